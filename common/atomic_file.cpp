@@ -1,0 +1,148 @@
+#include "common/atomic_file.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+
+namespace {
+
+constexpr std::size_t flushThreshold = 1 << 20;
+
+// Mode a new file gets: the target's own when it exists, else 0666 less umask.
+mode_t modeForTarget(const std::filesystem::path& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
+{
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        error_ = "Cannot create a file in \"" + folder.string() + "\": " + std::strerror(errno);
+        return;
+    }
+    temporary_ = pattern;
+    ::fchmod(fd, modeForTarget(target));
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        error_ = "Cannot write \"" + temporary_.string() + "\": " + std::strerror(errno);
+        ::close(fd);
+        discard();
+    }
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+void AtomicFile::write(std::string_view text)
+{
+    if (!file_)
+        return;
+    buffer_.append(text);
+    if (buffer_.size() >= flushThreshold)
+        flushBuffer();
+}
+
+void AtomicFile::printf(const char* format, ...)
+{
+    if (!file_)
+        return;
+    va_list args;
+    va_start(args, format);
+    appendFormatV(buffer_, format, args);
+    va_end(args);
+    if (buffer_.size() >= flushThreshold)
+        flushBuffer();
+}
+
+void AtomicFile::flushBuffer()
+{
+    if (!file_ || buffer_.empty())
+        return;
+    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+        fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
+    buffer_.clear();
+}
+
+bool AtomicFile::commit()
+{
+    if (!file_) {
+        if (error_.empty())
+            error_ = "\"" + target_.string() + "\" was already written or abandoned";
+        return false;
+    }
+    flushBuffer();
+    if (file_ && std::fflush(file_) != 0)
+        fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
+    if (file_ && ::fsync(::fileno(file_)) != 0)
+        fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
+    if (!file_)
+        return false;
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) {
+        error_ = "Error writing \"" + target_.string() + "\": " + std::strerror(errno);
+        discard();
+        return false;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error_ = "Cannot replace \"" + target_.string() + "\": " + std::strerror(errno);
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}
+
+void AtomicFile::fail(const std::string& what)
+{
+    if (error_.empty())
+        error_ = what;
+    discard();
+}
+
+void AtomicFile::discard()
+{
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+    buffer_.clear();
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view content,
+                         std::string& error)
+{
+    AtomicFile file(target);
+    file.write(content);
+    if (!file.commit()) {
+        error = file.error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace common

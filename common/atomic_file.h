@@ -1,0 +1,50 @@
+#pragma once
+// Writing a file so that it is either complete or untouched: the text goes to a
+// temporary file in the target's folder, which replaces the target only when all
+// of it was written.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/text_format.h"
+
+namespace common {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::filesystem::path& target);
+    // Without a successful commit() the temporary file is removed and the
+    // target stays as it was.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool isOpen() const { return file_ != nullptr; }
+
+    void write(std::string_view text);
+    void printf(const char* format, ...) COMMON_PRINTF_FORMAT(2, 3);
+
+    // Flushes and renames the temporary file onto the target. False when
+    // anything failed since construction; error() then says what.
+    bool commit();
+    const std::string& error() const { return error_; }
+
+private:
+    void flushBuffer();
+    void fail(const std::string& what);
+    void discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    std::string error_;
+};
+
+// The whole content in one go.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view content,
+                         std::string& error);
+
+}  // namespace common

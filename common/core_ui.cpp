@@ -1,0 +1,21 @@
+#include "common/core_ui.h"
+
+namespace common {
+
+Answer firstButton(Buttons buttons)
+{
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+}
+
+Answer SilentUi::ask(const std::string&, const std::string&, Buttons buttons)
+{
+    return firstButton(buttons);
+}
+
+SilentUi& SilentUi::instance()
+{
+    static SilentUi ui;
+    return ui;
+}
+
+}  // namespace common

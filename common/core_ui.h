@@ -1,0 +1,54 @@
+#pragma once
+// What the computations need of the user interface, without any widget: a
+// progress indicator, blocking messages and questions, and a run log. The GUI
+// implements it with its own controls; SilentUi serves when nobody is watching.
+
+#include <string>
+#include <vector>
+
+namespace common {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+class CoreUi {
+public:
+    virtual ~CoreUi() = default;
+
+    // Starts a progress indication of `total` steps at position 0.
+    virtual void progressBegin(unsigned total) = 0;
+    virtual void progressStep() = 0;
+    // Shows a message and returns when the user has seen it.
+    virtual void message(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+    virtual Answer ask(const std::string& text, const std::string& caption, Buttons buttons) = 0;
+};
+
+// Shows nothing and answers every question with its first button (Ok or Yes).
+class SilentUi : public CoreUi {
+public:
+    void progressBegin(unsigned) override {}
+    void progressStep() override {}
+    void message(const std::string&, const std::string&, MessageIcon) override {}
+    Answer ask(const std::string&, const std::string&, Buttons buttons) override;
+
+    // One shared instance for models that were given no interface.
+    static SilentUi& instance();
+};
+
+// The first button of a button set: what pressing Enter would choose.
+Answer firstButton(Buttons buttons);
+
+// A list of text lines that a long run appends to while it works (and that is
+// shown at once), emptied between steps.
+class RunLog {
+public:
+    virtual ~RunLog() = default;
+    virtual void append(const std::string& line) = 0;
+    virtual void clear() = 0;
+};
+
+// The rows of a report-style list: one vector of cell texts per row.
+using ListRows = std::vector<std::vector<std::string>>;
+
+}  // namespace common

@@ -1,0 +1,50 @@
+#include "common/fixed_fields.h"
+
+namespace common {
+
+std::string_view columns(std::string_view line, std::size_t first, std::size_t last)
+{
+    if (first < 1 || last < first || first > line.size())
+        return {};
+    const std::size_t begin = first - 1;
+    const std::size_t end = last < line.size() ? last : line.size();
+    return line.substr(begin, end - begin);
+}
+
+std::string_view smallField(std::string_view line, std::size_t k)
+{
+    return columns(line, 8 * (k - 1) + 1, 8 * k);
+}
+
+std::string paddedSmallField(std::string_view line, std::size_t k)
+{
+    return fitLine(smallField(line, k), 8);
+}
+
+std::string fitLine(std::string_view line, std::size_t width)
+{
+    std::string fitted(line.substr(0, width));
+    fitted.resize(width, ' ');
+    return fitted;
+}
+
+static bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isBlank(std::string_view text)
+{
+    return trim(text).empty();
+}
+
+}  // namespace common

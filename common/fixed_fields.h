@@ -1,0 +1,27 @@
+#pragma once
+// Fixed-column access to text lines. Columns are counted from 1; a line shorter
+// than the columns asked for reads as if padded with blanks.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// Columns first..last (1-based, inclusive). Only the part present in the line is
+// returned, which reads the same as blank padding for every parse and trim.
+std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
+
+// Field k (1-based) of a small-field line: columns 8(k-1)+1 .. 8k.
+std::string_view smallField(std::string_view line, std::size_t k);
+
+// The same columns, padded with blanks to exactly 8 characters.
+std::string paddedSmallField(std::string_view line, std::size_t k);
+
+// `line` cut or padded with blanks to exactly `width` characters.
+std::string fitLine(std::string_view line, std::size_t width);
+
+std::string_view trim(std::string_view text);
+bool isBlank(std::string_view text);
+
+}  // namespace common

@@ -1,0 +1,139 @@
+#include "common/nastran_cards.h"
+
+#include <cctype>
+
+#include "common/fixed_fields.h"
+#include "common/numbers.h"
+#include "common/text_lines.h"
+
+namespace common {
+
+namespace {
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::vector<std::string> splitFreeField(std::string_view line)
+{
+    const std::size_t comment = line.find('$');
+    if (comment != std::string_view::npos)
+        line = line.substr(0, comment);
+    std::vector<std::string> tokens;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        tokens.emplace_back(trim(line.substr(start, comma == std::string_view::npos ? line.npos
+                                                                                     : comma - start)));
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    return tokens;
+}
+
+// Data fields of one line, by its form; `mark` receives its first field.
+std::vector<std::string> lineData(std::string_view line, bool largeContinuation, std::string& mark)
+{
+    std::vector<std::string> data;
+    if (line.find(',') != std::string_view::npos) {
+        std::vector<std::string> tokens = splitFreeField(line);
+        mark = tokens[0];
+        const bool large = !mark.empty() && mark.back() == '*';
+        const std::size_t perLine = large ? 4 : 8;
+        // Groups of a marker and its data fields: field 10 of a long line is the
+        // marker of an implied continuation.
+        for (std::size_t i = 1; i < tokens.size(); ++i) {
+            if ((i - 1) % (perLine + 1) == perLine)
+                continue;
+            data.push_back(tokens[i]);
+        }
+        return data;
+    }
+    mark = std::string(trim(columns(line, 1, 8)));
+    const bool large = (!mark.empty() && mark.back() == '*') || largeContinuation;
+    if (large) {
+        for (std::size_t first = 9; first <= 57; first += 16)
+            data.emplace_back(trim(columns(line, first, first + 15)));
+    } else {
+        for (std::size_t k = 2; k <= 9; ++k)
+            data.emplace_back(trim(smallField(line, k)));
+    }
+    return data;
+}
+
+bool startsCard(std::string_view mark)
+{
+    return !mark.empty() && std::isalpha(static_cast<unsigned char>(mark[0]));
+}
+
+}  // namespace
+
+std::string_view BulkCard::field(std::size_t i) const
+{
+    return i < data.size() ? std::string_view(data[i]) : std::string_view();
+}
+
+std::optional<double> BulkCard::real(std::size_t i) const
+{
+    return strictReal(field(i));
+}
+
+std::optional<std::int64_t> BulkCard::integer(std::size_t i) const
+{
+    return strictInt(field(i));
+}
+
+std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
+{
+    std::vector<BulkCard> cards;
+    bool inCard = false;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string_view line = stripCr(lines[n]);
+        if (line.empty() || line[0] == '$' || isBlank(line))
+            continue;
+        const bool starMark = line[0] == '*';
+        std::string mark;
+        std::vector<std::string> data = lineData(line, starMark, mark);
+        if (startsCard(mark)) {
+            BulkCard card;
+            card.name = upper(mark);
+            if (!card.name.empty() && card.name.back() == '*')
+                card.name.pop_back();
+            card.data = std::move(data);
+            card.line = n + 1;
+            cards.push_back(std::move(card));
+            inCard = true;
+            continue;
+        }
+        if (!inCard)
+            continue;
+        // A continuation: its fields continue the card's numbering, a small-field
+        // line at a multiple of 8 and a large-field one at a multiple of 4.
+        std::vector<std::string>& target = cards.back().data;
+        const std::size_t step = data.size() == 4 ? 4 : 8;
+        target.resize((target.size() + step - 1) / step * step);
+        target.insert(target.end(), data.begin(), data.end());
+    }
+    for (BulkCard& card : cards) {
+        while (!card.data.empty() && card.data.back().empty())
+            card.data.pop_back();
+    }
+    return cards;
+}
+
+bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
+                   std::string& error)
+{
+    std::vector<std::string> lines;
+    if (!readTextLines(path, lines, error))
+        return false;
+    cards = parseBulkCards(lines);
+    return true;
+}
+
+}  // namespace common

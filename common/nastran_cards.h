@@ -1,0 +1,35 @@
+#pragma once
+// Nastran bulk-data cards in any of the three forms: small field (8 columns),
+// large field ("GRID*", 16 columns, "*" continuation lines) and free field
+// (comma-separated). Continuation lines start with "+" or "*", or have a blank
+// first field.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+struct BulkCard {
+    std::string name;               // upper case, without the large-field "*"
+    std::vector<std::string> data;  // data fields in order, trimmed: 8 per line of small field
+    std::size_t line = 0;           // 1-based line of the card's first line
+
+    // Data field i (0-based: data field 0 is the card's field 2), blank when absent.
+    std::string_view field(std::size_t i) const;
+    std::optional<double> real(std::size_t i) const;  // strict; nullopt when blank or not a number
+    std::optional<std::int64_t> integer(std::size_t i) const;
+};
+
+// Splits text lines into cards. Comment lines ("$" first) and blank lines are
+// skipped; a continuation line that follows no card is ignored.
+std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
+
+bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
+                   std::string& error);
+
+}  // namespace common

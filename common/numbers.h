@@ -1,0 +1,39 @@
+#pragma once
+// Text-to-number conversion, independent of the process locale.
+//
+// The "leading" forms follow the C library's atof/atoi: leading white space is
+// skipped, the longest number at the start is taken, and text that starts with
+// no number gives 0. The "strict" forms accept a field only when all of it (less
+// surrounding blanks) is one number, so readers can reject malformed input.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace common {
+
+// atof: "1.5-3" gives 1.5, "abc" and "" give 0.0.
+double leadingReal(std::string_view text);
+
+// atoi: sign and digits after leading white space; no digits give 0. Values
+// beyond the range of int are clamped to it.
+int leadingInt(std::string_view text);
+
+// Like leadingReal, but a sign right after the mantissa starts an exponent, as in
+// Nastran's "1.5-3" (= 1.5E-3) and "-2.+4". Used where bulk-data cards are read.
+double nastranReal(std::string_view text);
+
+// The whole field as one real (decimal, E/D exponent, or Nastran's exponent
+// without E); nullopt for a blank field or anything else.
+std::optional<double> strictReal(std::string_view field);
+
+// The whole field as one integer; nullopt for a blank field, a real or text.
+std::optional<std::int64_t> strictInt(std::string_view field);
+
+// The value as the single-precision number a float member would hold.
+inline double toSingle(double x)
+{
+    return static_cast<double>(static_cast<float>(x));
+}
+
+}  // namespace common

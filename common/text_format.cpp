@@ -1,0 +1,124 @@
+#include "common/text_format.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <locale.h>
+
+namespace common {
+
+namespace {
+
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
+// Switches the calling thread to the "C" locale for the lifetime of the object.
+class CLocaleScope {
+public:
+    CLocaleScope() : previous_(uselocale(cLocale())) {}
+    ~CLocaleScope() { uselocale(previous_); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+}  // namespace
+
+void appendFormatV(std::string& out, const char* format, va_list args)
+{
+    CLocaleScope scope;
+    char small[256];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (length < 0)
+        return;
+    if (static_cast<std::size_t>(length) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(length));
+        return;
+    }
+    const std::size_t oldSize = out.size();
+    out.resize(oldSize + static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(out.data() + oldSize, static_cast<std::size_t>(length) + 1, format, args);
+    out.resize(oldSize + static_cast<std::size_t>(length));
+}
+
+namespace {
+
+// Mantissa and exponent without E, as Nastran writes a real that needs an exponent.
+std::string nastranExponentForm(double value, int digits)
+{
+    const std::string e = cformat("%.*E", digits, value);
+    const std::size_t ePos = e.find('E');
+    std::string mantissa = e.substr(0, ePos);
+    const char sign = e[ePos + 1];
+    std::string exponent = e.substr(ePos + 2);
+    while (exponent.size() > 1 && exponent.front() == '0')
+        exponent.erase(exponent.begin());
+    if (mantissa.find('.') == std::string::npos)
+        mantissa += '.';
+    return mantissa + sign + exponent;
+}
+
+std::string rightJustify(const std::string& text, int width)
+{
+    if (static_cast<int>(text.size()) >= width)
+        return text;
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+std::string cformat(const char* format, ...)
+{
+    std::string out;
+    va_list args;
+    va_start(args, format);
+    appendFormatV(out, format, args);
+    va_end(args);
+    return out;
+}
+
+void appendFormat(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    appendFormatV(out, format, args);
+    va_end(args);
+}
+
+std::string output4Field(double value)
+{
+    std::string field = cformat("%.9E", value);
+    const std::size_t ePos = field.find('E');
+    if (ePos != std::string::npos && field.size() - ePos > 4)
+        field.erase(ePos, 1);  // three exponent digits: no room for the E, as in Fortran
+    return rightJustify(field, 16);
+}
+
+std::string fitReal(double value, int width, int decimals)
+{
+    if (!std::isfinite(value))
+        return rightJustify(cformat("%g", value), width);
+    for (int d = decimals; d >= 0; --d) {
+        // "#" keeps the decimal point of "%.0f" ("1234567.").
+        const std::string fixed = cformat("%#*.*f", width, d, value);
+        if (static_cast<int>(fixed.size()) <= width)
+            return fixed;
+    }
+    for (int digits = width; digits >= 0; --digits) {
+        const std::string e = nastranExponentForm(value, digits);
+        if (static_cast<int>(e.size()) <= width)
+            return rightJustify(e, width);
+    }
+    return nastranExponentForm(value, 0);
+}
+
+}  // namespace common

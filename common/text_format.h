@@ -1,0 +1,37 @@
+#pragma once
+// printf-style formatting that ignores the process locale (a GUI toolkit may have
+// switched LC_NUMERIC to one with a decimal comma), and fixed-width number fields
+// that never spill into the next column.
+
+#include <cstdarg>
+#include <string>
+
+namespace common {
+
+#if defined(__GNUC__)
+#define COMMON_PRINTF_FORMAT(fmtIndex, firstArg) __attribute__((format(printf, fmtIndex, firstArg)))
+#else
+#define COMMON_PRINTF_FORMAT(fmtIndex, firstArg)
+#endif
+
+// snprintf under the "C" locale.
+std::string cformat(const char* format, ...) COMMON_PRINTF_FORMAT(1, 2);
+
+// Appends the formatted text to `out`.
+void appendFormat(std::string& out, const char* format, ...) COMMON_PRINTF_FORMAT(2, 3);
+
+void appendFormatV(std::string& out, const char* format, va_list args);
+
+// The 16-character number field of an ASCII OUTPUT4 file (format E16.9): a blank
+// or "-", one digit, ".", nine digits, "E", the exponent's sign and two digits,
+// as " 1.000000000E+00". An exponent of three digits takes the place of the "E"
+// (" 1.234567890+100"), which is how Fortran's E16.9 writes and reads it.
+std::string output4Field(double value);
+
+// `value` in exactly `width` characters, right-justified, with a decimal point.
+// Written as "%width.decimalsf" when that fits; otherwise with fewer decimals;
+// otherwise in Nastran's exponent form without E ("1.2346+9", "-1.23-12") with as
+// many mantissa digits as fit. For 8- and 16-character bulk-data fields.
+std::string fitReal(double value, int width, int decimals);
+
+}  // namespace common

@@ -1,0 +1,88 @@
+#include "common/text_lines.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <stdio.h>
+
+namespace common {
+
+std::string_view stripCr(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+LineReader::LineReader(const std::filesystem::path& path)
+{
+    open(path);
+}
+
+LineReader::~LineReader()
+{
+    if (file_)
+        std::fclose(file_);
+    std::free(buffer_);
+}
+
+bool LineReader::open(const std::filesystem::path& path)
+{
+    if (file_)
+        std::fclose(file_);
+    path_ = path;
+    lineNumber_ = 0;
+    error_.clear();
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) {
+        error_ = "Cannot open \"" + path.string() + "\": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool LineReader::next(std::string& line)
+{
+    if (!file_)
+        return false;
+    errno = 0;
+    const ssize_t length = ::getline(&buffer_, &capacity_, file_);
+    if (length < 0) {
+        if (std::ferror(file_)) {
+            error_ = "Error reading \"" + path_.string() + "\" after line " +
+                     std::to_string(lineNumber_) + ": " + std::strerror(errno);
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        return false;
+    }
+    std::string_view text(buffer_, static_cast<std::size_t>(length));
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    line.assign(stripCr(text));
+    ++lineNumber_;
+    return true;
+}
+
+bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
+                   std::string& error)
+{
+    LineReader reader(path);
+    if (!reader.isOpen()) {
+        error = reader.error();
+        return false;
+    }
+    std::vector<std::string> read;
+    std::string line;
+    while (reader.next(line))
+        read.push_back(line);
+    if (reader.failed()) {
+        error = reader.error();
+        return false;
+    }
+    lines = std::move(read);
+    return true;
+}
+
+}  // namespace common

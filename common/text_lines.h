@@ -1,0 +1,52 @@
+#pragma once
+// Line-by-line reading of text files written on Windows or Linux.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Removes one trailing carriage return, the remains of a CRLF line end.
+std::string_view stripCr(std::string_view line);
+
+// Reads a text file one line at a time; each line comes without its line end
+// (LF or CRLF). A read error is told apart from the end of the file.
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(const std::filesystem::path& path);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool open(const std::filesystem::path& path);
+    bool isOpen() const { return file_ != nullptr; }
+
+    // Next line into `line`; false at the end of the file or on a read error.
+    bool next(std::string& line);
+
+    // 1-based number of the line last returned by next().
+    std::size_t lineNumber() const { return lineNumber_; }
+    bool failed() const { return !error_.empty(); }
+    // Why open() or next() failed, naming the file; empty when nothing failed.
+    const std::string& error() const { return error_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::filesystem::path path_;
+    std::size_t lineNumber_ = 0;
+    std::string error_;
+    char* buffer_ = nullptr;  // getline's buffer, reused from line to line
+    std::size_t capacity_ = 0;
+};
+
+// Reads the whole file into `lines`. On failure `lines` is left as it was and
+// `error` says why.
+bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
+                   std::string& error);
+
+}  // namespace common

@@ -1,0 +1,49 @@
+#include "panel/solver_arrays.h"
+
+#include <new>
+
+#include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
+
+namespace aero {
+
+bool sizePanelSolverArrays(AeroModelData& model, bool threeD)
+{
+    const auto n = static_cast<alglib::ae_int_t>(model.panels.size());
+    const auto w = static_cast<alglib::ae_int_t>(model.wakeRow.size());
+    // Built aside and swapped in, so that a failed allocation leaves the model
+    // as it was.
+    alglib::real_2d_array doubletInfluence, sourceInfluence, wakeInfluence;
+    alglib::real_1d_array doublets, previousDoublets, sources;
+    try {
+        resizeZeroed(doubletInfluence, n, n);
+        resizeZeroed(doublets, n);
+        resizeZeroed(previousDoublets, n);
+        if (threeD) {
+            resizeZeroed(sourceInfluence, n, n);
+            resizeZeroed(sources, n);
+        }
+        resizeZeroed(wakeInfluence, n, w);
+    } catch (const alglib::ap_error& e) {
+        model.ui->message("Not enough memory for the influence matrices of " + std::to_string(n) +
+                              " panels: " + e.msg,
+                          "Panel method", common::MessageIcon::Error);
+        return false;
+    } catch (const std::bad_alloc&) {
+        model.ui->message("Not enough memory for the influence matrices of " + std::to_string(n) +
+                              " panels.",
+                          "Panel method", common::MessageIcon::Error);
+        return false;
+    }
+    std::swap(model.doubletInfluence, doubletInfluence);
+    std::swap(model.doublets, doublets);
+    std::swap(model.previousDoublets, previousDoublets);
+    if (threeD) {
+        std::swap(model.sourceInfluence, sourceInfluence);
+        std::swap(model.sources, sources);
+    }
+    std::swap(model.wakeInfluence, wakeInfluence);
+    return true;
+}
+
+}  // namespace aero

@@ -1,0 +1,41 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/fixed_fields.h"
+#include "common/numbers.h"
+#include "common/text_lines.h"
+
+using namespace common;
+
+TEST(FixedFields, ShortLinesReadAsBlankPadded)
+{
+    const std::string line = "GRID         101";
+    EXPECT_EQ(smallField(line, 1), "GRID    ");
+    EXPECT_EQ(smallField(line, 2), "     101");
+    EXPECT_EQ(smallField(line, 3), "");
+    EXPECT_EQ(paddedSmallField(line, 3), "        ");
+    EXPECT_EQ(columns("abc", 2, 10), "bc");
+    EXPECT_EQ(columns("abc", 4, 10), "");
+    EXPECT_EQ(columns("abc", 0, 2), "");
+    EXPECT_EQ(fitLine("abc", 5), "abc  ");
+    EXPECT_EQ(fitLine("abcdef", 4), "abcd");
+}
+
+TEST(FixedFields, CrlfLineGivesTheSameFields)
+{
+    const std::string unix = "CAERO1   1010001    1001       0       8       4";
+    const std::string dos = unix + "\r";
+    for (std::size_t k = 1; k <= 10; ++k)
+        EXPECT_EQ(smallField(stripCr(dos), k), smallField(unix, k)) << "field " << k;
+    EXPECT_EQ(leadingInt(smallField(stripCr(dos), 6)), 4);
+    EXPECT_EQ(stripCr("x\r\r"), "x\r");  // only one CR is a line end
+}
+
+TEST(FixedFields, TrimAndBlank)
+{
+    EXPECT_EQ(trim("  a b \t"), "a b");
+    EXPECT_TRUE(isBlank(" \t "));
+    EXPECT_TRUE(isBlank(""));
+    EXPECT_FALSE(isBlank(" x "));
+}

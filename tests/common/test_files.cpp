@@ -1,0 +1,144 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/atomic_file.h"
+#include "common/text_lines.h"
+
+using namespace common;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("files_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string slurp(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void spit(const fs::path& p, const std::string& text)
+    {
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    std::size_t entries()
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+    }
+
+    fs::path folder;
+};
+
+using LineReading = TempFolder;
+using AtomicWriting = TempFolder;
+
+}  // namespace
+
+TEST_F(LineReading, StripsOneCrAndKeepsBlankAndLastLines)
+{
+    spit(folder / "in.dat", "a\r\n\r\nb \r\r\nlast");
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(readTextLines(folder / "in.dat", lines, error)) << error;
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b \r", "last"}));
+
+    LineReader reader(folder / "in.dat");
+    std::string line;
+    std::size_t count = 0;
+    while (reader.next(line))
+        ++count;
+    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(reader.lineNumber(), 4u);
+    EXPECT_FALSE(reader.failed());
+}
+
+TEST_F(LineReading, MissingFileAndReadErrorAreReportedAndLeaveLinesAlone)
+{
+    std::vector<std::string> lines = {"kept"};
+    std::string error;
+    EXPECT_FALSE(readTextLines(folder / "missing.dat", lines, error));
+    EXPECT_NE(error.find("missing.dat"), std::string::npos);
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+
+    // A folder opens but cannot be read: that is an error, not an empty file.
+    error.clear();
+    EXPECT_FALSE(readTextLines(folder, lines, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+}
+
+TEST_F(AtomicWriting, CommitReplacesTheTargetWithAllTheText)
+{
+    const fs::path target = folder / "out.dat";
+    spit(target, "old");
+    {
+        AtomicFile file(target);
+        ASSERT_TRUE(file.isOpen()) << file.error();
+        file.write("line 1\n");
+        file.printf("%8.3f%8d\n", 1.5, 42);
+        // Not in place before the commit.
+        EXPECT_EQ(slurp(target), "old");
+        ASSERT_TRUE(file.commit()) << file.error();
+    }
+    EXPECT_EQ(slurp(target), "line 1\n   1.500      42\n");
+    EXPECT_EQ(entries(), 1u);  // no temporary left behind
+}
+
+TEST_F(AtomicWriting, AbandonedOrFailedWriteLeavesTheOldFile)
+{
+    const fs::path target = folder / "out.dat";
+    spit(target, "old");
+    {
+        AtomicFile file(target);
+        file.write("half of it");
+    }  // never committed
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(folder / "no" / "such" / "folder.dat", "x", error));
+    EXPECT_NE(error.find("no/such"), std::string::npos);
+
+    // A target that is a folder cannot be replaced by a file.
+    fs::create_directory(folder / "taken");
+    EXPECT_FALSE(writeFileAtomically(folder / "taken", "x", error));
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(AtomicWriting, LargeContentIsWrittenWhole)
+{
+    const fs::path target = folder / "big.dat";
+    AtomicFile file(target);
+    for (int i = 0; i < 200000; ++i) {
+        file.printf("%16.9E\n", i * 0.5);
+    }
+    ASSERT_TRUE(file.commit()) << file.error();
+    EXPECT_EQ(fs::file_size(target), 200000u * 17u);
+}
+
+TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)
+{
+    const fs::path target = folder / "new.dat";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, "x\n", error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}

@@ -1,0 +1,79 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/nastran_cards.h"
+
+using namespace common;
+
+namespace {
+
+// The same GRID and CORD2R in each of the three forms give the same fields.
+void expectGridAndCord(const std::vector<BulkCard>& cards)
+{
+    ASSERT_EQ(cards.size(), 2u);
+    const BulkCard& grid = cards[0];
+    EXPECT_EQ(grid.name, "GRID");
+    EXPECT_EQ(grid.integer(0), 101);
+    EXPECT_FALSE(grid.integer(1));  // blank CP
+    EXPECT_EQ(grid.real(2), 1.5e-3);
+    EXPECT_EQ(grid.real(3), -50.0);
+    EXPECT_EQ(grid.real(4), 2.0);
+
+    const BulkCard& cord = cards[1];
+    EXPECT_EQ(cord.name, "CORD2R");
+    EXPECT_EQ(cord.integer(0), 100);
+    ASSERT_EQ(cord.data.size(), 11u);
+    EXPECT_EQ(cord.real(7), 1.0);   // B3
+    EXPECT_EQ(cord.real(8), 1.0);   // C1 on the continuation
+    EXPECT_EQ(cord.real(10), 0.0);  // C3
+}
+
+}  // namespace
+
+TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
+{
+    const std::vector<std::string> small = {
+        "$ comment",
+        "GRID         101           1.5-3  -.5E+2      2.\r",
+        "CORD2R       100              0.      0.      0.      0.      0.      1.+C1",
+        "+C1           1.      0.      0.",
+    };
+    expectGridAndCord(parseBulkCards(small));
+
+    const std::vector<std::string> large = {
+        "GRID*                101                           1.5-3          -.5E+2",
+        "*                     2.",
+        "CORD2R*              100                              0.              0.",
+        "*                     0.              0.              0.              1.",
+        "*                     1.              0.              0.",
+    };
+    expectGridAndCord(parseBulkCards(large));
+
+    const std::vector<std::string> free = {
+        "GRID,101,,1.5-3,-.5E+2,2.",
+        "CORD2R,100,,0.,0.,0.,0.,0.,1.,+C1",
+        "+C1,1.,0.,0.",
+    };
+    expectGridAndCord(parseBulkCards(free));
+}
+
+TEST(NastranCards, BlankFirstFieldContinuesAndStrayLinesAreIgnored)
+{
+    const std::vector<std::string> lines = {
+        "        orphan continuation",
+        "SET1         7       1       2       3       4       5       6       7",
+        "               8       9",
+        "",
+        "set1,8,10",
+    };
+    const std::vector<BulkCard> cards = parseBulkCards(lines);
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].data.size(), 10u);  // SID and nine ids
+    EXPECT_EQ(cards[0].integer(9), 9);
+    EXPECT_EQ(cards[0].line, 2u);
+    EXPECT_EQ(cards[1].name, "SET1");
+    EXPECT_EQ(cards[1].integer(1), 10);
+    EXPECT_EQ(cards[1].field(5), "");
+}

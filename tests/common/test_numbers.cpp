@@ -1,0 +1,104 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+#include "tests/support/locale_guard.h"
+
+using namespace common;
+
+namespace {
+
+struct RealCase {
+    const char* text;
+    double leading;  // atof
+    double nastran;  // with Nastran's exponent without E
+};
+
+const RealCase realCases[] = {
+    {"", 0.0, 0.0},
+    {"        ", 0.0, 0.0},
+    {"abc", 0.0, 0.0},
+    {"  1.25  ", 1.25, 1.25},
+    {"+2.5", 2.5, 2.5},
+    {"-.5E+2", -50.0, -50.0},
+    {"1.5-3", 1.5, 1.5e-3},
+    {"-2.+4", -2.0, -2.0e4},
+    {"1.5D-3", 1.5, 1.5e-3},
+    {"1.5E-3", 1.5e-3, 1.5e-3},
+    {"7.", 7.0, 7.0},
+    {"3.0abc", 3.0, 3.0},
+    {"1.5-", 1.5, 1.5},     // a sign without digits is no exponent
+    {"+-1", 0.0, 0.0},
+    {".", 0.0, 0.0},
+    {"1e999", HUGE_VAL, HUGE_VAL},
+};
+
+}  // namespace
+
+TEST(Numbers, RealsFollowAtofAndNastranExponents)
+{
+    for (const RealCase& c : realCases) {
+        EXPECT_EQ(leadingReal(c.text), c.leading) << '"' << c.text << '"';
+        EXPECT_EQ(nastranReal(c.text), c.nastran) << '"' << c.text << '"';
+    }
+}
+
+TEST(Numbers, NastranExponentRoundsLikeTheLibrary)
+{
+    // 1.1-1 must be the double nearest 0.11, not 1.1 * 0.1.
+    EXPECT_EQ(nastranReal("1.1-1"), 0.11);
+    EXPECT_EQ(nastranReal("1.2345+5"), 123450.0);
+}
+
+TEST(Numbers, IntegersFollowAtoi)
+{
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"", 0},        {"   42", 42},   {"-17xyz", -17}, {"+8", 8},
+        {"1.9", 1},     {"abc", 0},      {" - 3", 0},     {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(leadingInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, StrictFormsRejectWhatIsNotOneNumber)
+{
+    EXPECT_EQ(strictReal(" 1.5-3 "), 1.5e-3);
+    EXPECT_EQ(strictReal("-.5E+2"), -50.0);
+    EXPECT_EQ(strictReal("4"), 4.0);
+    EXPECT_FALSE(strictReal(""));
+    EXPECT_FALSE(strictReal("    "));
+    EXPECT_FALSE(strictReal("1.5x"));
+    EXPECT_FALSE(strictReal("1.5 2"));
+    EXPECT_FALSE(strictReal("abc"));
+
+    EXPECT_EQ(strictInt(" 1010001"), 1010001);
+    EXPECT_EQ(strictInt("+7"), 7);
+    EXPECT_EQ(strictInt("-7"), -7);
+    EXPECT_FALSE(strictInt(""));
+    EXPECT_FALSE(strictInt("1.0"));
+    EXPECT_FALSE(strictInt("12a"));
+    EXPECT_FALSE(strictInt("+-1"));
+}
+
+TEST(Numbers, SinglePrecisionRounding)
+{
+    EXPECT_EQ(toSingle(0.1), 0.10000000149011612);
+    EXPECT_EQ(toSingle(0.5), 0.5);
+}
+
+TEST(Numbers, DecimalCommaLocaleChangesNothing)
+{
+    testing_support::CommaLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no de_DE locale on this machine";
+    EXPECT_EQ(leadingReal("1.25"), 1.25);
+    EXPECT_EQ(nastranReal("1.5-3"), 1.5e-3);
+    EXPECT_EQ(strictReal("1,25"), std::nullopt);
+}

@@ -1,0 +1,81 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "tests/support/locale_guard.h"
+
+using namespace common;
+
+TEST(TextFormat, Output4FieldIsSixteenCharactersWithTwoDigitExponent)
+{
+    const struct {
+        double value;
+        const char* field;
+    } cases[] = {
+        {1.0, " 1.000000000E+00"},
+        {-1.0, "-1.000000000E+00"},
+        {1e-5, " 1.000000000E-05"},
+        {-1e-5, "-1.000000000E-05"},
+        {0.0, " 0.000000000E+00"},
+        {1.23456789e+100, " 1.234567890+100"},
+        {-1.23456789e-100, "-1.234567890-100"},
+    };
+    for (const auto& c : cases) {
+        const std::string field = output4Field(c.value);
+        EXPECT_EQ(field, c.field) << c.value;
+        EXPECT_EQ(field.size(), 16u);
+        // What is written reads back as the same single-precision number.
+        EXPECT_EQ(toSingle(strictReal(field).value()), toSingle(c.value)) << field;
+    }
+}
+
+TEST(TextFormat, FitRealNeverWidensItsField)
+{
+    const struct {
+        double value;
+        int width;
+        int decimals;
+        const char* field;
+    } cases[] = {
+        {0.5, 8, 5, " 0.50000"},
+        {-9.99, 8, 5, "-9.99000"},
+        {-10.0, 8, 4, "-10.0000"},
+        {123.456, 8, 5, "123.4560"},        // fewer decimals
+        {1234567.0, 8, 5, "1234567."},
+        {123456789.0, 8, 5, "1.2346+8"},    // exponent form without E
+        {-1.5e-12, 8, 5, "-0.00000"},       // the asked format fits: kept
+        {-1.5e20, 8, 4, "-1.50+20"},
+        {0.1234, 16, 13, " 0.1234000000000"},
+        {123.25, 16, 13, "123.250000000000"},
+        {-1.0e30, 16, 13, "-1.0000000000+30"},
+    };
+    for (const auto& c : cases) {
+        const std::string field = fitReal(c.value, c.width, c.decimals);
+        EXPECT_EQ(field.size(), static_cast<std::size_t>(c.width)) << c.value;
+        EXPECT_NE(field.find('.'), std::string::npos) << field;
+        EXPECT_EQ(field, c.field) << c.value;
+    }
+}
+
+TEST(TextFormat, DecimalCommaLocaleChangesNothing)
+{
+    const std::string before = cformat("%8.3f|%17.9E|%g", 1.5, -2.25, 0.125);
+    testing_support::CommaLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no de_DE locale on this machine";
+    EXPECT_EQ(cformat("%8.3f|%17.9E|%g", 1.5, -2.25, 0.125), before);
+    EXPECT_EQ(before, "   1.500| -2.250000000E+00|0.125");
+    EXPECT_EQ(output4Field(0.5), " 5.000000000E-01");
+    EXPECT_EQ(fitReal(123456789.0, 8, 5), "1.2346+8");
+}
+
+TEST(TextFormat, LongTextIsNotCut)
+{
+    const std::string longText(1000, 'x');
+    EXPECT_EQ(cformat("%s!", longText.c_str()), longText + "!");
+    std::string out = "a";
+    appendFormat(out, "%d-%s", 7, longText.c_str());
+    EXPECT_EQ(out, "a7-" + longText);
+}

@@ -1,0 +1,39 @@
+#include "tests/support/recording_ui.h"
+
+namespace testing_support {
+
+void RecordingUi::progressBegin(unsigned total)
+{
+    progressTotals.push_back(total);
+    progressSteps = 0;
+}
+
+void RecordingUi::progressStep()
+{
+    ++progressSteps;
+}
+
+void RecordingUi::message(const std::string& text, const std::string& caption,
+                          common::MessageIcon icon)
+{
+    messages.push_back({text, caption, icon});
+}
+
+common::Answer RecordingUi::ask(const std::string& text, const std::string& caption,
+                                common::Buttons buttons)
+{
+    common::Answer answer = common::firstButton(buttons);
+    if (!script_.empty()) {
+        answer = script_.front();
+        script_.pop_front();
+    }
+    questions.push_back({text, caption, buttons, answer});
+    return answer;
+}
+
+void RecordingUi::scriptAnswers(std::initializer_list<common::Answer> answers)
+{
+    script_.insert(script_.end(), answers.begin(), answers.end());
+}
+
+}  // namespace testing_support

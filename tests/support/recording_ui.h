@@ -1,0 +1,61 @@
+#pragma once
+// A CoreUi and a RunLog for tests: they record everything shown and answer
+// questions from a script.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "common/core_ui.h"
+
+namespace testing_support {
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    common::MessageIcon icon = common::MessageIcon::None;
+};
+
+struct AskedQuestion {
+    std::string text;
+    std::string caption;
+    common::Buttons buttons = common::Buttons::Ok;
+    common::Answer answer = common::Answer::Ok;
+};
+
+class RecordingUi : public common::CoreUi {
+public:
+    void progressBegin(unsigned total) override;
+    void progressStep() override;
+    void message(const std::string& text, const std::string& caption,
+                 common::MessageIcon icon) override;
+    common::Answer ask(const std::string& text, const std::string& caption,
+                       common::Buttons buttons) override;
+
+    // Answers for the next questions, in order; once used up, questions get
+    // their first button.
+    void scriptAnswers(std::initializer_list<common::Answer> answers);
+
+    std::vector<ShownMessage> messages;
+    std::vector<AskedQuestion> questions;
+    std::vector<unsigned> progressTotals;  // one entry per progressBegin
+    unsigned progressSteps = 0;            // steps since the last progressBegin
+
+private:
+    std::deque<common::Answer> script_;
+};
+
+class RecordingLog : public common::RunLog {
+public:
+    void append(const std::string& line) override { lines.push_back(line); }
+    void clear() override
+    {
+        lines.clear();
+        ++clears;
+    }
+
+    std::vector<std::string> lines;
+    int clears = 0;
+};
+
+}  // namespace testing_support
