@@ -4,6 +4,8 @@ namespace common {
 
 Answer firstButton(Buttons buttons)
 {
+    if (buttons == Buttons::RetryCancel)
+        return Answer::Retry;
     return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
 }
 

@@ -9,8 +9,8 @@
 namespace common {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
 
 class CoreUi {
 public:
@@ -24,7 +24,8 @@ public:
     virtual Answer ask(const std::string& text, const std::string& caption, Buttons buttons) = 0;
 };
 
-// Shows nothing and answers every question with its first button (Ok or Yes).
+// Shows nothing and answers every question with its first button (Ok, Yes or
+// Retry).
 class SilentUi : public CoreUi {
 public:
     void progressBegin(unsigned) override {}

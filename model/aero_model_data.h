@@ -15,7 +15,6 @@
 //   their storage is never empty; a builder sets what is drawn.
 
 #include <array>
-#include <complex>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -199,7 +198,6 @@ struct AeroModelData : Vec3Math {
     alglib::complex_2d_array correctedUnsteadyCp;
     alglib::complex_2d_array unsteadyTunnelCp;
     alglib::complex_2d_array complexFactors;
-    std::vector<std::vector<std::complex<float>>> rawAjjReal;  // rows of a raw complex matrix
 
     // --- Panel method of the Data Bank tab ---------------------------------------
     float angleOfAttack = 0.0f;  // radians

@@ -2,7 +2,12 @@
 // Sizing of ALGLIB containers. ALGLIB's setlength leaves new storage undefined;
 // every sizing here writes it, so no result can depend on what memory held.
 
+#include <new>
+#include <string>
+
 #include <libalglib/ap.h>
+
+#include "common/core_ui.h"
 
 namespace aero {
 
@@ -14,5 +19,20 @@ void resizeZeroed(alglib::complex_2d_array& m, alglib::ae_int_t rows, alglib::ae
 // zeroed otherwise.
 void ensureShape(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);
 void ensureShape(alglib::complex_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);
+
+// Runs `work`, which sizes matrices; running out of memory on the way (in ALGLIB
+// or in the C++ allocator) is told to the user as "Not enough memory for
+// <what>." and gives false.
+template <class Work>
+bool withMemoryCheck(common::CoreUi& ui, const std::string& what, const std::string& caption, Work work)
+{
+    try {
+        return work();
+    } catch (const alglib::ap_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    ui.message("Not enough memory for " + what + ".", caption, common::MessageIcon::Error);
+    return false;
+}
 
 }  // namespace aero

@@ -1,7 +1,5 @@
 #include "panel/solver_arrays.h"
 
-#include <new>
-
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
 
@@ -15,26 +13,20 @@ bool sizePanelSolverArrays(AeroModelData& model, bool threeD)
     // as it was.
     alglib::real_2d_array doubletInfluence, sourceInfluence, wakeInfluence;
     alglib::real_1d_array doublets, previousDoublets, sources;
-    try {
-        resizeZeroed(doubletInfluence, n, n);
-        resizeZeroed(doublets, n);
-        resizeZeroed(previousDoublets, n);
-        if (threeD) {
-            resizeZeroed(sourceInfluence, n, n);
-            resizeZeroed(sources, n);
-        }
-        resizeZeroed(wakeInfluence, n, w);
-    } catch (const alglib::ap_error& e) {
-        model.ui->message("Not enough memory for the influence matrices of " + std::to_string(n) +
-                              " panels: " + e.msg,
-                          "Panel method", common::MessageIcon::Error);
+    const bool sized = withMemoryCheck(
+        *model.ui, "the influence matrices of " + std::to_string(n) + " panels", "Panel method", [&] {
+            resizeZeroed(doubletInfluence, n, n);
+            resizeZeroed(doublets, n);
+            resizeZeroed(previousDoublets, n);
+            if (threeD) {
+                resizeZeroed(sourceInfluence, n, n);
+                resizeZeroed(sources, n);
+            }
+            resizeZeroed(wakeInfluence, n, w);
+            return true;
+        });
+    if (!sized)
         return false;
-    } catch (const std::bad_alloc&) {
-        model.ui->message("Not enough memory for the influence matrices of " + std::to_string(n) +
-                              " panels.",
-                          "Panel method", common::MessageIcon::Error);
-        return false;
-    }
     std::swap(model.doubletInfluence, doubletInfluence);
     std::swap(model.doublets, doublets);
     std::swap(model.previousDoublets, previousDoublets);

@@ -1,0 +1,263 @@
+#include "model/dense_linear_algebra.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <complex>
+#include <vector>
+
+#include <cblas.h>
+#include <lapacke.h>
+
+namespace aero::linalg {
+
+namespace {
+
+using alglib::ae_int_t;
+
+Result ok()
+{
+    return {};
+}
+
+Result singular(ae_int_t n)
+{
+    return {Status::Singular, "The " + std::to_string(n) + " x " + std::to_string(n) +
+                                  " matrix is singular and cannot be inverted."};
+}
+
+Result badShape(const std::string& what)
+{
+    return {Status::InvalidShape, "Matrix sizes do not match: " + what + "."};
+}
+
+// ALGLIB keeps rows contiguous with a stride of its own; an empty matrix has
+// no storage, and LAPACK wants a leading dimension of at least 1.
+double* data(alglib::real_2d_array& a)
+{
+    return a.rows() > 0 && a.cols() > 0 ? &a[0][0] : nullptr;
+}
+const double* data(const alglib::real_2d_array& a)
+{
+    return a.rows() > 0 && a.cols() > 0 ? &a[0][0] : nullptr;
+}
+lapack_complex_double* data(alglib::complex_2d_array& a)
+{
+    return a.rows() > 0 && a.cols() > 0 ? reinterpret_cast<lapack_complex_double*>(&a[0][0]) : nullptr;
+}
+const void* data(const alglib::complex_2d_array& a)
+{
+    return a.rows() > 0 && a.cols() > 0 ? static_cast<const void*>(&a[0][0]) : nullptr;
+}
+lapack_int stride(const alglib::ae_matrix_wrapper& a)
+{
+    return static_cast<lapack_int>(std::max<ae_int_t>(1, a.getstride()));
+}
+
+CBLAS_TRANSPOSE blasOp(Op op)
+{
+    switch (op) {
+    case Op::Transpose: return CblasTrans;
+    case Op::ConjugateTranspose: return CblasConjTrans;
+    case Op::None: break;
+    }
+    return CblasNoTrans;
+}
+
+ae_int_t rowsOf(const alglib::ae_matrix_wrapper& a, Op op)
+{
+    return op == Op::None ? a.rows() : a.cols();
+}
+ae_int_t colsOf(const alglib::ae_matrix_wrapper& a, Op op)
+{
+    return op == Op::None ? a.cols() : a.rows();
+}
+
+template <class Matrix>
+Result checkProductShape(const Matrix& a, Op opA, const Matrix& b, Op opB, const Matrix& c)
+{
+    if (colsOf(a, opA) != rowsOf(b, opB) || rowsOf(a, opA) != c.rows() || colsOf(b, opB) != c.cols())
+        return badShape("product of " + std::to_string(rowsOf(a, opA)) + " x " +
+                        std::to_string(colsOf(a, opA)) + " and " + std::to_string(rowsOf(b, opB)) +
+                        " x " + std::to_string(colsOf(b, opB)) + " into " + std::to_string(c.rows()) +
+                        " x " + std::to_string(c.cols()));
+    return ok();
+}
+
+}  // namespace
+
+Result invert(alglib::real_2d_array& a)
+{
+    const ae_int_t n = a.rows();
+    if (a.cols() != n)
+        return badShape("inverse of a non-square matrix");
+    if (n == 0)
+        return ok();
+    // Factor a copy, so that a singular matrix leaves `a` as it was.
+    const lapack_int ld = static_cast<lapack_int>(n);
+    std::vector<double> work(static_cast<std::size_t>(n * n));
+    for (ae_int_t i = 0; i < n; ++i)
+        std::copy_n(&a[i][0], n, work.data() + i * n);
+    const double norm = LAPACKE_dlange(LAPACK_ROW_MAJOR, '1', ld, ld, work.data(), ld);
+    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, work.data(), ld, pivots.data()) != 0)
+        return singular(n);
+    double rcond = 0.0;
+    LAPACKE_dgecon(LAPACK_ROW_MAJOR, '1', ld, work.data(), ld, norm, &rcond);
+    if (!(rcond >= DBL_EPSILON))
+        return singular(n);
+    if (LAPACKE_dgetri(LAPACK_ROW_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
+        return singular(n);
+    for (ae_int_t i = 0; i < n; ++i)
+        std::copy_n(work.data() + i * n, n, &a[i][0]);
+    return ok();
+}
+
+Result invert(alglib::complex_2d_array& a)
+{
+    const ae_int_t n = a.rows();
+    if (a.cols() != n)
+        return badShape("inverse of a non-square matrix");
+    if (n == 0)
+        return ok();
+    const lapack_int ld = static_cast<lapack_int>(n);
+    std::vector<lapack_complex_double> work(static_cast<std::size_t>(n * n));
+    for (ae_int_t i = 0; i < n; ++i)
+        std::copy_n(reinterpret_cast<const lapack_complex_double*>(&a[i][0]), n, work.data() + i * n);
+    const double norm = LAPACKE_zlange(LAPACK_ROW_MAJOR, '1', ld, ld, work.data(), ld);
+    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+    if (LAPACKE_zgetrf(LAPACK_ROW_MAJOR, ld, ld, work.data(), ld, pivots.data()) != 0)
+        return singular(n);
+    double rcond = 0.0;
+    LAPACKE_zgecon(LAPACK_ROW_MAJOR, '1', ld, work.data(), ld, norm, &rcond);
+    if (!(rcond >= DBL_EPSILON))
+        return singular(n);
+    if (LAPACKE_zgetri(LAPACK_ROW_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
+        return singular(n);
+    for (ae_int_t i = 0; i < n; ++i)
+        std::copy_n(work.data() + i * n, n, reinterpret_cast<lapack_complex_double*>(&a[i][0]));
+    return ok();
+}
+
+Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b)
+{
+    const ae_int_t n = a.rows();
+    if (a.cols() != n || b.rows() != n)
+        return badShape("solve with a " + std::to_string(a.rows()) + " x " + std::to_string(a.cols()) +
+                        " matrix and " + std::to_string(b.rows()) + " right-hand-side rows");
+    if (n == 0 || b.cols() == 0)
+        return ok();
+    const lapack_int ld = static_cast<lapack_int>(n);
+    std::vector<double> lu(static_cast<std::size_t>(n * n));
+    for (ae_int_t i = 0; i < n; ++i)
+        std::copy_n(&a[i][0], n, lu.data() + i * n);
+    const double norm = LAPACKE_dlange(LAPACK_ROW_MAJOR, '1', ld, ld, lu.data(), ld);
+    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0)
+        return singular(n);
+    double rcond = 0.0;
+    LAPACKE_dgecon(LAPACK_ROW_MAJOR, '1', ld, lu.data(), ld, norm, &rcond);
+    if (!(rcond >= DBL_EPSILON))
+        return singular(n);
+    LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', ld, static_cast<lapack_int>(b.cols()), lu.data(), ld,
+                   pivots.data(), data(b), stride(b));
+    return ok();
+}
+
+Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b)
+{
+    alglib::real_2d_array column;
+    column.setlength(b.length(), 1);
+    for (ae_int_t i = 0; i < b.length(); ++i)
+        column[i][0] = b[i];
+    Result result = solve(a, column);
+    if (result) {
+        for (ae_int_t i = 0; i < b.length(); ++i)
+            b[i] = column[i][0];
+    }
+    return result;
+}
+
+Result multiply(double alpha, const alglib::real_2d_array& a, Op opA, const alglib::real_2d_array& b,
+                Op opB, double beta, alglib::real_2d_array& c)
+{
+    if (Result shape = checkProductShape(a, opA, b, opB, c); !shape)
+        return shape;
+    const ae_int_t k = colsOf(a, opA);
+    if (c.rows() == 0 || c.cols() == 0)
+        return ok();
+    if (k == 0) {
+        for (ae_int_t i = 0; i < c.rows(); ++i)
+            for (ae_int_t j = 0; j < c.cols(); ++j)
+                c[i][j] = beta == 0.0 ? 0.0 : beta * c[i][j];
+        return ok();
+    }
+    cblas_dgemm(CblasRowMajor, blasOp(opA), blasOp(opB), static_cast<int>(c.rows()),
+                static_cast<int>(c.cols()), static_cast<int>(k), alpha, data(a), stride(a), data(b),
+                stride(b), beta, data(c), stride(c));
+    return ok();
+}
+
+Result multiply(alglib::complex alpha, const alglib::complex_2d_array& a, Op opA,
+                const alglib::complex_2d_array& b, Op opB, alglib::complex beta,
+                alglib::complex_2d_array& c)
+{
+    if (Result shape = checkProductShape(a, opA, b, opB, c); !shape)
+        return shape;
+    const ae_int_t k = colsOf(a, opA);
+    if (c.rows() == 0 || c.cols() == 0)
+        return ok();
+    if (k == 0) {
+        for (ae_int_t i = 0; i < c.rows(); ++i)
+            for (ae_int_t j = 0; j < c.cols(); ++j)
+                c[i][j] = beta == alglib::complex(0.0) ? alglib::complex(0.0) : beta * c[i][j];
+        return ok();
+    }
+    cblas_zgemm(CblasRowMajor, blasOp(opA), blasOp(opB), static_cast<int>(c.rows()),
+                static_cast<int>(c.cols()), static_cast<int>(k), &alpha, data(a), stride(a), data(b),
+                stride(b), &beta, data(c), stride(c));
+    return ok();
+}
+
+Result multiply(const alglib::real_2d_array& a, const alglib::real_1d_array& x, alglib::real_1d_array& y)
+{
+    if (a.cols() != x.length())
+        return badShape(std::to_string(a.rows()) + " x " + std::to_string(a.cols()) +
+                        " matrix times a vector of " + std::to_string(x.length()));
+    y.setlength(a.rows());
+    if (a.rows() == 0)
+        return ok();
+    if (a.cols() == 0) {
+        for (ae_int_t i = 0; i < a.rows(); ++i)
+            y[i] = 0.0;
+        return ok();
+    }
+    cblas_dgemv(CblasRowMajor, CblasNoTrans, static_cast<int>(a.rows()), static_cast<int>(a.cols()), 1.0,
+                data(a), stride(a), x.getcontent(), 1, 0.0, y.getcontent(), 1);
+    return ok();
+}
+
+Result svd(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
+           alglib::real_2d_array& vt)
+{
+    const ae_int_t m = a.rows();
+    const ae_int_t n = a.cols();
+    const ae_int_t k = std::min(m, n);
+    s.setlength(k);
+    u.setlength(m, k);
+    vt.setlength(k, n);
+    if (k == 0)
+        return ok();
+    std::vector<double> work(static_cast<std::size_t>(m * n));
+    for (ae_int_t i = 0; i < m; ++i)
+        std::copy_n(&a[i][0], n, work.data() + i * n);
+    std::vector<double> superb(static_cast<std::size_t>(k));
+    const lapack_int info = LAPACKE_dgesvd(LAPACK_ROW_MAJOR, 'S', 'S', static_cast<lapack_int>(m),
+                                           static_cast<lapack_int>(n), work.data(),
+                                           static_cast<lapack_int>(n), s.getcontent(), data(u), stride(u),
+                                           data(vt), stride(vt), superb.data());
+    if (info != 0)
+        return {Status::Singular, "The singular-value decomposition did not converge."};
+    return ok();
+}
+
+}  // namespace aero::linalg

@@ -1,0 +1,48 @@
+#pragma once
+// Dense linear algebra on ALGLIB containers, computed by LAPACK and BLAS
+// (OpenBLAS, which runs on all processors). Every inverse, solve, product and
+// singular-value decomposition of the programs goes through here. A singular
+// matrix is reported, never turned into zeros or garbage.
+
+#include <string>
+
+#include <libalglib/ap.h>
+
+namespace aero::linalg {
+
+enum class Status { Ok, Singular, InvalidShape };
+
+struct Result {
+    Status status = Status::Ok;
+    std::string message;  // empty when Ok
+
+    explicit operator bool() const { return status == Status::Ok; }
+};
+
+// a := inverse(a). A singular or numerically singular matrix (reciprocal
+// condition number below machine precision) leaves `a` unchanged.
+Result invert(alglib::real_2d_array& a);
+Result invert(alglib::complex_2d_array& a);
+
+// Solves a x = b for every column of b, in place of b; `a` is not changed.
+Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b);
+Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b);
+
+enum class Op { None, Transpose, ConjugateTranspose };
+
+// c := alpha op(a) op(b) + beta c; c must already have the product's shape.
+Result multiply(double alpha, const alglib::real_2d_array& a, Op opA, const alglib::real_2d_array& b,
+                Op opB, double beta, alglib::real_2d_array& c);
+Result multiply(alglib::complex alpha, const alglib::complex_2d_array& a, Op opA,
+                const alglib::complex_2d_array& b, Op opB, alglib::complex beta,
+                alglib::complex_2d_array& c);
+
+// y := a x.
+Result multiply(const alglib::real_2d_array& a, const alglib::real_1d_array& x, alglib::real_1d_array& y);
+
+// a = u diag(s) vt, singular values in decreasing order; u is m x min(m,n),
+// vt is min(m,n) x n.
+Result svd(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
+           alglib::real_2d_array& vt);
+
+}  // namespace aero::linalg

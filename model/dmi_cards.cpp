@@ -1,0 +1,249 @@
+#include "model/dmi_cards.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "common/fixed_fields.h"
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "common/text_lines.h"
+#include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Problema";
+
+struct DmiHeader {
+    std::string name;
+    std::int64_t rows = 0;  // M
+};
+
+using EntrySink = std::function<void(std::int64_t row, std::int64_t column, double value)>;
+
+bool isComment(std::string_view line)
+{
+    return !line.empty() && line[0] == '$';
+}
+
+bool isLargeField(std::string_view line)
+{
+    return common::columns(line, 1, 8).find('*') != std::string_view::npos;
+}
+
+// Reads the header card and every column card of a DMI matrix, small or large
+// field, handing each entry (0-based row and column) to `sink`.
+class DmiParser {
+public:
+    DmiParser(const std::filesystem::path& path, std::string& error) : path_(path), error_(error) {}
+
+    bool parse(const std::vector<std::string>& lines, DmiHeader& header, const EntrySink& sink)
+    {
+        std::size_t n = 0;
+        while (n < lines.size() && (isComment(lines[n]) || lines[n].find("DMI") == std::string::npos))
+            ++n;
+        if (n == lines.size())
+            return fail(0, "no DMI header card.");
+        const std::string& first = lines[n];
+        if (isLargeField(first))
+            return fail(n, "large-field DMI header cards are not read; write the header in small field.");
+        header.name = std::string(common::trim(common::smallField(first, 2)));
+        const auto rows = common::strictInt(common::smallField(first, 8));
+        if (!rows)
+            return fail(n, "the header card has no number of rows in columns 57-64.");
+        header.rows = *rows;
+
+        bool inCard = false;
+        bool large = false;
+        for (++n; n < lines.size(); ++n) {
+            const std::string_view line = lines[n];
+            if (isComment(line) || common::isBlank(line))
+                continue;
+            if (line.find("DMI") != std::string_view::npos) {
+                large = isLargeField(line);
+                const auto column = common::strictInt(large ? common::columns(line, 25, 40)
+                                                            : common::smallField(line, 3));
+                if (!column || *column < 1)
+                    return fail(n, "the column card has no column number J.");
+                column_ = *column - 1;
+                row_ = -1;
+                inCard = true;
+                if (large) {
+                    if (!walk(n, line, 41, 2, 16, sink))
+                        return false;
+                } else if (!walk(n, line, 25, 6, 8, sink)) {
+                    return false;
+                }
+            } else {
+                if (!inCard)
+                    return fail(n, "a continuation line outside any column card.");
+                if (!walk(n, line, 9, large ? 4 : 8, large ? 16 : 8, sink))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    // `count` fields of `width` columns from column `first`: a field with a
+    // decimal point is a value at the current row, an integer sets the row.
+    bool walk(std::size_t n, std::string_view line, std::size_t first, int count, std::size_t width,
+              const EntrySink& sink)
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t from = first + static_cast<std::size_t>(k) * width;
+            const std::string_view field = common::trim(common::columns(line, from, from + width - 1));
+            if (field.empty())
+                return true;
+            if (field.find('.') != std::string_view::npos) {
+                const auto value = common::strictReal(field);
+                if (!value)
+                    return fail(n, "\"" + std::string(field) + "\" is not a number.");
+                if (row_ < 0)
+                    return fail(n, "a value before the first row index of the column.");
+                sink(row_, column_, *value);
+                ++row_;
+            } else {
+                const auto row = common::strictInt(field);
+                if (!row || *row < 1)
+                    return fail(n, "\"" + std::string(field) + "\" is neither a value nor a row index.");
+                row_ = *row - 1;
+            }
+        }
+        return true;
+    }
+
+    bool fail(std::size_t n, const std::string& what)
+    {
+        error_ = "\"" + path_.string() + "\"" + (n ? ", line " + std::to_string(n + 1) : std::string()) +
+                 ": " + what;
+        return false;
+    }
+
+    std::filesystem::path path_;
+    std::string& error_;
+    std::int64_t column_ = 0;
+    std::int64_t row_ = -1;
+};
+
+bool readDmi(AeroModelData& model, const std::filesystem::path& path, DmiHeader& header,
+             const EntrySink& sink)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    if (!common::readTextLines(path, lines, error) || !DmiParser(path, error).parse(lines, header, sink)) {
+        model.ui->message(error, caption, common::MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool sizeMismatch(AeroModelData& model, const std::filesystem::path& path, std::int64_t fileBoxes)
+{
+    model.ui->message("\"" + path.string() + "\" holds a matrix for " + std::to_string(fileBoxes) +
+                          " boxes; the model has " + std::to_string(model.boxes.size()) + ".",
+                      caption, common::MessageIcon::Error);
+    return false;
+}
+
+}  // namespace
+
+void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out)
+{
+    const auto n = wkk.rows();
+    common::appendFormat(out, "DMI      WDOWNJJ       0       1       1       1        %8d%8d\n",
+                         static_cast<int>(n), static_cast<int>(n));
+    for (alglib::ae_int_t j = 0; j < wkk.cols(); ++j) {
+        std::string card = common::cformat("DMI      WDOWNJJ%8d", static_cast<int>(j + 1));
+        int fields = 3;
+        alglib::ae_int_t previous = -2;
+        bool any = false;
+        auto continueIfFull = [&] {
+            if (fields > 8) {
+                card += "+       \n+       ";
+                fields = 1;
+            }
+        };
+        for (alglib::ae_int_t i = 0; i < n; ++i) {
+            const double v = wkk[i][j];
+            if (!(std::fabs(v) > 1e-5))
+                continue;
+            any = true;
+            continueIfFull();
+            if (i != previous + 1) {
+                common::appendFormat(card, "%8d", static_cast<int>(i + 1));
+                ++fields;
+            }
+            continueIfFull();
+            card += common::fitReal(v, 8, v > -10.0 ? 5 : 4);
+            ++fields;
+            previous = i;
+        }
+        if (any)
+            out += card + "\n";
+    }
+}
+
+void appendReportRow(float adjusted, float reference, std::string& out)
+{
+    const float error = reference == 0.0f ? 0.0f : 100.0f * (adjusted - reference) / reference;
+    common::appendFormat(out, "%14.3f%14.3f%14.3f\n", static_cast<double>(adjusted),
+                         static_cast<double>(reference), static_cast<double>(error));
+}
+
+bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
+{
+    alglib::real_2d_array factors = model.correctionFactors;
+    const auto n = static_cast<std::int64_t>(model.boxes.size());
+    DmiHeader header;
+    // Box k's factor stands on the diagonal at rows 2k and 2k + 1 (0-based);
+    // the second of the two is taken.
+    const bool read = readDmi(model, path, header, [&](std::int64_t row, std::int64_t column, double v) {
+        if (row != column || row % 2 != 1 || row / 2 >= n || row / 2 >= factors.rows())
+            return;
+        const double factor = common::toSingle(v);
+        for (alglib::ae_int_t c = 0; c < factors.cols() && c < 17; ++c)
+            factors[row / 2][c] = factor;
+    });
+    if (!read)
+        return false;
+    if (header.rows / 2 != n)
+        return sizeMismatch(model, path, header.rows / 2);
+    std::swap(model.correctionFactors, factors);
+    return true;
+}
+
+bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path)
+{
+    const auto n = static_cast<std::int64_t>(model.boxes.size());
+    alglib::complex_2d_array staging;
+    resizeZeroed(staging, n, n);
+    DmiHeader header;  // filled before the first entry arrives
+    const bool read = readDmi(model, path, header, [&](std::int64_t row, std::int64_t column, double v) {
+        if (header.name == "WKK") {
+            // Only the odd 1-based columns, folded onto the box numbering.
+            if (column % 2 != 0)
+                return;
+            row /= 2;
+            column /= 2;
+        } else if (header.name != "WDOWNJJ") {
+            return;
+        }
+        if (row < n && column < n)
+            staging[row][column] = alglib::complex(v, 0.0);
+    });
+    if (!read)
+        return false;
+    if (header.name != "WKK" && header.name != "WDOWNJJ")
+        return true;
+    const std::int64_t fileBoxes = header.name == "WKK" ? header.rows / 2 : header.rows;
+    if (fileBoxes != n)
+        return sizeMismatch(model, path, fileBoxes);
+    std::swap(model.complexFactors, staging);
+    return true;
+}
+
+}  // namespace aero

@@ -1,0 +1,40 @@
+#pragma once
+// Nastran DMI (direct matrix input) cards of the correction matrices and
+// per-box correction factors.
+//
+// Writers append their cards to a text that the caller writes out whole
+// (common/atomic_file.h), usually after a report of "$" comment lines.
+
+#include <filesystem>
+#include <string>
+
+#include <libalglib/ap.h>
+
+namespace aero {
+
+struct AeroModelData;
+
+// `wkk` as real DMI cards named WDOWNJJ (FORM 1, TIN 1, TOUT 1): the header, then
+// one column card per column listing the entries of magnitude above 1e-5, a row
+// index before each run of consecutive rows. Columns without such entries get
+// no card (Nastran reads absent columns as zero).
+void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out);
+
+// One numeric row of the adjusted-coefficient report, appended to a line the
+// caller began with its "$" label: adjusted, reference and the error in percent.
+void appendReportRow(float adjusted, float reference, std::string& out);
+
+// Reads a per-box factor file (a WKK matrix of 2 nbox rows holding each box's
+// factor twice on the diagonal) into every case column of correctionFactors.
+// False, told to the user, when the file cannot be read or does not fit the
+// model; correctionFactors is then unchanged.
+bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path);
+
+// Reads a DMI matrix named WKK (2 nbox square, folded onto nbox by its odd rows
+// and columns) or WDOWNJJ (nbox square) into complexFactors, small or large
+// field. A file naming neither matrix changes nothing and gives true. False,
+// told to the user, when the file cannot be read or does not fit the model;
+// complexFactors is then unchanged.
+bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path);
+
+}  // namespace aero

@@ -1,0 +1,105 @@
+#include "model/output4_readers.h"
+
+#include "common/numbers.h"
+#include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
+#include "model/output4_file.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Problema";
+
+enum class Target { Aic, Ajj };
+
+template <class Matrix, class Store>
+bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n, Matrix& staging,
+                 Store store)
+{
+    resizeZeroed(staging, n, n);
+    model.ui->progressBegin(static_cast<unsigned>(n));
+    Output4Record record;
+    while (reader.nextRecord(record)) {
+        if (record.column < n) {
+            for (std::size_t k = 0; k < record.values.size(); ++k) {
+                const std::int64_t row = record.firstRow + static_cast<std::int64_t>(k);
+                if (row < n)
+                    store(staging[record.column][row], record.values[k]);
+            }
+        }
+        model.ui->progressStep();
+    }
+    if (!reader.error().empty()) {
+        model.ui->message(reader.error(), caption, common::MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Reader::Format format,
+             Target target)
+{
+    const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
+    Output4Reader reader(path, format);
+    Output4Header header;
+    if (!reader.readHeader(header)) {
+        const std::string text = reader.openFailed() ? "Unable to open the file\n\n" + reader.error()
+                                                     : reader.error();
+        model.ui->message(text, caption, common::MessageIcon::Error);
+        return false;
+    }
+    if (header.ncol != n || header.nrow != n) {
+        const common::Answer answer =
+            model.ui->ask("AIC incompatível", caption, common::Buttons::OkCancel);
+        // Only the ASCII AJJ read may go on (Cancel), keeping what fits the model.
+        const bool readOn = target == Target::Ajj && format == Output4Reader::Format::Ascii &&
+                            answer == common::Answer::Cancel;
+        if (!readOn)
+            return false;
+    }
+    const std::string what = "a " + std::to_string(n) + " x " + std::to_string(n) + " matrix";
+    return withMemoryCheck(*model.ui, what, caption, [&] {
+        if (target == Target::Aic) {
+            alglib::real_2d_array staging;
+            if (!readRecords(model, reader, n, staging, [](double& to, const std::complex<double>& v) {
+                    to = common::toSingle(v.real());
+                }))
+                return false;
+            std::swap(model.aic, staging);
+            ensureShape(model.wkk, n, n);
+            return true;
+        }
+        alglib::complex_2d_array staging;
+        if (!readRecords(model, reader, n, staging, [](alglib::complex& to, const std::complex<double>& v) {
+                to = alglib::complex(v.real(), v.imag());
+            }))
+            return false;
+        std::swap(model.ajj, staging);
+        return true;
+    });
+}
+
+}  // namespace
+
+bool readAicOp4Ascii(AeroModelData& model, const std::filesystem::path& path)
+{
+    return readOp4(model, path, Output4Reader::Format::Ascii, Target::Aic);
+}
+
+bool readAicOp4Binary(AeroModelData& model, const std::filesystem::path& path)
+{
+    return readOp4(model, path, Output4Reader::Format::Binary, Target::Aic);
+}
+
+bool readAjjOp4Ascii(AeroModelData& model, const std::filesystem::path& path)
+{
+    return readOp4(model, path, Output4Reader::Format::Ascii, Target::Ajj);
+}
+
+bool readAjjOp4Binary(AeroModelData& model, const std::filesystem::path& path)
+{
+    return readOp4(model, path, Output4Reader::Format::Binary, Target::Ajj);
+}
+
+}  // namespace aero

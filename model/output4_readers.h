@@ -1,0 +1,19 @@
+#pragma once
+// Loading the box model's influence matrices from OUTPUT4 files: the steady AIC
+// (real parts, in single precision) and the unsteady AJJ of one reduced
+// frequency (complex, full precision). Record i of the file becomes row i.
+// Each returns false after telling the user why (caption "Problema"), and then
+// leaves the model's matrices as they were.
+
+#include <filesystem>
+
+namespace aero {
+
+struct AeroModelData;
+
+bool readAicOp4Ascii(AeroModelData& model, const std::filesystem::path& path);
+bool readAicOp4Binary(AeroModelData& model, const std::filesystem::path& path);
+bool readAjjOp4Ascii(AeroModelData& model, const std::filesystem::path& path);
+bool readAjjOp4Binary(AeroModelData& model, const std::filesystem::path& path);
+
+}  // namespace aero

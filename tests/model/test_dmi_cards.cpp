@@ -1,0 +1,180 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "model/dmi_cards.h"
+#include "model/matrix_shape.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+namespace fs = std::filesystem;
+
+namespace {
+
+alglib::real_2d_array zeros(int n)
+{
+    alglib::real_2d_array m;
+    resizeZeroed(m, n, n);
+    return m;
+}
+
+class DmiFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("dmi_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        model.ui = &ui;
+        model.boxes.resize(3);
+        resizeZeroed(model.correctionFactors, 3, 20);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 20; ++j)
+                model.correctionFactors[i][j] = 1.0;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& text)
+    {
+        const fs::path p = folder / "cards.dat";
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    // A factor file as the WKK tab writes it: each box's factor twice.
+    std::string factorFile(const double factors[], int n)
+    {
+        std::string text = "$ ADJUSTED COEFFICIENTS\n";
+        text += common::cformat("DMI          WKK       0       2       1       1        %8d%8d              $   COMP\n",
+                                2 * n, 2 * n);
+        for (int k = 0; k < n; ++k)
+            for (int r : {2 * k + 1, 2 * k + 2})
+                text += common::cformat("DMI          WKK%8d%8d%8.4f                                              $      WING\r\n",
+                                        r, r, factors[k]);
+        return text;
+    }
+
+    fs::path folder;
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+};
+
+}  // namespace
+
+TEST(DmiWriter, ColumnCardsWithRowIndicesAndContinuations)
+{
+    alglib::real_2d_array w = zeros(9);
+    w[0][0] = 0.1;   // rows 1, 2 and 5 of column 1
+    w[1][0] = 0.2;
+    w[4][0] = 0.5;
+    w[3][1] = 1e-5;  // not above the threshold: column 2 has no card
+    for (int i = 0; i < 8; ++i)
+        w[i][2] = -9.99 - i * 0.01 * (i == 1 ? 1 : 0);
+    w[1][2] = -10.0;
+    w[8][3] = 123.456;
+    w[7][3] = -1234.5;
+    std::string out;
+    appendDmiWdownjj(w, out);
+    const std::string expected =
+        "DMI      WDOWNJJ       0       1       1       1               9       9\n"
+        "DMI      WDOWNJJ       1       1 0.10000 0.20000       5 0.50000\n"
+        "DMI      WDOWNJJ       3       1-9.99000-10.0000-9.99000-9.99000-9.99000+       \n"
+        "+       -9.99000-9.99000-9.99000\n"
+        "DMI      WDOWNJJ       4       8-1234.50123.4560\n";
+    EXPECT_EQ(out, expected);
+}
+
+TEST(DmiWriter, ReportRow)
+{
+    std::string out = "$    CL wing     ";
+    appendReportRow(1.1f, 1.0f, out);
+    EXPECT_EQ(out, "$    CL wing              1.100         1.000        10.000\n");
+    out.clear();
+    appendReportRow(0.5f, 0.0f, out);
+    EXPECT_EQ(out, "         0.500         0.000         0.000\n");
+}
+
+TEST_F(DmiFiles, FactorFileSetsEveryCaseColumnOfEachBox)
+{
+    const double factors[] = {0.9, 1.25, -0.5};
+    ASSERT_TRUE(readDmiFactors(model, write(factorFile(factors, 3))));
+    for (int k = 0; k < 3; ++k) {
+        for (int c = 0; c < 17; ++c)
+            EXPECT_EQ(model.correctionFactors[k][c], static_cast<double>(static_cast<float>(factors[k])));
+        EXPECT_EQ(model.correctionFactors[k][17], 1.0);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DmiFiles, FactorFileOfAnotherModelIsRefused)
+{
+    const double factors[] = {0.9, 1.25};
+    EXPECT_FALSE(readDmiFactors(model, write(factorFile(factors, 2))));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("2 boxes"), std::string::npos);
+    EXPECT_EQ(model.correctionFactors[0][0], 1.0);
+    EXPECT_FALSE(readDmiFactors(model, folder / "missing.dat"));
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(DmiFiles, WkkMatrixFoldsOntoTheBoxDiagonal)
+{
+    const double factors[] = {0.9, 1.25, -0.5};
+    ASSERT_TRUE(readDmiMatrix(model, write(factorFile(factors, 3))));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(model.complexFactors[i][j].x, i == j ? factors[i] : 0.0);
+            EXPECT_EQ(model.complexFactors[i][j].y, 0.0);
+        }
+}
+
+TEST_F(DmiFiles, WdownjjSmallAndLargeFieldRoundTrip)
+{
+    alglib::real_2d_array w = zeros(3);
+    w[0][0] = 0.5;
+    w[2][0] = -2.25;
+    w[1][2] = 1.0;
+    std::string text;
+    appendDmiWdownjj(w, text);
+    ASSERT_TRUE(readDmiMatrix(model, write(text)));
+    EXPECT_EQ(model.complexFactors[2][0].x, -2.25);
+    EXPECT_EQ(model.complexFactors[1][2].x, 1.0);
+    EXPECT_EQ(model.complexFactors[1][0].x, 0.0);
+
+    // Large field, values with a D0 exponent, a row index in a 16-column field.
+    const std::string large =
+        "DMI      WDOWNJJ       0       1       2       0               3       3\n"
+        "DMI*             WDOWNJJ               1               1 0.50000000000D0*       \n"
+        "*                      3-2.25000000000D0\n"
+        "DMI*             WDOWNJJ               3               2 1.00000000000D0\n";
+    ASSERT_TRUE(readDmiMatrix(model, write(large)));
+    EXPECT_EQ(model.complexFactors[0][0].x, 0.5);
+    EXPECT_EQ(model.complexFactors[2][0].x, -2.25);
+    EXPECT_EQ(model.complexFactors[1][2].x, 1.0);
+}
+
+TEST_F(DmiFiles, OtherMatricesAndBadCards)
+{
+    resizeZeroed(model.complexFactors, 3, 3);
+    model.complexFactors[0][0] = alglib::complex(7.0, 0.0);
+    EXPECT_TRUE(readDmiMatrix(model, write("DMI      OTHER         0       1       1       1               3       3\n")));
+    EXPECT_EQ(model.complexFactors[0][0].x, 7.0);
+
+    const std::string bad[] = {
+        "DMI      WDOWNJJ       0       1       1       1               3       3\nDMI      WDOWNJJ       1       1 0.5x000\n",
+        "DMI      WDOWNJJ       0       1       1       1                       3\n",
+        "$ only comments\n",
+        "DMI      WDOWNJJ       0       1       1       1               3       3\nDMI      WDOWNJJ       1 0.50000\n",
+    };
+    for (const std::string& text : bad) {
+        ui.messages.clear();
+        EXPECT_FALSE(readDmiMatrix(model, write(text))) << text;
+        EXPECT_EQ(ui.messages.size(), 1u) << text;
+        EXPECT_EQ(model.complexFactors[0][0].x, 7.0);
+    }
+}

@@ -1,0 +1,225 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/aero_model_data.h"
+#include "model/output4_file.h"
+#include "model/output4_readers.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Output4Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("op4_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        model.ui = &ui;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const std::string& text)
+    {
+        const fs::path p = folder / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    void useBoxes(std::size_t n) { model.boxes.resize(n); }
+
+    fs::path folder;
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+};
+
+// A 3 x 3 complex matrix in the 1P,5E16.9 layout: column 1 full, column 2
+// trimmed to rows 2-3 (its record starts at IROW 2), column 3 left out.
+std::string asciiFixture(const std::string& eol)
+{
+    return "       3       3       1       4AJJ     1P,5E16.9" + eol +
+           "       1       1       6" + eol +
+           " 1.500000000E+00-2.000000000E+00-1.000000000E-05 2.500000000E-01 3.000000000E+00" + eol +
+           " 0.000000000E+00" + eol +
+           "       2       2       4" + eol +
+           " 1.250000000E-01 1.000000000E+00-7.000000000E+00-5.000000000E-01" + eol +
+           "       4       1       1" + eol +
+           " 1.000000000E+00" + eol;
+}
+
+void expectFixtureMatrix(const alglib::complex_2d_array& m)
+{
+    ASSERT_EQ(m.rows(), 3);
+    const alglib::complex expected[3][3] = {
+        {{1.5, -2.0}, {-1e-5, 0.25}, {3.0, 0.0}},
+        {{0.0, 0.0}, {0.125, 1.0}, {-7.0, -0.5}},
+        {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}},
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(m[i][j].x, expected[i][j].x) << i << "," << j;
+            EXPECT_EQ(m[i][j].y, expected[i][j].y) << i << "," << j;
+        }
+}
+
+}  // namespace
+
+TEST_F(Output4Test, AsciiAjjHonoursRecordHeadersWithEitherLineEnd)
+{
+    useBoxes(3);
+    for (const std::string eol : {"\n", "\r\n"}) {
+        ASSERT_TRUE(readAjjOp4Ascii(model, write("ajj.op4", asciiFixture(eol))));
+        expectFixtureMatrix(model.ajj);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.progressTotals.back(), 3u);
+    EXPECT_EQ(ui.progressSteps, 2u);  // one step per record read
+}
+
+TEST_F(Output4Test, AsciiAicTakesRealPartsInSinglePrecisionAndSizesWkk)
+{
+    useBoxes(3);
+    ASSERT_TRUE(readAicOp4Ascii(model, write("aic.op4", asciiFixture("\n"))));
+    EXPECT_EQ(model.aic[0][1], static_cast<double>(-1e-5f));
+    EXPECT_EQ(model.aic[1][2], -7.0);
+    EXPECT_EQ(model.aic[2][2], 0.0);
+    EXPECT_EQ(model.wkk.rows(), 3);
+    EXPECT_EQ(model.wkk.cols(), 3);
+}
+
+TEST_F(Output4Test, BinaryFileWrittenIndependently)
+{
+    useBoxes(3);
+    ASSERT_TRUE(readAjjOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "complex3.op4"));
+    expectFixtureMatrix(model.ajj);
+    ASSERT_TRUE(readAicOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "complex3.op4"));
+    EXPECT_EQ(model.aic[1][1], 0.125);
+}
+
+TEST_F(Output4Test, WriteThenReadKeepsTenSignificantDigits)
+{
+    const int n = 7;  // 14 numbers a record: records end mid-line
+    useBoxes(n);
+    alglib::complex_2d_array m;
+    m.setlength(n, n);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> value(-2.0, 2.0);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            m[i][j] = alglib::complex(value(random) * std::pow(10.0, (i + j) % 9 - 4), value(random));
+    m[0][0] = alglib::complex(-1e-5, 1e-5);
+    m[1][1] = alglib::complex(0.0, -0.0);
+    std::string error;
+    const fs::path path = folder / "AJJS.op4";
+    ASSERT_TRUE(writeComplexOutput4Ascii(path, m, "AJJS", error)) << error;
+
+    std::ifstream in(path);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header, "       7       7       1       4AJJS    1P,5E16.9");
+
+    ASSERT_TRUE(readAjjOp4Ascii(model, path));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            EXPECT_NEAR(model.ajj[i][j].x, m[i][j].x, 5e-10 * std::fabs(m[i][j].x)) << i << "," << j;
+            EXPECT_NEAR(model.ajj[i][j].y, m[i][j].y, 5e-10 * std::fabs(m[i][j].y)) << i << "," << j;
+        }
+}
+
+TEST_F(Output4Test, SixteenDigitLayoutIsReadWithItsOwnWidth)
+{
+    useBoxes(2);
+    const std::string text =
+        "       2       2       1       4AJJ     1P,3E23.16\n"
+        "       1       1       4\n"
+        " 1.0000000000000002E+00-2.5000000000000000E-01 3.0000000000000000E+00\n"
+        " 4.0000000000000000E+00\n"
+        "       3       1       1\n"
+        " 1.0000000000000000E+00\n";
+    ASSERT_TRUE(readAjjOp4Ascii(model, write("digits16.op4", text)));
+    EXPECT_EQ(model.ajj[0][0].x, 1.0000000000000002);
+    EXPECT_EQ(model.ajj[0][1].y, 4.0);
+}
+
+TEST_F(Output4Test, SizeMismatchAsksAndOnlyAsciiAjjMayReadOn)
+{
+    useBoxes(2);
+    const fs::path path = write("three.op4", asciiFixture("\n"));
+
+    ui.scriptAnswers({common::Answer::Ok});
+    EXPECT_FALSE(readAjjOp4Ascii(model, path));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text, "AIC incompatível");
+    EXPECT_EQ(ui.questions[0].caption, "Problema");
+    EXPECT_EQ(model.ajj.rows(), 0);
+
+    ui.scriptAnswers({common::Answer::Cancel});
+    EXPECT_FALSE(readAicOp4Ascii(model, path));
+    EXPECT_EQ(model.aic.rows(), 0);
+
+    ui.scriptAnswers({common::Answer::Cancel});
+    EXPECT_FALSE(readAjjOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "complex3.op4"));
+
+    // Cancel on the ASCII AJJ reads on and keeps what fits 2 x 2.
+    ui.scriptAnswers({common::Answer::Cancel});
+    ASSERT_TRUE(readAjjOp4Ascii(model, path));
+    EXPECT_EQ(model.ajj.rows(), 2);
+    EXPECT_EQ(model.ajj[0][1].x, -1e-5);
+    EXPECT_EQ(model.ajj[1][1].x, 0.125);
+}
+
+TEST_F(Output4Test, MalformedFilesAreRejectedAndChangeNothing)
+{
+    useBoxes(3);
+    ASSERT_TRUE(readAjjOp4Ascii(model, write("good.op4", asciiFixture("\n"))));
+    const std::string good = asciiFixture("\n");
+    auto replace = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "empty"},
+        {"truncated record", good.substr(0, good.find("       2       2")), "truncated"},
+        {"no end record", good.substr(0, good.find("       4       1")), "end record"},
+        {"non-numeric field", replace("-7.000000000E+00", "-7.000000000X+00"), "not a number"},
+        {"real matrix", replace("       4AJJ", "       2AJJ"), "real matrix"},
+        {"sparse record", replace("       2       2       4", "       2       0       4"), "sparse"},
+        {"record past NROW", replace("       2       2       4", "       2       3       4"), "runs past"},
+        {"unknown format", replace("1P,5E16.9", "5F16.9"), "number format"},
+        {"not a header", "hello world\n", "header"},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        EXPECT_FALSE(readAjjOp4Ascii(model, write("bad.op4", c.text))) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_NE(ui.messages[0].text.find(c.message), std::string::npos) << c.what << ": " << ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].caption, "Problema");
+        expectFixtureMatrix(model.ajj);
+    }
+
+    ui.messages.clear();
+    EXPECT_FALSE(readAjjOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "words4.op4"));
+    EXPECT_NE(ui.messages.at(0).text.find("8-byte words"), std::string::npos);
+    const std::string bytes = [] {
+        std::ifstream in(fs::path(FIXTURES_DIR) / "output4" / "complex3.op4", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    EXPECT_FALSE(readAjjOp4Binary(model, write("cut.op4", bytes.substr(0, bytes.size() - 20))));
+    EXPECT_FALSE(readAjjOp4Binary(model, folder / "missing.op4"));
+    EXPECT_NE(ui.messages.back().text.find("Unable to open the file"), std::string::npos);
+    expectFixtureMatrix(model.ajj);
+}
