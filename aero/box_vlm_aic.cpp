@@ -1,0 +1,121 @@
+#include "aero/box_vlm_aic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/aero_model_data.h"
+#include "model/dense_linear_algebra.h"
+#include "model/matrix_shape.h"
+#include "panel/vortex_kernels.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "AIC - Generate";
+
+// Trailing legs end this far downstream instead of at infinity.
+constexpr double trailingLegLength = 10000.0;
+
+// Normal-wash at box i's collocation point of the unit horseshoes of every box,
+// as one row of the influence matrix.
+void influenceRow(const std::vector<AeroBox>& boxes, std::size_t i, double beta, double* row)
+{
+    const AeroBox& receiver = boxes[i];
+    const double c1[3] = {receiver.corner1[0], beta * receiver.corner1[1], beta * receiver.corner1[2]};
+    const double c2[3] = {receiver.corner2[0], beta * receiver.corner2[1], beta * receiver.corner2[2]};
+    const double c4[3] = {receiver.corner4[0], beta * receiver.corner4[1], beta * receiver.corner4[2]};
+    const Vec3 along = Vec3Math::subtract(c1, c2);
+    const Vec3 across = Vec3Math::subtract(c1, c4);
+    const Vec3 crossed = Vec3Math::cross(along.data(), across.data());
+    const Vec3 n = Vec3Math::normalize(crossed.data());
+    const double px = receiver.threeQuarterChordPoint[0];
+    const double py = beta * receiver.threeQuarterChordPoint[1];
+    const double pz = beta * receiver.threeQuarterChordPoint[2];
+
+    for (std::size_t j = 0; j < boxes.size(); ++j) {
+        const AeroBox& sender = boxes[j];
+        const double q1x = (3.0 * sender.corner1[0] + sender.corner2[0]) / 4.0;
+        const double q1y = beta * sender.corner1[1], q1z = beta * sender.corner1[2];
+        const double q4x = (3.0 * sender.corner4[0] + sender.corner3[0]) / 4.0;
+        const double q4y = beta * sender.corner4[1], q4z = beta * sender.corner4[2];
+        double sum = 0.0;
+        double u = 0.0, v = 0.0, w = 0.0;
+        vortexSegmentVelocity(px, py, pz, q1x + trailingLegLength, q1y, q1z, q1x, q1y, q1z, u, v, w, 1.0);
+        sum += n.x * u + n.y * v + n.z * w;
+        vortexSegmentVelocity(px, py, pz, q1x, q1y, q1z, q4x, q4y, q4z, u, v, w, 1.0);
+        sum += n.x * u + n.y * v + n.z * w;
+        vortexSegmentVelocity(px, py, pz, q4x, q4y, q4z, q4x + trailingLegLength, q4y, q4z, u, v, w, 1.0);
+        sum += n.x * u + n.y * v + n.z * w;
+        row[j] = sum;
+    }
+}
+
+}  // namespace
+
+void assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_2d_array& influence)
+{
+    // Rows in blocks, each block in parallel; progress is told between blocks
+    // on this thread.
+    const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
+    model.ui->progressBegin(static_cast<unsigned>(n));
+    constexpr alglib::ae_int_t block = 64;
+    for (alglib::ae_int_t start = 0; start < n; start += block) {
+        const alglib::ae_int_t end = std::min(n, start + block);
+#pragma omp parallel for schedule(static)
+        for (alglib::ae_int_t i = start; i < end; ++i)
+            influenceRow(model.boxes, static_cast<std::size_t>(i), beta, &influence[i][0]);
+        for (alglib::ae_int_t i = start; i < end; ++i)
+            model.ui->progressStep();
+    }
+}
+
+bool computeBoxVlmAic(AeroModelData& model)
+{
+    const std::vector<AeroBox>& boxes = model.boxes;
+    const auto n = static_cast<alglib::ae_int_t>(boxes.size());
+    if (n == 0) {
+        model.ui->message("There are no boxes: read an aerodynamic model first.", caption,
+                          common::MessageIcon::Error);
+        return false;
+    }
+    if (!(model.mach >= 0.0f && model.mach < 1.0f)) {
+        model.ui->message("The Mach number must be at least 0 and below 1 to generate the AIC.", caption,
+                          common::MessageIcon::Error);
+        return false;
+    }
+    const double beta = static_cast<double>(std::sqrt(1.0f - model.mach * model.mach));
+
+    alglib::real_2d_array influence;
+    const bool sized = withMemoryCheck(*model.ui, "the AIC of " + std::to_string(n) + " boxes", caption, [&] {
+        influence.setlength(n, n);
+        return true;
+    });
+    if (!sized)
+        return false;
+
+    assembleBoxInfluence(model, beta, influence);
+
+    const linalg::Result inverted = linalg::invert(influence);
+    if (!inverted) {
+        model.ui->message("The influence matrix of the boxes cannot be inverted: " + inverted.message +
+                              " Check the model for coincident or degenerate boxes.",
+                          caption, common::MessageIcon::Error);
+        return false;
+    }
+
+    model.ui->progressBegin(static_cast<unsigned>(n));
+    for (alglib::ae_int_t i = 0; i < n; ++i) {
+        const AeroBox& box = boxes[static_cast<std::size_t>(i)];
+        const double span = std::sqrt((box.corner1[1] - box.corner4[1]) * (box.corner1[1] - box.corner4[1]) +
+                                      (box.corner1[2] - box.corner4[2]) * (box.corner1[2] - box.corner4[2]));
+        const double scale = (2.0 / beta) * (span / box.area);
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            influence[i][j] *= scale;
+        model.ui->progressStep();
+    }
+    std::swap(model.aic, influence);
+    return true;
+}
+
+}  // namespace aero

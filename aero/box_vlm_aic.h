@@ -1,0 +1,22 @@
+#pragma once
+
+#include <libalglib/ap.h>
+
+namespace aero {
+
+struct AeroModelData;
+
+// The steady AIC of the box model by a horseshoe-vortex lattice at the model's
+// Mach number: one horseshoe on the quarter-chord line of every box, its
+// collocation point at the three-quarter-chord point, Prandtl-Glauert scaled.
+// Stores the inverse of the influence matrix scaled so that aic * w gives the
+// pressure jumps for normal-wash w. False, told to the user, for Mach >= 1, a
+// model without boxes or a singular influence matrix; aic is then unchanged.
+bool computeBoxVlmAic(AeroModelData& model);
+
+// The influence matrix alone: entry (i, j) is the normal-wash at box i's
+// collocation point of box j's unit horseshoe. Rows are computed in parallel;
+// `influence` must be boxes x boxes.
+void assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_2d_array& influence);
+
+}  // namespace aero
