@@ -1,0 +1,16 @@
+#include "nodehub3/app/dialog_node_picker.h"
+
+#include "nodehub3/app/node_selection_dialog.h"
+
+namespace nodehub3 {
+
+std::optional<std::vector<int>> DialogNodePicker::pickNodes(const std::string& title,
+                                                            const std::vector<NodeRow>& nodes)
+{
+    NodeSelectionDialog dialog(QString::fromStdString(title), nodes);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosenIds();
+}
+
+}  // namespace nodehub3

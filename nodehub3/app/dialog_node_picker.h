@@ -1,0 +1,14 @@
+#pragma once
+// Asks for nodes with the node selection dialog, modally.
+
+#include "nodehub3/core/node_picker.h"
+
+namespace nodehub3 {
+
+class DialogNodePicker : public NodePicker {
+public:
+    std::optional<std::vector<int>> pickNodes(const std::string& title,
+                                              const std::vector<NodeRow>& nodes) override;
+};
+
+}  // namespace nodehub3

@@ -1,0 +1,22 @@
+// nodehub3: RBE3 spiders at the centroids of node selections, written beside a
+// Nastran bulk-data deck.
+
+#include <QApplication>
+
+#include <clocale>
+
+#include "nodehub3/app/dialog_node_picker.h"
+#include "nodehub3/app/program.h"
+#include "nodehub3/app/ui_services.h"
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    // Qt switched the C library to the user's locale; bulk data needs the C one.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName("nodehub3");
+
+    nodehub3::QtUiServices services;
+    nodehub3::DialogNodePicker picker;
+    return nodehub3::runNodeHub(QApplication::arguments().mid(1), services, picker);
+}

@@ -1,0 +1,169 @@
+#include "nodehub3/app/node_selection_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "nodehub3/app/node_table_model.h"
+#include "nodehub3/core/id_list.h"
+
+namespace nodehub3 {
+
+NodeSelectionDialog::NodeSelectionDialog(const QString& title, const std::vector<NodeRow>& nodes,
+                                         QWidget* parent)
+    : QDialog(parent),
+      nodes_(new NodeTableModel(nodes, this)),
+      shown_(new QSortFilterProxyModel(this)),
+      filter_(new QLineEdit(this)),
+      table_(new QTableView(this)),
+      ids_(new QLineEdit(this)),
+      problem_(new QLabel(this)),
+      buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+{
+    setWindowTitle(title);
+    shown_->setSourceModel(nodes_);
+    shown_->setFilterKeyColumn(-1);
+    shown_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    filter_->setObjectName("filter");
+    filter_->setPlaceholderText(tr("Show rows containing this text"));
+    filter_->setClearButtonEnabled(true);
+    table_->setObjectName("nodes");
+    table_->setModel(shown_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ids_->setObjectName("ids");
+    ids_->setPlaceholderText(tr("101, 105-110"));
+    problem_->setObjectName("problem");
+    problem_->setStyleSheet("color: #b00020");
+    problem_->setWordWrap(true);
+    problem_->hide();
+    buttons_->setObjectName("buttons");
+
+    auto* filterRow = new QFormLayout;
+    filterRow->addRow(tr("Filter:"), filter_);
+    auto* idsRow = new QFormLayout;
+    idsRow->addRow(tr("IDs:"), ids_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addWidget(table_, 1);
+    layout->addLayout(idsRow);
+    layout->addWidget(problem_);
+    layout->addWidget(buttons_);
+    resize(480, 520);
+
+    connect(ids_, &QLineEdit::textEdited, this, &NodeSelectionDialog::idsEdited);
+    connect(filter_, &QLineEdit::textChanged, this, &NodeSelectionDialog::filterEdited);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &NodeSelectionDialog::tableSelectionChanged);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &NodeSelectionDialog::okClicked);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void NodeSelectionDialog::idsEdited()
+{
+    std::string error;
+    const std::optional<std::vector<int>> ids = idsInLine(error);
+    problem_->setText(QString::fromStdString(error));
+    problem_->setVisible(!ids);
+    if (ids)
+        selectRows(*ids);
+}
+
+void NodeSelectionDialog::filterEdited(const QString& text)
+{
+    // Rows leaving the view are no choice of the user's: the line keeps them.
+    selectingRows_ = true;
+    shown_->setFilterFixedString(text);
+    selectingRows_ = false;
+    std::string error;
+    if (const std::optional<std::vector<int>> ids = idsInLine(error))
+        selectRows(*ids);
+}
+
+// Rows picked in the table replace the shown ids of the line; ids that the
+// filter hides stay in it.
+void NodeSelectionDialog::tableSelectionChanged()
+{
+    if (selectingRows_)
+        return;
+    std::vector<int> ids;
+    std::string error;
+    if (const std::optional<std::vector<int>> inLine = idsInLine(error)) {
+        std::copy_if(inLine->begin(), inLine->end(), std::back_inserter(ids),
+                     [this](int id) { return !isShown(id); });
+    }
+    for (const QModelIndex& row : table_->selectionModel()->selectedRows())
+        ids.push_back(nodes_->ids()[static_cast<std::size_t>(shown_->mapToSource(row).row())]);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    ids_->setText(QString::fromStdString(formatIdList(ids)));
+    problem_->hide();
+}
+
+void NodeSelectionDialog::okClicked()
+{
+    std::string error;
+    const std::optional<std::vector<int>> ids = idsInLine(error);
+    if (!ids) {
+        problem_->setText(QString::fromStdString(error));
+        problem_->show();
+        ids_->setFocus();
+        return;
+    }
+    chosen_ = *ids;
+    accept();
+}
+
+std::optional<std::vector<int>> NodeSelectionDialog::idsInLine(std::string& error) const
+{
+    std::vector<IdSpan> spans;
+    std::vector<int> ids;
+    if (!parseIdList(ids_->text().toStdString(), spans, error)
+        || !selectIds(spans, nodes_->ids(), ids, error))
+        return std::nullopt;
+    return ids;
+}
+
+void NodeSelectionDialog::selectRows(const std::vector<int>& ids)
+{
+    std::vector<int> rows;
+    for (const int id : ids) {
+        const QModelIndex shown = shown_->mapFromSource(nodes_->index(nodes_->rowOf(id), 0));
+        if (shown.isValid())
+            rows.push_back(shown.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    // Runs of neighbouring rows as one range each keep large selections fast.
+    QItemSelection selection;
+    const int lastColumn = shown_->columnCount() - 1;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        selection.select(shown_->index(rows[i], 0), shown_->index(rows[j], lastColumn));
+        i = j + 1;
+    }
+    selectingRows_ = true;
+    table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectingRows_ = false;
+}
+
+bool NodeSelectionDialog::isShown(int id) const
+{
+    return shown_->mapFromSource(nodes_->index(nodes_->rowOf(id), 0)).isValid();
+}
+
+}  // namespace nodehub3

@@ -1,0 +1,57 @@
+#pragma once
+// Lets the user pick nodes from a filterable table or type them in the "IDs"
+// line as a list with ranges ("101, 105-110"). The line holds the selection:
+// picking rows rewrites it, typing selects the rows, and rows the filter hides
+// stay selected.
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+#include "nodehub3/core/node_picker.h"
+
+class QDialogButtonBox;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTableView;
+
+namespace nodehub3 {
+
+class NodeTableModel;
+
+class NodeSelectionDialog : public QDialog {
+    Q_OBJECT
+public:
+    NodeSelectionDialog(const QString& title, const std::vector<NodeRow>& nodes,
+                        QWidget* parent = nullptr);
+
+    // What OK accepted, by increasing id; possibly none.
+    const std::vector<int>& chosenIds() const { return chosen_; }
+
+private slots:
+    void idsEdited();
+    void filterEdited(const QString& text);
+    void tableSelectionChanged();
+    void okClicked();
+
+private:
+    // The nodes the line names; nothing, with `error` set, when it is wrong.
+    std::optional<std::vector<int>> idsInLine(std::string& error) const;
+    void selectRows(const std::vector<int>& ids);
+    bool isShown(int id) const;
+
+    NodeTableModel* nodes_;
+    QSortFilterProxyModel* shown_;
+    QLineEdit* filter_;
+    QTableView* table_;
+    QLineEdit* ids_;
+    QLabel* problem_;
+    QDialogButtonBox* buttons_;
+    std::vector<int> chosen_;
+    bool selectingRows_ = false;  // the table's selection is being set from the line
+};
+
+}  // namespace nodehub3

@@ -1,0 +1,94 @@
+#include "nodehub3/app/ui_services.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace nodehub3 {
+
+namespace {
+
+QMessageBox::Icon boxIcon(common::MessageIcon icon)
+{
+    switch (icon) {
+    case common::MessageIcon::Information:
+        return QMessageBox::Information;
+    case common::MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case common::MessageIcon::Error:
+        return QMessageBox::Critical;
+    case common::MessageIcon::Question:
+        return QMessageBox::Question;
+    case common::MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(common::Buttons buttons)
+{
+    switch (buttons) {
+    case common::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case common::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case common::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case common::Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case common::Buttons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+common::Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel:
+        return common::Answer::Cancel;
+    case QMessageBox::Yes:
+        return common::Answer::Yes;
+    case QMessageBox::No:
+        return common::Answer::No;
+    case QMessageBox::Retry:
+        return common::Answer::Retry;
+    default:
+        return common::Answer::Ok;
+    }
+}
+
+}  // namespace
+
+// Reading a deck is the only long step, and it takes seconds at most.
+void QtUiServices::progressBegin(unsigned) {}
+
+void QtUiServices::progressStep() {}
+
+void QtUiServices::message(const std::string& text, const std::string& caption,
+                           common::MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+common::Answer QtUiServices::ask(const std::string& text, const std::string& caption,
+                                 common::Buttons buttons)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
+                    QString::fromStdString(text), boxButtons(buttons));
+    return answerOf(box.exec());
+}
+
+QString QtUiServices::openFileName(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(nullptr, caption, QString(), filter);
+}
+
+QString QtUiServices::saveFileName(const QString& caption, const QString& proposed,
+                                   const QString& filter)
+{
+    return QFileDialog::getSaveFileName(nullptr, caption, proposed, filter);
+}
+
+}  // namespace nodehub3

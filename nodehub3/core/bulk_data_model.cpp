@@ -1,0 +1,85 @@
+#include "nodehub3/core/bulk_data_model.h"
+
+#include <string>
+
+#include "common/text_format.h"
+#include "nodehub3/core/bulk_objects.h"
+#include "nodehub3/core/deck_contents.h"
+#include "nodehub3/core/deck_text.h"
+
+namespace nodehub3 {
+
+namespace {
+
+const char* const caption = "nodehub3";
+constexpr std::size_t unplacedListed = 10;
+
+}  // namespace
+
+BulkDataModel::BulkDataModel(NodePicker& picker, common::CoreUi* ui)
+    : picker_(picker), ui_(ui ? ui : &common::SilentUi::instance())
+{
+}
+
+bool BulkDataModel::read(const std::filesystem::path& deck)
+{
+    DeckText text;
+    DeckContents contents;
+    std::string error;
+    if (!readDeckText(deck, text, error) || !parseDeckContents(text, contents, error)) {
+        ui_->message(error, caption, common::MessageIcon::Error);
+        return false;
+    }
+    NodePlacement placement = placeNodes(contents);
+    store_.load(contents, placement);
+    files_ = std::move(text.files);
+    unplaced_ = std::move(placement.unplaced);
+    reportUnplaced();
+    return true;
+}
+
+bool BulkDataModel::setOutput(const std::filesystem::path& output)
+{
+    for (const std::filesystem::path& file : files_) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(file, output, ec)) {
+            ui_->message("\"" + output.string()
+                             + "\" is read as bulk data; the new cards need a file of their own.",
+                         caption, common::MessageIcon::Error);
+            return false;
+        }
+    }
+    store_.setOutput(output);
+    return true;
+}
+
+std::unique_ptr<Set> BulkDataModel::feSet()
+{
+    return std::make_unique<BulkSet>(picker_, store_);
+}
+
+std::unique_ptr<Node> BulkDataModel::feNode()
+{
+    return std::make_unique<BulkNode>(store_, *ui_);
+}
+
+std::unique_ptr<Element> BulkDataModel::feElem()
+{
+    return std::make_unique<BulkElement>(store_, *ui_);
+}
+
+void BulkDataModel::reportUnplaced() const
+{
+    if (unplaced_.empty())
+        return;
+    std::string text = common::cformat(
+        "%zu GRID point(s) cannot be placed in basic coordinates and are not offered:",
+        unplaced_.size());
+    for (std::size_t i = 0; i < unplaced_.size() && i < unplacedListed; ++i)
+        text += common::cformat("\n%d: %s", unplaced_[i].id, unplaced_[i].reason.c_str());
+    if (unplaced_.size() > unplacedListed)
+        text += common::cformat("\n... and %zu more.", unplaced_.size() - unplacedListed);
+    ui_->message(text, caption, common::MessageIcon::Warning);
+}
+
+}  // namespace nodehub3

@@ -1,0 +1,46 @@
+#pragma once
+// The model interface over a Nastran bulk-data deck: nodes are offered from
+// the deck's GRIDs in basic coordinates, and new nodes and RBE3 elements go to
+// an output file of their own; the deck and its INCLUDE files are only read.
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "common/core_ui.h"
+#include "nodehub3/core/basic_positions.h"
+#include "nodehub3/core/bulk_store.h"
+#include "nodehub3/core/model_interface.h"
+#include "nodehub3/core/node_picker.h"
+
+namespace nodehub3 {
+
+class BulkDataModel : public Model {
+public:
+    // `ui` hears of failed reads and writes; none given, nothing is shown.
+    explicit BulkDataModel(NodePicker& picker, common::CoreUi* ui = nullptr);
+
+    // Reads the deck and reports GRIDs that cannot be placed in basic
+    // coordinates. On failure it reports why and the model stays as it was.
+    bool read(const std::filesystem::path& deck);
+    const std::vector<std::filesystem::path>& deckFiles() const { return files_; }
+    const std::vector<UnplacedNode>& unplacedNodes() const { return unplaced_; }
+
+    // Refused, with a report, when `output` is one of the files read.
+    bool setOutput(const std::filesystem::path& output);
+
+    std::unique_ptr<Set> feSet() override;
+    std::unique_ptr<Node> feNode() override;
+    std::unique_ptr<Element> feElem() override;
+
+private:
+    void reportUnplaced() const;
+
+    NodePicker& picker_;
+    common::CoreUi* ui_;
+    BulkStore store_;
+    std::vector<std::filesystem::path> files_;
+    std::vector<UnplacedNode> unplaced_;
+};
+
+}  // namespace nodehub3

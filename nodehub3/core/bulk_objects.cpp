@@ -1,0 +1,158 @@
+#include "nodehub3/core/bulk_objects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/text_format.h"
+
+namespace nodehub3 {
+
+namespace {
+
+const char* const caption = "nodehub3";
+
+// "123" for the flags -1 -1 -1 0 0 0: the digit of every set flag.
+std::string componentDigits(const int* flags)
+{
+    std::string digits;
+    for (int j = 0; j < dofsPerNode; ++j) {
+        if (flags[j] != 0)
+            digits += static_cast<char>('1' + j);
+    }
+    return digits;
+}
+
+int reportFailure(common::CoreUi& ui, const std::string& error)
+{
+    ui.message(error, caption, common::MessageIcon::Error);
+    return rcFailed;
+}
+
+}  // namespace
+
+int BulkSet::Select(short entityType, bool clear, const std::string& title)
+{
+    if (entityType != entityNode)
+        return rcFailed;
+    const std::optional<std::vector<int>> picked = picker_.pickNodes(title, store_.nodeRows());
+    if (!picked)
+        return rcCancelled;
+    if (clear)
+        ids_.clear();
+    ids_.insert(ids_.end(), picked->begin(), picked->end());
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+    cursor_ = 0;
+    return rcOk;
+}
+
+int BulkSet::Count()
+{
+    return static_cast<int>(ids_.size());
+}
+
+void BulkSet::Reset()
+{
+    cursor_ = 0;
+}
+
+int BulkSet::Next()
+{
+    return cursor_ < ids_.size() ? ids_[cursor_++] : 0;
+}
+
+int BulkNode::Get(int id)
+{
+    const std::optional<std::array<double, 3>> p = store_.position(id);
+    if (!p)
+        return rcNotFound;
+    ID = id;
+    x = (*p)[0];
+    y = (*p)[1];
+    z = (*p)[2];
+    return rcOk;
+}
+
+int BulkNode::NextEmptyID()
+{
+    return store_.nextNodeId();
+}
+
+int BulkNode::Put(int id)
+{
+    std::string error;
+    if (!store_.addNode(id, {x, y, z}, error))
+        return reportFailure(ui_, error);
+    return rcOk;
+}
+
+int BulkElement::NextEmptyID()
+{
+    return store_.nextElementId();
+}
+
+int BulkElement::PutNodeList(short offset, int count, const std::vector<int>& nodes,
+                             const std::vector<int>* /*faces: an RBE3 has none*/,
+                             const std::vector<double>& weights, const std::vector<int>& dofs)
+{
+    if (offset < 0 || static_cast<std::size_t>(offset) > entries_.size() || count < 1)
+        return rcFailed;
+    const auto n = static_cast<std::size_t>(count);
+    if (nodes.size() < n || weights.size() < n || dofs.size() / dofsPerNode < n)
+        return rcFailed;
+    std::vector<Rbe3Entry> entries(entries_.begin(), entries_.begin() + offset);
+    for (std::size_t i = 0; i < n; ++i) {
+        Rbe3Entry entry{nodes[i], weights[i], componentDigits(&dofs[dofsPerNode * i])};
+        if (entry.components.empty() || !std::isfinite(entry.weight))
+            return rcFailed;
+        entries.push_back(std::move(entry));
+    }
+    entries_ = std::move(entries);
+    return rcOk;
+}
+
+int BulkElement::Put(int id)
+{
+    Rbe3Card card;
+    std::string error;
+    if (!describe(id, card, error) || !store_.addElement(card, error))
+        return reportFailure(ui_, error);
+    return rcOk;
+}
+
+bool BulkElement::describe(int id, Rbe3Card& card, std::string& error) const
+{
+    if (Type != elementTypeRigid || topology != topologyRigid || !RigidInterpolate) {
+        error = "Only interpolating rigid elements (RBE3) can be written to bulk data.";
+        return false;
+    }
+    card.id = id;
+    card.referenceNode = node(0);
+    if (!store_.isGrid(card.referenceNode)) {
+        error = common::cformat("RBE3 %d: its reference node %d does not exist.", id,
+                                card.referenceNode);
+        return false;
+    }
+    for (int j = 0; j < dofsPerNode; ++j) {
+        if (Release(0, j) != 0)
+            card.referenceComponents += static_cast<char>('1' + j);
+    }
+    if (card.referenceComponents.empty()) {
+        error = common::cformat("RBE3 %d has no reference components.", id);
+        return false;
+    }
+    if (entries_.empty()) {
+        error = common::cformat("RBE3 %d lists no nodes.", id);
+        return false;
+    }
+    for (const Rbe3Entry& entry : entries_) {
+        if (!store_.isGrid(entry.node)) {
+            error = common::cformat("RBE3 %d: node %d does not exist.", id, entry.node);
+            return false;
+        }
+    }
+    card.entries = entries_;
+    return true;
+}
+
+}  // namespace nodehub3

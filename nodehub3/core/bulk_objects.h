@@ -1,0 +1,61 @@
+#pragma once
+// The set, node and element objects that a BulkDataModel hands out.
+
+#include <vector>
+
+#include "common/core_ui.h"
+#include "nodehub3/core/bulk_store.h"
+#include "nodehub3/core/model_interface.h"
+#include "nodehub3/core/node_picker.h"
+
+namespace nodehub3 {
+
+class BulkSet : public Set {
+public:
+    BulkSet(NodePicker& picker, const BulkStore& store) : picker_(picker), store_(store) {}
+
+    int Select(short entityType, bool clear, const std::string& title) override;
+    int Count() override;
+    void Reset() override;
+    int Next() override;
+
+private:
+    NodePicker& picker_;
+    const BulkStore& store_;
+    std::vector<int> ids_;  // sorted, unique
+    std::size_t cursor_ = 0;
+};
+
+class BulkNode : public Node {
+public:
+    BulkNode(BulkStore& store, common::CoreUi& ui) : store_(store), ui_(ui) {}
+
+    int Get(int id) override;
+    int NextEmptyID() override;
+    int Put(int id) override;
+
+private:
+    BulkStore& store_;
+    common::CoreUi& ui_;
+};
+
+// Stores interpolating rigid elements (RBE3) only.
+class BulkElement : public Element {
+public:
+    BulkElement(BulkStore& store, common::CoreUi& ui) : store_(store), ui_(ui) {}
+
+    int NextEmptyID() override;
+    int PutNodeList(short offset, int count, const std::vector<int>& nodes,
+                    const std::vector<int>* faces, const std::vector<double>& weights,
+                    const std::vector<int>& dofs) override;
+    int Put(int id) override;
+
+private:
+    bool describe(int id, Rbe3Card& card, std::string& error) const;
+
+    BulkStore& store_;
+    common::CoreUi& ui_;
+    std::vector<Rbe3Entry> entries_;
+};
+
+}  // namespace nodehub3

@@ -1,0 +1,123 @@
+#include "nodehub3/core/bulk_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/atomic_file.h"
+#include "common/text_format.h"
+
+namespace nodehub3 {
+
+namespace {
+
+int idAbove(int highest)
+{
+    return highest < highestCardId ? highest + 1 : 0;
+}
+
+bool isValidId(int id)
+{
+    return id >= 1 && id <= highestCardId;
+}
+
+}  // namespace
+
+void BulkStore::load(const DeckContents& contents, const NodePlacement& placement)
+{
+    placed_.clear();
+    for (const PlacedNode& node : placement.placed)
+        placed_.emplace(node.id, node.basic);
+    unplacedGrids_.clear();
+    for (const UnplacedNode& node : placement.unplaced)
+        unplacedGrids_.insert(node.id);
+    scalarPoints_ = contents.scalarPoints;
+    elementIds_ = std::unordered_set<int>(contents.elementIds.begin(), contents.elementIds.end());
+    highestNodeId_ = contents.highestNodeId;
+    highestElementId_ = contents.highestElementId;
+    written_.clear();
+}
+
+std::vector<NodeRow> BulkStore::nodeRows() const
+{
+    std::vector<NodeRow> rows;
+    rows.reserve(placed_.size());
+    for (const auto& [id, p] : placed_)
+        rows.push_back({id, p[0], p[1], p[2]});
+    return rows;
+}
+
+std::optional<std::array<double, 3>> BulkStore::position(int id) const
+{
+    const auto found = placed_.find(id);
+    if (found == placed_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool BulkStore::isGrid(int id) const
+{
+    return placed_.contains(id) || unplacedGrids_.contains(id);
+}
+
+int BulkStore::nextNodeId() const
+{
+    return idAbove(highestNodeId_);
+}
+
+int BulkStore::nextElementId() const
+{
+    return idAbove(highestElementId_);
+}
+
+bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string& error)
+{
+    if (!isValidId(id) || isNodeId(id)) {
+        error = common::cformat("Node id %d is not free.", id);
+        return false;
+    }
+    if (!std::all_of(basic.begin(), basic.end(), [](double v) { return std::isfinite(v); })) {
+        error = common::cformat("Node %d has no finite position.", id);
+        return false;
+    }
+    const std::string cards = common::cformat("$ RBE3 spider at node %d\n", id)
+                              + gridCard(id, basic[0], basic[1], basic[2]);
+    if (!append(cards, error))
+        return false;
+    placed_.emplace(id, basic);
+    highestNodeId_ = std::max(highestNodeId_, id);
+    return true;
+}
+
+bool BulkStore::addElement(const Rbe3Card& card, std::string& error)
+{
+    if (!isValidId(card.id) || elementIds_.contains(card.id)) {
+        error = common::cformat("Element id %d is not free.", card.id);
+        return false;
+    }
+    if (!append(rbe3Card(card), error))
+        return false;
+    elementIds_.insert(card.id);
+    highestElementId_ = std::max(highestElementId_, card.id);
+    return true;
+}
+
+bool BulkStore::isNodeId(int id) const
+{
+    const auto holds = [id](const IdRange& r) { return id >= r.first && id <= r.last; };
+    return isGrid(id) || std::any_of(scalarPoints_.begin(), scalarPoints_.end(), holds);
+}
+
+bool BulkStore::append(const std::string& cards, std::string& error)
+{
+    if (output_.empty()) {
+        error = "No output file has been chosen.";
+        return false;
+    }
+    std::string content = written_ + cards;
+    if (!common::writeFileAtomically(output_, content, error))
+        return false;
+    written_ = std::move(content);
+    return true;
+}
+
+}  // namespace nodehub3

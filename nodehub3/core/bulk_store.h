@@ -1,0 +1,53 @@
+#pragma once
+// The nodes and ids of a read deck plus what this run adds to it. Every added
+// card is written at once: the output file is rewritten whole, so after each
+// node and element it holds everything made so far and never a half card.
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "nodehub3/core/basic_positions.h"
+#include "nodehub3/core/deck_contents.h"
+#include "nodehub3/core/node_picker.h"
+#include "nodehub3/core/spider_cards.h"
+
+namespace nodehub3 {
+
+class BulkStore {
+public:
+    // Replaces everything, including what was added before.
+    void load(const DeckContents& contents, const NodePlacement& placement);
+    void setOutput(const std::filesystem::path& output) { output_ = output; }
+
+    // The placed nodes, by increasing id.
+    std::vector<NodeRow> nodeRows() const;
+    std::optional<std::array<double, 3>> position(int id) const;
+    bool isGrid(int id) const;
+
+    // One above the highest id in use; 0 when that would not fit a card.
+    int nextNodeId() const;
+    int nextElementId() const;
+
+    bool addNode(int id, const std::array<double, 3>& basic, std::string& error);
+    bool addElement(const Rbe3Card& card, std::string& error);
+
+private:
+    bool isNodeId(int id) const;
+    bool append(const std::string& cards, std::string& error);
+
+    std::map<int, std::array<double, 3>> placed_;
+    std::unordered_set<int> unplacedGrids_;
+    std::vector<IdRange> scalarPoints_;
+    std::unordered_set<int> elementIds_;
+    int highestNodeId_ = 0;
+    int highestElementId_ = 0;
+    std::filesystem::path output_;
+    std::string written_;
+};
+
+}  // namespace nodehub3

@@ -1,0 +1,323 @@
+#include "nodehub3/core/deck_contents.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <unordered_set>
+
+#include "common/nastran_cards.h"
+#include "common/text_format.h"
+
+namespace nodehub3 {
+
+namespace {
+
+using common::BulkCard;
+
+// A GRID's CP until the whole deck is read: the GRDSET default, else basic.
+constexpr int blankCp = -1;
+
+bool isThru(std::string_view field)
+{
+    constexpr std::string_view thru = "THRU";
+    return std::equal(field.begin(), field.end(), thru.begin(), thru.end(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// Cards whose first field is an element id, rigid elements included.
+const std::unordered_set<std::string_view>& elementCards()
+{
+    static const std::unordered_set<std::string_view> names = {
+        "CAABSF", "CAXIF2",  "CAXIF3",  "CAXIF4",  "CAXISYM", "CBAR",    "CBEAM",   "CBEAM3",
+        "CBEND",  "CBUSH",   "CBUSH1D", "CBUSH2D", "CCONEAX", "CDAMP1",  "CDAMP2",  "CDAMP3",
+        "CDAMP4", "CDAMP5",  "CELAS1",  "CELAS2",  "CELAS3",  "CELAS4",  "CFAST",   "CFLUID2",
+        "CFLUID3", "CFLUID4", "CGAP",   "CHACAB",  "CHACBR",  "CHBDYE",  "CHBDYG",  "CHBDYP",
+        "CHEXA",  "CMASS1",  "CMASS2",  "CMASS3",  "CMASS4",  "CONM1",   "CONM2",   "CONROD",
+        "CPENTA", "CPYRAM",  "CQUAD",   "CQUAD4",  "CQUAD8",  "CQUADR",  "CQUADX",  "CRAC2D",
+        "CRAC3D", "CROD",    "CSEAM",   "CSHEAR",  "CSLOT3",  "CSLOT4",  "CTETRA",  "CTRIA3",
+        "CTRIA6", "CTRIAR",  "CTRIAX",  "CTRIAX6", "CTUBE",   "CVISC",   "CWELD",   "GENEL",
+        "PLOTEL", "RBAR",    "RBAR1",   "RBE1",    "RBE2",    "RBE2GS",  "RBE3",    "RJOINT",
+        "RROD",   "RSPLINE", "RSSCON",  "RTRPLT",  "RTRPLT1",
+    };
+    return names;
+}
+
+const std::unordered_set<std::string_view>& curvilinearSystemCards()
+{
+    static const std::unordered_set<std::string_view> names = {
+        "CORD1C", "CORD1S", "CORD2C", "CORD2S", "CORD3G", "CORD3R",
+    };
+    return names;
+}
+
+class CardParser {
+public:
+    explicit CardParser(const DeckText& text) : text_(text) {}
+
+    bool parse(DeckContents& contents, std::string& error);
+
+private:
+    bool readGrid(const BulkCard& card, std::vector<GridRecord>& grids);
+    bool readGrdset(const BulkCard& card);
+    bool readThreePointSystem(const BulkCard& card);
+    bool readThreeGridSystems(const BulkCard& card);
+    bool readCurvilinearSystem(const BulkCard& card);
+    bool readScalarPoints(const BulkCard& card, DeckContents& contents);
+    bool readElementId(const BulkCard& card, DeckContents& contents);
+    bool addSystem(SystemRecord system);
+
+    std::optional<int> id(const BulkCard& card, std::size_t field, const char* what);
+    std::optional<int> optionalId(const BulkCard& card, std::size_t field, const char* what);
+    std::optional<double> real(const BulkCard& card, std::size_t field, const char* what);
+    bool fail(const BulkCard& card, const std::string& message);
+
+    const DeckText& text_;
+    std::vector<SystemRecord> systems_;
+    std::optional<int> defaultCp_;  // from GRDSET
+    std::string error_;
+};
+
+bool CardParser::parse(DeckContents& contents, std::string& error)
+{
+    DeckContents read;
+    for (const BulkCard& card : common::parseBulkCards(text_.lines)) {
+        bool ok = true;
+        if (card.name == "GRID")
+            ok = readGrid(card, read.grids);
+        else if (card.name == "GRDSET")
+            ok = readGrdset(card);
+        else if (card.name == "CORD2R")
+            ok = readThreePointSystem(card);
+        else if (card.name == "CORD1R")
+            ok = readThreeGridSystems(card);
+        else if (curvilinearSystemCards().contains(card.name))
+            ok = readCurvilinearSystem(card);
+        else if (card.name == "SPOINT" || card.name == "EPOINT")
+            ok = readScalarPoints(card, read);
+        else if (elementCards().contains(card.name))
+            ok = readElementId(card, read);
+        if (!ok) {
+            error = error_;
+            return false;
+        }
+    }
+    std::set<int> gridIds;
+    for (GridRecord& grid : read.grids) {
+        if (!gridIds.insert(grid.id).second) {
+            error = text_.where(grid.line)
+                    + common::cformat(": GRID %d is defined twice.", grid.id);
+            return false;
+        }
+        if (grid.cp == blankCp)
+            grid.cp = defaultCp_.value_or(0);
+        read.highestNodeId = std::max(read.highestNodeId, grid.id);
+    }
+    read.systems = std::move(systems_);
+    contents = std::move(read);
+    return true;
+}
+
+bool CardParser::readGrid(const BulkCard& card, std::vector<GridRecord>& grids)
+{
+    GridRecord grid;
+    const std::optional<int> gridId = id(card, 0, "GRID id");
+    const std::optional<int> cp = optionalId(card, 1, "CP");
+    if (!gridId || !cp)
+        return false;
+    grid.id = *gridId;
+    grid.cp = card.field(1).empty() ? blankCp : *cp;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const std::optional<double> value = real(card, 2 + axis, "coordinate");
+        if (!value)
+            return false;
+        grid.position[axis] = *value;
+    }
+    grid.line = card.line - 1;
+    grids.push_back(grid);
+    return true;
+}
+
+bool CardParser::readGrdset(const BulkCard& card)
+{
+    if (defaultCp_)
+        return fail(card, "the card is given more than once.");
+    defaultCp_ = optionalId(card, 1, "CP");
+    return defaultCp_.has_value();
+}
+
+bool CardParser::readThreePointSystem(const BulkCard& card)
+{
+    SystemRecord system;
+    system.kind = SystemKind::ThreePoints;
+    system.card = card.name;
+    system.line = card.line - 1;
+    const std::optional<int> cid = id(card, 0, "CID");
+    const std::optional<int> rid = optionalId(card, 1, "RID");
+    if (!cid || !rid)
+        return false;
+    system.id = *cid;
+    system.reference = *rid;
+    for (std::size_t point = 0; point < 3; ++point) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const std::optional<double> value = real(card, 2 + 3 * point + axis, "coordinate");
+            if (!value)
+                return false;
+            system.points[point][axis] = *value;
+        }
+    }
+    return addSystem(system);
+}
+
+// A CORD1R card defines one or two systems, each by its id and three GRIDs.
+bool CardParser::readThreeGridSystems(const BulkCard& card)
+{
+    for (std::size_t first = 0; first <= 4; first += 4) {
+        if (first > 0 && card.field(first).empty())
+            break;
+        SystemRecord system;
+        system.kind = SystemKind::ThreeGrids;
+        system.card = card.name;
+        system.line = card.line - 1;
+        const std::optional<int> cid = id(card, first, "CID");
+        if (!cid)
+            return false;
+        system.id = *cid;
+        for (std::size_t g = 0; g < 3; ++g) {
+            const std::optional<int> grid = id(card, first + 1 + g, "GRID id");
+            if (!grid)
+                return false;
+            system.grids[g] = *grid;
+        }
+        if (!addSystem(system))
+            return false;
+    }
+    return true;
+}
+
+bool CardParser::readCurvilinearSystem(const BulkCard& card)
+{
+    SystemRecord system;
+    system.kind = SystemKind::Curvilinear;
+    system.card = card.name;
+    system.line = card.line - 1;
+    const std::optional<int> cid = id(card, 0, "CID");
+    if (!cid)
+        return false;
+    system.id = *cid;
+    if (!addSystem(system))
+        return false;
+    if (card.name.starts_with("CORD1") && !card.field(4).empty()) {
+        const std::optional<int> second = id(card, 4, "CID");
+        if (!second)
+            return false;
+        system.id = *second;
+        return addSystem(system);
+    }
+    return true;
+}
+
+bool CardParser::addSystem(SystemRecord system)
+{
+    for (const SystemRecord& other : systems_) {
+        if (other.id == system.id) {
+            error_ = text_.where(system.line)
+                     + common::cformat(": coordinate system %d is defined twice.", system.id);
+            return false;
+        }
+    }
+    systems_.push_back(std::move(system));
+    return true;
+}
+
+// Ids one by one, or "id1 THRU id2".
+bool CardParser::readScalarPoints(const BulkCard& card, DeckContents& contents)
+{
+    for (std::size_t i = 0; i < card.data.size(); ++i) {
+        if (card.field(i).empty())
+            continue;
+        const std::optional<int> first = id(card, i, "point id");
+        if (!first)
+            return false;
+        IdRange range{*first, *first};
+        if (i + 2 < card.data.size() && isThru(card.field(i + 1))) {
+            const std::optional<int> last = id(card, i + 2, "point id");
+            if (!last)
+                return false;
+            if (*last < *first)
+                return fail(card, common::cformat("%d THRU %d runs backwards.", *first, *last));
+            range.last = *last;
+            i += 2;
+        }
+        contents.scalarPoints.push_back(range);
+        contents.highestNodeId = std::max(contents.highestNodeId, range.last);
+    }
+    return true;
+}
+
+bool CardParser::readElementId(const BulkCard& card, DeckContents& contents)
+{
+    const std::optional<int> eid = id(card, 0, "element id");
+    if (!eid)
+        return false;
+    contents.elementIds.push_back(*eid);
+    contents.highestElementId = std::max(contents.highestElementId, *eid);
+    return true;
+}
+
+std::optional<int> CardParser::id(const BulkCard& card, std::size_t field, const char* what)
+{
+    const std::optional<std::int64_t> value = card.integer(field);
+    if (!value || *value < 1 || *value > highestCardId) {
+        fail(card, common::cformat("%s \"%s\" is not an id from 1 to %d.", what,
+                                   std::string(card.field(field)).c_str(), highestCardId));
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+// A blank field reads as 0.
+std::optional<int> CardParser::optionalId(const BulkCard& card, std::size_t field, const char* what)
+{
+    if (card.field(field).empty())
+        return 0;
+    const std::optional<std::int64_t> value = card.integer(field);
+    if (!value || *value < 0 || *value > highestCardId) {
+        fail(card, common::cformat("%s \"%s\" is not an id from 0 to %d.", what,
+                                   std::string(card.field(field)).c_str(), highestCardId));
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
+}
+
+// A blank field reads as 0.0.
+std::optional<double> CardParser::real(const BulkCard& card, std::size_t field, const char* what)
+{
+    if (card.field(field).empty())
+        return 0.0;
+    const std::optional<double> value = card.real(field);
+    if (!value || !std::isfinite(*value)) {
+        fail(card, common::cformat("%s \"%s\" is not a number.", what,
+                                   std::string(card.field(field)).c_str()));
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool CardParser::fail(const BulkCard& card, const std::string& message)
+{
+    error_ = text_.where(card.line - 1) + ": " + card.name + ": " + message;
+    return false;
+}
+
+}  // namespace
+
+bool parseDeckContents(const DeckText& text, DeckContents& contents, std::string& error)
+{
+    return CardParser(text).parse(contents, error);
+}
+
+}  // namespace nodehub3

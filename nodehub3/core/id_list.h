@@ -1,0 +1,27 @@
+#pragma once
+// Lists of ids as a user types them: "101, 105-110" (commas or blanks between
+// items, a hyphen for a range).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nodehub3 {
+
+struct IdSpan {
+    int first = 0;
+    int last = 0;
+};
+
+// On malformed text `spans` is left as it was and `error` says what is wrong.
+bool parseIdList(std::string_view text, std::vector<IdSpan>& spans, std::string& error);
+
+// The ids of `available` (sorted) that the spans name, sorted and unique. A
+// single id that is not available, or a range that holds none, is an error.
+bool selectIds(const std::vector<IdSpan>& spans, const std::vector<int>& available,
+               std::vector<int>& ids, std::string& error);
+
+// Ids (sorted, unique) written back, runs of consecutive ids as ranges.
+std::string formatIdList(const std::vector<int>& ids);
+
+}  // namespace nodehub3

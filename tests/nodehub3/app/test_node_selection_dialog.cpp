@@ -1,0 +1,171 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <clocale>
+
+#include "nodehub3/app/node_selection_dialog.h"
+
+using nodehub3::NodeRow;
+using nodehub3::NodeSelectionDialog;
+
+namespace {
+
+// Coordinates 0.5 everywhere, so that a filter on digits meets only ids.
+std::vector<NodeRow> sampleNodes()
+{
+    std::vector<NodeRow> nodes;
+    for (const int id : {20, 10, 11, 12, 30})
+        nodes.push_back({id, 0.5, 0.5, 0.5});
+    return nodes;
+}
+
+struct Controls {
+    explicit Controls(NodeSelectionDialog& dialog)
+        : filter(dialog.findChild<QLineEdit*>("filter")),
+          table(dialog.findChild<QTableView*>("nodes")),
+          ids(dialog.findChild<QLineEdit*>("ids")),
+          problem(dialog.findChild<QLabel*>("problem")),
+          buttons(dialog.findChild<QDialogButtonBox*>("buttons"))
+    {
+    }
+
+    // Ids of the selected rows, as the table shows them.
+    QStringList selectedIds() const
+    {
+        QStringList ids;
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        for (const QModelIndex& row : rows)
+            ids << row.data().toString();
+        ids.sort();
+        return ids;
+    }
+
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    void typeIds(const QString& text) const
+    {
+        ids->clear();
+        QTest::keyClicks(ids, text);
+    }
+
+    void click(QDialogButtonBox::StandardButton button) const
+    {
+        QTest::mouseClick(buttons->button(button), Qt::LeftButton);
+    }
+
+    QLineEdit* filter;
+    QTableView* table;
+    QLineEdit* ids;
+    QLabel* problem;
+    QDialogButtonBox* buttons;
+};
+
+}  // namespace
+
+class NodeSelectionDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void showsTheNodesByIdWithTheTitle()
+    {
+        NodeSelectionDialog dialog("Select Nodes for RBE3 Spider", sampleNodes());
+        const Controls c(dialog);
+        QCOMPARE(dialog.windowTitle(), QString("Select Nodes for RBE3 Spider"));
+        QAbstractItemModel* rows = c.table->model();
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(rows->headerData(0, Qt::Horizontal).toString(), QString("ID"));
+        QCOMPARE(rows->headerData(3, Qt::Horizontal).toString(), QString("Z"));
+        QCOMPARE(rows->index(0, 0).data().toString(), QString("10"));
+        QCOMPARE(rows->index(4, 0).data().toString(), QString("30"));
+        QCOMPARE(rows->index(0, 1).data().toString(), QString("0.5000"));
+    }
+
+    void typedIdsSelectRowsAndPickedRowsRewriteTheLine()
+    {
+        NodeSelectionDialog dialog("t", sampleNodes());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Controls c(dialog);
+
+        c.typeIds("10-12, 30");
+        QCOMPARE(c.selectedIds(), QStringList({"10", "11", "12", "30"}));
+        QVERIFY(!c.problem->isVisible());
+
+        c.clickRow(4);  // 30 alone
+        QCOMPARE(c.ids->text(), QString("30"));
+        c.clickRow(0, Qt::ControlModifier);
+        c.clickRow(2, Qt::ControlModifier);
+        QCOMPARE(c.ids->text(), QString("10, 12, 30"));
+    }
+
+    void rowsTheFilterHidesStaySelected()
+    {
+        NodeSelectionDialog dialog("t", sampleNodes());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Controls c(dialog);
+
+        c.typeIds("10-12");
+        QTest::keyClicks(c.filter, "2");  // shows 12 and 20
+        QCOMPARE(c.table->model()->rowCount(), 2);
+        QCOMPARE(c.selectedIds(), QStringList({"12"}));
+        c.clickRow(1, Qt::ControlModifier);  // adds 20
+        QCOMPARE(c.ids->text(), QString("10-12, 20"));
+
+        c.filter->clear();
+        QCOMPARE(c.selectedIds(), QStringList({"10", "11", "12", "20"}));
+        c.click(QDialogButtonBox::Ok);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosenIds(), (std::vector<int>{10, 11, 12, 20}));
+    }
+
+    void wrongIdsKeepTheDialogOpenWithTheReason()
+    {
+        const QStringList texts = {"10, 99", "10-x", "13-19"};
+        const QStringList reasons = {"There is no node 99.", "\"10-x\" is not an id or a range.",
+                                     "There is no node in 13-19."};
+        for (int i = 0; i < texts.size(); ++i) {
+            NodeSelectionDialog dialog("t", sampleNodes());
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const Controls c(dialog);
+            c.typeIds(texts[i]);
+            QCOMPARE(c.problem->text(), reasons[i]);
+            QVERIFY(c.problem->isVisible());
+            c.click(QDialogButtonBox::Ok);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+    }
+
+    void okWithNothingAcceptsAnEmptySelectionAndCancelRejects()
+    {
+        NodeSelectionDialog empty("t", sampleNodes());
+        empty.show();
+        Controls(empty).click(QDialogButtonBox::Ok);
+        QCOMPARE(empty.result(), int(QDialog::Accepted));
+        QVERIFY(empty.chosenIds().empty());
+
+        NodeSelectionDialog cancelled("t", sampleNodes());
+        cancelled.show();
+        const Controls c(cancelled);
+        c.typeIds("10");
+        c.click(QDialogButtonBox::Cancel);
+        QCOMPARE(cancelled.result(), int(QDialog::Rejected));
+        QVERIFY(cancelled.chosenIds().empty());
+    }
+};
+
+QTEST_MAIN(NodeSelectionDialogTest)
+#include "test_node_selection_dialog.moc"

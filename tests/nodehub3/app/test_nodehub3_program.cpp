@@ -1,0 +1,209 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <clocale>
+#include <deque>
+#include <functional>
+
+#include "common/nastran_cards.h"
+#include "common/text_lines.h"
+#include "nodehub3/app/dialog_node_picker.h"
+#include "nodehub3/app/node_selection_dialog.h"
+#include "nodehub3/app/program.h"
+
+using namespace nodehub3;
+
+namespace {
+
+const QString fixtures = QStringLiteral(FIXTURES_DIR "/nodehub3");
+
+// File dialogs answered from a script; every box shown is recorded.
+class ScriptedServices : public UiServices {
+public:
+    void progressBegin(unsigned) override {}
+    void progressStep() override {}
+    void message(const std::string& text, const std::string&, common::MessageIcon) override
+    {
+        messages << QString::fromStdString(text);
+    }
+    common::Answer ask(const std::string& text, const std::string&, common::Buttons) override
+    {
+        messages << QString::fromStdString(text);
+        return common::Answer::Cancel;
+    }
+    QString openFileName(const QString&, const QString&) override
+    {
+        ++opens;
+        return openAnswer;
+    }
+    QString saveFileName(const QString&, const QString& proposed, const QString&) override
+    {
+        proposals << proposed;
+        return saveAnswer;
+    }
+
+    QString openAnswer;
+    QString saveAnswer;
+    int opens = 0;
+    QStringList proposals;
+    QStringList messages;
+};
+
+// A picker that cancels at once.
+struct CancellingPicker : NodePicker {
+    std::optional<std::vector<int>> pickNodes(const std::string&,
+                                              const std::vector<NodeRow>&) override
+    {
+        ++asked;
+        return std::nullopt;
+    }
+    int asked = 0;
+};
+
+// Runs `act` on the node selection dialog once it is up, from inside its own
+// modal loop.
+void whenSelectionDialogOpens(std::function<void(NodeSelectionDialog&)> act)
+{
+    QTimer::singleShot(20, [act] {
+        auto* dialog = qobject_cast<NodeSelectionDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            whenSelectionDialogOpens(act);
+            return;
+        }
+        act(*dialog);
+    });
+}
+
+void clickButton(NodeSelectionDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    QTest::mouseClick(dialog.findChild<QDialogButtonBox*>("buttons")->button(which),
+                      Qt::LeftButton);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+std::vector<common::BulkCard> cardsIn(const QString& path)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    if (!common::readTextLines(QFile::encodeName(path).toStdString(), lines, error))
+        qWarning("%s", error.c_str());
+    return common::parseBulkCards(lines);
+}
+
+}  // namespace
+
+class NodeHubProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+
+    void typedRangeGivesOneSpiderAndLeavesTheDeckAlone()
+    {
+        QTemporaryDir folder;
+        const QString deck = fixtures + "/three_nodes.bdf";
+        const QByteArray deckBefore = contents(deck);
+        const QString output = folder.filePath("spiders.bdf");
+        ScriptedServices services;
+        DialogNodePicker picker;
+
+        int dialogs = 0;
+        whenSelectionDialogOpens([&](NodeSelectionDialog& dialog) {
+            ++dialogs;
+            QCOMPARE(dialog.windowTitle(), QString("Select Nodes for RBE3 Spider"));
+            QTest::keyClicks(dialog.findChild<QLineEdit*>("ids"), "1-3");
+            whenSelectionDialogOpens([&](NodeSelectionDialog& next) {
+                ++dialogs;
+                clickButton(next, QDialogButtonBox::Cancel);
+            });
+            clickButton(dialog, QDialogButtonBox::Ok);
+        });
+        QCOMPARE(runNodeHub({deck, output}, services, picker), 0);
+
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(services.messages, QStringList());
+        QCOMPARE(contents(deck), deckBefore);
+        const std::vector<common::BulkCard> cards = cardsIn(output);
+        QCOMPARE(cards.size(), std::size_t(2));
+        const common::BulkCard& grid = cards[0];
+        QCOMPARE(grid.name, std::string("GRID"));
+        QCOMPARE(*grid.integer(0), std::int64_t(5));
+        QCOMPARE(grid.field(1), std::string_view());
+        QCOMPARE(*grid.real(2), 1.0);
+        QCOMPARE(*grid.real(3), 1.0);
+        QCOMPARE(*grid.real(4), 0.0);
+        const common::BulkCard& rbe3 = cards[1];
+        QCOMPARE(rbe3.name, std::string("RBE3"));
+        const std::vector<std::string> fields = {"8", "", "5", "123456", "1.00000", "123",
+                                                 "1", "2", "3"};
+        QCOMPARE(rbe3.data, fields);
+    }
+
+    void withoutArgumentsTheFilesComeFromDialogs()
+    {
+        QTemporaryDir folder;
+        ScriptedServices services;
+        services.openAnswer = fixtures + "/three_nodes.bdf";
+        services.saveAnswer = folder.filePath("out.bdf");
+        CancellingPicker picker;
+        QCOMPARE(runNodeHub({}, services, picker), 0);
+        QCOMPARE(services.proposals, QStringList({fixtures + "/three_nodes_rbe3.bdf"}));
+        QCOMPARE(picker.asked, 1);
+        QVERIFY(!QFile::exists(services.saveAnswer));  // nothing made, nothing written
+
+        ScriptedServices cancelOpen;
+        QCOMPARE(runNodeHub({}, cancelOpen, picker), 0);
+        QCOMPARE(cancelOpen.opens, 1);
+        QVERIFY(cancelOpen.proposals.isEmpty());
+
+        ScriptedServices cancelSave;
+        cancelSave.openAnswer = fixtures + "/three_nodes.bdf";
+        QCOMPARE(runNodeHub({}, cancelSave, picker), 0);
+        QCOMPARE(picker.asked, 1);
+    }
+
+    void problemsEndTheRunWithTheirReason()
+    {
+        QTemporaryDir folder;
+        QFile bad(folder.filePath("bad.bdf"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("GRID           1              0.      x.      0.\n");
+        bad.close();
+        const QString deck = fixtures + "/three_nodes.bdf";
+        const QByteArray deckBefore = contents(deck);
+        struct Case {
+            QStringList arguments;
+            int exitCode;
+            QString message;  // its start
+        };
+        const Case cases[] = {
+            {{bad.fileName(), folder.filePath("out.bdf")}, 1, bad.fileName() + ", line 1: GRID"},
+            {{deck, deck}, 1, "\"" + deck + "\" is read as bulk data"},
+            {{deck, "a", "b"}, 2, "Usage: nodehub3"},
+        };
+        for (const Case& c : cases) {
+            ScriptedServices services;
+            CancellingPicker picker;
+            QCOMPARE(runNodeHub(c.arguments, services, picker), c.exitCode);
+            QCOMPARE(services.messages.size(), 1);
+            QVERIFY2(services.messages[0].startsWith(c.message), qPrintable(services.messages[0]));
+            QCOMPARE(picker.asked, 0);
+        }
+        QCOMPARE(contents(deck), deckBefore);
+        QVERIFY(!QFile::exists(folder.filePath("out.bdf")));
+    }
+};
+
+QTEST_MAIN(NodeHubProgramTest)
+#include "test_nodehub3_program.moc"

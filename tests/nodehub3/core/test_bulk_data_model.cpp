@@ -1,0 +1,252 @@
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/nastran_cards.h"
+#include "nodehub3/core/bulk_data_model.h"
+#include "nodehub3/core/main_code.h"
+#include "tests/nodehub3/core/deck_helpers.h"
+#include "tests/support/recording_ui.h"
+
+using namespace nodehub3;
+using nodehub3_tests::readFile;
+using nodehub3_tests::smallLine;
+using nodehub3_tests::TempFolder;
+
+namespace {
+
+const std::filesystem::path fixtures = std::filesystem::path(FIXTURES_DIR) / "nodehub3";
+
+// Answers node selections from a script (nothing = the user cancels) and keeps
+// what it was shown; `onPick` runs before each answer.
+struct ScriptedPicker : NodePicker {
+    std::optional<std::vector<int>> pickNodes(const std::string& title,
+                                              const std::vector<NodeRow>& nodes) override
+    {
+        titles.push_back(title);
+        shown.push_back(nodes);
+        if (onPick)
+            onPick();
+        if (answers.empty())
+            return std::nullopt;
+        std::vector<int> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::vector<int>> answers;
+    std::function<void()> onPick;
+    std::vector<std::string> titles;
+    std::vector<std::vector<NodeRow>> shown;
+};
+
+std::vector<int> rowIds(const std::vector<NodeRow>& rows)
+{
+    std::vector<int> ids;
+    for (const NodeRow& row : rows)
+        ids.push_back(row.id);
+    return ids;
+}
+
+class BulkDataModelTest : public ::testing::Test {
+protected:
+    BulkDataModelTest() : model(picker, &ui) {}
+
+    ScriptedPicker picker;
+    testing_support::RecordingUi ui;
+    BulkDataModel model;
+    TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(BulkDataModelTest, EachPassAddsOneSpiderToTheOutputAtOnce)
+{
+    const std::filesystem::path deck = fixtures / "three_nodes.bdf";
+    const std::string deckBefore = readFile(deck);
+    const std::filesystem::path output = folder.path() / "three_nodes_rbe3.bdf";
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output));
+
+    const std::string firstPass =
+        "$ RBE3 spider at node 5\n"
+        "GRID*                  5                 1.0000000000000 1.0000000000000\n"
+        "*        0.0000000000000\n"
+        "RBE3           8               5  123456 1.00000     123       1       2\n"
+        "               3\n";
+    std::vector<std::string> seenBetweenPasses;
+    picker.answers = {{3, 1, 2}, {4}};
+    picker.onPick = [&] {
+        seenBetweenPasses.push_back(std::filesystem::exists(output) ? readFile(output) : "none");
+    };
+    MainCode(model, ui);
+
+    ASSERT_EQ(seenBetweenPasses.size(), 3u);
+    EXPECT_EQ(seenBetweenPasses[0], "none");
+    EXPECT_EQ(seenBetweenPasses[1], firstPass);
+    EXPECT_EQ(picker.titles[0], "Select Nodes for RBE3 Spider");
+    // The node made in the first pass is offered in the next.
+    EXPECT_EQ(rowIds(picker.shown[1]), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(readFile(output), firstPass
+                                    + "$ RBE3 spider at node 6\n"
+                                      "GRID*                  6                 5.0000000000000 "
+                                      "5.0000000000000\n"
+                                      "*        5.0000000000000\n"
+                                      "RBE3           9               6  123456 1.00000     123"
+                                      "       4\n");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(readFile(deck), deckBefore);
+}
+
+TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
+{
+    ASSERT_TRUE(model.read(fixtures / "mixed_forms.bdf"));
+    ASSERT_EQ(ui.messages.size(), 1u);  // the GRIDs in systems 40 and 50
+    EXPECT_EQ(ui.messages[0].text,
+              "2 GRID point(s) cannot be placed in basic coordinates and are not offered:\n"
+              "109: coordinate system 40 is a CORD2C system\n"
+              "110: coordinate system 50 is not defined");
+
+    const std::filesystem::path output = folder.path() / "out.bdf";
+    ASSERT_TRUE(model.setOutput(output));
+    picker.answers = {{104, 105}};
+    MainCode(model, ui);
+    EXPECT_EQ(rowIds(picker.shown[0]), (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108}));
+
+    const std::vector<common::BulkCard> cards =
+        common::parseBulkCards(nodehub3_tests::splitText(readFile(output)));
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].integer(0), 311);  // above SPOINT 300 THRU 310
+    EXPECT_DOUBLE_EQ(*cards[0].real(2), 9.0);  // between (8,1,3) and (10,1,5)
+    EXPECT_DOUBLE_EQ(*cards[0].real(3), 1.0);
+    EXPECT_DOUBLE_EQ(*cards[0].real(4), 4.0);
+    EXPECT_EQ(cards[1].name, "RBE3");
+    EXPECT_EQ(cards[1].integer(0), 2011);  // above CONM2 2010
+}
+
+TEST_F(BulkDataModelTest, CancellingAtOnceWritesNoFile)
+{
+    ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
+    const std::filesystem::path output = folder.path() / "out.bdf";
+    ASSERT_TRUE(model.setOutput(output));
+    MainCode(model, ui);
+    EXPECT_EQ(picker.titles.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(BulkDataModelTest, FailedWriteIsReportedAndLosesNoEarlierPass)
+{
+    ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
+    const std::filesystem::path output = folder.path() / "out.bdf";
+    ASSERT_TRUE(model.setOutput(output));
+    picker.answers = {{1, 2}, {3}, {4}};
+    // A folder in the output's place makes the second pass fail; the third
+    // finds the way clear again.
+    picker.onPick = [&] {
+        if (picker.titles.size() == 2) {
+            std::filesystem::remove(output);
+            std::filesystem::create_directory(output);
+        } else if (picker.titles.size() == 3) {
+            std::filesystem::remove(output);
+        }
+    };
+    MainCode(model, ui);
+
+    EXPECT_EQ(picker.titles.size(), 4u);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[0].text.find("out.bdf"), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[1].text, "The new node 6 could not be stored. No RBE3 spider was made "
+                                   "for this selection.");
+    // The failed pass left nothing behind: the third pass reuses its ids and
+    // the file holds the first and the third.
+    const std::string written = readFile(output);
+    EXPECT_NE(written.find("$ RBE3 spider at node 5\n"), std::string::npos);
+    EXPECT_NE(written.find("GRID*                  6                 5.0000000000000"),
+              std::string::npos);
+    EXPECT_NE(written.find("RBE3           9               6"), std::string::npos);
+    EXPECT_EQ(written.find(" 3.0000000000000"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(BulkDataModelTest, OutputMayNotBeAFileThatIsRead)
+{
+    TempFolder decks;
+    decks.write("sub.bdf", smallLine({"GRID", "1", "", "0.", "0.", "0."}));
+    const std::filesystem::path deck = decks.write("main.bdf", "INCLUDE 'sub.bdf'\n");
+    ASSERT_TRUE(model.read(deck));
+    EXPECT_FALSE(model.setOutput(decks.path() / "sub.bdf"));
+    EXPECT_FALSE(model.setOutput(decks.path() / "." / "main.bdf"));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[0].text.find("is read as bulk data"), std::string::npos);
+    EXPECT_TRUE(model.setOutput(decks.path() / "main_rbe3.bdf"));
+}
+
+TEST_F(BulkDataModelTest, FailedReadKeepsTheModelAsItWas)
+{
+    ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
+    const std::filesystem::path bad =
+        folder.write("bad.bdf", smallLine({"GRID", "9", "", "0.", "x", "0."}));
+    EXPECT_FALSE(model.read(bad));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Error);
+    EXPECT_FALSE(model.read(folder.path() / "missing.bdf"));
+    EXPECT_EQ(model.deckFiles(), std::vector<std::filesystem::path>{fixtures / "three_nodes.bdf"});
+    MainCode(model, ui);
+    EXPECT_EQ(rowIds(picker.shown.at(0)), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(BulkDataModelTest, ElementsThatAreNoSoundRbe3AreRefused)
+{
+    ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
+    ASSERT_TRUE(model.setOutput(folder.path() / "out.bdf"));
+    const std::vector<int> nodes = {1, 2, 0};
+    const std::vector<double> weights = {1.0, 1.0, 0.0};
+    const std::vector<int> flags = {-1, -1, -1, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0};
+    const auto rbe3 = [&] {
+        std::unique_ptr<Element> e = model.feElem();
+        e->Type = elementTypeRigid;
+        e->topology = topologyRigid;
+        e->RigidInterpolate = true;
+        e->node(0) = 4;
+        e->Release(0, 0) = 1;
+        EXPECT_EQ(e->PutNodeList(0, 2, nodes, nullptr, weights, flags), rcOk);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Element&)> spoil;
+        int id;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"element id in use", [](Element&) {}, 7, "Element id 7 is not free."},
+        {"not interpolating", [](Element& e) { e.RigidInterpolate = false; }, 8,
+         "Only interpolating rigid elements (RBE3) can be written to bulk data."},
+        {"no reference node", [](Element& e) { e.node(0) = 99; }, 8,
+         "RBE3 8: its reference node 99 does not exist."},
+        {"no reference components", [](Element& e) { e.Release(0, 0) = 0; }, 8,
+         "RBE3 8 has no reference components."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        std::unique_ptr<Element> e = rbe3();
+        c.spoil(*e);
+        EXPECT_EQ(e->Put(c.id), rcFailed);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.bdf"));
+
+    std::unique_ptr<Element> e = rbe3();
+    EXPECT_EQ(e->PutNodeList(0, 3, nodes, nullptr, weights, flags), rcFailed);  // no DOF on 0
+    EXPECT_EQ(e->PutNodeList(0, 2, nodes, nullptr, weights, {-1, -1}), rcFailed);
+    EXPECT_EQ(e->Put(8), rcOk);
+    EXPECT_EQ(readFile(folder.path() / "out.bdf"),
+              "RBE3           8               4       1 1.00000     123       1       2\n");
+}

@@ -1,0 +1,194 @@
+#include <cmath>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "nodehub3/core/basic_positions.h"
+#include "nodehub3/core/deck_contents.h"
+#include "nodehub3/core/deck_text.h"
+#include "tests/nodehub3/core/deck_helpers.h"
+
+using namespace nodehub3;
+using nodehub3_tests::smallLine;
+using nodehub3_tests::TempFolder;
+
+namespace {
+
+const std::filesystem::path fixtures = std::filesystem::path(FIXTURES_DIR) / "nodehub3";
+
+struct ReadDeck {
+    bool ok = false;
+    std::string error;
+    DeckText text;
+    DeckContents contents;
+};
+
+ReadDeck readDeck(const std::filesystem::path& deck)
+{
+    ReadDeck read;
+    read.ok = readDeckText(deck, read.text, read.error)
+              && parseDeckContents(read.text, read.contents, read.error);
+    return read;
+}
+
+std::map<int, std::string> unplacedReasons(const NodePlacement& placement)
+{
+    std::map<int, std::string> reasons;
+    for (const UnplacedNode& node : placement.unplaced)
+        reasons[node.id] = node.reason;
+    return reasons;
+}
+
+}  // namespace
+
+TEST(DeckReading, GridsOfEveryFormArePlacedInBasicThroughRectangularSystems)
+{
+    const ReadDeck read = readDeck(fixtures / "mixed_forms.bdf");
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.text.files.size(), 2u);
+    EXPECT_EQ(read.text.files[1].filename(), "mixed_elements.bdf");
+
+    const NodePlacement placement = placeNodes(read.contents);
+    const std::map<int, std::array<double, 3>> expected = {
+        {101, {1.0, 2.0, 3.0}},  {102, {4.5, -6.0, 7.25}}, {103, {0.15, 0.0, -2.0}},
+        {104, {8.0, 1.0, 3.0}},  {105, {10.0, 1.0, 5.0}},  {106, {1.0, 2.0, 4.0}},
+        {107, {2.0, 2.0, 3.0}},  {108, {2.0, 3.0, 4.0}},
+    };
+    ASSERT_EQ(placement.placed.size(), expected.size());
+    for (const PlacedNode& node : placement.placed) {
+        SCOPED_TRACE(node.id);
+        ASSERT_TRUE(expected.contains(node.id));
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(node.basic[axis], expected.at(node.id)[axis], 1e-12);
+    }
+
+    const std::map<int, std::string> reasons = unplacedReasons(placement);
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_EQ(reasons.at(109), "coordinate system 40 is a CORD2C system");
+    EXPECT_EQ(reasons.at(110), "coordinate system 50 is not defined");
+}
+
+TEST(DeckReading, IdsInUseCoverScalarPointsAndEveryElementForm)
+{
+    const ReadDeck read = readDeck(fixtures / "mixed_forms.bdf");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.contents.highestNodeId, 310);  // SPOINT 300 THRU 310; GRID 999 follows ENDDATA
+    EXPECT_EQ(read.contents.highestElementId, 2010);
+    std::vector<int> elements = read.contents.elementIds;
+    std::sort(elements.begin(), elements.end());
+    EXPECT_EQ(elements, (std::vector<int>{1999, 2001, 2003, 2005, 2010}));
+}
+
+TEST(DeckReading, SystemsThatCannotBeResolvedLeaveTheirGridsUnplaced)
+{
+    TempFolder folder;
+    const std::filesystem::path deck = folder.write("systems.bdf",
+        smallLine({"GRDSET", "", "7"})
+        + smallLine({"CORD2R", "1", "2", "0.", "0.", "0.", "0.", "0.", "1."})
+        + smallLine({"", "1.", "0.", "0."})
+        + smallLine({"CORD2R", "2", "1", "0.", "0.", "0.", "0.", "0.", "1."})
+        + smallLine({"", "1.", "0.", "0."})
+        + smallLine({"CORD2R", "3", "", "0.", "0.", "0.", "0.", "0.", "0."})
+        + smallLine({"", "1.", "0.", "0."})
+        + smallLine({"CORD1R", "4", "11", "12", "13"})
+        + smallLine({"CORD2R", "7", "", "5.", "0.", "0.", "5.", "0.", "1."})
+        + smallLine({"", "6.", "0.", "0."})
+        + smallLine({"GRID", "10", "1", "1.", "1.", "1."})
+        + smallLine({"GRID", "11", "4", "0.", "0.", "0."})
+        + smallLine({"GRID", "12", "0", "0.", "0.", "1."})
+        + smallLine({"GRID", "13", "0", "1.", "0.", "0."})
+        + smallLine({"GRID", "14", "3", "1.", "1.", "1."})
+        + smallLine({"GRID", "15", "", "1.", "2.", "3."}));
+    const ReadDeck read = readDeck(deck);
+    ASSERT_TRUE(read.ok) << read.error;
+    const NodePlacement placement = placeNodes(read.contents);
+    const std::map<int, std::string> reasons = unplacedReasons(placement);
+    EXPECT_EQ(reasons.at(10), "coordinate system 1 refers back to itself");
+    EXPECT_EQ(reasons.at(11), "coordinate system 4 refers back to itself");
+    EXPECT_EQ(reasons.at(14), "the points of coordinate system 3 define no axes");
+    // Blank CP takes the GRDSET default: system 7 is basic moved to x = 5.
+    ASSERT_EQ(placement.placed.size(), 3u);
+    EXPECT_EQ(placement.placed[2].id, 15);
+    EXPECT_EQ(placement.placed[2].basic, (std::array<double, 3>{6.0, 2.0, 3.0}));
+}
+
+TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
+{
+    struct Case {
+        std::string deck;
+        std::string error;  // after "<folder>/bad.bdf, line "
+    };
+    const Case cases[] = {
+        {smallLine({"GRID", "101", "", "1.", "1.x", "3."}),
+         "1: GRID: coordinate \"1.x\" is not a number."},
+        {"$ comment\n" + smallLine({"GRID", "0", "", "1.", "2.", "3."}),
+         "2: GRID: GRID id \"0\" is not an id from 1 to 99999999."},
+        {smallLine({"GRID", "1", "-2", "1.", "2.", "3."}),
+         "1: GRID: CP \"-2\" is not an id from 0 to 99999999."},
+        {smallLine({"GRID", "5", "", "1.", "2.", "3."}) + "GRID,5,,1.,2.,3.\n",
+         "2: GRID 5 is defined twice."},
+        {smallLine({"CORD2R", "4"}) + smallLine({"CORD1R", "4", "1", "2", "3"}),
+         "2: coordinate system 4 is defined twice."},
+        {smallLine({"CQUAD4", "abc", "1", "1", "2", "3", "4"}),
+         "1: CQUAD4: element id \"abc\" is not an id from 1 to 99999999."},
+        {smallLine({"SPOINT", "20", "THRU", "10"}), "1: SPOINT: 20 THRU 10 runs backwards."},
+        {smallLine({"GRDSET", "", "1"}) + smallLine({"GRDSET", "", "2"}),
+         "2: GRDSET: the card is given more than once."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        TempFolder folder;
+        const std::filesystem::path deck = folder.write("bad.bdf", c.deck);
+        const ReadDeck read = readDeck(deck);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error, deck.string() + ", line " + c.error);
+    }
+}
+
+TEST(DeckReading, IncludesAreFollowedFromTheIncludingFolder)
+{
+    TempFolder folder;
+    folder.write("parts/wing.bdf", "INCLUDE 'ribs/\n"
+                                   "   rib1.bdf'\n"
+                                   + smallLine({"GRID", "2", "", "0.", "0.", "0."}));
+    folder.write("parts/ribs/rib1.bdf", smallLine({"GRID", "1", "", "0.", "0.", "0."}));
+    const std::filesystem::path deck = folder.write("model.bdf", "include parts/wing.bdf\n");
+    const ReadDeck read = readDeck(deck);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.contents.grids.size(), 2u);
+    EXPECT_EQ(read.contents.grids[0].id, 1);
+    const std::filesystem::path parts = folder.path() / "parts";
+    EXPECT_EQ(read.text.where(read.contents.grids[0].line),
+              (parts / "ribs/rib1.bdf").string() + ", line 1");
+    EXPECT_EQ(read.text.where(read.contents.grids[1].line),
+              (parts / "wing.bdf").string() + ", line 3");
+}
+
+TEST(DeckReading, IncludeProblemsAreReportedWithTheLine)
+{
+    struct Case {
+        const char* main;
+        const char* error;  // the start of the message
+    };
+    const Case cases[] = {
+        {"$\nINCLUDE 'missing.bdf'\n", "main.bdf, line 2: INCLUDE \"missing.bdf\": "},
+        {"INCLUDE 'loop.bdf'\n", "main.bdf, line 1: INCLUDE \"loop.bdf\": "},
+        {"INCLUDE 'open.bdf\n", "main.bdf, line 1: the INCLUDE file name has no closing quote."},
+        {"INCLUDE\n", "main.bdf, line 1: INCLUDE names no file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.main);
+        TempFolder folder;
+        folder.write("loop.bdf", "INCLUDE 'loop.bdf'\n");
+        const std::filesystem::path deck = folder.write("main.bdf", c.main);
+        DeckText text;
+        text.lines = {"kept"};
+        std::string error;
+        EXPECT_FALSE(readDeckText(deck, text, error));
+        EXPECT_EQ(text.lines, std::vector<std::string>{"kept"});
+        const std::string message = error;
+        const std::string expectedStart = (folder.path() / c.error).string();
+        EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart);
+    }
+}

@@ -1,0 +1,94 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "nodehub3/core/id_list.h"
+
+using namespace nodehub3;
+
+namespace {
+
+std::string spansText(const std::vector<IdSpan>& spans)
+{
+    std::string text;
+    for (const IdSpan& span : spans)
+        text += "[" + std::to_string(span.first) + "," + std::to_string(span.last) + "]";
+    return text;
+}
+
+}  // namespace
+
+TEST(IdList, ListsAndRangesInAnySpacing)
+{
+    struct Case {
+        const char* text;
+        const char* spans;
+    };
+    const Case cases[] = {
+        {"101, 105-110", "[101,101][105,110]"},
+        {" 1 2,3 ,, 7 - 9 ", "[1,1][2,2][3,3][7,9]"},
+        {"5-5", "[5,5]"},
+        {"", ""},
+        {" , ", ""},
+        {"2147483647", "[2147483647,2147483647]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<IdSpan> spans;
+        std::string error;
+        ASSERT_TRUE(parseIdList(c.text, spans, error)) << error;
+        EXPECT_EQ(spansText(spans), c.spans);
+    }
+}
+
+TEST(IdList, MalformedTextIsRejectedAndNamed)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1, abc", "\"abc\" is not an id or a range."},
+        {"1-x", "\"1-x\" is not an id or a range."},
+        {"4, 12a", "\"12a\" is not an id or a range."},
+        {"0", "\"0\" is not an id or a range."},
+        {"-3", "\"-3\" is not an id or a range."},
+        {"2147483648", "\"2147483648\" is not an id or a range."},
+        {"9-7", "The range 9-7 runs backwards."},
+        {"3-", "\"3-\" is not an id or a range."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<IdSpan> spans = {{1, 1}};
+        std::string error;
+        EXPECT_FALSE(parseIdList(c.text, spans, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(spans.size(), 1u);
+    }
+}
+
+TEST(IdList, RunsAreWrittenAsRanges)
+{
+    EXPECT_EQ(formatIdList({1, 2, 3, 5, 7, 8, 10}), "1-3, 5, 7-8, 10");
+    EXPECT_EQ(formatIdList({}), "");
+    std::vector<IdSpan> spans;
+    std::string error;
+    ASSERT_TRUE(parseIdList(formatIdList({4, 5, 6, 9}), spans, error));
+    EXPECT_EQ(spansText(spans), "[4,6][9,9]");
+}
+
+TEST(IdList, SelectionTakesTheAvailableIdsOfEachSpan)
+{
+    const std::vector<int> available = {1, 2, 3, 7, 10, 11};
+    std::vector<int> ids = {42};
+    std::string error;
+    ASSERT_TRUE(selectIds({{10, 10}, {2, 8}, {3, 3}}, available, ids, error)) << error;
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 7, 10}));
+
+    EXPECT_FALSE(selectIds({{1, 1}, {5, 5}}, available, ids, error));
+    EXPECT_EQ(error, "There is no node 5.");
+    EXPECT_FALSE(selectIds({{4, 6}}, available, ids, error));
+    EXPECT_EQ(error, "There is no node in 4-6.");
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 7, 10}));
+}
