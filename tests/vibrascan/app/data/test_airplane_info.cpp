@@ -1,0 +1,136 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/vibrascan/app/data/temp_folder.h"
+#include "vibrascan/app/data/airplane_info.h"
+
+using namespace vibrascan;
+using namespace vibrascan_test;
+
+namespace {
+
+template <typename T>
+std::vector<std::string> keys(const KeyedList<T>& list)
+{
+    std::vector<std::string> result;
+    for (const auto& entry : list)
+        result.push_back(entry.key);
+    return result;
+}
+
+using Keys = std::vector<std::string>;
+
+class AircraftFile : public TempFolder {
+protected:
+    AirplaneInfo read(const std::string& text, Status& status)
+    {
+        AirplaneInfo info;
+        info.Filename = write("aircraft.inp", text).string();
+        status = info.Create();
+        return info;
+    }
+};
+
+}  // namespace
+
+TEST(AircraftFileFixture, ReadsTheThreeSectionsInFileOrder)
+{
+    AirplaneInfo info;
+    info.Filename = (fixtures / "aircraft.inp").string();
+    const Status status = info.Create();
+    ASSERT_FALSE(status) << status->description;
+
+    EXPECT_EQ(keys(info.MassConfs), (Keys{"A", "LIGHT"}));
+    const MassConf& a = *info.MassConfs.find("A");
+    EXPECT_EQ(a.ShortName, "B");
+    EXPECT_EQ(a.Mval, "1000");
+    EXPECT_EQ(a.LongName, "Heavy forward");
+    EXPECT_EQ(a.CGpos, "25%");
+    EXPECT_EQ(a.CGval, "0.25");
+    EXPECT_EQ(info.MassConfs.find("LIGHT")->ShortName, "MTOW-=light");
+
+    // The header line carries a trailing comment.
+    EXPECT_EQ(keys(info.FlutterMechs), (Keys{"WB-T", "AIL"}));
+    const FlutterMechanism& wing = *info.FlutterMechs.find("WB-T");
+    EXPECT_EQ(wing.LongName, "Wing bending-torsion");
+    EXPECT_EQ(wing.fmin, 0.0f);
+    EXPECT_EQ(wing.fmax, 12.0f);
+    EXPECT_EQ(wing.fthick, 6.0f);
+    EXPECT_EQ(wing.gmin, -0.1f);
+    EXPECT_EQ(wing.gmax, 0.05f);
+    EXPECT_EQ(wing.gthick, 3.0f);
+    EXPECT_EQ(wing.vmin, 100.0f);
+    EXPECT_EQ(wing.vmax, 700.0f);
+    EXPECT_EQ(wing.vthick, 6.0f);
+
+    // The envelope section ends with the file, without an empty line.
+    EXPECT_EQ(info.CeTag, "Ceiling");
+    EXPECT_EQ(info.VdTag, "VD");
+    EXPECT_EQ(info.VLTag, "VL");
+    EXPECT_EQ(keys(info.FlutterEnvs), (Keys{"0.80", "0,85"}));
+    EXPECT_EQ(info.FlutterEnvs.find("0.80")->Ceiling, 350.0f);
+    EXPECT_EQ(info.FlutterEnvs.find("0.80")->Vd, 420.0f);
+    EXPECT_EQ(info.FlutterEnvs.find("0.80")->VL, 470.5f);
+}
+
+TEST_F(AircraftFile, SectionsMayBeEmptyUntaggedOrEndWithTheFile)
+{
+    Status status;
+    AirplaneInfo info = read("[FLUTTER ENVELOPE]\n0.7=300|350,5|400\n\n[MASS CONFIG. DESCRIPTION]\n\n"
+                             "K=x|1|y|z|w\n[FLUTTER MECHANISM]",
+                             status);
+    ASSERT_FALSE(status) << status->description;
+    EXPECT_EQ(info.CeTag + info.VdTag + info.VLTag, "");
+    EXPECT_EQ(keys(info.FlutterEnvs), (Keys{"0.7"}));
+    EXPECT_EQ(info.FlutterEnvs.find("0.7")->Vd, 350.5f);
+    // The mass section ended at once; its would-be row lies outside any section.
+    EXPECT_TRUE(info.MassConfs.empty());
+    EXPECT_TRUE(info.FlutterMechs.empty());
+}
+
+TEST_F(AircraftFile, MalformedFilesAreRejectedAndAddNothing)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        int number;
+    } cases[] = {
+        {"row without =", "[MASS CONFIG. DESCRIPTION]\nA|B|1|C|D|E\n", errnum::SubscriptOutOfRange},
+        {"too few fields", "[MASS CONFIG. DESCRIPTION]\nA=B|1|C|D\n", errnum::SubscriptOutOfRange},
+        {"line of blanks", "[FLUTTER MECHANISM]\n  \n", errnum::SubscriptOutOfRange},
+        {"mechanism number", "[FLUTTER MECHANISM]\nM|m|0|12|six|-0.1|0.05|3|100|700|6\n",
+         errnum::TypeMismatch},
+        {"late tag line", "[FLUTTER ENVELOPE]\n0.7=1|2|3\nTAG=C|D|L\n", errnum::TypeMismatch},
+        {"tag without =", "[FLUTTER ENVELOPE]\nTAG C|D|L\n", errnum::SubscriptOutOfRange},
+        {"repeated configuration", "[MASS CONFIG. DESCRIPTION]\nA=1|2|3|4|5\nA=1|2|3|4|5\n",
+         errnum::DuplicateKey},
+        {"repeated mechanism",
+         "[FLUTTER MECHANISM]\nM|a|0|1|1|0|1|1|0|1|1\n\n[FLUTTER MECHANISM]\nM|b|0|1|1|0|1|1|0|1|1\n",
+         errnum::DuplicateKey},
+        {"repeated envelope", "[FLUTTER ENVELOPE]\n0.7=1|2|3\n0.7=1|2|3\n", errnum::DuplicateKey},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AirplaneInfo info;
+        info.CeTag = "kept";
+        info.MassConfs.add("OLD", MassConf{});
+        info.Filename = write("bad.inp", std::string("[MASS CONFIG. DESCRIPTION]\nN=1|2|3|4|5\n\n") +
+                                             c.text).string();
+        const Status status = info.Create();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->number, c.number) << status->description;
+        EXPECT_NE(status->description.find("bad.inp"), std::string::npos) << status->description;
+        EXPECT_EQ(info.CeTag, "kept");
+        EXPECT_EQ(keys(info.MassConfs), (Keys{"OLD"}));
+        EXPECT_TRUE(info.FlutterMechs.empty());
+        EXPECT_TRUE(info.FlutterEnvs.empty());
+    }
+
+    AirplaneInfo missing;
+    missing.Filename = (folder / "none.inp").string();
+    const Status status = missing.Create();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->number, errnum::FileNotFound);
+}

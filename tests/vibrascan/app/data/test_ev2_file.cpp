@@ -1,0 +1,291 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/text_format.h"
+#include "tests/vibrascan/app/data/load_evolution.h"
+#include "tests/vibrascan/app/data/temp_folder.h"
+#include "vibrascan/app/data/evm.h"
+
+using namespace vibrascan;
+using namespace vibrascan_test;
+using common::cformat;
+
+namespace {
+
+using Labels = std::vector<std::string>;
+
+// A results row of `fields` fields; fields from 10 on hold "L10", "L11", ...
+std::string row(int mode, double speed, double g, std::size_t fields = 11, char separator = '|')
+{
+    std::string text = cformat("%d|1|0.80|-0.5|0.0|%.1f|%.4f|5.0|0.0|0.0", mode, speed, g);
+    for (std::size_t k = 10; k < fields; ++k)
+        text += "|L" + std::to_string(k);
+    if (separator != '|')
+        for (char& c : text)
+            if (c == '|')
+                c = separator;
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::string currentLayout(const std::string& modelLines, const std::vector<std::string>& rows,
+                          const std::string& afterRows = "")
+{
+    return "[PROCESSING DATA INFO]\nProgram_version=1.0\n\n[MODEL DATA INFO]\n" + modelLines +
+           "\n[RESULT DATA SUMMARY]\nheading 1\nheading 2\nheading 3\n" + joined(rows) + afterRows;
+}
+
+std::string oldLayout(const std::vector<std::string>& rows, const std::string& afterRows = "")
+{
+    return "Aeroel. Modes:;;;2\n[Result Data Summary]\nheading 1\nheading 2\n" + joined(rows) +
+           afterRows;
+}
+
+std::vector<std::size_t> pointCounts(const EVM& evm)
+{
+    std::vector<std::size_t> counts;
+    for (const auto& mode : evm.Modes)
+        counts.push_back(mode->Points.size());
+    return counts;
+}
+
+std::vector<std::string> keys(const KeyedList<std::string>& list)
+{
+    std::vector<std::string> result;
+    for (const auto& entry : list)
+        result.push_back(entry.key + "=" + entry.item);
+    return result;
+}
+
+class Ev2File : public TempFolder {
+protected:
+    Loaded loadText(const std::string& text)
+    {
+        return load(write("case.ev2", text));
+    }
+};
+
+}  // namespace
+
+TEST(Ev2FileFixture, CurrentLayoutGivesRunModelAndResults)
+{
+    const Loaded loaded = load(fixtures / "current.ev2");
+    ASSERT_FALSE(loaded.status) << loaded.status->description;
+    const EVM& evm = *loaded.evm;
+    EXPECT_EQ(evm.ProgVer, "4.1");  // Program_version=4.1=b
+    EXPECT_EQ(evm.EV2ver, "2.0.0");
+    EXPECT_EQ(evm.RunDate, "2024-03-05");
+    EXPECT_EQ(evm.NastVer, "2019.2");  // the line with blanks around "=" is no key
+    EXPECT_EQ(evm.Method, "PK");
+    EXPECT_EQ(evm.nm, 23);
+    EXPECT_EQ(evm.na, 2);
+    EXPECT_EQ(evm.ns, 3);
+    EXPECT_TRUE(evm.hasParam);
+    EXPECT_TRUE(evm.hasMPF);
+    EXPECT_EQ(evm.Param.Airplane, "TP-100");
+    EXPECT_EQ(evm.Param.Script, "flutter_sym.dat");
+    EXPECT_EQ(evm.Param.Mass, "CONF A=2");
+    EXPECT_EQ(evm.Param.Mach, 0.8f);
+    EXPECT_EQ(evm.Param.AnalysisType, "SYM");
+    EXPECT_EQ(keys(evm.Param.Modif), (Labels{"1=Stiffness +10%", "2=Mass -5%"}));
+    EXPECT_EQ(keys(evm.Param.Legends), (Labels{"A=Nominal"}));
+
+    // The table runs to the end of the file; its last row is kept.
+    ASSERT_EQ(pointCounts(evm), (std::vector<std::size_t>{3, 3}));
+    const Point& last = evm.Modes[1]->Points[2];
+    EXPECT_EQ(last.speed, 400.0f);
+    EXPECT_EQ(last.G, -0.04f);
+    EXPECT_EQ(last.f, 8.4f);
+    EXPECT_EQ(last.sigma, -0.9f);
+    EXPECT_EQ(last.Mach, 0.8f);
+    EXPECT_EQ(last.kfreq, 0.0f);
+    EXPECT_EQ(evm.Modes[0]->Points[2].mpf, (Labels{"W2T", "W1B", "F1B", "A1R", "E1B"}));
+    for (std::size_t i = 0; i < evm.Modes.size(); ++i) {
+        EXPECT_EQ(evm.Modes[i]->Id, static_cast<std::int16_t>(i + 1));
+        EXPECT_EQ(evm.Modes[i]->Parent.lock(), loaded.evm);
+        for (const Point& p : evm.Modes[i]->Points)
+            EXPECT_EQ(p.Parent.lock(), evm.Modes[i]);
+    }
+}
+
+TEST(Ev2FileFixture, OldLayoutGivesCountsAndEveryMode)
+{
+    const Loaded loaded = load(fixtures / "old_layout.ev2");
+    ASSERT_FALSE(loaded.status) << loaded.status->description;
+    const EVM& evm = *loaded.evm;
+    EXPECT_EQ(evm.EV2ver, "1.0.0");
+    EXPECT_EQ(evm.nm, 23);
+    EXPECT_EQ(evm.na, 2);
+    EXPECT_EQ(evm.ns, 3);
+    EXPECT_TRUE(evm.hasParam);
+    EXPECT_TRUE(evm.hasMPF);
+    ASSERT_EQ(pointCounts(evm), (std::vector<std::size_t>{3, 3}));
+    EXPECT_EQ(evm.Modes[1]->Points[2].speed, 350.0f);
+    EXPECT_EQ(evm.Modes[1]->Points[2].mpf, (Labels{"W2T", "W1B", "F1B", "A1R", "E1B"}));
+    EXPECT_EQ(evm.Modes[1]->Id, 2);
+}
+
+TEST_F(Ev2File, MarkerLabelsFollowTheRowLength)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool hasMPF;
+        Labels labels;  // of the last point
+    } cases[] = {
+        {"21 fields", currentLayout("", {row(1, 100, -0.1, 21)}), true,
+         {"L10", "L12", "L14", "L16", "L18"}},
+        {"26 fields", currentLayout("", {row(1, 100, -0.1, 26)}), true,
+         {"L10", "L13", "L16", "L19", "L22"}},
+        {"11 fields", currentLayout("", {row(1, 100, -0.1, 21), row(1, 200, -0.1, 11)}), false, {}},
+        // Any other length keeps what the rows before said.
+        {"15 fields", currentLayout("", {row(1, 100, -0.1, 21), row(1, 200, -0.1, 15)}), true, {}},
+        {"old, 21 fields", oldLayout({row(1, 100, -0.1, 21, ';')}), true,
+         {"L10", "L12", "L14", "L16", "L18"}},
+        {"old, 11 fields", oldLayout({row(1, 100, -0.1, 11, ';')}), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = loadText(c.text);
+        ASSERT_FALSE(loaded.status) << loaded.status->description;
+        EXPECT_EQ(loaded.evm->hasMPF, c.hasMPF);
+        EXPECT_EQ(loaded.evm->Modes.back()->Points.back().mpf, c.labels);
+    }
+}
+
+TEST_F(Ev2File, TheTableEndsAtAnEmptyLineTheEndOrAClosingLineWithoutData)
+{
+    const std::vector<std::string> rows = {row(1, 100, -0.1), row(1, 200, 0.1), row(2, 100, -0.2)};
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty line", currentLayout("", rows, "\nrest of the file\n")},
+        {"end of file", currentLayout("", rows)},
+        {"end without line end", currentLayout("", rows).substr(0, currentLayout("", rows).size() - 1)},
+        {"closing line", currentLayout("", rows, "END OF RESULTS\n")},
+        {"closing line, empty line", currentLayout("", rows, "----\n\nnotes\n")},
+        {"old, end of file", oldLayout({row(1, 100, -0.1, 11, ';'), row(1, 200, 0.1, 11, ';'),
+                                        row(2, 100, -0.2, 11, ';')})},
+        {"old, closing line and blanks", oldLayout({row(1, 100, -0.1, 11, ';'),
+                                                    row(1, 200, 0.1, 11, ';'),
+                                                    row(2, 100, -0.2, 11, ';')},
+                                                   "End;\n\n  \n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = loadText(c.text);
+        ASSERT_FALSE(loaded.status) << loaded.status->description;
+        EXPECT_EQ(pointCounts(*loaded.evm), (std::vector<std::size_t>{2, 1}));
+    }
+}
+
+TEST_F(Ev2File, SectionsAreFoundByTheirExactHeaders)
+{
+    const std::string results =
+        "[RESULT DATA SUMMARY]\nh\nh\nh\n" + joined({row(1, 100, -0.1), row(1, 200, 0.1)});
+
+    // No model section: the results are still read.
+    Loaded loaded = loadText("[PROCESSING DATA INFO]\nEV2_version=2.0\n\n" + results);
+    ASSERT_FALSE(loaded.status) << loaded.status->description;
+    EXPECT_EQ(loaded.evm->EV2ver, "2.0");
+    EXPECT_EQ(pointCounts(*loaded.evm), (std::vector<std::size_t>{2}));
+
+    // A first row of mode 2 leaves an empty mode 1 before it.
+    loaded = loadText(currentLayout("", {row(2, 100, -0.1)}));
+    ASSERT_FALSE(loaded.status) << loaded.status->description;
+    EXPECT_EQ(pointCounts(*loaded.evm), (std::vector<std::size_t>{0, 1}));
+
+    // Without "[PROCESSING DATA INFO]" (here with a trailing blank) the file is
+    // of the old layout, which needs "[Result Data Summary]".
+    loaded = loadText("[PROCESSING DATA INFO] \nProgram_version=1\n\n[MODEL DATA INFO]\n\n" + results);
+    ASSERT_TRUE(loaded.status);
+    EXPECT_EQ(loaded.status->number, errnum::InputPastEndOfFile);
+    EXPECT_NE(loaded.status->description.find("[Result Data Summary]"), std::string::npos);
+
+    // An empty results table gives no modes.
+    loaded = loadText(currentLayout("", {}, "\n"));
+    ASSERT_FALSE(loaded.status) << loaded.status->description;
+    EXPECT_TRUE(loaded.evm->Modes.empty());
+}
+
+TEST_F(Ev2File, ModelKeysFollowTheirRules)
+{
+    const Loaded loaded = loadText(currentLayout(
+        "Mach_number=n/a\nNo_of_modif=2\nmodif(1)=ignored\nLegend(2)=second\nLegend)1(=first\n"
+        "Comment without sign\nModif(x=open only\n",
+        {row(1, 100, 0.1)}));
+    ASSERT_FALSE(loaded.status) << loaded.status->description;
+    EXPECT_EQ(loaded.evm->Param.Mach, 0.0f);
+    EXPECT_EQ(keys(loaded.evm->Param.Legends), (Labels{"2=second", "1=first"}));
+    EXPECT_EQ(keys(loaded.evm->Param.Modif), (Labels{"x=open only"}));
+}
+
+TEST_F(Ev2File, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
+{
+    const std::string twoRows = joined({row(1, 100, -0.1), row(1, 200, 0.1)});
+    const struct {
+        const char* name;
+        std::string text;
+        int number;
+    } cases[] = {
+        {"repeated key", currentLayout("Modif(1)=a\nModif(1)=b\n", {row(1, 100, 0.1)}),
+         errnum::DuplicateKey},
+        {"key without parenthesis", currentLayout("Modif=a\n", {row(1, 100, 0.1)}),
+         errnum::SubscriptOutOfRange},
+        {"count without value", currentLayout("Struct_modes\n", {row(1, 100, 0.1)}),
+         errnum::SubscriptOutOfRange},
+        {"processing key without value",
+         "[PROCESSING DATA INFO]\nRunning_date\n\n[RESULT DATA SUMMARY]\nh\nh\nh\n" + twoRows,
+         errnum::SubscriptOutOfRange},
+        {"count not a number", currentLayout("Aeroel_modes=two\n", {row(1, 100, 0.1)}),
+         errnum::TypeMismatch},
+        {"short row", currentLayout("", {row(1, 100, 0.1), "1|2|0.8|0.1|0|300|0.1", row(1, 400, 0.1)}),
+         errnum::SubscriptOutOfRange},
+        {"speed not a number",
+         currentLayout("", {"1|1|0.8|0.1|0|fast|0.1|5.0|0|0|", row(1, 400, 0.1)}),
+         errnum::TypeMismatch},
+        {"old row missing labels", oldLayout({row(1, 100, 0.1, 15, ';'), row(1, 200, 0.1, 11, ';')}),
+         errnum::SubscriptOutOfRange},
+        {"modes out of order", currentLayout("", {row(1, 100, 0.1), row(3, 100, 0.1)}),
+         errnum::SubscriptOutOfRange},
+        {"mode repeated later", currentLayout("", {row(1, 100, 0.1), row(2, 100, 0.1), row(1, 200, 0.1)}),
+         errnum::SubscriptOutOfRange},
+        {"processing section cut short", "[PROCESSING DATA INFO]\nProgram_version=1\n",
+         errnum::InputPastEndOfFile},
+        {"model section cut short", "[PROCESSING DATA INFO]\n\n[MODEL DATA INFO]\nAirplane=X\n",
+         errnum::InputPastEndOfFile},
+        {"no results", "[PROCESSING DATA INFO]\n\n[MODEL DATA INFO]\nAirplane=X\n\n",
+         errnum::InputPastEndOfFile},
+        {"results headings cut short", "[PROCESSING DATA INFO]\n\n[RESULT DATA SUMMARY]\nh\n",
+         errnum::InputPastEndOfFile},
+        {"old layout headings cut short", "[Result Data Summary]\nh\n", errnum::InputPastEndOfFile},
+        {"old count not a number", "Struct. Modes:;;;many\n[Result Data Summary]\nh\nh\n",
+         errnum::TypeMismatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("bad.ev2", c.text);
+        auto evm = std::make_shared<EVM>();
+        evm->Path = folder.string();
+        evm->Name = "bad.ev2";
+        evm->NastVer = "kept";
+        evm->Modes.push_back(std::make_shared<AeMode>());
+        const Status status = evm->Contruct();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->number, c.number) << status->description;
+        EXPECT_NE(status->description.find("bad.ev2"), std::string::npos) << status->description;
+        EXPECT_EQ(evm->NastVer, "kept");
+        EXPECT_EQ(evm->Modes.size(), 1u);
+        EXPECT_FALSE(evm->hasParam);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One vavivozavev mode of a modal evolution: its speed points in file order, and
+// what the flutter table derives from them.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vibrascan/app/data/point.h"
+
+namespace vibrascan {
+
+class EVM;
+
+struct DampingMaximum {
+    double gmax = 0.0;
+    double vg = 0.0;  // speed at which gmax occurs
+};
+
+class AeMode {
+public:
+    std::vector<Point> Points;
+    std::vector<Point> FlutterPts;  // filled by FlutterPtsCalc
+    std::int16_t Id = 0;
+    std::weak_ptr<EVM> Parent;  // the evolution read with the mode
+
+    // Replaces FlutterPts by one point per crossing of the damping curve with the
+    // level -G (G is the negated reference damping, so the default 0 finds the
+    // flutter crossings), in the order of Points. Speed, frequency, sigma and
+    // reduced frequency are interpolated linearly in the damping; Mach and the
+    // marker labels come from the neighbouring points.
+    void FlutterPtsCalc(double G = 0.0);
+
+    // The largest damping among the first point and the points up to `vmax`
+    // (compared in single precision, earlier point on ties); none without points.
+    std::optional<DampingMaximum> gMaxCalc(double vmax) const;
+};
+
+}  // namespace vibrascan

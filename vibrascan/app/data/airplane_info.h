@@ -1,0 +1,65 @@
+#pragma once
+// The aircraft information file (.inp): mass configurations, flutter mechanisms
+// with the plot ranges that suit each, and the flutter envelope. Sections start
+// at a line containing their header and end at the first empty line (or the end
+// of the file):
+//
+//   [MASS CONFIG. DESCRIPTION]   key=ShortName|Mval|LongName|CGpos|CGval
+//   [FLUTTER MECHANISM]          ShortName|LongName|fmin|fmax|fthick|gmin|gmax|gthick|vmin|vmax|vthick
+//   [FLUTTER ENVELOPE]           TAG=CeTag|VdTag|VLTag      (optional first line)
+//                                Mach=Ceiling|Vd|VL
+
+#include <string>
+
+#include "vibrascan/app/data/app_error.h"
+#include "vibrascan/app/data/keyed_list.h"
+
+namespace vibrascan {
+
+// Texts as the file gives them, untrimmed.
+struct MassConf {
+    std::string Mval;
+    std::string CGval;
+    std::string CGpos;
+    std::string LongName;
+    std::string ShortName;
+};
+
+// Axis ranges and tick counts of a V-g-f plot suited to one mechanism.
+struct FlutterMechanism {
+    float vthick = 0.0f;
+    float gthick = 0.0f;
+    float fthick = 0.0f;
+    float gmin = 0.0f;
+    float gmax = 0.0f;
+    float vmin = 0.0f;
+    float vmax = 0.0f;
+    float fmin = 0.0f;
+    float fmax = 0.0f;
+    std::string LongName;
+    std::string ShortName;
+};
+
+// Three speeds of the flight envelope at one Mach number.
+struct FlutterEnvelope {
+    float VL = 0.0f;
+    float Vd = 0.0f;
+    float Ceiling = 0.0f;
+};
+
+class AirplaneInfo {
+public:
+    std::string VLTag;  // captions of the three envelope speeds
+    std::string VdTag;
+    std::string CeTag;
+    KeyedList<MassConf> MassConfs;           // keyed by the text before "="
+    KeyedList<FlutterMechanism> FlutterMechs;  // keyed by ShortName
+    std::string Filename;
+    KeyedList<FlutterEnvelope> FlutterEnvs;  // keyed by the Mach number as written
+
+    // Reads the file named by Filename and adds what it holds, in file order.
+    // On failure nothing is added.
+    Status Create();
+};
+
+}  // namespace vibrascan

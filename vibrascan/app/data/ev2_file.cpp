@@ -1,0 +1,319 @@
+#include "vibrascan/app/data/ev2_file.h"
+
+#include <array>
+#include <string_view>
+
+#include "vibrascan/app/data/app_error.h"
+#include "vibrascan/app/data/field_values.h"
+#include "vibrascan/app/data/number_text.h"
+#include "vibrascan/app/data/text_source.h"
+#include "vibrascan/app/data/text_split.h"
+
+namespace vibrascan {
+
+namespace {
+
+bool contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+// Reads up to and including the line `header`; false, at the end, without it.
+bool skipTo(TextSource& source, std::string_view header)
+{
+    while (!source.atEnd())
+        if (source.next() == header)
+            return true;
+    return false;
+}
+
+[[noreturn]] void throwNoValue(std::string_view key, const TextSource& source)
+{
+    throwError(errnum::SubscriptOutOfRange,
+               "the key " + std::string(key) + " has no \"=\" and no value (" + source.where() + ")");
+}
+
+void readProcessingSection(TextSource& source, Ev2FileContent& content)
+{
+    for (;;) {
+        const std::string& line = source.next();
+        if (line.empty())
+            return;
+        const std::vector<std::string_view> parts = splitAt(line, '=');
+        std::string* target = nullptr;
+        if (parts[0] == "Program_version")
+            target = &content.ProgVer;
+        else if (parts[0] == "EV2_version")
+            target = &content.EV2ver;
+        else if (parts[0] == "Running_date")
+            target = &content.RunDate;
+        if (!target)
+            continue;
+        if (parts.size() < 2)
+            throwNoValue(parts[0], source);
+        *target = std::string(parts[1]);
+    }
+}
+
+// Modif(3) gives "3": the text after the first parenthesis, up to the next one.
+std::string collectionKey(std::string_view key, const TextSource& source)
+{
+    const std::size_t open = key.find_first_of("()");
+    if (open == std::string_view::npos)
+        throwError(errnum::SubscriptOutOfRange,
+                   "the key " + std::string(key) + " has no parenthesis (" + source.where() + ")");
+    const std::size_t close = key.find_first_of("()", open + 1);
+    return std::string(key.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+}
+
+void addKeyed(KeyedList<std::string>& list, std::string_view key, std::string_view value,
+              const TextSource& source)
+{
+    std::string collection = collectionKey(key, source);
+    if (!list.add(collection, std::string(value)))
+        throwError(errnum::DuplicateKey, "the key " + std::string(key) + " is repeated (" +
+                                             source.where() + ")");
+}
+
+void applyModelKey(std::string_view key, std::string_view value, Ev2FileContent& content,
+                   const TextSource& source)
+{
+    const std::string where = "value of " + std::string(key) + ", " + source.where();
+    Param& param = content.Param;
+    if (key == "Nastran_version")
+        content.NastVer = value;
+    else if (key == "Flutter_method")
+        content.Method = value;
+    else if (key == "Airplane")
+        param.Airplane = value;
+    else if (key == "Script")
+        param.Script = value;
+    else if (key == "Mass_config")
+        param.Mass = value;
+    else if (key == "Mach_number") {
+        if (parseNumber(value))
+            param.Mach = singleField(value, where);
+    } else if (key == "Struct_modes")
+        content.nm = integer16Field(value, where);
+    else if (key == "Aeroel_modes")
+        content.na = integer16Field(value, where);
+    else if (key == "No_of_speeds")
+        content.ns = integer16Field(value, where);
+    else if (key == "Analysis_type")
+        param.AnalysisType = value;
+    else if (key == "No_of_modif")
+        return;
+    else if (contains(key, "Modif"))
+        addKeyed(param.Modif, key, value, source);
+    else if (contains(key, "Legend"))
+        addKeyed(param.Legends, key, value, source);
+}
+
+bool needsValue(std::string_view key)
+{
+    static constexpr std::array<std::string_view, 10> keys = {
+        "Nastran_version", "Flutter_method", "Airplane",     "Script",       "Mass_config",
+        "Mach_number",     "Struct_modes",   "Aeroel_modes", "No_of_speeds", "Analysis_type"};
+    for (std::string_view k : keys)
+        if (key == k)
+            return true;
+    return key != "No_of_modif" && (contains(key, "Modif") || contains(key, "Legend"));
+}
+
+void readModelSection(TextSource& source, Ev2FileContent& content)
+{
+    for (;;) {
+        const std::string& line = source.next();
+        if (line.empty())
+            return;
+        const std::size_t equals = line.find('=');
+        const std::string_view key = std::string_view(line).substr(0, equals);
+        if (equals == std::string::npos) {
+            if (needsValue(key))
+                throwNoValue(key, source);
+            continue;
+        }
+        applyModelKey(key, std::string_view(line).substr(equals + 1), content, source);
+    }
+}
+
+struct Row {
+    std::int16_t mode = 0;
+    Point point;
+    std::optional<bool> hasMPF;
+};
+
+enum class Layout { Current, Old };
+
+Row readRow(std::string_view line, Layout layout, const TextSource& source)
+{
+    const std::vector<std::string_view> fields = splitAt(line, layout == Layout::Current ? '|' : ';');
+    const std::size_t n = fields.size();
+    if (n < 8)
+        throwError(errnum::SubscriptOutOfRange, "a row of " + std::to_string(n) +
+                                                    " fields; a row needs at least 8 (" +
+                                                    source.where() + ")");
+    const auto where = [&](std::size_t field) {
+        return "field " + std::to_string(field) + " of " + source.where();
+    };
+    Row row;
+    row.mode = integer16Field(fields[0], where(0));
+    integer16Field(fields[1], where(1));
+    row.point.Mach = singleField(fields[2], where(2));
+    row.point.sigma = singleField(fields[3], where(3));
+    row.point.speed = singleField(fields[5], where(5));
+    row.point.G = singleField(fields[6], where(6));
+    row.point.f = singleField(fields[7], where(7));
+
+    std::size_t labelStep = 0;
+    if (layout == Layout::Current) {
+        if (n == 21)
+            labelStep = 2;
+        else if (n == 26)
+            labelStep = 3;
+        else if (n <= 11)
+            row.hasMPF = false;
+    } else if (n > 11) {
+        if (n < 19)
+            throwError(errnum::SubscriptOutOfRange,
+                       "a row of " + std::to_string(n) +
+                           " fields; a row with marker labels needs 19 (" + source.where() + ")");
+        labelStep = 2;
+    } else {
+        row.hasMPF = false;
+    }
+    if (labelStep != 0) {
+        for (std::size_t k = 0; k < 5; ++k)
+            row.point.mpf.emplace_back(fields[10 + k * labelStep]);
+        row.hasMPF = true;
+    }
+    return row;
+}
+
+// Gathers the rows into modes: a run of rows with one mode number is one mode,
+// placed at the position its number gives.
+class ModeAssembler {
+public:
+    ModeAssembler(std::vector<std::shared_ptr<AeMode>>& modes, const TextSource& source)
+        : modes_(modes), source_(source)
+    {
+    }
+
+    void add(Row row)
+    {
+        if (row.mode != current_) {
+            complete();
+            current_ = row.mode;
+        }
+        row.point.Parent = building_;
+        building_->Points.push_back(std::move(row.point));
+    }
+
+    void finish()
+    {
+        if (!building_->Points.empty())
+            complete();
+    }
+
+private:
+    void complete()
+    {
+        const std::size_t position = modes_.size() + 1;
+        if (current_ < 1 || static_cast<std::size_t>(current_) != position)
+            throwError(errnum::SubscriptOutOfRange,
+                       "the rows of mode " + std::to_string(current_) + " come where mode " +
+                           std::to_string(position) + " is expected (" + source_.where() + ")");
+        building_->Id = current_;
+        modes_.push_back(building_);
+        building_ = std::make_shared<AeMode>();
+    }
+
+    std::vector<std::shared_ptr<AeMode>>& modes_;
+    const TextSource& source_;
+    std::shared_ptr<AeMode> building_ = std::make_shared<AeMode>();
+    std::int16_t current_ = 1;
+};
+
+void readTable(TextSource& source, Layout layout, Ev2FileContent& content)
+{
+    ModeAssembler assembler(content.Modes, source);
+    while (!source.atEnd()) {
+        const std::string& line = source.next();
+        if (layout == Layout::Current && line.empty())
+            break;
+        Row row;
+        try {
+            row = readRow(line, layout, source);
+        } catch (const AppErrorException&) {
+            // A closing line that holds no data ends the table.
+            const bool lastLine = layout == Layout::Current
+                                      ? source.atEnd() || source.peek().empty()
+                                      : source.restIsBlank();
+            if (lastLine)
+                break;
+            throw;
+        }
+        if (row.hasMPF.has_value())
+            content.hasMPF = row.hasMPF;
+        assembler.add(std::move(row));
+    }
+    assembler.finish();
+}
+
+std::int16_t countAfterLastSemicolon(std::string_view line, const TextSource& source)
+{
+    return integer16Field(line.substr(line.rfind(';') + 1), "the count of " + source.where());
+}
+
+void ReadEv2Old(TextSource& source, Ev2FileContent& content)
+{
+    for (;;) {
+        if (source.atEnd())
+            throwError(errnum::InputPastEndOfFile, "no line [Result Data Summary] in \"" +
+                                                       source.path().string() + "\"");
+        const std::string& line = source.next();
+        if (line == "[Result Data Summary]")
+            break;
+        if (contains(line, "Struct. Modes:;;;"))
+            content.nm = countAfterLastSemicolon(line, source);
+        else if (contains(line, "Aeroel. Modes:;;;"))
+            content.na = countAfterLastSemicolon(line, source);
+        else if (contains(line, "No. of Speeds:;;;"))
+            content.ns = countAfterLastSemicolon(line, source);
+    }
+    for (int i = 0; i < 2; ++i)
+        source.next();
+    readTable(source, Layout::Old, content);
+}
+
+}  // namespace
+
+Ev2FileContent ReadEv2(const std::filesystem::path& file)
+{
+    TextSource source(file);
+    Ev2FileContent content;
+    if (!skipTo(source, "[PROCESSING DATA INFO]")) {
+        content.EV2ver = "1.0.0";
+        source.rewind(0);
+        ReadEv2Old(source, content);
+        return content;
+    }
+    readProcessingSection(source, content);
+
+    // A file without the model section still has its results read.
+    const std::size_t afterProcessing = source.position();
+    if (skipTo(source, "[MODEL DATA INFO]"))
+        readModelSection(source, content);
+    else
+        source.rewind(afterProcessing);
+
+    if (!skipTo(source, "[RESULT DATA SUMMARY]"))
+        throwError(errnum::InputPastEndOfFile, "no line [RESULT DATA SUMMARY] in \"" +
+                                                   source.path().string() + "\"");
+    for (int i = 0; i < 3; ++i)
+        source.next();
+    readTable(source, Layout::Current, content);
+    return content;
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,48 @@
+#pragma once
+// The .ev2 modal evolution file. The current layout has three sections, each
+// ending at its first empty line:
+//
+//   [PROCESSING DATA INFO]  Program_version=..., EV2_version=..., Running_date=...
+//   [MODEL DATA INFO]       Nastran_version=..., Mach_number=..., Modif(1)=..., ...
+//   [RESULT DATA SUMMARY]   three heading lines, then one row per speed point:
+//                           mode|point|Mach|sigma|-|speed|G|f|-|-|marker labels...
+//
+// The old layout ("1.0.0") has count lines ("Struct. Modes:;;;23"), then after
+// "[Result Data Summary]" and two heading lines the same rows split at ";".
+// ReadEv2 throws AppError; EVM turns it into a Status.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vibrascan/app/data/ae_mode.h"
+#include "vibrascan/app/data/param.h"
+
+namespace vibrascan {
+
+struct Ev2FileContent {
+    std::string ProgVer;
+    std::string EV2ver;  // "1.0.0" for the old layout
+    std::string RunDate;
+    std::string NastVer;
+    std::string Method;
+    std::int32_t nm = 0;
+    std::int32_t na = 0;
+    std::int32_t ns = 0;
+    ::vibrascan::Param Param;
+    std::vector<std::shared_ptr<AeMode>> Modes;  // mode i has Id i
+    // Whether the rows carry marker labels, as the last row that tells says;
+    // unset when none tells.
+    std::optional<bool> hasMPF;
+};
+
+// Reads either layout: a file without the line "[PROCESSING DATA INFO]" is an
+// old-layout file. The results table ends at an empty line or the end of the
+// file, and a last line that is no data row ends it too. Modes must be numbered
+// 1, 2, ... in the order of the table (error 9).
+Ev2FileContent ReadEv2(const std::filesystem::path& file);
+
+}  // namespace vibrascan

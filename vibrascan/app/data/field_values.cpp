@@ -1,0 +1,47 @@
+#include "vibrascan/app/data/field_values.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "vibrascan/app/data/app_error.h"
+#include "vibrascan/app/data/number_text.h"
+
+namespace vibrascan {
+
+namespace {
+
+double numberField(std::string_view text, std::string_view where)
+{
+    const auto value = parseNumber(text);
+    if (!value)
+        throwError(errnum::TypeMismatch,
+                   "\"" + std::string(text) + "\" is not a number (" + std::string(where) + ")");
+    return *value;
+}
+
+[[noreturn]] void throwOverflow(std::string_view text, std::string_view where, std::string_view range)
+{
+    throwError(errnum::Overflow, "\"" + std::string(text) + "\" is outside " + std::string(range) +
+                                     " (" + std::string(where) + ")");
+}
+
+}  // namespace
+
+std::int16_t integer16Field(std::string_view text, std::string_view where)
+{
+    const auto value = toInteger16(numberField(text, where));
+    if (!value)
+        throwOverflow(text, where, "-32768..32767");
+    return *value;
+}
+
+float singleField(std::string_view text, std::string_view where)
+{
+    const double value = numberField(text, where);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        throwOverflow(text, where, "the range of single precision");
+    return static_cast<float>(value);
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,15 @@
+#pragma once
+// Numeric fields of the program's text files: whole numbers rounded half to
+// even, reals in single precision. Text that is no number is error 13, a value
+// out of range error 6.
+// `where` names the field in the message.
+
+#include <cstdint>
+#include <string_view>
+
+namespace vibrascan {
+
+std::int16_t integer16Field(std::string_view text, std::string_view where);
+float singleField(std::string_view text, std::string_view where);
+
+}  // namespace vibrascan

@@ -1,0 +1,47 @@
+#include "vibrascan/app/data/text_source.h"
+
+#include <system_error>
+
+#include "common/fixed_fields.h"
+#include "common/text_lines.h"
+#include "vibrascan/app/data/app_error.h"
+
+namespace vibrascan {
+
+TextSource::TextSource(const std::filesystem::path& file) : path_(file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throwError(errnum::FileNotFound, "\"" + file.string() + "\"");
+    std::string error;
+    if (!common::readTextLines(file, lines_, error))
+        throwError(errnum::FileAccess, error);
+}
+
+const std::string& TextSource::next()
+{
+    if (atEnd())
+        throwError(errnum::InputPastEndOfFile,
+                   "\"" + path_.string() + "\" ends after line " + std::to_string(lines_.size()));
+    return lines_[next_++];
+}
+
+std::string_view TextSource::peek() const
+{
+    return atEnd() ? std::string_view() : std::string_view(lines_[next_]);
+}
+
+bool TextSource::restIsBlank() const
+{
+    for (std::size_t i = next_; i < lines_.size(); ++i)
+        if (!common::isBlank(lines_[i]))
+            return false;
+    return true;
+}
+
+std::string TextSource::where() const
+{
+    return "line " + std::to_string(next_) + " of \"" + path_.string() + "\"";
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,41 @@
+#pragma once
+// The lines of one text file, read whole and handed out one at a time, with the
+// errors of reading (53, 62) and a way to say where a field came from.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vibrascan {
+
+class TextSource {
+public:
+    // Reads the whole file (LF or CRLF line ends); throws error 53 when there is
+    // no such file and 75 when it cannot be read.
+    explicit TextSource(const std::filesystem::path& file);
+
+    bool atEnd() const { return next_ >= lines_.size(); }
+    // The next line; reading past the last one throws error 62.
+    const std::string& next();
+    // The line next() would return; empty at the end.
+    std::string_view peek() const;
+    // True when every line still to come is blank (or none is left).
+    bool restIsBlank() const;
+
+    // Index of the line next() returns; rewind() goes back to such an index.
+    std::size_t position() const { return next_; }
+    void rewind(std::size_t position) { next_ = position; }
+
+    // "line 7 of "/x/run.evm"", for the line last returned by next().
+    std::string where() const;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace vibrascan
