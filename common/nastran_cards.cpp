@@ -36,14 +36,16 @@ std::vector<std::string> splitFreeField(std::string_view line)
     return tokens;
 }
 
-// Data fields of one line, by its form; `mark` receives its first field.
-std::vector<std::string> lineData(std::string_view line, bool largeContinuation, std::string& mark)
+// Data fields of one line, by its form; `mark` receives its first field and
+// `large` whether the line holds 16-column (4 a line) fields.
+std::vector<std::string> lineData(std::string_view line, bool largeContinuation, std::string& mark,
+                                  bool& large)
 {
     std::vector<std::string> data;
     if (line.find(',') != std::string_view::npos) {
         std::vector<std::string> tokens = splitFreeField(line);
         mark = tokens[0];
-        const bool large = !mark.empty() && mark.back() == '*';
+        large = (!mark.empty() && mark.back() == '*') || largeContinuation;
         const std::size_t perLine = large ? 4 : 8;
         // Groups of a marker and its data fields: field 10 of a long line is the
         // marker of an implied continuation.
@@ -55,7 +57,7 @@ std::vector<std::string> lineData(std::string_view line, bool largeContinuation,
         return data;
     }
     mark = std::string(trim(columns(line, 1, 8)));
-    const bool large = (!mark.empty() && mark.back() == '*') || largeContinuation;
+    large = (!mark.empty() && mark.back() == '*') || largeContinuation;
     if (large) {
         for (std::size_t first = 9; first <= 57; first += 16)
             data.emplace_back(trim(columns(line, first, first + 15)));
@@ -98,7 +100,8 @@ std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
             continue;
         const bool starMark = line[0] == '*';
         std::string mark;
-        std::vector<std::string> data = lineData(line, starMark, mark);
+        bool large = false;
+        std::vector<std::string> data = lineData(line, starMark, mark, large);
         if (startsCard(mark)) {
             BulkCard card;
             card.name = upper(mark);
@@ -115,7 +118,7 @@ std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
         // A continuation: its fields continue the card's numbering, a small-field
         // line at a multiple of 8 and a large-field one at a multiple of 4.
         std::vector<std::string>& target = cards.back().data;
-        const std::size_t step = data.size() == 4 ? 4 : 8;
+        const std::size_t step = large ? 4 : 8;
         target.resize((target.size() + step - 1) / step * step);
         target.insert(target.end(), data.begin(), data.end());
     }

@@ -1,28 +1,30 @@
 #include "model/matrix_shape.h"
 
+#include <algorithm>
+
 namespace aero {
 
+// Rows are filled through their row pointers: ALGLIB's element operator is an
+// out-of-line call, far too slow for whole-aircraft matrices.
 void resizeZeroed(alglib::real_1d_array& v, alglib::ae_int_t n)
 {
     v.setlength(n);
-    for (alglib::ae_int_t i = 0; i < n; ++i)
-        v[i] = 0.0;
+    if (n > 0)
+        std::fill_n(v.getcontent(), n, 0.0);
 }
 
 void resizeZeroed(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols)
 {
     m.setlength(rows, cols);
-    for (alglib::ae_int_t i = 0; i < rows; ++i)
-        for (alglib::ae_int_t j = 0; j < cols; ++j)
-            m[i][j] = 0.0;
+    for (alglib::ae_int_t i = 0; i < rows && cols > 0; ++i)
+        std::fill_n(m[i], cols, 0.0);
 }
 
 void resizeZeroed(alglib::complex_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols)
 {
     m.setlength(rows, cols);
-    for (alglib::ae_int_t i = 0; i < rows; ++i)
-        for (alglib::ae_int_t j = 0; j < cols; ++j)
-            m[i][j] = alglib::complex(0.0, 0.0);
+    for (alglib::ae_int_t i = 0; i < rows && cols > 0; ++i)
+        std::fill_n(m[i], cols, alglib::complex(0.0, 0.0));
 }
 
 void ensureShape(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols)

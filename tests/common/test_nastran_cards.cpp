@@ -59,6 +59,17 @@ TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
     expectGridAndCord(parseBulkCards(free));
 }
 
+TEST(NastranCards, ShortFreeFieldLinesKeepTheSmallFieldNumbering)
+{
+    // Field 10 onwards comes from the continuation, however few fields each line has.
+    const std::vector<BulkCard> cards = parseBulkCards({"CAERO1,1001,1,,4", "+,0.,1.,2.,3."});
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].integer(3), 4);
+    EXPECT_EQ(cards[0].real(8), 0.0);
+    EXPECT_EQ(cards[0].real(11), 3.0);
+    EXPECT_EQ(cards[0].field(4), "");
+}
+
 TEST(NastranCards, BlankFirstFieldContinuesAndStrayLinesAreIgnored)
 {
     const std::vector<std::string> lines = {

@@ -1,0 +1,450 @@
+#include "model/aero_model_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/text_lines.h"
+#include "model/aero_model_data.h"
+#include "model/box_generation.h"
+#include "model/card_text.h"
+#include "model/components.h"
+#include "model/matrix_shape.h"
+#include "model/model_file_keys.h"
+#include "views/builders/box_arrays.h"
+
+namespace aero {
+
+namespace {
+
+const std::string problemCaption = "Problema";
+constexpr std::size_t keywordColumns = 100;  // cards are recognised by a keyword in these columns
+// Beyond any model whose matrices fit in memory; guards against a count typed wrong.
+constexpr std::uint64_t maxBoxes = 100000;
+// Ids of one SET1 after its THRU ranges are expanded.
+constexpr std::int64_t maxSetIds = 10000000;
+constexpr alglib::ae_int_t caseColumns = 20;
+
+enum class CardKind { Cord2r, Spline1, Caero1, Aefact, Set1 };
+
+struct CardKeyword {
+    CardKind kind;
+    std::string_view text;
+};
+
+// In the order they are tested. "SPLINE" alone takes the other spline cards
+// (SPLINE2, SPLINE4, ...) as SPLINE1: their fields 2-6 are the same ids.
+constexpr CardKeyword cardKeywords[] = {
+    {CardKind::Cord2r, "CORD2R"}, {CardKind::Spline1, "SPLINE"}, {CardKind::Caero1, "CAERO1"},
+    {CardKind::Aefact, "AEFACT"}, {CardKind::Set1, "SET1"},
+};
+
+// The cards and keys of one file, gathered before anything of the model changes.
+struct ModelFileContents {
+    std::vector<Caero1Card> caero1Cards;
+    std::vector<std::size_t> caero1Lines;  // 1-based, for messages
+    std::vector<AefactCard> aefactCards;
+    std::vector<Spline1Card> spline1Cards;
+    std::vector<Set1Card> set1Cards;
+    std::vector<Cord2rCard> cord2rCards;
+    ModelFileKeys keys;
+};
+
+// Nastran takes card names in either case.
+std::string upperCaseHead(std::string_view line)
+{
+    std::string head(line.substr(0, keywordColumns));
+    for (char& c : head)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return head;
+}
+
+bool namesKeyword(std::string_view line, std::string_view keyword)
+{
+    return upperCaseHead(line).find(keyword) != std::string::npos;
+}
+
+// Only a line that starts a card is one: the keyword in a continuation line
+// belongs to the card it continues.
+const CardKeyword* findCardKeyword(std::string_view line)
+{
+    if (!startsCard(line))
+        return nullptr;
+    const std::string head = upperCaseHead(line);
+    for (const CardKeyword& keyword : cardKeywords) {
+        if (head.find(keyword.text) != std::string::npos)
+            return &keyword;
+    }
+    return nullptr;
+}
+
+std::string idText(std::int32_t id)
+{
+    return std::to_string(id);
+}
+
+Cord2rCard readCord2r(const CardText& card)
+{
+    if (!card.reaches(8))
+        throw CardError(card.firstLine, card.name + ": the continuation line with point C is missing");
+    static const char* const pointFields[9] = {"A1", "A2", "A3", "B1", "B2", "B3", "C1", "C2", "C3"};
+    Cord2rCard cord;
+    cord.cid = intField(card, 0, "CID");
+    cord.rid = intField(card, 1, "RID");
+    for (std::size_t k = 0; k < 3; ++k) {
+        cord.a[k] = realField(card, 2 + k, pointFields[k]);
+        cord.b[k] = realField(card, 5 + k, pointFields[3 + k]);
+        cord.c[k] = realField(card, 8 + k, pointFields[6 + k]);
+    }
+    return cord;
+}
+
+Spline1Card readSpline1(const CardText& card)
+{
+    return {intField(card, 0, "EID"), intField(card, 1, "CAERO"), intField(card, 2, "BOX1"),
+            intField(card, 3, "BOX2"), intField(card, 4, "SETG")};
+}
+
+Caero1Card readCaero1(const CardText& card)
+{
+    Caero1Card caero;
+    caero.eid = intField(card, 0, "EID");
+    if (!card.reaches(8))
+        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) +
+                                            ": the continuation line with the corner points is missing");
+    caero.pid = intField(card, 1, "PID");
+    caero.cp = intField(card, 2, "CP");
+    caero.nspan = intField(card, 3, "NSPAN");
+    caero.nchord = intField(card, 4, "NCHORD");
+    caero.lspan = intField(card, 5, "LSPAN");
+    caero.lchord = intField(card, 6, "LCHORD");
+    caero.igid = intField(card, 7, "IGID");
+    // The file gives X12 before X4.
+    caero.x1 = realField(card, 8, "X1");
+    caero.y1 = realField(card, 9, "Y1");
+    caero.z1 = realField(card, 10, "Z1");
+    caero.x12 = realField(card, 11, "X12");
+    caero.x4 = realField(card, 12, "X4");
+    caero.y4 = realField(card, 13, "Y4");
+    caero.z4 = realField(card, 14, "Z4");
+    caero.x43 = realField(card, 15, "X43");
+    if (caero.nspan < 0 || caero.nchord < 0)
+        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) +
+                                            ": NSPAN and NCHORD must not be negative");
+    return caero;
+}
+
+// Blank fields are gaps, not values.
+AefactCard readAefact(const CardText& card)
+{
+    AefactCard list;
+    list.sid = intField(card, 0, "SID");
+    for (std::size_t i = 1; i < card.data.size(); ++i) {
+        if (!card.data[i].empty())
+            list.values.push_back(static_cast<float>(realField(card, i, "D")));
+    }
+    return list;
+}
+
+bool isThru(std::string_view field)
+{
+    return field.size() == 4 && (field[0] | 0x20) == 't' && (field[1] | 0x20) == 'h' &&
+           (field[2] | 0x20) == 'r' && (field[3] | 0x20) == 'u';
+}
+
+// Grid ids, with "a THRU b" standing for every id from a to b.
+Set1Card readSet1(const CardText& card)
+{
+    Set1Card set;
+    set.sid = intField(card, 0, "SID");
+    const std::string setName = card.name + " " + idText(set.sid);
+    for (std::size_t i = 1; i < card.data.size(); ++i) {
+        if (card.data[i].empty())
+            continue;
+        if (!isThru(card.data[i])) {
+            set.gridIds.push_back(intField(card, i, "G"));
+            continue;
+        }
+        std::size_t upper = i + 1;
+        while (upper < card.data.size() && card.data[upper].empty())
+            ++upper;
+        if (set.gridIds.empty() || upper == card.data.size())
+            throw CardError(card.lineOf(i), setName + ": THRU needs a grid id on either side");
+        const std::int64_t from = set.gridIds.back();
+        const std::int64_t to = intField(card, upper, "G");
+        if (to < from)
+            throw CardError(card.lineOf(upper), setName + ": THRU range " + std::to_string(from) +
+                                                    " to " + std::to_string(to) + " runs backwards");
+        if (static_cast<std::int64_t>(set.gridIds.size()) + (to - from) > maxSetIds)
+            throw CardError(card.lineOf(upper), setName + ": more than " + std::to_string(maxSetIds) +
+                                                    " grid ids");
+        for (std::int64_t id = from + 1; id <= to; ++id)
+            set.gridIds.push_back(static_cast<std::int32_t>(id));
+        i = upper;
+    }
+    return set;
+}
+
+void appendCard(CardKind kind, const CardText& card, ModelFileContents& contents)
+{
+    switch (kind) {
+    case CardKind::Cord2r:
+        contents.cord2rCards.push_back(readCord2r(card));
+        break;
+    case CardKind::Spline1:
+        contents.spline1Cards.push_back(readSpline1(card));
+        break;
+    case CardKind::Caero1:
+        contents.caero1Cards.push_back(readCaero1(card));
+        contents.caero1Lines.push_back(card.firstLine);
+        break;
+    case CardKind::Aefact:
+        contents.aefactCards.push_back(readAefact(card));
+        break;
+    case CardKind::Set1:
+        contents.set1Cards.push_back(readSet1(card));
+        break;
+    }
+}
+
+// A closing 0.0 is dropped (once): after the 1.0 of a division list it would
+// add an interval running back over the whole card.
+void dropClosingZeros(std::vector<AefactCard>& lists)
+{
+    for (AefactCard& list : lists) {
+        if (!list.values.empty() && list.values.back() == 0.0f)
+            list.values.pop_back();
+    }
+}
+
+// Keys are searched in every line the loop takes up, comment lines between a
+// card and its continuation included, but not in the card's own continuation
+// lines.
+void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& contents)
+{
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        applyModelFileKeys(lines[i], i + 1, contents.keys);
+        const CardKeyword* keyword = findCardKeyword(lines[i]);
+        if (!keyword) {
+            ++i;
+            continue;
+        }
+        const CardText card = gatherCard(lines, i);
+        for (std::size_t k = i + 1; k < card.end; ++k) {
+            if (isCommentLine(lines[k]))
+                applyModelFileKeys(lines[k], k + 1, contents.keys);
+        }
+        appendCard(keyword->kind, card, contents);
+        i = card.end;
+    }
+    dropClosingZeros(contents.aefactCards);
+}
+
+std::uint64_t aefactValueCount(std::int32_t sid, const std::vector<AefactCard>& aefacts)
+{
+    std::uint64_t n = 0;
+    for (const AefactCard& list : aefacts) {
+        if (list.sid == sid)
+            n += list.values.size();
+    }
+    return n;
+}
+
+// Intervals of one direction of a card, counted without building its fractions.
+std::uint64_t divisionIntervals(const ModelFileContents& contents, std::size_t card,
+                                std::int32_t count, std::int32_t aefactId, const char* direction)
+{
+    if (count != 0)
+        return static_cast<std::uint64_t>(count);
+    const std::uint64_t fractions = aefactValueCount(aefactId, contents.aefactCards);
+    if (fractions >= 2)
+        return fractions - 1;
+    const std::string what = "CAERO1 " + idText(contents.caero1Cards[card].eid) + ": ";
+    const std::size_t line = contents.caero1Lines[card];
+    if (fractions == 0)
+        throw CardError(line, what + "no AEFACT " + idText(aefactId) + " for its " + direction +
+                                  " divisions");
+    throw CardError(line, what + "AEFACT " + idText(aefactId) + " has fewer than two " + direction +
+                              " division values");
+}
+
+// Number of boxes the cards will make; every CAERO1 must make some.
+std::uint64_t checkDivisions(const ModelFileContents& contents)
+{
+    std::uint64_t boxes = 0;
+    for (std::size_t card = 0; card < contents.caero1Cards.size(); ++card) {
+        const Caero1Card& caero = contents.caero1Cards[card];
+        const std::uint64_t chordwise =
+            divisionIntervals(contents, card, caero.nchord, caero.lchord, "chordwise");
+        const std::uint64_t spanwise =
+            divisionIntervals(contents, card, caero.nspan, caero.lspan, "spanwise");
+        boxes += chordwise * spanwise;
+        if (boxes > maxBoxes)
+            throw CardError(contents.caero1Lines[card],
+                            "the CAERO1 cards make more than " + std::to_string(maxBoxes) + " boxes");
+    }
+    return boxes;
+}
+
+// Everything the read derives, built in a model of its own.
+void buildBoxModel(AeroModelData& staged, ModelFileContents& contents)
+{
+    staged.caero1Cards = std::move(contents.caero1Cards);
+    staged.aefactCards = std::move(contents.aefactCards);
+    staged.spline1Cards = std::move(contents.spline1Cards);
+    staged.set1Cards = std::move(contents.set1Cards);
+    staged.cord2rCards = std::move(contents.cord2rCards);
+    staged.componentRanges = contents.keys.componentRanges;
+    staged.referenceValues = contents.keys.referenceValues;
+    staged.hingeCord2rIds = contents.keys.hingeCord2rIds;
+
+    generateBoxes(staged);
+    computeBoxPoints(staged);
+    computeBoxNormals(staged);
+    assignComponentCodes(staged);
+    mirrorBoxes(staged);
+    buildBoxQuads(staged);
+    buildBoxOutlines(staged);
+
+    const auto n = static_cast<alglib::ae_int_t>(staged.boxes.size());
+    for (alglib::real_2d_array* m :
+         {&staged.correctedCp, &staged.unitCp, &staged.unitDownwash, &staged.correctionFactors,
+          &staged.tunnelDcpLeadingEdge, &staged.tunnelDcpQuarterChord, &staged.tunnelDcpCentre,
+          &staged.tunnelDcpThreeQuarterChord, &staged.tunnelDcpTrailingEdge})
+        resizeZeroed(*m, n, caseColumns);
+    for (alglib::complex_2d_array* m : {&staged.correctedUnsteadyCp, &staged.unsteadyCp,
+                                        &staged.unsteadyTunnelCp, &staged.unsteadyDownwash,
+                                        &staged.complexFactors})
+        resizeZeroed(*m, n, caseColumns);
+    for (alglib::ae_int_t i = 0; i < n; ++i) {
+        std::fill_n(staged.correctionFactors[i], caseColumns, 1.0);
+        std::fill_n(staged.complexFactors[i], caseColumns, alglib::complex(1.0, 0.0));
+    }
+}
+
+// Exchanges the storage of two matrices without copying or allocating.
+template <class Matrix>
+void exchange(Matrix& a, Matrix& b)
+{
+    alglib_impl::ae_swap_matrices(a.c_ptr(), b.c_ptr());
+}
+
+// Nothing here allocates, so the model is never left half-replaced.
+void adoptBoxModel(AeroModelData& model, AeroModelData& staged)
+{
+    model.caero1Cards.swap(staged.caero1Cards);
+    model.aefactCards.swap(staged.aefactCards);
+    model.spline1Cards.swap(staged.spline1Cards);
+    model.set1Cards.swap(staged.set1Cards);
+    model.cord2rCards.swap(staged.cord2rCards);
+    model.componentRanges = staged.componentRanges;
+    model.referenceValues = staged.referenceValues;
+    model.hingeCord2rIds = staged.hingeCord2rIds;
+    model.boxes.swap(staged.boxes);
+    std::swap(model.boxQuadVertices, staged.boxQuadVertices);
+    std::swap(model.boxOutlineVertices, staged.boxOutlineVertices);
+    exchange(model.correctedCp, staged.correctedCp);
+    exchange(model.unitCp, staged.unitCp);
+    exchange(model.unitDownwash, staged.unitDownwash);
+    exchange(model.correctionFactors, staged.correctionFactors);
+    exchange(model.tunnelDcpLeadingEdge, staged.tunnelDcpLeadingEdge);
+    exchange(model.tunnelDcpQuarterChord, staged.tunnelDcpQuarterChord);
+    exchange(model.tunnelDcpCentre, staged.tunnelDcpCentre);
+    exchange(model.tunnelDcpThreeQuarterChord, staged.tunnelDcpThreeQuarterChord);
+    exchange(model.tunnelDcpTrailingEdge, staged.tunnelDcpTrailingEdge);
+    exchange(model.correctedUnsteadyCp, staged.correctedUnsteadyCp);
+    exchange(model.unsteadyCp, staged.unsteadyCp);
+    exchange(model.unsteadyTunnelCp, staged.unsteadyTunnelCp);
+    exchange(model.unsteadyDownwash, staged.unsteadyDownwash);
+    exchange(model.complexFactors, staged.complexFactors);
+}
+
+void reportFailure(const AeroModelData& model, const std::string& text)
+{
+    model.ui->message(text, problemCaption, common::MessageIcon::Error);
+}
+
+std::string cardFailure(const char* what, const std::filesystem::path& path, const CardError& error)
+{
+    return std::string("Cannot read ") + what + " \"" + path.string() + "\".\nLine " +
+           std::to_string(error.line()) + ": " + error.what() + ".";
+}
+
+GridPoint readGrid(const CardText& card)
+{
+    // Field 3 (CP) is not used.
+    return {intField(card, 0, "ID"), realField(card, 2, "X1"), realField(card, 3, "X2"),
+            realField(card, 4, "X3")};
+}
+
+}  // namespace
+
+bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    if (!common::readTextLines(path, lines, error)) {
+        reportFailure(model, error);
+        return false;
+    }
+    ModelFileContents contents;
+    contents.keys = {model.componentRanges, model.referenceValues, model.hingeCord2rIds};
+    try {
+        parseModelFile(lines, contents);
+        if (checkDivisions(contents) == 0) {
+            reportFailure(model, "The aerodynamic model file \"" + path.string() +
+                                     "\" has no CAERO1 card, so it makes no box.");
+            return false;
+        }
+    } catch (const CardError& e) {
+        reportFailure(model, cardFailure("the aerodynamic model file", path, e));
+        return false;
+    }
+
+    // Built aside and adopted whole, so that running out of memory on the way
+    // leaves the model as it was.
+    auto staged = std::make_unique<AeroModelData>();
+    staged->selectedComponent = model.selectedComponent;
+    const bool built = withMemoryCheck(*model.ui, "the box model", problemCaption, [&] {
+        buildBoxModel(*staged, contents);
+        return true;
+    });
+    if (!built)
+        return false;
+    adoptBoxModel(model, *staged);
+    return true;
+}
+
+bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    if (!common::readTextLines(path, lines, error)) {
+        reportFailure(model, error);
+        return false;
+    }
+    std::vector<GridPoint> grids;
+    try {
+        std::size_t i = 0;
+        while (i < lines.size()) {
+            if (!startsCard(lines[i]) || !namesKeyword(lines[i], "GRID")) {
+                ++i;
+                continue;
+            }
+            const CardText card = gatherCard(lines, i);
+            grids.push_back(readGrid(card));
+            i = card.end;
+        }
+    } catch (const CardError& e) {
+        reportFailure(model, cardFailure("the GRID points of", path, e));
+        return false;
+    }
+    model.grids.swap(grids);
+    model.structureElements.clear();
+    return true;
+}
+
+}  // namespace aero

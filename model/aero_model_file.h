@@ -1,0 +1,29 @@
+#pragma once
+// Readers of the aerodynamic model file: Nastran bulk data (CAERO1, AEFACT,
+// SPLINE1, SET1, CORD2R and GRID cards, in small-field, large-field or
+// free-field form) with configuration keys written at fixed columns, usually
+// in "$" comment lines (component id ranges, reference values, hinge-axis
+// CORD2R ids).
+//
+// Both readers either read the whole file or leave the model as it was: on
+// failure they tell the user why through the model's interface (naming the
+// line) and return false.
+
+#include <filesystem>
+
+namespace aero {
+
+struct AeroModelData;
+
+// Replaces the cards and keys of the model with those of the file, then builds
+// everything that depends on them: boxes and their geometry, component codes,
+// mirror pairs, the box vertex arrays and the per-box case matrices (zero, with
+// the correction factors at 1 and the complex factors at 1 + 0i). Keys that the
+// file does not name keep their values. A file that makes no box is refused.
+bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path);
+
+// Replaces the GRID points of the model with the GRID cards of the file and
+// empties the structural elements.
+bool readGridPoints(AeroModelData& model, const std::filesystem::path& path);
+
+}  // namespace aero

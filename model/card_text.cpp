@@ -1,0 +1,205 @@
+#include "model/card_text.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "common/fixed_fields.h"
+#include "common/numbers.h"
+
+namespace aero {
+
+namespace {
+
+constexpr std::size_t smallPerLine = 8;
+constexpr std::size_t largePerLine = 4;
+
+bool isLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// The part of a line before an inline "$" comment.
+std::string_view withoutComment(std::string_view line)
+{
+    return line.substr(0, line.find('$'));
+}
+
+bool isFreeField(std::string_view line)
+{
+    return withoutComment(line).find(',') != std::string_view::npos;
+}
+
+std::vector<std::string_view> freeFieldTokens(std::string_view line)
+{
+    line = withoutComment(line);
+    std::vector<std::string_view> tokens;
+    for (;;) {
+        const std::size_t comma = line.find(',');
+        tokens.push_back(common::trim(line.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            return tokens;
+        line.remove_prefix(comma + 1);
+    }
+}
+
+// Field 1: the card name or the continuation mark.
+std::string_view lineMark(std::string_view line)
+{
+    if (isFreeField(line))
+        return freeFieldTokens(line).front();
+    return common::trim(common::columns(line, 1, 8));
+}
+
+bool isContinuation(std::string_view line)
+{
+    if (common::isBlank(line) || isCommentLine(line))
+        return false;
+    const std::string_view mark = lineMark(line);
+    return mark.empty() || mark.front() == '+' || mark.front() == '*';
+}
+
+bool announcesContinuation(std::string_view line)
+{
+    if (isFreeField(line))
+        return false;
+    const std::string_view mark = common::columns(line, 73, 73);
+    return mark == "+" || mark == "*";
+}
+
+void padTo(CardText& card, std::size_t multiple, std::size_t lineNumber)
+{
+    while (card.data.size() % multiple != 0) {
+        card.data.emplace_back();
+        card.fieldLines.push_back(lineNumber);
+    }
+}
+
+void appendField(CardText& card, std::string_view text, std::size_t lineNumber)
+{
+    card.data.emplace_back(text);
+    card.fieldLines.push_back(lineNumber);
+}
+
+void appendFreeFieldLine(CardText& card, std::string_view line, std::size_t lineNumber)
+{
+    const std::vector<std::string_view> tokens = freeFieldTokens(line);
+    const bool large = !tokens.front().empty() && tokens.front().back() == '*';
+    const std::size_t perLine = large ? largePerLine : smallPerLine;
+    padTo(card, perLine, lineNumber);
+    // Past a full line of data fields comes the mark of an implied continuation.
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        if ((i - 1) % (perLine + 1) != perLine)
+            appendField(card, tokens[i], lineNumber);
+    }
+    padTo(card, perLine, lineNumber);
+}
+
+void appendFixedFieldLine(CardText& card, std::string_view line, std::size_t lineNumber)
+{
+    const std::string_view mark = lineMark(line);
+    const bool large = line.front() == '*' || (!mark.empty() && mark.back() == '*');
+    if (large) {
+        padTo(card, largePerLine, lineNumber);
+        for (std::size_t first = 9; first <= 57; first += 16)
+            appendField(card, common::trim(common::columns(line, first, first + 15)), lineNumber);
+        return;
+    }
+    padTo(card, smallPerLine, lineNumber);
+    for (std::size_t k = 2; k <= 9; ++k)
+        appendField(card, common::trim(common::smallField(line, k)), lineNumber);
+}
+
+void appendLine(CardText& card, std::string_view line, std::size_t lineNumber)
+{
+    if (isFreeField(line))
+        appendFreeFieldLine(card, line, lineNumber);
+    else
+        appendFixedFieldLine(card, line, lineNumber);
+}
+
+[[noreturn]] void throwField(const CardText& card, std::size_t i, std::string_view name,
+                             std::string_view problem)
+{
+    throw CardError(card.lineOf(i), card.name + " field " + std::string(name) + ": \"" +
+                                        std::string(card.field(i)) + "\" " + std::string(problem));
+}
+
+}  // namespace
+
+bool isCommentLine(std::string_view line)
+{
+    const std::string_view text = common::trim(line);
+    return !text.empty() && text.front() == '$';
+}
+
+bool startsCard(std::string_view line)
+{
+    if (common::isBlank(line) || isCommentLine(line))
+        return false;
+    const std::string_view mark = lineMark(line);
+    return !mark.empty() && isLetter(mark.front());
+}
+
+std::string_view CardText::field(std::size_t i) const
+{
+    return reaches(i) ? std::string_view(data[i]) : std::string_view();
+}
+
+std::size_t CardText::lineOf(std::size_t i) const
+{
+    return reaches(i) ? fieldLines[i] : firstLine;
+}
+
+CardText gatherCard(const std::vector<std::string>& lines, std::size_t first)
+{
+    CardText card;
+    card.firstLine = first + 1;
+    card.name = std::string(lineMark(lines[first]));
+    if (card.name.back() == '*')
+        card.name.pop_back();
+    appendLine(card, lines[first], first + 1);
+    std::size_t last = first;
+    for (std::size_t j = first + 1; j < lines.size(); ++j) {
+        if (common::isBlank(lines[j]) || isCommentLine(lines[j]))
+            continue;
+        if (!isContinuation(lines[j]))
+            break;
+        appendLine(card, lines[j], j + 1);
+        last = j;
+    }
+    if (announcesContinuation(lines[last]))
+        throw CardError(last + 1, card.name +
+                                      ": the continuation line announced in column 73 is missing");
+    card.end = last + 1;
+    return card;
+}
+
+std::int32_t intField(const CardText& card, std::size_t i, std::string_view name)
+{
+    if (common::isBlank(card.field(i)))
+        return 0;
+    const std::optional<std::int64_t> value = common::strictInt(card.field(i));
+    if (!value)
+        throwField(card, i, name, "is not an integer");
+    if (*value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        throwField(card, i, name, "is out of range");
+    return static_cast<std::int32_t>(*value);
+}
+
+double realField(const CardText& card, std::size_t i, std::string_view name)
+{
+    if (common::isBlank(card.field(i)))
+        return 0.0;
+    const std::optional<double> value = common::strictReal(card.field(i));
+    if (!value)
+        throwField(card, i, name, "is not a number");
+    const double single = common::toSingle(*value);
+    if (!std::isfinite(single))
+        throwField(card, i, name, "is out of range");
+    return single;
+}
+
+}  // namespace aero

@@ -1,0 +1,136 @@
+#include "model/components.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/aero_model_data.h"
+
+namespace aero {
+
+namespace {
+
+constexpr double sideTolerance = 0.0001;     // |centre y| up to this: on the plane of symmetry
+constexpr double pairDistanceSquared = 1e-6;  // (0.001)^2
+// A little more than the pair distance, so that the search window in x never
+// misses a pair through rounding.
+constexpr double pairReachX = 0.0011;
+
+struct RangeCode {
+    int slot;
+    ComponentCode code;
+};
+
+// In test order: the last range that holds a box decides its code.
+constexpr RangeCode rangeCodes[] = {
+    {rangeslot::Wing, component::Wing},
+    {rangeslot::HT, component::HorizontalTail},
+    {rangeslot::VT, component::VerticalTail},
+    {rangeslot::HorEngine, component::HorizontalEngine},
+    {rangeslot::VertEngine, component::VerticalEngine},
+    {rangeslot::HorPylon, component::HorizontalPylon},
+    {rangeslot::VertPylon, component::VerticalPylon},
+    {rangeslot::HorFuselage, component::HorizontalFuselage},
+    {rangeslot::VerFuselage, component::VerticalFuselage},
+    {rangeslot::Ail, component::Aileron},
+    {rangeslot::Elev, component::Elevator},
+    {rangeslot::Rudder, component::Rudder},
+    {rangeslot::AilTab, component::AileronTab},
+    {rangeslot::ElevTab, component::ElevatorTab},
+    {rangeslot::RudderTab, component::RudderTab},
+    {rangeslot::Winglet, component::Winglet},
+};
+
+bool inRange(const ComponentIdRange& range, std::uint32_t id)
+{
+    const auto signedId = static_cast<std::int32_t>(id);
+    return range.first <= signedId && signedId <= range.last;
+}
+
+bool isLeft(const AeroBox& box)
+{
+    return box.centre[1] < -sideTolerance;
+}
+
+bool isRight(const AeroBox& box)
+{
+    return box.centre[1] > sideTolerance;
+}
+
+}  // namespace
+
+void assignComponentCodes(AeroModelData& model)
+{
+    for (AeroBox& box : model.boxes) {
+        for (const RangeCode& rc : rangeCodes) {
+            if (inRange(model.componentRanges[rc.slot], box.id))
+                box.componentCode = rc.code;
+        }
+    }
+}
+
+bool isMirrorPair(const AeroBox& left, const AeroBox& right)
+{
+    if (!isLeft(left) || !isRight(right))
+        return false;
+    const double dx = left.centre[0] - right.centre[0];
+    const double dy = left.centre[1] + right.centre[1];
+    const double dz = left.centre[2] - right.centre[2];
+    return dx * dx + dy * dy + dz * dz < pairDistanceSquared;
+}
+
+std::vector<MirrorPair> mirrorPairs(const AeroModelData& model)
+{
+    const std::vector<AeroBox>& boxes = model.boxes;
+    const auto centreX = [&](std::size_t i) { return boxes[i].centre[0]; };
+
+    // Right boxes by centre x, so that each left box examines only those within
+    // reach instead of all of them.
+    std::vector<std::size_t> rights;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (isRight(boxes[i]) && std::isfinite(centreX(i)))
+            rights.push_back(i);
+    }
+    std::sort(rights.begin(), rights.end(),
+              [&](std::size_t a, std::size_t b) { return centreX(a) < centreX(b); });
+
+    std::vector<MirrorPair> pairs;
+    std::vector<std::size_t> partners;
+    for (std::size_t left = 0; left < boxes.size(); ++left) {
+        if (!isLeft(boxes[left]) || !std::isfinite(centreX(left)))
+            continue;
+        const double x = centreX(left);
+        auto candidate = std::lower_bound(rights.begin(), rights.end(), x - pairReachX,
+                                          [&](std::size_t i, double value) { return centreX(i) < value; });
+        partners.clear();
+        for (; candidate != rights.end() && centreX(*candidate) <= x + pairReachX; ++candidate) {
+            if (isMirrorPair(boxes[left], boxes[*candidate]))
+                partners.push_back(*candidate);
+        }
+        std::sort(partners.begin(), partners.end());
+        for (std::size_t right : partners)
+            pairs.push_back({left, right});
+    }
+    return pairs;
+}
+
+void mirrorBoxes(AeroModelData& model)
+{
+    alglib::real_2d_array& factors = model.correctionFactors;
+    for (const MirrorPair& pair : mirrorPairs(model)) {
+        const auto rows = static_cast<std::size_t>(factors.rows());
+        if (pair.left < rows && pair.right < rows) {
+            for (alglib::ae_int_t c = 0; c < factors.cols(); ++c)
+                factors[pair.right][c] = factors[pair.left][c];
+        }
+        model.boxes[pair.right].componentCode = model.boxes[pair.left].componentCode;
+    }
+}
+
+std::size_t findBoxIndex(const AeroModelData& model, std::uint32_t id)
+{
+    const auto found = std::find_if(model.boxes.begin(), model.boxes.end(),
+                                    [id](const AeroBox& box) { return box.id == id; });
+    return static_cast<std::size_t>(found - model.boxes.begin());
+}
+
+}  // namespace aero

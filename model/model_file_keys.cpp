@@ -1,0 +1,106 @@
+#include "model/model_file_keys.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "common/fixed_fields.h"
+#include "common/numbers.h"
+#include "model/card_text.h"
+
+namespace aero {
+
+namespace {
+
+constexpr std::size_t keySearchColumns = 100;
+
+struct RangeKey {
+    std::string_view name;
+    int slot;
+};
+
+constexpr RangeKey rangeKeys[] = {
+    {"RangeWingletI", rangeslot::Winglet},
+    {"RangeWingI", rangeslot::Wing},
+    {"RangeHTI", rangeslot::HT},
+    {"RangeVTI", rangeslot::VT},
+    {"RangeHorEngineI", rangeslot::HorEngine},
+    {"RangeVertEngineI", rangeslot::VertEngine},
+    {"RangeHorPylonI", rangeslot::HorPylon},
+    {"RangeVertPylonI", rangeslot::VertPylon},
+    {"RangeHorFuselageI", rangeslot::HorFuselage},
+    {"RangeVerFuselageI", rangeslot::VerFuselage},
+    {"RangeAilI", rangeslot::Ail},
+    {"RangeAilTabI", rangeslot::AilTab},
+    {"RangeElevI", rangeslot::Elev},
+    {"RangeElevTabI", rangeslot::ElevTab},
+    {"RangeRudderI", rangeslot::Rudder},
+    {"RangeRudderTabI", rangeslot::RudderTab},
+};
+
+// In the order of ModelFileKeys::referenceValues.
+constexpr std::string_view referenceKeys[refvalue::Count] = {
+    "AREA_REF",     "CHORD_REF",     "SPAN_REF",    "X_REF",      "AileronChord",
+    "AileronArea",  "ElevatorChord", "ElevatorArea", "RudderChord", "RudderArea",
+};
+
+// In the order of ModelFileKeys::hingeCord2rIds.
+constexpr std::string_view hingeKeys[10] = {
+    "AilLeftCORD2R",      "AilRightCORD2R",      "AilTabLeftCORD2R", "AilTabRightCORD2R",
+    "ElevLeftCORD2R",     "ElevRightCORD2R",     "ElevTabLeftCORD2R", "ElevTabRightCORD2R",
+    "RudderCORD2R",       "RudderTabCORD2R",
+};
+
+[[noreturn]] void throwKey(std::size_t lineNumber, std::string_view key, const char* what,
+                           std::size_t first)
+{
+    throw CardError(lineNumber, std::string(key) + ": " + what + " in columns " +
+                                    std::to_string(first) + "-" + std::to_string(first + 9));
+}
+
+std::int32_t keyInteger(std::string_view line, std::size_t first, std::size_t lineNumber,
+                        std::string_view key)
+{
+    const std::optional<std::int64_t> value = common::strictInt(common::columns(line, first, first + 9));
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        throwKey(lineNumber, key, "no integer", first);
+    return static_cast<std::int32_t>(*value);
+}
+
+double keyReal(std::string_view line, std::size_t lineNumber, std::string_view key)
+{
+    const std::optional<double> value = common::strictReal(common::columns(line, 22, 31));
+    if (!value || !std::isfinite(*value))
+        throwKey(lineNumber, key, "no number", 22);
+    return *value;
+}
+
+}  // namespace
+
+void applyModelFileKeys(std::string_view line, std::size_t lineNumber, ModelFileKeys& keys)
+{
+    const std::string_view searched = line.substr(0, keySearchColumns);
+    const auto names = [&](std::string_view key) { return searched.find(key) != searched.npos; };
+
+    for (const RangeKey& key : rangeKeys) {
+        if (names(key.name))
+            keys.componentRanges[key.slot] = {keyInteger(line, 22, lineNumber, key.name),
+                                              keyInteger(line, 52, lineNumber, key.name)};
+    }
+    for (int slot = 0; slot < refvalue::Count; ++slot) {
+        if (names(referenceKeys[slot]))
+            keys.referenceValues[slot] = keyReal(line, lineNumber, referenceKeys[slot]);
+    }
+    for (std::size_t slot = 0; slot < std::size(hingeKeys); ++slot) {
+        if (!names(hingeKeys[slot]))
+            continue;
+        const double id = std::trunc(keyReal(line, lineNumber, hingeKeys[slot]));
+        if (id < std::numeric_limits<std::int32_t>::min() || id > std::numeric_limits<std::int32_t>::max())
+            throwKey(lineNumber, hingeKeys[slot], "no CORD2R id", 22);
+        keys.hingeCord2rIds[slot] = static_cast<std::int32_t>(id);
+    }
+}
+
+}  // namespace aero

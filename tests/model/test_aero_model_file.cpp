@@ -1,0 +1,511 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "model/aero_model_file.h"
+#include "model/components.h"
+#include "tests/support/aero_deck_generator.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+namespace fs = std::filesystem;
+using testing_support::CardForm;
+
+namespace {
+
+const fs::path fixtures = fs::path(FIXTURES_DIR) / "aero";
+
+// Everything a model-file read sets, as text, so that two models compare whole
+// and a difference shows where it is.
+std::string summary(const AeroModelData& m)
+{
+    std::string s;
+    for (const Caero1Card& c : m.caero1Cards)
+        common::appendFormat(s, "CAERO1 %d %d %d %d %d %d %d %d %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                             c.eid, c.pid, c.cp, c.nspan, c.nchord, c.lspan, c.lchord, c.igid, c.x1,
+                             c.y1, c.z1, c.x4, c.y4, c.z4, c.x12, c.x43);
+    for (const AefactCard& a : m.aefactCards) {
+        common::appendFormat(s, "AEFACT %d", a.sid);
+        for (float v : a.values)
+            common::appendFormat(s, " %.9g", v);
+        s += "\n";
+    }
+    for (const Spline1Card& c : m.spline1Cards)
+        common::appendFormat(s, "SPLINE1 %d %d %d %d %d\n", c.eid, c.caero, c.box1, c.box2, c.setg);
+    for (const Set1Card& c : m.set1Cards) {
+        common::appendFormat(s, "SET1 %d", c.sid);
+        for (int id : c.gridIds)
+            common::appendFormat(s, " %d", id);
+        s += "\n";
+    }
+    for (const Cord2rCard& c : m.cord2rCards)
+        common::appendFormat(s, "CORD2R %d %d %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                             c.cid, c.rid, c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2], c.c[0],
+                             c.c[1], c.c[2]);
+    for (const ComponentIdRange& r : m.componentRanges)
+        common::appendFormat(s, "range %d %d\n", r.first, r.last);
+    for (double v : m.referenceValues)
+        common::appendFormat(s, "reference %.17g\n", v);
+    for (int id : m.hingeCord2rIds)
+        common::appendFormat(s, "hinge %d\n", id);
+    for (const AeroBox& b : m.boxes) {
+        common::appendFormat(s, "box %u %u code %u area %.17g\n", b.id, b.caeroId, b.componentCode, b.area);
+        for (const Point3* p : {&b.corner1, &b.corner2, &b.corner3, &b.corner4, &b.leadingEdgeMid,
+                                &b.quarterChordPoint, &b.centre, &b.threeQuarterChordPoint,
+                                &b.trailingEdgeMid, &b.normal})
+            common::appendFormat(s, "  %.17g %.17g %.17g\n", (*p)[0], (*p)[1], (*p)[2]);
+    }
+    for (const GridPoint& g : m.grids)
+        common::appendFormat(s, "GRID %d %.17g %.17g %.17g\n", g.id, g.x, g.y, g.z);
+    common::appendFormat(s, "vertices %zu %zu\n", m.boxQuadVertices.count, m.boxOutlineVertices.count);
+    for (const alglib::real_2d_array* a :
+         {&m.correctedCp, &m.unitCp, &m.unitDownwash, &m.correctionFactors, &m.tunnelDcpLeadingEdge,
+          &m.tunnelDcpQuarterChord, &m.tunnelDcpCentre, &m.tunnelDcpThreeQuarterChord,
+          &m.tunnelDcpTrailingEdge}) {
+        double sum = 0.0;
+        for (alglib::ae_int_t i = 0; i < a->rows(); ++i)
+            for (alglib::ae_int_t j = 0; j < a->cols(); ++j)
+                sum += (*a)[i][j];
+        common::appendFormat(s, "matrix %ld x %ld sum %.17g\n", static_cast<long>(a->rows()),
+                             static_cast<long>(a->cols()), sum);
+    }
+    for (const alglib::complex_2d_array* a : {&m.correctedUnsteadyCp, &m.unsteadyCp, &m.unsteadyTunnelCp,
+                                              &m.unsteadyDownwash, &m.complexFactors}) {
+        double sum = 0.0;
+        for (alglib::ae_int_t i = 0; i < a->rows(); ++i)
+            for (alglib::ae_int_t j = 0; j < a->cols(); ++j)
+                sum += (*a)[i][j].x + 3.0 * (*a)[i][j].y;
+        common::appendFormat(s, "complex %ld x %ld sum %.17g\n", static_cast<long>(a->rows()),
+                             static_cast<long>(a->cols()), sum);
+    }
+    return s;
+}
+
+class AeroModelFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("aero_model_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        model.ui = &ui;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const std::string& text)
+    {
+        const fs::path p = folder / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    fs::path writeDeck(std::size_t boxes, CardForm form)
+    {
+        const testing_support::AeroDeck deck = testing_support::makeAeroDeck(boxes, form);
+        std::string error;
+        const fs::path p = folder / ("deck_" + std::to_string(static_cast<int>(form)) + ".dat");
+        EXPECT_TRUE(testing_support::writeAeroDeck(p, deck, error)) << error;
+        return p;
+    }
+
+    bool readBoth(const fs::path& p) { return readAeroModelFile(model, p) && readGridPoints(model, p); }
+
+    fs::path folder;
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+};
+
+struct ExpectedBox {
+    std::uint32_t id, caeroId;
+    ComponentCode code;
+    Point3 c1, c2, c3, c4;
+    double area;
+    double quarterX, centreX, threeQuarterX;
+    Point3 normal;
+};
+
+}  // namespace
+
+// The boxes of the two-card fixture, worked out by hand from the cards: the
+// swept trapezoid P1 (0,0,0), P2 (2,0,0), P3 (2,4,0), P4 (1,4,0) in 2 x 2 boxes,
+// and the vertical panel from z = 1 to 3 divided at 0.25 by AEFACT 7.
+TEST_F(AeroModelFileTest, TwoCardFixtureGivesTheHandWorkedBoxes)
+{
+    ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+    EXPECT_TRUE(ui.messages.empty());
+
+    const ExpectedBox expected[] = {
+        {1100001, 1100001, component::Wing, {0, 0, 0}, {1, 0, 0}, {1.25, 2, 0}, {0.5, 2, 0}, 1.75,
+         0.46875, 0.6875, 0.90625, {0, 0, 1}},
+        {1100002, 1100001, component::Wing, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1.25, 2, 0}, 1.75,
+         1.34375, 1.5625, 1.78125, {0, 0, 1}},
+        {1100003, 1100001, component::Wing, {0.5, 2, 0}, {1.25, 2, 0}, {1.5, 4, 0}, {1, 4, 0}, 1.25,
+         0.90625, 1.0625, 1.21875, {0, 0, 1}},
+        {1100004, 1100001, component::Wing, {1.25, 2, 0}, {2, 2, 0}, {2, 4, 0}, {1.5, 4, 0}, 1.25,
+         1.53125, 1.6875, 1.84375, {0, 0, 1}},
+        {3010001, 3010001, component::Rudder, {10, 0, 1}, {11, 0, 1}, {11, 0, 1.5}, {10, 0, 1.5}, 0.5,
+         10.25, 10.5, 10.75, {0, -1, 0}},
+        {3010002, 3010001, component::Rudder, {10, 0, 1.5}, {11, 0, 1.5}, {11, 0, 3}, {10, 0, 3}, 1.5,
+         10.25, 10.5, 10.75, {0, -1, 0}},
+    };
+    ASSERT_EQ(model.boxes.size(), std::size(expected));
+    for (std::size_t i = 0; i < model.boxes.size(); ++i) {
+        const AeroBox& b = model.boxes[i];
+        const ExpectedBox& e = expected[i];
+        SCOPED_TRACE(b.id);
+        EXPECT_EQ(b.id, e.id);
+        EXPECT_EQ(b.caeroId, e.caeroId);
+        EXPECT_EQ(b.componentCode, e.code);
+        EXPECT_EQ(b.corner1, e.c1);
+        EXPECT_EQ(b.corner2, e.c2);
+        EXPECT_EQ(b.corner3, e.c3);
+        EXPECT_EQ(b.corner4, e.c4);
+        EXPECT_DOUBLE_EQ(b.area, e.area);
+        const Point3 le{(e.c1[0] + e.c4[0]) / 2, (e.c1[1] + e.c4[1]) / 2, (e.c1[2] + e.c4[2]) / 2};
+        const Point3 te{(e.c2[0] + e.c3[0]) / 2, (e.c2[1] + e.c3[1]) / 2, (e.c2[2] + e.c3[2]) / 2};
+        EXPECT_EQ(b.leadingEdgeMid, le);
+        EXPECT_EQ(b.trailingEdgeMid, te);
+        EXPECT_EQ(b.quarterChordPoint, (Point3{e.quarterX, le[1], le[2]}));
+        EXPECT_EQ(b.centre, (Point3{e.centreX, le[1], le[2]}));
+        EXPECT_EQ(b.threeQuarterChordPoint, (Point3{e.threeQuarterX, le[1], le[2]}));
+        EXPECT_EQ(b.normal, e.normal);
+    }
+}
+
+TEST_F(AeroModelFileTest, TwoCardFixtureCardsAndKeys)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+
+    // File order: the rudder card comes first.
+    ASSERT_EQ(model.caero1Cards.size(), 2u);
+    const Caero1Card& rudder = model.caero1Cards[0];
+    EXPECT_EQ(rudder.eid, 3010001);
+    EXPECT_EQ(rudder.nspan, 0);
+    EXPECT_EQ(rudder.nchord, 1);
+    EXPECT_EQ(rudder.lspan, 7);
+    EXPECT_EQ(rudder.igid, 1);
+    EXPECT_EQ(rudder.z4, 3.0);
+    EXPECT_EQ(model.caero1Cards[1].x12, 2.0);
+    EXPECT_EQ(model.caero1Cards[1].x4, 1.0);
+    EXPECT_EQ(model.caero1Cards[1].x43, 1.0);
+
+    // The closing 0.0 of the division list is dropped.
+    ASSERT_EQ(model.aefactCards.size(), 1u);
+    EXPECT_EQ(model.aefactCards[0].values, (std::vector<float>{0.0f, 0.25f, 1.0f}));
+
+    ASSERT_EQ(model.spline1Cards.size(), 1u);
+    EXPECT_EQ(model.spline1Cards[0].box2, 1100004);
+    EXPECT_EQ(model.spline1Cards[0].setg, 11);
+    ASSERT_EQ(model.set1Cards.size(), 2u);
+    EXPECT_EQ(model.set1Cards[0].gridIds, (std::vector<std::int32_t>{1, 2, 3, 4}));  // 1 THRU 4
+    EXPECT_EQ(model.set1Cards[1].gridIds, (std::vector<std::int32_t>{5, 6, 8}));     // blank skipped
+
+    // Card reals are kept in single precision, key values in double.
+    ASSERT_EQ(model.cord2rCards.size(), 1u);
+    const Cord2rCard& cord = model.cord2rCards[0];
+    EXPECT_EQ(cord.cid, 901);
+    EXPECT_EQ(cord.a[2], common::toSingle(0.1));
+    EXPECT_NE(cord.a[2], 0.1);
+    EXPECT_EQ(cord.b[2], 1.0);
+    EXPECT_EQ(cord.c[0], 2.0);
+    EXPECT_EQ(cord.axis1, (std::array<double, 3>{}));
+    EXPECT_EQ(model.referenceValues[refvalue::AreaRef], 0.1);
+    EXPECT_EQ(model.referenceValues[refvalue::XRef], 2.5);
+    EXPECT_EQ(model.hingeCord2rIds[0], 901);
+    EXPECT_EQ(model.componentRanges[rangeslot::Wing].first, 1100001);
+    EXPECT_EQ(model.componentRanges[rangeslot::Wing].last, 1199999);
+    EXPECT_EQ(model.componentRanges[rangeslot::HT].first, defaultComponentRanges[rangeslot::HT].first);
+
+    // GRID 3 has its z in the exponent form without E, GRID 4 has none.
+    ASSERT_EQ(model.grids.size(), 4u);
+    EXPECT_EQ(model.grids[2].z, common::toSingle(1.5e-3));
+    EXPECT_EQ(model.grids[3].x, 2.0);
+    EXPECT_EQ(model.grids[3].z, 0.0);
+}
+
+TEST_F(AeroModelFileTest, CaseMatricesAndBoxArraysAreSizedClearedAndFactorsOne)
+{
+    // Leftovers of an earlier model of the same size and of another size must
+    // not survive a read.
+    ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+    model.unitCp[2][5] = 7.0;
+    model.correctionFactors[1][3] = 0.5;
+    model.unsteadyDownwash[0][0] = alglib::complex(1.0, 2.0);
+    model.tunnelDcpCentre.setlength(3, 20);
+    ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+
+    const alglib::ae_int_t n = 6;
+    for (const alglib::real_2d_array* m :
+         {&model.correctedCp, &model.unitCp, &model.unitDownwash, &model.tunnelDcpLeadingEdge,
+          &model.tunnelDcpQuarterChord, &model.tunnelDcpCentre, &model.tunnelDcpThreeQuarterChord,
+          &model.tunnelDcpTrailingEdge, &model.correctionFactors}) {
+        ASSERT_EQ(m->rows(), n);
+        ASSERT_EQ(m->cols(), 20);
+        const double expected = m == &model.correctionFactors ? 1.0 : 0.0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < 20; ++j)
+                ASSERT_EQ((*m)[i][j], expected) << i << "," << j;
+    }
+    for (const alglib::complex_2d_array* m : {&model.correctedUnsteadyCp, &model.unsteadyCp,
+                                              &model.unsteadyTunnelCp, &model.unsteadyDownwash,
+                                              &model.complexFactors}) {
+        ASSERT_EQ(m->rows(), n);
+        ASSERT_EQ(m->cols(), 20);
+        const double expected = m == &model.complexFactors ? 1.0 : 0.0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < 20; ++j) {
+                ASSERT_EQ((*m)[i][j].x, expected);
+                ASSERT_EQ((*m)[i][j].y, 0.0);
+            }
+    }
+    EXPECT_EQ(model.boxQuadVertices.count, 4u * n);
+    EXPECT_EQ(model.boxOutlineVertices.count, 8u * n);
+    EXPECT_EQ(model.boxQuadVertices.vertices[4].x, 1.0f);  // box 2, corner 1
+}
+
+TEST_F(AeroModelFileTest, ASecondReadGivesTheSameModel)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string first = summary(model);
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    EXPECT_EQ(summary(model), first);
+    EXPECT_EQ(model.spline1Cards.size(), 1u);
+    EXPECT_EQ(model.set1Cards.size(), 2u);
+}
+
+TEST_F(AeroModelFileTest, LargeFieldFreeFieldAndWindowsLineEndsReadAlike)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string reference = summary(model);
+    for (const char* name : {"two_caero_large.dat", "two_caero_free.dat", "two_caero_crlf.dat"}) {
+        AeroModelData other;
+        ASSERT_TRUE(readAeroModelFile(other, fixtures / name)) << name;
+        ASSERT_TRUE(readGridPoints(other, fixtures / name)) << name;
+        EXPECT_EQ(summary(other), reference) << name;
+    }
+}
+
+TEST_F(AeroModelFileTest, GeneratedDeckReadsAlikeInEveryForm)
+{
+    ASSERT_TRUE(readBoth(writeDeck(700, CardForm::SmallField)));
+    EXPECT_EQ(model.boxes.size(), 700u);
+    const std::string reference = summary(model);
+    for (CardForm form : {CardForm::LargeField, CardForm::FreeField}) {
+        AeroModelData other;
+        ASSERT_TRUE(readAeroModelFile(other, writeDeck(700, form)));
+        ASSERT_TRUE(readGridPoints(other, writeDeck(700, form)));
+        EXPECT_EQ(summary(other), reference) << static_cast<int>(form);
+    }
+}
+
+// Box ids and corners from the CAERO1 definition, written here apart from the
+// reader: EID + k, chordwise first, corners on the bilinear surface of P1-P4.
+TEST_F(AeroModelFileTest, BoxesAgreeWithAnIndependentDivisionOfTheCards)
+{
+    ASSERT_TRUE(readAeroModelFile(model, writeDeck(1000, CardForm::SmallField)));
+    struct Box {
+        std::int32_t id;
+        double corner1[3], corner3[3];
+    };
+    std::vector<Box> expected;
+    for (const Caero1Card& c : model.caero1Cards) {
+        std::vector<double> s, t;
+        for (int k = 0; k <= c.nchord; ++k)
+            s.push_back(double(k) / c.nchord);
+        if (c.nspan > 0) {
+            for (int k = 0; k <= c.nspan; ++k)
+                t.push_back(double(k) / c.nspan);
+        } else {
+            for (const AefactCard& a : model.aefactCards)
+                if (a.sid == c.lspan)
+                    t.assign(a.values.begin(), a.values.end());
+        }
+        const auto at = [&](double u, double v, double q[3]) {
+            const double le[3] = {c.x1 + v * (c.x4 - c.x1), c.y1 + v * (c.y4 - c.y1), c.z1 + v * (c.z4 - c.z1)};
+            q[0] = le[0] + u * (c.x12 + v * (c.x43 - c.x12));
+            q[1] = le[1];
+            q[2] = le[2];
+        };
+        int k = 0;
+        for (std::size_t j = 0; j + 1 < t.size(); ++j)
+            for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+                Box b{c.eid + k++, {}, {}};
+                at(s[i], t[j], b.corner1);
+                at(s[i + 1], t[j + 1], b.corner3);
+                expected.push_back(b);
+            }
+    }
+    std::sort(expected.begin(), expected.end(), [](const Box& a, const Box& b) { return a.id < b.id; });
+    ASSERT_EQ(model.boxes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(static_cast<std::int32_t>(model.boxes[i].id), expected[i].id);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(model.boxes[i].corner1[c], expected[i].corner1[c], 1e-5);
+            EXPECT_NEAR(model.boxes[i].corner3[c], expected[i].corner3[c], 1e-5);
+        }
+    }
+}
+
+TEST_F(AeroModelFileTest, GeneratedDeckHasEveryComponentAndAPartnerForEverySideBox)
+{
+    const testing_support::AeroDeck deck = testing_support::makeAeroDeck(1000);
+    ASSERT_TRUE(readBoth(write("deck.dat", deck.text)));
+    ASSERT_EQ(model.boxes.size(), deck.boxCount);
+    std::vector<std::int32_t> caeroIds, gridIds;
+    for (const Caero1Card& c : model.caero1Cards)
+        caeroIds.push_back(c.eid);
+    for (const GridPoint& g : model.grids)
+        gridIds.push_back(g.id);
+    EXPECT_EQ(caeroIds, deck.caeroIds);
+    EXPECT_EQ(gridIds, deck.gridIds);
+    std::vector<int> perCode(17, 0);
+    std::size_t sideBoxes = 0;
+    for (const AeroBox& b : model.boxes) {
+        ++perCode.at(b.componentCode);
+        sideBoxes += std::fabs(b.centre[1]) > 0.0001;
+    }
+    for (ComponentCode code : {component::Wing, component::HorizontalTail, component::VerticalTail,
+                               component::HorizontalFuselage, component::VerticalFuselage,
+                               component::Aileron, component::Elevator, component::Rudder,
+                               component::AileronTab, component::ElevatorTab, component::RudderTab})
+        EXPECT_GT(perCode[code], 0) << code;
+    EXPECT_EQ(perCode[component::AllAircraft], 0);
+    EXPECT_EQ(2 * mirrorPairs(model).size(), sideBoxes);
+    EXPECT_EQ(model.hingeCord2rIds[9], 910);
+    EXPECT_EQ(model.cord2rCards.size(), 10u);
+}
+
+TEST_F(AeroModelFileTest, ExampleModelReads)
+{
+    const fs::path example = fs::path(FIXTURES_DIR) / ".." / ".." / "examples" / "vavivozavev" / "aero_model.dat";
+    ASSERT_TRUE(readBoth(example));
+    EXPECT_GE(model.boxes.size(), 200u);
+    EXPECT_GT(model.referenceValues[refvalue::AreaRef], 0.0);
+    EXPECT_FALSE(model.grids.empty());
+    EXPECT_FALSE(mirrorPairs(model).empty());
+}
+
+TEST_F(AeroModelFileTest, ListCardsGatherEveryContinuation)
+{
+    // AEFACT: 7 values, "+" in column 73, 5 values on the continuation with a
+    // blank field between them. SET1: a continuation without the mark in column
+    // 73, a THRU inside the list, a comment line with a key between the card and
+    // its continuation. SPLINE4 is read as SPLINE1.
+    const std::string deck =
+        "CAERO1  1010001 1               2       0               5       1       +C1\n"
+        "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
+        "AEFACT  5       0.0     .1      .2      .3      .4      .5      .6      +A1\n"
+        "+A1     .7      .8              .9      1.0     0.0\n"
+        "SET1    3       1       2       THRU    5       9\n"
+        "$ X_REF                  12.5\n"
+        "+       11      12\n"
+        "SPLINE4 7       1010001 12              3\n";
+    ASSERT_TRUE(readAeroModelFile(model, write("lists.dat", deck))) << ui.messages.at(0).text;
+    ASSERT_EQ(model.aefactCards.size(), 1u);
+    EXPECT_EQ(model.aefactCards[0].values.size(), 11u);  // the closing 0.0 dropped
+    EXPECT_EQ(model.aefactCards[0].values[9], 0.9f);
+    EXPECT_EQ(model.boxes.size(), 20u);
+    EXPECT_EQ(model.set1Cards.at(0).gridIds, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 9, 11, 12}));
+    EXPECT_EQ(model.referenceValues[refvalue::XRef], 12.5);
+    ASSERT_EQ(model.spline1Cards.size(), 1u);
+    EXPECT_EQ(model.spline1Cards[0].caero, 1010001);
+    EXPECT_EQ(model.spline1Cards[0].setg, 3);
+}
+
+TEST_F(AeroModelFileTest, BadFilesAreRefusedAndLeaveTheModelAsItWas)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    model.unitCp[0][0] = 3.0;
+    const std::string before = summary(model);
+
+    const struct {
+        const char* file;
+        const char* readerSays;
+    } cases[] = {
+        {"no_such_file.dat", "Cannot open"},
+        {"empty.dat", "has no CAERO1 card"},
+        {"truncated_card.dat", "Line 8: CAERO1 1100001: the continuation line with the corner points is missing"},
+        {"caero_without_aefact.dat", "Line 1: CAERO1 1100001: no AEFACT 9 for its spanwise divisions"},
+        {"non_numeric_field.dat", "Line 11: CAERO1 field X12: \"2.O\" is not a number"},
+        {"missing_continuation.dat", "Line 12: SET1: the continuation line announced in column 73 is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, fixtures / c.file));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].caption, "Problema");
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Error);
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
+TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
+{
+    ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const std::string caero =
+        "CAERO1  1010001 1               2       2                       1       +C1\n"
+        "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n";
+    const struct {
+        std::string deck;
+        const char* readerSays;
+    } cases[] = {
+        {caero + "SET1    3       9       THRU    5\n", "Line 3: SET1 3: THRU range 9 to 5 runs backwards"},
+        {caero + "SET1    3       THRU    5\n", "Line 3: SET1 3: THRU needs a grid id on either side"},
+        {caero + "SET1    3       1       THRU    99999999\n", "more than 10000000 grid ids"},
+        {caero + "CORD2R  5               0.0     0.0     0.0     0.0     0.0     1.0\n",
+         "Line 3: CORD2R: the continuation line with point C is missing"},
+        {"CAERO1  1010001 1               0       2       5                       +C1\n"
+         "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
+         "AEFACT  5       0.5\n",
+         "Line 1: CAERO1 1010001: AEFACT 5 has fewer than two spanwise division values"},
+        {caero + "$ RangeHTI        2000001\n", "Line 3: RangeHTI: no integer in columns 52-61"},
+        {caero + "$ AREA_REF         12,5\n", "Line 3: AREA_REF: no number in columns 22-31"},
+        {"CAERO1  1010001 1               -2      2                               +C1\n"
+         "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
+         "NSPAN and NCHORD must not be negative"},
+        {"CAERO1  1010001 1               400     400                             +C1\n"
+         "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
+         "more than 100000 boxes"},
+        {"CAERO1  1010001 1               1       1                               +C1\n"
+         "+C1     1.0E+99 -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
+         "field X1: \"1.0E+99\" is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("bad.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
+TEST_F(AeroModelFileTest, GridReaderKeepsItsPointsOnFailure)
+{
+    ASSERT_TRUE(readGridPoints(model, fixtures / "two_caero.dat"));
+    model.structureElements.push_back({1, 2, 3, 4});
+    EXPECT_FALSE(readGridPoints(model, write("bad_grid.dat", "GRID    1               0.0     x.0     0.0\n")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 1: GRID field X2: \"x.0\" is not a number"), std::string::npos);
+    EXPECT_EQ(model.grids.size(), 4u);
+    EXPECT_EQ(model.structureElements.size(), 1u);
+
+    ASSERT_TRUE(readGridPoints(model, write("one_grid.dat", "$ GRID 9 in a comment\nGRID,7,,1.,2.,3.\n")));
+    ASSERT_EQ(model.grids.size(), 1u);
+    EXPECT_EQ(model.grids[0].id, 7);
+    EXPECT_TRUE(model.structureElements.empty());
+}
