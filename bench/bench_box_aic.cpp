@@ -2,6 +2,10 @@
 // thread (baseline) and on all threads, and the inverse through the LAPACK
 // facade against ALGLIB's own serial rmatrixinverse in the same run.
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include <omp.h>
 
 #include <libalglib/linalg.h>
@@ -9,15 +13,21 @@
 #include "aero/box_vlm_aic.h"
 #include "bench/bench_sizes.h"
 #include "model/dense_linear_algebra.h"
-#include "tests/aero/box_test_models.h"
+#include "model/aero_model_data.h"
+#include "model/aero_model_file.h"
+#include "tests/support/aero_deck_generator.h"
 
 namespace {
 
-// A wing of about `boxes` boxes, 8 chordwise.
+// The generated whole-aircraft deck of that many boxes, read as the program reads it.
 void makeWing(aero::AeroModelData& model, std::int64_t boxes)
 {
-    const int nspan = static_cast<int>(boxes / 8);
-    testing_support::flatWing(model, 30.0, 3.0, nspan, 8);
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("bench_box_aic_" + std::to_string(::getpid()) + ".dat");
+    std::string error;
+    testing_support::writeAeroDeck(path, testing_support::makeAeroDeck(static_cast<std::size_t>(boxes)), error);
+    aero::readAeroModelFile(model, path);
+    std::filesystem::remove(path);
 }
 
 void assemble(benchmark::State& state, int threads)
@@ -83,8 +93,8 @@ void BM_InverseFacade(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_AssembleOneThreadBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 64); })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssembleAllThreads)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 64); })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InverseAlglibBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 64); })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InverseFacade)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 64); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleOneThreadBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssembleAllThreads)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InverseAlglibBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InverseFacade)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#pragma once
+// The bay table ("INPUT - Inertia Data"): one bay per line in fixed columns, with
+// its target mass, centre of gravity, inertias, GRID search box and hinge-line
+// inertia.
+
+#include <filesystem>
+
+#include "ponderel/core/mass_model.h"
+
+namespace ponderel {
+
+// Replaces the model's bays by the table's, each with no GRIDs, no fitted values
+// and the default tolerances of `component`, which becomes the model's
+// componentType; the bounding box becomes the union of the bay boxes. Blank lines
+// are skipped. A file that cannot be read, holds no bay, a line cut short, a
+// field that is no number or a bay id given twice is reported and leaves the
+// model as it was.
+bool readBayTable(MassModel& model, const std::filesystem::path& path, BayComponent component);
+
+}  // namespace ponderel

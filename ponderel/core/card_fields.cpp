@@ -1,0 +1,29 @@
+#include "ponderel/core/card_fields.h"
+
+#include <cmath>
+
+#include "common/text_format.h"
+
+namespace ponderel {
+
+namespace {
+
+constexpr int kFieldWidth = 8;
+
+}  // namespace
+
+std::string realField(float value, int decimals)
+{
+    // A NaN's sign means nothing; "nan" whatever it is.
+    return common::fitReal(std::isnan(value) ? std::fabs(value) : value, kFieldWidth, decimals);
+}
+
+std::optional<std::string> intField(std::int64_t value)
+{
+    std::string text = common::cformat("%8lld", static_cast<long long>(value));
+    if (text.size() > kFieldWidth)
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace ponderel

@@ -1,0 +1,18 @@
+#pragma once
+// The 8-column number fields of the cards and "$" lines that ponderel writes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ponderel {
+
+// "%8.<decimals>f"; a value that would need more than 8 columns is written with
+// fewer decimals or in Nastran's exponent form, so that no later column moves.
+std::string realField(float value, int decimals);
+
+// "%8i"; nothing when the value needs more than 8 columns, since an id cannot be
+// shortened.
+std::optional<std::string> intField(std::int64_t value);
+
+}  // namespace ponderel

@@ -1,0 +1,132 @@
+#include "ponderel/core/distribution_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "ponderel/core/line_file_reader.h"
+
+namespace ponderel {
+
+namespace {
+
+// Lines are recognised by how the writer begins them, so that a description
+// holding "BAY:" or "LIMITS:" is not taken for one.
+constexpr std::string_view kBayPrefix = "$ BAY:";
+constexpr std::string_view kLimitsPrefix = "$ LIMITS:";
+constexpr std::string_view kTolerancePrefix = "$ ERROR INITIAL";
+constexpr std::string_view kConm2Prefix = "CONM2";
+constexpr std::size_t kFieldWidth = 8;
+constexpr std::size_t kLimitsColumn = 16;
+constexpr std::size_t kToleranceColumn = 40;
+constexpr std::size_t kConm2GridColumn = 16;
+
+// What the file says about one bay of the model.
+struct RestoredBay {
+    bool mentioned = false;
+    std::vector<int> gridIds;
+};
+
+// One real per entry of `values`, from consecutive 8-column fields from `column`.
+bool readReals(std::string_view line, std::size_t column, std::span<float* const> values,
+               const char* what, std::string& error)
+{
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::size_t start = column + k * kFieldWidth;
+        const std::optional<float> value = readFloatField(line, start, kFieldWidth);
+        if (!value) {
+            error = common::cformat("the %s in %s is not a number (\"%s\").", what,
+                                    columnRange(start, kFieldWidth).c_str(),
+                                    std::string(fieldAt(line, start, kFieldWidth)).c_str());
+            return false;
+        }
+        *values[k] = *value;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int rightSideOffset)
+{
+    LineFileReader reader(*model.ui);
+    if (!reader.open(path))
+        return false;
+
+    std::vector<Bay> bays = model.bays;
+    std::vector<RestoredBay> restored(bays.size());
+
+    bool sawBay = false;
+    // Index of the bay the lines belong to; a bay of the file that the model
+    // lacks changes nothing.
+    constexpr std::size_t kNoBay = static_cast<std::size_t>(-1);
+    std::size_t current = kNoBay;
+    std::string_view line;
+    std::string error;
+    while (error.empty() && reader.next(line)) {
+        if (line.starts_with(kBayPrefix)) {
+            const std::optional<std::int64_t> id =
+                common::strictInt(line.substr(kBayPrefix.size()));
+            if (!id) {
+                error = "the bay number after \"$ BAY:\" is not an integer.";
+                break;
+            }
+            sawBay = true;
+            current = kNoBay;
+            for (std::size_t b = 0; b < bays.size() && current == kNoBay; ++b) {
+                if (bays[b].id == *id)
+                    current = b;
+            }
+            if (current != kNoBay)
+                restored[current] = {true, {}};
+            continue;
+        }
+        if (current == kNoBay)
+            continue;
+        Bay& bay = bays[current];
+        if (line.starts_with(kLimitsPrefix)) {
+            float* const limits[] = {&bay.boxMin[0], &bay.boxMax[0], &bay.boxMin[1],
+                                     &bay.boxMax[1], &bay.boxMin[2], &bay.boxMax[2]};
+            readReals(line, kLimitsColumn, limits, "limit", error);
+        } else if (line.starts_with(kTolerancePrefix)) {
+            float* const tolerances[] = {&bay.tolerance[0], &bay.tolerance[1], &bay.tolerance[2]};
+            readReals(line, kToleranceColumn, tolerances, "initial error", error);
+        } else if (line.starts_with(kConm2Prefix)) {
+            const std::optional<int> gridId = readIntField(line, kConm2GridColumn, kFieldWidth);
+            if (!gridId || *gridId <= 0) {
+                error = "the CONM2 card has no GRID id in " +
+                        columnRange(kConm2GridColumn, kFieldWidth) + ".";
+                break;
+            }
+            // The mirrored right side is made again by the next fit.
+            if (*gridId < rightSideOffset)
+                restored[current].gridIds.push_back(*gridId);
+        }
+    }
+    if (!error.empty()) {
+        reader.reportLineError(reader.lineNumber(), error);
+        return false;
+    }
+    if (reader.failed())
+        return false;
+    if (!sawBay) {
+        model.ui->message(path.filename().string() + " holds no \"$ BAY:\" block.", "Error!",
+                          common::MessageIcon::Error);
+        return false;
+    }
+
+    const std::optional<int> mirrorOffset = mirrorOffsetFor(model.componentType, rightSideOffset);
+    for (std::size_t b = 0; b < bays.size(); ++b) {
+        if (restored[b].mentioned)
+            bays[b].gridMasses = buildGridTable(model, restored[b].gridIds, mirrorOffset);
+    }
+    model.bays = std::move(bays);
+    return true;
+}
+
+}  // namespace ponderel

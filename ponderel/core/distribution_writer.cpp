@@ -1,0 +1,195 @@
+#include "ponderel/core/distribution_file.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "ponderel/core/card_fields.h"
+#include "ponderel/core/output_file.h"
+
+namespace ponderel {
+
+namespace {
+
+// Which CONM2 cards a bay gets.
+enum class CardRule { Mirrored, Ihh, Wing, FuelSym, FuelAsy };
+
+std::optional<CardRule> cardRuleFor(BayComponent component, ComponentRadio radio)
+{
+    switch (component) {
+    case BayComponent::VFin:
+    case BayComponent::Fuselage:
+        return CardRule::Mirrored;
+    case BayComponent::Ihh:
+        if (radio == ComponentRadio::Ihh)
+            return CardRule::Ihh;
+        return std::nullopt;
+    case BayComponent::Wing:
+        break;
+    }
+    switch (radio) {
+    case ComponentRadio::Wing:
+        return CardRule::Wing;
+    case ComponentRadio::FuelSym:
+        return CardRule::FuelSym;
+    case ComponentRadio::FuelAsy:
+        return CardRule::FuelAsy;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The bay's share of the element ids: its id printed "%5i" with the character at
+// position 2 (and 3) blanked, read back as an integer: 12345 gives 12, 123 gives
+// 23 (3 with both blanked).
+int bayNumber(int bayId, bool blankFourth)
+{
+    std::string text = common::cformat("%5i", bayId);
+    text[2] = ' ';
+    if (blankFourth)
+        text[3] = ' ';
+    return common::leadingInt(text);
+}
+
+struct Conm2 {
+    std::int64_t elementId;
+    std::int64_t gridId;
+    float mass;
+    float x, y, z;
+};
+
+std::vector<Conm2> conm2Cards(const Bay& bay, CardRule rule, const DistributionIds& ids)
+{
+    const std::int64_t base = ids.conm2Base;
+    const std::int64_t right = ids.rightSideOffset;
+    const bool keepFourth =
+        rule == CardRule::Ihh || rule == CardRule::FuelSym || rule == CardRule::FuelAsy;
+    const std::int64_t offset = bayNumber(bay.id, !keepFourth) * base;
+    const double massFloor = rule == CardRule::Wing ? 0.000001 : 0.0001;
+
+    std::vector<Conm2> cards;
+    auto add = [&](const GridMass& r, std::int64_t elementExtra, std::int64_t gridExtra, float mass,
+                   float y) {
+        cards.push_back(
+            {r.gridId + offset + elementExtra, r.gridId + gridExtra, mass, r.x, y, r.z});
+    };
+    switch (rule) {
+    case CardRule::Mirrored:
+        // Mirror records (id above R), picked GRIDs off the plane y = 0, and a
+        // picked GRID on the plane once with its mirror's mass too.
+        for (const GridMass& r : bay.gridMasses) {
+            const bool carries = r.mass > 0.0001;
+            const double y = std::fabs(r.y);
+            if (r.gridId > right && carries && y > 0.001)
+                add(r, 0, 0, r.mass, r.y);
+            if (r.gridId < right && carries && y > 0.001)
+                add(r, 0, 0, r.mass, r.y);
+            if (r.gridId < right && carries && y < 0.001)
+                add(r, 0, 0, 2.0f * r.mass, r.y);
+        }
+        break;
+    case CardRule::Ihh:
+        for (const GridMass& r : bay.gridMasses)
+            add(r, 0, 0, r.mass, r.y);
+        break;
+    case CardRule::Wing:
+    case CardRule::FuelSym:
+        // The left side, then its mirror image on the right.
+        for (const GridMass& r : bay.gridMasses) {
+            if (r.mass > massFloor)
+                add(r, 0, 0, r.mass, r.y);
+        }
+        for (const GridMass& r : bay.gridMasses) {
+            if (r.mass > massFloor)
+                add(r, right, right, r.mass, -r.y);
+        }
+        break;
+    case CardRule::FuelAsy:
+        for (const GridMass& r : bay.gridMasses) {
+            if (r.mass > massFloor)
+                add(r, right, 0, r.mass, r.y);
+        }
+        break;
+    }
+    return cards;
+}
+
+void appendBayComments(std::string& out, const Bay& bay)
+{
+    out += "$ \n";
+    common::appendFormat(out, "$ BAY:%5i\n", bay.id);
+    common::appendFormat(out, "$ DESCRIPTION: %50s\n", bay.description.c_str());
+    out += "$           MASS    CG-X    CG-Y    CG-Z     IXX     IYY     IZZ\n";
+    out += "$ DATA  " + realField(bay.mass, 3) + realField(bay.cg[0], 4) + realField(bay.cg[1], 4) +
+           realField(bay.cg[2], 4) + realField(bay.ixx, 1) + realField(bay.iyy, 1) +
+           realField(bay.izz, 1) + "\n";
+    out += "$ MODEL " + realField(bay.mass, 3) + realField(bay.modelCg[0], 4) +
+           realField(bay.modelCg[1], 4) + realField(bay.modelCg[2], 4) +
+           realField(bay.modelIxx, 1) + realField(bay.modelIyy, 1) + realField(bay.modelIzz, 1) +
+           "\n";
+    const float errorX = (bay.ixx - bay.modelIxx) * 100.0f / bay.ixx;
+    const float errorY = (bay.iyy - bay.modelIyy) * 100.0f / bay.iyy;
+    const float errorZ = (bay.izz - bay.modelIzz) * 100.0f / bay.izz;
+    out += "$ ERROR FINAL                           " + realField(errorX, 1) +
+           realField(errorY, 1) + realField(errorZ, 1) + "\n";
+    out += "$ ERROR INITIAL                         " + realField(bay.tolerance[0], 1) +
+           realField(bay.tolerance[1], 1) + realField(bay.tolerance[2], 1) + "\n";
+    out += "$ LIMITS:       " + realField(bay.boxMin[0], 4) + realField(bay.boxMax[0], 4) +
+           realField(bay.boxMin[1], 4) + realField(bay.boxMax[1], 4) + realField(bay.boxMin[2], 4) +
+           realField(bay.boxMax[2], 4) + "\n";
+    out += "$ \n";
+}
+
+// One 105-column CONM2 line with the GRID's position as a trailing comment;
+// false when an id needs more than 8 columns.
+bool appendConm2(std::string& out, const Conm2& card)
+{
+    const std::optional<std::string> elementId = intField(card.elementId);
+    const std::optional<std::string> gridId = intField(card.gridId);
+    if (!elementId || !gridId)
+        return false;
+    out += "CONM2   " + *elementId + *gridId + "        " + realField(card.mass, 4) +
+           "                                        $" + realField(card.x, 4) +
+           realField(card.y, 4) + realField(card.z, 4) + "\n";
+    return true;
+}
+
+}  // namespace
+
+bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
+                           ComponentRadio radio, const DistributionIds& ids)
+{
+    common::CoreUi& ui = *model.ui;
+    const std::optional<CardRule> rule = cardRuleFor(model.componentType, radio);
+    if (model.bays.empty())
+        return writeOutputFile(ui, path, {});
+    if (!rule) {
+        ui.message(
+            "The Component radio does not match the component of the bay table: "
+            "no CONM2 card would be written.",
+            "Attention", common::MessageIcon::Warning);
+        return false;
+    }
+    std::string text;
+    for (const Bay& bay : model.bays) {
+        appendBayComments(text, bay);
+        for (const Conm2& card : conm2Cards(bay, *rule, ids)) {
+            if (!appendConm2(text, card)) {
+                ui.message(
+                    common::cformat("Bay %d: the CONM2 %lld on GRID %lld does not fit in its "
+                                    "8-column fields; the file was not written.",
+                                    bay.id, static_cast<long long>(card.elementId),
+                                    static_cast<long long>(card.gridId)),
+                    "Error!", common::MessageIcon::Error);
+                return false;
+            }
+        }
+    }
+    return writeOutputFile(ui, path, text);
+}
+
+}  // namespace ponderel

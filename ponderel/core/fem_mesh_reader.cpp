@@ -1,0 +1,205 @@
+#include "ponderel/core/fem_mesh_reader.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/nastran_cards.h"
+#include "common/text_format.h"
+#include "ponderel/core/line_file_reader.h"
+
+namespace ponderel {
+
+namespace {
+
+// Lines handed to the card parser at a time: the mesh is never held whole as text.
+constexpr std::size_t kBatchLines = 4096;
+
+struct MeshCards {
+    std::vector<FemGrid> grids;
+    std::vector<FemQuad> quads;
+    std::vector<FemBar> bars;
+};
+
+// Takes the GRID, CQUAD4 and CBAR cards out of the parsed cards; the first
+// malformed card stops it with a description in `error`.
+class MeshCardCollector {
+public:
+    explicit MeshCardCollector(MeshCards& mesh) : mesh_(mesh) {}
+
+    bool add(const common::BulkCard& card, std::string& error)
+    {
+        if (card.name == "GRID")
+            return addGrid(card, error);
+        if (card.name == "CQUAD4")
+            return addElement(card, mesh_.quads, error);
+        if (card.name == "CBAR")
+            return addElement(card, mesh_.bars, error);
+        return true;
+    }
+
+private:
+    bool addGrid(const common::BulkCard& card, std::string& error)
+    {
+        FemGrid grid;
+        if (!positiveId(card, 0, grid.id)) {
+            error = badId(card, 0, "GRID", "id");
+            return false;
+        }
+        static const char* const names[] = {"X1", "X2", "X3"};
+        float* coordinates[] = {&grid.x, &grid.y, &grid.z};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string_view field = card.field(2 + k);
+            if (field.empty())
+                continue;  // a blank coordinate is 0.0
+            const std::optional<double> value = card.real(2 + k);
+            if (!value || !std::isfinite(static_cast<float>(*value))) {
+                error = common::cformat("GRID %d: %s is not a number (\"%.*s\").", grid.id,
+                                        names[k], static_cast<int>(field.size()), field.data());
+                return false;
+            }
+            *coordinates[k] = static_cast<float>(*value);
+        }
+        mesh_.grids.push_back(grid);
+        return true;
+    }
+
+    // CQUAD4 (G1..G4) and CBAR (GA, GB) share their layout: element id, property
+    // id, then the GRIDs.
+    template <class Element>
+    bool addElement(const common::BulkCard& card, std::vector<Element>& elements,
+                    std::string& error)
+    {
+        Element element;
+        if (!positiveId(card, 0, element.id)) {
+            error = badId(card, 0, card.name, "id");
+            return false;
+        }
+        for (std::size_t k = 0; k < element.gridIds.size(); ++k) {
+            if (!positiveId(card, 2 + k, element.gridIds[k])) {
+                error = badId(card, 2 + k, card.name + " " + std::to_string(element.id),
+                              "GRID " + std::to_string(k + 1));
+                return false;
+            }
+        }
+        elements.push_back(element);
+        return true;
+    }
+
+    // A positive integer in data field `i`.
+    static bool positiveId(const common::BulkCard& card, std::size_t i, int& value)
+    {
+        const std::optional<std::int64_t> number = card.integer(i);
+        if (!number || *number <= 0 || *number > INT_MAX)
+            return false;
+        value = static_cast<int>(*number);
+        return true;
+    }
+
+    // Why data field `i` holds no id.
+    static std::string badId(const common::BulkCard& card, std::size_t i, const std::string& owner,
+                             const std::string& what)
+    {
+        const std::string_view field = card.field(i);
+        if (field.empty())
+            return owner + " has no " + what + " (the card looks cut short).";
+        return common::cformat("%s: %s is not a positive integer (\"%.*s\").", owner.c_str(),
+                               what.c_str(), static_cast<int>(field.size()), field.data());
+    }
+
+    MeshCards& mesh_;
+};
+
+// Reads the cards batch by batch; a batch ends only before a line that starts
+// with a letter, which always begins a new card, so no card is split.
+bool readMeshCards(LineFileReader& reader, MeshCards& mesh)
+{
+    MeshCardCollector collector(mesh);
+    std::vector<std::string> batch;
+    std::size_t batchFirstLine = 1;
+    std::string error;
+    std::size_t errorLine = 0;
+    auto parseBatch = [&] {
+        for (const common::BulkCard& card : common::parseBulkCards(batch)) {
+            if (!collector.add(card, error)) {
+                errorLine = batchFirstLine + card.line - 1;
+                return false;
+            }
+        }
+        batch.clear();
+        return true;
+    };
+
+    std::string_view line;
+    while (reader.next(line)) {
+        const bool startsCard = !line.empty() && std::isalpha(static_cast<unsigned char>(line[0]));
+        if (batch.size() >= kBatchLines && startsCard) {
+            if (!parseBatch())
+                break;
+            batchFirstLine = reader.lineNumber();
+        }
+        batch.emplace_back(line);
+    }
+    if (reader.failed())
+        return false;
+    if (error.empty())
+        parseBatch();
+    if (!error.empty()) {
+        reader.reportLineError(errorLine, error);
+        return false;
+    }
+    return true;
+}
+
+// The first left-out element of a kind, the GRID it misses, and the count.
+template <class Element>
+void describeDropped(const BayMeshData& mesh, const char* cardName,
+                     const std::vector<Element>& dropped, std::string& report)
+{
+    if (dropped.empty())
+        return;
+    const Element& first = dropped.front();
+    int missing = 0;
+    for (int id : first.gridIds) {
+        if (!mesh.findGrid(id)) {
+            missing = id;
+            break;
+        }
+    }
+    report += common::cformat(
+        "%zu %s element(s) name GRIDs that are not in the file and were left "
+        "out; the first is %s %d, with GRID %d.\n",
+        dropped.size(), cardName, cardName, first.id, missing);
+}
+
+}  // namespace
+
+bool readFemMesh(MassModel& model, const std::filesystem::path& path)
+{
+    LineFileReader reader(*model.ui);
+    if (!reader.open(path))
+        return false;
+    MeshCards cards;
+    if (!readMeshCards(reader, cards))
+        return false;
+    if (cards.grids.empty()) {
+        model.ui->message(path.filename().string() + " holds no GRID card.", "Error!",
+                          common::MessageIcon::Error);
+        return false;
+    }
+
+    const BayMeshData::DroppedElements dropped =
+        model.replaceMesh(std::move(cards.grids), std::move(cards.quads), std::move(cards.bars));
+    std::string report;
+    describeDropped(model, "CQUAD4", dropped.quads, report);
+    describeDropped(model, "CBAR", dropped.bars, report);
+    if (!report.empty()) {
+        report.pop_back();  // the last line break
+        model.ui->message(report, "Attention", common::MessageIcon::Warning);
+    }
+    return true;
+}
+
+}  // namespace ponderel

@@ -1,0 +1,30 @@
+#include "ponderel/core/fit_request.h"
+
+#include "common/text_format.h"
+
+namespace ponderel {
+
+Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& request)
+{
+    if (request.bayIndex >= model.bays.size())
+        return nullptr;
+    if (request.gridIds.empty()) {
+        model.ui->message("NO GRID was selected!!!", "Attention", common::MessageIcon::Warning);
+        return nullptr;
+    }
+    // A GRID without a position would pull the masses towards the origin.
+    for (int id : request.gridIds) {
+        if (!model.findGrid(id)) {
+            model.ui->message(common::cformat("GRID %d is not in the FEM mesh!", id), "Attention",
+                              common::MessageIcon::Warning);
+            return nullptr;
+        }
+    }
+    Bay& bay = model.bays[request.bayIndex];
+    bay.gridMasses =
+        buildGridTable(model, request.gridIds, mirrorOffsetFor(component, request.rightSideOffset));
+    bay.tolerance = request.tolerance;
+    return &bay;
+}
+
+}  // namespace ponderel

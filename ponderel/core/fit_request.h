@@ -1,0 +1,26 @@
+#pragma once
+// What a RUN hands to a fitting driver, and the preparation of the bay that
+// every driver does first.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "ponderel/core/mass_model.h"
+
+namespace ponderel {
+
+struct FitRequest {
+    std::size_t bayIndex = 0;                       // index into the model's bays
+    std::vector<int> gridIds;                       // the GRID list, in list order
+    std::array<float, 3> tolerance{};               // "Error [%]" of Ixx, Iyy, Izz
+    int rightSideOffset = kDefaultRightSideOffset;  // "Right side GRID" (Fuselage)
+};
+
+// The bay of the request with its GRID records rebuilt from the request's GRIDs
+// (with the mirror records of `component`) and its tolerances taken from it.
+// Null when there is no such bay, and, with the user told and the model
+// unchanged, when the list is empty or names a GRID the mesh lacks.
+Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& request);
+
+}  // namespace ponderel

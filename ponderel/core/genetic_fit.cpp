@@ -1,0 +1,202 @@
+#include "ponderel/core/genetic_fit.h"
+
+#include <string>
+#include <vector>
+
+#include "common/text_format.h"
+#include "ponderel/core/best_candidate.h"
+#include "ponderel/core/pairwise_step.h"
+
+namespace ponderel {
+
+namespace {
+
+constexpr unsigned kProgressTotal = 6;
+
+struct QuantityStep {
+    FitQuantity quantity;
+    unsigned progress;  // position of the progress indicator after the quantity
+};
+
+struct GeneticPlan {
+    BayComponent component;
+    std::vector<QuantityStep> steps;
+};
+
+const char* questionText(FitQuantity quantity)
+{
+    switch (quantity) {
+    case FitQuantity::CgX:
+        return "CG in X does not converge!\n";
+    case FitQuantity::CgY:
+        return "CG in Y does not converge!\n";
+    case FitQuantity::CgZ:
+        return "CG in Z does not converge!\n";
+    case FitQuantity::Ixx:
+        return "Ixx does not converge!\n";
+    case FitQuantity::Iyy:
+        return "Iyy does not converge!\n";
+    case FitQuantity::Izz:
+        return "Izz does not converge!\n";
+    case FitQuantity::Ihh:
+        break;
+    }
+    return "Ihh does not converge!\n";
+}
+
+float targetOf(const Bay& bay, FitQuantity quantity)
+{
+    switch (quantity) {
+    case FitQuantity::CgX:
+        return bay.cg[0];
+    case FitQuantity::CgY:
+        return bay.cg[1];
+    case FitQuantity::CgZ:
+        return bay.cg[2];
+    case FitQuantity::Ixx:
+        return bay.ixx;
+    case FitQuantity::Iyy:
+        return bay.iyy;
+    case FitQuantity::Izz:
+        return bay.izz;
+    case FitQuantity::Ihh:
+        break;
+    }
+    return bay.ihhTarget;
+}
+
+// The tolerance slot that Retry widens: the three inertias only.
+std::optional<std::size_t> widenedAxis(FitQuantity quantity)
+{
+    switch (quantity) {
+    case FitQuantity::Ixx:
+        return 0;
+    case FitQuantity::Iyy:
+        return 1;
+    case FitQuantity::Izz:
+        return 2;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool retry(common::CoreUi& ui, const std::string& question)
+{
+    return ui.ask(question, "Warning!", common::Buttons::RetryCancel) == common::Answer::Retry;
+}
+
+void fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQuantity quantity)
+{
+    const std::optional<std::size_t> axis = widenedAxis(quantity);
+    auto tolerance = [&] { return axis ? bay.tolerance[*axis] : 0.0f; };
+    const float target = targetOf(bay, quantity);
+    if (pairwiseMassStep(workspace, target, tolerance(), quantity))
+        return;
+    const std::string question = questionText(quantity);
+    if (!retry(ui, question))
+        return;
+    const float startTolerance = tolerance();
+    for (int attempt = 1; attempt <= kMaxFitRetries; ++attempt) {
+        if (axis)
+            bay.tolerance[*axis] += 1.0f;
+        if (pairwiseMassStep(workspace, target, tolerance(), quantity))
+            return;
+        // Without a tolerance to widen the step is repeated unchanged, so the
+        // user decides again each time.
+        if (!axis && attempt < kMaxFitRetries && !retry(ui, question))
+            return;
+    }
+    if (axis)
+        bay.tolerance[*axis] = startTolerance;
+    ui.message(
+        question + common::cformat("Given up after %d retries: it stays unfitted.", kMaxFitRetries),
+        "Warning!", common::MessageIcon::Warning);
+}
+
+// Candidate i has the whole bay mass on picked GRID i, or half on it and half
+// on its mirror.
+void seedPopulation(FitWorkspace& workspace, const Bay& bay, std::size_t pickedCount)
+{
+    const bool mirrored = workspace.records.size() > pickedCount;
+    for (std::size_t i = 0; i < workspace.population.size(); ++i) {
+        MassCandidate& candidate = workspace.population[i];
+        if (mirrored) {
+            candidate.masses[i] = bay.mass / 2.0f;
+            candidate.masses[pickedCount + i] = bay.mass / 2.0f;
+        } else {
+            candidate.masses[i] = bay.mass;
+        }
+        workspace.recompute(candidate);
+    }
+}
+
+std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& request,
+                                        const GeneticPlan& plan)
+{
+    Bay* bay = prepareFit(model, plan.component, request);
+    if (!bay)
+        return std::nullopt;
+    common::CoreUi& ui = *model.ui;
+    ui.progressBegin(kProgressTotal);
+    const std::size_t pickedCount = request.gridIds.size();
+    FitWorkspace workspace(bay->gridMasses, HingeLine{model.hingeA, model.hingeB}, pickedCount);
+    seedPopulation(workspace, *bay, pickedCount);
+
+    unsigned position = 0;
+    for (const QuantityStep& step : plan.steps) {
+        fitQuantity(ui, workspace, *bay, step.quantity);
+        for (; position < step.progress; ++position)
+            ui.progressStep();
+    }
+    const MassCandidate& best = selectBestCandidate(workspace, *bay);
+    return listFitResults(*bay, best);
+}
+
+}  // namespace
+
+std::optional<FitListing> fitWingGenetic(MassModel& model, const FitRequest& request)
+{
+    static const GeneticPlan plan{BayComponent::Wing,
+                                  {{FitQuantity::CgX, 1},
+                                   {FitQuantity::CgY, 2},
+                                   {FitQuantity::CgZ, 3},
+                                   {FitQuantity::Iyy, 4},
+                                   {FitQuantity::Ixx, 5},
+                                   {FitQuantity::Izz, 6}}};
+    return runGeneticFit(model, request, plan);
+}
+
+std::optional<FitListing> fitFuselageGenetic(MassModel& model, const FitRequest& request)
+{
+    // Every candidate is symmetric about y = 0, so CG Y needs no step.
+    static const GeneticPlan plan{BayComponent::Fuselage,
+                                  {{FitQuantity::CgX, 1},
+                                   {FitQuantity::CgZ, 3},
+                                   {FitQuantity::Ixx, 4},
+                                   {FitQuantity::Iyy, 5},
+                                   {FitQuantity::Izz, 6}}};
+    return runGeneticFit(model, request, plan);
+}
+
+std::optional<FitListing> fitVFinGenetic(MassModel& model, const FitRequest& request)
+{
+    static const GeneticPlan plan{BayComponent::VFin,
+                                  {{FitQuantity::CgX, 1},
+                                   {FitQuantity::CgZ, 3},
+                                   {FitQuantity::Izz, 4},
+                                   {FitQuantity::Ixx, 5},
+                                   {FitQuantity::Iyy, 6}}};
+    return runGeneticFit(model, request, plan);
+}
+
+std::optional<FitListing> fitIhhGenetic(MassModel& model, const FitRequest& request)
+{
+    static const GeneticPlan plan{BayComponent::Ihh,
+                                  {{FitQuantity::Ihh, 1},
+                                   {FitQuantity::CgX, 1},
+                                   {FitQuantity::CgY, 2},
+                                   {FitQuantity::CgZ, 3}}};
+    return runGeneticFit(model, request, plan);
+}
+
+}  // namespace ponderel

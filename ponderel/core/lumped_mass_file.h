@@ -1,0 +1,18 @@
+#pragma once
+// The lumped-mass file: each bay's whole mass on one new GRID at its target
+// centre of gravity (GRID and CONM2 cards) and an RBE3 that ties that GRID to the
+// bay's picked GRIDs. It needs the bay table only, no fit.
+
+#include <filesystem>
+
+#include "ponderel/core/mass_model.h"
+
+namespace ponderel {
+
+// GRID and CONM2 600000 + 10 x bay id, RBE3 650000 + 10 x bay id. The RBE3 takes
+// the bay's picked GRIDs as independent GRIDs (components 123, weight 1.0); a
+// bay without picked GRIDs gets a "$" line in its place. A file that cannot be
+// written is reported and the old one stays.
+bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& path);
+
+}  // namespace ponderel

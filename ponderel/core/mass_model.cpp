@@ -1,0 +1,145 @@
+#include "ponderel/core/mass_model.h"
+
+#include <algorithm>
+
+namespace ponderel {
+
+BayComponent componentOf(ComponentRadio radio)
+{
+    switch (radio) {
+    case ComponentRadio::VFin:
+        return BayComponent::VFin;
+    case ComponentRadio::Fuselage:
+        return BayComponent::Fuselage;
+    case ComponentRadio::Ihh:
+        return BayComponent::Ihh;
+    case ComponentRadio::Wing:
+    case ComponentRadio::FuelSym:
+    case ComponentRadio::FuelAsy:
+        break;
+    }
+    return BayComponent::Wing;
+}
+
+int recordsPerGrid(BayComponent component)
+{
+    return component == BayComponent::VFin || component == BayComponent::Fuselage ? 2 : 1;
+}
+
+std::span<const GridMass> pickedGrids(const Bay& bay, BayComponent component)
+{
+    const std::size_t count =
+        bay.gridMasses.size() / static_cast<std::size_t>(recordsPerGrid(component));
+    return std::span<const GridMass>(bay.gridMasses.data(), count);
+}
+
+std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset)
+{
+    if (component == BayComponent::VFin)
+        return kVFinMirrorOffset;
+    if (component == BayComponent::Fuselage)
+        return rightSideOffset;
+    return std::nullopt;
+}
+
+const FemGrid* BayMeshData::findGrid(int id) const
+{
+    const auto found = gridIndex_.find(id);
+    return found == gridIndex_.end() ? nullptr : &grids_[found->second];
+}
+
+namespace {
+
+// Moves the elements that name a GRID outside `index` into `dropped`.
+template <class Element>
+void moveElementsWithMissingGrids(const std::unordered_map<int, std::size_t>& index,
+                                  std::vector<Element>& elements, std::vector<Element>& dropped)
+{
+    std::erase_if(elements, [&](const Element& element) {
+        for (int id : element.gridIds) {
+            if (!index.contains(id)) {
+                dropped.push_back(element);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+}  // namespace
+
+BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids,
+                                                      std::vector<FemQuad> quads,
+                                                      std::vector<FemBar> bars)
+{
+    std::unordered_map<int, std::size_t> index;
+    index.reserve(grids.size());
+    for (std::size_t i = 0; i < grids.size(); ++i)
+        index.emplace(grids[i].id, i);  // a repeated id keeps its first GRID
+    DroppedElements dropped;
+    moveElementsWithMissingGrids(index, quads, dropped.quads);
+    moveElementsWithMissingGrids(index, bars, dropped.bars);
+    grids_ = std::move(grids);
+    quads_ = std::move(quads);
+    bars_ = std::move(bars);
+    gridIndex_ = std::move(index);
+    setBoundsToGrids();
+    return dropped;
+}
+
+void BayMeshData::setBoundsToGrids()
+{
+    if (grids_.empty()) {
+        maxX = minX = maxY = minY = maxZ = minZ = 0.0f;
+        return;
+    }
+    maxX = minX = grids_[0].x;
+    maxY = minY = grids_[0].y;
+    maxZ = minZ = grids_[0].z;
+    for (const FemGrid& g : grids_) {
+        maxX = std::max(maxX, g.x);
+        minX = std::min(minX, g.x);
+        maxY = std::max(maxY, g.y);
+        minY = std::min(minY, g.y);
+        maxZ = std::max(maxZ, g.z);
+        minZ = std::min(minZ, g.z);
+    }
+}
+
+std::vector<GridMass> buildGridTable(const BayMeshData& model, std::span<const int> gridIds,
+                                     std::optional<int> mirrorOffset)
+{
+    std::vector<GridMass> records;
+    records.reserve(gridIds.size() * (mirrorOffset ? 2 : 1));
+    for (int id : gridIds) {
+        GridMass record;
+        record.gridId = id;
+        if (const FemGrid* grid = model.findGrid(id)) {
+            record.x = grid->x;
+            record.y = grid->y;
+            record.z = grid->z;
+        }
+        records.push_back(record);
+    }
+    if (mirrorOffset) {
+        for (std::size_t k = 0; k < gridIds.size(); ++k) {
+            GridMass mirror = records[k];
+            mirror.gridId += *mirrorOffset;
+            mirror.y = -mirror.y;
+            records.push_back(mirror);
+        }
+    }
+    return records;
+}
+
+bool rebuildBayGridTable(MassModel& model, std::size_t bayIndex, std::span<const int> gridIds,
+                         int rightSideOffset)
+{
+    if (bayIndex >= model.bays.size())
+        return false;
+    model.bays[bayIndex].gridMasses =
+        buildGridTable(model, gridIds, mirrorOffsetFor(model.componentType, rightSideOffset));
+    return true;
+}
+
+}  // namespace ponderel

@@ -1,0 +1,162 @@
+#pragma once
+// The state of ponderel: the FEM mesh, the bay table with each bay's targets,
+// picked GRIDs and fitted results, the component of the table and the hinge line
+// of a control surface. Readers, writers and the fitting are free functions that
+// take the model.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/core_ui.h"
+
+namespace ponderel {
+
+// The component of the whole bay table.
+enum class BayComponent { Wing = 1, VFin = 2, Fuselage = 3, Ihh = 4 };
+
+// The Component radios. "Wing", "Fuel Sym" and "Fuel Asy" fit alike and differ
+// only in the CONM2 cards of the distribution file.
+enum class ComponentRadio { Wing, FuelSym, FuelAsy, VFin, Fuselage, Ihh };
+
+BayComponent componentOf(ComponentRadio radio);
+
+// Defaults of the "CONM2" and "Right side GRID" numbers, set when a mesh is read.
+inline constexpr int kDefaultConm2Base = 10000000;
+inline constexpr int kDefaultRightSideOffset = 1000000;
+// The fin's mirror GRIDs always take this offset, whatever "Right side GRID" says.
+inline constexpr int kVFinMirrorOffset = 1000000;
+
+// Positions of the clip sliders x min, x max, y min, y max, z min, z max (scale
+// 0..10000) before any slider is read or bay shown: 100, not 10000, for the
+// upper ones.
+inline constexpr std::array<int, 6> kStartClipSliderPositions{0, 100, 0, 100, 0, 100};
+
+// One GRID card: X1, X2, X3 as written (the coordinate system is not read).
+struct FemGrid {
+    int id = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+// One CQUAD4 card: element id and G1..G4 in card order.
+struct FemQuad {
+    int id = 0;
+    std::array<int, 4> gridIds{};
+};
+
+// One CBAR card: element id, GA and GB.
+struct FemBar {
+    int id = 0;
+    std::array<int, 2> gridIds{};
+};
+
+// A GRID that carries a share of a bay's mass, with the position copied from the
+// mesh when the bay's GRID list was taken.
+struct GridMass {
+    int gridId = 0;
+    float mass = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+// One line of the bay table: targets, search box and the fitted result.
+struct Bay {
+    int id = 0;
+    std::string description;  // 49 characters, trailing blanks included
+    float mass = 0.0f;
+    std::array<float, 3> cg{};
+    float ixx = 0.0f;
+    float iyy = 0.0f;
+    float izz = 0.0f;
+    float ihhTarget = 0.0f;
+    std::array<float, 3> modelCg{};
+    float modelIxx = 0.0f;
+    float modelIyy = 0.0f;
+    float modelIzz = 0.0f;
+    std::array<float, 3> tolerance{};  // allowed error of Ixx, Iyy, Izz in percent
+    float modelIhh = 0.0f;
+    // The picked GRIDs in list order; for VFin and Fuselage followed by their
+    // mirror images in the same order (recordsPerGrid).
+    std::vector<GridMass> gridMasses;
+    std::array<float, 3> boxMin{};
+    std::array<float, 3> boxMax{};
+};
+
+// Records a bay keeps per picked GRID: 2 for the mirrored components.
+int recordsPerGrid(BayComponent component);
+
+// The picked GRIDs of a bay, without their mirror records.
+std::span<const GridMass> pickedGrids(const Bay& bay, BayComponent component);
+
+// The id offset of the mirror records of `component`, none for the components
+// without mirrors. `rightSideOffset` is the "Right side GRID" number.
+std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset);
+
+class BayMeshData {
+public:
+    const std::vector<FemGrid>& grids() const { return grids_; }
+    const std::vector<FemQuad>& quads() const { return quads_; }
+    const std::vector<FemBar>& bars() const { return bars_; }
+
+    // The first GRID of the mesh with this id; null when there is none.
+    const FemGrid* findGrid(int id) const;
+
+    // Elements that name a GRID the mesh lacks.
+    struct DroppedElements {
+        std::vector<FemQuad> quads;
+        std::vector<FemBar> bars;
+    };
+
+    // Replaces the mesh and sets the bounding box to that of the GRIDs (zero
+    // without GRIDs). Elements that name a GRID not among `grids` are left out,
+    // so that every element kept can be drawn; they are returned.
+    DroppedElements replaceMesh(std::vector<FemGrid> grids, std::vector<FemQuad> quads,
+                                std::vector<FemBar> bars);
+
+    std::vector<Bay> bays;
+    // Bounding box: of the GRIDs after a mesh is read, of the bay boxes after a
+    // bay table is read. The clip sliders scale over it.
+    float maxX = 0.0f;
+    float minX = 0.0f;
+    float maxY = 0.0f;
+    float minY = 0.0f;
+    float maxZ = 0.0f;
+    float minZ = 0.0f;
+    BayComponent componentType = BayComponent::Wing;  // meaningful once a bay table is read
+    std::array<float, 3> hingeA{};                    // hinge line of a control surface
+    std::array<float, 3> hingeB{};
+
+private:
+    void setBoundsToGrids();
+
+    std::vector<FemGrid> grids_;
+    std::vector<FemQuad> quads_;
+    std::vector<FemBar> bars_;
+    std::unordered_map<int, std::size_t> gridIndex_;  // id -> first GRID with it
+};
+
+class MassModel : public BayMeshData {
+public:
+    // Where messages and questions go; the GUI puts its own in place.
+    common::CoreUi* ui = &common::SilentUi::instance();
+};
+
+// Records for the GRIDs `gridIds` in list order, with their mesh positions (zero
+// for an id the mesh lacks) and no mass; with `mirrorOffset`, followed by one
+// mirror record per GRID: id + offset at (x, -y, z).
+std::vector<GridMass> buildGridTable(const BayMeshData& model, std::span<const int> gridIds,
+                                     std::optional<int> mirrorOffset);
+
+// Makes the GRID list of the panel the GRID records of bay `bayIndex`, with the
+// mirror records of the table's component. False when there is no such bay.
+bool rebuildBayGridTable(MassModel& model, std::size_t bayIndex, std::span<const int> gridIds,
+                         int rightSideOffset);
+
+}  // namespace ponderel

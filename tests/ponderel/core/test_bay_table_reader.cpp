@@ -1,0 +1,146 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/text_format.h"
+#include "ponderel/core/bay_table_reader.h"
+#include "tests/ponderel/core/ponderel_test_files.h"
+#include "tests/support/recording_ui.h"
+
+using namespace ponderel;
+using ponderel_test::fixture;
+using ponderel_test::ScratchFolder;
+
+namespace {
+
+// A bay line: id in 5 columns, description in 50, then "%10.3f" values in the
+// order mass, CG x y z, Ixx Iyy Izz, box x min max, y min max, z min max, Ihh.
+std::string bayLine(int id, const std::string& description, const std::vector<double>& values)
+{
+    std::string line = common::cformat("%5d%-50s", id, description.c_str());
+    for (double v : values)
+        line += common::cformat("%10.3f", v);
+    return line;
+}
+
+const std::vector<double> kValues = {12.5, 1, 2, 3, 4, 5, 6, -1, 1, -2, 2, -3, 3, 7};
+
+class BayTableReading : public ScratchFolder {
+protected:
+    BayTableReading() { model.ui = &ui; }
+
+    testing_support::RecordingUi ui;
+    MassModel model;
+};
+
+}  // namespace
+
+TEST_F(BayTableReading, ReadsEveryFieldWithEmptyResultsAndTheUnionOfTheBoxes)
+{
+    model.bays.resize(5);
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Fuselage));
+    EXPECT_EQ(model.componentType, BayComponent::Fuselage);
+    ASSERT_EQ(model.bays.size(), 2u);
+    const Bay& b = model.bays[0];
+    EXPECT_EQ(b.id, 1);
+    EXPECT_EQ(b.description, "WING BAY 1 - PLATE" + std::string(31, ' '));
+    EXPECT_EQ(b.mass, 4.0f);
+    EXPECT_EQ(b.cg, (std::array<float, 3>{1, 1, 0}));
+    EXPECT_EQ(b.ixx, 4.0f);
+    EXPECT_EQ(b.iyy, 4.0f);
+    EXPECT_EQ(b.izz, 8.0f);
+    EXPECT_EQ(b.boxMin, (std::array<float, 3>{-0.5f, -0.5f, -0.5f}));
+    EXPECT_EQ(b.boxMax, (std::array<float, 3>{2.5f, 2.5f, 0.5f}));
+    EXPECT_EQ(b.ihhTarget, 8.0f);
+    EXPECT_EQ(b.tolerance, (std::array<float, 3>{0.0f, 10.0f, 10.0f}));
+    EXPECT_TRUE(b.gridMasses.empty());
+    EXPECT_EQ(b.modelIxx, 0.0f);
+    EXPECT_EQ(model.bays[1].id, 2);
+
+    EXPECT_EQ(model.minX, -0.5f);
+    EXPECT_EQ(model.maxX, 4.5f);
+    EXPECT_EQ(model.minY, -0.5f);
+    EXPECT_EQ(model.maxY, 2.5f);
+    EXPECT_EQ(model.minZ, -0.5f);
+    EXPECT_EQ(model.maxZ, 0.5f);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(BayTableReading, TolerancesDefaultByComponent)
+{
+    const std::pair<BayComponent, std::array<float, 3>> cases[] = {
+        {BayComponent::Wing, {10, 0, 10}},
+        {BayComponent::VFin, {10, 10, 0}},
+        {BayComponent::Fuselage, {0, 10, 10}},
+        {BayComponent::Ihh, {10, 10, 10}},
+    };
+    for (const auto& [component, tolerance] : cases) {
+        ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), component));
+        EXPECT_EQ(model.bays[1].tolerance, tolerance) << static_cast<int>(component);
+    }
+}
+
+TEST_F(BayTableReading, LongDescriptionsKeep49CharactersAndTheIhhColumnsMayBeLeftOut)
+{
+    std::vector<double> withoutIhh(kValues.begin(), kValues.end() - 1);
+    const std::string text = "\r\n" + bayLine(3, std::string(50, 'D'), kValues) + "\r\n   \r\n" +
+                             bayLine(4, "SHORT", withoutIhh) + "\r\n";
+    ASSERT_TRUE(readBayTable(model, file("table.dat", text), BayComponent::Wing));
+    ASSERT_EQ(model.bays.size(), 2u) << "blank lines make no bay";
+    EXPECT_EQ(model.bays[0].description, std::string(49, 'D'));
+    EXPECT_EQ(model.bays[0].ihhTarget, 7.0f);
+    EXPECT_EQ(model.bays[0].mass, 12.5f);
+    EXPECT_EQ(model.bays[1].ihhTarget, 0.0f);
+    EXPECT_EQ(model.bays[1].boxMax[2], 3.0f);
+}
+
+TEST_F(BayTableReading, ASecondTableReplacesTheFirstCompletely)
+{
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    model.bays[0].gridMasses.push_back({101, 1.0f, 0, 0, 0});
+    ASSERT_TRUE(readBayTable(model, file("one.dat", bayLine(1, "OTHER", kValues) + "\n"),
+                             BayComponent::VFin));
+    ASSERT_EQ(model.bays.size(), 1u);
+    EXPECT_TRUE(model.bays[0].gridMasses.empty());
+    EXPECT_EQ(model.bays[0].mass, 12.5f);
+    EXPECT_EQ(model.minX, -1.0f);
+}
+
+TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
+{
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    const std::string good = bayLine(1, "GOOD", kValues);
+    std::string text = bayLine(2, "TEXT", kValues);
+    text.replace(165, 10, "      4.x ");
+    struct Case {
+        const char* name;
+        std::string text;  // empty: no such file
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"missing.dat", "", "Error Open File!"},
+        {"cut.dat", good + "\n" + good.substr(0, 150) + "\n",
+         "cut.dat, line 2: the line ends at column 150; a bay needs the columns up to 185 (the Ihh "
+         "target in columns 186-195 may be left out)."},
+        {"text.dat", text + "\n",
+         "text.dat, line 1: the box z min in columns 166-175 is not a number (\"      4.x \")."},
+        {"noid.dat", "     " + good.substr(5) + "\n",
+         "noid.dat, line 1: the bay number in columns 1-5 is not an integer (\"     \")."},
+        {"twice.dat", good + "\n" + bayLine(2, "B", kValues) + "\n" + good + "\n",
+         "twice.dat, line 3: bay 1 is already given on line 1."},
+        {"empty.dat", "\n  \n", "empty.dat holds no bay."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const auto path = c.text.empty() ? folder / c.name : file(c.name, c.text);
+        EXPECT_FALSE(readBayTable(model, path, BayComponent::Ihh));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.expected);
+        EXPECT_EQ(model.componentType, BayComponent::Wing);
+        ASSERT_EQ(model.bays.size(), 2u);
+        EXPECT_EQ(model.bays[0].description.substr(0, 10), "WING BAY 1");
+        EXPECT_EQ(model.maxX, 4.5f);
+    }
+}

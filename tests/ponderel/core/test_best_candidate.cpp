@@ -1,0 +1,97 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ponderel/core/best_candidate.h"
+#include "ponderel/core/fit_listing.h"
+
+using namespace ponderel;
+
+namespace {
+
+FitWorkspace workspaceWith(const std::vector<std::vector<float>>& masses)
+{
+    std::vector<GridMass> records;
+    for (std::size_t k = 0; k < masses[0].size(); ++k)
+        records.push_back(
+            {static_cast<int>(10 * (k + 1)), 0.0f, static_cast<float>(k), 0.0f, 0.0f});
+    FitWorkspace w(records, {{0, 0, 0}, {1, 0, 0}}, masses.size());
+    for (std::size_t i = 0; i < masses.size(); ++i) {
+        w.population[i].masses = masses[i];
+        w.recompute(w.population[i]);
+    }
+    return w;
+}
+
+Bay bayFor(const FitWorkspace& w)
+{
+    Bay bay;
+    bay.gridMasses = w.records;
+    bay.mass = 99.0f;
+    bay.tolerance = {1, 2, 3};
+    return bay;
+}
+
+}  // namespace
+
+TEST(SelectBestCandidate, TheMostEvenCandidateOrPairMeanBecomesTheBaysResult)
+{
+    // The mean of (3,1,0) and (0,2,2) is more even than any candidate and than
+    // the other pair means.
+    FitWorkspace w = workspaceWith({{4, 0, 0}, {3, 1, 0}, {0, 2, 2}});
+    Bay bay = bayFor(w);
+    const MassCandidate& best = selectBestCandidate(w, bay);
+    EXPECT_EQ(best.masses, (std::vector<float>{1.5f, 1.5f, 1}));
+    EXPECT_EQ(&best, &w.trialPopulation[0]);
+    EXPECT_EQ(bay.gridMasses[0].mass, 1.5f);
+    EXPECT_EQ(bay.gridMasses[2].mass, 1.0f);
+    EXPECT_FLOAT_EQ(bay.modelCg[0], 0.875f);
+    EXPECT_EQ(bay.modelIxx, best.inertia[0]);
+    EXPECT_FLOAT_EQ(bay.modelIzz, best.inertia[2]);
+    EXPECT_EQ(bay.modelIhh, best.hingeInertia);
+    EXPECT_EQ(bay.mass, 99.0f) << "the target stays";
+    EXPECT_EQ(bay.tolerance, (std::array<float, 3>{1, 2, 3}));
+}
+
+TEST(SelectBestCandidate, AmongEqualSpreadsTheFirstMetStaysAndOneCandidateIsEnough)
+{
+    // (2,0), (4,2) and their mean (3,1) all have the spread 1, exactly.
+    FitWorkspace w = workspaceWith({{2, 0}, {4, 2}});
+    Bay bay = bayFor(w);
+    EXPECT_EQ(selectBestCandidate(w, bay).masses, (std::vector<float>{2, 0}));
+    FitWorkspace reversed = workspaceWith({{4, 2}, {2, 0}});
+    EXPECT_EQ(selectBestCandidate(reversed, bay).masses, (std::vector<float>{4, 2}));
+
+    FitWorkspace one = workspaceWith({{5}});
+    Bay single = bayFor(one);
+    EXPECT_EQ(selectBestCandidate(one, single).masses, std::vector<float>{5});
+    EXPECT_EQ(single.gridMasses[0].mass, 5.0f);
+}
+
+TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
+{
+    FitWorkspace w = workspaceWith({{2, 1, 1}});
+    Bay bay = bayFor(w);
+    bay.ixx = 1.0f;
+    bay.iyy = 2.0f;
+    bay.izz = 0.5f;
+    bay.ihhTarget = 0.0f;
+    const MassCandidate& result = w.population[0];
+    const FitListing listing = listFitResults(bay, result);
+    const std::vector<std::string> expected = {
+        "Mass:      4.000",
+        "CG X:     0.7500",
+        "CG Y:     0.0000",
+        "CG Z:     0.0000",
+        "Ixx:     0.000 Error:-100.0",
+        "Iyy:     2.750 Error:  37.5",
+        "Izz:     2.750 Error: 450.0",
+        "Ihh:     0.000 Error:   nan",
+    };
+    EXPECT_EQ(listing.lines, expected);
+    EXPECT_EQ(listing.smallerMass, "   1.000");
+    EXPECT_EQ(listing.smallerMassGrid, "      20");
+    EXPECT_EQ(listing.biggerMass, "   2.000");
+    EXPECT_EQ(listing.biggerMassGrid, "      10");
+}

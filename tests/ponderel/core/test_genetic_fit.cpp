@@ -1,0 +1,232 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ponderel/core/bay_table_reader.h"
+#include "ponderel/core/fem_mesh_reader.h"
+#include "ponderel/core/genetic_fit.h"
+#include "tests/ponderel/core/ponderel_test_files.h"
+#include "tests/support/recording_ui.h"
+
+using namespace ponderel;
+using common::Answer;
+using ponderel_test::fixture;
+
+namespace {
+
+// A 2 x 2 square of GRIDs in the plane z = 0, at y = 1 and y = 3, and one bay.
+class GeneticFit : public ::testing::Test {
+protected:
+    GeneticFit()
+    {
+        model.ui = &ui;
+        model.replaceMesh({{1, 0, 1, 0}, {2, 2, 1, 0}, {3, 0, 3, 0}, {4, 2, 3, 0}}, {}, {});
+        Bay bay;
+        bay.id = 7;
+        bay.mass = 4.0f;
+        model.bays = {bay};
+        request.gridIds = {1, 2, 3, 4};
+        request.tolerance = {10, 10, 10};
+    }
+
+    Bay& bay() { return model.bays[0]; }
+
+    std::vector<std::string> questionTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& q : ui.questions) {
+            EXPECT_EQ(q.caption, "Warning!");
+            EXPECT_EQ(q.buttons, common::Buttons::RetryCancel);
+            texts.push_back(q.text);
+        }
+        return texts;
+    }
+
+    testing_support::RecordingUi ui;
+    MassModel model;
+    FitRequest request;
+};
+
+}  // namespace
+
+TEST(GeneticFitEndToEnd, PlateWingBayMeetsEveryTargetWithEqualMasses)
+{
+    testing_support::RecordingUi ui;
+    MassModel model;
+    model.ui = &ui;
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    model.hingeA = {0, 0, 0};
+    model.hingeB = {1, 0, 0};
+    FitRequest request;
+    request.gridIds = {101, 102, 103, 104};
+    request.tolerance = {10, 10, 10};
+
+    const std::optional<FitListing> listing = fitWingGenetic(model, request);
+    ASSERT_TRUE(listing);
+    const std::vector<std::string> expected = {
+        "Mass:      4.000",
+        "CG X:     1.0000",
+        "CG Y:     1.0000",
+        "CG Z:     0.0000",
+        "Ixx:     4.000 Error:   0.0",
+        "Iyy:     4.000 Error:   0.0",
+        "Izz:     8.000 Error:   0.0",
+        "Ihh:     8.000 Error:   0.0",
+    };
+    EXPECT_EQ(listing->lines, expected);
+    const Bay& bay = model.bays[0];
+    ASSERT_EQ(bay.gridMasses.size(), 4u);
+    for (const GridMass& g : bay.gridMasses)
+        EXPECT_FLOAT_EQ(g.mass, 1.0f) << g.gridId;
+    EXPECT_FLOAT_EQ(bay.modelCg[0], 1.0f);
+    EXPECT_FLOAT_EQ(bay.modelCg[1], 1.0f);
+    EXPECT_FLOAT_EQ(bay.modelIxx, 4.0f);
+    EXPECT_FLOAT_EQ(bay.modelIyy, 4.0f);
+    EXPECT_FLOAT_EQ(bay.modelIzz, 8.0f);
+    EXPECT_FLOAT_EQ(bay.modelIhh, 8.0f);
+    EXPECT_EQ(bay.tolerance, (std::array<float, 3>{10, 10, 10}));
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(ui.progressTotals, std::vector<unsigned>{6});
+    EXPECT_EQ(ui.progressSteps, 6u);
+    EXPECT_TRUE(model.bays[1].gridMasses.empty()) << "only the requested bay changes";
+}
+
+TEST_F(GeneticFit, WingAsksAboutAnUnreachableCentreOfGravityUntilCancelled)
+{
+    bay().cg = {1, 2, 0.5f};  // z = 0.5 is off the plane of the GRIDs
+    bay().ixx = 4;
+    bay().iyy = 4;
+    bay().izz = 8;
+    ui.scriptAnswers({Answer::Retry, Answer::Retry, Answer::Cancel});
+    ASSERT_TRUE(fitWingGenetic(model, request));
+    EXPECT_EQ(questionTexts(), std::vector<std::string>(3, "CG in Z does not converge!\n"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.progressSteps, 6u);
+    EXPECT_FLOAT_EQ(bay().modelCg[1], 2.0f) << "the quantities after it are still fitted";
+    EXPECT_FLOAT_EQ(bay().modelIzz, 8.0f);
+}
+
+TEST_F(GeneticFit, FuselageMirrorsEveryGridAndCancelLeavesTheToleranceAsRead)
+{
+    bay().cg = {1, 0, 0};
+    bay().ixx = 1000;  // beyond all mass at |y| = 3
+    bay().iyy = 4;
+    bay().izz = 20;
+    request.rightSideOffset = 500;
+    ui.scriptAnswers({Answer::Cancel});
+    ASSERT_TRUE(fitFuselageGenetic(model, request));
+    EXPECT_EQ(questionTexts(), std::vector<std::string>{"Ixx does not converge!\n"});
+    EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
+    EXPECT_EQ(ui.progressSteps, 6u);
+
+    const std::vector<GridMass>& records = bay().gridMasses;
+    ASSERT_EQ(records.size(), 8u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(records[4 + k].gridId, records[k].gridId + 500);
+        EXPECT_EQ(records[4 + k].y, -records[k].y);
+        EXPECT_EQ(records[4 + k].mass, records[k].mass);
+    }
+    EXPECT_FLOAT_EQ(bay().modelCg[0], 1.0f);
+    EXPECT_EQ(bay().modelCg[1], 0.0f);
+}
+
+TEST_F(GeneticFit, VFinRetryWidensTheToleranceUntilTheInertiaIsReached)
+{
+    // After CG X every candidate is (1, 1) on x = 0 and x = 2 with its mirror:
+    // Izz 8, which is 13.5 % above the target; Ixx and Iyy are 4.
+    model.replaceMesh({{101, 0, 1, 0}, {102, 2, 1, 0}}, {}, {});
+    request.gridIds = {101, 102};
+    request.rightSideOffset = 5000;  // the fin's mirrors do not use it
+    bay().cg = {1, 0, 0};
+    bay().izz = 8.0f / 1.135f;
+    bay().ixx = 4;
+    bay().iyy = 4;
+    ui.scriptAnswers({Answer::Retry});
+    ASSERT_TRUE(fitVFinGenetic(model, request));
+    EXPECT_EQ(questionTexts(), std::vector<std::string>{"Izz does not converge!\n"});
+    EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 14}))
+        << "three more failures, then success";
+    EXPECT_TRUE(ui.messages.empty());
+
+    const std::vector<GridMass>& records = bay().gridMasses;
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[2].gridId, 1000101);
+    EXPECT_EQ(records[3].gridId, 1000102);
+    EXPECT_EQ(records[3].y, -1.0f);
+    for (const GridMass& r : records)
+        EXPECT_FLOAT_EQ(r.mass, 1.0f);
+}
+
+TEST_F(GeneticFit, IhhFitsTheHingeInertiaThenTheCentreOfGravityWithOneRecordPerGrid)
+{
+    model.hingeA = {0, 0, 0};
+    model.hingeB = {3, 0, 0};
+    bay().cg = {1, 2, 0};
+    bay().ihhTarget = 100;  // beyond all mass at distance 3
+    ui.scriptAnswers({Answer::Retry, Answer::Cancel});
+    ASSERT_TRUE(fitIhhGenetic(model, request));
+    EXPECT_EQ(questionTexts(), std::vector<std::string>(2, "Ihh does not converge!\n"));
+    EXPECT_EQ(ui.progressSteps, 3u);
+    ASSERT_EQ(bay().gridMasses.size(), 4u);
+    EXPECT_FLOAT_EQ(bay().modelCg[0], 1.0f);
+    EXPECT_FLOAT_EQ(bay().modelCg[1], 2.0f);
+
+    // A reachable target is met, within float precision.
+    ui.questions.clear();
+    bay().ihhTarget = 20;
+    ASSERT_TRUE(fitIhhGenetic(model, request));
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_NEAR(bay().modelIhh, 20.0f, 1e-4);
+}
+
+TEST_F(GeneticFit, EndlessRetriesAreBoundedAndTold)
+{
+    // Retry is the first button, so an unscripted interface retries forever.
+    bay().cg = {1, 2, 0.5f};
+    bay().ixx = 4;
+    bay().iyy = 4;
+    bay().izz = 0.01f;  // 80000 % below what any candidate has
+    ASSERT_TRUE(fitWingGenetic(model, request));
+    std::vector<std::string> expected(kMaxFitRetries, "CG in Z does not converge!\n");
+    expected.push_back("Izz does not converge!\n");
+    EXPECT_EQ(questionTexts(), expected);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text,
+              "CG in Z does not converge!\nGiven up after 100 retries: it stays unfitted.");
+    EXPECT_EQ(ui.messages[1].text,
+              "Izz does not converge!\nGiven up after 100 retries: it stays unfitted.");
+    EXPECT_EQ(ui.messages[1].caption, "Warning!");
+    EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
+}
+
+TEST_F(GeneticFit, OneGridTakesTheWholeMass)
+{
+    request.gridIds = {4};
+    bay().cg = {2, 3, 0};
+    const std::optional<FitListing> listing = fitWingGenetic(model, request);
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(bay().gridMasses.size(), 1u);
+    EXPECT_EQ(bay().gridMasses[0].mass, 4.0f);
+    EXPECT_EQ(listing->biggerMassGrid, "       4");
+}
+
+TEST_F(GeneticFit, RequestsWithoutGridsOrWithUnknownGridsAreRefusedAndChangeNothing)
+{
+    bay().gridMasses = {{1, 2.0f, 0, 1, 0}};
+    request.gridIds = {};
+    EXPECT_FALSE(fitWingGenetic(model, request));
+    request.gridIds = {1, 99};
+    EXPECT_FALSE(fitFuselageGenetic(model, request));
+    request.bayIndex = 3;
+    EXPECT_FALSE(fitVFinGenetic(model, request));
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "NO GRID was selected!!!");
+    EXPECT_EQ(ui.messages[0].caption, "Attention");
+    EXPECT_EQ(ui.messages[1].text, "GRID 99 is not in the FEM mesh!");
+    ASSERT_EQ(bay().gridMasses.size(), 1u);
+    EXPECT_EQ(bay().gridMasses[0].mass, 2.0f);
+    EXPECT_TRUE(ui.progressTotals.empty());
+}
