@@ -1,5 +1,6 @@
 #include "common/text_format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -96,10 +97,16 @@ void appendFormat(std::string& out, const char* format, ...)
 
 std::string output4Field(double value)
 {
-    std::string field = cformat("%.9E", value);
-    const std::size_t ePos = field.find('E');
-    if (ePos != std::string::npos && field.size() - ePos > 4)
-        field.erase(ePos, 1);  // three exponent digits: no room for the E, as in Fortran
+    // to_chars is locale-free and far faster than printf for whole matrices.
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 9).ptr;
+    std::string field(static_cast<const char*>(text), end);
+    const std::size_t ePos = field.find('e');
+    if (ePos != std::string::npos) {
+        field[ePos] = 'E';
+        if (field.size() - ePos > 4)
+            field.erase(ePos, 1);  // three exponent digits: no room for the E, as in Fortran
+    }
     return rightJustify(field, 16);
 }
 
