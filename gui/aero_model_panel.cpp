@@ -1,0 +1,584 @@
+#include "gui/aero_model_panel.h"
+
+#include <filesystem>
+#include <set>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "aero/box_vlm_aic.h"
+#include "aero/case_coefficients.h"
+#include "aero/case_columns.h"
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "gui/tab_lists.h"
+#include "gui/tabs.h"
+#include "gui/ui_services.h"
+#include "gui/view_control_group.h"
+#include "model/aero_model_data.h"
+#include "model/aero_model_file.h"
+#include "model/components.h"
+#include "model/dmi_cards.h"
+#include "model/output4_readers.h"
+#include "model/strips.h"
+#include "views/builders/box_arrays.h"
+#include "views/gl_view.h"
+
+namespace gui {
+
+namespace {
+
+const QString attention = QStringLiteral("Attention!");
+const QString modelFilter = QStringLiteral("Text Files (*.dat);;All Files (*)");
+const QString aicFilter = QStringLiteral("Text Files (*.op4);;All Files (*)");
+
+// Box ids as the lists show them.
+QString boxIdText(std::uint32_t id)
+{
+    return QString::fromStdString(common::cformat("%8i", int(id)));
+}
+
+QString countText(std::size_t count)
+{
+    return QString::fromStdString(common::cformat("%8i", int(count)));
+}
+
+std::filesystem::path toPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdString());
+}
+
+template <class Widget>
+Widget* named(Widget* widget, int id)
+{
+    widget->setObjectName(controlName(id));
+    return widget;
+}
+
+QLineEdit* readOnlyEdit(int id, const QString& placeholder = QString())
+{
+    auto* edit = named(new QLineEdit, id);
+    edit->setReadOnly(true);
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
+QPushButton* button(int id, const QString& text, bool enabled = true)
+{
+    auto* widget = named(new QPushButton(text), id);
+    widget->setEnabled(enabled);
+    return widget;
+}
+
+// A reader that comes with a later part of the program: its controls stay
+// visible but cannot be used yet.
+void markNotYetAvailable(std::initializer_list<QWidget*> widgets, const QString& why)
+{
+    for (QWidget* widget : widgets) {
+        widget->setEnabled(false);
+        widget->setToolTip(why);
+    }
+}
+
+}  // namespace
+
+AeroModelPanel::AeroModelPanel(const PanelContext& context, QWidget* parent)
+    : ControlPanel(tabTable[tab::AeroModel].panelTemplate, tabTable[tab::AeroModel].panelBorder,
+                   parent),
+      context_(context),
+      progressBar_(named(new QProgressBar(this), 1114)),
+      coreUi_(context.ui, this, progressBar_)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(createFileGroup());
+    layout->addWidget(createAicGroup());
+    layout->addWidget(createComponentGroup(), 1);
+    layout->addWidget(createReferenceStatusList());
+    progressBar_->setTextVisible(false);
+    layout->addWidget(progressBar_);
+    layout->addWidget(createViewControlGroup(ViewControlSet::AeroModel, context_, this));
+
+    component_->addItems(componentNames());
+    trim_->addItems(trimNames());
+    component_->setCurrentIndex(0);
+    trim_->setCurrentIndex(0);
+    context_.model.selectedComponent = 0;
+    context_.model.selectedCase = 0;
+    bindToModel();
+}
+
+AeroModelPanel::~AeroModelPanel()
+{
+    if (context_.model.ui == &coreUi_)
+        context_.model.ui = &common::SilentUi::instance();
+}
+
+void AeroModelPanel::tabActivated()
+{
+    aero::AeroModelData& model = context_.model;
+    if (!model.boxes.empty())
+        component_->setEnabled(true);
+    component_->setCurrentIndex(
+        model.selectedComponent < std::uint32_t(component_->count()) ? int(model.selectedComponent)
+                                                                      : -1);
+    trim_->setCurrentIndex(model.selectedCase < std::uint32_t(trim_->count())
+                               ? int(model.selectedCase)
+                               : -1);
+    showBoxCounts();
+    bindToModel();
+}
+
+QWidget* AeroModelPanel::createFileGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Data Files"));
+    auto* grid = new QGridLayout(group);
+    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(1);
+    int row = 0;
+    const auto addRow = [&](const QString& label, QLineEdit* edit, QPushButton* choose,
+                            QPushButton* ok) {
+        choose->setMaximumWidth(36);
+        ok->setMaximumWidth(48);
+        grid->addWidget(new QLabel(label), row++, 0, 1, 3);
+        grid->addWidget(edit, row, 0);
+        grid->addWidget(choose, row, 1);
+        grid->addWidget(ok, row++, 2);
+    };
+
+    modelPath_ = readOnlyEdit(1002, QStringLiteral("Aerodynamic Model"));
+    auto* chooseModel = button(1003, QStringLiteral("..."));
+    readModelButton_ = button(1014, QStringLiteral("OK"), false);
+    addRow(QStringLiteral("Aerodynamic Model"), modelPath_, chooseModel, readModelButton_);
+    connect(chooseModel, &QPushButton::clicked, this, &AeroModelPanel::chooseModelFile);
+    connect(readModelButton_, &QPushButton::clicked, this, &AeroModelPanel::readModel);
+
+    // Reference data and mode shapes: their readers come later.
+    struct PendingRow {
+        const char* label;
+        int edit, choose, ok;
+        const char* why;
+    };
+    const PendingRow pending[] = {
+        {"DCP - Component", 1012, 1013, 1018, "Wind-tunnel pressures cannot be read yet."},
+        {"CL/Spanwise - Component", 1015, 1017, 1019, "Spanwise CL files cannot be read yet."},
+        {"XCP/Spanwise - Component", 1020, 1021, 1022, "Spanwise XCP files cannot be read yet."},
+    };
+    for (const PendingRow& p : pending) {
+        auto* edit = readOnlyEdit(p.edit);
+        auto* choose = button(p.choose, QStringLiteral("..."));
+        auto* ok = button(p.ok, QStringLiteral("OK"), false);
+        markNotYetAvailable({choose, ok}, QString::fromUtf8(p.why));
+        addRow(QString::fromUtf8(p.label), edit, choose, ok);
+    }
+
+    dmiPath_ = readOnlyEdit(1058);
+    auto* chooseDmi = button(1056, QStringLiteral("..."));
+    readDmiButton_ = button(1057, QStringLiteral("OK"), false);
+    addRow(QStringLiteral("WKK (Giesing - Force)"), dmiPath_, chooseDmi, readDmiButton_);
+    connect(chooseDmi, &QPushButton::clicked, this, &AeroModelPanel::chooseDmiFile);
+    connect(readDmiButton_, &QPushButton::clicked, this, &AeroModelPanel::readDmiFactors);
+
+    auto* punchEdit = readOnlyEdit(1062);
+    auto* choosePunch = button(1060, QStringLiteral("..."));
+    auto* readPunch = button(1061, QStringLiteral("OK"), false);
+    markNotYetAvailable({choosePunch, readPunch},
+                        QStringLiteral("Punch-file mode shapes cannot be read yet."));
+    addRow(QStringLiteral("Punch Mode - Dynamic Model"), punchEdit, choosePunch, readPunch);
+    return group;
+}
+
+QWidget* AeroModelPanel::createAicGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("AIC"));
+    auto* grid = new QGridLayout(group);
+    grid->setColumnStretch(1, 1);
+    aicPath_ = readOnlyEdit(1023, QStringLiteral("Read AIC - Nastran (.op4)"));
+    auto* chooseAic = button(1041, QStringLiteral("..."));
+    readAicButton_ = button(1055, QStringLiteral("OK"), false);
+    chooseAic->setMaximumWidth(36);
+    readAicButton_->setMaximumWidth(48);
+    grid->addWidget(aicPath_, 0, 0, 1, 2);
+    grid->addWidget(chooseAic, 0, 2);
+    grid->addWidget(readAicButton_, 0, 3);
+
+    asciiAic_ = named(new QRadioButton(QStringLiteral("ASC II")), 1377);
+    binaryAic_ = named(new QRadioButton(QStringLiteral("Binary")), 1378);
+    auto* format = new QButtonGroup(group);
+    format->addButton(asciiAic_);
+    format->addButton(binaryAic_);
+    grid->addWidget(asciiAic_, 1, 0);
+    grid->addWidget(binaryAic_, 1, 1);
+
+    mach_ = named(new QLineEdit(QStringLiteral("0.50")), 1267);
+    auto* validator = new QDoubleValidator(0.0, 0.999, 6, mach_);
+    validator->setLocale(QLocale::c());
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    mach_->setValidator(validator);
+    generateAicButton_ = button(1029, QStringLiteral("AIC - Generate"), false);
+    grid->addWidget(new QLabel(QStringLiteral("Mach to generate AIC")), 2, 0);
+    grid->addWidget(mach_, 2, 1);
+    grid->addWidget(generateAicButton_, 2, 2, 1, 2);
+
+    connect(chooseAic, &QPushButton::clicked, this, &AeroModelPanel::chooseAicFile);
+    connect(readAicButton_, &QPushButton::clicked, this, &AeroModelPanel::readAic);
+    connect(generateAicButton_, &QPushButton::clicked, this, &AeroModelPanel::generateAic);
+    return group;
+}
+
+QWidget* AeroModelPanel::createComponentGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Component Selection"));
+    auto* grid = new QGridLayout(group);
+    const auto boxList = [](int id) {
+        auto* list = named(new QListWidget, id);
+        list->setSortingEnabled(true);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return list;
+    };
+    allBoxes_ = boxList(1004);
+    componentBoxes_ = boxList(1005);
+    auto* add = button(1007, QStringLiteral("Add >>"));
+    auto* remove = button(1008, QStringLiteral("<< Remove"));
+    auto* clean = button(1010, QStringLiteral("Clean"));
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addWidget(clean);
+    buttons->addStretch();
+    grid->addWidget(allBoxes_, 0, 0);
+    grid->addLayout(buttons, 0, 1);
+    grid->addWidget(componentBoxes_, 0, 2);
+
+    component_ = named(new QComboBox, 1006);
+    component_->setEnabled(false);
+    trim_ = named(new QComboBox, 1242);
+    trim_->setEnabled(false);
+    caero_ = named(new QComboBox, 1030);
+    caero_->setEnabled(false);
+    totalBoxes_ = readOnlyEdit(1036);
+    componentBoxCount_ = readOnlyEdit(1040);
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Component")), 0, 0);
+    fields->addWidget(component_, 0, 1, 1, 3);
+    fields->addWidget(new QLabel(QStringLiteral("TRIM")), 1, 0);
+    fields->addWidget(trim_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("CAERO")), 1, 2);
+    fields->addWidget(caero_, 1, 3);
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(new QLabel(QStringLiteral("Total Panel - Model")));
+    counts->addWidget(totalBoxes_);
+    counts->addWidget(new QLabel(QStringLiteral("Panel - Component")));
+    counts->addWidget(componentBoxCount_);
+    for (QLineEdit* count : {totalBoxes_, componentBoxCount_})
+        count->setMaximumWidth(64);
+    fields->addLayout(counts, 2, 0, 1, 4);
+    grid->addLayout(fields, 1, 0, 1, 3);
+
+    connect(add, &QPushButton::clicked, this, &AeroModelPanel::addBoxes);
+    connect(remove, &QPushButton::clicked, this, &AeroModelPanel::removeBoxes);
+    connect(clean, &QPushButton::clicked, this, &AeroModelPanel::cleanBoxes);
+    connect(component_, &QComboBox::activated, this, &AeroModelPanel::selectComponent);
+    connect(trim_, &QComboBox::activated, this, &AeroModelPanel::selectCase);
+    connect(caero_, &QComboBox::activated, this, &AeroModelPanel::selectCaero);
+    return group;
+}
+
+QWidget* AeroModelPanel::createReferenceStatusList()
+{
+    referenceStatus_ = named(new QTreeWidget, 1251);
+    referenceStatus_->setRootIsDecorated(false);
+    referenceStatus_->setHeaderLabels(
+        {QStringLiteral("Component"), QStringLiteral("DCP"), QStringLiteral("CL"),
+         QStringLiteral("XCA")});
+    const int widths[] = {72, 40, 40, 40};
+    for (int column = 0; column < 4; ++column) {
+        referenceStatus_->setColumnWidth(column, widths[column]);
+        referenceStatus_->headerItem()->setTextAlignment(column, Qt::AlignCenter);
+    }
+    for (const char* surface : {"Wing", "HTail", "VTail"}) {
+        auto* row = new QTreeWidgetItem(referenceStatus_, {QString::fromUtf8(surface)});
+        for (int column = 0; column < 4; ++column)
+            row->setTextAlignment(column, Qt::AlignCenter);
+    }
+    referenceStatus_->setFixedHeight(76);
+    return referenceStatus_;
+}
+
+// --- Model file -----------------------------------------------------------------
+
+void AeroModelPanel::chooseModelFile()
+{
+    chooseFileInto(modelPath_, readModelButton_, modelFilter);
+    component_->setEnabled(true);
+    trim_->setEnabled(true);
+}
+
+void AeroModelPanel::readModel()
+{
+    const QString path = existingFile(modelPath_);
+    if (path.isEmpty())
+        return;
+    aero::AeroModelData& model = context_.model;
+    bindToModel();
+    if (!aero::readAeroModelFile(model, toPath(path)))
+        return;
+    aero::readGridPoints(model, toPath(path));
+
+    caero_->setEnabled(true);
+    generateAicButton_->setEnabled(true);
+    caero_->clear();
+    std::set<int> caeroIds;
+    for (const aero::Caero1Card& card : model.caero1Cards)
+        caeroIds.insert(card.eid);
+    for (int id : caeroIds)
+        caero_->addItem(QString::fromStdString(common::cformat("%8i", id)));
+    caero_->setCurrentIndex(-1);
+
+    allBoxes_->clear();
+    for (const aero::AeroBox& box : model.boxes)
+        allBoxes_->addItem(boxIdText(box.id));
+    totalBoxes_->setText(countText(std::size_t(allBoxes_->count())));
+    resetRotation();
+    enableOnPanel(tab::Cfd, {1092});
+    enableOnPanel(tab::PressureAdjust, {1006, 1242});
+    enableOnPanel(tab::NonStationary, {1006, 1242});
+    emit viewsChanged();
+}
+
+// --- AIC --------------------------------------------------------------------------
+
+void AeroModelPanel::chooseAicFile()
+{
+    chooseFileInto(aicPath_, readAicButton_, aicFilter);
+}
+
+void AeroModelPanel::readAic()
+{
+    if (!modelHasBoxes())
+        return;
+    aero::AeroModelData& model = context_.model;
+    bindToModel();
+    if (asciiAic_->isChecked() || binaryAic_->isChecked()) {
+        const QString path = existingFile(aicPath_);
+        if (path.isEmpty())
+            return;
+        const bool read = asciiAic_->isChecked() ? aero::readAicOp4Ascii(model, toPath(path))
+                                                 : aero::readAicOp4Binary(model, toPath(path));
+        if (!read)
+            return;
+    }
+    afterAicChange();
+}
+
+void AeroModelPanel::generateAic()
+{
+    if (!modelHasBoxes())
+        return;
+    aero::AeroModelData& model = context_.model;
+    bindToModel();
+    model.mach = float(common::leadingReal(mach_->text().toStdString()));
+    if (!aero::computeBoxVlmAic(model))
+        return;
+    afterAicChange();
+}
+
+// Unit-case pressures of the new AIC, corrected by the factors, shown for the
+// chosen trim case.
+void AeroModelPanel::afterAicChange()
+{
+    aero::AeroModelData& model = context_.model;
+    if (!aero::buildUnitCaseCp(model))
+        return;
+    aero::applyCorrectionFactors(model);
+    model.selectedCase = std::uint32_t(std::max(trim_->currentIndex(), 0));
+    enableOnPanel(tab::PressureAdjust, {1126, 1116, 1123, 1124});
+    resetRotation();
+    emit viewsChanged();
+}
+
+// --- Correction factors ---------------------------------------------------------------
+
+void AeroModelPanel::chooseDmiFile()
+{
+    chooseFileInto(dmiPath_, readDmiButton_, modelFilter);
+}
+
+void AeroModelPanel::readDmiFactors()
+{
+    const QString path = existingFile(dmiPath_);
+    if (path.isEmpty())
+        return;
+    bindToModel();
+    if (!aero::readDmiFactors(context_.model, toPath(path)))
+        return;
+    resetRotation();
+    emit viewsChanged();
+}
+
+// --- Components -----------------------------------------------------------------------
+
+void AeroModelPanel::selectComponent(int component)
+{
+    if (component < 0)
+        return;
+    aero::AeroModelData& model = context_.model;
+    model.selectedComponent = aero::ComponentCode(component);
+    model.selectedCase = aero::caseColumnOfComponent(model.selectedComponent);
+    trim_->setCurrentIndex(int(model.selectedCase));
+    aero::buildBoxQuads(model);
+    aero::countStrips(model);
+    fillComponentBoxList();
+    if (auto* cutPlanes = qobject_cast<QListWidget*>(context_.panels.control(tab::Cfd, 1059)))
+        cutPlanes->clear();
+    emit viewsChanged();
+}
+
+void AeroModelPanel::selectCase(int column)
+{
+    if (column >= 0)
+        context_.model.selectedCase = std::uint32_t(column);
+}
+
+void AeroModelPanel::selectCaero(int index)
+{
+    if (index < 0)
+        return;
+    context_.model.selectedCaero = common::leadingInt(caero_->itemText(index).toStdString());
+    aero::highlightCaeroBoxes(context_.model);
+    emit viewsChanged();
+}
+
+void AeroModelPanel::addBoxes()
+{
+    aero::AeroModelData& model = context_.model;
+    for (int row = 0; row < allBoxes_->count(); ++row) {
+        const QListWidgetItem* item = allBoxes_->item(row);
+        if (!item->isSelected())
+            continue;
+        componentBoxes_->addItem(item->text());
+        setBoxComponent(item->text(), model.selectedComponent);
+    }
+    aero::mirrorBoxes(model);
+    aero::buildBoxQuads(model);
+    emit viewsChanged();
+}
+
+void AeroModelPanel::removeBoxes()
+{
+    for (int row = 0; row < componentBoxes_->count();) {
+        if (!componentBoxes_->item(row)->isSelected()) {
+            ++row;
+            continue;
+        }
+        setBoxComponent(componentBoxes_->item(row)->text(), aero::component::AllAircraft);
+        delete componentBoxes_->takeItem(row);
+    }
+    aero::buildBoxQuads(context_.model);
+    emit viewsChanged();
+}
+
+void AeroModelPanel::cleanBoxes()
+{
+    for (int row = 0; row < componentBoxes_->count(); ++row)
+        setBoxComponent(componentBoxes_->item(row)->text(), aero::component::AllAircraft);
+    componentBoxes_->clear();
+    aero::buildBoxQuads(context_.model);
+    emit viewsChanged();
+}
+
+// --- Helpers ------------------------------------------------------------------------------
+
+void AeroModelPanel::bindToModel()
+{
+    context_.model.ui = &coreUi_;
+}
+
+bool AeroModelPanel::modelHasBoxes()
+{
+    if (!context_.model.boxes.empty())
+        return true;
+    context_.ui.message(this, QStringLiteral("Read an aerodynamic model first: it has no boxes."),
+                        attention, common::MessageIcon::Warning);
+    return false;
+}
+
+QString AeroModelPanel::existingFile(const QLineEdit* edit)
+{
+    const QString path = edit->text();
+    if (path.isEmpty()) {
+        context_.ui.message(this, QStringLiteral("No file chosen: pick one with \"...\"."),
+                            attention, common::MessageIcon::Warning);
+        return QString();
+    }
+    if (!QFileInfo(path).isFile()) {
+        context_.ui.message(this, QStringLiteral("File not found:\n%1").arg(path), attention,
+                            common::MessageIcon::Warning);
+        return QString();
+    }
+    return path;
+}
+
+void AeroModelPanel::chooseFileInto(QLineEdit* edit, QPushButton* okButton, const QString& filter)
+{
+    edit->setText(context_.ui.openFile(this, filter, QStringLiteral("dat")));
+    okButton->setEnabled(true);
+}
+
+void AeroModelPanel::enableOnPanel(int tab, std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        if (QWidget* widget = context_.panels.control(tab, id))
+            widget->setEnabled(true);
+}
+
+void AeroModelPanel::resetRotation()
+{
+    context_.glView.rotY = 0.0f;
+    context_.glView.rotX = 0.0f;
+}
+
+void AeroModelPanel::fillComponentBoxList()
+{
+    componentBoxes_->clear();
+    for (const aero::AeroBox& box : context_.model.boxes)
+        if (box.componentCode == context_.model.selectedComponent)
+            componentBoxes_->addItem(boxIdText(box.id));
+    componentBoxCount_->setText(countText(std::size_t(componentBoxes_->count())));
+}
+
+void AeroModelPanel::showBoxCounts()
+{
+    const aero::AeroModelData& model = context_.model;
+    std::size_t inComponent = 0;
+    for (const aero::AeroBox& box : model.boxes)
+        inComponent += box.componentCode == model.selectedComponent ? 1 : 0;
+    totalBoxes_->setText(countText(model.boxes.size()));
+    componentBoxCount_->setText(countText(inComponent));
+}
+
+void AeroModelPanel::setBoxComponent(const QString& itemText, std::uint32_t component)
+{
+    const auto id = std::uint32_t(common::leadingInt(itemText.toStdString()));
+    for (aero::AeroBox& box : context_.model.boxes)
+        if (box.id == id)
+            box.componentCode = component;
+}
+
+}  // namespace gui

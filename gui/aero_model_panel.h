@@ -1,0 +1,89 @@
+#pragma once
+// The "AeroModel" tab's control panel: reads the aerodynamic model file and
+// builds the box model, reads or generates the AIC, reads a DMI file of
+// correction factors, and assigns boxes to aircraft components by hand.
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "gui/control_panel.h"
+#include "gui/panel_core_ui.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace gui {
+
+class AeroModelPanel : public ControlPanel {
+    Q_OBJECT
+public:
+    AeroModelPanel(const PanelContext& context, QWidget* parent = nullptr);
+    ~AeroModelPanel() override;
+
+protected:
+    void tabActivated() override;
+
+private:
+    QWidget* createFileGroup();
+    QWidget* createAicGroup();
+    QWidget* createComponentGroup();
+    QWidget* createReferenceStatusList();
+
+    // Commands.
+    void chooseModelFile();
+    void readModel();
+    void chooseAicFile();
+    void readAic();
+    void generateAic();
+    void chooseDmiFile();
+    void readDmiFactors();
+    void selectComponent(int component);
+    void selectCase(int column);
+    void selectCaero(int index);
+    void addBoxes();
+    void removeBoxes();
+    void cleanBoxes();
+
+    // Helpers of the commands.
+    void bindToModel();
+    bool modelHasBoxes();
+    // The path in `edit` when it names an existing file; otherwise tells the
+    // user and gives an empty path.
+    QString existingFile(const QLineEdit* edit);
+    void chooseFileInto(QLineEdit* edit, QPushButton* okButton, const QString& filter);
+    void afterAicChange();
+    void enableOnPanel(int tab, std::initializer_list<int> ids);
+    void resetRotation();
+    void fillComponentBoxList();
+    void showBoxCounts();
+    void setBoxComponent(const QString& itemText, std::uint32_t component);
+
+    const PanelContext& context_;
+    QLineEdit* modelPath_ = nullptr;
+    QPushButton* readModelButton_ = nullptr;
+    QLineEdit* dmiPath_ = nullptr;
+    QPushButton* readDmiButton_ = nullptr;
+    QLineEdit* aicPath_ = nullptr;
+    QPushButton* readAicButton_ = nullptr;
+    QRadioButton* asciiAic_ = nullptr;
+    QRadioButton* binaryAic_ = nullptr;
+    QLineEdit* mach_ = nullptr;
+    QPushButton* generateAicButton_ = nullptr;
+    QListWidget* allBoxes_ = nullptr;
+    QListWidget* componentBoxes_ = nullptr;
+    QComboBox* component_ = nullptr;
+    QComboBox* trim_ = nullptr;
+    QComboBox* caero_ = nullptr;
+    QLineEdit* totalBoxes_ = nullptr;
+    QLineEdit* componentBoxCount_ = nullptr;
+    QTreeWidget* referenceStatus_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    PanelCoreUi coreUi_;
+};
+
+}  // namespace gui

@@ -1,0 +1,34 @@
+// Entry of vavivozavev: the three objects that live for the whole run, in the
+// order the program relies on (view, model, plot), then the main window and
+// Qt's event loop, which draws a view only when something it shows changed.
+
+#include <clocale>
+#include <memory>
+
+#include <QApplication>
+#include <QSurfaceFormat>
+
+#include "gui/main_window.h"
+#include "gui/ui_services.h"
+#include "model/aero_model_data.h"
+#include "views/gl_view.h"
+#include "views/gl_view_widget.h"
+#include "views/plot_curve.h"
+
+int main(int argc, char** argv)
+{
+    QSurfaceFormat::setDefaultFormat(views::glViewSurfaceFormat());
+    QApplication application(argc, argv);
+    // Qt switched the C library to the user's locale; numbers in files and
+    // edits are always read and written with a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+
+    auto glView = std::make_unique<views::GlView>();
+    auto aeroModel = std::make_unique<aero::AeroModelData>();
+    auto plotCurve = std::make_unique<views::PlotCurve>();
+    gui::QtUiServices ui;
+
+    gui::MainWindow window({*glView, *aeroModel, *plotCurve, ui});
+    window.show();
+    return application.exec();
+}

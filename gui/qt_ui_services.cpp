@@ -1,0 +1,134 @@
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "gui/ui_services.h"
+
+namespace gui {
+
+namespace {
+
+QMessageBox::Icon boxIcon(common::MessageIcon icon)
+{
+    switch (icon) {
+    case common::MessageIcon::Information: return QMessageBox::Information;
+    case common::MessageIcon::Warning: return QMessageBox::Warning;
+    case common::MessageIcon::Error: return QMessageBox::Critical;
+    case common::MessageIcon::Question: return QMessageBox::Question;
+    case common::MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(common::Buttons buttons)
+{
+    switch (buttons) {
+    case common::Buttons::Ok: return QMessageBox::Ok;
+    case common::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case common::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case common::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case common::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+common::Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return common::Answer::Cancel;
+    case QMessageBox::Yes: return common::Answer::Yes;
+    case QMessageBox::No: return common::Answer::No;
+    case QMessageBox::Retry: return common::Answer::Retry;
+    default: return common::Answer::Ok;
+    }
+}
+
+}  // namespace
+
+void QtUiServices::message(QWidget* owner, const QString& text, const QString& caption,
+                           common::MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+common::Answer QtUiServices::question(QWidget* owner, const QString& text, const QString& caption,
+                                      common::Buttons buttons, common::MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), caption, text, boxButtons(buttons), owner);
+    return answerOf(box.exec());
+}
+
+QString QtUiServices::openFile(QWidget* owner, const QString& filter, const QString& defaultSuffix)
+{
+    return fileDialog(owner, filter, defaultSuffix, false);
+}
+
+QString QtUiServices::saveFile(QWidget* owner, const QString& filter, const QString& defaultSuffix)
+{
+    return fileDialog(owner, filter, defaultSuffix, true);
+}
+
+QString QtUiServices::folder(QWidget* owner, const QString& caption)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(owner, caption, lastFolder_);
+    if (!chosen.isEmpty())
+        lastFolder_ = chosen;
+    return chosen;
+}
+
+std::optional<QColor> QtUiServices::colour(QWidget* owner, const QColor& initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, owner);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> QtUiServices::textInput(QWidget* owner, const QString& caption,
+                                               const QString& label, const QString& initial)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(owner, caption, label, QLineEdit::Normal, initial, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<int> QtUiServices::popupMenuChoice(QWidget* owner, const QPoint& globalPosition,
+                                                 const QStringList& items)
+{
+    QMenu menu(owner);
+    for (const QString& item : items)
+        menu.addAction(item);
+    const QAction* chosen = menu.exec(globalPosition);
+    if (!chosen)
+        return std::nullopt;
+    return int(menu.actions().indexOf(const_cast<QAction*>(chosen)));
+}
+
+QString QtUiServices::fileDialog(QWidget* owner, const QString& filter,
+                                 const QString& defaultSuffix, bool save)
+{
+    QFileDialog dialog(owner, QString(), lastFolder_, filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString path = dialog.selectedFiles().constFirst();
+    rememberFolderOf(path);
+    return path;
+}
+
+void QtUiServices::rememberFolderOf(const QString& path)
+{
+    lastFolder_ = QFileInfo(path).absolutePath();
+}
+
+}  // namespace gui

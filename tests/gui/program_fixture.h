@@ -1,0 +1,67 @@
+#pragma once
+// The program's run-long objects and its main window, shown on the test's
+// display, with every dialog answered from a script.
+
+#include <QAbstractButton>
+#include <QtTest>
+
+#include "gui/main_window.h"
+#include "model/aero_model_data.h"
+#include "tests/gui/scripted_ui_services.h"
+#include "views/gl_view.h"
+#include "views/gl_view_widget.h"
+#include "views/plot_curve.h"
+
+namespace testing_support {
+
+struct Program {
+    Program() : window({glView, model, plot, ui})
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the main window was not shown");
+    }
+
+    template <class Widget = QWidget>
+    Widget* control(int tab, int id)
+    {
+        auto* widget = qobject_cast<Widget*>(window.control(tab, id));
+        if (!widget)
+            qFatal("control c%d of tab %d missing", id, tab);
+        return widget;
+    }
+
+    void click(int tab, int id) { control<QAbstractButton>(tab, id)->click(); }
+
+    views::GlView glView;
+    aero::AeroModelData model;
+    views::PlotCurve plot;
+    ScriptedUiServices ui;
+    gui::MainWindow window;
+};
+
+// Pixels of an image in one colour class.
+struct PixelCensus {
+    explicit PixelCensus(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (c == QColor(Qt::black))
+                    ++black;
+                else if (c == QColor(Qt::white))
+                    ++white;
+                else if (c.red() == 0 && c.green() == 0 && c.blue() > 100 && c.blue() < 200)
+                    ++translucentBlue;
+                else if (c.green() == 0 && c.blue() == 0 && c.red() > 100 && c.red() < 200)
+                    ++translucentRed;
+            }
+        }
+    }
+    int black = 0;
+    int white = 0;
+    int translucentBlue = 0;
+    int translucentRed = 0;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,77 @@
+#pragma once
+// UiServices for tests: answers every dialog from a script and records what
+// the program showed. An unscripted file dialog counts as cancelled and an
+// unscripted question gets its first button.
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "gui/ui_services.h"
+
+namespace testing_support {
+
+struct ShownBox {
+    QString text;
+    QString caption;
+};
+
+class ScriptedUiServices : public gui::UiServices {
+public:
+    void message(QWidget*, const QString& text, const QString& caption,
+                 common::MessageIcon) override
+    {
+        messages.push_back({text, caption});
+    }
+    common::Answer question(QWidget*, const QString& text, const QString& caption,
+                            common::Buttons buttons, common::MessageIcon) override
+    {
+        questions.push_back({text, caption});
+        if (answers.empty())
+            return common::firstButton(buttons);
+        const common::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QString openFile(QWidget*, const QString& filter, const QString&) override
+    {
+        fileFilters.push_back(filter);
+        return nextFile();
+    }
+    QString saveFile(QWidget*, const QString& filter, const QString&) override
+    {
+        fileFilters.push_back(filter);
+        return nextFile();
+    }
+    QString folder(QWidget*, const QString&) override { return nextFile(); }
+    std::optional<QColor> colour(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<QString> textInput(QWidget*, const QString&, const QString&,
+                                     const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<int> popupMenuChoice(QWidget*, const QPoint&, const QStringList&) override
+    {
+        return std::nullopt;
+    }
+
+    std::deque<QString> files;  // answers of the file and folder dialogs; "" cancels
+    std::deque<common::Answer> answers;
+    std::vector<ShownBox> messages;
+    std::vector<ShownBox> questions;
+    std::vector<QString> fileFilters;
+
+private:
+    QString nextFile()
+    {
+        if (files.empty())
+            return QString();
+        const QString file = files.front();
+        files.pop_front();
+        return file;
+    }
+};
+
+}  // namespace testing_support

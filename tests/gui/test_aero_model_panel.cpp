@@ -1,0 +1,353 @@
+// The AeroModel tab driven through its controls: reading the model file,
+// generating and reading the AIC, assigning boxes to components, and the
+// refusals that keep the model as it was.
+
+#include <filesystem>
+#include <memory>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QtTest>
+
+#include "aero/case_columns.h"
+#include "gui/private_messages.h"
+#include "model/output4_file.h"
+#include "tests/gui/program_fixture.h"
+
+using gui::tab::AeroModel;
+using testing_support::PixelCensus;
+using testing_support::Program;
+
+namespace {
+
+const QString twoCaeroModel = QStringLiteral(FIXTURES_DIR "/aero/two_caero.dat");
+const QString exampleModel =
+    QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat");
+
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+// An ASCII OUTPUT4 file of an n x n matrix with 1 on the diagonal.
+QString writeIdentityOp4(const QTemporaryDir& folder, int n)
+{
+    alglib::complex_2d_array matrix;
+    matrix.setlength(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            matrix[i][j] = alglib::complex(i == j ? 1.0 : 0.0, 0.0);
+    const QString path = folder.filePath(QStringLiteral("aic%1.op4").arg(n));
+    std::string error;
+    if (!aero::writeComplexOutput4Ascii(path.toStdString(), matrix, "AIC", error))
+        qFatal("cannot write %s: %s", qPrintable(path), error.c_str());
+    return path;
+}
+
+}  // namespace
+
+class AeroModelPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { program = std::make_unique<Program>(); }
+    void cleanup() { program.reset(); }
+
+    void startsWithOnlyTheChoosersUsable();
+    void cancelledOrMissingFileChangesNothing_data();
+    void cancelledOrMissingFileChangesNothing();
+    void readingTheModelFillsListsAndShowsTheBoxes();
+    void readingTheExampleModel();
+    void componentChoiceListsAndColoursItsBoxes_data();
+    void componentChoiceListsAndColoursItsBoxes();
+    void addRemoveAndCleanChangeComponentCodes();
+    void generatedAicGivesUnitCasePressures();
+    void aicCommandsWithoutAModelAreRefused();
+    void wrongSizeAicIsRefusedAndThePanelSurvives();
+    void aicOfTheRightSizeIsRead();
+    void tabActivationShowsTheModelsSelections();
+
+private:
+    void readModel(const QString& path);
+    QListWidget* list(int id) { return program->control<QListWidget>(AeroModel, id); }
+    QComboBox* combo(int id) { return program->control<QComboBox>(AeroModel, id); }
+    QLineEdit* edit(int id) { return program->control<QLineEdit>(AeroModel, id); }
+    void choose(QComboBox* box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    std::unique_ptr<Program> program;
+};
+
+void AeroModelPanelTest::readModel(const QString& path)
+{
+    program->ui.files.push_back(path);
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+}
+
+void AeroModelPanelTest::startsWithOnlyTheChoosersUsable()
+{
+    for (int id : {1003, 1041, 1056, 1007, 1008, 1010, 1048})
+        QVERIFY2(program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
+    for (int id : {1014, 1055, 1029, 1057, 1006, 1242, 1030})
+        QVERIFY2(!program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
+    // Readers of later parts of the program are visibly unavailable.
+    for (int id : {1013, 1018, 1017, 1019, 1021, 1022, 1060, 1061}) {
+        QVERIFY(!program->control(AeroModel, id)->isEnabled());
+        QVERIFY(!program->control(AeroModel, id)->toolTip().isEmpty());
+    }
+    QCOMPARE(combo(1006)->count(), 17);
+    QCOMPARE(combo(1006)->itemText(0), QStringLiteral("ALL AIRCRAFT"));
+    QCOMPARE(combo(1006)->itemText(16), QStringLiteral("WINGLET"));
+    QCOMPARE(combo(1242)->count(), 14);
+    QCOMPARE(combo(1242)->itemText(13), QStringLiteral("RUDDER TAB"));
+    QCOMPARE(edit(1267)->text(), QStringLiteral("0.50"));
+    QVERIFY(!program->control<QRadioButton>(AeroModel, 1377)->isChecked());
+    QVERIFY(!program->control<QRadioButton>(AeroModel, 1378)->isChecked());
+    QVERIFY(program->model.ui != &common::SilentUi::instance());
+}
+
+void AeroModelPanelTest::cancelledOrMissingFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << QString() << "No file chosen";
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/model.dat") << "File not found";
+}
+
+void AeroModelPanelTest::cancelledOrMissingFileChangesNothing()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, message);
+    readModel(picked);
+    QCOMPARE(edit(1002)->text(), picked);
+    QVERIFY(program->control(AeroModel, 1014)->isEnabled());
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.startsWith(message));
+    QVERIFY(program->model.boxes.empty());
+    QCOMPARE(list(1004)->count(), 0);
+}
+
+void AeroModelPanelTest::readingTheModelFillsListsAndShowsTheBoxes()
+{
+    program->glView.rotX = 30.0f;
+    readModel(twoCaeroModel);
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(program->ui.fileFilters.front(),
+             QStringLiteral("Text Files (*.dat);;All Files (*)"));
+
+    QCOMPARE(itemTexts(list(1004)), QStringList({" 1100001", " 1100002", " 1100003", " 1100004",
+                                                 " 3010001", " 3010002"}));
+    QCOMPARE(edit(1036)->text(), QStringLiteral("       6"));
+    QCOMPARE(combo(1030)->count(), 2);
+    QCOMPARE(combo(1030)->itemText(0), QStringLiteral(" 1100001"));
+    QCOMPARE(combo(1030)->itemText(1), QStringLiteral(" 3010001"));
+    for (int id : {1029, 1030, 1006, 1242})
+        QVERIFY2(program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
+    QCOMPARE(program->glView.rotX, 0.0f);
+    QCOMPARE(program->model.grids.size(), std::size_t(4));
+
+    // The view shows the translucent quads (blue: no box is of component 0)
+    // with white outlines.
+    const PixelCensus census(program->window.view(0)->grabFramebuffer());
+    QVERIFY(census.translucentBlue > 100);
+    QVERIFY(census.white > 50);
+    QCOMPARE(census.translucentRed, 0);
+}
+
+void AeroModelPanelTest::readingTheExampleModel()
+{
+    if (!QFileInfo::exists(exampleModel))
+        QSKIP("examples/vavivozavev/aero_model.dat is not there yet");
+    readModel(exampleModel);
+    QVERIFY(program->ui.messages.empty());
+    QVERIFY(list(1004)->count() > 0);
+    QCOMPARE(std::size_t(list(1004)->count()), program->model.boxes.size());
+    QVERIFY(combo(1030)->count() > 0);
+    QVERIFY(PixelCensus(program->window.view(0)->grabFramebuffer()).white > 0);
+}
+
+void AeroModelPanelTest::componentChoiceListsAndColoursItsBoxes_data()
+{
+    QTest::addColumn<int>("component");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("trim");
+    QTest::addColumn<int>("strips");
+    // The wing lies on the right side only, whose strips do not count.
+    QTest::newRow("wing") << 1 << QStringList{" 1100001", " 1100002", " 1100003", " 1100004"}
+                          << 0 << 1;
+    QTest::newRow("rudder") << 12 << QStringList{" 3010001", " 3010002"} << 6 << 2;
+    QTest::newRow("no box") << 2 << QStringList{} << 0 << 1;
+}
+
+void AeroModelPanelTest::componentChoiceListsAndColoursItsBoxes()
+{
+    QFETCH(int, component);
+    QFETCH(QStringList, listed);
+    QFETCH(int, trim);
+    readModel(twoCaeroModel);
+    choose(combo(1006), component);
+
+    const aero::AeroModelData& model = program->model;
+    QCOMPARE(model.selectedComponent, std::uint32_t(component));
+    QCOMPARE(model.selectedCase, std::uint32_t(trim));
+    QCOMPARE(combo(1242)->currentIndex(), trim);
+    QCOMPARE(itemTexts(list(1005)), listed);
+    QCOMPARE(edit(1040)->text().trimmed(), QString::number(listed.size()));
+    QTEST(int(model.stripCount), "strips");
+    for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+        const bool picked = model.boxes[b].componentCode == std::uint32_t(component);
+        const aero::VertexC4UB& v = model.boxQuadVertices.vertices[4 * b];
+        QCOMPARE(int(v.r), picked ? 255 : 0);
+        QCOMPARE(int(v.b), picked ? 0 : 255);
+        QCOMPARE(int(v.a), 150);
+    }
+}
+
+void AeroModelPanelTest::addRemoveAndCleanChangeComponentCodes()
+{
+    readModel(twoCaeroModel);
+    aero::AeroModelData& model = program->model;
+    const auto codeOf = [&](std::size_t index) { return model.boxes[index].componentCode; };
+    choose(combo(1006), 2);  // HORIZONTAL TAIL: no box yet
+
+    // Add boxes 1100001 and 3010002, then 1100001 again: listed twice.
+    list(1004)->item(0)->setSelected(true);
+    list(1004)->item(5)->setSelected(true);
+    program->click(AeroModel, 1007);
+    list(1004)->item(5)->setSelected(false);
+    program->click(AeroModel, 1007);
+    QCOMPARE(itemTexts(list(1005)), QStringList({" 1100001", " 1100001", " 3010002"}));
+    QCOMPARE(codeOf(0), 2u);
+    QCOMPARE(codeOf(5), 2u);
+    QCOMPARE(codeOf(1), 1u);
+    QCOMPARE(int(model.boxQuadVertices.vertices[0].r), 255);
+    QVERIFY(list(1004)->item(0)->isSelected());
+
+    // Remove two adjacent selected items.
+    list(1005)->item(0)->setSelected(true);
+    list(1005)->item(1)->setSelected(true);
+    program->click(AeroModel, 1008);
+    QCOMPARE(itemTexts(list(1005)), QStringList({" 3010002"}));
+    QCOMPARE(codeOf(0), 0u);
+    QCOMPARE(int(model.boxQuadVertices.vertices[0].r), 0);
+
+    // Clean takes every listed box out of its component.
+    program->click(AeroModel, 1010);
+    QCOMPARE(list(1005)->count(), 0);
+    QCOMPARE(codeOf(5), 0u);
+    QCOMPARE(codeOf(4), 12u);
+
+    // "ALL AIRCRAFT" now lists the boxes without component.
+    choose(combo(1006), 0);
+    QCOMPARE(itemTexts(list(1005)), QStringList({" 1100001", " 3010002"}));
+}
+
+void AeroModelPanelTest::generatedAicGivesUnitCasePressures()
+{
+    readModel(twoCaeroModel);
+    choose(combo(1242), 3);
+    program->glView.rotY = 45.0f;
+    program->click(AeroModel, 1029);
+
+    const aero::AeroModelData& model = program->model;
+    QVERIFY2(program->ui.messages.empty(),
+             qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+    QCOMPARE(model.mach, 0.5f);
+    QCOMPARE(model.aic.rows(), alglib::ae_int_t(6));
+    QCOMPARE(model.unitCp.rows(), alglib::ae_int_t(6));
+    QCOMPARE(model.unitCp.cols(), alglib::ae_int_t(aero::caseColumnCount));
+    double largest = 0.0;
+    for (int b = 0; b < 6; ++b) {
+        largest = std::max(largest, std::abs(model.unitCp[b][aero::casecol::Alfa]));
+        QCOMPARE(model.correctedCp[b][aero::casecol::Alfa], model.unitCp[b][aero::casecol::Alfa]);
+    }
+    QVERIFY(largest > 0.0);
+    QCOMPARE(model.selectedCase, 3u);
+    QCOMPARE(program->glView.rotY, 0.0f);
+}
+
+void AeroModelPanelTest::aicCommandsWithoutAModelAreRefused()
+{
+    program->ui.files.push_back(QStringLiteral("/nonexistent/aic.op4"));
+    program->click(AeroModel, 1041);
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    program->click(AeroModel, 1055);
+    program->control(AeroModel, 1029)->setEnabled(true);
+    program->click(AeroModel, 1029);
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QCOMPARE(program->model.aic.rows(), alglib::ae_int_t(0));
+    QCOMPARE(program->model.unitCp.rows(), alglib::ae_int_t(0));
+}
+
+void AeroModelPanelTest::wrongSizeAicIsRefusedAndThePanelSurvives()
+{
+    QTemporaryDir folder;
+    readModel(twoCaeroModel);
+    program->ui.files.push_back(writeIdentityOp4(folder, 2));
+    program->click(AeroModel, 1041);
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    program->ui.answers.push_back(common::Answer::Ok);
+    program->click(AeroModel, 1055);
+
+    QCOMPARE(int(program->ui.questions.size()), 1);
+    QCOMPARE(program->ui.questions[0].text, QStringLiteral("AIC incompatível"));
+    QCOMPARE(program->ui.questions[0].caption, QStringLiteral("Problema"));
+    QCOMPARE(program->model.aic.rows(), alglib::ae_int_t(0));
+    QVERIFY(program->window.controlPanel(AeroModel)->isVisible());
+
+    // Without a format the held AIC is used; it does not fit the boxes either.
+    auto* ascii = program->control<QRadioButton>(AeroModel, 1377);
+    ascii->group()->setExclusive(false);
+    ascii->setChecked(false);
+    program->click(AeroModel, 1055);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Problema"));
+    for (int b = 0; b < 6; ++b)
+        QCOMPARE(program->model.unitCp[b][aero::casecol::Alfa], 0.0);
+    QVERIFY(program->window.controlPanel(AeroModel)->isVisible());
+}
+
+void AeroModelPanelTest::aicOfTheRightSizeIsRead()
+{
+    QTemporaryDir folder;
+    readModel(twoCaeroModel);
+    program->ui.files.push_back(writeIdentityOp4(folder, 6));
+    program->click(AeroModel, 1041);
+    QCOMPARE(program->ui.fileFilters.back(), QStringLiteral("Text Files (*.op4);;All Files (*)"));
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    program->click(AeroModel, 1055);
+    QVERIFY(program->ui.messages.empty());
+    QVERIFY(program->ui.questions.empty());
+    QCOMPARE(program->model.aic.rows(), alglib::ae_int_t(6));
+    QCOMPARE(program->model.aic[2][2], 1.0);
+    QCOMPARE(program->model.unitCp.rows(), alglib::ae_int_t(6));
+}
+
+void AeroModelPanelTest::tabActivationShowsTheModelsSelections()
+{
+    readModel(twoCaeroModel);
+    program->model.selectedComponent = 12;
+    program->model.selectedCase = 16;  // beyond the TRIM list
+    program->model.ui = &common::SilentUi::instance();
+    gui::postPrivateMessage(program->window.controlPanel(AeroModel),
+                            gui::PrivateMessage::TabActivated);
+    QCoreApplication::processEvents();
+    QCOMPARE(combo(1006)->currentIndex(), 12);
+    QCOMPARE(combo(1242)->currentIndex(), -1);
+    QCOMPARE(edit(1036)->text(), QStringLiteral("       6"));
+    QCOMPARE(edit(1040)->text(), QStringLiteral("       2"));
+    QVERIFY(program->model.ui != &common::SilentUi::instance());
+}
+
+QTEST_MAIN(AeroModelPanelTest)
+#include "test_aero_model_panel.moc"

@@ -1,0 +1,217 @@
+// The main window: start-up state, tab switching with its activation message,
+// the shared camera of the views and the view-control buttons.
+
+#include <map>
+#include <memory>
+
+#include <QTabBar>
+#include <QtTest>
+
+#include "gui/curve_panel.h"
+#include "gui/private_messages.h"
+#include "tests/gui/program_fixture.h"
+
+using gui::tabCount;
+using testing_support::PixelCensus;
+using testing_support::Program;
+
+namespace {
+
+// Counts the TabActivated messages that reach each panel.
+class ActivationCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == gui::eventType(gui::PrivateMessage::TabActivated))
+            ++counts[watched];
+        return false;
+    }
+    std::map<QObject*, int> counts;
+};
+
+void sendMouseMove(QWidget* view, QPoint at, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     buttons, modifiers);
+    QApplication::sendEvent(view, &move);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { program = std::make_unique<Program>(); }
+    void cleanup() { program.reset(); }
+
+    void startsOnTheAeroModelTab();
+    void tabSwitchShowsItsPairAndActivatesOnce_data();
+    void tabSwitchShowsItsPairAndActivatesOnce();
+    void switchingBackShowsTheViewNotTheCurvePanel();
+    void viewIsBlackBeforeAModelIsRead();
+    void dragInOneViewTurnsTheCameraOfAll();
+    void viewControlButtonsSetTheCamera_data();
+    void viewControlButtonsSetTheCamera();
+
+private:
+    std::unique_ptr<Program> program;
+};
+
+void MainWindowTest::startsOnTheAeroModelTab()
+{
+    gui::MainWindow& window = program->window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vavivozavev - 3.20 test"));
+    QCOMPARE(window.size(), QSize(1200, 900));
+    const QStringList captions = {"AeroModel", "Hinge Moment", "Pressure Adjust", "Global Adjust",
+                                  "WKK",       "CFD",          "Data Bank",       "Non Stationary",
+                                  "Plot",      "AeroStatic"};
+    QCOMPARE(window.tabBar()->count(), tabCount);
+    for (int t = 0; t < tabCount; ++t)
+        QCOMPARE(window.tabBar()->tabText(t), captions[t]);
+    QCOMPARE(window.tabBar()->currentIndex(), 0);
+    QCOMPARE(window.activeView(), 0);
+    for (int t = 0; t < tabCount; ++t) {
+        QCOMPARE(window.controlPanel(t)->isVisible(), t == 0);
+        QCOMPARE(window.view(t)->isVisible(), t == 0);
+    }
+    QVERIFY(!window.steadyCurvePanel()->isVisible());
+    QVERIFY(!window.unsteadyCurvePanel()->isVisible());
+    // Panels and views sit side by side, the view's size giving every aspect.
+    QVERIFY(window.view(0)->geometry().right() < window.controlPanel(0)->geometry().left());
+    QCOMPARE(program->glView.clientRect.right, window.view(0)->width());
+    QCOMPARE(program->glView.clientRect.bottom, window.view(0)->height());
+    QCOMPARE(window.controlPanel(0)->objectName(), QStringLiteral("dialog103"));
+    QCOMPARE(window.view(9)->objectName(), QStringLiteral("view162"));
+}
+
+void MainWindowTest::tabSwitchShowsItsPairAndActivatesOnce_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("announced");
+    const bool announced[tabCount] = {true, true, true, true, false, false, true, true, true, true};
+    for (int t = 1; t < tabCount; ++t)
+        QTest::addRow("tab %d", t) << t << announced[t];
+    QTest::newRow("back to AeroModel") << 0 << true;
+}
+
+void MainWindowTest::tabSwitchShowsItsPairAndActivatesOnce()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, announced);
+    gui::MainWindow& window = program->window;
+    if (tab == 0) {
+        window.tabBar()->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+    }
+    ActivationCounter counter;
+    for (int t = 0; t < tabCount; ++t)
+        window.controlPanel(t)->installEventFilter(&counter);
+
+    QTabBar* bar = window.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    QCoreApplication::processEvents();
+
+    QCOMPARE(window.activeView(), tab);
+    for (int t = 0; t < tabCount; ++t) {
+        QCOMPARE(window.controlPanel(t)->isVisible(), t == tab);
+        QCOMPARE(window.view(t)->isVisible(), t == tab);
+        QCOMPARE(counter.counts[window.controlPanel(t)], t == tab && announced ? 1 : 0);
+    }
+}
+
+// Pressure Adjust shows its curve panel in place of its view; a switch away and
+// back shows the 3-D view again.
+void MainWindowTest::switchingBackShowsTheViewNotTheCurvePanel()
+{
+    gui::MainWindow& window = program->window;
+    window.tabBar()->setCurrentIndex(gui::tab::PressureAdjust);
+    window.view(gui::tab::PressureAdjust)->hide();
+    window.steadyCurvePanel()->show();
+    window.tabBar()->setCurrentIndex(gui::tab::Wkk);
+    window.tabBar()->setCurrentIndex(gui::tab::PressureAdjust);
+    QVERIFY(window.view(gui::tab::PressureAdjust)->isVisible());
+    QVERIFY(!window.steadyCurvePanel()->isVisible());
+}
+
+void MainWindowTest::viewIsBlackBeforeAModelIsRead()
+{
+    for (int t : {0, 1, 2, 5, 6, 7}) {
+        program->window.tabBar()->setCurrentIndex(t);
+        const PixelCensus census(program->window.view(t)->grabFramebuffer());
+        QVERIFY2(census.black > 0, qPrintable(QString("view %1").arg(t)));
+        QCOMPARE(census.white + census.translucentBlue + census.translucentRed, 0);
+    }
+}
+
+void MainWindowTest::dragInOneViewTurnsTheCameraOfAll()
+{
+    gui::MainWindow& window = program->window;
+    QWidget* view0 = window.view(0);
+    sendMouseMove(view0, QPoint(100, 100), Qt::NoButton);
+    sendMouseMove(view0, QPoint(130, 110), Qt::LeftButton);
+    QCOMPARE(program->glView.rotX, 30.0f);
+    QCOMPARE(program->glView.rotY, 10.0f);
+    sendMouseMove(view0, QPoint(140, 110), Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(program->glView.zoom, 101.0f);
+
+    window.tabBar()->setCurrentIndex(gui::tab::PressureAdjust);
+    QCOMPARE(&window.view(gui::tab::PressureAdjust)->glView(), &program->glView);
+    // The drag continues in the other view from the last position.
+    sendMouseMove(window.view(gui::tab::PressureAdjust), QPoint(150, 110), Qt::LeftButton);
+    QCOMPARE(program->glView.rotX, 40.0f);
+}
+
+void MainWindowTest::viewControlButtonsSetTheCamera_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<float>("rotY");
+    QTest::addColumn<float>("rotX");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<float>("pivotX");
+    // The camera starts turned, panned and zoomed: rotY 5, rotX 7, pan (3, 4),
+    // zoom 50, pivot (20, 1, 2); X_REF is 12.5.
+    using namespace gui::tab;
+    QTest::newRow("AeroModel top") << int(AeroModel) << 1048 << 0.f << 0.f << 50.f << 20.f;
+    QTest::newRow("AeroModel side") << int(AeroModel) << 1049 << 90.f << 90.f << 50.f << 20.f;
+    QTest::newRow("AeroModel front") << int(AeroModel) << 1050 << 90.f << 0.f << 50.f << 20.f;
+    QTest::newRow("Pressure Adjust side") << int(PressureAdjust) << 1049 << 90.f << 270.f << 50.f
+                                          << 20.f;
+    QTest::newRow("Pressure Adjust pivot") << int(PressureAdjust) << 1051 << 5.f << 7.f << 50.f
+                                           << 12.5f;
+    QTest::newRow("Data Bank zoom in") << int(DataBank) << 1052 << 5.f << 7.f << 49.f << 20.f;
+    QTest::newRow("Plot zoom out") << int(Plot) << 1053 << 5.f << 7.f << 51.f << 20.f;
+    QTest::newRow("Non Stationary side") << int(NonStationary) << 1049 << 90.f << 270.f << 50.f
+                                         << 20.f;
+    QTest::newRow("Plot reset") << int(Plot) << 1055 << 0.f << 0.f << 100.f << 20.f;
+}
+
+void MainWindowTest::viewControlButtonsSetTheCamera()
+{
+    QFETCH(int, tab);
+    QFETCH(int, button);
+    views::GlView& camera = program->glView;
+    camera.rotY = 5;
+    camera.rotX = 7;
+    camera.panX = 3;
+    camera.panY = 4;
+    camera.zoom = 50;
+    camera.pivotY = 1;
+    camera.pivotZ = 2;
+    program->model.referenceValues[aero::refvalue::XRef] = 12.5;
+    program->window.tabBar()->setCurrentIndex(tab);
+
+    program->click(tab, button);
+
+    QTEST(camera.rotY, "rotY");
+    QTEST(camera.rotX, "rotX");
+    QTEST(camera.zoom, "zoom");
+    QTEST(camera.pivotX, "pivotX");
+    const bool reset = button == 1055;
+    QCOMPARE(camera.panX, reset ? 0.f : 3.f);
+    QCOMPARE(camera.pivotY, button == 1051 ? 0.f : 1.f);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

@@ -1,0 +1,71 @@
+// Mouse motion over a view: which camera field each drag changes and how the
+// last position follows the mouse.
+
+#include <QtTest>
+
+#include "views/camera_drag.h"
+
+using views::CameraDrag;
+using views::DragKeys;
+using views::GlView;
+
+class CameraDragTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dragChangesOneCameraField_data();
+    void dragChangesOneCameraField();
+    void firstMoveAfterPressingCountsFromTheLastMove();
+};
+
+void CameraDragTest::dragChangesOneCameraField_data()
+{
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<float>("rotX");
+    QTest::addColumn<float>("rotY");
+    QTest::addColumn<float>("panX");
+    QTest::addColumn<float>("panY");
+    QTest::addColumn<float>("zoom");
+    // Each row moves the mouse by (+8, -3) pixels.
+    QTest::newRow("plain drag turns") << true << false << false << 8.0f << -3.0f << 0.0f << 0.0f
+                                      << 100.0f;
+    QTest::newRow("ctrl pans") << true << false << true << 0.0f << 0.0f << -3.0f << 8.0f << 100.0f;
+    QTest::newRow("shift zooms") << true << true << false << 0.0f << 0.0f << 0.0f << 0.0f << 100.8f;
+    QTest::newRow("shift and ctrl do nothing") << true << true << true << 0.0f << 0.0f << 0.0f
+                                               << 0.0f << 100.0f;
+    QTest::newRow("no button does nothing") << false << false << false << 0.0f << 0.0f << 0.0f
+                                            << 0.0f << 100.0f;
+}
+
+void CameraDragTest::dragChangesOneCameraField()
+{
+    QFETCH(bool, left);
+    QFETCH(bool, shift);
+    QFETCH(bool, ctrl);
+    GlView view;
+    CameraDrag drag;
+    drag.move(view, 100, 50, {});
+    drag.move(view, 108, 47, DragKeys{left, shift, ctrl});
+    QTEST(view.rotX, "rotX");
+    QTEST(view.rotY, "rotY");
+    QTEST(view.panX, "panX");
+    QTEST(view.panY, "panY");
+    QTEST(view.zoom, "zoom");
+}
+
+// There is no press handling: every move, with or without a button, updates
+// the last position, so a drag starts where the mouse last was.
+void CameraDragTest::firstMoveAfterPressingCountsFromTheLastMove()
+{
+    GlView view;
+    CameraDrag drag;
+    drag.move(view, 10, 10, DragKeys{false, true, true});
+    drag.move(view, 40, 20, DragKeys{true, true, true});
+    drag.move(view, 45, 22, DragKeys{true, false, false});
+    QCOMPARE(view.rotX, 5.0f);
+    QCOMPARE(view.rotY, 2.0f);
+}
+
+QTEST_MAIN(CameraDragTest)
+#include "test_camera_drag.moc"

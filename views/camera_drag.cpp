@@ -1,0 +1,24 @@
+#include "views/camera_drag.h"
+
+namespace views {
+
+void CameraDrag::move(GlView& view, int x, int y, DragKeys keys)
+{
+    const float dx = float(x - lastX_);
+    const float dy = float(y - lastY_);
+    if (keys.leftButton) {
+        if (keys.shift && !keys.ctrl) {
+            view.zoom += 0.1f * dx;
+        } else if (keys.ctrl && !keys.shift) {
+            view.panX += dy;
+            view.panY += dx;
+        } else if (!keys.ctrl && !keys.shift) {
+            view.rotY += dy;
+            view.rotX += dx;
+        }
+    }
+    lastX_ = x;
+    lastY_ = y;
+}
+
+}  // namespace views
