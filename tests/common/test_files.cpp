@@ -8,39 +8,21 @@
 
 #include "common/atomic_file.h"
 #include "common/text_lines.h"
+#include "tests/support/temp_folder.h"
 
 using namespace common;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder : public ::testing::Test {
+class TempFolder : public testing_support::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("files_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string slurp(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void spit(const fs::path& p, const std::string& text)
-    {
-        std::ofstream(p, std::ios::binary) << text;
-    }
+    void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    std::string slurp(const fs::path& p) { return read(p); }
     std::size_t entries()
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
     }
-
-    fs::path folder;
 };
 
 using LineReading = TempFolder;

@@ -16,6 +16,7 @@
 #include "model/components.h"
 #include "tests/support/aero_deck_generator.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -91,23 +92,12 @@ std::string summary(const AeroModelData& m)
     return s;
 }
 
-class AeroModelFileTest : public ::testing::Test {
+class AeroModelFileTest : public testing_support::TempFolderTest {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("aero_model_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
+        TempFolderTest::SetUp();
         model.ui = &ui;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path write(const std::string& name, const std::string& text)
-    {
-        const fs::path p = folder / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
     }
 
     fs::path writeDeck(std::size_t boxes, CardForm form)
@@ -121,7 +111,6 @@ protected:
 
     bool readBoth(const fs::path& p) { return readAeroModelFile(model, p) && readGridPoints(model, p); }
 
-    fs::path folder;
     AeroModelData model;
     testing_support::RecordingUi ui;
 };

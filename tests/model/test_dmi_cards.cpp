@@ -9,6 +9,7 @@
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -22,14 +23,11 @@ alglib::real_2d_array zeros(int n)
     return m;
 }
 
-class DmiFiles : public ::testing::Test {
+class DmiFiles : public testing_support::TempFolderTest {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("dmi_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
+        TempFolderTest::SetUp();
         model.ui = &ui;
         model.boxes.resize(3);
         resizeZeroed(model.correctionFactors, 3, 20);
@@ -37,14 +35,8 @@ protected:
             for (int j = 0; j < 20; ++j)
                 model.correctionFactors[i][j] = 1.0;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    fs::path write(const std::string& text)
-    {
-        const fs::path p = folder / "cards.dat";
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
+    fs::path write(const std::string& text) { return TempFolderTest::write("cards.dat", text); }
 
     // A factor file as the WKK tab writes it: each box's factor twice.
     std::string factorFile(const double factors[], int n)
@@ -59,7 +51,6 @@ protected:
         return text;
     }
 
-    fs::path folder;
     AeroModelData model;
     testing_support::RecordingUi ui;
 };

@@ -10,34 +10,23 @@
 #include "model/output4_file.h"
 #include "model/output4_readers.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
 
 namespace {
 
-class Output4Test : public ::testing::Test {
+class Output4Test : public testing_support::TempFolderTest {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() /
-                 ("op4_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
+        TempFolderTest::SetUp();
         model.ui = &ui;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path write(const std::string& name, const std::string& text)
-    {
-        const fs::path p = folder / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
     }
 
     void useBoxes(std::size_t n) { model.boxes.resize(n); }
 
-    fs::path folder;
     AeroModelData model;
     testing_support::RecordingUi ui;
 };
