@@ -83,6 +83,43 @@ Result checkProductShape(const Matrix& a, Op opA, const Matrix& b, Op opB, const
     return ok();
 }
 
+// Row-major copy of a square matrix, for LAPACK to work on while `a` stays as it was.
+template <class Lapack, class Matrix>
+std::vector<Lapack> squareCopy(const Matrix& a)
+{
+    const ae_int_t n = a.rows();
+    std::vector<Lapack> work(static_cast<std::size_t>(n * n));
+    for (ae_int_t i = 0; i < n; ++i)
+        std::copy_n(reinterpret_cast<const Lapack*>(&a[i][0]), n, work.data() + i * n);
+    return work;
+}
+
+// LU factors in place; a matrix singular to machine precision (reciprocal
+// condition number below epsilon) is refused.
+Result factorize(std::vector<double>& lu, ae_int_t n, std::vector<lapack_int>& pivots)
+{
+    const lapack_int ld = static_cast<lapack_int>(n);
+    const double norm = LAPACKE_dlange(LAPACK_ROW_MAJOR, '1', ld, ld, lu.data(), ld);
+    pivots.resize(static_cast<std::size_t>(n));
+    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0)
+        return singular(n);
+    double rcond = 0.0;
+    LAPACKE_dgecon(LAPACK_ROW_MAJOR, '1', ld, lu.data(), ld, norm, &rcond);
+    return rcond >= DBL_EPSILON ? ok() : singular(n);
+}
+
+Result factorize(std::vector<lapack_complex_double>& lu, ae_int_t n, std::vector<lapack_int>& pivots)
+{
+    const lapack_int ld = static_cast<lapack_int>(n);
+    const double norm = LAPACKE_zlange(LAPACK_ROW_MAJOR, '1', ld, ld, lu.data(), ld);
+    pivots.resize(static_cast<std::size_t>(n));
+    if (LAPACKE_zgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0)
+        return singular(n);
+    double rcond = 0.0;
+    LAPACKE_zgecon(LAPACK_ROW_MAJOR, '1', ld, lu.data(), ld, norm, &rcond);
+    return rcond >= DBL_EPSILON ? ok() : singular(n);
+}
+
 }  // namespace
 
 Result invert(alglib::real_2d_array& a)
@@ -92,19 +129,11 @@ Result invert(alglib::real_2d_array& a)
         return badShape("inverse of a non-square matrix");
     if (n == 0)
         return ok();
-    // Factor a copy, so that a singular matrix leaves `a` as it was.
+    std::vector<double> work = squareCopy<double>(a);
+    std::vector<lapack_int> pivots;
+    if (Result factored = factorize(work, n, pivots); !factored)
+        return factored;
     const lapack_int ld = static_cast<lapack_int>(n);
-    std::vector<double> work(static_cast<std::size_t>(n * n));
-    for (ae_int_t i = 0; i < n; ++i)
-        std::copy_n(&a[i][0], n, work.data() + i * n);
-    const double norm = LAPACKE_dlange(LAPACK_ROW_MAJOR, '1', ld, ld, work.data(), ld);
-    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
-    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, work.data(), ld, pivots.data()) != 0)
-        return singular(n);
-    double rcond = 0.0;
-    LAPACKE_dgecon(LAPACK_ROW_MAJOR, '1', ld, work.data(), ld, norm, &rcond);
-    if (!(rcond >= DBL_EPSILON))
-        return singular(n);
     if (LAPACKE_dgetri(LAPACK_ROW_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
         return singular(n);
     for (ae_int_t i = 0; i < n; ++i)
@@ -119,18 +148,11 @@ Result invert(alglib::complex_2d_array& a)
         return badShape("inverse of a non-square matrix");
     if (n == 0)
         return ok();
+    std::vector<lapack_complex_double> work = squareCopy<lapack_complex_double>(a);
+    std::vector<lapack_int> pivots;
+    if (Result factored = factorize(work, n, pivots); !factored)
+        return factored;
     const lapack_int ld = static_cast<lapack_int>(n);
-    std::vector<lapack_complex_double> work(static_cast<std::size_t>(n * n));
-    for (ae_int_t i = 0; i < n; ++i)
-        std::copy_n(reinterpret_cast<const lapack_complex_double*>(&a[i][0]), n, work.data() + i * n);
-    const double norm = LAPACKE_zlange(LAPACK_ROW_MAJOR, '1', ld, ld, work.data(), ld);
-    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
-    if (LAPACKE_zgetrf(LAPACK_ROW_MAJOR, ld, ld, work.data(), ld, pivots.data()) != 0)
-        return singular(n);
-    double rcond = 0.0;
-    LAPACKE_zgecon(LAPACK_ROW_MAJOR, '1', ld, work.data(), ld, norm, &rcond);
-    if (!(rcond >= DBL_EPSILON))
-        return singular(n);
     if (LAPACKE_zgetri(LAPACK_ROW_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
         return singular(n);
     for (ae_int_t i = 0; i < n; ++i)
@@ -146,18 +168,11 @@ Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b)
                         " matrix and " + std::to_string(b.rows()) + " right-hand-side rows");
     if (n == 0 || b.cols() == 0)
         return ok();
+    std::vector<double> lu = squareCopy<double>(a);
+    std::vector<lapack_int> pivots;
+    if (Result factored = factorize(lu, n, pivots); !factored)
+        return factored;
     const lapack_int ld = static_cast<lapack_int>(n);
-    std::vector<double> lu(static_cast<std::size_t>(n * n));
-    for (ae_int_t i = 0; i < n; ++i)
-        std::copy_n(&a[i][0], n, lu.data() + i * n);
-    const double norm = LAPACKE_dlange(LAPACK_ROW_MAJOR, '1', ld, ld, lu.data(), ld);
-    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
-    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0)
-        return singular(n);
-    double rcond = 0.0;
-    LAPACKE_dgecon(LAPACK_ROW_MAJOR, '1', ld, lu.data(), ld, norm, &rcond);
-    if (!(rcond >= DBL_EPSILON))
-        return singular(n);
     LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', ld, static_cast<lapack_int>(b.cols()), lu.data(), ld,
                    pivots.data(), data(b), stride(b));
     return ok();
