@@ -1,0 +1,201 @@
+// The enhanced-metafile export of a V-g-f plot, read back record by record and
+// by an independent converter: the description, the frame, the texts of
+// axes, titles and text boxes, the clip of each pane, and what a file that
+// cannot be written does.
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/vibrascan/controls/plot_fixture.h"
+#include "vibrascan/controls/emf_rich_text_box.h"
+#include "vibrascan/controls/evm_plot.h"
+#include "vibrascan/controls/gdi_drawing.h"
+#include "vibrascan/controls/plot_pane.h"
+
+using namespace vibrascan;
+
+namespace {
+
+std::string fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// A plot of two modes of the fixture file with a reference speed and a
+// damping line.
+struct FixturePlot {
+    std::shared_ptr<EVM> evolution = plot_fixture::loadEvolution("three_modes.evm");
+    EvmPlot plot;
+
+    explicit FixturePlot(QSize size, bool withSeries = true)
+    {
+        if (withSeries) {
+            for (int i = 0; i < 2; ++i) {
+                auto series = std::make_shared<Series>();
+                series->AeMode = evolution->Modes[std::size_t(i)];
+                series->ColorIndex = i == 0 ? 0xFF0000 : 0x008000;
+                plot.SeriesCollection().push_back(series);
+            }
+        }
+        plot.resize(size);
+        plot.show();
+        if (!QTest::qWaitForWindowExposed(&plot))
+            qFatal("the plot is not shown");
+        plot.SetScale(0, 400, 0, 15, 0, 0.1f);
+        plot.AddRef(250, QStringLiteral("VD"));
+        plot.AddDampLine(0.05f, QStringLiteral("g = 5.00 %"));
+    }
+
+    emf_walk::Picture exported(const QTemporaryDir& folder, const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        const Status status = plot.ExportPic(path);
+        if (status)
+            qFatal("export failed: %s", status->description.c_str());
+        return emf_walk::read(fileBytes(path));
+    }
+};
+
+}  // namespace
+
+class EmfExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void exportedPlotReadsBack()
+    {
+        QTemporaryDir folder;
+        FixturePlot fixture(QSize(715, 1035));
+        const emf_walk::Picture picture = fixture.exported(folder, "plot.emf");
+        QVERIFY(picture.valid);
+
+        QCOMPARE(picture.description, QStringLiteral("Vibrascan") + QChar(0) +
+                                          QStringLiteral("Created by Vantor") + QChar(0) +
+                                          QChar(0));
+        // The frame is the plot's client area.
+        const int dpi = screenDpi(fixture.plot);
+        QCOMPARE(picture.bounds, QRect(0, 0, 715, 1035));
+        QVERIFY(std::abs(picture.frame.right() - 715 * 2540.0 / dpi) <= 1);
+        QVERIFY(std::abs(picture.frame.bottom() - 1035 * 2540.0 / dpi) <= 1);
+        QCOMPARE(picture.rectangles.front(), QRect(0, 0, 716, 1036));  // the white background
+
+        // Axis labels and titles, the reference speed, the damping line's
+        // caption and the text boxes, as text.
+        const QStringList strings = picture.strings();
+        for (const char* label :
+             {"57", "114", "171", "229", "286", "343", "12.0", "9.0", "6.0", "3.0", "0.02",
+              "0.04", "0.06", "0.08", "V(keas)", "f(Hz)", "g", "VD", "g = 5.00 %"})
+            QVERIFY2(strings.contains(QString::fromUtf8(label)), label);
+        for (const char* text : {"Insert Header", "Insert Legend", "Insert Subtitle"})
+            QVERIFY2(picture.allText().contains(QString::fromUtf8(text)), text);
+
+        // Each pane is clipped to its place: the frequency pane, then the
+        // damping pane on top; their curves lie inside.
+        QCOMPARE(picture.clips, (std::vector<QRect>{fixture.plot.vfPlot()->geometry(),
+                                                    fixture.plot.vgPlot()->geometry()}));
+        int clippedCurves = 0;
+        for (const emf_walk::Line& line : picture.lines)
+            if (line.pen.color == 0xFF0000 || line.pen.color == 0x008000) {
+                QVERIFY(line.clip.has_value());
+                ++clippedCurves;
+            }
+        QCOMPARE(clippedCurves, 2 * 2 * 2);  // two panes, two modes, two segments
+    }
+
+    void pictureSizeFollowsThePlot()
+    {
+        QTemporaryDir folder;
+        FixturePlot small(QSize(500, 700));
+        FixturePlot large(QSize(1000, 1400));
+        const QRect smallFrame = small.exported(folder, "small.emf").frame;
+        const QRect largeFrame = large.exported(folder, "large.emf").frame;
+        QVERIFY(std::abs(largeFrame.right() - 2 * smallFrame.right()) <= 2);
+        QVERIFY(std::abs(largeFrame.bottom() - 2 * smallFrame.bottom()) <= 2);
+    }
+
+    void exportLeavesThePlotAsItWas()
+    {
+        QTemporaryDir folder;
+        FixturePlot fixture(QSize(715, 1035));
+        QList<QRect> places;
+        for (QWidget* child : fixture.plot.findChildren<QWidget*>())
+            places << child->geometry();
+        const QImage damping = fixture.plot.vgPlot()->surface();
+        const int caret = fixture.plot.Header()->SelStart();
+        fixture.exported(folder, "plot.emf");
+        QList<QRect> after;
+        for (QWidget* child : fixture.plot.findChildren<QWidget*>())
+            after << child->geometry();
+        QCOMPARE(after, places);
+        QCOMPARE(fixture.plot.vgPlot()->surface(), damping);
+        QCOMPARE(fixture.plot.Header()->SelStart(), caret);
+    }
+
+    void plotWithoutSeriesStillHasItsFrame()
+    {
+        QTemporaryDir folder;
+        FixturePlot fixture(QSize(715, 1035), false);
+        const emf_walk::Picture picture = fixture.exported(folder, "empty.emf");
+        QVERIFY(picture.valid);
+        QVERIFY(picture.strings().contains("V(keas)"));
+        QVERIFY(picture.strings().contains("VD"));
+        QVERIFY(picture.strings().contains("g = 5.00 %"));
+        QVERIFY(picture.allText().contains("Insert Legend"));
+        int dampingLines = 0;
+        for (const emf_walk::Line& line : picture.lines)
+            dampingLines += line.pen.style == U_PS_DASHDOT;
+        QCOMPARE(dampingLines, 1);
+    }
+
+    void fileThatCannotBeWrittenIsReported()
+    {
+        QTemporaryDir folder;
+        FixturePlot fixture(QSize(400, 500));
+        const QString path = folder.filePath("missing/plot.emf");
+        const Status status = fixture.plot.ExportPic(path);
+        QVERIFY(status.has_value());
+        QCOMPARE(status->number, int(errnum::FileAccess));
+        QVERIFY(!QFile::exists(path));
+
+        // An existing picture is replaced only by a complete one.
+        const QString existing = folder.filePath("plot.emf");
+        QVERIFY(!fixture.plot.ExportPic(existing));
+        QVERIFY(emf_walk::read(fileBytes(existing)).valid);
+    }
+
+    void independentConverterReadsThePicture()
+    {
+        const QString converter = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
+        if (converter.isEmpty())
+            QSKIP("emf2svg-conv is not installed");
+        QTemporaryDir folder;
+        FixturePlot fixture(QSize(715, 1035));
+        fixture.exported(folder, "plot.emf");
+        QProcess process;
+        process.start(converter, {QStringLiteral("-i"), folder.filePath("plot.emf"),
+                                  QStringLiteral("-o"), folder.filePath("plot.svg")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QFile svgFile(folder.filePath("plot.svg"));
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(svgFile.readAll());
+        // The converter takes the width from the inclusive bounds, one short.
+        const QRegularExpressionMatch width =
+            QRegularExpression(QStringLiteral("<svg [^>]*width=\"([0-9.]+)\"")).match(svg);
+        QVERIFY(width.hasMatch());
+        QVERIFY(std::abs(width.captured(1).toDouble() - 715) <= 1);
+        QVERIFY(svg.contains(QStringLiteral("<![CDATA[V(keas)]]>")));
+        QVERIFY(svg.contains(QStringLiteral("font-family=\"Arial\"")));
+        QCOMPARE(svg.count(QStringLiteral("<clipPath")), 2);
+        QVERIFY(svg.contains(QStringLiteral("stroke=\"#0000FF\"")));  // mode 1 in blue
+    }
+};
+
+QTEST_MAIN(EmfExportTest)
+#include "test_vs_emf_export.moc"

@@ -1,0 +1,83 @@
+#pragma once
+// The paint engine of an enhanced metafile: what a QPainter draws becomes EMF
+// records, so the plot's drawing routines write a metafile exactly as they draw
+// on screen. Lines, polygons, rectangles and ellipses become the matching
+// records with GDI pens and brushes; text becomes text records with its font
+// and colour (never glyph outlines); rectangular clips become clip records.
+// Images are not part of the plot and are not written.
+
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include <QBrush>
+#include <QFont>
+#include <QPaintEngine>
+#include <QPen>
+#include <QTransform>
+
+namespace vibrascan {
+
+class EmfRecords;
+
+class EmfPaintEngine : public QPaintEngine {
+public:
+    EmfPaintEngine(EmfRecords& records, int dpi);
+
+    bool begin(QPaintDevice* device) override;
+    bool end() override;
+    void updateState(const QPaintEngineState& state) override;
+
+    void drawLines(const QLineF* lines, int lineCount) override;
+    void drawRects(const QRectF* rects, int rectCount) override;
+    void drawEllipse(const QRectF& rect) override;
+    void drawPath(const QPainterPath& path) override;
+    void drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode) override;
+    void drawTextItem(const QPointF& p, const QTextItem& textItem) override;
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override;
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    // What a GDI object is made of; a new object is created only when it changes.
+    using PenKey = std::tuple<std::uint32_t, std::int32_t, std::uint32_t>;  // style, width, colour
+    using BrushKey = std::tuple<std::uint32_t, std::uint32_t>;              // style, colour
+    using FontKey = std::tuple<QString, int, int, bool, bool, bool>;  // face, height, weight, ...
+
+    void updateClip(const QPaintEngineState& state);
+    // Back to no clip (the whole picture).
+    void resetClip();
+    void selectPen();
+    void selectBrush();
+    void selectFont(const QFont& font);
+    void selectTextColor(const QColor& color);
+    // Creates an object in a new slot with `create`, selects it and deletes the
+    // one it replaces.
+    template <typename Create>
+    void replaceObject(std::uint32_t& current, Create create);
+    // Selects the stock object back and deletes the current one.
+    void releaseObject(std::uint32_t& current, std::uint32_t stockObject);
+
+    void emitPolyline(const std::vector<QPointF>& points);
+    void emitPolygon(const std::vector<QPointF>& points);
+    // Rectangles and ellipses stay upright under the transform.
+    bool keepsRectangles() const;
+    int fontPixelHeight(const QFont& font) const;
+
+    EmfRecords& records_;
+    int dpi_;
+    QTransform transform_;
+    QPen pen_;
+    QBrush brush_;
+
+    std::optional<PenKey> selectedPen_;
+    std::optional<BrushKey> selectedBrush_;
+    std::optional<FontKey> selectedFont_;
+    std::optional<std::uint32_t> textColor_;
+    std::uint32_t penHandle_ = 0;
+    std::uint32_t brushHandle_ = 0;
+    std::uint32_t fontHandle_ = 0;
+    bool clipped_ = false;
+};
+
+}  // namespace vibrascan

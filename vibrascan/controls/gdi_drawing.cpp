@@ -1,0 +1,103 @@
+#include "vibrascan/controls/gdi_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QWidget>
+
+#include "vibrascan/app/data/number_text.h"
+
+namespace vibrascan {
+
+QColor colorFromRef(std::int32_t colorRef)
+{
+    const auto value = static_cast<std::uint32_t>(colorRef);
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+std::int32_t colorRef(const QColor& color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+QPen windowsPen(std::int32_t style, int width, std::int32_t colorRef)
+{
+    Qt::PenStyle qtStyle = Qt::SolidLine;
+    switch (style) {
+    case 1:
+        qtStyle = Qt::DashLine;
+        break;
+    case 2:
+        qtStyle = Qt::DotLine;
+        break;
+    case 3:
+        qtStyle = Qt::DashDotLine;
+        break;
+    case 4:
+        qtStyle = Qt::DashDotDotLine;
+        break;
+    case 5:
+        qtStyle = Qt::NoPen;
+        break;
+    default:
+        break;
+    }
+    // A cosmetic pen (width 0) stays one pixel whatever the painter's transform.
+    QPen pen(colorFromRef(colorRef), std::max(width, 0), qtStyle);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+int nearest(double value)
+{
+    // A point far outside the view (or no number at all) still has to become
+    // a pixel; GDI's coordinates stop well inside this range.
+    constexpr double limit = 1 << 27;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(roundHalfEven(std::clamp(value, -limit, limit)));
+}
+
+int screenDpi(const QWidget& widget)
+{
+    return widget.logicalDpiY();
+}
+
+double pointsToPixels(double points, int dpi)
+{
+    return points * dpi / 72.0;
+}
+
+int fontPixelSize(double points, int dpi)
+{
+    return std::max(1, static_cast<int>(std::lround(pointsToPixels(points, dpi))));
+}
+
+int twipsToPixels(double twips, int dpi)
+{
+    return nearest(twips * dpi / 1440.0);
+}
+
+double pixelsToTwips(int pixels, int dpi)
+{
+    return pixels * 1440.0 / dpi;
+}
+
+void drawAlignedText(QPainter& painter, QPointF reference, const QString& text, TextH h, TextV v)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF metrics(painter.font());
+    double x = reference.x();
+    if (h == TextH::Center)
+        x -= metrics.horizontalAdvance(text) / 2.0;
+    else if (h == TextH::Right)
+        x -= metrics.horizontalAdvance(text);
+    const double baseline =
+        v == TextV::Top ? reference.y() + metrics.ascent() : reference.y() - metrics.descent();
+    painter.drawText(QPointF(x, baseline), text);
+}
+
+}  // namespace vibrascan
