@@ -93,6 +93,32 @@ TEST(Numbers, SinglePrecisionRounding)
     EXPECT_EQ(toSingle(0.5), 0.5);
 }
 
+namespace {
+
+struct SixValues {
+    int id;
+    double a, b, c, d, e, f;
+};
+
+// The shape of record initialisation that g++ 12's straight-line vectoriser
+// miscompiles (the last values stored unrounded) unless it is switched off.
+__attribute__((noinline)) SixValues roundedRecord(int id, const double* v)
+{
+    return SixValues{id, toSingle(v[0]), toSingle(v[1]), toSingle(v[2]),
+                     toSingle(v[3]), toSingle(v[4]), toSingle(v[5])};
+}
+
+}  // namespace
+
+TEST(Numbers, SinglePrecisionRoundingSurvivesVectorisation)
+{
+    const double v[6] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.7};
+    const SixValues r = roundedRecord(1, v);
+    const double got[6] = {r.a, r.b, r.c, r.d, r.e, r.f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(got[i], static_cast<double>(static_cast<float>(v[i]))) << "value " << i;
+}
+
 TEST(Numbers, DecimalCommaLocaleChangesNothing)
 {
     testing_support::CommaLocale locale;
