@@ -24,6 +24,7 @@
 #include "common/core_ui.h"
 #include "model/aero_box.h"
 #include "model/cfd_records.h"
+#include "model/mode_spline_matrix.h"
 #include "model/model_cards.h"
 #include "model/reference_records.h"
 #include "model/shared_matrix.h"
@@ -126,9 +127,9 @@ struct AeroModelData : Vec3Math {
     // Progress and messages of long operations: the active tab's, or silence.
     common::CoreUi* ui = &common::SilentUi::instance();
     std::int32_t tunnelBlockCount = 0;
-    SharedMatrix modeCornerMatrix;        // 12 rows a box, 3 columns a structural GRID
-    SharedMatrix modeSlopeMatrix;         // 3 rows a box
-    SharedMatrix modeQuarterChordMatrix;  // 3 rows a box
+    ModeSplineMatrix modeCornerMatrix{4};        // 12 rows a box, 3 columns a structural GRID
+    ModeSplineMatrix modeSlopeMatrix{1};         // 3 rows a box
+    ModeSplineMatrix modeQuarterChordMatrix{1};  // 3 rows a box
     std::vector<double> modeSlopes;
     std::vector<double> modeQuarterChordDisplacements;
     std::vector<double> modeCornerDisplacements;

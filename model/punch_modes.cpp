@@ -1,0 +1,180 @@
+#include "model/punch_modes.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "common/text_lines.h"
+#include "model/aero_model_data.h"
+#include "model/punch_file.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Punch Mode - Dynamic Model";
+
+void reportError(const AeroModelData& model, const std::string& text)
+{
+    model.ui->message(text, caption, common::MessageIcon::Error);
+}
+
+std::string quoted(const std::filesystem::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+bool readBlocks(const AeroModelData& model, const std::filesystem::path& path, std::vector<PunchBlock>& blocks)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    if (!common::readTextLines(path, lines, error)) {
+        reportError(model, error);
+        return false;
+    }
+    if (!parsePunchBlocks(lines, blocks, error)) {
+        reportError(model, "Cannot read the punch file " + quoted(path) + ".\n" + error + ".");
+        return false;
+    }
+    return true;
+}
+
+std::string plural(std::size_t count, const std::string& one, const std::string& many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the reader passed over, as lines of a message; empty when nothing.
+std::string leftOut(const std::vector<PunchBlock>& blocks)
+{
+    std::size_t complexBlocks = 0, otherBlocks = 0, otherPoints = 0;
+    std::set<std::string> otherTypes;
+    for (const PunchBlock& block : blocks) {
+        otherPoints += block.otherPoints;
+        if (block.kind == PunchBlockKind::ComplexEigenvector)
+            ++complexBlocks;
+        if (block.kind == PunchBlockKind::OtherResult) {
+            ++otherBlocks;
+            otherTypes.insert(block.heading);
+        }
+    }
+    std::string text;
+    if (complexBlocks > 0)
+        text += "\n- " + plural(complexBlocks, "block", "blocks") + " of complex eigenvectors";
+    if (otherBlocks > 0) {
+        std::string types;
+        for (const std::string& type : otherTypes)
+            types += (types.empty() ? "" : ", ") + type;
+        text += "\n- " + plural(otherBlocks, "block", "blocks") + " of other results (" + types + ")";
+    }
+    if (otherPoints > 0)
+        text += "\n- " + plural(otherPoints, "scalar or extra point", "scalar or extra points");
+    return text;
+}
+
+std::vector<ModeGridDisplacement> modeOf(const PunchBlock& block)
+{
+    std::vector<ModeGridDisplacement> mode;
+    mode.reserve(block.grids.size());
+    for (const PunchPointVector& point : block.grids) {
+        // Rounded in a loop: g++ 12.2 at -O2 vectorises six rounded struct
+        // initialisers wrongly and stores the last two unrounded.
+        std::array<double, 6> values{point.translation[0], point.translation[1], point.translation[2],
+                                     point.rotation[0],    point.rotation[1],    point.rotation[2]};
+        for (double& value : values)
+            value = common::toSingle(value);
+        mode.push_back({point.id, values[0], values[1], values[2], values[3], values[4], values[5]});
+    }
+    return mode;
+}
+
+const PunchBlock* findMode(const std::vector<PunchBlock>& blocks, int mode)
+{
+    const auto found = std::find_if(blocks.begin(), blocks.end(), [mode](const PunchBlock& block) {
+        return block.kind == PunchBlockKind::RealEigenvector && block.mode == mode;
+    });
+    return found != blocks.end() ? &*found : nullptr;
+}
+
+}  // namespace
+
+bool readPunchModes(AeroModelData& model, const std::filesystem::path& path)
+{
+    std::vector<PunchBlock> blocks;
+    if (!readBlocks(model, path, blocks))
+        return false;
+    model.ui->progressBegin(static_cast<unsigned>(blocks.size()));
+    std::vector<std::vector<ModeGridDisplacement>> modes;
+    for (const PunchBlock& block : blocks) {
+        if (block.kind == PunchBlockKind::RealEigenvector)
+            modes.push_back(modeOf(block));
+        model.ui->progressStep();
+    }
+    // A closing title with nothing after it makes no mode.
+    if (!modes.empty() && modes.back().empty())
+        modes.pop_back();
+
+    const std::string skipped = leftOut(blocks);
+    if (modes.empty()) {
+        reportError(model, "The punch file " + quoted(path) + " holds no real eigenvectors of grid points." +
+                               (skipped.empty() ? "" : "\nIt holds:" + skipped));
+        return false;
+    }
+    model.modeShapes.swap(modes);
+    if (!skipped.empty())
+        model.ui->message("Only real eigenvectors of grid points are read from " + quoted(path) + "; left out:" +
+                              skipped,
+                          caption, common::MessageIcon::Information);
+    return true;
+}
+
+bool readPunchModeDownwash(AeroModelData& model, const std::filesystem::path& path, int mode, int column, float k)
+{
+    const std::size_t boxCount = model.boxes.size();
+    if (boxCount == 0) {
+        reportError(model, "There are no boxes: read an aerodynamic model first.");
+        return false;
+    }
+    if (column < 0 || column >= model.unsteadyDownwash.cols() ||
+        static_cast<std::size_t>(model.unsteadyDownwash.rows()) != boxCount) {
+        reportError(model, common::cformat("The unsteady downwash has no column %d for the mode.", column));
+        return false;
+    }
+    const double chordRef = model.referenceValues[refvalue::ChordRef];
+    if (chordRef == 0.0) {
+        reportError(model, "CHORD_REF is 0: the mode's downwash needs the reference chord.");
+        return false;
+    }
+    std::vector<PunchBlock> blocks;
+    if (!readBlocks(model, path, blocks))
+        return false;
+    const PunchBlock* block = findMode(blocks, mode);
+    if (!block) {
+        reportError(model, common::cformat("The punch file %s holds no real eigenvector of mode %d.",
+                                           quoted(path).c_str(), mode));
+        return false;
+    }
+    if (block->grids.size() != boxCount) {
+        reportError(model, common::cformat("Mode %d of the punch file %s has %zu grid points, but the model has %zu "
+                                           "boxes: the mode must give one grid point a box, in box order.",
+                                           mode, quoted(path).c_str(), block->grids.size(), boxCount));
+        return false;
+    }
+
+    model.ui->progressBegin(static_cast<unsigned>(boxCount));
+    const float twoK = 2.0f * k;
+    const double factor = static_cast<double>(twoK) / chordRef;
+    for (std::size_t b = 0; b < boxCount; ++b) {
+        const PunchPointVector& grid = block->grids[b];
+        model.unsteadyDownwash[static_cast<alglib::ae_int_t>(b)][column] =
+            alglib::complex(-grid.rotation[1], factor * grid.translation[2]);
+        model.ui->progressStep();
+    }
+    return true;
+}
+
+}  // namespace aero

@@ -1,0 +1,28 @@
+#pragma once
+// Structural mode shapes from a Nastran punch file of real eigenvectors.
+//
+// Both readers read the whole file or change nothing: a file that cannot be
+// read, or a malformed data line, is told to the user through the model's
+// interface (naming the line) and gives false. Blocks other than real
+// eigenvectors (complex modes, other result types) and scalar or extra points
+// are left out, and the user is told so.
+
+#include <filesystem>
+
+namespace aero {
+
+struct AeroModelData;
+
+// Replaces modeShapes with one list of grid displacements per eigenvector
+// block, in file order, each value rounded to single precision. A block
+// without grids gives an empty mode, unless it is the file's last one.
+bool readPunchModes(AeroModelData& model, const std::filesystem::path& path);
+
+// Fills column `column` of unsteadyDownwash from the eigenvector of mode
+// number `mode` (its "$EIGENVALUE ... MODE =" heading), whose grid points must
+// be the boxes in box order: imaginary part (2 k / CHORD_REF) T3, real part
+// -R2, at reduced frequency k.
+bool readPunchModeDownwash(AeroModelData& model, const std::filesystem::path& path, int mode, int column,
+                           float k);
+
+}  // namespace aero

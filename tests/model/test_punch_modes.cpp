@@ -1,0 +1,254 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/text_format.h"
+#include "common/text_lines.h"
+#include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
+#include "model/punch_modes.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path fixtures = fs::path(FIXTURES_DIR) / "punch";
+
+void expectGrid(const ModeGridDisplacement& g, std::int32_t id, std::array<double, 6> values)
+{
+    EXPECT_EQ(g.gridId, id);
+    const double read[6] = {g.t1, g.t2, g.t3, g.r1, g.r2, g.r3};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(read[k], static_cast<double>(static_cast<float>(values[k]))) << "grid " << id << " value " << k;
+}
+
+class PunchFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("punch_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        model.ui = &ui;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& text, const std::string& name = "modes.pch")
+    {
+        const fs::path p = folder / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    fs::path folder;
+    testing_support::RecordingUi ui;
+    AeroModelData model;
+};
+
+// One real eigenvector block as Nastran punches it: 72 columns of data, then
+// a sequence number.
+std::string eigenvectorBlock(int mode, double eigenvalue, const std::vector<std::array<double, 6>>& grids,
+                             int firstId = 1010001)
+{
+    std::string text;
+    const auto card = [&text](const std::string& line) {
+        text += common::cformat("%-72s%8d\n", line.c_str(), static_cast<int>(text.size() / 81) + 1);
+    };
+    card("$TITLE   = BOX MODES");
+    card("$SUBTITLE=");
+    card("$LABEL   =");
+    card("$EIGENVECTOR");
+    card("$REAL OUTPUT");
+    card("$SUBCASE ID =           1");
+    card(common::cformat("$EIGENVALUE =%15.7E  MODE =%6d", eigenvalue, mode));
+    int id = firstId;
+    for (const auto& g : grids) {
+        card(common::cformat("%10d       G%18.6E%18.6E%18.6E", id++, g[0], g[1], g[2]));
+        card(common::cformat("-CONT-            %18.6E%18.6E%18.6E", g[3], g[4], g[5]));
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(PunchFiles, ReadsModesOfTheSevenLineLayout)
+{
+    ASSERT_TRUE(readPunchModes(model, fixtures / "part_layout.pch"));
+    ASSERT_EQ(model.modeShapes.size(), 4u);
+    ASSERT_EQ(model.modeShapes[0].size(), 2u);  // the comment between the grids is skipped
+    expectGrid(model.modeShapes[0][0], 11, {1.0, 0.5, -0.25, 0.0, 0.01, 0.0});
+    expectGrid(model.modeShapes[0][1], 12, {0.125, 2.0, 3.0, 0.1, 0.2, 0.3});
+    EXPECT_TRUE(model.modeShapes[1].empty());  // two titles with no grid between
+    ASSERT_EQ(model.modeShapes[2].size(), 2u);
+    expectGrid(model.modeShapes[2][1], 13, {4.0, -4.0, 0.1, 0.0, 0.0, 0.0});
+    ASSERT_EQ(model.modeShapes[3].size(), 1u);
+    expectGrid(model.modeShapes[3][0], 12, {-1.0, -2.0, -3.0, 1.0, 2.0, 3.0});
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PunchFiles, ReadsTheLayoutNastranWritesAndLeavesOutOtherResults)
+{
+    ASSERT_TRUE(readPunchModes(model, fixtures / "nastran_layout.pch"));
+    // Modes 1 and 2; the displacements, the complex mode and the scalar point are left out.
+    ASSERT_EQ(model.modeShapes.size(), 2u);
+    ASSERT_EQ(model.modeShapes[0].size(), 2u);
+    expectGrid(model.modeShapes[0][0], 101, {1.0, 0.0, 0.1234567, 0.0, -2.5e-3, 0.0});
+    expectGrid(model.modeShapes[0][1], 102, {0.5, -0.5, 1.0, 1e-3, 2e-3, 3e-3});
+    ASSERT_EQ(model.modeShapes[1].size(), 2u);
+    expectGrid(model.modeShapes[1][0], 101, {0.0, 0.0, 1.5e-100, 0.0, 0.25, 0.0});
+    expectGrid(model.modeShapes[1][1], 102, {0.0, 0.0, -1.0, 0.0, -0.25, 0.0});
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& told = ui.messages[0].text;
+    EXPECT_NE(told.find("1 block of complex eigenvectors"), std::string::npos) << told;
+    EXPECT_NE(told.find("1 block of other results ($DISPLACEMENTS)"), std::string::npos) << told;
+    EXPECT_NE(told.find("1 scalar or extra point"), std::string::npos) << told;
+    EXPECT_EQ(ui.messages[0].caption, "Punch Mode - Dynamic Model");
+}
+
+TEST_F(PunchFiles, WindowsLineEndsReadTheSame)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(common::readTextLines(fixtures / "nastran_layout.pch", lines, error));
+    std::string crlf;
+    for (const std::string& line : lines)
+        crlf += line + "\r\n";
+    ASSERT_TRUE(readPunchModes(model, write(crlf)));
+    AeroModelData reference;
+    ASSERT_TRUE(readPunchModes(reference, fixtures / "nastran_layout.pch"));
+    ASSERT_EQ(model.modeShapes.size(), reference.modeShapes.size());
+    for (std::size_t m = 0; m < model.modeShapes.size(); ++m) {
+        ASSERT_EQ(model.modeShapes[m].size(), reference.modeShapes[m].size());
+        for (std::size_t g = 0; g < model.modeShapes[m].size(); ++g)
+            EXPECT_EQ(model.modeShapes[m][g].r2, reference.modeShapes[m][g].r2);
+    }
+}
+
+TEST_F(PunchFiles, TitleTextRightAfterTheEqualsSignStartsAMode)
+{
+    const std::string text = "$TITLE   =A\n$EIGENVECTOR\n"
+                             "         1       G      1.0               2.0               3.0\n"
+                             "-CONT-                  4.0               5.0               6.0\n"
+                             "$TITLE   =B\n$EIGENVECTOR\n"
+                             "         2       G      7.0               8.0               9.0\n"
+                             "-CONT-                  0.0               0.0               0.0\n";
+    ASSERT_TRUE(readPunchModes(model, write(text)));
+    ASSERT_EQ(model.modeShapes.size(), 2u);
+    expectGrid(model.modeShapes[1][0], 2, {7.0, 8.0, 9.0, 0.0, 0.0, 0.0});
+}
+
+TEST_F(PunchFiles, MalformedFilesAreRefusedAndChangeNothing)
+{
+    const std::string head = "$TITLE   = M\n$EIGENVECTOR\n$EIGENVALUE =  1.0E+00  MODE =     1\n";
+    const std::string grid = "         1       G      1.0               2.0               3.0\n";
+    const std::string cont = "-CONT-                  4.0               5.0               6.0\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* told;
+    } cases[] = {
+        {"no continuation at the end", head + grid, "at the end of the file: grid 1 of line 4"},
+        {"no continuation before the next title", head + grid + head, "line 5: grid 1 of line 4"},
+        {"a grid in place of the continuation", head + grid + grid, "line 5: the line after grid 1"},
+        {"a second continuation", head + grid + cont + cont, "line 6: a continuation line"},
+        {"a word for T2", head + "         1       G      1.0               two               3.0\n" + cont,
+         "line 4: T2 (columns 39-54) is not a number: \"two\""},
+        {"a blank R3", head + grid + "-CONT-                  4.0               5.0\n",
+         "line 5: R3 (columns 57-72) is not a number"},
+        {"no point id", head + "       ABC       G      1.0               2.0               3.0\n" + cont,
+         "line 4: columns 1-10 hold no point id: \"ABC\""},
+        {"no real eigenvector", "$TITLE   = M\n$DISPLACEMENTS\n" + grid + cont, "holds no real eigenvectors"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.modeShapes = {{{7, 1, 2, 3, 4, 5, 6}}};
+        ui.messages.clear();
+        EXPECT_FALSE(readPunchModes(model, write(c.text)));
+        ASSERT_EQ(model.modeShapes.size(), 1u);
+        EXPECT_EQ(model.modeShapes[0][0].gridId, 7);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.told), std::string::npos) << ui.messages[0].text;
+    }
+}
+
+TEST_F(PunchFiles, AMissingFileIsReported)
+{
+    model.modeShapes = {{{7, 1, 2, 3, 4, 5, 6}}};
+    EXPECT_FALSE(readPunchModes(model, folder / "absent.pch"));
+    EXPECT_EQ(model.modeShapes.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("absent.pch"), std::string::npos) << ui.messages[0].text;
+}
+
+class PunchDownwash : public PunchFiles {
+protected:
+    void SetUp() override
+    {
+        PunchFiles::SetUp();
+        model.boxes.resize(2);
+        model.boxes[0].id = 1010001;
+        model.boxes[1].id = 1010002;
+        resizeZeroed(model.unsteadyDownwash, 2, 20);
+        model.referenceValues[refvalue::ChordRef] = 2.0;
+    }
+};
+
+TEST_F(PunchDownwash, FillsTheColumnFromTheNamedMode)
+{
+    // Mode 1002 comes first: its number ends in the digits of mode 2.
+    const std::string text =
+        eigenvectorBlock(1002, 5.0, {{9, 9, 9, 9, 9, 9}, {9, 9, 9, 9, 9, 9}}) +
+        eigenvectorBlock(1, -1.2345678e-05, {{0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0}}) +
+        eigenvectorBlock(2, 39.47842, {{0, 0, 0.5, 0, 0.25, 0}, {0, 0, -1.0, 0, -0.125, 0}}) +
+        eigenvectorBlock(3, 80.0, {{7, 7, 7, 7, 7, 7}, {7, 7, 7, 7, 7, 7}});
+    const fs::path path = write(text);
+
+    ASSERT_TRUE(readPunchModeDownwash(model, path, 2, 17, 0.3f));
+    // (2 k / CHORD_REF) T3 with 2 k in single precision, and -R2.
+    const double factor = static_cast<double>(2.0f * 0.3f) / 2.0;
+    EXPECT_EQ(model.unsteadyDownwash[0][17].x, -0.25);
+    EXPECT_EQ(model.unsteadyDownwash[0][17].y, factor * 0.5);
+    EXPECT_EQ(model.unsteadyDownwash[1][17].x, 0.125);
+    EXPECT_EQ(model.unsteadyDownwash[1][17].y, factor * -1.0);
+    EXPECT_EQ(model.unsteadyDownwash[0][16].x, 0.0);
+
+    // A negative eigenvalue does not hide its mode.
+    ASSERT_TRUE(readPunchModeDownwash(model, path, 1, 16, 0.3f));
+    EXPECT_EQ(model.unsteadyDownwash[1][16].x, -1.0);
+}
+
+TEST_F(PunchDownwash, RefusesWhatCannotFillTheColumn)
+{
+    const fs::path twoBoxes = write(eigenvectorBlock(1, 1.0, {{0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0}}), "two.pch");
+    const fs::path threeGrids =
+        write(eigenvectorBlock(1, 1.0, {{0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0}}), "three.pch");
+    const struct {
+        const char* what;
+        fs::path path;
+        int mode, column;
+        double chordRef;
+        const char* told;
+    } cases[] = {
+        {"a mode the file lacks", twoBoxes, 4, 3, 2.0, "no real eigenvector of mode 4"},
+        {"more grids than boxes", threeGrids, 1, 3, 2.0, "has 3 grid points, but the model has 2 boxes"},
+        {"a column past the last", twoBoxes, 1, 20, 2.0, "no column 20"},
+        {"no reference chord", twoBoxes, 1, 3, 0.0, "CHORD_REF is 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        model.referenceValues[refvalue::ChordRef] = c.chordRef;
+        EXPECT_FALSE(readPunchModeDownwash(model, c.path, c.mode, c.column, 0.5f));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.told), std::string::npos) << ui.messages[0].text;
+        for (int b = 0; b < 2; ++b)
+            EXPECT_EQ(model.unsteadyDownwash[b][3].x, 0.0);
+    }
+}
