@@ -33,7 +33,9 @@
 #include "model/aero_model_file.h"
 #include "model/components.h"
 #include "model/dmi_cards.h"
+#include "model/mode_spline.h"
 #include "model/output4_readers.h"
+#include "model/punch_modes.h"
 #include "model/strips.h"
 #include "views/builders/box_arrays.h"
 #include "views/gl_view.h"
@@ -45,6 +47,7 @@ namespace {
 const QString attention = QStringLiteral("Attention!");
 const QString modelFilter = QStringLiteral("Text Files (*.dat);;All Files (*)");
 const QString aicFilter = QStringLiteral("Text Files (*.op4);;All Files (*)");
+const QString punchFilter = QStringLiteral("Text Files (*.pch);;All Files (*)");
 
 // Box ids as the lists show them.
 QString boxIdText(std::uint32_t id)
@@ -194,12 +197,12 @@ QWidget* AeroModelPanel::createFileGroup()
     connect(chooseDmi, &QPushButton::clicked, this, &AeroModelPanel::chooseDmiFile);
     connect(readDmiButton_, &QPushButton::clicked, this, &AeroModelPanel::readDmiFactors);
 
-    auto* punchEdit = readOnlyEdit(1062);
+    punchPath_ = readOnlyEdit(1062);
     auto* choosePunch = button(1060, QStringLiteral("..."));
-    auto* readPunch = button(1061, QStringLiteral("OK"), false);
-    markNotYetAvailable({choosePunch, readPunch},
-                        QStringLiteral("Punch-file mode shapes cannot be read yet."));
-    addRow(QStringLiteral("Punch Mode - Dynamic Model"), punchEdit, choosePunch, readPunch);
+    readPunchButton_ = button(1061, QStringLiteral("OK"), false);
+    addRow(QStringLiteral("Punch Mode - Dynamic Model"), punchPath_, choosePunch, readPunchButton_);
+    connect(choosePunch, &QPushButton::clicked, this, &AeroModelPanel::choosePunchFile);
+    connect(readPunchButton_, &QPushButton::clicked, this, &AeroModelPanel::readPunchModes);
     return group;
 }
 
@@ -428,6 +431,28 @@ void AeroModelPanel::readDmiFactors()
     bindToModel();
     if (!aero::readDmiFactors(context_.model, toPath(path)))
         return;
+    resetRotation();
+    emit viewsChanged();
+}
+
+// --- Mode shapes ----------------------------------------------------------------------
+
+void AeroModelPanel::choosePunchFile()
+{
+    chooseFileInto(punchPath_, readPunchButton_, punchFilter);
+}
+
+// The modes are splined onto the boxes right away; a spline that fails for
+// some cards has said why, and the modes stay read.
+void AeroModelPanel::readPunchModes()
+{
+    const QString path = existingFile(punchPath_);
+    if (path.isEmpty())
+        return;
+    bindToModel();
+    if (!aero::readPunchModes(context_.model, toPath(path)))
+        return;
+    aero::splineModesToBoxes(context_.model);
     resetRotation();
     emit viewsChanged();
 }

@@ -42,6 +42,8 @@ private:
     void generateAic();
     void chooseDmiFile();
     void readDmiFactors();
+    void choosePunchFile();
+    void readPunchModes();
     void selectComponent(int component);
     void selectCase(int column);
     void selectCaero(int index);
@@ -68,6 +70,8 @@ private:
     QPushButton* readModelButton_ = nullptr;
     QLineEdit* dmiPath_ = nullptr;
     QPushButton* readDmiButton_ = nullptr;
+    QLineEdit* punchPath_ = nullptr;
+    QPushButton* readPunchButton_ = nullptr;
     QLineEdit* aicPath_ = nullptr;
     QPushButton* readAicButton_ = nullptr;
     QRadioButton* asciiAic_ = nullptr;

@@ -72,6 +72,7 @@ private slots:
     void wrongSizeAicIsRefusedAndThePanelSurvives();
     void aicOfTheRightSizeIsRead();
     void tabActivationShowsTheModelsSelections();
+    void punchModesAreReadAndSplinedOntoTheBoxes();
 
 private:
     void readModel(const QString& path);
@@ -96,12 +97,12 @@ void AeroModelPanelTest::readModel(const QString& path)
 
 void AeroModelPanelTest::startsWithOnlyTheChoosersUsable()
 {
-    for (int id : {1003, 1041, 1056, 1007, 1008, 1010, 1048})
+    for (int id : {1003, 1041, 1056, 1060, 1007, 1008, 1010, 1048})
         QVERIFY2(program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
-    for (int id : {1014, 1055, 1029, 1057, 1006, 1242, 1030})
+    for (int id : {1014, 1055, 1029, 1057, 1061, 1006, 1242, 1030})
         QVERIFY2(!program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
     // Readers of later parts of the program are visibly unavailable.
-    for (int id : {1013, 1018, 1017, 1019, 1021, 1022, 1060, 1061}) {
+    for (int id : {1013, 1018, 1017, 1019, 1021, 1022}) {
         QVERIFY(!program->control(AeroModel, id)->isEnabled());
         QVERIFY(!program->control(AeroModel, id)->toolTip().isEmpty());
     }
@@ -347,6 +348,42 @@ void AeroModelPanelTest::tabActivationShowsTheModelsSelections()
     QCOMPARE(edit(1036)->text(), QStringLiteral("       6"));
     QCOMPARE(edit(1040)->text(), QStringLiteral("       2"));
     QVERIFY(program->model.ui != &common::SilentUi::instance());
+}
+
+// One mode of the example model's GRIDs: a plunge of 0.01 in z.
+QString writePunch(const QTemporaryDir& folder, const aero::AeroModelData& model)
+{
+    QString text = QStringLiteral("$TITLE   = EXAMPLE MODES\n$SUBTITLE=\n$LABEL   =\n$EIGENVECTOR\n"
+                                  "$REAL OUTPUT\n$SUBCASE ID =           1\n"
+                                  "$EIGENVALUE =  1.0000000E+01  MODE =     1\n");
+    for (const aero::GridPoint& grid : model.grids) {
+        text += QStringLiteral("%1      G      0.000000E+00      0.000000E+00      1.000000E-02\n")
+                    .arg(grid.id, 10);
+        text += QStringLiteral("-CONT-                  0.000000E+00      0.000000E+00      0.000000E+00\n");
+    }
+    const QString path = folder.filePath(QStringLiteral("modes.pch"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toLatin1());
+    return path;
+}
+
+void AeroModelPanelTest::punchModesAreReadAndSplinedOntoTheBoxes()
+{
+    QTemporaryDir folder;
+    readModel(exampleModel);
+    const aero::AeroModelData& model = program->model;
+    QVERIFY(!model.grids.empty());
+    program->ui.files.push_back(writePunch(folder, model));
+    program->click(AeroModel, 1060);
+    QCOMPARE(program->ui.fileFilters.back(), QStringLiteral("Text Files (*.pch);;All Files (*)"));
+    program->glView.rotY = 30.0f;
+    program->click(AeroModel, 1061);
+
+    QCOMPARE(int(model.modeShapes.size()), 1);
+    QCOMPARE(model.modeShapes[0].size(), model.grids.size());
+    QCOMPARE(model.modeCornerMatrix.rows(), 12 * model.boxes.size());
+    QCOMPARE(program->glView.rotY, 0.0f);
 }
 
 QTEST_MAIN(AeroModelPanelTest)
