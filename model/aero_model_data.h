@@ -140,9 +140,8 @@ struct AeroModelData : Vec3Math {
     common::ListRows stripListRows;
     common::ListRows unsteadyStripListRows;
     common::ListRows aeroStaticStripListRows;
-    // Text of the "Minimum" and "Maximum" edits of the "WKK range".
-    std::string wkkRangeMinText;
-    std::string wkkRangeMaxText;
+    // Bounds of the correction factors ("WKK range" of the tabs), kept by clampFactors.
+    double wkkRangeMin = 0.40, wkkRangeMax = 3.00;
     std::uint32_t selectedStrip = 0;
     std::vector<TunnelPoint> workingTunnelPoints;
     std::array<std::vector<TunnelPoint>, 3> tunnelPoints;  // by MainSurface

@@ -1,0 +1,32 @@
+#pragma once
+// Rows of the tabs' strip lists: one row per box of the selected strip
+// (selectedStrip of selectedComponent), in box order. Each fill also makes the
+// listed boxes the model's box selection (selectedBoxIds, in row order).
+//
+// Steady rows (Pressure Adjust, and the first six columns of AeroStatic), case
+// column selectedCase: box id ("%10d"), correction factor, corrected Cp,
+// unit-case Cp, tunnel DCP at the centre, mean of tunnel DCP and unit-case Cp
+// ("%8.3f").
+//
+// Unsteady rows (Non Stationary and Plot), in the unsteady column of the
+// selected case, mode and reduced frequency: box id, then the real and
+// imaginary parts of the unsteady Cp, the corrected unsteady Cp, the unsteady
+// tunnel Cp and the unsteady downwash.
+//
+// A cell whose matrix has no such row or column is left empty.
+
+namespace aero {
+
+struct AeroModelData;
+
+// Into stripListRows.
+void fillStripList(AeroModelData& model);
+
+// Into aeroStaticStripListRows.
+void fillAeroStaticStripList(AeroModelData& model);
+
+// Into unsteadyStripListRows; only the wing, tails and their control surfaces
+// (1, 2, 3, 10, 11, 12) list boxes.
+void fillUnsteadyStripList(AeroModelData& model);
+
+}  // namespace aero

@@ -1,0 +1,34 @@
+#pragma once
+// The records of the reference data files (spanwise CL and XCP, wind-tunnel
+// pressures): every line that contains the file's keyword anywhere, except
+// comment lines (first non-blank character "$"), carries numbers in 8-column
+// fields.
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aero {
+
+// An 8-column field: its first column (1-based) and what it holds, for messages.
+struct KeywordField {
+    std::size_t firstColumn;
+    std::string_view name;
+};
+
+inline constexpr std::size_t maxKeywordFields = 5;
+using KeywordValues = std::array<double, maxKeywordFields>;
+
+// The values of `fields`, in their order, of every record line of the file,
+// each rounded to single precision. False, with `error` naming the file and
+// the line, when the file cannot be read, a field is blank or not a number, or
+// no line names the keyword; `records` is then left as it was.
+bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyword,
+                        std::span<const KeywordField> fields, std::vector<KeywordValues>& records,
+                        std::string& error);
+
+}  // namespace aero

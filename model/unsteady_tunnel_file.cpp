@@ -1,0 +1,92 @@
+#include "model/unsteady_tunnel_file.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/aero_model_data.h"
+#include "model/keyword_lines.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Problema";
+// Weights are compared as the fourth power of the distance.
+constexpr double coincident = 1e-12;  // distance 0.001
+constexpr double reach = 16.0;        // distance 2
+
+struct UnsteadyPoint {
+    double x, y, z;
+    alglib::complex value;
+};
+
+// Inverse-distance value at a box centre; false when no point is in reach.
+bool weightedValue(const std::vector<UnsteadyPoint>& points, const Point3& centre, bool alongZ,
+                   alglib::complex& value)
+{
+    double real = 0.0, imag = 0.0, weights = 0.0;
+    for (const UnsteadyPoint& p : points) {
+        const double dx = centre[0] - p.x;
+        const double ds = alongZ ? centre[2] - p.z : centre[1] - p.y;
+        const double squared = dx * dx + ds * ds;
+        const double w = squared * squared;
+        if (w < coincident) {
+            value = p.value;
+            return true;
+        }
+        if (w < reach) {
+            real += p.value.x / w;
+            imag += p.value.y / w;
+            weights += 1.0 / w;
+        }
+    }
+    if (weights == 0.0)
+        return false;
+    value = alglib::complex(real / weights, imag / weights);
+    return true;
+}
+
+}  // namespace
+
+bool readUnsteadyTunnelFile(AeroModelData& model, std::uint32_t block, std::uint32_t surface,
+                            std::uint32_t caseColumn, std::uint32_t offset,
+                            const std::filesystem::path& path)
+{
+    const std::uint64_t column = std::uint64_t(model.modeCount + 15ull) * block + caseColumn + offset;
+    if (surface > 2 || column >= static_cast<std::uint64_t>(model.unsteadyTunnelCp.cols())) {
+        model.ui->message("\"" + path.string() + "\" cannot be stored: surface " + std::to_string(surface) +
+                              ", column " + std::to_string(column) + " of the unsteady tunnel pressures, which have " +
+                              std::to_string(model.unsteadyTunnelCp.cols()) + " columns.",
+                          caption, common::MessageIcon::Error);
+        return false;
+    }
+    static constexpr KeywordField fields[] = {
+        {17, "x"}, {25, "y"}, {33, "z"}, {41, "real part"}, {49, "imaginary part"}};
+    std::vector<KeywordValues> records;
+    std::string error;
+    if (!readKeywordRecords(path, "TUNEL", fields, records, error)) {
+        model.ui->message(error, caption, common::MessageIcon::Error);
+        return false;
+    }
+    std::vector<UnsteadyPoint> points;
+    for (const KeywordValues& r : records)
+        points.push_back({r[0], r[1], r[2], alglib::complex(r[3], r[4])});
+
+    const ComponentCode mainCode = surface + 1;
+    const ComponentCode controlCode = surface + 10;
+    const bool alongZ = surface == 2;
+    const auto col = static_cast<alglib::ae_int_t>(column);
+    const std::size_t rows = std::min(model.boxes.size(), static_cast<std::size_t>(model.unsteadyTunnelCp.rows()));
+    for (std::size_t b = 0; b < rows; ++b) {
+        const AeroBox& box = model.boxes[b];
+        if (box.centre[1] >= 0.001 || (box.componentCode != mainCode && box.componentCode != controlCode))
+            continue;
+        alglib::complex value;
+        if (weightedValue(points, box.centre, alongZ, value))
+            model.unsteadyTunnelCp[static_cast<alglib::ae_int_t>(b)][col] = value;
+    }
+    return true;
+}
+
+}  // namespace aero

@@ -1,0 +1,234 @@
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
+#include "model/reference_files.h"
+#include "model/unsteady_tunnel_file.h"
+#include "tests/aero/box_test_models.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path fixtures = fs::path(FIXTURES_DIR) / "reference";
+
+// A record as the CFD tab writes it.
+std::string record(const char* keyword, int n, double x, double y, double z, double value)
+{
+    return common::cformat("%-8s%8i%8.3f%8.3f%8.3f%8.3f\n", keyword, n, x, y, z, value);
+}
+
+class ReferenceFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("reference_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+        model.ui = &ui;
+        model.selectedComponent = component::Wing;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const std::string& text)
+    {
+        const fs::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    fs::path folder;
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+};
+
+}  // namespace
+
+TEST_F(ReferenceFiles, SpanwiseCurvesSkipCommentsAndTakeTheSurfacesStation)
+{
+    model.refClWeights[WingSurface] = {3.0};
+    ASSERT_TRUE(readSpanClFile(model, fixtures / "wing_CL.dat"));
+    const std::vector<StationValue>& cl = model.refClCurves[WingSurface];
+    ASSERT_EQ(cl.size(), 5u);  // the "$" line names CL but is no record
+    EXPECT_EQ(cl[0].station, -15.0);
+    EXPECT_EQ(cl[0].value, common::toSingle(0.3));
+    EXPECT_EQ(cl[4].station, -3.0);
+    EXPECT_EQ(model.refClWeights[WingSurface], std::vector<double>(5, 1.0));
+
+    ASSERT_TRUE(readSpanXcpFile(model, fixtures / "wing_XCA.dat"));
+    ASSERT_EQ(model.refXcpCurves[WingSurface].size(), 5u);
+    EXPECT_EQ(model.refXcpCurves[WingSurface][1].value, 28.5);
+
+    // The vertical tail reads its station from z; the wing keeps its curve.
+    model.selectedComponent = component::VerticalTail;
+    ASSERT_TRUE(readSpanClFile(model, fixtures / "vtail_CL.dat"));
+    const std::vector<StationValue>& fin = model.refClCurves[VerticalTailSurface];
+    ASSERT_EQ(fin.size(), 3u);
+    EXPECT_EQ(fin[0].station, 2.0);
+    EXPECT_EQ(fin[2].station, 6.0);
+    EXPECT_EQ(model.refClCurves[WingSurface].size(), 5u);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ReferenceFiles, RefusedFilesLeaveTheModelAsItWas)
+{
+    ASSERT_TRUE(readSpanClFile(model, fixtures / "wing_CL.dat"));
+    const struct {
+        const char* what;
+        fs::path path;
+        ComponentCode component;
+        const char* told;
+    } cases[] = {
+        {"missing file", folder / "none.dat", component::Wing, "Cannot open"},
+        {"value not a number", fixtures / "bad_value_CL.dat", component::Wing, "line 3: the value (columns 41-48) is not a number"},
+        {"no record", write("empty.dat", "$ CL comment only\nnothing here\n"), component::Wing, "has no CL line"},
+        {"short record", write("short.dat", "CL             1  12.000 -15.000\n"), component::Wing, "the value (columns 41-48) is missing"},
+        {"no main surface", fixtures / "wing_CL.dat", component::Aileron, "Selecionar ASA, HTAIL, VTAIL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        model.selectedComponent = c.component;
+        EXPECT_FALSE(readSpanClFile(model, c.path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.told), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(model.refClCurves[WingSurface].size(), 5u);
+        EXPECT_EQ(model.refClWeights[WingSurface].size(), 5u);
+    }
+
+    model.selectedComponent = component::Wing;
+    model.tunnelBlockCount = 7;
+    EXPECT_FALSE(readTunnelPressures(model, write("cl.dat", record("CL", 1, 0, 0, 0, 1))));
+    EXPECT_EQ(model.tunnelBlockCount, 7);
+    EXPECT_TRUE(model.tunnelPoints[WingSurface].empty());
+}
+
+TEST_F(ReferenceFiles, TunnelPointsSortAlongTheSpanByExchange)
+{
+    // Equal keys do not keep their order: C, B, A and A, B, P.
+    const auto order = [&](std::vector<TunnelPoint> points) {
+        model.tunnelPoints[WingSurface] = points;
+        sortTunnelPoints(model);
+        std::string names;
+        for (const TunnelPoint& p : model.tunnelPoints[WingSurface])
+            names += static_cast<char>(p.value);
+        return names;
+    };
+    EXPECT_EQ(order({{0, 1, 0, 'A'}, {0, 1, 0, 'B'}, {0, 0, 0, 'C'}}), "CBA");
+    EXPECT_EQ(order({{0, 3, 0, 'P'}, {0, 1, 0, 'A'}, {0, 1, 0, 'B'}}), "ABP");
+    EXPECT_EQ(model.workingTunnelPoints.size(), 3u);
+
+    // The vertical tail runs from the top down.
+    model.selectedComponent = component::VerticalTail;
+    model.tunnelPoints[VerticalTailSurface] = {{0, 0, 1, 1}, {0, 0, 5, 5}, {0, 0, 3, 3}};
+    sortTunnelPoints(model);
+    const std::vector<TunnelPoint>& fin = model.tunnelPoints[VerticalTailSurface];
+    EXPECT_EQ(fin[0].z, 5.0);
+    EXPECT_EQ(fin[1].z, 3.0);
+    EXPECT_EQ(fin[2].z, 1.0);
+}
+
+TEST_F(ReferenceFiles, TunnelFileSetsOneBlockPer500Points)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int count : {1200, 499}) {
+        std::string text = "$ TUNEL points of the wing\n";
+        for (int k = 0; k < count; ++k)
+            text += record("TUNEL", k + 1, 10 + 4 * unit(random), -1.5 - 13.5 * unit(random), 0.0, unit(random));
+        ASSERT_TRUE(readTunnelPressures(model, write("tunnel.dat", text)));
+        EXPECT_EQ(model.tunnelPoints[WingSurface].size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(model.tunnelBlockCount, count / 500 ? count / 500 : 1);
+        EXPECT_TRUE(std::is_sorted(model.tunnelPoints[WingSurface].begin(), model.tunnelPoints[WingSurface].end(),
+                                   [](const TunnelPoint& a, const TunnelPoint& b) { return a.y < b.y; }));
+    }
+    EXPECT_EQ(ui.progressTotals, (std::vector<unsigned>{1200, 499}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+namespace {
+
+class UnsteadyTunnel : public ReferenceFiles {
+protected:
+    void SetUp() override
+    {
+        ReferenceFiles::SetUp();
+        // Four wing boxes of 1 x 1 from y = -2 to 2: centres at y = -1.5 ... 1.5.
+        testing_support::flatWing(model, 4.0, 1.0, 4, 1);
+        for (AeroBox& box : model.boxes) {
+            for (Point3* p : {&box.corner1, &box.corner2, &box.corner3, &box.corner4})
+                (*p)[1] -= 2.0;
+            testing_support::completeBox(box);
+        }
+        model.modeCount = 3;
+        resizeZeroed(model.unsteadyTunnelCp, 4, 2 * 18);
+        for (alglib::ae_int_t b = 0; b < 4; ++b)
+            for (alglib::ae_int_t c = 0; c < 36; ++c)
+                model.unsteadyTunnelCp[b][c] = alglib::complex(-9.0, -9.0);
+    }
+
+    std::string unsteadyRecord(int n, double x, double y, double z, double re, double im)
+    {
+        return common::cformat("%-8s%8i%8.3f%8.3f%8.3f%8.3f%8.3f\n", "TUNEL", n, x, y, z, re, im);
+    }
+};
+
+}  // namespace
+
+TEST_F(UnsteadyTunnel, InverseDistanceOntoLeftBoxCentres)
+{
+    // Box centres (0.5, -1.5), (0.5, -0.5), (0.5, 0.5), (0.5, 1.5). Box 1 sees
+    // two points, 1.0 and 1.5 away, weighted 1 / d^4.
+    const std::string weighted = unsteadyRecord(1, 1.5, -0.5, 0.0, 1.0, 2.0) + unsteadyRecord(2, 0.5, 1.0, 0.0, 4.0, 0.0);
+    // Block 1 of modeCount + 15 = 18 columns, case column 15, mode 2: column 34.
+    ASSERT_TRUE(readUnsteadyTunnelFile(model, 1, 0, 15, 1, write("u.dat", weighted)));
+    const double w = 1.0 / std::pow(1.5, 4);
+    EXPECT_NEAR(model.unsteadyTunnelCp[1][34].x, (1.0 + 4.0 * w) / (1.0 + w), 1e-12);
+    EXPECT_NEAR(model.unsteadyTunnelCp[1][34].y, 2.0 / (1.0 + w), 1e-12);
+    // Boxes right of the plane of symmetry are left to the mirror operations,
+    // and other columns keep their values.
+    EXPECT_EQ(model.unsteadyTunnelCp[2][34].x, -9.0);
+    EXPECT_EQ(model.unsteadyTunnelCp[1][33].x, -9.0);
+
+    // A point within 0.001 of a centre is taken alone, whatever lies near.
+    const std::string alone = unsteadyRecord(1, 0.5, -1.2, 0.0, 100.0, 100.0) +
+                              unsteadyRecord(2, 0.5, -1.5005, 0.0, 2.0, -1.0);
+    ASSERT_TRUE(readUnsteadyTunnelFile(model, 0, 0, 0, 0, write("u.dat", alone)));
+    EXPECT_EQ(model.unsteadyTunnelCp[0][0].x, 2.0);
+    EXPECT_EQ(model.unsteadyTunnelCp[0][0].y, -1.0);
+}
+
+TEST_F(UnsteadyTunnel, BoxBeyondReachKeepsItsValue)
+{
+    // The nearest point is 2.5 from box 0 and 1.5 from box 1.
+    ASSERT_TRUE(readUnsteadyTunnelFile(model, 0, 0, 2, 0, write("u.dat", unsteadyRecord(1, 0.5, 1.0, 0.0, 3.0, 1.0))));
+    EXPECT_EQ(model.unsteadyTunnelCp[0][2].x, -9.0);
+    EXPECT_NEAR(model.unsteadyTunnelCp[1][2].x, 3.0, 1e-12);
+
+    // The vertical tail measures in x and z: the same point now lies at z = 0.
+    for (AeroBox& box : model.boxes)
+        box.componentCode = component::Rudder;
+    ASSERT_TRUE(readUnsteadyTunnelFile(model, 0, 2, 3, 0, write("u.dat", unsteadyRecord(1, 0.5, 9.0, 0.0, 5.0, 1.0))));
+    EXPECT_EQ(model.unsteadyTunnelCp[0][3].x, 5.0);
+    EXPECT_EQ(model.unsteadyTunnelCp[1][3].x, 5.0);
+}
+
+TEST_F(UnsteadyTunnel, RefusesAColumnOutsideTheMatrix)
+{
+    const fs::path path = write("u.dat", unsteadyRecord(1, 0.5, -1.5, 0.0, 3.0, 1.0));
+    EXPECT_FALSE(readUnsteadyTunnelFile(model, 2, 0, 0, 0, path));  // column 36 of 36
+    EXPECT_FALSE(readUnsteadyTunnelFile(model, 0, 3, 0, 0, path));  // no surface 3
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(model.unsteadyTunnelCp[0][0].x, -9.0);
+}

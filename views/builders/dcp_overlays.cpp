@@ -1,0 +1,126 @@
+#include "views/builders/dcp_overlays.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "aero/case_cells.h"
+#include "model/aero_model_data.h"
+#include "model/components.h"
+
+namespace aero {
+
+namespace {
+
+constexpr std::size_t verticesPerBox = 8;
+constexpr std::size_t emptySelectionIds = 4;
+
+// Along which axis, and by how much per unit of value, a component is lifted.
+struct Lift {
+    int axis;
+    double perValue;
+};
+
+std::optional<Lift> barLift(const AeroModelData& model)
+{
+    switch (model.selectedComponent) {
+    case component::VerticalTail:
+    case component::VerticalEngine:
+    case component::VerticalPylon:
+    case component::VerticalFuselage:
+    case component::Rudder:
+    case component::RudderTab:
+        return Lift{1, model.dcpDisplayScale / 50.0};
+    case component::AllAircraft:
+        return std::nullopt;
+    default:
+        return Lift{2, model.dcpDisplayScale / 75.0};
+    }
+}
+
+std::optional<Lift> splineLift(const AeroModelData& model)
+{
+    switch (model.selectedComponent) {
+    case component::Wing:
+    case component::HorizontalTail:
+        return Lift{2, model.dcpDisplayScale / 75.0};
+    case component::VerticalTail:
+        return Lift{1, model.dcpDisplayScale / 50.0};
+    default:
+        return std::nullopt;
+    }
+}
+
+VertexC3F vertexAt(const Point3& p, const Lift& lift, double value, float r, float g, float b)
+{
+    Point3 lifted = p;
+    lifted[static_cast<std::size_t>(lift.axis)] += value * lift.perValue;
+    return {r, g, b, static_cast<float>(lifted[0]), static_cast<float>(lifted[1]), static_cast<float>(lifted[2])};
+}
+
+}  // namespace
+
+void buildDcpBars(AeroModelData& model)
+{
+    ColourVertexArray& bars = model.dcpBarVertices;
+    if (model.selectedComponent == component::AllAircraft && model.selectedBoxIds.empty())
+        model.selectedBoxIds.assign(emptySelectionIds, 0);
+    bars.reset(verticesPerBox * model.selectedBoxIds.size());
+    const std::optional<Lift> lift = barLift(model);
+    const auto c = static_cast<std::int64_t>(model.selectedCase);
+    if (!lift || !coversBoxColumn(model.correctedCp, model.boxes.size(), c))
+        return;
+    std::size_t written = 0;
+    for (std::int32_t id : model.selectedBoxIds) {
+        const std::size_t b = findBoxIndex(model, static_cast<std::uint32_t>(id));
+        if (b >= model.boxes.size())
+            continue;
+        const AeroBox& box = model.boxes[b];
+        const double cp = model.correctedCp[static_cast<alglib::ae_int_t>(b)][static_cast<alglib::ae_int_t>(c)];
+        const VertexC3F lead = vertexAt(box.leadingEdgeMid, *lift, 0.0, 0, 1, 0);
+        const VertexC3F leadUp = vertexAt(box.leadingEdgeMid, *lift, cp, 0, 1, 0);
+        const VertexC3F trail = vertexAt(box.trailingEdgeMid, *lift, 0.0, 0, 1, 0);
+        const VertexC3F trailUp = vertexAt(box.trailingEdgeMid, *lift, cp, 0, 1, 0);
+        for (const VertexC3F& v : {lead, leadUp, leadUp, trailUp, trailUp, trail, trail, lead})
+            bars.vertices[written++] = v;
+    }
+}
+
+void buildDcpSplineLines(AeroModelData& model)
+{
+    ColourVertexArray& lines = model.dcpSplineVertices;
+    lines.reset(verticesPerBox * model.selectedBoxIds.size());
+    const std::optional<Lift> lift = splineLift(model);
+    const std::size_t n = model.boxes.size();
+    const std::int64_t c = model.selectedCase;
+    const alglib::real_2d_array* matrices[] = {&model.tunnelDcpLeadingEdge, &model.tunnelDcpQuarterChord,
+                                               &model.tunnelDcpCentre, &model.tunnelDcpThreeQuarterChord,
+                                               &model.tunnelDcpTrailingEdge};
+    if (!lift || !std::all_of(std::begin(matrices), std::end(matrices),
+                              [&](const alglib::real_2d_array* m) { return coversBoxColumn(*m, n, c); }))
+        return;
+    std::vector<std::int32_t> listed = model.selectedBoxIds;
+    std::sort(listed.begin(), listed.end());
+    std::size_t written = 0;
+    for (std::size_t b = 0; b < n; ++b) {
+        const AeroBox& box = model.boxes[b];
+        if (box.componentCode != model.selectedComponent || !(box.centre[1] < 0.01))
+            continue;
+        const auto range = std::equal_range(listed.begin(), listed.end(), static_cast<std::int32_t>(box.id));
+        const Point3* points[] = {&box.leadingEdgeMid, &box.quarterChordPoint, &box.centre,
+                                  &box.threeQuarterChordPoint, &box.trailingEdgeMid};
+        VertexC3F curve[5];
+        for (int k = 0; k < 5; ++k) {
+            const double dcp = (*matrices[k])[static_cast<alglib::ae_int_t>(b)][static_cast<alglib::ae_int_t>(c)];
+            curve[k] = vertexAt(*points[k], *lift, dcp, 1, 1, 1);
+        }
+        for (auto it = range.first; it != range.second && written < lines.vertices.size(); ++it) {
+            for (int k = 0; k < 4; ++k) {
+                lines.vertices[written++] = curve[k];
+                lines.vertices[written++] = curve[k + 1];
+            }
+        }
+    }
+}
+
+}  // namespace aero
