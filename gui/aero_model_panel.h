@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "gui/control_panel.h"
-#include "gui/panel_core_ui.h"
+#include "views/panel_core_ui.h"
 
 class QComboBox;
 class QLineEdit;

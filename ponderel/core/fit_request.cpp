@@ -15,8 +15,7 @@ Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& requ
     // A GRID without a position would pull the masses towards the origin.
     for (int id : request.gridIds) {
         if (!model.findGrid(id)) {
-            model.ui->message(common::cformat("GRID %d is not in the FEM mesh!", id), "Attention",
-                              common::MessageIcon::Warning);
+            model.ui->message(gridNotInMeshText(id), "Attention", common::MessageIcon::Warning);
             return nullptr;
         }
     }
@@ -25,6 +24,11 @@ Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& requ
         buildGridTable(model, request.gridIds, mirrorOffsetFor(component, request.rightSideOffset));
     bay.tolerance = request.tolerance;
     return &bay;
+}
+
+std::string gridNotInMeshText(int id)
+{
+    return common::cformat("GRID %d is not in the FEM mesh!", id);
 }
 
 }  // namespace ponderel

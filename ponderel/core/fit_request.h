@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "ponderel/core/mass_model.h"
@@ -22,5 +23,8 @@ struct FitRequest {
 // Null when there is no such bay, and, with the user told and the model
 // unchanged, when the list is empty or names a GRID the mesh lacks.
 Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& request);
+
+// What the user is told of a GRID id the FEM mesh does not hold.
+std::string gridNotInMeshText(int id);
 
 }  // namespace ponderel

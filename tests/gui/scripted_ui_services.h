@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "gui/ui_services.h"
+#include "views/ui_services.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMessageBox>
 
-#include "gui/ui_services.h"
+#include "views/ui_services.h"
 
 namespace gui {
 

@@ -1,4 +1,4 @@
-#include "gui/panel_core_ui.h"
+#include "views/panel_core_ui.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <QString>
 
-#include "gui/ui_services.h"
+#include "views/ui_services.h"
 
 namespace gui {
 

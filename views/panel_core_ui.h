@@ -1,7 +1,7 @@
 #pragma once
-// The computations' view of a tab: progress on the tab's progress bar, messages
-// and questions through the program's dialogs, owned by the tab's panel. A tab
-// binds it into the model when it becomes active.
+// The computations' view of a control panel: progress on its progress bar,
+// messages and questions through the program's dialogs, owned by the panel. A
+// vavivozavev tab binds it into the model when it becomes active.
 
 #include "common/core_ui.h"
 

@@ -1,0 +1,140 @@
+// The commands around the bays: reading the bay table, showing a bay and
+// moving its box with the clip sliders.
+
+#include <filesystem>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaObject>
+
+#include "ponderel/app/commands.h"
+#include "ponderel/app/control_panel.h"
+#include "ponderel/app/panel_controls.h"
+#include "ponderel/app/panel_text.h"
+#include "ponderel/core/bay_table_reader.h"
+#include "ponderel/core/fit_listing.h"
+#include "views/gl_view.h"
+
+namespace ponderel_app {
+
+namespace {
+
+// The bay's stored result as the fit listed it: the target mass with the fitted
+// centre of gravity and inertias.
+std::vector<std::string> storedResultLines(const ponderel::Bay& bay)
+{
+    ponderel::MassCandidate stored;
+    stored.mass = bay.mass;
+    stored.cg = bay.modelCg;
+    stored.inertia = {bay.modelIxx, bay.modelIyy, bay.modelIzz};
+    stored.hingeInertia = bay.modelIhh;
+    return ponderel::listFitResults(bay, stored).lines;
+}
+
+void showBayValues(ControlPanel& panel, const ponderel::Bay& bay)
+{
+    const auto set = [&](int id, const char* format, float value) {
+        panel.edit(id)->setText(formatted(format, double(value)));
+    };
+    set(control::Mass, "%8.3f", bay.mass);
+    set(control::CgX, "%8.4f", bay.cg[0]);
+    set(control::CgY, "%8.4f", bay.cg[1]);
+    set(control::CgZ, "%8.4f", bay.cg[2]);
+    set(control::Ixx, "%8.3f", bay.ixx);
+    set(control::Iyy, "%8.3f", bay.iyy);
+    set(control::Izz, "%8.3f", bay.izz);
+    set(control::IhhTarget, "%8.3f", bay.ihhTarget);
+    set(control::ToleranceIxx, "%8.3f", bay.tolerance[0]);
+    set(control::ToleranceIyy, "%8.3f", bay.tolerance[1]);
+    set(control::ToleranceIzz, "%8.3f", bay.tolerance[2]);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        set(control::clipEdits[2 * axis], "%7.3f", bay.boxMin[axis]);
+        set(control::clipEdits[2 * axis + 1], "%7.3f", bay.boxMax[axis]);
+    }
+    QLineEdit* description = panel.edit(control::Description);
+    description->setText(QString::fromStdString(bay.description));
+    description->setCursorPosition(0);
+}
+
+}  // namespace
+
+ponderel::Bay* CommandContext::currentBay() const
+{
+    const std::optional<std::size_t> index = panel.currentBayIndex();
+    if (!index || *index >= model.bays.size())
+        return nullptr;
+    return &model.bays[*index];
+}
+
+void takeBayBoxFromEdits(const ControlPanel& panel, ponderel::Bay& bay)
+{
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        bay.boxMin[axis] = realIn(panel.edit(control::clipEdits[2 * axis]));
+        bay.boxMax[axis] = realIn(panel.edit(control::clipEdits[2 * axis + 1]));
+    }
+}
+
+void enableBayTable(CommandContext& context)
+{
+    context.panel.enableBayTableRow();
+}
+
+void readBayTable(CommandContext& context)
+{
+    const std::optional<ponderel::ComponentRadio> radio = context.panel.checkedComponent();
+    if (!radio)
+        return;
+    const std::filesystem::path path(
+        context.panel.edit(control::BayTablePath)->text().toStdString());
+    if (!ponderel::readBayTable(context.model, path, ponderel::componentOf(*radio)))
+        return;
+    context.panel.control(control::ReadPreviousResult)->setEnabled(true);
+    context.panel.listBays(context.model.bays);
+    context.glView.rotY = 0;
+    context.glView.rotX = 0;
+}
+
+void showBay(CommandContext& context)
+{
+    ponderel::Bay* bay = context.currentBay();
+    if (!bay)
+        return;
+    ControlPanel& panel = context.panel;
+    panel.gridList()->clear();
+    panel.resultList()->clear();
+    showBayValues(panel, *bay);
+    ponderel::buildBayDisplay(*bay, context.display);
+    context.glView.pivotX = bay->cg[0];
+    context.glView.pivotY = bay->cg[1];
+    context.glView.pivotZ = bay->cg[2];
+
+    // The sliders move once this command is done, as the panel's own message.
+    const ponderel::ClipSliderPositions positions =
+        ponderel::clipSliderPositionsFor(context.model, {bay->boxMin, bay->boxMax});
+    QMetaObject::invokeMethod(
+        &panel, [&panel, positions] { panel.moveClipSliders(positions); }, Qt::QueuedConnection);
+
+    for (const ponderel::GridMass& g : ponderel::pickedGrids(*bay, context.model.componentType))
+        panel.gridList()->addItem(gridIdText(g.gridId));
+    panel.edit(control::TotalGrid)->setText(formatted("%8i", int(bay->gridMasses.size())));
+    for (const std::string& line : storedResultLines(*bay))
+        panel.resultList()->addItem(QString::fromStdString(line));
+    ponderel::buildGridPointVertices(context.model, bay, context.display);
+}
+
+void applyClipBox(CommandContext& context)
+{
+    // The edits first, so that the box drawn is where the sliders are now.
+    const ponderel::ClipSliderPositions positions = context.panel.clipSliderPositions();
+    for (std::size_t s = 0; s < positions.size(); ++s) {
+        const float coordinate = ponderel::clipCoordinate(context.model, int(s / 2), positions[s]);
+        context.panel.edit(control::clipEdits[s])->setText(formatted("%7.3f", double(coordinate)));
+    }
+    ponderel::Bay* bay = context.currentBay();
+    if (!bay)
+        return;
+    takeBayBoxFromEdits(context.panel, *bay);
+    ponderel::buildBayDisplay(*bay, context.display);
+}
+
+}  // namespace ponderel_app

@@ -1,0 +1,62 @@
+#pragma once
+// The work of the main window's commands, one function per message of the
+// control panel. Each reads and fills the panel's controls, works on the model
+// and rebuilds what the view draws; the main window redraws the view after
+// every command.
+
+#include <vector>
+
+#include "ponderel/core/display_arrays.h"
+
+class QListWidget;
+
+namespace gui {
+class UiServices;
+}
+namespace views {
+class GlView;
+}
+
+namespace ponderel_app {
+
+class ControlPanel;
+
+struct CommandContext {
+    ponderel::MassModel& model;
+    ponderel::DisplayArrays& display;
+    views::GlView& glView;
+    ControlPanel& panel;
+    gui::UiServices& ui;
+
+    // The bay chosen in the panel, or nullptr while none is.
+    ponderel::Bay* currentBay() const;
+};
+
+// The bay's box from the six clip edits, as they read now.
+void takeBayBoxFromEdits(const ControlPanel& panel, ponderel::Bay& bay);
+// The GRID ids of list 1017, in list order.
+std::vector<int> listedGridIds(const QListWidget* list);
+
+// Files (file_commands.cpp)
+void loadMesh(CommandContext& context);
+void writeDistribution(CommandContext& context);
+void readPreviousResult(CommandContext& context);
+void writeLumpedMass(CommandContext& context);
+
+// Bays and the clip box (bay_commands.cpp)
+void enableBayTable(CommandContext& context);
+void readBayTable(CommandContext& context);
+void showBay(CommandContext& context);
+void applyClipBox(CommandContext& context);
+
+// The GRID list (grid_list_commands.cpp)
+void addGrid(CommandContext& context);
+void removeGrid(CommandContext& context);
+void selectGrids(CommandContext& context);
+void cleanGrids(CommandContext& context);
+void addPreviousBayGrids(CommandContext& context);
+
+// Fitting (run_command.cpp)
+void runFit(CommandContext& context);
+
+}  // namespace ponderel_app

@@ -1,0 +1,98 @@
+#pragma once
+// The control panel at the right of the main window, each of its controls named
+// "c<id>". It opens the file dialogs and moves the clip sliders itself, and
+// posts a message for every command to the main window (the view presets to
+// the view), which reads and fills its controls.
+//
+// The six clip sliders are the one record of the clip box's positions: they
+// start at the start-up positions, and whatever moves them (mouse, keys, the
+// "+" and "-" buttons) is seen by the next command.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <QFrame>
+
+#include "ponderel/app/panel_messages.h"
+#include "ponderel/core/clip_box.h"
+#include "ponderel/core/mass_model.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QSlider;
+
+namespace gui {
+class UiServices;
+}
+
+namespace ponderel_app {
+
+enum class FitMethod { Genetic, Gradient };
+
+class ControlPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit ControlPanel(gui::UiServices& ui, QWidget* parent = nullptr);
+
+    // Where the commands go.
+    void setReceivers(QObject* mainWindow, QObject* view);
+
+    // The control "c<id>", or nullptr.
+    QWidget* control(int id) const;
+    QLineEdit* edit(int id) const;
+    QListWidget* gridList() const { return gridList_; }
+    QListWidget* resultList() const { return resultList_; }
+    QComboBox* bayCombo() const { return bayCombo_; }
+    QProgressBar* progressBar() const { return progressBar_; }
+
+    // The bay chosen in combo 1008, as an index into the model's bays.
+    std::optional<std::size_t> currentBayIndex() const;
+    // Combo 1008 lists the bays' ids ("%5i") sorted as text, earlier entries
+    // dropped, and selects the first without showing it.
+    void listBays(const std::vector<ponderel::Bay>& bays);
+
+    ponderel::ClipSliderPositions clipSliderPositions() const;
+    // Puts the sliders there without any command following.
+    void moveClipSliders(const ponderel::ClipSliderPositions& positions);
+
+    // The last checked radio of each group, if any.
+    std::optional<ponderel::ComponentRadio> checkedComponent() const;
+    std::optional<FitMethod> checkedMethod() const;
+
+    // A component is chosen: the bay table can be read.
+    void enableBayTableRow();
+
+private:
+    void createTopRow();
+    void createControlGroup();
+    void createClipPlaneGroup();
+    void createBayTableGroup();
+    void createComponentGroup();
+    void createConvergenceGroup();
+    void createIdentificationGroup();
+    void createMassPropertiesGroup();
+    void createControlSurfaceGroup();
+    void createGridSelectionGroup();
+    void createResultArea();
+
+    void post(PanelMessage message);
+    void postToView(PanelMessage message);
+    void connectCommand(int buttonId, PanelMessage message);
+    // Opens a file dialog of the panel; the chosen path goes into edit `pathId`.
+    bool chooseFile(int pathId, bool save);
+    void nudgeSlider(std::size_t slider, int step);
+
+    gui::UiServices& ui_;
+    QObject* mainWindow_ = nullptr;
+    QObject* view_ = nullptr;
+    QComboBox* bayCombo_ = nullptr;
+    QListWidget* gridList_ = nullptr;
+    QListWidget* resultList_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    std::vector<QSlider*> sliders_;
+};
+
+}  // namespace ponderel_app

@@ -1,0 +1,76 @@
+// The commands that read and write files: the FEM mesh, the distribution file
+// (written, or read back to continue the work) and the lumped-mass file.
+
+#include <filesystem>
+
+#include <QLineEdit>
+
+#include "ponderel/app/commands.h"
+#include "ponderel/app/control_panel.h"
+#include "ponderel/app/panel_controls.h"
+#include "ponderel/app/panel_text.h"
+#include "ponderel/core/distribution_file.h"
+#include "ponderel/core/fem_mesh_reader.h"
+#include "ponderel/core/lumped_mass_file.h"
+#include "views/gl_view.h"
+#include "views/ui_services.h"
+
+namespace ponderel_app {
+
+namespace {
+
+std::filesystem::path pathIn(const ControlPanel& panel, int editId)
+{
+    return std::filesystem::path(panel.edit(editId)->text().toStdString());
+}
+
+ponderel::DistributionIds distributionIds(const ControlPanel& panel)
+{
+    return {integerIn(panel.edit(control::Conm2Base)),
+            integerIn(panel.edit(control::RightSideOffset))};
+}
+
+}  // namespace
+
+void loadMesh(CommandContext& context)
+{
+    ponderel::MassModel& model = context.model;
+    if (!ponderel::readFemMesh(model, pathIn(context.panel, control::FemPath)))
+        return;
+    ponderel::buildQuadVertices(model, context.display);
+    ponderel::buildBarVertices(model, context.display);
+    ponderel::buildGridPointVertices(model, model.bays.empty() ? nullptr : &model.bays[0],
+                                     context.display);
+    context.glView.rotY = 0;
+    context.glView.rotX = 0;
+    context.panel.edit(control::Conm2Base)
+        ->setText(formatted("%d", ponderel::kDefaultConm2Base));
+    context.panel.edit(control::RightSideOffset)
+        ->setText(formatted("%d", ponderel::kDefaultRightSideOffset));
+}
+
+void writeDistribution(CommandContext& context)
+{
+    const ponderel::ComponentRadio radio =
+        context.panel.checkedComponent().value_or(ponderel::ComponentRadio::Wing);
+    ponderel::writeDistributionFile(context.model, pathIn(context.panel, control::DistributionPath),
+                                    radio, distributionIds(context.panel));
+}
+
+void readPreviousResult(CommandContext& context)
+{
+    ponderel::readPreviousResult(context.model, pathIn(context.panel, control::DistributionPath),
+                                 distributionIds(context.panel).rightSideOffset);
+}
+
+void writeLumpedMass(CommandContext& context)
+{
+    const QString path = context.ui.saveFile(
+        &context.panel, QStringLiteral("Text Files (*.dat);;All Files (*.*)"),
+        QStringLiteral("dat"));
+    if (path.isEmpty())
+        return;
+    ponderel::writeLumpedMassFile(context.model, std::filesystem::path(path.toStdString()));
+}
+
+}  // namespace ponderel_app

@@ -1,0 +1,129 @@
+// The commands on the GRID list 1017, the GRIDs that carry the current bay's
+// mass: one GRID added or removed, the GRIDs inside the clip box, none, or
+// those of the bay before. The list holds each GRID once.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "ponderel/app/commands.h"
+#include "ponderel/app/control_panel.h"
+#include "ponderel/app/panel_controls.h"
+#include "ponderel/app/panel_text.h"
+#include "ponderel/core/clip_box.h"
+#include "ponderel/core/fit_request.h"
+#include "views/ui_services.h"
+
+namespace ponderel_app {
+
+namespace {
+
+const QString attention = QStringLiteral("Attention");
+
+bool isListed(const QListWidget* list, const QString& text)
+{
+    return !list->findItems(text, Qt::MatchExactly).isEmpty();
+}
+
+// The id typed into (or picked into) edit 1022, as the list shows it.
+QString typedGridText(const ControlPanel& panel)
+{
+    return gridIdText(integerIn(panel.edit(control::GridNumber)));
+}
+
+// The count, the current bay's GRID records and the colours of the GRIDs
+// follow the list.
+void afterListChange(CommandContext& context)
+{
+    QListWidget* list = context.panel.gridList();
+    context.panel.edit(control::TotalGrid)->setText(formatted("%8i", list->count()));
+    ponderel::Bay* bay = context.currentBay();
+    if (bay) {
+        ponderel::rebuildBayGridTable(context.model, *context.panel.currentBayIndex(),
+                                      listedGridIds(list),
+                                      integerIn(context.panel.edit(control::RightSideOffset)));
+    }
+    ponderel::buildGridPointVertices(context.model, bay, context.display);
+}
+
+}  // namespace
+
+std::vector<int> listedGridIds(const QListWidget* list)
+{
+    std::vector<int> ids;
+    for (int row = 0; row < list->count(); ++row)
+        ids.push_back(integerOf(list->item(row)->text()));
+    return ids;
+}
+
+void addGrid(CommandContext& context)
+{
+    const QString text = typedGridText(context.panel);
+    if (isListed(context.panel.gridList(), text)) {
+        context.ui.message(&context.panel, QStringLiteral("This GRID was selected!!!"), attention,
+                           common::MessageIcon::Warning);
+        return;
+    }
+    const int id = integerOf(text);
+    if (!context.model.findGrid(id)) {
+        context.ui.message(&context.panel, QString::fromStdString(ponderel::gridNotInMeshText(id)),
+                           attention, common::MessageIcon::Warning);
+        return;
+    }
+    context.panel.gridList()->addItem(text);
+    afterListChange(context);
+}
+
+void removeGrid(CommandContext& context)
+{
+    // The typed id is read as ADD reads it, so "12" removes the entry it added.
+    const QList<QListWidgetItem*> found =
+        context.panel.gridList()->findItems(typedGridText(context.panel), Qt::MatchExactly);
+    if (!found.isEmpty())
+        delete found.constFirst();
+    afterListChange(context);
+}
+
+void selectGrids(CommandContext& context)
+{
+    QListWidget* list = context.panel.gridList();
+    list->clear();
+    const ponderel::ClipBox box =
+        ponderel::clipBoxAt(context.model, context.panel.clipSliderPositions());
+    for (int id : ponderel::gridsInside(context.model, box))
+        list->addItem(gridIdText(id));
+    afterListChange(context);
+}
+
+void cleanGrids(CommandContext& context)
+{
+    context.panel.gridList()->clear();
+    afterListChange(context);
+}
+
+void addPreviousBayGrids(CommandContext& context)
+{
+    const QComboBox* combo = context.panel.bayCombo();
+    const int position = combo->currentIndex();
+    if (position < 0)
+        return;
+    ponderel::MassModel& model = context.model;
+    if (position == 0) {
+        ponderel::buildGridPointVertices(model, context.currentBay(), context.display);
+        return;
+    }
+    const std::size_t previous = std::size_t(combo->itemData(position - 1).toULongLong());
+    if (previous >= model.bays.size())
+        return;
+    const ponderel::Bay& bay = model.bays[previous];
+    QListWidget* list = context.panel.gridList();
+    for (const ponderel::GridMass& g : ponderel::pickedGrids(bay, model.componentType)) {
+        const QString text = gridIdText(g.gridId);
+        if (!isListed(list, text))
+            list->addItem(text);
+    }
+    context.panel.edit(control::TotalGrid)->setText(formatted("%8i", int(bay.gridMasses.size())));
+    ponderel::buildGridPointVertices(model, &bay, context.display);
+}
+
+}  // namespace ponderel_app

@@ -1,0 +1,108 @@
+// The course of work through the control panel: bay table and mesh read, bay 1
+// shown, its GRIDs selected inside its box, fitted by both methods, and the
+// distribution and lumped-mass files written as the core writes them.
+
+#include <memory>
+
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/ponderel/app/ponderel_program.h"
+
+using ponderel_test::fixture;
+using ponderel_test::Program;
+using ponderel_test::slurp;
+namespace control = ponderel_app::control;
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        QVERIFY(folder.isValid());
+    }
+    void cleanup() { program.reset(); }
+
+    void plateBayFittedByBothMethodsGivesTheCoreFiles();
+    void unknownGridAndEmptyListAreRefusedWithTheirMessages();
+
+private:
+    // Bay 1 shown, SELECTION, tolerances and RUN with `method`.
+    void fitBayOne(int method);
+
+    std::unique_ptr<Program> program;
+    QTemporaryDir folder;
+};
+
+void EndToEndTest::fitBayOne(int method)
+{
+    Program& p = *program;
+    p.chooseBay(0);
+    p.click(control::Selection);
+    QCOMPARE(p.listed(control::GridList),
+             (QStringList{"     101", "     102", "     103", "     104"}));
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       4"));
+    for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
+        p.type(id, QStringLiteral("10"));
+    p.click(method);
+    p.click(control::Run);
+}
+
+void EndToEndTest::plateBayFittedByBothMethodsGivesTheCoreFiles()
+{
+    Program& p = *program;
+    p.readPlate();
+    p.type(control::hingePointB[0], QStringLiteral("1"));  // the hinge along x
+    const QStringList expected = {"Mass:      4.000",           "CG X:     1.0000",
+                                  "CG Y:     1.0000",           "CG Z:     0.0000",
+                                  "Ixx:     4.000 Error:   0.0", "Iyy:     4.000 Error:   0.0",
+                                  "Izz:     8.000 Error:   0.0", "Ihh:     8.000 Error:   0.0"};
+    const QString distribution = folder.filePath("distribution.dat");
+    const QString lumped = folder.filePath("lumped.dat");
+
+    fitBayOne(control::Genetic);
+    QCOMPARE(p.listed(control::ResultList), expected);
+    QCOMPARE(p.edit(control::SmallerMass)->text(), QStringLiteral("   1.000"));
+    QCOMPARE(p.edit(control::SmallerMassGrid)->text(), QStringLiteral("     101"));
+    QCOMPARE(p.edit(control::BiggerMass)->text(), QStringLiteral("   1.000"));
+    QCOMPARE(p.panel().progressBar()->value(), 6);
+    p.chooseFile(control::WriteDistribution, distribution);
+    QCOMPARE(p.edit(control::DistributionPath)->text(), distribution);
+    QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));
+    p.chooseFile(control::WriteLumpedMass, lumped);
+    QCOMPARE(slurp(lumped), slurp(fixture("plate_lumped_mass.dat")));
+
+    QFile::remove(distribution);
+    fitBayOne(control::Gradient);
+    QCOMPARE(p.listed(control::ResultList), expected);
+    p.chooseFile(control::WriteDistribution, distribution);
+    QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));
+
+    QVERIFY(p.ui.messages.empty());
+    QVERIFY(p.ui.questions.empty());
+    for (const QString& filter : p.ui.fileFilters)
+        QCOMPARE(filter, QStringLiteral("Text Files (*.dat);;All Files (*.*)"));
+}
+
+void EndToEndTest::unknownGridAndEmptyListAreRefusedWithTheirMessages()
+{
+    Program& p = *program;
+    p.readPlate();
+    p.chooseBay(0);
+    p.click(control::Genetic);
+    p.click(control::Run);
+    p.type(control::GridNumber, QStringLiteral("999"));
+    p.click(control::Add);
+    QCOMPARE(p.messageTexts(),
+             (QStringList{"NO GRID was selected!!!", "GRID 999 is not in the FEM mesh!"}));
+    for (const auto& box : p.ui.messages)
+        QCOMPARE(box.caption, QStringLiteral("Attention"));
+    QVERIFY(p.listed(control::GridList).isEmpty());
+    QCOMPARE(p.listed(control::ResultList).size(), 8);  // the bay's stored result stays
+    QVERIFY(p.model().bays[0].gridMasses.empty());
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "test_ponderel_end_to_end.moc"

@@ -1,0 +1,167 @@
+// The GRID list of the control panel: ADD, REMOVE, CLEAN and PREVIOUS, the
+// current bay's records and the GRID colours that follow it, and the bay combo.
+
+#include <memory>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/ponderel/app/ponderel_program.h"
+
+using ponderel_test::fixture;
+using ponderel_test::Program;
+using ponderel_test::slurp;
+namespace control = ponderel_app::control;
+
+namespace {
+
+std::vector<int> recordIds(const ponderel::Bay& bay)
+{
+    std::vector<int> ids;
+    for (const ponderel::GridMass& g : bay.gridMasses)
+        ids.push_back(g.gridId);
+    return ids;
+}
+
+// Ids of the GRIDs drawn red.
+std::vector<int> redGrids(Program& p)
+{
+    std::vector<int> ids;
+    const auto& points = p.window.displayArrays().gridPoints;
+    for (std::size_t i = 0; i < points.count; ++i) {
+        if (points.vertices[i].r == 1.0f)
+            ids.push_back(p.model().grids()[i].id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+class GridListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        program->readPlate();
+        program->chooseBay(0);
+    }
+    void cleanup() { program.reset(); }
+
+    void addListsEachGridOnceAndTheBayFollows();
+    void removeFindsTheIdAsTyped();
+    void cleanLeavesNoGridAndAllGreen();
+    void previousAddsTheBayBeforesGridsOnce();
+    void mirroredBayListsItsPickedGridsAndCountsItsRecords();
+    void bayComboFollowsTheIdsNotTheTableOrder();
+
+private:
+    void add(const QString& typed)
+    {
+        program->type(control::GridNumber, typed);
+        program->click(control::Add);
+    }
+
+    std::unique_ptr<Program> program;
+};
+
+void GridListTest::addListsEachGridOnceAndTheBayFollows()
+{
+    Program& p = *program;
+    add(QStringLiteral("103"));
+    add(QStringLiteral("  101"));
+    add(QStringLiteral("103"));
+    QCOMPARE(p.listed(control::GridList), (QStringList{"     101", "     103"}));
+    QCOMPARE(p.messageTexts(), QStringList{"This GRID was selected!!!"});
+    QCOMPARE(p.ui.messages[0].caption, QStringLiteral("Attention"));
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       2"));
+    QCOMPARE(recordIds(p.model().bays[0]), (std::vector<int>{101, 103}));
+    QCOMPARE(p.model().bays[0].gridMasses[1].x, 2.0f);
+    QCOMPARE(redGrids(p), (std::vector<int>{101, 103}));
+}
+
+void GridListTest::removeFindsTheIdAsTyped()
+{
+    Program& p = *program;
+    add(QStringLiteral("102"));
+    add(QStringLiteral("104"));
+    p.type(control::GridNumber, QStringLiteral("102"));
+    p.click(control::Remove);
+    QCOMPARE(p.listed(control::GridList), QStringList{"     104"});
+    p.click(control::Remove);  // no longer listed: nothing happens
+    QCOMPARE(recordIds(p.model().bays[0]), std::vector<int>{104});
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       1"));
+}
+
+void GridListTest::cleanLeavesNoGridAndAllGreen()
+{
+    Program& p = *program;
+    p.click(control::Selection);
+    QCOMPARE(redGrids(p).size(), std::size_t(4));
+    p.click(control::Clean);
+    QVERIFY(p.listed(control::GridList).isEmpty());
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       0"));
+    QVERIFY(p.model().bays[0].gridMasses.empty());
+    QVERIFY(redGrids(p).empty());
+}
+
+void GridListTest::previousAddsTheBayBeforesGridsOnce()
+{
+    Program& p = *program;
+    p.click(control::Previous);  // the first bay has none before it
+    QVERIFY(p.listed(control::GridList).isEmpty());
+
+    add(QStringLiteral("101"));
+    add(QStringLiteral("102"));
+    p.chooseBay(1);
+    add(QStringLiteral("102"));
+    add(QStringLiteral("105"));
+    p.click(control::Previous);
+    QCOMPARE(p.listed(control::GridList), (QStringList{"     101", "     102", "     105"}));
+    // The count is the bay before's; the current bay's own records change only
+    // with the next command on the list.
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       2"));
+    QCOMPARE(redGrids(p), (std::vector<int>{101, 102}));
+    QCOMPARE(recordIds(p.model().bays[1]), (std::vector<int>{102, 105}));
+}
+
+void GridListTest::mirroredBayListsItsPickedGridsAndCountsItsRecords()
+{
+    Program& p = *program;
+    p.click(control::Fuselage);
+    p.click(control::ReadBayTable);
+    p.chooseBay(0);
+    for (const char* id : {"101", "102", "103", "104"})
+        add(QString::fromUtf8(id));
+    QCOMPARE(p.model().bays[0].gridMasses.size(), std::size_t(8));
+    p.chooseBay(1);
+    p.chooseBay(0);
+    QCOMPARE(p.listed(control::GridList).size(), 4);
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       8"));
+}
+
+void GridListTest::bayComboFollowsTheIdsNotTheTableOrder()
+{
+    Program& p = *program;
+    QTemporaryDir folder;
+    const std::string table = slurp(fixture("plate_bays.dat"));
+    const std::size_t second = table.find('\n') + 1;
+    const QString reversed = folder.filePath("reversed.dat");
+    {
+        QFile out(reversed);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write((table.substr(second) + table.substr(0, second)).c_str());
+    }
+    p.chooseFile(control::ChooseBayTable, reversed);
+    p.click(control::ReadBayTable);
+    const QComboBox* combo = p.control<QComboBox>(control::BayCombo);
+    QCOMPARE(combo->count(), 2);  // the earlier table's entries are gone
+    QCOMPARE(combo->itemText(0), QStringLiteral("    1"));
+    QCOMPARE(p.model().bays[0].id, 2);
+    p.chooseBay(0);
+    QCOMPARE(p.edit(control::Mass)->text(), QStringLiteral("   4.000"));
+    QVERIFY(p.edit(control::Description)->text().startsWith(QStringLiteral("WING BAY 1")));
+}
+
+QTEST_MAIN(GridListTest)
+#include "test_ponderel_grid_list.moc"

@@ -1,0 +1,149 @@
+// The window at start: the start-up objects, the layout, the panel's controls
+// before anything is read, the view presets, and private messages that the
+// system's own events can never trigger.
+
+#include <memory>
+
+#include <QMenuBar>
+#include <QtTest>
+
+#include "ponderel/app/view_panel.h"
+#include "ponderel/core/mass_model.h"
+#include "tests/ponderel/app/ponderel_program.h"
+#include "views/gl_view_widget.h"
+
+using ponderel_test::Program;
+namespace control = ponderel_app::control;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { program = std::make_unique<Program>(); }
+    void cleanup() { program.reset(); }
+
+    void startsWithThePonderelCameraAndAnEmptyFileMenu();
+    void viewKeepsItsSizeAndAspectWhenTheWindowIsResized();
+    void panelStartsWithTheStartUpSliderPositionsAndTheBayRowDisabled();
+    void componentRadioEnablesTheBayTableRow();
+    void presetButtonsTurnTheCamera_data();
+    void presetButtonsTurnTheCamera();
+    void displayChangesNeverAddThePreviousBaysGrids();
+
+private:
+    std::unique_ptr<Program> program;
+};
+
+void MainWindowTest::startsWithThePonderelCameraAndAnEmptyFileMenu()
+{
+    const views::GlView& camera = program->objects.glView;
+    QCOMPARE(camera.zoom, 20.0f);
+    QCOMPARE(camera.pivotX, 20.0f);
+    QCOMPARE(camera.pivotY, 0.0f);
+    QCOMPARE(camera.pivotZ, 0.0f);
+    QCOMPARE(camera.rotX, 0.0f);
+    QCOMPARE(camera.rotY, 0.0f);
+    for (const views::ClipPlane& plane : camera.clipPlanes)
+        QVERIFY(!plane.enabled);
+
+    ponderel_app::MainWindow& window = program->window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Ponderel"));
+    QCOMPARE(window.size(), QSize(1200, 970));
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QCOMPARE(menus.size(), 1);
+    QCOMPARE(menus[0]->text(), QStringLiteral("File"));
+    QVERIFY(menus[0]->menu()->actions().isEmpty());
+    QCOMPARE(window.viewPanel()->title(), QStringLiteral("FEM"));
+    QCOMPARE(window.controlPanel()->objectName(), QStringLiteral("dialog103"));
+    QVERIFY(window.viewPanel()->geometry().right() < window.controlPanel()->geometry().left());
+}
+
+void MainWindowTest::viewKeepsItsSizeAndAspectWhenTheWindowIsResized()
+{
+    const views::GlViewWidget* gl = program->window.viewPanel()->glWidget();
+    const QSize before = gl->size();
+    QCOMPARE(program->objects.glView.clientRect.right, before.width());
+    QCOMPARE(program->objects.glView.clientRect.bottom, before.height());
+    program->window.resize(700, 500);
+    QCoreApplication::processEvents();
+    QCOMPARE(gl->size(), before);
+    QCOMPARE(program->objects.glView.clientRect.right, before.width());
+}
+
+void MainWindowTest::panelStartsWithTheStartUpSliderPositionsAndTheBayRowDisabled()
+{
+    for (std::size_t s = 0; s < 6; ++s) {
+        QCOMPARE(program->slider(s)->value(), ponderel::kStartClipSliderPositions[s]);
+        QCOMPARE(program->slider(s)->maximum(), 10000);
+    }
+    for (int id : {int(control::BayTablePath), int(control::ChooseBayTable),
+                   int(control::ReadBayTable), int(control::ReadPreviousResult)})
+        QVERIFY2(!program->panel().control(id)->isEnabled(), qPrintable(QString::number(id)));
+    for (int id : control::hingePointA)
+        QCOMPARE(program->edit(id)->text(), QStringLiteral("0.0000"));
+    for (int id : {int(control::Wing), int(control::Genetic), int(control::Gradient)})
+        QVERIFY(!program->control<QAbstractButton>(id)->isChecked());
+}
+
+void MainWindowTest::componentRadioEnablesTheBayTableRow()
+{
+    program->click(control::VFin);
+    for (int id : {int(control::BayTablePath), int(control::ChooseBayTable),
+                   int(control::ReadBayTable)})
+        QVERIFY(program->panel().control(id)->isEnabled());
+    QVERIFY(!program->panel().control(control::ReadPreviousResult)->isEnabled());
+    program->readPlate();
+    QVERIFY(program->panel().control(control::ReadPreviousResult)->isEnabled());
+    // The radio checked last decides.
+    QCOMPARE(program->model().componentType, ponderel::BayComponent::Wing);
+}
+
+void MainWindowTest::presetButtonsTurnTheCamera_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<float>("rotY");
+    QTest::addColumn<float>("rotX");
+    QTest::newRow("top") << int(control::ViewTop) << 0.0f << 0.0f;
+    QTest::newRow("side") << int(control::ViewSide) << 90.0f << 0.0f;
+    QTest::newRow("front") << int(control::ViewFront) << 90.0f << -90.0f;
+}
+
+void MainWindowTest::presetButtonsTurnTheCamera()
+{
+    QFETCH(int, button);
+    QFETCH(float, rotY);
+    QFETCH(float, rotX);
+    views::GlView& camera = program->objects.glView;
+    camera.rotY = 12;
+    camera.rotX = 34;
+    camera.zoom = 7;
+    program->click(button);
+    QCOMPARE(camera.rotY, rotY);
+    QCOMPARE(camera.rotX, rotX);
+    QCOMPARE(camera.zoom, 7.0f);
+}
+
+void MainWindowTest::displayChangesNeverAddThePreviousBaysGrids()
+{
+    Program& p = *program;
+    p.readPlate();
+    ponderel::rebuildBayGridTable(p.model(), 0, std::vector<int>{101, 102}, 1000000);
+    p.chooseBay(1);
+    QVERIFY(p.listed(control::GridList).isEmpty());
+
+    // The system's own notifications, among them the one numbered 126.
+    for (QEvent::Type type : {QEvent::ZOrderChange, QEvent::ScreenChangeInternal}) {
+        for (QObject* receiver : {static_cast<QObject*>(&p.window),
+                                  static_cast<QObject*>(&p.panel())}) {
+            QEvent event(type);
+            QCoreApplication::sendEvent(receiver, &event);
+        }
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(p.listed(control::GridList).isEmpty());
+
+    p.click(control::Previous);
+    QCOMPARE(p.listed(control::GridList), (QStringList{"     101", "     102"}));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_ponderel_main_window.moc"

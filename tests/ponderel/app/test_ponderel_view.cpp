@@ -1,0 +1,126 @@
+// The view "FEM": picking a GRID with the right button, by the projection the
+// view draws with, and the mesh, the bay and its GRIDs on screen.
+
+#include <memory>
+
+#include <QtTest>
+
+#include "ponderel/app/view_panel.h"
+#include "ponderel/core/grid_picking.h"
+#include "tests/ponderel/app/ponderel_program.h"
+#include "views/gl_view_widget.h"
+
+using ponderel_test::Program;
+namespace control = ponderel_app::control;
+
+namespace {
+
+// Where the mouse must be, pixels from the upper left, to sit on a model point.
+QPoint mouseOn(const ponderel_app::ViewPanel& view, const aero::VertexC3F& point)
+{
+    const ponderel::ViewCamera camera = view.camera();
+    const ponderel::WindowPoint w = ponderel::projectToWindow(camera, point.x, point.y, point.z);
+    return QPoint(qRound(w.x), qRound(camera.viewportHeight - w.y));
+}
+
+}  // namespace
+
+class ViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        program->readPlate();
+        program->chooseBay(0);
+        views::GlView& camera = program->objects.glView;
+        camera.zoom = 5;
+        camera.rotX = 20;
+        camera.rotY = -30;
+        camera.panX = 3;
+    }
+    void cleanup() { program.reset(); }
+
+    void pureProjectionPicksWhatTheGlCameraPicks();
+    void rightClickOnAGridPutsItsIdIntoTheGridEdit();
+    void viewShowsTheMeshAndTheBaysGrids();
+    void leftDragTurnsTheCameraAndShiftZooms();
+
+private:
+    ponderel_app::ViewPanel& view() { return *program->window.viewPanel(); }
+
+    std::unique_ptr<Program> program;
+};
+
+void ViewTest::pureProjectionPicksWhatTheGlCameraPicks()
+{
+    views::GlViewWidget* gl = view().glWidget();
+    gl->grabFramebuffer();  // a frame with this camera
+    const auto& points = program->window.displayArrays().gridPoints;
+    const int count = int(points.count);
+    QCOMPARE(count, 5);
+    for (int i = 0; i < count; ++i) {
+        const QPoint mouse = mouseOn(view(), points.vertices[std::size_t(i)]);
+        const std::size_t pure = ponderel::pickPoint(view().camera(), {points.vertices.data(),
+                                                                       points.count},
+                                                     mouse.x(), mouse.y(), 4, 4);
+        QCOMPARE(int(pure), i);
+        QCOMPARE(gl->pickPoint(points.vertices.data(), count, mouse, 4, 4), i);
+    }
+    const QPoint away(3, 3);
+    QCOMPARE(gl->pickPoint(points.vertices.data(), count, away, 4, 4), count);
+}
+
+void ViewTest::rightClickOnAGridPutsItsIdIntoTheGridEdit()
+{
+    views::GlViewWidget* gl = view().glWidget();
+    const auto& points = program->window.displayArrays().gridPoints;
+    program->type(control::GridNumber, QStringLiteral("keep"));
+    QTest::mouseClick(gl, Qt::RightButton, {}, QPoint(3, 3));
+    QCOMPARE(program->edit(control::GridNumber)->text(), QStringLiteral("keep"));
+
+    QTest::mouseClick(gl, Qt::RightButton, {}, mouseOn(view(), points.vertices[2]));
+    QCOMPARE(program->edit(control::GridNumber)->text(), QStringLiteral("     103"));
+    program->click(control::Add);
+    QCOMPARE(program->listed(control::GridList), QStringList{"     103"});
+}
+
+void ViewTest::viewShowsTheMeshAndTheBaysGrids()
+{
+    program->click(control::Selection);
+    const QImage frame = view().glWidget()->grabFramebuffer();
+    int red = 0, green = 0, white = 0, yellow = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c(frame.pixel(x, y));
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;  // seen through the box
+            green += c == QColor(0, 255, 0);
+            white += c.red() > 180 && c.green() > 180 && c.blue() > 180;
+            yellow += c == QColor(255, 255, 0);
+        }
+    }
+    QVERIFY(red > 0);     // GRIDs 101-104 carry the bay's mass
+    QVERIFY(green > 0);   // GRID 105 does not
+    QVERIFY(white > 0);   // the CQUAD4's edges
+    QVERIFY(yellow > 0);  // the CBAR and the target cg
+}
+
+void ViewTest::leftDragTurnsTheCameraAndShiftZooms()
+{
+    views::GlViewWidget* gl = view().glWidget();
+    const auto move = [gl](QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), gl->mapToGlobal(QPointF(at)),
+                          Qt::NoButton, buttons, keys);
+        QCoreApplication::sendEvent(gl, &event);
+    };
+    views::GlView& camera = program->objects.glView;
+    move(QPoint(100, 100), Qt::NoButton, Qt::NoModifier);
+    move(QPoint(110, 105), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(camera.rotX, 30.0f);
+    QCOMPARE(camera.rotY, -25.0f);
+    move(QPoint(130, 105), Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(camera.zoom, 7.0f);
+}
+
+QTEST_MAIN(ViewTest)
+#include "test_ponderel_view.moc"

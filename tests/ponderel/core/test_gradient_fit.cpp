@@ -1,0 +1,257 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ponderel/core/bay_table_reader.h"
+#include "ponderel/core/fem_mesh_reader.h"
+#include "ponderel/core/gradient_fit.h"
+#include "ponderel/core/mass_properties.h"
+#include "tests/ponderel/core/ponderel_test_files.h"
+#include "tests/support/recording_ui.h"
+
+using namespace ponderel;
+using common::Answer;
+using ponderel_test::fixture;
+
+namespace {
+
+using Driver = std::function<std::optional<FitListing>(MassModel&, const FitRequest&)>;
+
+class GradientFit : public ::testing::Test {
+protected:
+    GradientFit()
+    {
+        model.ui = &ui;
+        model.replaceMesh({{1, 0, 1, 0}, {2, 2, 1, 0}, {3, 0, 3, 0}, {4, 2, 3, 0}}, {}, {});
+        Bay bay;
+        bay.id = 7;
+        bay.mass = 4.0f;
+        model.bays = {bay};
+        request.gridIds = {1, 2, 3, 4};
+        request.tolerance = {5, 6, 7};
+    }
+
+    Bay& bay() { return model.bays[0]; }
+
+    float massSum() const
+    {
+        float sum = 0.0f;
+        for (const GridMass& g : model.bays[0].gridMasses)
+            sum += g.mass;
+        return sum;
+    }
+
+    testing_support::RecordingUi ui;
+    MassModel model;
+    FitRequest request;
+};
+
+struct DriverCase {
+    const char* name;
+    Driver driver;
+    std::size_t recordsPerGrid;
+};
+
+const DriverCase driverCases[] = {
+    {"Wing", fitWingGradient, 1},
+    {"Fuselage", fitFuselageGradient, 2},
+    {"VFin", fitVFinGradient, 2},
+    {"Ihh", fitIhhGradient, 1},
+};
+
+}  // namespace
+
+TEST(GradientFitEndToEnd, PlateBayAlreadyBalancedIsOnlyRescaledInOnePass)
+{
+    testing_support::RecordingUi ui;
+    MassModel model;
+    model.ui = &ui;
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    model.hingeA = {0, 0, 0};
+    model.hingeB = {1, 0, 0};
+    FitRequest request;
+    request.gridIds = {101, 102, 103, 104};
+    request.tolerance = {10, 10, 10};
+
+    const std::optional<FitListing> listing = fitWingGradient(model, request);
+    ASSERT_TRUE(listing);
+    const std::vector<std::string> expected = {
+        "Mass:      4.000",
+        "CG X:     1.0000",
+        "CG Y:     1.0000",
+        "CG Z:     0.0000",
+        "Ixx:     4.000 Error:   0.0",
+        "Iyy:     4.000 Error:   0.0",
+        "Izz:     8.000 Error:   0.0",
+        "Ihh:     8.000 Error:   0.0",
+    };
+    EXPECT_EQ(listing->lines, expected);
+    for (const GridMass& g : model.bays[0].gridMasses)
+        EXPECT_EQ(g.mass, 1.0f) << g.gridId;
+    EXPECT_EQ(model.bays[0].modelIhh, 8.0f);
+    EXPECT_EQ(model.bays[0].tolerance, (std::array<float, 3>{10, 10, 10}));
+    EXPECT_EQ(ui.progressTotals, std::vector<unsigned>{100});
+    EXPECT_EQ(ui.progressSteps, 1u) << "one pass";
+    EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST_F(GradientFit, TwoGridsReachTheCentreOfGravityAndKeepTheBayMass)
+{
+    // On x = 0 and x = 2 a cg x of 0.5 leaves 3/4 of the mass on the first.
+    model.replaceMesh({{1, 0, 0, 0}, {2, 2, 0, 0}}, {}, {});
+    request.gridIds = {1, 2};
+    bay().cg = {0.5f, 0, 0};
+    const std::optional<FitListing> listing = fitWingGradient(model, request);
+    ASSERT_TRUE(listing);
+    EXPECT_NEAR(bay().modelCg[0], 0.5f, 1e-4);
+    EXPECT_NEAR(bay().gridMasses[0].mass, 3.0f, 2e-4);
+    EXPECT_NEAR(bay().gridMasses[1].mass, 1.0f, 2e-4);
+    EXPECT_NEAR(massSum(), 4.0f, 1e-5);
+    EXPECT_GT(ui.progressSteps, 1u);
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_TRUE(ui.messages.empty()) << "zero inertia targets are left out, not divided by";
+    EXPECT_EQ(listing->biggerMassGrid, "       1");
+    EXPECT_EQ(bay().tolerance, (std::array<float, 3>{5, 6, 7}));
+}
+
+TEST_F(GradientFit, AlreadyBalancedBayEndsAfterOnePassForEveryDriver)
+{
+    for (const DriverCase& c : driverCases) {
+        SCOPED_TRACE(c.name);
+        ui = {};
+        bay().cg = {1, c.recordsPerGrid == 2 ? 0.0f : 2.0f, 0};
+        bay().ixx = 1;  // far off: the inertias are followed only while the cg moves
+        ASSERT_TRUE(c.driver(model, request));
+        ASSERT_EQ(bay().gridMasses.size(), 4 * c.recordsPerGrid);
+        for (const GridMass& g : bay().gridMasses)
+            EXPECT_EQ(g.mass, 4.0f / float(bay().gridMasses.size())) << g.gridId;
+        EXPECT_EQ(ui.progressSteps, 1u);
+    }
+}
+
+TEST_F(GradientFit, CentreOfGravityIsMetWhenTheInertiaTargetsAgreeWithIt)
+{
+    // Targets taken from a distribution that has them all.
+    struct Case {
+        const char* name;
+        Driver driver;
+        BayComponent component;
+    };
+    const Case cases[] = {{"Wing", fitWingGradient, BayComponent::Wing},
+                          {"Fuselage", fitFuselageGradient, BayComponent::Fuselage},
+                          {"VFin", fitVFinGradient, BayComponent::VFin}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = {};
+        const std::vector<GridMass> records = buildGridTable(
+            model, request.gridIds, mirrorOffsetFor(c.component, request.rightSideOffset));
+        MassCandidate solution;
+        solution.masses = {1.3f, 0.4f, 1.1f, 1.2f};
+        if (records.size() == 8)
+            solution.masses = {0.65f, 0.2f, 0.55f, 0.6f, 0.65f, 0.2f, 0.55f, 0.6f};
+        computeMassProperties(records, {}, solution);
+        bay().cg = solution.cg;
+        bay().ixx = solution.inertia[0];
+        bay().iyy = solution.inertia[1];
+        bay().izz = solution.inertia[2];
+
+        ASSERT_TRUE(c.driver(model, request));
+        EXPECT_TRUE(ui.questions.empty());
+        for (std::size_t a = 0; a < 3; ++a)
+            EXPECT_NEAR(bay().modelCg[a], bay().cg[a], 1e-4) << a;
+        for (const GridMass& g : bay().gridMasses)
+            EXPECT_GE(g.mass, 0.0f) << g.gridId;
+        EXPECT_NEAR(massSum(), 4.0f, 1e-4);
+    }
+}
+
+TEST_F(GradientFit, MirrorRecordsCarryTheMassOfTheirGrids)
+{
+    struct MirrorCase {
+        const char* name;
+        Driver driver;
+        int offset;
+    };
+    const MirrorCase cases[] = {{"Fuselage", fitFuselageGradient, 500},
+                                {"VFin", fitVFinGradient, kVFinMirrorOffset}};
+    for (const MirrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bay().cg = {0.3f, 0, 0};
+        bay().ixx = 20;
+        request.rightSideOffset = 500;
+        ASSERT_TRUE(c.driver(model, request));
+        const std::vector<GridMass>& records = bay().gridMasses;
+        ASSERT_EQ(records.size(), 8u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(records[4 + k].gridId, records[k].gridId + c.offset);
+            EXPECT_EQ(records[4 + k].y, -records[k].y);
+            EXPECT_EQ(records[4 + k].mass, records[k].mass);
+        }
+        EXPECT_NEAR(bay().modelCg[1], 0.0f, 1e-6);
+        EXPECT_NEAR(bay().modelCg[0], 0.3f, 1e-4);
+    }
+}
+
+TEST_F(GradientFit, UnreachableCentreOfGravityAsksEveryThousandPassesAndNeverGoesNegative)
+{
+    // A cg x of 5 lies beyond every GRID: the first pass would make the masses
+    // at x = 0 negative.
+    for (const DriverCase& c : driverCases) {
+        SCOPED_TRACE(c.name);
+        ui = {};
+        ui.scriptAnswers({Answer::Retry, Answer::Cancel});
+        bay().cg = {5, c.recordsPerGrid == 2 ? 0.0f : 2.0f, 0};
+        ASSERT_TRUE(c.driver(model, request));
+        ASSERT_EQ(ui.questions.size(), 2u);
+        EXPECT_EQ(ui.questions[0].text, "Continue!\n");
+        EXPECT_EQ(ui.questions[0].caption, "Warning!");
+        EXPECT_EQ(ui.questions[0].buttons, common::Buttons::RetryCancel);
+        // 2002 passes on a bar of 100 that starts over.
+        EXPECT_EQ(ui.progressTotals.size(), 21u);
+        EXPECT_EQ(ui.progressSteps, 2u);
+        for (const GridMass& g : bay().gridMasses)
+            EXPECT_GE(g.mass, 0.0f) << g.gridId;
+        EXPECT_NEAR(massSum(), 4.0f, 1e-4);
+        EXPECT_NEAR(bay().modelCg[0], 2.0f, 1e-4) << "all the mass on the GRIDs at x = 2";
+    }
+}
+
+TEST_F(GradientFit, EndlessRetriesAreBoundedAndTold)
+{
+    bay().cg = {5, 2, 0};
+    ASSERT_TRUE(fitWingGradient(model, request));
+    EXPECT_EQ(ui.questions.size(), std::size_t(kMaxGradientRetries));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Given up after 100100 passes: the centre of gravity is not within 0.0001 of "
+              "its target.");
+    EXPECT_EQ(ui.messages[0].caption, "Warning!");
+}
+
+TEST_F(GradientFit, BayWithoutMassStopsWithAMessageAndNoNonNumbers)
+{
+    bay().mass = 0.0f;
+    bay().cg = {1, 2, 0};
+    ASSERT_TRUE(fitWingGradient(model, request));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Warning!");
+    for (const GridMass& g : bay().gridMasses)
+        EXPECT_EQ(g.mass, 0.0f);
+    EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST_F(GradientFit, RefusedRequestChangesNothing)
+{
+    bay().gridMasses = {{1, 2.0f, 0, 1, 0}};
+    request.gridIds = {1, 99};
+    EXPECT_FALSE(fitIhhGradient(model, request));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "GRID 99 is not in the FEM mesh!");
+    ASSERT_EQ(bay().gridMasses.size(), 1u);
+    EXPECT_EQ(bay().gridMasses[0].mass, 2.0f);
+    EXPECT_TRUE(ui.progressTotals.empty());
+}
