@@ -36,6 +36,7 @@
 #include "model/mode_spline.h"
 #include "model/output4_readers.h"
 #include "model/punch_modes.h"
+#include "model/reference_files.h"
 #include "model/strips.h"
 #include "views/builders/box_arrays.h"
 #include "views/gl_view.h"
@@ -85,16 +86,6 @@ QPushButton* button(int id, const QString& text, bool enabled = true)
     auto* widget = named(new QPushButton(text), id);
     widget->setEnabled(enabled);
     return widget;
-}
-
-// A reader that comes with a later part of the program: its controls stay
-// visible but cannot be used yet.
-void markNotYetAvailable(std::initializer_list<QWidget*> widgets, const QString& why)
-{
-    for (QWidget* widget : widgets) {
-        widget->setEnabled(false);
-        widget->setToolTip(why);
-    }
 }
 
 }  // namespace
@@ -171,23 +162,20 @@ QWidget* AeroModelPanel::createFileGroup()
     connect(chooseModel, &QPushButton::clicked, this, &AeroModelPanel::chooseModelFile);
     connect(readModelButton_, &QPushButton::clicked, this, &AeroModelPanel::readModel);
 
-    // Reference data and mode shapes: their readers come later.
-    struct PendingRow {
-        const char* label;
-        int edit, choose, ok;
-        const char* why;
+    // Reference data of the selected main surface; each read marks its cell of
+    // the status list.
+    const ReferenceRow rows[] = {
+        {"DCP - Component", 1012, 1013, 1018, aero::readTunnelPressures, 1, {1126, 1116}},
+        {"CL/Spanwise - Component", 1015, 1017, 1019, aero::readSpanClFile, 2, {1123}},
+        {"XCP/Spanwise - Component", 1020, 1021, 1022, aero::readSpanXcpFile, 3, {1124}},
     };
-    const PendingRow pending[] = {
-        {"DCP - Component", 1012, 1013, 1018, "Wind-tunnel pressures cannot be read yet."},
-        {"CL/Spanwise - Component", 1015, 1017, 1019, "Spanwise CL files cannot be read yet."},
-        {"XCP/Spanwise - Component", 1020, 1021, 1022, "Spanwise XCP files cannot be read yet."},
-    };
-    for (const PendingRow& p : pending) {
-        auto* edit = readOnlyEdit(p.edit);
-        auto* choose = button(p.choose, QStringLiteral("..."));
-        auto* ok = button(p.ok, QStringLiteral("OK"), false);
-        markNotYetAvailable({choose, ok}, QString::fromUtf8(p.why));
-        addRow(QString::fromUtf8(p.label), edit, choose, ok);
+    for (const ReferenceRow& r : rows) {
+        auto* edit = readOnlyEdit(r.edit);
+        auto* choose = button(r.choose, QStringLiteral("..."));
+        auto* ok = button(r.ok, QStringLiteral("OK"), false);
+        addRow(QString::fromUtf8(r.label), edit, choose, ok);
+        connect(choose, &QPushButton::clicked, this, [this, edit, ok] { chooseFileInto(edit, ok, modelFilter); });
+        connect(ok, &QPushButton::clicked, this, [this, edit, r] { readReference(edit, r); });
     }
 
     dmiPath_ = readOnlyEdit(1058);
@@ -432,6 +420,29 @@ void AeroModelPanel::readDmiFactors()
     if (!aero::readDmiFactors(context_.model, toPath(path)))
         return;
     resetRotation();
+    emit viewsChanged();
+}
+
+// --- Reference data -------------------------------------------------------------------
+
+void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
+{
+    const QString path = existingFile(pathEdit);
+    if (path.isEmpty())
+        return;
+    bindToModel();
+    aero::AeroModelData& model = context_.model;
+    if (!row.read(model, toPath(path)))
+        return;
+    if (row.statusColumn == 1)
+        model.selectedStrip = 0;
+    for (int id : row.pressureAdjustControls)
+        if (QWidget* widget = context_.panels.control(tab::PressureAdjust, id))
+            widget->setEnabled(true);
+    resetRotation();
+    const int surface = int(model.selectedComponent) - 1;
+    if (surface >= 0 && surface < referenceStatus_->topLevelItemCount())
+        referenceStatus_->topLevelItem(surface)->setText(row.statusColumn, QStringLiteral("OK"));
     emit viewsChanged();
 }
 

@@ -4,7 +4,9 @@
 // correction factors, and assigns boxes to aircraft components by hand.
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
+#include <vector>
 
 #include "gui/control_panel.h"
 #include "views/panel_core_ui.h"
@@ -42,6 +44,16 @@ private:
     void generateAic();
     void chooseDmiFile();
     void readDmiFactors();
+    // A reader of reference data, the status column it marks and the Pressure
+    // Adjust controls it makes usable.
+    struct ReferenceRow {
+        const char* label;
+        int edit, choose, ok;
+        bool (*read)(aero::AeroModelData&, const std::filesystem::path&);
+        int statusColumn;
+        std::vector<int> pressureAdjustControls;
+    };
+    void readReference(QLineEdit* pathEdit, const ReferenceRow& row);
     void choosePunchFile();
     void readPunchModes();
     void selectComponent(int component);

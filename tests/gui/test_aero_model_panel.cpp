@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "aero/case_columns.h"
@@ -73,6 +74,7 @@ private slots:
     void aicOfTheRightSizeIsRead();
     void tabActivationShowsTheModelsSelections();
     void punchModesAreReadAndSplinedOntoTheBoxes();
+    void referenceCurvesAreReadForTheSelectedSurface();
 
 private:
     void readModel(const QString& path);
@@ -97,15 +99,10 @@ void AeroModelPanelTest::readModel(const QString& path)
 
 void AeroModelPanelTest::startsWithOnlyTheChoosersUsable()
 {
-    for (int id : {1003, 1041, 1056, 1060, 1007, 1008, 1010, 1048})
+    for (int id : {1003, 1013, 1017, 1021, 1041, 1056, 1060, 1007, 1008, 1010, 1048})
         QVERIFY2(program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
-    for (int id : {1014, 1055, 1029, 1057, 1061, 1006, 1242, 1030})
+    for (int id : {1014, 1018, 1019, 1022, 1055, 1029, 1057, 1061, 1006, 1242, 1030})
         QVERIFY2(!program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
-    // Readers of later parts of the program are visibly unavailable.
-    for (int id : {1013, 1018, 1017, 1019, 1021, 1022}) {
-        QVERIFY(!program->control(AeroModel, id)->isEnabled());
-        QVERIFY(!program->control(AeroModel, id)->toolTip().isEmpty());
-    }
     QCOMPARE(combo(1006)->count(), 17);
     QCOMPARE(combo(1006)->itemText(0), QStringLiteral("ALL AIRCRAFT"));
     QCOMPARE(combo(1006)->itemText(16), QStringLiteral("WINGLET"));
@@ -384,6 +381,21 @@ void AeroModelPanelTest::punchModesAreReadAndSplinedOntoTheBoxes()
     QCOMPARE(model.modeShapes[0].size(), model.grids.size());
     QCOMPARE(model.modeCornerMatrix.rows(), 12 * model.boxes.size());
     QCOMPARE(program->glView.rotY, 0.0f);
+}
+
+void AeroModelPanelTest::referenceCurvesAreReadForTheSelectedSurface()
+{
+    readModel(exampleModel);
+    choose(combo(1006), 1);  // WING
+    program->ui.files.push_back(QStringLiteral(FIXTURES_DIR "/reference/wing_CL.dat"));
+    program->click(AeroModel, 1017);
+    program->click(AeroModel, 1019);
+    QVERIFY2(program->ui.messages.empty(),
+             qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+    QVERIFY(!program->model.refClCurves[0].empty());
+    auto* status = program->control<QTreeWidget>(AeroModel, 1251);
+    QCOMPARE(status->topLevelItem(0)->text(2), QStringLiteral("OK"));
+    QCOMPARE(status->topLevelItem(0)->text(1), QString());
 }
 
 QTEST_MAIN(AeroModelPanelTest)
