@@ -1,0 +1,21 @@
+#pragma once
+// The CFD tab's "RUN" without its widgets: from the result files to the arrays
+// that the CFD view draws.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace aero {
+
+struct AeroModelData;
+
+// Reads the result files in their order, replacing the values of any earlier
+// run; cuts the CFD surface with every plane; builds and resamples the foil
+// sections; forms the dCP/alpha of every pair and its lift and centre-of-
+// pressure curves; rebuilds the foil-section, CP, DCP and dCP/alpha lines.
+// False, with the model as it was, when a result file cannot be used.
+bool runCfdComparison(AeroModelData& model, const std::vector<std::filesystem::path>& resultFiles,
+                      const std::vector<std::string>& selectedZones);
+
+}  // namespace aero

@@ -1,0 +1,61 @@
+#pragma once
+// The text layout of CFD surface solutions: zones that each start with a header
+// line holding "ZONE " and the zone's title in double quotes, then a count line
+// ("N=<nodes>, E=<elements>, ..."), the node lines (x, y, z, nodal value, blank
+// separated; lines holding "SINGLE" among them are data-type lines and are
+// skipped) and the element lines (1-based node numbers within the zone, of
+// which the first three make the triangle).
+//
+// A zone is read when its header contains the title of the next selected zone
+// not read yet, so the selected titles must follow the file's order.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/core_ui.h"
+
+namespace aero {
+
+// Whether a line is a zone header: it holds "ZONE " (with the blank).
+bool isCfdZoneHeader(std::string_view line);
+
+// The text between the first and the last double quote of a header line, or the
+// whole line when it holds no quote.
+std::string cfdZoneTitle(std::string_view headerLine);
+
+// What a read takes from the node lines: a surface needs the coordinates, a
+// result file only the nodal value.
+enum class CfdNodeColumns { Coordinates, Value };
+
+struct CfdZone {
+    std::string title;                              // of its header line
+    std::vector<std::array<float, 3>> coordinates;  // CfdNodeColumns::Coordinates
+    std::vector<float> values;                      // CfdNodeColumns::Value
+    // 0-based corners of the elements whose first three node numbers lie within
+    // the zone's nodes.
+    std::vector<std::array<std::uint32_t, 3>> elements;
+    std::size_t skippedElements = 0;  // naming a node outside the zone
+    bool countsUnreadable = false;    // the count line has no "=" or no ","
+    bool truncated = false;           // the file ended before the counts were met
+};
+
+struct CfdZoneRead {
+    std::vector<CfdZone> zones;             // in file order
+    std::vector<std::string> missedTitles;  // selected titles never matched
+    std::string error;                      // why the file could not be read; empty on success
+};
+
+// Reads the selected zones of a file. Steps `progress` once per line outside the
+// zones and once per element line, and, for coordinates, once per node line.
+CfdZoneRead readCfdZones(const std::filesystem::path& path, const std::vector<std::string>& selectedZones,
+                         CfdNodeColumns columns, common::CoreUi& progress);
+
+// Warnings about the zones of a read, one line each; empty when all is well.
+std::vector<std::string> cfdZoneWarnings(const CfdZoneRead& read);
+
+}  // namespace aero

@@ -1,0 +1,30 @@
+#pragma once
+// The dCP/alpha results as reference files that the AeroModel tab reads: per
+// pair, the dCP/alpha of every station as wind-tunnel pressures ("TUNEL" lines,
+// "<label>_CP.dat"), the lift values as a spanwise CL curve ("CL" lines,
+// "<label>_CL.dat") and the centres of pressure as a spanwise XCP curve ("XCP"
+// lines, "<label>_XCA.dat"). Each line: the keyword in 8 columns, the running
+// line number, x, y, z and the value, each in 8 columns ("%8i", "%8.3f").
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace aero {
+
+struct AeroModelData;
+
+// An 8-column number field: "%8.3f" where it fits, otherwise fewer decimals or
+// the exponent form, so that a wide value never moves the later columns.
+std::string referenceField(double value);
+
+// Writes the three files of every pair k, named labels[k] plus the suffix, into
+// `folder`: all "_CP.dat" files first, then the "_CL.dat" and the "_XCA.dat"
+// files; the line numbers run on from one file of a kind to the next. Values
+// that are not available are left out (the user is told). Each file is written
+// whole or not at all; the export stops at the first file that fails.
+bool exportDcpAlphaFiles(AeroModelData& model, const std::filesystem::path& folder,
+                         const std::vector<std::string>& labels);
+
+}  // namespace aero

@@ -1,0 +1,236 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+#include "model/aero_model_data.h"
+#include "model/cfd_surface.h"
+#include "tests/model/cfd_test_files.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+namespace fs = std::filesystem;
+using common::toSingle;
+
+namespace {
+
+const fs::path twoZones = fs::path(FIXTURES_DIR) / "cfd" / "two_zones.dat";
+const std::vector<std::string> bothZones = {"Upper skin", "Lower skin"};
+
+struct Corners {
+    Point3 p1, p2, p3;
+};
+
+// The fixture's triangles: the quadrilateral 1 2 3 4 gives its corners 1 2 3,
+// and the second zone numbers its nodes from 1 again.
+const Corners upperFirst{{0, 0, 0}, {1, 0, 0}, {1, -1, toSingle(0.1)}};
+const Corners upperSecond{{0, 0, 0}, {1, -1, toSingle(0.1)}, {0, -1, toSingle(0.1)}};
+const Corners lower{{2, 0, -0.5}, {3, 0, -0.5}, {3, -1, -0.5}};
+
+std::vector<Corners> cornersOf(const AeroModelData& model)
+{
+    std::vector<Corners> corners;
+    for (const CfdTriangle& t : model.cfdTriangles)
+        corners.push_back({t.p1, t.p2, t.p3});
+    return corners;
+}
+
+void expectCorners(const std::vector<Corners>& actual, const std::vector<Corners>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].p1, expected[i].p1) << "triangle " << i;
+        EXPECT_EQ(actual[i].p2, expected[i].p2) << "triangle " << i;
+        EXPECT_EQ(actual[i].p3, expected[i].p3) << "triangle " << i;
+    }
+}
+
+struct Reading {
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+    Reading() { model.ui = &ui; }
+};
+
+// A one-zone file of the unit square's nodes with the given count line and
+// element lines; node k has the value k.
+std::string squareZone(const std::string& counts, const std::string& elements)
+{
+    return "ZONE T=\"square\"\n" + counts + "\n0 0 0 1\n1 0 0 2\n1 1 0 3\n0 1 0 4\n" + elements;
+}
+
+}  // namespace
+
+TEST(CfdSurface, TwoZoneFixtureReadsTitlesTrianglesAndValues)
+{
+    Reading r;
+    std::vector<std::string> titles;
+    ASSERT_TRUE(readCfdZoneTitles(r.model, twoZones, titles));
+    EXPECT_EQ(titles, bothZones);
+
+    r.ui.progressSteps = 0;
+    ASSERT_TRUE(readCfdSurface(r.model, twoZones, bothZones));
+    expectCorners(cornersOf(r.model), {upperFirst, upperSecond, lower});
+    // One step per line outside the zones and per node and element line; the
+    // count and data-type lines take none.
+    EXPECT_EQ(r.ui.progressSteps, 4u + 7u + 3u);
+    EXPECT_EQ(r.model.cfdTriangleVertices.count, 9u);
+    EXPECT_EQ(r.model.cfdEdgeVertices.count, 18u);
+    EXPECT_TRUE(r.ui.messages.empty());
+
+    // The fixture's fourth column read as a result file.
+    ASSERT_TRUE(readCfdResult(r.model, twoZones, bothZones));
+    const std::vector<std::vector<float>> expected = {
+        {0.5f, -0.25f, 0.125f}, {0.5f, 0.125f, 1.0f}, {0.75f, -1.5f, 2.0f}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const CfdTriangle& t = r.model.cfdTriangles[i];
+        EXPECT_EQ((std::vector<float>{t.values1.at(0), t.values2.at(0), t.values3.at(0)}), expected[i]);
+    }
+}
+
+TEST(CfdSurface, ZonesAreReadWhenSelectedInFileOrder)
+{
+    const struct {
+        std::vector<std::string> selected;
+        std::vector<Corners> triangles;
+        bool warned;  // about a selected zone never read
+    } cases[] = {
+        {{"Lower skin"}, {lower}, false},
+        // Reversed: the first title is found, the second is never met after it.
+        {{"Lower skin", "Upper skin"}, {lower}, true},
+        // A title matches any header that contains it.
+        {{"skin"}, {upperFirst, upperSecond}, false},
+        {{}, {}, false},
+        {{"Fuselage"}, {}, true},
+    };
+    for (const auto& c : cases) {
+        Reading r;
+        ASSERT_TRUE(readCfdSurface(r.model, twoZones, c.selected));
+        SCOPED_TRACE(c.selected.empty() ? "none" : c.selected.front());
+        expectCorners(cornersOf(r.model), c.triangles);
+        ASSERT_EQ(r.ui.messages.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(r.ui.messages[0].text.find("not found"), std::string::npos);
+        }
+    }
+}
+
+TEST(CfdSurface, ZoneTitlesComeFromBetweenTheQuotes)
+{
+    testing_support::ScratchFolder folder;
+    const fs::path file = folder.write("titles.dat",
+                                       "ZONE T=\"wing\" STRANDID=\"3\"\r\nnodes\r\nZONE without quotes\r\n"
+                                       "zone \"lower case is no header\"\r\n");
+    Reading r;
+    std::vector<std::string> titles = {"left over"};
+    ASSERT_TRUE(readCfdZoneTitles(r.model, file, titles));
+    EXPECT_EQ(titles, (std::vector<std::string>{"wing\" STRANDID=\"3", "ZONE without quotes"}));
+
+    EXPECT_FALSE(readCfdZoneTitles(r.model, folder.path() / "missing.dat", titles));
+    ASSERT_EQ(r.ui.messages.size(), 1u);
+    EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
+    EXPECT_EQ(titles.size(), 2u);
+}
+
+TEST(CfdSurface, FaultyZonesAreReportedAndSkipped)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t triangles;
+        const char* warning;  // part of the message, or null for none
+    } cases[] = {
+        {"node number outside the zone", squareZone("N=4, E=3", "1 2 3\n1 3 5\n0 1 2\n"), 1,
+         "outside the zone"},
+        {"more elements than lines", squareZone("N=4, E=3", "1 2 3\n1 3 4\n"), 2, "ends before"},
+        {"more nodes than lines", "ZONE T=\"square\"\nN=9, E=1\n0 0 0 1\n1 0 0 2\n", 0, "ends before"},
+        {"no count line", "ZONE T=\"square\"", 0, "ends before"},
+        {"count line without counts", squareZone("4 2", ""), 0, "not a count line"},
+        // The element count stands four characters after the first comma.
+        {"no blank after the comma", squareZone("N=4,E=1", "1 2 3\n"), 0, nullptr},
+        {"fields after the counts", squareZone("N=4, E=2, F=FEPOINT, ET=TRIANGLE", "1 2 3\n1 3 4\n"), 2,
+         nullptr},
+    };
+    testing_support::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reading r;
+        ASSERT_TRUE(readCfdSurface(r.model, folder.write("zone.dat", c.text), {"square"}));
+        EXPECT_EQ(r.model.cfdTriangles.size(), c.triangles);
+        if (c.warning) {
+            ASSERT_EQ(r.ui.messages.size(), 1u);
+            EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Warning);
+            EXPECT_NE(r.ui.messages[0].text.find(c.warning), std::string::npos) << r.ui.messages[0].text;
+        } else {
+            EXPECT_TRUE(r.ui.messages.empty());
+        }
+    }
+}
+
+TEST(CfdSurface, AFileThatCannotBeReadLeavesTheSurfaceAsItWas)
+{
+    Reading r;
+    ASSERT_TRUE(readCfdSurface(r.model, twoZones, bothZones));
+    ASSERT_TRUE(readCfdResult(r.model, twoZones, bothZones));
+    const std::size_t vertices = r.model.cfdTriangleVertices.count;
+
+    EXPECT_FALSE(readCfdSurface(r.model, twoZones.parent_path() / "missing.dat", bothZones));
+    EXPECT_FALSE(readCfdResult(r.model, twoZones.parent_path() / "missing.dat", bothZones));
+    ASSERT_EQ(r.ui.messages.size(), 2u);
+    EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
+    EXPECT_NE(r.ui.messages[0].text.find("missing.dat"), std::string::npos);
+    expectCorners(cornersOf(r.model), {upperFirst, upperSecond, lower});
+    EXPECT_EQ(r.model.cfdTriangles[0].values1.size(), 1u);
+    EXPECT_EQ(r.model.cfdTriangleVertices.count, vertices);
+}
+
+TEST(CfdSurface, ResultFilesMustFitTheSurface)
+{
+    testing_support::ScratchFolder folder;
+    const fs::path surface = folder.write("surface.dat", squareZone("N=4, E=2", "1 2 3\n1 3 4\n"));
+    const fs::path fewer = folder.write("fewer.dat", squareZone("N=4, E=1", "1 2 3\n"));
+    const fs::path more = folder.write("more.dat", squareZone("N=4, E=3", "4 3 2\n1 3 4\n1 2 4\n"));
+
+    Reading r;
+    EXPECT_FALSE(readCfdResult(r.model, surface, {"square"}));  // no surface read yet
+    ASSERT_TRUE(readCfdSurface(r.model, surface, {"square"}));
+    r.ui.messages.clear();
+
+    // Fewer elements would leave triangles without a value: refused.
+    EXPECT_FALSE(readCfdResult(r.model, fewer, {"square"}));
+    ASSERT_EQ(r.ui.messages.size(), 1u);
+    EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
+    EXPECT_TRUE(r.model.cfdTriangles[0].values1.empty());
+
+    // More: the elements beyond the surface's are skipped.
+    ASSERT_TRUE(readCfdResult(r.model, more, {"square"}));
+    ASSERT_EQ(r.ui.messages.size(), 2u);
+    EXPECT_EQ(r.ui.messages[1].icon, common::MessageIcon::Warning);
+    const CfdTriangle& first = r.model.cfdTriangles[0];
+    EXPECT_EQ((std::vector<float>{first.values1.at(0), first.values2.at(0), first.values3.at(0)}),
+              (std::vector<float>{4, 3, 2}));
+    EXPECT_EQ(r.model.cfdTriangles[1].values3.size(), 1u);
+}
+
+TEST(CfdSurface, EachRunOfTheResultFilesReplacesTheValues)
+{
+    testing_support::ScratchFolder folder;
+    const fs::path surface = folder.write("surface.dat", squareZone("N=4, E=2", "1 2 3\n1 3 4\n"));
+    const fs::path second = folder.write("second.dat",
+                                         "ZONE T=\"square\"\nN=4, E=2\n0 0 0 10\n1 0 0 20\n"
+                                         "1 1 0 30\n0 1 0 40\n1 2 3\n1 3 4\n");
+
+    Reading r;
+    ASSERT_TRUE(readCfdSurface(r.model, surface, {"square"}));
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(readCfdResults(r.model, {surface, second}, {"square"}));
+        const CfdTriangle& t = r.model.cfdTriangles[1];
+        EXPECT_EQ(t.values1, (std::vector<float>{1, 10}));
+        EXPECT_EQ(t.values3, (std::vector<float>{4, 40}));
+    }
+
+    // A file that cannot be read leaves the values of the last complete run.
+    EXPECT_FALSE(readCfdResults(r.model, {second, folder.path() / "gone.dat"}, {"square"}));
+    EXPECT_EQ(r.model.cfdTriangles[1].values1, (std::vector<float>{1, 10}));
+}
