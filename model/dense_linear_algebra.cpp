@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <complex>
 #include <vector>
 
@@ -94,30 +95,43 @@ std::vector<Lapack> squareCopy(const Matrix& a)
     return work;
 }
 
-// LU factors in place; a matrix singular to machine precision (reciprocal
-// condition number below epsilon) is refused.
+// Smallest over largest magnitude of U's diagonal: a cheap O(n) sign of a
+// matrix that is singular to working precision, where an exact zero pivot is
+// rare. (LAPACK's condition estimate costs a third of the inverse at 4,000.)
+template <class Lapack, class Magnitude>
+bool nearlySingular(const std::vector<Lapack>& lu, ae_int_t n, Magnitude magnitude)
+{
+    double smallest = magnitude(lu[0]);
+    double largest = smallest;
+    for (ae_int_t i = 1; i < n; ++i) {
+        const double d = magnitude(lu[static_cast<std::size_t>(i * n + i)]);
+        smallest = std::min(smallest, d);
+        largest = std::max(largest, d);
+    }
+    return !(smallest > static_cast<double>(n) * DBL_EPSILON * largest);
+}
+
+// LU factors in place; a matrix singular to working precision is refused.
 Result factorize(std::vector<double>& lu, ae_int_t n, std::vector<lapack_int>& pivots)
 {
     const lapack_int ld = static_cast<lapack_int>(n);
-    const double norm = LAPACKE_dlange(LAPACK_ROW_MAJOR, '1', ld, ld, lu.data(), ld);
     pivots.resize(static_cast<std::size_t>(n));
-    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0)
+    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
+        nearlySingular(lu, n, [](double d) { return std::fabs(d); }))
         return singular(n);
-    double rcond = 0.0;
-    LAPACKE_dgecon(LAPACK_ROW_MAJOR, '1', ld, lu.data(), ld, norm, &rcond);
-    return rcond >= DBL_EPSILON ? ok() : singular(n);
+    return ok();
 }
 
 Result factorize(std::vector<lapack_complex_double>& lu, ae_int_t n, std::vector<lapack_int>& pivots)
 {
     const lapack_int ld = static_cast<lapack_int>(n);
-    const double norm = LAPACKE_zlange(LAPACK_ROW_MAJOR, '1', ld, ld, lu.data(), ld);
     pivots.resize(static_cast<std::size_t>(n));
-    if (LAPACKE_zgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0)
+    if (LAPACKE_zgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
+        nearlySingular(lu, n, [](const lapack_complex_double& d) {
+            return std::abs(reinterpret_cast<const std::complex<double>&>(d));
+        }))
         return singular(n);
-    double rcond = 0.0;
-    LAPACKE_zgecon(LAPACK_ROW_MAJOR, '1', ld, lu.data(), ld, norm, &rcond);
-    return rcond >= DBL_EPSILON ? ok() : singular(n);
+    return ok();
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ struct Result {
     explicit operator bool() const { return status == Status::Ok; }
 };
 
-// a := inverse(a). A singular or numerically singular matrix (reciprocal
-// condition number below machine precision) leaves `a` unchanged.
+// a := inverse(a). A singular matrix, or one whose LU factor has a pivot below
+// n * machine epsilon of the largest, leaves `a` unchanged.
 Result invert(alglib::real_2d_array& a);
 Result invert(alglib::complex_2d_array& a);
 
