@@ -218,6 +218,9 @@ struct AeroModelData : Vec3Math {
     std::vector<WakePanel> shedWake = std::vector<WakePanel>(1);  // row r: r*W .. r*W + W - 1
     std::vector<PanelNode> nodes = std::vector<PanelNode>(1);
     std::vector<PanelNode> wakeNodes = std::vector<PanelNode>(1);
+    // The surface mesh's own coordinate systems, with the mesh's ids; kept apart
+    // from cord2rCards so that the panel method never moves the aero model's axes.
+    std::vector<Cord2rCard> panelCord2rCards;
     double trimMass = 0.0;
     std::array<double, 6> panelLoads{};  // Fx, Fy, Fz, Mx, My, Mz
     std::uint32_t currentStep = 0;

@@ -22,7 +22,9 @@ bool sizePanelSolverArrays(AeroModelData& model, bool threeD)
                 resizeZeroed(sourceInfluence, n, n);
                 resizeZeroed(sources, n);
             }
-            resizeZeroed(wakeInfluence, n, w);
+            // ALGLIB crashes copying a matrix of rows without columns, so a mesh
+            // without a wake row gets none at all.
+            resizeZeroed(wakeInfluence, w == 0 ? 0 : n, w);
             return true;
         });
     if (!sized)

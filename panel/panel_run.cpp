@@ -1,0 +1,248 @@
+#include "panel/panel_run.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "panel/boundary_conditions.h"
+#include "panel/influence_matrices.h"
+#include "panel/run_log.h"
+#include "panel/solver_arrays.h"
+#include "panel/surface_mesh_reader.h"
+#include "panel/surface_velocity.h"
+#include "panel/wake_row_geometry.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Panel method";
+constexpr double trimBalanceMass = 80.0;
+
+bool refuse(AeroModelData& model, const std::string& why)
+{
+    model.ui->message(why, caption, common::MessageIcon::Warning);
+    return false;
+}
+
+bool positive(float value)
+{
+    return value > 0.0f && std::isfinite(value);
+}
+
+// A 2-D run always lifts; a "Free Free" run trims lift against weight.
+bool lifting(const DataBankChoices& choices)
+{
+    return choices.freeFree || !choices.panel3D;
+}
+
+bool selected(common::RunLog& log, const DataBankChoices& choices)
+{
+    if (!choices.panel3D && !choices.panel2D) {
+        logRunStep(log, " - Select Panel 2D or 3D");
+        return false;
+    }
+    if (!choices.prescribed && !choices.freeFree) {
+        logRunStep(log, " - Select analysis");
+        return false;
+    }
+    return true;
+}
+
+// A wake-row panel behind a thin surface follows its one trailing-edge panel
+// on both sides.
+void useOneTrailingEdgePanel(AeroModelData& model)
+{
+    const auto none = static_cast<std::uint32_t>(model.panels.size());
+    for (WakePanel& wake : model.wakeRow) {
+        if (wake.lowerPanel == none)
+            wake.lowerPanel = wake.upperPanel;
+        if (wake.upperPanel == none)
+            wake.upperPanel = wake.lowerPanel;
+    }
+}
+
+void computeAic(AeroModelData& model, common::RunLog& log, bool threeD)
+{
+    logRunStep(log, " - Compute AIC - STARTED");
+    const auto withoutLength = updateWakeRowGeometry(model);
+    if (!withoutLength.empty())
+        logRunStep(log, common::cformat(" - %zu wake elements without length left out", withoutLength.size()));
+    if (threeD) {
+        computePanelAic3D(model);
+        computeWakeInfluence3D(model);
+        applyKuttaCondition3D(model);
+    } else {
+        computePanelAic2D(model);
+        computeWakeInfluence2D(model);
+        applyKuttaCondition2D(model);
+    }
+    logRunStep(log, " - Compute AIC - ENDED");
+}
+
+void runHook(const std::function<void(AeroModelData&)>& hook, AeroModelData& model)
+{
+    if (hook)
+        hook(model);
+}
+
+}  // namespace
+
+bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::filesystem::path& mesh,
+                         const DataBankChoices& choices, const MarchSteps& steps)
+{
+    if (!selected(log, choices))
+        return false;
+    logRunStep(log, " - Read Model - STARTED");
+    meshRead_ = false;
+    started3D_ = false;
+    const MarchSteps before{model.steadySteps, model.steadyTimeStep, model.unsteadySteps, model.unsteadyTimeStep};
+    model.steadySteps = steps.steadySteps;
+    model.steadyTimeStep = steps.steadyTimeStep;
+    model.unsteadySteps = steps.unsteadySteps;
+    model.unsteadyTimeStep = steps.unsteadyTimeStep;
+
+    SurfaceMeshNeeds needs;
+    needs.wakeRow = lifting(choices);
+    needs.trailingEdges = choices.panel3D ? TrailingEdges::Thick : TrailingEdges::Thin;
+    const SurfaceMeshRead read = readSurfaceMesh(model, mesh, needs);
+    if (!read) {
+        model.steadySteps = before.steadySteps;
+        model.steadyTimeStep = before.steadyTimeStep;
+        model.unsteadySteps = before.unsteadySteps;
+        model.unsteadyTimeStep = before.unsteadyTimeStep;
+        return false;
+    }
+    if (!read.reorientedWakeElements.empty())
+        logRunStep(log, common::cformat(" - %zu wake elements turned to their trailing edge",
+                                        read.reorientedWakeElements.size()));
+    if (choices.panel3D && !sizePanelSolverArrays(model, true))
+        return false;
+    if (choices.panel2D) {
+        if (!sizePanelSolverArrays(model, false))
+            return false;
+        useOneTrailingEdgePanel(model);
+    }
+    runHook(hooks_.colourByType, model);
+    logRunStep(log, " - Read Model - ENDED");
+    meshRead_ = true;
+    readThreeD_ = choices.panel3D;
+    sizedSteps_ = std::uint64_t{steps.steadySteps} + steps.unsteadySteps;
+    return true;
+}
+
+bool PanelRun::compute(AeroModelData& model, common::RunLog& log, const DataBankChoices& choices)
+{
+    if (!selected(log, choices))
+        return false;
+    if (!meshRead_)
+        return refuse(model, "Read the surface mesh with \"OK\" before computing.");
+    if (choices.panel3D != readThreeD_)
+        return refuse(model, std::string("The mesh was read for a ") + (readThreeD_ ? "3-D" : "2-D") +
+                                 " run; press \"OK\" to read it for this one.");
+    if (lifting(choices) && model.wakeRow.empty())
+        return refuse(model, "A \"Free Free\" run needs a wake row (CQUAD4 elements of PID 20) in the mesh.");
+    prescribed_ = choices.prescribed;
+    const std::uint32_t all = model.steadySteps + model.unsteadySteps;
+    if (choices.panel3D) {
+        const std::uint32_t steps = prescribed_ ? all : model.steadySteps;
+        if (!readyToMarch(model, steps))
+            return false;
+        model.trimMass = trimBalanceMass;
+        model.lastStep = steps;
+        started3D_ = true;
+        return runPass(model, log, 1);
+    }
+    if (!readyToMarch(model, all))
+        return false;
+    for (model.currentStep = 0; model.currentStep < all; ++model.currentStep) {
+        if (!runStep2D(model, log))
+            return false;
+        log.clear();
+    }
+    return true;
+}
+
+bool PanelRun::runPass(AeroModelData& model, common::RunLog& log, unsigned pass)
+{
+    if (!started3D_ || !meshRead_)
+        return refuse(model, "Start the 3-D run with \"Compute\" before a further pass.");
+    if (!readyToMarch(model, model.lastStep))
+        return false;
+    for (model.currentStep = 0; model.currentStep < model.lastStep; ++model.currentStep) {
+        log.append(common::cformat("%u - LOOP", pass));
+        if (!runStep3D(model, log))
+            return false;
+        log.clear();
+    }
+    return true;
+}
+
+bool PanelRun::readyToMarch(AeroModelData& model, std::uint32_t steps)
+{
+    if (!positive(model.trueAirspeed))
+        return refuse(model, "The panel method needs a positive true airspeed.");
+    if (!positive(model.steadyTimeStep) || !positive(model.unsteadyTimeStep))
+        return refuse(model, "The panel method needs positive steady and unsteady time steps.");
+    if (steps > sizedSteps_)
+        return refuse(model, "The run needs " + std::to_string(steps) +
+                                 " time steps, but the wake was laid out for " + std::to_string(sizedSteps_) +
+                                 " when the mesh was read; press \"OK\" to read it again.");
+    return true;
+}
+
+bool PanelRun::runStep3D(AeroModelData& model, common::RunLog& log)
+{
+    log.append(common::cformat("%u - STEP", model.currentStep));
+    if (model.currentStep >= model.steadySteps) {
+        logRunStep(log, " - UpDate Panel - STARTED");
+        if (prescribed_)
+            runHook(hooks_.updatePanels, model);
+        logRunStep(log, " - UpDate Panel - ENDED");
+    }
+    computeAic(model, log, true);
+    logRunStep(log, " - Apply BC - STARTED");
+    if (!applyBoundaryConditions3D(model))
+        return false;
+    logRunStep(log, " - Apply BC - ENDED");
+    logRunStep(log, " - Compute Velocity - STARTED");
+    computeSurfaceVelocity3D(model);
+    logRunStep(log, " - Compute Velocity - ENDED");
+    logRunStep(log, " - Compute Pressure - STARTED");
+    runHook(hooks_.colourByCp, model);
+    logRunStep(log, " - Compute Pressure - ENDED");
+    logRunStep(log, " - Compute Boundary Layer - STARTED");
+    runHook(hooks_.nodeVelocities, model);
+    logRunStep(log, " - Compute Boundary Layer - ENDED");
+    logRunStep(log, " - Wake rollup - STARTED");
+    runHook(hooks_.rollUpWake, model);
+    logRunStep(log, " - Wake rollup - ENDED");
+    return true;
+}
+
+bool PanelRun::runStep2D(AeroModelData& model, common::RunLog& log)
+{
+    log.append(common::cformat("%u - STEP", model.currentStep));
+    if (model.currentStep >= model.steadySteps) {
+        logRunStep(log, " - UpDate Panel - STARTED");
+        runHook(hooks_.updatePanels, model);
+        logRunStep(log, " - UpDate Panel - ENDED");
+    }
+    computeAic(model, log, false);
+    logRunStep(log, " - Apply BC - STARTED");
+    if (!applyBoundaryConditions2D(model))
+        return false;
+    logRunStep(log, " - Apply BC - ENDED");
+    logRunStep(log, " - Compute Velocity - STARTED");
+    computeSurfaceVelocity2D(model);
+    logRunStep(log, " - Compute Velocity - ENDED");
+    logRunStep(log, " - Compute Pressure - STARTED");
+    logRunStep(log, " - Compute Pressure - ENDED");
+    logRunStep(log, " - Wake rollup - STARTED");
+    runHook(hooks_.rollUpWake, model);
+    logRunStep(log, " - Wake rollup - ENDED");
+    return true;
+}
+
+}  // namespace aero

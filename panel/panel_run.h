@@ -1,0 +1,82 @@
+#pragma once
+// The panel-method run of the "Data Bank" tab without its controls: reading the
+// model ("OK") and marching the time steps ("Compute") in the tab's order,
+// every step logged as a STARTED / ENDED pair, so that whole runs can be made
+// headless and the tab only drives them.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "common/core_ui.h"
+
+namespace aero {
+
+struct AeroModelData;
+
+// The tab's selections.
+struct DataBankChoices {
+    bool panel3D = false;     // "Panel 3D"
+    bool panel2D = false;     // "Panel 2D"
+    bool prescribed = false;  // "Prescribed "
+    bool freeFree = false;    // "Free Free"
+};
+
+// The step counts and time steps that "OK" stores before the mesh is read.
+struct MarchSteps {
+    std::uint32_t steadySteps = 0;
+    float steadyTimeStep = 0.0f;
+    std::uint32_t unsteadySteps = 0;
+    float unsteadyTimeStep = 0.0f;
+};
+
+// Steps of the march that other parts of the program provide; an empty one is
+// passed over.
+struct PanelRunHooks {
+    std::function<void(AeroModelData&)> colourByType;    // after a read
+    std::function<void(AeroModelData&)> updatePanels;    // "UpDate Panel" of the unsteady phase
+    std::function<void(AeroModelData&)> colourByCp;      // "Compute Pressure"
+    std::function<void(AeroModelData&)> nodeVelocities;  // "Compute Boundary Layer" (3-D)
+    std::function<void(AeroModelData&)> rollUpWake;      // "Wake rollup", of the run's dimension
+};
+
+class PanelRun {
+public:
+    explicit PanelRun(PanelRunHooks hooks = {}) : hooks_(std::move(hooks)) {}
+
+    // "OK": stores the steps, reads the surface mesh for the selected run and
+    // sizes the solver arrays. A 3-D run needs the panels of both surfaces at
+    // every wake-row element, a 2-D run a thin surface, and a lifting run (2-D
+    // or "Free Free") a wake row. False when nothing was selected (logged) or
+    // the mesh was refused (told to the user; the model stays as it was).
+    bool readModel(AeroModelData& model, common::RunLog& log, const std::filesystem::path& mesh,
+                   const DataBankChoices& choices, const MarchSteps& steps);
+
+    // "Compute", on the flight condition the tab has stored in the model. With
+    // "Panel 3D" the first pass (LOOP 1): steadySteps steps, or with
+    // "Prescribed " steadySteps + unsteadySteps; with "Panel 2D" alone all
+    // steady and unsteady steps. Refused, with a message, before a successful
+    // read, for another dimension than the one read, for a speed or time step
+    // that is not positive, and for more steps than the wake was read for;
+    // false too when a step fails.
+    bool compute(AeroModelData& model, common::RunLog& log, const DataBankChoices& choices);
+
+    // A further 3-D pass of lastStep steps on the current geometry (a trim
+    // iteration of "Free Free"), numbered `pass` in the log. Needs a 3-D
+    // compute before it.
+    bool runPass(AeroModelData& model, common::RunLog& log, unsigned pass);
+
+private:
+    bool readyToMarch(AeroModelData& model, std::uint32_t steps);
+    bool runStep3D(AeroModelData& model, common::RunLog& log);
+    bool runStep2D(AeroModelData& model, common::RunLog& log);
+
+    PanelRunHooks hooks_;
+    bool meshRead_ = false;
+    bool readThreeD_ = false;
+    std::uint64_t sizedSteps_ = 0;  // steady + unsteady steps the wake was laid out for
+    bool started3D_ = false;
+    bool prescribed_ = false;
+};
+
+}  // namespace aero

@@ -1,0 +1,334 @@
+#include "panel/surface_mesh_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "common/nastran_cards.h"
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
+#include "panel/panel_geometry.h"
+#include "panel/vector3.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Panel method";
+constexpr std::uint32_t wakePid = 20;
+
+struct GridCard {
+    std::uint32_t id = 0;
+    Vector3 position{};
+    std::size_t line = 0;
+};
+
+struct ElementCard {
+    std::string name;
+    std::uint32_t eid = 0;
+    std::uint32_t pid = 0;
+    std::array<std::uint32_t, 4> grids{};  // a CTRIA3 repeats G3
+    std::size_t line = 0;
+};
+
+// Property and material cards and the bulk-data delimiters carry nothing of
+// the surface.
+bool passedOver(const std::string& name)
+{
+    return name.starts_with("P") || name.starts_with("MAT") || name.starts_with("BEGIN") || name == "ENDDATA";
+}
+
+// The cards of the file, each checked field by field.
+class MeshCards {
+public:
+    MeshCards(const std::filesystem::path& path, std::string& error) : path_(path), error_(error) {}
+
+    bool read(const std::vector<common::BulkCard>& cards)
+    {
+        for (const common::BulkCard& card : cards) {
+            bool ok = true;
+            if (card.name == "GRID")
+                ok = readGrid(card);
+            else if (card.name == "CQUAD4")
+                ok = readElement(card, 4, quads);
+            else if (card.name == "CTRIA3")
+                ok = readElement(card, 3, triangles);
+            else if (card.name == "CORD2R")
+                ok = readCord2r(card);
+            else if (!passedOver(card.name))
+                ok = fail(card, "the card " + card.name +
+                                    " does not belong in a panel mesh, which holds GRID, CQUAD4, CTRIA3 and CORD2R "
+                                    "cards (properties and materials are passed over).");
+            if (!ok)
+                return false;
+        }
+        return true;
+    }
+
+    // Tells where in the file the fault lies.
+    bool fail(std::size_t line, const std::string& what)
+    {
+        error_ = "\"" + path_.string() + "\", line " + std::to_string(line) + ": " + what;
+        return false;
+    }
+    bool fail(const std::string& what)
+    {
+        error_ = "\"" + path_.string() + "\": " + what;
+        return false;
+    }
+
+    std::vector<GridCard> grids;
+    std::vector<ElementCard> quads;
+    std::vector<ElementCard> triangles;
+    std::vector<Cord2rCard> systems;
+
+private:
+    bool fail(const common::BulkCard& card, const std::string& what) { return fail(card.line, what); }
+
+    std::string label(const common::BulkCard& card) const
+    {
+        const std::string first(card.field(0));
+        return card.name + (first.empty() ? std::string() : " " + first);
+    }
+
+    std::optional<std::uint32_t> id(const common::BulkCard& card, std::size_t i, const char* what)
+    {
+        const std::string_view text = card.field(i);
+        if (text.empty()) {
+            fail(card, label(card) + " ends before its " + what + ".");
+            return std::nullopt;
+        }
+        const auto value = common::strictInt(text);
+        if (!value || *value < 1 || *value > std::numeric_limits<std::int32_t>::max()) {
+            fail(card, label(card) + ": \"" + std::string(text) + "\" is not a valid " + what + ".");
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(*value);
+    }
+
+    // A blank real field is 0.0, as in Nastran; the value is kept in single
+    // precision, as the mesh always was.
+    std::optional<double> real(const common::BulkCard& card, std::size_t i, const char* what)
+    {
+        const std::string_view text = card.field(i);
+        if (text.empty())
+            return 0.0;
+        const auto value = common::strictReal(text);
+        if (!value || !std::isfinite(static_cast<float>(*value))) {
+            fail(card, label(card) + ": \"" + std::string(text) + "\" is not a valid " + what + ".");
+            return std::nullopt;
+        }
+        return common::toSingle(*value);
+    }
+
+    bool readPoint(const common::BulkCard& card, std::size_t first, const char* const names[3], Vector3& point)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const auto value = real(card, first + static_cast<std::size_t>(k), names[k]);
+            if (!value)
+                return false;
+            point[k] = *value;
+        }
+        return true;
+    }
+
+    bool readGrid(const common::BulkCard& card)
+    {
+        static const char* const names[3] = {"X1", "X2", "X3"};
+        GridCard grid;
+        grid.line = card.line;
+        const auto gridId = id(card, 0, "ID");
+        if (!gridId || !readPoint(card, 2, names, grid.position))
+            return false;
+        grid.id = *gridId;
+        grids.push_back(grid);
+        return true;
+    }
+
+    bool readElement(const common::BulkCard& card, int corners, std::vector<ElementCard>& into)
+    {
+        static const char* const names[4] = {"G1", "G2", "G3", "G4"};
+        ElementCard element;
+        element.name = card.name;
+        element.line = card.line;
+        const auto eid = id(card, 0, "EID");
+        if (!eid)
+            return false;
+        element.eid = *eid;
+        // A blank PID is the element id, as in Nastran.
+        if (card.field(1).empty()) {
+            element.pid = element.eid;
+        } else {
+            const auto pid = id(card, 1, "PID");
+            if (!pid)
+                return false;
+            element.pid = *pid;
+        }
+        for (int k = 0; k < corners; ++k) {
+            const auto grid = id(card, 2 + static_cast<std::size_t>(k), names[k]);
+            if (!grid)
+                return false;
+            element.grids[k] = *grid;
+        }
+        if (corners == 3)
+            element.grids[3] = element.grids[2];
+        into.push_back(element);
+        return true;
+    }
+
+    bool readCord2r(const common::BulkCard& card)
+    {
+        static const char* const a[3] = {"A1", "A2", "A3"};
+        static const char* const b[3] = {"B1", "B2", "B3"};
+        static const char* const c[3] = {"C1", "C2", "C3"};
+        Cord2rCard system;
+        const auto cid = id(card, 0, "CID");
+        if (!cid)
+            return false;
+        system.cid = static_cast<std::int32_t>(*cid);
+        if (!card.field(1).empty()) {
+            const auto rid = common::strictInt(card.field(1));
+            if (!rid || *rid < 0 || *rid > std::numeric_limits<std::int32_t>::max())
+                return fail(card, label(card) + ": \"" + std::string(card.field(1)) + "\" is not a valid RID.");
+            system.rid = static_cast<std::int32_t>(*rid);
+        }
+        if (card.data.size() <= 8)
+            return fail(card, label(card) + " has no continuation line with its point C.");
+        if (!readPoint(card, 2, a, system.a) || !readPoint(card, 5, b, system.b) || !readPoint(card, 8, c, system.c))
+            return false;
+        const Vector3 ba = difference(system.b, system.a);
+        const Vector3 ca = difference(system.c, system.a);
+        const Vector3 n = cross(ba, ca);
+        if (!(length(n) > 0.0))
+            return fail(card, label(card) + " defines no axes: its points A, B and C lie on one line.");
+        system.axis1 = system.axis3 = unitVector(n);
+        system.axis2 = unitVector(ba);
+        system.axis4 = unitVector(ca);
+        systems.push_back(system);
+        return true;
+    }
+
+    std::filesystem::path path_;
+    std::string& error_;
+};
+
+// Nodes and panels from the cards: CQUAD4 cards first, then CTRIA3 cards, each
+// in file order; wake elements into the wake row.
+bool assemble(MeshCards& cards, float beta, PanelMesh& mesh)
+{
+    std::unordered_map<std::uint32_t, std::uint32_t> gridIndex;
+    const double b = beta;
+    for (const GridCard& grid : cards.grids) {
+        const auto index = static_cast<std::uint32_t>(mesh.nodes.size());
+        if (!gridIndex.emplace(grid.id, index).second)
+            return cards.fail(grid.line, "GRID " + std::to_string(grid.id) + " is defined twice (first on line " +
+                                             std::to_string(cards.grids[gridIndex[grid.id]].line) + ").");
+        PanelNode node;
+        node.id = grid.id;
+        node.position = grid.position;
+        node.scaledPosition = {grid.position[0], b * grid.position[1], b * grid.position[2]};
+        mesh.nodes.push_back(node);
+    }
+    for (const auto* list : {&cards.quads, &cards.triangles}) {
+        for (const ElementCard& element : *list) {
+            const std::string name = element.name + " " + std::to_string(element.eid);
+            std::array<std::uint32_t, 4> corners{};
+            for (int k = 0; k < 4; ++k) {
+                const auto found = gridIndex.find(element.grids[k]);
+                if (found == gridIndex.end())
+                    return cards.fail(element.line, name + " names GRID " + std::to_string(element.grids[k]) +
+                                                        ", which the mesh does not define.");
+                corners[k] = found->second;
+            }
+            if (element.pid == wakePid && element.name == "CTRIA3")
+                return cards.fail(element.line, name + " has PID 20; wake elements must be CQUAD4 cards.");
+            if (element.pid == wakePid) {
+                WakePanel wake;
+                wake.eid = element.eid;
+                wake.node = corners;
+                mesh.wakeRow.push_back(wake);
+                continue;
+            }
+            BodyPanel panel;
+            panel.eid = element.eid;
+            panel.pid = element.pid;
+            panel.node = corners;
+            if (!panelHasSurface(panel, mesh.nodes))
+                return cards.fail(element.line, name + " has no area: its corners coincide or lie on one line.");
+            mesh.panels.push_back(panel);
+        }
+    }
+    if (mesh.panels.empty())
+        return cards.fail("the mesh holds no body panels (CQUAD4 or CTRIA3 cards).");
+    std::stable_sort(mesh.panels.begin(), mesh.panels.end(),
+                     [](const BodyPanel& a, const BodyPanel& b) { return a.eid < b.eid; });
+    return true;
+}
+
+bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float beta, const SurfaceMeshNeeds& needs,
+               PanelMesh& mesh, std::vector<Cord2rCard>& systems, SurfaceMeshRead& result, std::string& error)
+{
+    std::vector<common::BulkCard> cards;
+    if (!common::readBulkCards(path, cards, error))
+        return false;
+    MeshCards meshCards(path, error);
+    if (!meshCards.read(cards) || !assemble(meshCards, beta, mesh))
+        return false;
+    if (needs.wakeRow && mesh.wakeRow.empty())
+        return meshCards.fail("the mesh has no wake row (CQUAD4 elements of PID 20), which a lifting run needs.");
+    common::CoreUi& ui = *model.ui;
+    ui.progressBegin(static_cast<unsigned>(2 * mesh.panels.size() + mesh.wakeRow.size()));
+    computePanelGeometry(mesh.panels, mesh.nodes, beta, ui);
+    const std::uint64_t steps = std::uint64_t{model.steadySteps} + model.unsteadySteps;
+    std::string wakeError;
+    if (!layOutWake(mesh, steps, beta, needs.trailingEdges, wakeError, result.reorientedWakeElements))
+        return meshCards.fail(wakeError);
+    for (std::size_t k = 0; k < mesh.wakeRow.size(); ++k)
+        ui.progressStep();
+    systems = std::move(meshCards.systems);
+    return true;
+}
+
+}  // namespace
+
+SurfaceMeshRead readSurfaceMesh(AeroModelData& model, const std::filesystem::path& path, const SurfaceMeshNeeds& needs)
+{
+    SurfaceMeshRead result;
+    const float beta = std::sqrt(1.0f - model.mach * model.mach);
+    if (!(beta > 0.0f)) {
+        model.ui->message(common::cformat("The panel method needs a Mach number below 1; it is %g.",
+                                          static_cast<double>(model.mach)),
+                          caption, common::MessageIcon::Error);
+        return result;
+    }
+    PanelMesh mesh;
+    std::vector<Cord2rCard> systems;
+    std::string error;
+    bool built = false;
+    const bool fitted = withMemoryCheck(*model.ui, "the panel mesh and its wake", caption, [&] {
+        built = buildMesh(model, path, beta, needs, mesh, systems, result, error);
+        return true;
+    });
+    if (!fitted)
+        return result;
+    if (!built) {
+        model.ui->message(error, caption, common::MessageIcon::Error);
+        return result;
+    }
+    model.panels = std::move(mesh.panels);
+    model.wakeRow = std::move(mesh.wakeRow);
+    model.shedWake = std::move(mesh.shedWake);
+    model.nodes = std::move(mesh.nodes);
+    model.wakeNodes = std::move(mesh.wakeNodes);
+    model.panelCord2rCards = std::move(systems);
+    model.beta = beta;
+    result.read = true;
+    return result;
+}
+
+}  // namespace aero

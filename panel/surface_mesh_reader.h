@@ -1,0 +1,39 @@
+#pragma once
+// The surface mesh of the panel method: a Nastran bulk-data file (small, large
+// or free field) of GRID, CQUAD4, CTRIA3 and CORD2R cards. CQUAD4 cards of PID
+// 20 are the wake row behind the trailing edge; the other elements are body
+// panels. Property and material cards are passed over; any other card is
+// refused, since leaving it out would leave a hole in the surface.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "panel/wake_layout.h"
+
+namespace aero {
+
+struct AeroModelData;
+
+// What the coming run needs of the mesh.
+struct SurfaceMeshNeeds {
+    bool wakeRow = false;  // a lifting run
+    TrailingEdges trailingEdges = TrailingEdges::Any;
+};
+
+struct SurfaceMeshRead {
+    bool read = false;
+    std::vector<std::uint32_t> reorientedWakeElements;  // wake-row elements whose corner order was reversed
+
+    explicit operator bool() const { return read; }
+};
+
+// Replaces the nodes, body panels (sorted by element id, with their geometry
+// and neighbours), wake row, shed wake and wake nodes of the model, its
+// panelCord2rCards and beta = sqrt(1 - mach^2). The shed wake is laid out for
+// steadySteps + unsteadySteps time steps. On any fault of the file, or a Mach
+// number of 1 or more, the user is told and the model stays as it was.
+SurfaceMeshRead readSurfaceMesh(AeroModelData& model, const std::filesystem::path& path,
+                                const SurfaceMeshNeeds& needs = {});
+
+}  // namespace aero

@@ -1,0 +1,330 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/aero_model_data.h"
+#include "panel/panel_run.h"
+#include "tests/panel/panel_test_models.h"
+#include "tests/support/panel_mesh_generator.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+using panel_tests::fixture;
+
+namespace {
+
+const double pi = std::acos(-1.0);
+
+// Keeps every line of the run, with the clearing between steps as a line of
+// its own and the time stamps taken off.
+class HistoryLog : public common::RunLog {
+public:
+    void append(const std::string& line) override
+    {
+        const bool stamped = line.size() > 9 && line[0] == ' ' && line[3] == ':' && line[6] == ':';
+        lines.push_back(stamped ? line.substr(9) : line);
+    }
+    void clear() override { lines.push_back("<clear>"); }
+
+    std::vector<std::string> lines;
+};
+
+DataBankChoices choices(bool threeD, bool prescribed)
+{
+    DataBankChoices c;
+    c.panel3D = threeD;
+    c.panel2D = !threeD;
+    c.prescribed = prescribed;
+    c.freeFree = !prescribed;
+    return c;
+}
+
+class PanelRunTest : public ::testing::Test {
+protected:
+    PanelRunTest() { model.ui = &ui; }
+
+    // Reads generated mesh text for a run of the given kind with `steady`
+    // steady steps, and marches at unit speed.
+    bool readAndCompute(const std::string& name, const std::string& text, const DataBankChoices& c,
+                        std::uint32_t steady = 2)
+    {
+        const auto path = testing_support::writePanelMesh(name, text);
+        if (!run.readModel(model, log, path, c, {steady, 0.1f, 0, 0.1f}))
+            return false;
+        model.trueAirspeed = 1.0f;
+        return run.compute(model, log, c);
+    }
+
+    // Lift coefficient of the body: cp pressures on the panels' normals
+    // (3-D), or the loading of a sheet (2-D), over the reference area.
+    double liftCoefficient(bool threeD, double area) const
+    {
+        const double a = model.angleOfAttack;
+        double lift = 0.0;
+        for (const BodyPanel& p : model.panels)
+            lift += threeD ? -p.cp * p.area * (-std::sin(a) * p.normal[0] + std::cos(a) * p.normal[2])
+                           : p.cp * p.area * std::cos(a);
+        return lift / area;
+    }
+
+    std::string lastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back().text; }
+
+    testing_support::RecordingUi ui;
+    AeroModelData model;
+    HistoryLog log;
+    PanelRun run;
+};
+
+// Largest Cp error against potential flow, 1 - 9/4 sin^2(theta), between 20
+// and 160 degrees from the nose; doublet error against 0.5 U R cos(theta)
+// (theta from +x).
+struct SphereErrors {
+    double cp = 0.0;
+    double doublet = 0.0;
+};
+
+SphereErrors sphereErrors(const AeroModelData& model)
+{
+    SphereErrors worst;
+    for (std::size_t i = 0; i < model.panels.size(); ++i) {
+        const Vector3& c = model.panels[i].centroid;
+        const double r = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        const double fromNose = std::acos(-c[0] / r);
+        if (fromNose < 20.0 * pi / 180.0 || fromNose > 160.0 * pi / 180.0)
+            continue;
+        const double sine = std::sin(fromNose);
+        worst.cp = std::max(worst.cp, std::fabs(model.panels[i].cp - (1.0 - 2.25 * sine * sine)));
+        worst.doublet = std::max(worst.doublet, std::fabs(model.doublets[i] - 0.5 * c[0] / r));
+    }
+    return worst;
+}
+
+// Lifting-line estimate of a rectangular wing's lift slope.
+double helmboldLiftSlope(double aspectRatio)
+{
+    return 2.0 * pi * aspectRatio / (2.0 + std::sqrt(aspectRatio * aspectRatio + 4.0));
+}
+
+}  // namespace
+
+TEST_F(PanelRunTest, SphereMatchesPotentialFlowAndConvergesWithTheMesh)
+{
+    std::vector<double> errors;
+    for (const auto& [rings, around] : {std::pair{12, 24}, std::pair{16, 32}, std::pair{24, 48}}) {
+        AeroModelData fresh;
+        fresh.ui = &ui;
+        PanelRun sphereRun;
+        const auto path = testing_support::writePanelMesh(
+            "sphere.dat", testing_support::bodyOfRevolutionMesh(rings, around, 1.0, 1.0).text);
+        ASSERT_TRUE(sphereRun.readModel(fresh, log, path, choices(true, true), {2, 0.1f, 0, 0.1f}));
+        fresh.trueAirspeed = 1.0f;
+        ASSERT_TRUE(sphereRun.compute(fresh, log, choices(true, true)));
+        const SphereErrors e = sphereErrors(fresh);
+        errors.push_back(e.cp);
+        if (rings == 24) {
+            EXPECT_LT(e.cp, 0.01);
+            EXPECT_LT(e.doublet, 0.005);
+        }
+    }
+    EXPECT_GT(errors[0], errors[1]);
+    EXPECT_GT(errors[1], errors[2]);
+}
+
+TEST_F(PanelRunTest, ProlateSpheroidMinimumPressure)
+{
+    struct Case {
+        double thickness;
+        double minimumCp;  // potential flow in axial flow
+    };
+    for (const Case c : {Case{0.5, -0.46414}, Case{0.25, -0.16977}}) {
+        SCOPED_TRACE(c.thickness);
+        ASSERT_TRUE(readAndCompute("spheroid.dat", testing_support::bodyOfRevolutionMesh(40, 32, 1.0, c.thickness).text,
+                                   choices(true, true)));
+        double minimum = 0.0;
+        for (const BodyPanel& p : model.panels)
+            minimum = std::min(minimum, p.cp);
+        EXPECT_NEAR(minimum, c.minimumCp, 0.005);
+    }
+}
+
+TEST_F(PanelRunTest, ThickWingLiftsWhicheverWayItsWakeIsNumbered)
+{
+    testing_support::WingMeshOptions wing;
+    wing.chordPanels = 12;
+    wing.spanPanels = 16;
+    wing.wakeLength = 5.0;
+    model.angleOfAttack = static_cast<float>(5.0 * pi / 180.0);
+    ASSERT_TRUE(readAndCompute("wing.dat", testing_support::wingMesh(wing).text, choices(true, true)));
+    const double lift = liftCoefficient(true, wing.span * wing.chord);
+    EXPECT_NEAR(lift, helmboldLiftSlope(wing.span / wing.chord) * model.angleOfAttack, 0.05 * lift);
+    const std::vector<double> doublets(model.doublets.getcontent(), model.doublets.getcontent() + model.doublets.length());
+
+    wing.reversedWake = true;
+    log.lines.clear();
+    ASSERT_TRUE(readAndCompute("reversed_wing.dat", testing_support::wingMesh(wing).text, choices(true, true)));
+    EXPECT_EQ(log.lines[1], " - 16 wake elements turned to their trailing edge");
+    EXPECT_EQ(std::vector<double>(model.doublets.getcontent(), model.doublets.getcontent() + model.doublets.length()),
+              doublets);
+}
+
+TEST_F(PanelRunTest, ThinSheetLiftsInTwoDimensionalRun)
+{
+    testing_support::WingMeshOptions sheet;
+    sheet.thickness = 0.0;
+    sheet.spanPanels = 16;
+    sheet.wakeLength = 5.0;
+    model.angleOfAttack = static_cast<float>(5.0 * pi / 180.0);
+    ASSERT_TRUE(readAndCompute("sheet.dat", testing_support::wingMesh(sheet).text, choices(false, true)));
+    // Each wake-row panel follows its one trailing-edge panel on both sides.
+    double circulation = 0.0;
+    for (const WakePanel& wake : model.wakeRow) {
+        EXPECT_EQ(wake.upperPanel, wake.lowerPanel);
+        const double width = std::fabs(model.nodes[wake.node[1]].position[1] - model.nodes[wake.node[0]].position[1]);
+        circulation += model.doublets[wake.lowerPanel] * width;
+    }
+    // Kutta-Joukowski lift of the bound circulation.
+    const double expected = helmboldLiftSlope(sheet.span / sheet.chord) * model.angleOfAttack;
+    EXPECT_NEAR(2.0 * circulation / (sheet.span * sheet.chord), expected, 0.1 * expected);
+    EXPECT_GT(liftCoefficient(false, sheet.span * sheet.chord), 0.5 * expected);
+}
+
+TEST_F(PanelRunTest, StepsRunInTheTabsOrder)
+{
+    PanelRunHooks hooks;
+    hooks.colourByType = [this](AeroModelData&) { log.lines.push_back("[type colours]"); };
+    hooks.updatePanels = [this](AeroModelData&) { log.lines.push_back("[motion]"); };
+    hooks.colourByCp = [this](AeroModelData&) { log.lines.push_back("[cp colours]"); };
+    hooks.nodeVelocities = [this](AeroModelData&) { log.lines.push_back("[node velocities]"); };
+    hooks.rollUpWake = [this](AeroModelData&) { log.lines.push_back("[roll-up]"); };
+    PanelRun hooked(hooks);
+    const DataBankChoices threeD = choices(true, true);
+    ASSERT_TRUE(hooked.readModel(model, log, fixture("wedge.dat"), threeD, {1, 0.1f, 1, 0.2f}));
+    model.trueAirspeed = 10.0f;
+    ASSERT_TRUE(hooked.compute(model, log, threeD));
+    EXPECT_EQ(model.lastStep, 2u);
+    EXPECT_EQ(model.trimMass, 80.0);
+    const std::vector<std::string> step = {" - Compute AIC - STARTED", " - Compute AIC - ENDED", " - Apply BC - STARTED",
+                                           " - Apply BC - ENDED", " - Compute Velocity - STARTED",
+                                           " - Compute Velocity - ENDED", " - Compute Pressure - STARTED",
+                                           "[cp colours]", " - Compute Pressure - ENDED",
+                                           " - Compute Boundary Layer - STARTED", "[node velocities]",
+                                           " - Compute Boundary Layer - ENDED", " - Wake rollup - STARTED",
+                                           "[roll-up]", " - Wake rollup - ENDED", "<clear>"};
+    std::vector<std::string> expected = {" - Read Model - STARTED", " - 1 wake elements turned to their trailing edge",
+                                         "[type colours]", " - Read Model - ENDED", "1 - LOOP", "0 - STEP"};
+    expected.insert(expected.end(), step.begin(), step.end());
+    for (const char* line : {"1 - LOOP", "1 - STEP", " - UpDate Panel - STARTED", "[motion]", " - UpDate Panel - ENDED"})
+        expected.push_back(line);
+    expected.insert(expected.end(), step.begin(), step.end());
+    EXPECT_EQ(log.lines, expected);
+
+    // A "Free Free" pass runs the steady steps only and moves nothing.
+    log.lines.clear();
+    ASSERT_TRUE(hooked.compute(model, log, choices(true, false)));
+    EXPECT_EQ(model.lastStep, 1u);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[motion]"), 0);
+    log.lines.clear();
+    model.lastStep = 2;
+    ASSERT_TRUE(hooked.runPass(model, log, 2));
+    EXPECT_EQ(log.lines[0], "2 - LOOP");
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), " - UpDate Panel - STARTED"), 1);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[motion]"), 0);
+}
+
+TEST_F(PanelRunTest, TwoDimensionalStepsMoveThePanelsInTheUnsteadyPhase)
+{
+    PanelRunHooks hooks;
+    hooks.updatePanels = [this](AeroModelData&) { log.lines.push_back("[motion]"); };
+    PanelRun twoD(hooks);
+    testing_support::WingMeshOptions sheet;
+    sheet.thickness = 0.0;
+    sheet.chordPanels = 2;
+    sheet.spanPanels = 2;
+    const auto path = testing_support::writePanelMesh("steps_sheet.dat", testing_support::wingMesh(sheet).text);
+    ASSERT_TRUE(twoD.readModel(model, log, path, choices(false, false), {1, 0.1f, 2, 0.1f}));
+    model.trueAirspeed = 10.0f;
+    log.lines.clear();
+    ASSERT_TRUE(twoD.compute(model, log, choices(false, false)));
+    const std::vector<std::string> expected = {
+        "0 - STEP", " - Compute AIC - STARTED", " - Compute AIC - ENDED", " - Apply BC - STARTED",
+        " - Apply BC - ENDED", " - Compute Velocity - STARTED", " - Compute Velocity - ENDED",
+        " - Compute Pressure - STARTED", " - Compute Pressure - ENDED", " - Wake rollup - STARTED",
+        " - Wake rollup - ENDED", "<clear>", "1 - STEP", " - UpDate Panel - STARTED", "[motion]",
+        " - UpDate Panel - ENDED"};
+    ASSERT_GE(log.lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(log.lines.begin(), log.lines.begin() + expected.size()), expected);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[motion]"), 2);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "<clear>"), 3);
+}
+
+TEST_F(PanelRunTest, RefusesRunsItCannotMake)
+{
+    const DataBankChoices threeD = choices(true, true);
+    EXPECT_FALSE(run.compute(model, log, threeD));
+    EXPECT_NE(lastMessage().find("before computing"), std::string::npos);
+
+    ASSERT_TRUE(run.readModel(model, log, fixture("wedge.dat"), threeD, {2, 0.1f, 1, 0.1f}));
+    struct Case {
+        float speed, steadyTimeStep, unsteadyTimeStep;
+        std::uint32_t unsteadySteps;
+        DataBankChoices choices;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0.0f, 0.1f, 0.1f, 1, threeD, "positive true airspeed"},
+        {-5.0f, 0.1f, 0.1f, 1, threeD, "positive true airspeed"},
+        {10.0f, 0.0f, 0.1f, 1, threeD, "positive steady and unsteady time steps"},
+        {10.0f, 0.1f, -0.1f, 1, threeD, "positive steady and unsteady time steps"},
+        // More unsteady steps than the wake was laid out for ("Veirfy").
+        {10.0f, 0.1f, 0.1f, 2, threeD, "the wake was laid out for 3"},
+        {10.0f, 0.1f, 0.1f, 1, choices(false, true), "read for a 3-D run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        model.trueAirspeed = c.speed;
+        model.steadyTimeStep = c.steadyTimeStep;
+        model.unsteadyTimeStep = c.unsteadyTimeStep;
+        model.unsteadySteps = c.unsteadySteps;
+        ui.messages.clear();
+        model.currentStep = 99;
+        EXPECT_FALSE(run.compute(model, log, c.choices));
+        EXPECT_NE(lastMessage().find(c.says), std::string::npos) << lastMessage();
+        EXPECT_EQ(model.currentStep, 99u);
+    }
+    // The same steps on a "Free Free" run need only the steady ones.
+    model.unsteadySteps = 5;
+    model.trueAirspeed = 10.0f;
+    model.unsteadyTimeStep = 0.1f;
+    EXPECT_TRUE(run.compute(model, log, choices(true, false)));
+
+    // Mach 1 refuses the read and keeps the steps the model had.
+    model.mach = 1.0f;
+    ui.messages.clear();
+    EXPECT_FALSE(run.readModel(model, log, fixture("wedge.dat"), threeD, {7, 0.5f, 7, 0.5f}));
+    EXPECT_NE(lastMessage().find("Mach number below 1"), std::string::npos);
+    EXPECT_EQ(model.steadySteps, 2u);
+    EXPECT_EQ(model.steadyTimeStep, 0.1f);
+    EXPECT_FALSE(run.compute(model, log, threeD));
+    EXPECT_NE(lastMessage().find("before computing"), std::string::npos);
+
+    // A "Free Free" run trims lift: it needs a wake row.
+    model.mach = 0.0f;
+    ASSERT_TRUE(run.readModel(model, log, fixture("no_wake.dat"), threeD, {2, 0.1f, 0, 0.1f}));
+    EXPECT_FALSE(run.compute(model, log, choices(true, false)));
+    EXPECT_NE(lastMessage().find("needs a wake row"), std::string::npos);
+}
+
+TEST_F(PanelRunTest, NothingHappensWithoutSelections)
+{
+    DataBankChoices none;
+    none.prescribed = true;
+    EXPECT_FALSE(run.readModel(model, log, fixture("wedge.dat"), none, {1, 0.1f, 0, 0.1f}));
+    DataBankChoices noAnalysis;
+    noAnalysis.panel3D = true;
+    EXPECT_FALSE(run.readModel(model, log, fixture("wedge.dat"), noAnalysis, {1, 0.1f, 0, 0.1f}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{" - Select Panel 2D or 3D", " - Select analysis"}));
+    EXPECT_EQ(model.panels.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
+}
