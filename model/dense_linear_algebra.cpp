@@ -84,7 +84,10 @@ Result checkProductShape(const Matrix& a, Op opA, const Matrix& b, Op opB, const
     return ok();
 }
 
-// Row-major copy of a square matrix, for LAPACK to work on while `a` stays as it was.
+// Row-major copy of a square matrix, for LAPACK to work on while `a` stays as it
+// was. LAPACK is called column-major on it, that is on the transpose: inverting
+// the transpose gives the transposed inverse, which read row-major is the
+// inverse, and LAPACKE's row-major copies in and out are saved.
 template <class Lapack, class Matrix>
 std::vector<Lapack> squareCopy(const Matrix& a)
 {
@@ -116,7 +119,7 @@ Result factorize(std::vector<double>& lu, ae_int_t n, std::vector<lapack_int>& p
 {
     const lapack_int ld = static_cast<lapack_int>(n);
     pivots.resize(static_cast<std::size_t>(n));
-    if (LAPACKE_dgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
+    if (LAPACKE_dgetrf(LAPACK_COL_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
         nearlySingular(lu, n, [](double d) { return std::fabs(d); }))
         return singular(n);
     return ok();
@@ -126,7 +129,7 @@ Result factorize(std::vector<lapack_complex_double>& lu, ae_int_t n, std::vector
 {
     const lapack_int ld = static_cast<lapack_int>(n);
     pivots.resize(static_cast<std::size_t>(n));
-    if (LAPACKE_zgetrf(LAPACK_ROW_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
+    if (LAPACKE_zgetrf(LAPACK_COL_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
         nearlySingular(lu, n, [](const lapack_complex_double& d) {
             return std::abs(reinterpret_cast<const std::complex<double>&>(d));
         }))
@@ -148,7 +151,7 @@ Result invert(alglib::real_2d_array& a)
     if (Result factored = factorize(work, n, pivots); !factored)
         return factored;
     const lapack_int ld = static_cast<lapack_int>(n);
-    if (LAPACKE_dgetri(LAPACK_ROW_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
+    if (LAPACKE_dgetri(LAPACK_COL_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
         return singular(n);
     for (ae_int_t i = 0; i < n; ++i)
         std::copy_n(work.data() + i * n, n, &a[i][0]);
@@ -167,7 +170,7 @@ Result invert(alglib::complex_2d_array& a)
     if (Result factored = factorize(work, n, pivots); !factored)
         return factored;
     const lapack_int ld = static_cast<lapack_int>(n);
-    if (LAPACKE_zgetri(LAPACK_ROW_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
+    if (LAPACKE_zgetri(LAPACK_COL_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
         return singular(n);
     for (ae_int_t i = 0; i < n; ++i)
         std::copy_n(work.data() + i * n, n, reinterpret_cast<lapack_complex_double*>(&a[i][0]));
@@ -186,9 +189,19 @@ Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b)
     std::vector<lapack_int> pivots;
     if (Result factored = factorize(lu, n, pivots); !factored)
         return factored;
+    // The factors are of the transpose (see squareCopy); solve with it
+    // transposed, the right-hand sides as column-major columns.
     const lapack_int ld = static_cast<lapack_int>(n);
-    LAPACKE_dgetrs(LAPACK_ROW_MAJOR, 'N', ld, static_cast<lapack_int>(b.cols()), lu.data(), ld,
-                   pivots.data(), data(b), stride(b));
+    const ae_int_t m = b.cols();
+    std::vector<double> columns(static_cast<std::size_t>(n * m));
+    for (ae_int_t i = 0; i < n; ++i)
+        for (ae_int_t j = 0; j < m; ++j)
+            columns[static_cast<std::size_t>(j * n + i)] = b[i][j];
+    LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', ld, static_cast<lapack_int>(m), lu.data(), ld, pivots.data(),
+                   columns.data(), ld);
+    for (ae_int_t i = 0; i < n; ++i)
+        for (ae_int_t j = 0; j < m; ++j)
+            b[i][j] = columns[static_cast<std::size_t>(j * n + i)];
     return ok();
 }
 
