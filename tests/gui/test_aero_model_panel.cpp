@@ -387,15 +387,27 @@ void AeroModelPanelTest::referenceCurvesAreReadForTheSelectedSurface()
 {
     readModel(exampleModel);
     choose(combo(1006), 1);  // WING
-    program->ui.files.push_back(QStringLiteral(FIXTURES_DIR "/reference/wing_CL.dat"));
-    program->click(AeroModel, 1017);
-    program->click(AeroModel, 1019);
-    QVERIFY2(program->ui.messages.empty(),
-             qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
-    QVERIFY(!program->model.refClCurves[0].empty());
+    const struct {
+        const char* file;
+        int choose, ok, statusColumn;
+    } reads[] = {
+        {"wing_CP.dat", 1013, 1018, 1},
+        {"wing_CL.dat", 1017, 1019, 2},
+        {"wing_XCA.dat", 1021, 1022, 3},
+    };
     auto* status = program->control<QTreeWidget>(AeroModel, 1251);
-    QCOMPARE(status->topLevelItem(0)->text(2), QStringLiteral("OK"));
-    QCOMPARE(status->topLevelItem(0)->text(1), QString());
+    for (const auto& r : reads) {
+        program->ui.files.push_back(QStringLiteral(FIXTURES_DIR "/reference/") + QString::fromUtf8(r.file));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+        QVERIFY2(program->ui.messages.empty(),
+                 qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+        QCOMPARE(status->topLevelItem(0)->text(r.statusColumn), QStringLiteral("OK"));
+    }
+    QVERIFY(!program->model.tunnelPoints[0].empty());
+    QVERIFY(!program->model.refClCurves[0].empty());
+    QVERIFY(!program->model.refXcpCurves[0].empty());
+    QCOMPARE(status->topLevelItem(1)->text(2), QString());  // the horizontal tail has none
 }
 
 QTEST_MAIN(AeroModelPanelTest)
