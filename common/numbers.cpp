@@ -167,4 +167,27 @@ std::optional<std::int64_t> strictInt(std::string_view field)
     return value;
 }
 
+std::optional<double> typedReal(std::string_view text)
+{
+    std::string copy(trim(text));
+    const std::size_t comma = copy.find(',');
+    if (comma != std::string::npos) {
+        if (copy.find_first_of(",.", comma + 1) != std::string::npos ||
+            copy.find('.') != std::string::npos)
+            return std::nullopt;
+        copy[comma] = '.';
+    }
+    if (copy.empty())
+        return std::nullopt;
+    const RealPrefix prefix = realPrefix(copy, false);
+    if (prefix.length != copy.size() || !std::isfinite(prefix.value))
+        return std::nullopt;
+    return prefix.value;
+}
+
+std::optional<std::int64_t> typedInt(std::string_view text)
+{
+    return strictInt(text);
+}
+
 }  // namespace common

@@ -30,6 +30,15 @@ std::optional<double> strictReal(std::string_view field);
 // The whole field as one integer; nullopt for a blank field, a real or text.
 std::optional<std::int64_t> strictInt(std::string_view field);
 
+// A number the user typed into an edit: the whole text less surrounding blanks,
+// with a decimal comma taken as a decimal point (no field holds thousands
+// separators). nullopt for an empty field, trailing text or a non-finite value,
+// so that nothing is ever computed with a value the user did not type.
+std::optional<double> typedReal(std::string_view text);
+
+// A whole number typed into an edit; nullopt for anything else.
+std::optional<std::int64_t> typedInt(std::string_view text);
+
 // The value as the single-precision number a float member would hold.
 inline double toSingle(double x)
 {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -127,4 +128,22 @@ TEST(Numbers, DecimalCommaLocaleChangesNothing)
     EXPECT_EQ(leadingReal("1.25"), 1.25);
     EXPECT_EQ(nastranReal("1.5-3"), 1.5e-3);
     EXPECT_EQ(strictReal("1,25"), std::nullopt);
+}
+
+TEST(Numbers, TypedNumbersAreReadWholeWithCommaOrPoint)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"0.7", 0.7},   {"0,7", 0.7},        {" 0.7 ", 0.7},      {"0.7x", std::nullopt},
+        {"", std::nullopt}, {"1e-1", 0.1},   {"-2,5E+1", -25.0},  {"1,000.5", std::nullopt},
+        {"1,2,3", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {".", std::nullopt},
+        {"1.5-3", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typedReal(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(typedInt(" 12 "), 12);
+    EXPECT_FALSE(typedInt("12,0"));
+    EXPECT_FALSE(typedInt("1.5"));
 }
