@@ -18,6 +18,8 @@ add_library(blas::lapacke INTERFACE IMPORTED)
 set_target_properties(blas::lapacke PROPERTIES
   INTERFACE_LINK_LIBRARIES "${LAPACKE_LIB};PkgConfig::OPENBLAS")
 
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+
 find_package(GTest REQUIRED)
 include(GoogleTest)
 

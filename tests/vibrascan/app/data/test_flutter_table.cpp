@@ -1,0 +1,199 @@
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/vibrascan/app/data/temp_folder.h"
+#include "vibrascan/app/data/evm.h"
+#include "vibrascan/app/data/flutter_table.h"
+#include "vibrascan/app/data/isa.h"
+
+using namespace vibrascan;
+
+namespace {
+
+struct Sample {
+    float speed, G, f, mach;
+    std::string mpf = {};
+};
+
+// An evolution with one mode of the given points.
+std::shared_ptr<EVM> evolution(const std::string& name, std::int16_t modeId,
+                               const std::vector<Sample>& samples, bool withParam)
+{
+    auto evm = std::make_shared<EVM>();
+    evm->Name = name;
+    evm->hasParam = withParam;
+    evm->hasMPF = withParam;
+    evm->Param.Mass = "MTOW";
+    evm->Param.Mach = 0.5f;
+    auto mode = std::make_shared<AeMode>();
+    mode->Id = modeId;
+    mode->Parent = evm;
+    for (const Sample& s : samples) {
+        Point p;
+        p.speed = s.speed;
+        p.G = s.G;
+        p.f = s.f;
+        p.Mach = s.mach;
+        if (!s.mpf.empty())
+            p.mpf = {s.mpf, "second"};
+        p.Parent = mode;
+        mode->Points.push_back(p);
+    }
+    evm->Modes.push_back(mode);
+    return evm;
+}
+
+// The cells by (row, column), later ones replacing earlier ones.
+std::map<std::pair<int, int>, CellValue> cellMap(const FlutterTable& table)
+{
+    std::map<std::pair<int, int>, CellValue> cells;
+    for (const TableCell& cell : table.cells)
+        cells[{cell.row, cell.column}] = cell.value;
+    return cells;
+}
+
+std::string text(const CellValue& value)
+{
+    return std::get<std::string>(value);
+}
+
+double number(const CellValue& value)
+{
+    return std::get<double>(value);
+}
+
+class FlutterTableFiles : public vibrascan_test::TempFolder {};
+
+}  // namespace
+
+TEST(FlutterTable, CellsOfTwoModes)
+{
+    // The first mode crosses g = 0 twice (with Mach numbers and labels), the
+    // second once in an evolution without parameters, whose Mach is asked for.
+    const auto first = evolution("wing.ev2", 7,
+                                 {{200, -0.02f, 5, 0.4f, "A"},
+                                  {300, 0.02f, 4, 0.5f, "B"},
+                                  {400, -0.02f, 3, 0.6f, "C"},
+                                  {500, -0.03f, 3, 0.7f, "D"}},
+                                 true);
+    const auto second = evolution("fin.evm", 3, {{250, -0.01f, 8, 0}, {350, 0.01f, 9, 0}}, false);
+    int asked = 0;
+    const Result<FlutterTable> table = buildFlutterTable(
+        {{first->Modes[0], "Case 1"}, {second->Modes[0], "ignored"}}, 0.0, 700.0, [&] {
+            ++asked;
+            return std::optional<std::string>("0,45");
+        });
+    ASSERT_TRUE(table.ok()) << table.error().description;
+    EXPECT_EQ(asked, 1);
+    auto cells = cellMap(table.value());
+
+    const char* headings[] = {"Modal Evolution", "Case",      "Mass",       "Mach No.",
+                              "Aero Mode",       "gmax value", "gmax speed"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(text(cells[{1, c + 1}]), headings[c]);
+    // Two points at the most: the groups start at columns 8, 10, 12 and 14.
+    EXPECT_EQ(text(cells[{1, 8}]), "Flutter Speed");
+    EXPECT_EQ(text(cells[{1, 10}]), "Flutter Frequency");
+    EXPECT_EQ(text(cells[{1, 12}]), "Flutter Altitude");
+    EXPECT_EQ(text(cells[{1, 14}]), "MPF(1)");
+    EXPECT_FALSE(cells.count({1, 9}));
+
+    EXPECT_EQ(text(cells[{2, 1}]), "wing.ev2");
+    EXPECT_EQ(text(cells[{2, 2}]), "Case 1");
+    EXPECT_EQ(text(cells[{2, 3}]), "MTOW");
+    EXPECT_EQ(number(cells[{2, 4}]), double(0.5f));
+    EXPECT_EQ(std::get<std::int32_t>(cells[{2, 5}]), 7);
+    EXPECT_NEAR(number(cells[{2, 6}]), 0.02, 1e-7);
+    EXPECT_EQ(number(cells[{2, 7}]), 300.0);
+    EXPECT_NEAR(number(cells[{2, 8}]), 250.0, 1e-3);
+    EXPECT_NEAR(number(cells[{2, 9}]), 350.0, 1e-3);
+    EXPECT_NEAR(number(cells[{2, 10}]), 4.5, 1e-5);
+    const FlutterTableSeries probe{first->Modes[0], ""};
+    const Point& crossing = first->Modes[0]->FlutterPts[0];
+    EXPECT_EQ(number(cells[{2, 12}]),
+              PressureAltitude(double(crossing.speed), double(crossing.Mach), "knot").value());
+    EXPECT_EQ(text(cells[{2, 14}]), crossing.mpf.front());
+
+    // Without parameters: no case or mass; the typed Mach as text in column 4.
+    EXPECT_EQ(text(cells[{3, 1}]), "fin.evm");
+    EXPECT_FALSE(cells.count({3, 2}));
+    EXPECT_FALSE(cells.count({3, 3}));
+    EXPECT_EQ(text(cells[{3, 4}]), "0,45");
+    EXPECT_NEAR(number(cells[{3, 8}]), 300.0, 1e-3);
+    EXPECT_FALSE(cells.count({3, 9})) << "one point of two: the rest of the group stays empty";
+    EXPECT_EQ(number(cells[{3, 12}]), PressureAltitude(300.0, double(0.45f), "knot").value());
+    EXPECT_FALSE(cells.count({3, 14}));
+}
+
+TEST(FlutterTable, NoFlutterPointLeavesTheHeadingsOnOneColumn)
+{
+    const auto stable = evolution("stable.evm", 1, {{200, -0.02f, 5, 0}, {300, -0.03f, 4, 0}}, false);
+    int asked = 0;
+    const Result<FlutterTable> table =
+        buildFlutterTable({{stable->Modes[0], ""}}, 0.0, 700.0, [&] {
+            ++asked;
+            return std::optional<std::string>();
+        });
+    ASSERT_TRUE(table.ok());
+    auto cells = cellMap(table.value());
+    EXPECT_EQ(text(cells[{1, 8}]), "MPF(1)");
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(cells.count({2, 8}));
+    EXPECT_EQ(number(cells[{2, 7}]), 200.0) << "the maximum damping is the first point's";
+
+    // A reference damping of -0.025 is crossed once.
+    ASSERT_TRUE(buildFlutterTable({{stable->Modes[0], ""}}, -0.025, 700.0, [] {
+                    return std::optional<std::string>("0.3");
+                }).ok());
+    EXPECT_EQ(stable->Modes[0]->FlutterPts.size(), 1u);
+}
+
+TEST(FlutterTable, AMachThatIsNoNumberStopsTheTable)
+{
+    const auto fin = evolution("fin.evm", 3, {{250, -0.01f, 8, 0}, {350, 0.01f, 9, 0}}, false);
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("x")}) {
+        const Result<FlutterTable> table =
+            buildFlutterTable({{fin->Modes[0], ""}}, 0.0, 700.0, [&] { return answer; });
+        ASSERT_FALSE(table.ok());
+        EXPECT_EQ(table.error().number, errnum::TypeMismatch);
+    }
+}
+
+TEST_F(FlutterTableFiles, WorkbookHoldsTheCellsInTheirTypes)
+{
+    FlutterTable table;
+    table.cells = {{1, 1, std::string("Modal Evolution")},
+                   {2, 5, std::int32_t(7)},
+                   {2, 8, 251.25},
+                   {1, 8, std::string("Flutter Speed")},
+                   {1, 8, std::string("MPF(1)")}};
+    const std::filesystem::path file = folder / "flutter table.xlsx";
+    ASSERT_FALSE(writeFlutterWorkbook(table, file));
+    ASSERT_FALSE(std::filesystem::exists(folder / "flutter table.xlsx.partial"));
+
+    const std::string command = "unzip -p '" + file.string() + "' xl/worksheets/sheet1.xml xl/sharedStrings.xml";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string xml;
+    char buffer[4096];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        xml.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0);
+    EXPECT_NE(xml.find("<c r=\"E2\"><v>7</v></c>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<c r=\"H2\"><v>251.25</v></c>"), std::string::npos);
+    EXPECT_NE(xml.find("<c r=\"A1\" t=\"s\">"), std::string::npos);
+    EXPECT_NE(xml.find("Modal Evolution"), std::string::npos);
+    EXPECT_NE(xml.find("MPF(1)"), std::string::npos);
+    EXPECT_EQ(xml.find("Flutter Speed"), std::string::npos) << "replaced by the later heading";
+
+    const Status refused = writeFlutterWorkbook(table, folder / "no such folder" / "t.xlsx");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->number, errnum::FileAccess);
+}

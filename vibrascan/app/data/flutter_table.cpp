@@ -1,0 +1,143 @@
+#include "vibrascan/app/data/flutter_table.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include <xlsxwriter.h>
+
+#include "vibrascan/app/data/evm.h"
+#include "vibrascan/app/data/isa.h"
+#include "vibrascan/app/data/number_text.h"
+
+namespace vibrascan {
+
+namespace {
+
+const char* const headings[] = {"Modal Evolution", "Case",       "Mass",      "Mach No.",
+                                "Aero Mode",       "gmax value", "gmax speed"};
+constexpr int firstPointColumn = 8;
+
+class TableBuilder {
+public:
+    void set(int row, int column, CellValue value)
+    {
+        table_.cells.push_back({row, column, std::move(value)});
+    }
+    FlutterTable take() { return std::move(table_); }
+
+private:
+    FlutterTable table_;
+};
+
+}  // namespace
+
+Result<FlutterTable> buildFlutterTable(const std::vector<FlutterTableSeries>& series,
+                                       double referenceDamping, double speedLimit,
+                                       const MachQuestion& askMach)
+{
+    TableBuilder table;
+    for (int c = 0; c < 7; ++c)
+        table.set(1, c + 1, std::string(headings[c]));
+
+    // The crossing levels are given to the modes negated.
+    std::size_t widest = 0;
+    for (const FlutterTableSeries& s : series) {
+        s.mode->FlutterPtsCalc(-referenceDamping);
+        widest = std::max(widest, s.mode->FlutterPts.size());
+    }
+    const int m = int(widest);
+    table.set(1, firstPointColumn, std::string("Flutter Speed"));
+    table.set(1, firstPointColumn + m, std::string("Flutter Frequency"));
+    table.set(1, firstPointColumn + 2 * m, std::string("Flutter Altitude"));
+    table.set(1, firstPointColumn + 3 * m, std::string("MPF(1)"));
+
+    int row = 2;
+    for (const FlutterTableSeries& s : series) {
+        const AeMode& mode = *s.mode;
+        const std::shared_ptr<EVM> evolution = mode.Parent.lock();
+        if (!evolution)
+            return makeError(errnum::InvalidArgument, "the mode belongs to no loaded evolution");
+        table.set(row, 1, evolution->Name);
+        if (evolution->hasParam) {
+            table.set(row, 2, s.legendText);
+            table.set(row, 3, evolution->Param.Mass);
+            table.set(row, 4, double(evolution->Param.Mach));
+        }
+        table.set(row, 5, std::int32_t(mode.Id));
+        if (const std::optional<DampingMaximum> maximum = mode.gMaxCalc(speedLimit)) {
+            table.set(row, 6, maximum->gmax);
+            table.set(row, 7, maximum->vg);
+        }
+        for (std::size_t k = 0; k < mode.FlutterPts.size(); ++k) {
+            const Point& point = mode.FlutterPts[k];
+            const int c = firstPointColumn + int(k);
+            table.set(row, c, double(point.speed));
+            table.set(row, c + m, double(point.f));
+            float mach = point.Mach;
+            if (!(mach > 0.0f)) {
+                const std::optional<std::string> typed = askMach();
+                const std::optional<double> number = typed ? parseNumber(*typed) : std::nullopt;
+                if (!number)
+                    return makeError(errnum::TypeMismatch, "the Mach number typed is not a number");
+                table.set(row, 4, *typed);
+                mach = float(*number);
+            }
+            const Result<double> altitude = PressureAltitude(double(point.speed), double(mach), "knot");
+            if (!altitude.ok())
+                return altitude.error();
+            table.set(row, c + 2 * m, altitude.value());
+            if (evolution->hasMPF && !point.mpf.empty())
+                table.set(row, c + 3 * m, point.mpf.front());
+        }
+        ++row;
+    }
+    return table.take();
+}
+
+Status writeFlutterWorkbook(const FlutterTable& table, const std::filesystem::path& file)
+{
+    // The workbook goes to a new name beside the target and replaces it only
+    // when complete.
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    lxw_workbook* workbook = workbook_new(partial.string().c_str());
+    if (!workbook)
+        return makeError(errnum::FileAccess, "cannot create " + file.string());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    // Only the last value written to a place is kept, so the workbook holds no
+    // text that no cell shows.
+    std::map<std::pair<int, int>, const CellValue*> cells;
+    for (const TableCell& cell : table.cells)
+        cells[{cell.row, cell.column}] = &cell.value;
+    lxw_error written = LXW_NO_ERROR;
+    for (const auto& [place, value] : cells) {
+        const lxw_row_t r = lxw_row_t(place.first - 1);
+        const lxw_col_t c = lxw_col_t(place.second - 1);
+        if (const auto* text = std::get_if<std::string>(value))
+            written = worksheet_write_string(sheet, r, c, text->c_str(), nullptr);
+        else if (const auto* whole = std::get_if<std::int32_t>(value))
+            written = worksheet_write_number(sheet, r, c, double(*whole), nullptr);
+        else
+            written = worksheet_write_number(sheet, r, c, std::get<double>(*value), nullptr);
+        if (written != LXW_NO_ERROR)
+            break;
+    }
+    const lxw_error closed = workbook_close(workbook);
+    std::error_code ignored;
+    if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
+        std::filesystem::remove(partial, ignored);
+        const lxw_error failure = written != LXW_NO_ERROR ? written : closed;
+        return makeError(errnum::FileAccess,
+                         "cannot write " + file.string() + ": " + lxw_strerror(failure));
+    }
+    std::error_code renamed;
+    std::filesystem::rename(partial, file, renamed);
+    if (renamed) {
+        std::filesystem::remove(partial, ignored);
+        return makeError(errnum::FileAccess, "cannot write " + file.string() + ": " + renamed.message());
+    }
+    return std::nullopt;
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,61 @@
+#pragma once
+// The flutter table: one row per plotted mode with its evolution, case, mass,
+// Mach number, mode number, maximum damping below a speed limit and its speed,
+// then the speed, frequency, pressure altitude and first marker label of each
+// flutter point, laid out as spreadsheet cells (rows and columns from 1). The
+// whole table is built before anything is written, so an error part-way
+// writes nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "vibrascan/app/data/ae_mode.h"
+#include "vibrascan/app/data/app_error.h"
+
+namespace vibrascan {
+
+// One series of the active plot: its mode and its legend text.
+struct FlutterTableSeries {
+    std::shared_ptr<AeMode> mode;
+    std::string legendText;
+};
+
+// A cell's value in its own type: text, a whole number, or a number.
+using CellValue = std::variant<std::string, std::int32_t, double>;
+
+struct TableCell {
+    int row = 0;
+    int column = 0;
+    CellValue value;
+};
+
+struct FlutterTable {
+    // In the order written; a later cell at the same place replaces an earlier
+    // one, as the headings do when no mode has a flutter point.
+    std::vector<TableCell> cells;
+};
+
+// Asked for every flutter point of an evolution without a Mach number: the text
+// the user typed, or nullopt when the question was cancelled.
+using MachQuestion = std::function<std::optional<std::string>()>;
+
+// `referenceDamping` is the damping g typed by the user (the crossings of that
+// level are the flutter points); `speedLimit` bounds the maximum damping. The
+// modes' flutter points are recomputed. A typed Mach number that is not a number
+// (or none) is error 13; a pressure altitude that cannot be computed passes its
+// error on.
+Result<FlutterTable> buildFlutterTable(const std::vector<FlutterTableSeries>& series,
+                                       double referenceDamping, double speedLimit,
+                                       const MachQuestion& askMach);
+
+// The table as the first sheet of a new .xlsx workbook; the file is replaced
+// only when the whole workbook was written. Error 75 says why not.
+Status writeFlutterWorkbook(const FlutterTable& table, const std::filesystem::path& file);
+
+}  // namespace vibrascan
