@@ -1,0 +1,69 @@
+#include "aero/adjusted_coefficient_report.h"
+
+#include "model/dmi_cards.h"
+
+namespace aero {
+
+namespace {
+
+const std::string rule = "$" + std::string(79, '-') + "\n";
+const std::string blank = "$" + std::string(79, ' ') + "\n";
+
+void row(std::string& out, const std::string& label, float adjusted, float reference)
+{
+    out += label;
+    appendReportRow(adjusted, reference, out);
+}
+
+void row(std::string& out, const std::string& label, const CoefficientRow& values)
+{
+    row(out, label, values.adjusted, values.reference);
+}
+
+void hingeRows(std::string& out, const char* surface, const char* automatism,
+               const HingeMomentRows& rows)
+{
+    const std::string name = std::string("$  ") + surface;
+    row(out, name + "B1", rows.b1, 0.0f);
+    row(out, name + "B2", rows.b2, 0.0f);
+    row(out, name + "B3", rows.b3, 0.0f);
+    row(out, std::string("$  ") + automatism + "(" + rows.percentText + ")", rows.automatism, 0.0f);
+    out += blank;
+}
+
+}  // namespace
+
+std::string adjustedCoefficientReport(const AdjustedCoefficients& v)
+{
+    std::string out = rule + blank;
+    out += "$                    AERODYNAMIC COEFFICIENTS (ADJUSTED)                        \n";
+    out += blank;
+    out += "$    MACH " + v.machText + "\n";
+    out += blank;
+    out += "$    Coefficient      Adjusted      Reference     Error (%)                     \n";
+    out += blank;
+    row(out, "$    CL wing     ", v.clWing);
+    row(out, "$    CL fuselage ", v.clFuselage);
+    row(out, "$    CL wing/body", v.clWing.adjusted + v.clFuselage.adjusted,
+        v.clWing.reference + v.clFuselage.reference);
+    row(out, "$    CL htail    ", v.clHtail);
+    row(out, "$    CL nacelle  ", v.clNacelle);
+    row(out, "$    CL pylon    ", v.clPylon);
+    row(out, "$    CL total    ", v.clTotal, 0.0f);
+    row(out, "$    CM total    ", v.cmTotal, 0.0f);
+    row(out, "$    CY total    ", v.cyTotal, 0.0f);
+    row(out, "$    CN total    ", v.cnTotal, 0.0f);
+    row(out, "$    CY vtail    ", v.cyVtail);
+    out += blank;
+    out += "$                           HINGE MOMENT COEFFICIENTS                           \n";
+    out += blank;
+    out += "$  Description         Adjusted     Reference     Error (%)                     \n";
+    out += blank;
+    hingeRows(out, "Aileron     ", "AilAut   ", v.aileron);
+    hingeRows(out, "Elevator    ", "ElevAut  ", v.elevator);
+    hingeRows(out, "Rudder      ", "RudderAut", v.rudder);
+    out += rule;
+    return out;
+}
+
+}  // namespace aero

@@ -1,0 +1,52 @@
+#pragma once
+// The block of "$" comment lines in front of every WKK and WDOWNJJ file derived
+// from the correction factors: the Mach number of the box model, the overall
+// coefficients of the adjusted model beside their references with the error in
+// percent, and the hinge-moment coefficients of the control surfaces. The
+// values are those the Global Adjust and Hinge Moment tabs show when the file
+// is written; the tabs read them from their fields.
+
+#include <string>
+
+namespace aero {
+
+// An adjusted coefficient and its reference (0 where the tab has none).
+struct CoefficientRow {
+    float adjusted = 0.0f;
+    float reference = 0.0f;
+};
+
+// B1, B2, B3 and the automatism of one control surface, with the text of its
+// automatism percentage as typed.
+struct HingeMomentRows {
+    float b1 = 0.0f;
+    float b2 = 0.0f;
+    float b3 = 0.0f;
+    float automatism = 0.0f;
+    std::string percentText;
+};
+
+struct AdjustedCoefficients {
+    std::string machText;  // the Mach of the AIC as typed
+    CoefficientRow clWing;
+    CoefficientRow clFuselage;
+    CoefficientRow clHtail;
+    CoefficientRow clNacelle;
+    CoefficientRow clPylon;
+    float clTotal = 0.0f;
+    float cmTotal = 0.0f;
+    float cyTotal = 0.0f;
+    float cnTotal = 0.0f;
+    CoefficientRow cyVtail;
+    HingeMomentRows aileron;
+    HingeMomentRows elevator;
+    HingeMomentRows rudder;
+};
+
+// The whole block, lines ending in a newline. Each row is its label and the
+// adjusted value, the reference and the error in percent (0 against a zero
+// reference), computed in single precision; "CL wing/body" is the sum of the
+// wing and fuselage rows.
+std::string adjustedCoefficientReport(const AdjustedCoefficients& values);
+
+}  // namespace aero
