@@ -103,6 +103,14 @@ private slots:
         program.trigger("TileHorizMenu");
         QCOMPARE(data->geometry().left(), plots->geometry().left());
         QVERIFY(data->geometry().bottom() < plots->geometry().top());
+
+        // A closed child comes back as it was.
+        program.grid().setRows(3);
+        data->close();
+        QVERIFY(!data->isVisible());
+        program.trigger("mnuDataControl");
+        QVERIFY(data->isVisible());
+        QCOMPARE(program.grid().Rows(), 3);
     }
 
     void statusPanelThreeSwitchesTheEditModeOfTheActivePlot()
