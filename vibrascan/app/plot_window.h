@@ -28,9 +28,8 @@ public:
     // The plots in the order they were made; the first always exists.
     const std::vector<EvmPlot*>& evpVgf() const { return evpVgf_; }
 
-    // Plain access: setting it does none of the work of ActivatePlot.
+    // The plot every command acts on; only ActivatePlot changes it.
     EvmPlot* ActivePlot() const { return activePlot_; }
-    void setActivePlot(EvmPlot* plot) { activePlot_ = plot; }
 
     // Hides the active plot and shows `plot` in its place, with its caption as
     // the window's; the plot keeps its size.

@@ -24,8 +24,6 @@ public:
     std::shared_ptr<EVM> find(std::string_view name) const;
     // The caller makes sure the name is free.
     void add(std::shared_ptr<EVM> evolution) { items_.push_back(std::move(evolution)); }
-    // False when no evolution has that name.
-    bool remove(std::string_view name);
 
     std::size_t size() const { return items_.size(); }
     const std::vector<std::shared_ptr<EVM>>& items() const { return items_; }
