@@ -1,0 +1,136 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/recording_ui.h"
+#include "tests/vibrascan/app/data/temp_folder.h"
+#include "vibrascan/app/data/open_evolutions.h"
+
+using namespace vibrascan;
+using namespace vibrascan_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OpenEvolutions : public TempFolder {
+protected:
+    OpenedEvolutions open(const std::vector<fs::path>& files)
+    {
+        return OpenEvols(evolutions, files, ui, [this](std::string_view text) {
+            statusTexts.emplace_back(text);
+        });
+    }
+
+    std::vector<std::string> loadedNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& evolution : evolutions.items())
+            names.push_back(evolution->Name + "#" + std::to_string(evolution->Id));
+        return names;
+    }
+
+    // A copy of a fixture in a folder of its own, under a new name.
+    fs::path copyOf(const std::string& fixture, const std::string& subfolder, const std::string& name)
+    {
+        fs::create_directories(folder / subfolder);
+        const fs::path target = folder / subfolder / name;
+        fs::copy_file(fixtures / fixture, target);
+        return target;
+    }
+
+    EvolutionCollection evolutions;
+    testing_support::RecordingUi ui;
+    std::vector<std::string> statusTexts;
+};
+
+const std::vector<std::string> waitThenReady{"Open Modal Evolutions. Please Wait ...", "Ready"};
+
+TEST_F(OpenEvolutions, LoadsEachFileFromItsOwnFolderWithRunningIds)
+{
+    const fs::path first = copyOf("three_modes.evm", "run one", "wing flutter.evm");
+    const fs::path second = copyOf("current.ev2", "run two", "tail.ev2");
+
+    const OpenedEvolutions opened = open({first, second});
+
+    EXPECT_FALSE(opened.stopped);
+    EXPECT_EQ(loadedNames(), (std::vector<std::string>{"wing flutter.evm#1", "tail.ev2#2"}));
+    ASSERT_EQ(opened.loaded.size(), 2u);
+    EXPECT_EQ(opened.loaded[0]->Path, (folder / "run one").string());
+    EXPECT_EQ(opened.loaded[1]->Modes.size(), 2u);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(statusTexts, waitThenReady);
+}
+
+TEST_F(OpenEvolutions, SkipsANameAlreadyLoadedFromAnotherFolder)
+{
+    open({copyOf("three_modes.evm", "a", "same.evm")});
+    const OpenedEvolutions opened =
+        open({copyOf("three_modes.evm", "b", "same.evm"), copyOf("current.ev2", "b", "other.ev2")});
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Modal Evolution [same.evm] Already Loaded.");
+    EXPECT_EQ(ui.messages[0].caption, "Vibrascan");
+    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+    EXPECT_EQ(loadedNames(), (std::vector<std::string>{"same.evm#1", "other.ev2#2"}));
+    EXPECT_EQ(opened.loaded.size(), 1u);
+    EXPECT_EQ(evolutions.find("same.evm")->Path, (folder / "a").string());
+}
+
+TEST_F(OpenEvolutions, AMissingFileLoadsNothingAndNamesThePath)
+{
+    const fs::path missing = folder / "c.evm";
+    const OpenedEvolutions opened = open({copyOf("three_modes.evm", "x", "a.evm"), missing});
+
+    EXPECT_TRUE(opened.stopped);
+    EXPECT_TRUE(evolutions.items().empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Modal evolution file not found:\n" + missing.string());
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_EQ(statusTexts, waitThenReady);
+}
+
+TEST_F(OpenEvolutions, AnUnreadableFileIsReportedAndKeepsTheFilesBeforeIt)
+{
+    const fs::path good = copyOf("three_modes.evm", "x", "good.evm");
+    // Blank count columns.
+    const fs::path bad = write("bad.evm", "T\n\nR\nNUMBER OF POINTS AND MODES\n");
+    const fs::path after = copyOf("current.ev2", "x", "after.ev2");
+
+    const OpenedEvolutions opened = open({good, bad, after});
+
+    EXPECT_TRUE(opened.stopped);
+    EXPECT_EQ(loadedNames(), (std::vector<std::string>{"good.evm#1"}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_NE(ui.messages[0].text.find("in Module mdlMain\n"), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(statusTexts, waitThenReady);
+}
+
+TEST_F(OpenEvolutions, NoFilesChangeNothing)
+{
+    EXPECT_FALSE(open({}).stopped);
+    EXPECT_TRUE(statusTexts.empty());
+}
+
+TEST(CommandLineRequest, WorkspaceWinsOverEvolutionsAndOtherArgumentsOpenNothing)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        CommandLineRequest request;
+    };
+    const Case cases[] = {
+        {{"/w/a.evm", "/w/s.vsw"}, CommandLineRequest::Workspace},
+        {{"/w/with space/a.ev2"}, CommandLineRequest::Evolutions},
+        {{"/w/a.evm", "/w/b.ev2"}, CommandLineRequest::Evolutions},
+        {{"/w/a.EVM"}, CommandLineRequest::Nothing},
+        {{"/w/notes.txt"}, CommandLineRequest::Nothing},
+        {{}, CommandLineRequest::Nothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(commandLineRequest(c.arguments), c.request)
+            << (c.arguments.empty() ? "" : c.arguments[0]);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "vibrascan/app/data/vgf_options.h"
+
+using namespace vibrascan;
+
+namespace {
+
+TEST(VgfOptions, ReadsSixScaleValuesAndRoundsTickCountsHalfToEven)
+{
+    VgfOptions options;
+    EXPECT_EQ(options.update("0|400|0|0,1|0|30", "2.5|3.5|4"), "");
+
+    ASSERT_TRUE(options.scale());
+    EXPECT_FLOAT_EQ(options.scale()->vmax, 400.0f);
+    EXPECT_FLOAT_EQ(options.scale()->gmax, 0.1f);
+    EXPECT_FLOAT_EQ(options.scale()->fmax, 30.0f);
+    ASSERT_TRUE(options.ticks());
+    EXPECT_EQ(options.ticks()->v, 2);
+    EXPECT_EQ(options.ticks()->g, 4);
+    EXPECT_EQ(options.ticks()->f, 4);
+}
+
+TEST(VgfOptions, MalformedTextsKeepTheValuesReadBefore)
+{
+    struct Case {
+        const char* scale;
+        const char* ticks;
+        bool reported;
+        float vmin;        // after the update
+        std::int16_t v;
+    };
+    const Case cases[] = {
+        {"0|300", "8|4", false, 1.0f, 7},  // wrong number of parts: passed over
+        {"", "", false, 1.0f, 7},
+        {"0|x|0|0.1|0|30", "8|4|6", true, 1.0f, 8},
+        {"0|400|0|0.1|0|30", "0|4|6", true, 0.0f, 7},
+        {"0|400|0|0.1|0|30", "8|4|40000", true, 0.0f, 7},
+        {"0|400|0|0.1|0|30", "8|four|6", true, 0.0f, 7},
+    };
+    for (const Case& c : cases) {
+        VgfOptions options;
+        ASSERT_EQ(options.update("1|2|3|4|5|6", "7|5|5"), "");
+        EXPECT_EQ(!options.update(c.scale, c.ticks).empty(), c.reported) << c.scale << " " << c.ticks;
+        EXPECT_FLOAT_EQ(options.scale()->vmin, c.vmin) << c.scale;
+        EXPECT_EQ(options.ticks()->v, c.v) << c.ticks;
+    }
+}
+
+TEST(VgfOptions, NothingIsKnownBeforeATextWasReadWhole)
+{
+    VgfOptions options;
+    options.update("0|300", "0|4|6");
+    EXPECT_FALSE(options.scale());
+    EXPECT_FALSE(options.ticks());
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The main window of vibrascan: start-up from the command line, the default
+// layout, the status bar and the options kept between runs.
+
+#include <filesystem>
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include "tests/vibrascan/app/vibrascan_program.h"
+#include "vibrascan/controls/plot_pane.h"
+
+using namespace vibrascan_test;
+namespace fs = std::filesystem;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    ConfigHome home;
+
+    // A copy of a fixture under a folder name with a blank in it.
+    std::string copied(const char* name, const char* folder)
+    {
+        const fs::path target = fs::path(home.path().toStdString()) / folder / name;
+        fs::create_directories(target.parent_path());
+        fs::copy_file(fixture(name), target, fs::copy_options::overwrite_existing);
+        return target.string();
+    }
+
+    static void storeTicks(const QString& ticks)
+    {
+        const auto store = vibrascan::optionsStore();
+        store->setValue(QStringLiteral("Options/vgfThicks"), ticks);
+        store->sync();
+    }
+
+private slots:
+    void init() { vibrascan::optionsStore()->clear(); }
+
+    void opensTheEvolutionsOfTheCommandLineFromTheirOwnFolders()
+    {
+        const std::string evm = copied("three_modes.evm", "run one");
+        const std::string ev2 = copied("current.ev2", "run two");
+        Program program({evm, ev2});
+
+        const auto& loaded = program.window.state().EvolCollection.items();
+        QCOMPARE(loaded.size(), 2u);
+        QCOMPARE(loaded[0]->Name, std::string("three_modes.evm"));
+        QCOMPARE(loaded[0]->Path, fs::path(evm).parent_path().string());
+        QCOMPARE(loaded[1]->Name, std::string("current.ev2"));
+        QCOMPARE(loaded[1]->Id, 2);
+        QVERIFY(program.ui.messages.empty());
+        QCOMPARE(program.status(), QStringLiteral("Ready"));
+
+        // The first plot is active, fitted and shown; its series grid is empty.
+        QCOMPARE(program.plots().evpVgf().size(), 1u);
+        QCOMPARE(&program.active(), program.plots().evpVgf().front());
+        QVERIFY(program.active().isVisible());
+        QCOMPARE(program.active().geometry(), program.plots().rect());
+        QCOMPARE(program.plots().windowTitle(), QStringLiteral("Plot1"));
+        QCOMPARE(program.grid().Rows(), 1);
+    }
+
+    void reportsAMissingFileAndIsReadyAfterwards()
+    {
+        const std::string evm = copied("three_modes.evm", "run one");
+        const std::string missing = (fs::path(evm).parent_path() / "absent.ev2").string();
+        Program program({evm, missing});
+
+        QVERIFY(program.window.state().EvolCollection.items().empty());
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QCOMPARE(program.ui.messages[0].text,
+                 QStringLiteral("Modal evolution file not found:\n") + QString::fromStdString(missing));
+        QCOMPARE(program.status(), QStringLiteral("Ready"));
+    }
+
+    void laysTheChildWindowsOutAgainOnRequest()
+    {
+        Program program;
+        QMdiArea& area = program.window.mdiArea();
+        const int w = area.viewport()->width();
+        const int h = area.viewport()->height();
+        QMdiSubWindow* data = qobject_cast<QMdiSubWindow*>(program.window.dataWindow().parentWidget());
+        QMdiSubWindow* plots = qobject_cast<QMdiSubWindow*>(program.plots().parentWidget());
+        const QRect dataPlace(0, int(h * 0.25), w / 2, h - int(h * 0.25));
+        const QRect plotPlace(w / 2, 0, w / 2, h);
+        QCOMPARE(data->geometry(), dataPlace);
+        QCOMPARE(plots->geometry(), plotPlace);
+
+        data->setGeometry(40, 30, 200, 150);
+        plots->setGeometry(10, 10, 300, 200);
+        program.trigger("mnuDefLayout");
+        QCOMPARE(data->geometry(), dataPlace);
+        QCOMPARE(plots->geometry(), plotPlace);
+        // The plot follows its window.
+        QCOMPARE(program.active().size(), program.plots().size());
+
+        program.trigger("TileVertMenu");
+        QCOMPARE(data->geometry().top(), plots->geometry().top());
+        QVERIFY(data->geometry().right() < plots->geometry().left());
+        program.trigger("TileHorizMenu");
+        QCOMPARE(data->geometry().left(), plots->geometry().left());
+        QVERIFY(data->geometry().bottom() < plots->geometry().top());
+
+        // A closed child comes back as it was.
+        program.grid().setRows(3);
+        data->close();
+        QVERIFY(!data->isVisible());
+        program.trigger("mnuDataControl");
+        QVERIFY(data->isVisible());
+        QCOMPARE(program.grid().Rows(), 3);
+    }
+
+    void statusPanelThreeSwitchesTheEditModeOfTheActivePlot()
+    {
+        Program program;
+        QLabel* panel = program.find<QLabel>("stBarPanel3");
+        QVERIFY(!panel->isEnabled());
+        QTest::mouseDClick(panel, Qt::LeftButton);
+        QVERIFY(panel->isEnabled());
+        QVERIFY(program.active().EditMode());
+        QTest::mouseDClick(panel, Qt::LeftButton);
+        QVERIFY(!program.active().EditMode());
+        QTest::mouseDClick(program.find<QLabel>("stBarPanel1"), Qt::LeftButton);
+        QVERIFY(!program.active().EditMode());
+    }
+
+    void aRightClickOnThePlotOpensItsPopupMenu()
+    {
+        Program program;
+        program.active().AddDampLine(0.03f, QStringLiteral("3%"));
+        QTest::mousePress(&program.active(), Qt::RightButton, {}, QPoint(5, 5));
+        QMenu& popup = program.window.popEvmPlot();
+        QTRY_VERIFY(popup.isVisible());
+        popup.close();
+        QVERIFY(!program.active().vgPlot()->RefLines().empty());
+        program.trigger("popClearDamp");
+        QVERIFY(program.active().vgPlot()->RefLines().empty());
+
+        QTest::mousePress(&program.active(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!popup.isVisible());
+    }
+
+    void optionsAreStoredAtExitAndAppliedAtTheNextStart()
+    {
+        const QString acInfo = QString::fromStdString(fixture("aircraft.inp"));
+        {
+            Program program;
+            // First run: empty fields, nothing loaded, the plot's own ticks.
+            QCOMPARE(program.find<QLineEdit>("txtAcInfo")->text(), QString());
+            QCOMPARE(program.active().vthicks(), 7);
+            program.trigger("mnuOptions");
+            program.find<QLineEdit>("txtAcInfo")->setText(acInfo);
+            program.find<QLineEdit>("txtVgfScale")->setText(QStringLiteral("0|400|0|0.1|0|30"));
+            program.find<QLineEdit>("txtVgfThicks")->setText(QStringLiteral("8|4|6"));
+            program.click("btnOK");
+            QVERIFY(!program.window.optionsDialog().isVisible());
+            QCOMPARE(program.window.optionsDialog().ACinfo().FlutterMechs.size(), 2u);
+            QCOMPARE(program.active().vthicks(), 8);
+            program.window.close();
+        }
+        Program next;
+        QCOMPARE(next.find<QLineEdit>("txtVgfThicks")->text(), QStringLiteral("8|4|6"));
+        QCOMPARE(next.window.optionsDialog().ACinfo().Filename, acInfo.toStdString());
+        QCOMPARE(next.window.optionsDialog().ACinfo().FlutterMechs.size(), 2u);
+        const vibrascan::PlotScale scale = next.active().GetScale();
+        QCOMPARE(scale.vmax, 400.0f);
+        QCOMPARE(scale.gmax, 0.1f);
+        QCOMPARE(scale.fmax, 30.0f);
+        QCOMPARE(next.active().vthicks(), 8);
+        QCOMPARE(next.active().gthicks(), 4);
+        QCOMPARE(next.active().fthicks(), 6);
+        QVERIFY(next.ui.messages.empty());
+    }
+
+    void malformedStoredTickCountsLeaveThePlotsOwn()
+    {
+        storeTicks(QStringLiteral("0|4"));
+        Program next;
+        QCOMPARE(next.active().vthicks(), 7);
+        QCOMPARE(next.active().gthicks(), 5);
+        QVERIFY(next.ui.messages.empty());
+
+        storeTicks(QStringLiteral("8|x|6"));
+        Program reported;
+        QCOMPARE(reported.active().vthicks(), 7);
+        QCOMPARE(reported.ui.messages.size(), 1u);
+    }
+
+    void aCancelledOrMissingAircraftFileKeepsTheOneInUse()
+    {
+        Program program;
+        program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(fixture("aircraft.inp")));
+        program.click("btnApply");
+        program.find<QLineEdit>("txtAcInfo")->setText(QStringLiteral("/nowhere/else.inp"));
+        program.click("btnOK");
+        QCOMPARE(program.window.optionsDialog().ACinfo().Filename, fixture("aircraft.inp"));
+        program.ui.files.push_back(QString());
+        program.click("btnAcInfo");
+        QCOMPARE(program.find<QLineEdit>("txtAcInfo")->text(), QStringLiteral("/nowhere/else.inp"));
+        program.window.close();
+        QCOMPARE(program.store->value(QStringLiteral("Options/AcInfoDataFile")).toString(),
+                 QString::fromStdString(fixture("aircraft.inp")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_vibrascan_main_window.moc"

@@ -1,0 +1,316 @@
+// The plot window's plots and the data window's series grid: plots added,
+// copied, removed and activated; grid rows edited and turned into series and
+// back; the colour cycle; mode steps and series moves.
+
+#include <filesystem>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "tests/vibrascan/app/vibrascan_program.h"
+#include "vibrascan/app/data/program_state.h"
+#include "vibrascan/controls/gdi_drawing.h"
+
+using namespace vibrascan_test;
+using vibrascan::EvmPlot;
+using vibrascan::ModeColorTable;
+
+namespace {
+
+// Started with the .evm (three modes, Id 1) and the .ev2 (two modes, Id 2).
+struct TwoEvolutions : Program {
+    TwoEvolutions() : Program({fixture("three_modes.evm"), fixture("current.ev2")}) {}
+
+    std::shared_ptr<vibrascan::EVM> evolution(int position)
+    {
+        return window.state().EvolCollection.items().at(static_cast<std::size_t>(position));
+    }
+    // A series per mode (evm 1..3, ev2 1..2) on the active plot, shown in the grid.
+    void addAllModes()
+    {
+        for (int e = 0; e < 2; ++e)
+            for (const auto& mode : evolution(e)->Modes)
+                plots().AddSerie(mode);
+        plots().ActivatePlot(&active());
+    }
+    // The open cell editor.
+    QLineEdit* editor()
+    {
+        for (QLineEdit* edit : grid().viewport()->findChildren<QLineEdit*>())
+            if (edit->isVisible())
+                return edit;
+        qFatal("no cell editor is open");
+    }
+    QString cell(int row, int col) { return grid().TextMatrix(row, col); }
+    // Which mode Ids the active plot's series draw, in order.
+    QList<int> seriesModes()
+    {
+        QList<int> ids;
+        for (const auto& series : active().SeriesCollection())
+            ids.append(series->AeMode->Id);
+        return ids;
+    }
+    void typeInto(int row, int col, const QString& text, Qt::Key closing)
+    {
+        grid().setCurrentGridCell(row, col);
+        grid().setFocus();
+        QTest::keyClicks(&grid(), text);
+        QTest::keyClick(editor(), closing);
+    }
+};
+
+}  // namespace
+
+class PlotsAndGridTest : public QObject {
+    Q_OBJECT
+
+private:
+    ConfigHome home;
+
+private slots:
+    void addsCopiesAndRemovesPlotsWithUniqueCaptions()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        EvmPlot* first = &program.active();
+
+        EvmPlot* second = program.plots().AddPlot(QString());
+        QCOMPARE(second->Caption(), QStringLiteral("Plot2"));
+        QVERIFY(!second->isVisible());
+        QVERIFY(second->SeriesCollection().empty());
+        QCOMPARE(second->geometry(), first->geometry());
+        QCOMPARE(program.plots().AddPlot(QStringLiteral("Wing"))->Caption(), QStringLiteral("Wing"));
+
+        EvmPlot* copy = program.plots().CopyPlot(QString());
+        QCOMPARE(copy->Caption(), QStringLiteral("Plot1(4)"));
+        QCOMPARE(copy->SeriesCollection().size(), 5u);
+        QCOMPARE(copy->SeriesCollection()[4]->AeMode, first->SeriesCollection()[4]->AeMode);
+        QVERIFY(copy->SeriesCollection()[4] != first->SeriesCollection()[4]);
+        QCOMPARE(&program.active(), first);
+
+        // After a removal no number or default caption comes round again.
+        program.plots().RemovePlot(second);
+        QCOMPARE(program.plots().evpVgf().size(), 3u);
+        EvmPlot* fifth = program.plots().AddPlot(QString());
+        QCOMPARE(fifth->Caption(), QStringLiteral("Plot5"));
+        fifth->setCaption(QStringLiteral("Plot6"));  // as the user might rename it
+        QCOMPARE(program.plots().AddPlot(QString())->Caption(), QStringLiteral("Plot7"));
+
+        // The first plot stays; removing the active plot activates the first.
+        program.plots().RemovePlot(first);
+        QCOMPARE(program.plots().evpVgf().front(), first);
+        program.plots().ActivatePlot(copy);
+        program.plots().RemovePlot(copy);
+        QCOMPARE(&program.active(), first);
+        QVERIFY(first->isVisible());
+    }
+
+    void activatingAPlotShowsItAndRefillsTheGrid()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        EvmPlot* first = &program.active();
+        EvmPlot* other = program.plots().AddPlot(QStringLiteral("Tail"));
+        other->resize(100, 80);
+        program.plots().AddSerie(program.evolution(1)->Modes[0]);  // still on the first plot
+
+        program.plots().ActivatePlot(other);
+        QVERIFY(!first->isVisible());
+        QVERIFY(other->isVisible());
+        QCOMPARE(other->size(), QSize(100, 80));
+        QCOMPARE(program.plots().windowTitle(), QStringLiteral("Tail"));
+        QCOMPARE(program.grid().Rows(), 1);
+
+        program.plots().ActivatePlot(first);
+        QCOMPARE(program.grid().Rows(), 7);
+        QCOMPARE(program.cell(6, 1), QStringLiteral("current.ev2"));
+        QCOMPARE(program.cell(6, 3), QStringLiteral("1"));
+        QCOMPARE(program.grid().current().row, 6);
+        QCOMPARE(program.grid().current().col, 4);
+    }
+
+    void seriesTakeTheColourAndTagOfTheirEvolution()
+    {
+        TwoEvolutions program;
+        program.evolution(0)->Id = 9;
+        program.evolution(1)->Id = 7;
+        program.plots().AddSerie(program.evolution(0)->Modes[0]);
+        program.plots().AddSerie(program.evolution(0)->Modes[1]);
+        program.plots().AddSerie(program.evolution(1)->Modes[0]);
+        const auto& series = program.active().SeriesCollection();
+        QCOMPARE(series[0]->ColorIndex, ModeColorTable[2]);
+        QCOMPARE(series[1]->ColorIndex, ModeColorTable[2]);
+        QCOMPARE(series[1]->MarkerTag, QStringLiteral("9"));
+        QCOMPARE(series[2]->ColorIndex, ModeColorTable[0]);
+    }
+
+    void gridEditsTurnIntoSeriesAndBack()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+
+        // A typed character replaces the cell; Enter commits and goes down.
+        program.typeInto(1, 3, QStringLiteral("2"), Qt::Key_Return);
+        QCOMPARE(program.cell(1, 3), QStringLiteral("2"));
+        QCOMPARE(program.grid().current().row, 2);
+        // Escape keeps the old text.
+        program.typeInto(2, 5, QStringLiteral("dropped"), Qt::Key_Escape);
+        QCOMPARE(program.cell(2, 5), QString());
+        // Up commits and goes up; a double click keeps the text and adds to it.
+        program.grid().setTextMatrix(3, 5, QStringLiteral("Fin "));
+        program.grid().scrollToItem(program.grid().item(2, 5));
+        const QRect legend = program.grid().visualItemRect(program.grid().item(2, 5));
+        QTest::mouseClick(program.grid().viewport(), Qt::LeftButton, {}, legend.center());
+        QTest::mouseDClick(program.grid().viewport(), Qt::LeftButton, {}, legend.center());
+        QCOMPARE(program.editor()->cursorPosition(), 4);
+        QVERIFY(!program.editor()->hasSelectedText());
+        QTest::keyClicks(program.editor(), QStringLiteral("Wing"));
+        QTest::keyClick(program.editor(), Qt::Key_Up);
+        QCOMPARE(program.cell(3, 5), QStringLiteral("Fin Wing"));
+        QCOMPARE(program.grid().current().row, 2);
+
+        program.click("cmdDrawPlot");
+        QCOMPARE(program.seriesModes(), (QList<int>{2, 2, 3, 1, 2}));
+        const auto& third = *program.active().SeriesCollection()[2];
+        QCOMPARE(third.LegendText, QStringLiteral("Fin Wing"));
+        QCOMPARE(third.MarkerStyle, 2);
+        QCOMPARE(third.MarkerSize, 12);
+        QCOMPARE(third.MarkerSpacing, 4);
+        QCOMPARE(third.MarkerForegroundColor, third.ColorIndex);
+
+        // Back to the grid: the same rows.
+        program.plots().ActivatePlot(&program.active());
+        QCOMPARE(program.cell(1, 3), QStringLiteral("2"));
+        QCOMPARE(program.cell(3, 5), QStringLiteral("Fin Wing"));
+        QCOMPARE(program.cell(5, 4), QString::number(ModeColorTable[2]));
+    }
+
+    void badRowsAreReported()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        program.grid().setTextMatrix(3, 3, QStringLiteral("0"));
+        program.click("cmdDrawPlot");
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("There is no mode 0 in modal evolution three_modes.evm"));
+        QCOMPARE(program.seriesModes(), (QList<int>{1, 2}));
+
+        program.addAllModes();  // five more series: seven rows
+        program.grid().setTextMatrix(4, 1, QStringLiteral("gone.evm"));
+        program.click("cmdDrawPlot");
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("Row 4: no modal evolution \"gone.evm\" is loaded."));
+        QCOMPARE(program.active().SeriesCollection().size(), 7u);
+
+        program.find<QLineEdit>("mksizeInp")->setText(QStringLiteral("big"));
+        const std::size_t shown = program.ui.messages.size();
+        program.click("cmdDrawPlot");
+        QCOMPARE(program.ui.messages.size(), shown + 1);
+        QCOMPARE(program.active().SeriesCollection().size(), 7u);
+    }
+
+    void modeStepsStayWithinTheEvolution()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        // Selected from the bottom row upwards: rows 5 to 2.
+        program.grid().selectGridCells({5, 3}, {2, 3});
+        program.click("cmdIncMode");
+        QCOMPARE(program.seriesModes(), (QList<int>{1, 3, 3, 2, 2}));
+        program.grid().selectGridCells({1, 3}, {5, 3});
+        program.click("cmdDecMode");
+        program.click("cmdDecMode");
+        QCOMPARE(program.seriesModes(), (QList<int>{1, 1, 1, 1, 1}));
+        QVERIFY(program.ui.messages.empty());
+
+        program.grid().selectGridCells({1, 2}, {1, 2});
+        program.click("cmdIncMode");
+        program.click("cmdDecMode");
+        QCOMPARE(program.ui.messages.size(), 2u);
+        QCOMPARE(program.ui.messages[0].text, QStringLiteral("Please select cells in \"Mode\" column."));
+        QCOMPARE(program.ui.messages[1].text, QStringLiteral("You must first select cells in mode column!"));
+    }
+
+    void removeAndMoveSeries()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        program.grid().setCurrentGridCell(2, 1);
+        program.click("btnSerieMove_1");
+        QCOMPARE(program.seriesModes(), (QList<int>{1, 3, 2, 1, 2}));
+        QCOMPARE(program.grid().current().row, 3);
+        QCOMPARE(program.grid().selectionEnd().col, 5);
+        program.grid().setCurrentGridCell(1, 1);
+        program.click("btnSerieMove_0");
+        QCOMPARE(program.seriesModes(), (QList<int>{1, 3, 2, 1, 2}));
+
+        program.grid().setCurrentGridCell(2, 1);
+        program.click("cmdRemove");
+        QCOMPARE(program.seriesModes(), (QList<int>{1, 2, 1, 2}));
+        QCOMPARE(program.cell(2, 0), QStringLiteral("3"));  // not renumbered
+        for (int left = 4; left > 0; --left)
+            program.click("cmdRemove");
+        QCOMPARE(program.grid().Rows(), 1);
+        QVERIFY(program.active().SeriesCollection().empty());
+        program.click("cmdRemove");
+        QCOMPARE(program.grid().Rows(), 1);
+    }
+
+    void theColourCycleAndTheColourDialog()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        program.addAllModes();  // ten rows
+        program.click("btnResColor");
+        for (int row = 1; row <= 8; ++row)
+            QCOMPARE(program.cell(row, 4), QString::number(ModeColorTable[std::size_t(row % 7)]));
+        QCOMPARE(program.grid().item(7, 4)->background().color(), vibrascan::colorFromRef(ModeColorTable[1]));
+
+        // The right button opens the colour dialog only on the colour column.
+        program.ui.colours.push_back(QColor(10, 20, 30));
+        program.grid().setCurrentGridCell(2, 1);
+        QTest::mousePress(program.grid().viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(program.ui.colourDialogs, 0);
+        program.grid().setCurrentGridCell(2, 4);
+        QTest::mousePress(program.grid().viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(program.ui.colourDialogs, 1);
+        QCOMPARE(program.cell(2, 4), QString::number(10 + 256 * 20 + 65536 * 30));
+        // A cancelled dialog changes nothing.
+        QTest::mousePress(program.grid().viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(program.cell(2, 4), QString::number(10 + 256 * 20 + 65536 * 30));
+
+        program.click("cmdDrawPlot");
+        QCOMPARE(program.active().SeriesCollection()[1]->ColorIndex, 10 + 256 * 20 + 65536 * 30);
+        QCOMPARE(program.active().SeriesCollection()[0]->ColorIndex, ModeColorTable[1]);
+    }
+
+    void markerOptionsAndSavePic()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        QLineEdit* spacing = program.find<QLineEdit>("mkspaceInp");
+        spacing->setText(QStringLiteral("0"));
+        emit spacing->editingFinished();
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("The spacing must be greater then zero!"));
+        QCOMPARE(spacing->text(), QStringLiteral("1"));
+
+        QTest::keyClicks(program.find<QLineEdit>("ithmpfInp"), QStringLiteral("2"));
+        QVERIFY(program.find<QRadioButton>("ithmpfBtn")->isChecked());
+        program.click("cmdDrawPlot");
+        QCOMPARE(program.active().SeriesCollection()[0]->MarkerStyle, 3);
+        QCOMPARE(program.active().SeriesCollection()[0]->IthMpf, 12);
+        QCOMPARE(program.active().SeriesCollection()[0]->MarkerSpacing, 1);
+
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("vgf plot.emf"));
+        program.ui.files.push_back(picture);
+        program.click("SavePic");
+        QVERIFY(QFileInfo(picture).size() > 100);
+        program.ui.files.push_back(QString());
+        program.click("SavePic");  // cancelled: nothing happens
+    }
+};
+
+QTEST_MAIN(PlotsAndGridTest)
+#include "test_vibrascan_plots_and_grid.moc"

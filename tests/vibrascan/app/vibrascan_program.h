@@ -1,0 +1,95 @@
+#pragma once
+// vibrascan's main window on the test's display, started with a command line,
+// its options kept in a temporary configuration folder and every dialog
+// answered from a script.
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/gui/scripted_ui_services.h"
+#include "vibrascan/app/data_window.h"
+#include "vibrascan/app/main_window.h"
+#include "vibrascan/app/options_dialog.h"
+#include "vibrascan/app/plot_window.h"
+#include "vibrascan/app/series_grid.h"
+#include "vibrascan/controls/evm_plot.h"
+
+namespace vibrascan_test {
+
+inline std::string fixture(const char* name)
+{
+    return std::string(FIXTURES_DIR) + "/vibrascan/" + name;
+}
+
+// Also answers colour dialogs from a script; an unscripted one is cancelled.
+class ScriptedUi : public testing_support::ScriptedUiServices {
+public:
+    std::optional<QColor> colour(QWidget*, const QColor&) override
+    {
+        ++colourDialogs;
+        if (colours.empty())
+            return std::nullopt;
+        const QColor chosen = colours.front();
+        colours.pop_front();
+        return chosen;
+    }
+    std::deque<QColor> colours;
+    int colourDialogs = 0;
+};
+
+// A configuration folder for the whole test program, so no run reads or
+// writes the user's options.
+class ConfigHome {
+public:
+    ConfigHome() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path()); }
+    QString path() const { return folder.path(); }
+
+private:
+    QTemporaryDir folder;
+};
+
+struct Program {
+    explicit Program(const std::vector<std::string>& arguments = {})
+        : store(vibrascan::optionsStore()), window(*store, ui)
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the main window was not shown");
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the main window did not become active");
+        window.start(arguments);
+    }
+
+    template <class Widget = QWidget>
+    Widget* find(const char* name)
+    {
+        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("%s missing", name);
+        return widget;
+    }
+    void click(const char* name) { find<QAbstractButton>(name)->click(); }
+    void trigger(const char* name) { find<QAction>(name)->trigger(); }
+
+    vibrascan::PlotWindow& plots() { return window.plotWindow(); }
+    vibrascan::EvmPlot& active() { return *plots().ActivePlot(); }
+    vibrascan::SeriesGrid& grid() { return window.dataWindow().flxSerieViewer(); }
+    QString status() { return find<QLabel>("stBarPanel1")->text(); }
+
+    ScriptedUi ui;
+    std::unique_ptr<QSettings> store;
+    vibrascan::MainWindow window;
+};
+
+}  // namespace vibrascan_test

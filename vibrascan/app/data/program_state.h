@@ -1,0 +1,40 @@
+#pragma once
+// What the whole flutter results viewer shares: the loaded evolutions, the
+// reference evolution and the colours given in turn to new series.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "vibrascan/app/data/evm.h"
+
+namespace vibrascan {
+
+// Grey, blue, green, red, teal, purple, olive as 0x00BBGGRR values.
+inline constexpr std::array<std::int32_t, 7> ModeColorTable{8421504, 16711680, 32768,   255,
+                                                            12566272, 12517567, 49087};
+
+// The loaded evolutions in loading order, each keyed by its Name: two files of
+// one name cannot both be loaded.
+class EvolutionCollection {
+public:
+    std::shared_ptr<EVM> find(std::string_view name) const;
+    // The caller makes sure the name is free.
+    void add(std::shared_ptr<EVM> evolution) { items_.push_back(std::move(evolution)); }
+
+    std::size_t size() const { return items_.size(); }
+    const std::vector<std::shared_ptr<EVM>>& items() const { return items_; }
+
+private:
+    std::vector<std::shared_ptr<EVM>> items_;
+};
+
+struct ProgramState {
+    EvolutionCollection EvolCollection;
+    std::shared_ptr<EVM> RefEvol;  // none until the user sets one
+};
+
+}  // namespace vibrascan

@@ -1,0 +1,67 @@
+#include "vibrascan/app/data/vgf_options.h"
+
+#include <array>
+#include <vector>
+
+#include "common/numbers.h"
+#include "vibrascan/app/data/number_text.h"
+#include "vibrascan/app/data/text_split.h"
+
+namespace vibrascan {
+
+namespace {
+
+// The parts of `text` as single-precision numbers: nullopt with no message when
+// the count is not `count`, nullopt with `why` set when a part is no number.
+template <std::size_t count>
+std::optional<std::array<float, count>> partsOf(std::string_view text, std::string_view field,
+                                                std::string& why)
+{
+    const std::vector<std::string_view> parts = splitAt(text, '|');
+    if (parts.size() != count)
+        return std::nullopt;
+    std::array<float, count> values{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<double> value = common::typedReal(parts[i]);
+        if (!value) {
+            why += std::string(field) + " \"" + std::string(text) + "\": \"" +
+                   std::string(parts[i]) + "\" is not a number.\n";
+            return std::nullopt;
+        }
+        values[i] = static_cast<float>(*value);
+    }
+    return values;
+}
+
+std::optional<std::int16_t> tickCount(float value)
+{
+    const std::optional<std::int16_t> count = toInteger16(value);
+    if (!count || *count < 1)
+        return std::nullopt;
+    return count;
+}
+
+}  // namespace
+
+std::string VgfOptions::update(std::string_view scaleText, std::string_view ticksText)
+{
+    std::string why;
+    if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", why))
+        scale_ = VgfScale{(*s)[0], (*s)[1], (*s)[2], (*s)[3], (*s)[4], (*s)[5]};
+
+    if (const auto t = partsOf<3>(ticksText, "V-g-f Thicks", why)) {
+        const auto v = tickCount((*t)[0]);
+        const auto g = tickCount((*t)[1]);
+        const auto f = tickCount((*t)[2]);
+        if (v && g && f)
+            ticks_ = VgfTicks{*v, *g, *f};
+        else
+            why += "V-g-f Thicks \"" + std::string(ticksText) +
+                   "\": tick counts must be whole numbers from 1 to 32767.\n";
+    }
+    if (!why.empty())
+        why.pop_back();
+    return why;
+}
+
+}  // namespace vibrascan

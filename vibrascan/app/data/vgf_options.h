@@ -1,0 +1,46 @@
+#pragma once
+// The default scale and tick counts of the first V-g-f plot as the options
+// store them: "vmin|vmax|gmin|gmax|fmin|fmax" and "vthick|gthick|fthick".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vibrascan {
+
+// Speed, damping and frequency ranges in the order the text gives them.
+struct VgfScale {
+    float vmin = 0.0f;
+    float vmax = 0.0f;
+    float gmin = 0.0f;
+    float gmax = 0.0f;
+    float fmin = 0.0f;
+    float fmax = 0.0f;
+};
+
+struct VgfTicks {
+    std::int16_t v = 0;
+    std::int16_t g = 0;
+    std::int16_t f = 0;
+};
+
+// The values last read from the option texts. A text with the wrong number of
+// "|"-separated parts is passed over and the values read before stay; so does a
+// text with a part that is not a number, or a tick count that is not a whole
+// number of at least 1 once rounded (halves to the even one), which is also
+// reported. Nothing is known until a text was read whole.
+class VgfOptions {
+public:
+    // The reasons of any refusal, one line each; empty when nothing was refused.
+    std::string update(std::string_view scaleText, std::string_view ticksText);
+
+    const std::optional<VgfScale>& scale() const { return scale_; }
+    const std::optional<VgfTicks>& ticks() const { return ticks_; }
+
+private:
+    std::optional<VgfScale> scale_;
+    std::optional<VgfTicks> ticks_;
+};
+
+}  // namespace vibrascan

@@ -1,0 +1,295 @@
+#include "vibrascan/app/main_window.h"
+
+#include <filesystem>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+
+#include "vibrascan/app/data/open_evolutions.h"
+#include "vibrascan/app/data_window.h"
+#include "vibrascan/app/options_dialog.h"
+#include "vibrascan/app/plot_window.h"
+#include "vibrascan/app/series_grid.h"
+#include "vibrascan/controls/evm_plot.h"
+#include "views/ui_services.h"
+
+namespace vibrascan {
+
+namespace {
+
+// Messages of the data layer, shown through the program's dialogs.
+class WindowCoreUi : public common::CoreUi {
+public:
+    WindowCoreUi(gui::UiServices& ui, QWidget* owner) : ui_(ui), owner_(owner) {}
+    void progressBegin(unsigned) override {}
+    void progressStep() override {}
+    void message(const std::string& text, const std::string& caption, common::MessageIcon icon) override
+    {
+        ui_.message(owner_, QString::fromStdString(text), QString::fromStdString(caption), icon);
+    }
+    common::Answer ask(const std::string& text, const std::string& caption, common::Buttons buttons) override
+    {
+        return ui_.question(owner_, QString::fromStdString(text), QString::fromStdString(caption), buttons,
+                            common::MessageIcon::Question);
+    }
+
+private:
+    gui::UiServices& ui_;
+    QWidget* owner_;
+};
+
+QAction* item(QMenu& menu, const QString& caption, const char* name)
+{
+    QAction* action = menu.addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void separator(QMenu& menu, const char* name)
+{
+    menu.addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+QMenu* menuOf(QWidget* owner, const QString& title, const char* name)
+{
+    auto* menu = new QMenu(title, owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
+    : QMainWindow(parent), store_(store), ui_(ui), mdi_(new QMdiArea)
+{
+    setObjectName(QStringLiteral("wndMain"));
+    setWindowTitle(QStringLiteral("Vibrascan 4.0"));
+    setCentralWidget(mdi_);
+
+    plots_ = new PlotWindow(ui_);
+    data_ = new DataWindow(state_, *plots_, ui_);
+    options_ = new OptionsDialog(*plots_, ui_, this);
+    dataChild_ = addChild(data_);
+    plotChild_ = addChild(plots_);
+    connect(plots_, &PlotWindow::plotActivated, data_, &DataWindow::fillFromActivePlot);
+
+    buildMenus();
+    buildPopupMenu();
+    buildStatusBar();
+    connect(plots_, &PlotWindow::plotMenuRequested, this,
+            [this](const QPoint& where) { popEvmPlot_->popup(where); });
+    resize(1200, 800);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::start(const std::vector<std::string>& arguments)
+{
+    options_->GetOptReg(store_);
+    showChild(dataChild_);
+    showChild(plotChild_);
+    wndDefLayout();
+    EvmPlot* first = plots_->evpVgf().front();
+    plots_->FitPlot(first);
+    plots_->ActivatePlot(first);
+    openFromCommandLine(arguments);
+}
+
+void MainWindow::wndDefLayout()
+{
+    const int w = mdi_->viewport()->width();
+    const int h = mdi_->viewport()->height();
+    const int explorerHeight = static_cast<int>(h * 0.25);
+    plotChild_->setGeometry(w / 2, 0, w / 2, h);
+    dataChild_->setGeometry(0, explorerHeight, w / 2, h - explorerHeight);
+}
+
+void MainWindow::setStatusText(const QString& text)
+{
+    statusPanels_[0]->setText(text);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    options_->SetOptReg(store_);
+    store_.sync();
+    options_->close();
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusPanels_[2] && event->type() == QEvent::MouseButtonDblClick) {
+        QLabel* panel = statusPanels_[2];
+        panel->setEnabled(!panel->isEnabled());
+        if (EvmPlot* plot = plots_->ActivePlot())
+            plot->setEditMode(panel->isEnabled());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Commands of the other windows and dialogs join these menus where their
+// separators stand.
+void MainWindow::buildMenus()
+{
+    QMenu* file = menuOf(this, QStringLiteral("&File"), "FileMenu");
+    item(*file, QStringLiteral("&New Workspace"), "mnuNewWorkspace")->setEnabled(false);
+    item(*file, QStringLiteral("&Open Workspace ..."), "OpenMenu")->setEnabled(false);
+    item(*file, QStringLiteral("&Save Worspace"), "mnuSaveWorkspace")->setEnabled(false);
+    separator(*file, "s1");
+    separator(*file, "s2");
+    connect(item(*file, QStringLiteral("Quit"), "QuitMenu"), &QAction::triggered, this, &QWidget::close);
+    menuBar()->addMenu(file);
+
+    QMenu* view = menuOf(this, QStringLiteral("&View"), "mnuView");
+    connect(item(*view, QStringLiteral("Data Control"), "mnuDataControl"), &QAction::triggered, this,
+            [this] { showChild(dataChild_); });
+    connect(item(*view, QStringLiteral("V-g-f Plot"), "mnuVgfPlot"), &QAction::triggered, this,
+            [this] { showChild(plotChild_); });
+    menuBar()->addMenu(view);
+
+    menuBar()->addMenu(menuOf(this, QStringLiteral("&Format"), "mnuFormat"));
+
+    QMenu* tools = menuOf(this, QStringLiteral("&Tools"), "mnuTools");
+    connect(item(*tools, QStringLiteral("Clear Reference Speeds"), "mnuClearRef"), &QAction::triggered,
+            this, &MainWindow::clearReferenceSpeeds);
+    separator(*tools, "s3");
+    connect(item(*tools, QStringLiteral("Clear Damping Lines"), "mnuClearDamp"), &QAction::triggered, this,
+            &MainWindow::clearDampingLines);
+    separator(*tools, "s4");
+    separator(*tools, "s5");
+    connect(item(*tools, QStringLiteral("Options ..."), "mnuOptions"), &QAction::triggered, this, [this] {
+        options_->show();
+        options_->raise();
+    });
+    menuBar()->addMenu(tools);
+
+    QMenu* windows = menuOf(this, QStringLiteral("&Window"), "WindowsMenu");
+    connect(item(*windows, QStringLiteral("Defalut Layout"), "mnuDefLayout"), &QAction::triggered, this,
+            &MainWindow::wndDefLayout);
+    connect(item(*windows, QStringLiteral("Tile Vertically"), "TileVertMenu"), &QAction::triggered, this,
+            [this] { tile(true); });
+    connect(item(*windows, QStringLiteral("Tile Horizontally"), "TileHorizMenu"), &QAction::triggered, this,
+            [this] { tile(false); });
+    windowListStart_ = static_cast<int>(windows->actions().size());
+    connect(windows, &QMenu::aboutToShow, this, [this, windows] { listChildWindows(*windows); });
+    menuBar()->addMenu(windows);
+}
+
+void MainWindow::buildPopupMenu()
+{
+    popEvmPlot_ = menuOf(this, QStringLiteral("EvmPlot"), "popEvmPlot");
+    popEvmPlot_->addMenu(menuOf(popEvmPlot_, QStringLiteral("Format"), "popFormat"));
+    separator(*popEvmPlot_, "s6");
+    QMenu* tools = menuOf(popEvmPlot_, QStringLiteral("Tools"), "popTools");
+    connect(item(*tools, QStringLiteral("Clear Reference Speeds"), "popClearRef"), &QAction::triggered,
+            this, &MainWindow::clearReferenceSpeeds);
+    separator(*tools, "s7");
+    connect(item(*tools, QStringLiteral("Clear Damping Lines"), "popClearDamp"), &QAction::triggered, this,
+            &MainWindow::clearDampingLines);
+    separator(*tools, "s8");
+    popEvmPlot_->addMenu(tools);
+}
+
+void MainWindow::buildStatusBar()
+{
+    const QString texts[] = {QStringLiteral("Ready"), QStringLiteral("AutoPlot"),
+                             QStringLiteral("Edit Mode")};
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[i] = new QLabel(texts[i]);
+        statusPanels_[i]->setObjectName(QStringLiteral("stBarPanel%1").arg(i + 1));
+        statusPanels_[i]->setFrameShape(QFrame::Panel);
+        statusPanels_[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(statusPanels_[i], i == 0 ? 1 : 0);
+    }
+    // Edit mode starts off, as the plots do.
+    statusPanels_[2]->setEnabled(false);
+    statusPanels_[2]->installEventFilter(this);
+}
+
+QMdiSubWindow* MainWindow::addChild(QWidget* window)
+{
+    QMdiSubWindow* child = mdi_->addSubWindow(window);
+    // Closing a child hides it; the View menu shows it again as it was.
+    child->setAttribute(Qt::WA_DeleteOnClose, false);
+    child->hide();
+    return child;
+}
+
+void MainWindow::showChild(QMdiSubWindow* child)
+{
+    child->show();
+    child->widget()->show();
+    mdi_->setActiveSubWindow(child);
+}
+
+void MainWindow::tile(bool sideBySide)
+{
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* child : mdi_->subWindowList())
+        if (child->isVisible())
+            shown.append(child);
+    if (shown.isEmpty())
+        return;
+    const int w = mdi_->viewport()->width();
+    const int h = mdi_->viewport()->height();
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        if (sideBySide)
+            shown[i]->setGeometry(i * w / count, 0, (i + 1) * w / count - i * w / count, h);
+        else
+            shown[i]->setGeometry(0, i * h / count, w, (i + 1) * h / count - i * h / count);
+    }
+}
+
+void MainWindow::listChildWindows(QMenu& menu)
+{
+    const QList<QAction*> actions = menu.actions();
+    for (int i = windowListStart_; i < actions.size(); ++i) {
+        menu.removeAction(actions[i]);
+        actions[i]->deleteLater();
+    }
+    menu.addSeparator();
+    for (QMdiSubWindow* child : mdi_->subWindowList()) {
+        if (!child->isVisible())
+            continue;
+        QAction* entry = menu.addAction(child->windowTitle());
+        entry->setCheckable(true);
+        entry->setChecked(child == mdi_->activeSubWindow());
+        connect(entry, &QAction::triggered, this, [this, child] { mdi_->setActiveSubWindow(child); });
+    }
+}
+
+void MainWindow::clearReferenceSpeeds()
+{
+    if (EvmPlot* plot = plots_->ActivePlot())
+        plot->RemoveRef();
+}
+
+void MainWindow::clearDampingLines()
+{
+    if (EvmPlot* plot = plots_->ActivePlot())
+        plot->RemoveDampLine();
+}
+
+// Each argument is one whole path, looked for in its own folder.
+void MainWindow::openFromCommandLine(const std::vector<std::string>& arguments)
+{
+    if (commandLineRequest(arguments) != CommandLineRequest::Evolutions)
+        return;
+    std::vector<std::filesystem::path> files;
+    for (const std::string& argument : arguments)
+        files.push_back(std::filesystem::absolute(argument));
+    WindowCoreUi messages(ui_, this);
+    OpenEvols(state_.EvolCollection, files, messages,
+              [this](std::string_view text) { setStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))); });
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,86 @@
+#pragma once
+// The frame of the flutter results viewer: an MDI area holding the data window
+// and the plot window (the explorer takes the top of the left half), the menu
+// bar, the plot's popup menu, the status bar, and the start-up that applies the
+// stored options and opens what the command line names.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "vibrascan/app/data/program_state.h"
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QSettings;
+
+namespace gui {
+class UiServices;
+}
+
+namespace vibrascan {
+
+class DataWindow;
+class OptionsDialog;
+class PlotWindow;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `store` holds the options between runs; it is read in start() and
+    // written when the window closes.
+    MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The load of the window, once it is shown: applies the stored options,
+    // lays the windows out, activates the first plot and opens the files that
+    // the command line names (one path per argument).
+    void start(const std::vector<std::string>& arguments);
+
+    // Explorer in the top quarter of the left half, the data window below it,
+    // the plot window in the right half.
+    void wndDefLayout();
+    void setStatusText(const QString& text);
+
+    ProgramState& state() { return state_; }
+    PlotWindow& plotWindow() { return *plots_; }
+    DataWindow& dataWindow() { return *data_; }
+    OptionsDialog& optionsDialog() { return *options_; }
+    QMdiArea& mdiArea() { return *mdi_; }
+    QMenu& popEvmPlot() { return *popEvmPlot_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildPopupMenu();
+    void buildStatusBar();
+    QMdiSubWindow* addChild(QWidget* window);
+    void showChild(QMdiSubWindow* child);
+    void tile(bool sideBySide);
+    void listChildWindows(QMenu& menu);
+    void clearReferenceSpeeds();
+    void clearDampingLines();
+    void openFromCommandLine(const std::vector<std::string>& arguments);
+
+    QSettings& store_;
+    gui::UiServices& ui_;
+    ProgramState state_;
+    QMdiArea* mdi_;
+    PlotWindow* plots_;
+    DataWindow* data_;
+    OptionsDialog* options_;
+    QMdiSubWindow* plotChild_;
+    QMdiSubWindow* dataChild_;
+    QMenu* popEvmPlot_ = nullptr;
+    QLabel* statusPanels_[3] = {};
+    int windowListStart_ = 0;
+};
+
+}  // namespace vibrascan

@@ -1,0 +1,149 @@
+#include "vibrascan/app/options_dialog.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+#include "vibrascan/app/plot_window.h"
+#include "vibrascan/controls/evm_plot.h"
+#include "vibrascan/controls/gdi_drawing.h"
+#include "views/ui_services.h"
+
+namespace vibrascan {
+
+namespace {
+
+const QString section = QStringLiteral("Options/");
+const QString acInfoKey = section + QStringLiteral("AcInfoDataFile");
+const QString scaleKey = section + QStringLiteral("vgfScale");
+const QString ticksKey = section + QStringLiteral("vgfThicks");
+
+bool isFile(const QString& path)
+{
+    std::error_code error;
+    return !path.isEmpty() && std::filesystem::is_regular_file(path.toStdString(), error);
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> optionsStore()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("vibrascan"), QStringLiteral("vibrascan"));
+}
+
+OptionsDialog::OptionsDialog(PlotWindow& plots, gui::UiServices& ui, QWidget* parent)
+    : QWidget(parent, Qt::Tool), plots_(plots), ui_(ui)
+{
+    setObjectName(QStringLiteral("dlgOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    const int dpi = screenDpi(*this);
+    auto place = [dpi](QWidget* widget, const char* name, int left, int top, int width, int height) {
+        widget->setObjectName(QString::fromLatin1(name));
+        widget->setGeometry(twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi),
+                            twipsToPixels(height, dpi));
+    };
+    setFixedSize(twipsToPixels(7650, dpi), twipsToPixels(5355, dpi));
+
+    auto* frame = new QGroupBox(QStringLiteral("Startup Options"), this);
+    place(frame, "Frame1", 240, 360, 7335, 4335);
+    place(new QLabel(QStringLiteral("Airplane Information Data:"), frame), "Label2", 120, 360, 2055, 255);
+    auto* browseButton = new QPushButton(QStringLiteral("..."), frame);
+    place(browseButton, "btnAcInfo", 6720, 360, 375, 255);
+    txtAcInfo_ = new QLineEdit(QStringLiteral("Vibrascan.inp"), frame);
+    place(txtAcInfo_, "txtAcInfo", 2040, 360, 4575, 285);
+    place(new QLabel(QStringLiteral("V-g-f Scale:"), frame), "Label1", 120, 840, 1695, 255);
+    txtVgfScale_ = new QLineEdit(frame);
+    place(txtVgfScale_, "txtVgfScale", 2040, 840, 4575, 285);
+    place(new QLabel(QStringLiteral("V-g-f Thicks:"), frame), "Label3", 120, 1320, 1455, 375);
+    txtVgfThicks_ = new QLineEdit(frame);
+    place(txtVgfThicks_, "txtVgfThicks", 2040, 1320, 4575, 285);
+
+    auto* apply = new QPushButton(QStringLiteral("Apply"), this);
+    place(apply, "btnApply", 4080, 4800, 1095, 375);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+    place(ok, "btnOK", 5400, 4800, 855, 375);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    place(cancel, "btnCancel", 6480, 4800, 855, 375);
+    QWidget* const tabOrder[] = {apply, ok, cancel, browseButton, txtAcInfo_, txtVgfScale_,
+                                       txtVgfThicks_};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    connect(browseButton, &QPushButton::clicked, this, &OptionsDialog::browse);
+    connect(apply, &QPushButton::clicked, this, &OptionsDialog::ApplyOpt);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        ApplyOpt();
+        hide();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void OptionsDialog::GetOptReg(QSettings& store)
+{
+    txtAcInfo_->setText(store.value(acInfoKey, QString()).toString());
+    txtVgfScale_->setText(store.value(scaleKey, QString()).toString());
+    txtVgfThicks_->setText(store.value(ticksKey, QString()).toString());
+    ApplyOpt();  // reads the fields first
+}
+
+void OptionsDialog::SetOptReg(QSettings& store) const
+{
+    store.setValue(acInfoKey, QString::fromStdString(acInfo_.Filename));
+    store.setValue(scaleKey, txtVgfScale_->text());
+    store.setValue(ticksKey, txtVgfThicks_->text());
+}
+
+void OptionsDialog::UpDateOpt()
+{
+    const std::string refused =
+        vgf_.update(txtVgfScale_->text().toStdString(), txtVgfThicks_->text().toStdString());
+    if (!refused.empty())
+        ui_.message(this, QString::fromStdString(refused), QStringLiteral("Vibrascan"),
+                    common::MessageIcon::Warning);
+}
+
+void OptionsDialog::ApplyOpt()
+{
+    EvmPlot* first = plots_.evpVgf().front();
+    UpDateOpt();
+    if (isFile(txtAcInfo_->text()))
+        LoadAcInfo();
+    if (!txtVgfScale_->text().isEmpty() && vgf_.scale()) {
+        const VgfScale& s = *vgf_.scale();
+        first->SetScale(s.vmin, s.vmax, s.fmin, s.fmax, s.gmin, s.gmax);
+    }
+    if (!txtVgfThicks_->text().isEmpty() && vgf_.ticks()) {
+        first->setVthicks(vgf_.ticks()->v);
+        first->setGthicks(vgf_.ticks()->g);
+        first->setFthicks(vgf_.ticks()->f);
+    }
+}
+
+void OptionsDialog::LoadAcInfo()
+{
+    acInfo_ = AirplaneInfo();
+    acInfo_.Filename = txtAcInfo_->text().toStdString();
+    if (isFile(txtAcInfo_->text())) {
+        if (const Status failure = acInfo_.Create())
+            ui_.message(this,
+                        QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
+                        QStringLiteral("Error"), common::MessageIcon::Error);
+    }
+    emit acInfoLoaded();
+}
+
+void OptionsDialog::browse()
+{
+    const QString file = ui_.openFile(
+        this, QStringLiteral("Aircraft information data file (*.inp);;All Files (*.*)"), QStringLiteral("inp"));
+    if (!file.isEmpty())
+        txtAcInfo_->setText(file);
+}
+
+}  // namespace vibrascan

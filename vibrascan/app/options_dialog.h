@@ -1,0 +1,64 @@
+#pragma once
+// "Options": the aircraft information file to load at start-up and the default
+// scale and tick counts of the first plot, kept between runs in the per-user
+// settings (INI file, group "Options"). The store is read once at start-up
+// (GetOptReg) and written once when the main window closes (SetOptReg); Apply
+// and Ok change the running program only.
+
+#include <memory>
+
+#include <QWidget>
+
+#include "vibrascan/app/data/airplane_info.h"
+#include "vibrascan/app/data/vgf_options.h"
+
+class QLineEdit;
+class QSettings;
+
+namespace gui {
+class UiServices;
+}
+
+namespace vibrascan {
+
+class PlotWindow;
+
+// The per-user store of the options: vibrascan/vibrascan.ini in the user's
+// configuration folder.
+std::unique_ptr<QSettings> optionsStore();
+
+class OptionsDialog : public QWidget {
+    Q_OBJECT
+public:
+    OptionsDialog(PlotWindow& plots, gui::UiServices& ui, QWidget* parent = nullptr);
+
+    // The aircraft information in use.
+    const AirplaneInfo& ACinfo() const { return acInfo_; }
+
+    void GetOptReg(QSettings& store);
+    void SetOptReg(QSettings& store) const;
+    // Reads the scale and tick fields; a field that does not read is reported.
+    void UpDateOpt();
+    // Loads the aircraft information file when it exists and gives the first
+    // plot the scale and tick counts of the fields.
+    void ApplyOpt();
+    // Replaces the aircraft information in use by the file of the field.
+    void LoadAcInfo();
+
+signals:
+    // The aircraft information was replaced.
+    void acInfoLoaded();
+
+private:
+    void browse();
+
+    PlotWindow& plots_;
+    gui::UiServices& ui_;
+    AirplaneInfo acInfo_;
+    VgfOptions vgf_;
+    QLineEdit* txtAcInfo_;
+    QLineEdit* txtVgfScale_;
+    QLineEdit* txtVgfThicks_;
+};
+
+}  // namespace vibrascan

@@ -1,0 +1,192 @@
+#include "vibrascan/app/series_grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include "vibrascan/controls/gdi_drawing.h"
+
+namespace vibrascan {
+
+namespace {
+
+constexpr int columnWidthsTwips[] = {500, 6000, 500, 500, 500, 4650};
+
+}  // namespace
+
+// The in-place editor's keys, and a selected colour cell in its colour.
+class SeriesCellDelegate : public QStyledItemDelegate {
+public:
+    explicit SeriesCellDelegate(SeriesGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+protected:
+    // A selected colour cell still shows its colour.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != SeriesGrid::colourColumn)
+            return;
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QBrush>()) {
+            option->palette.setBrush(QPalette::Highlight, background.value<QBrush>());
+            option->palette.setBrush(QPalette::HighlightedText, background.value<QBrush>());
+        }
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            int step = 0;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down)
+                step = 1;
+            else if (key == Qt::Key_Up)
+                step = -1;
+            if (step != 0) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                grid_.stepCurrentRow(step);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    SeriesGrid& grid_;
+};
+
+SeriesGrid::SeriesGrid(QWidget* parent) : QTableWidget(0, 6, parent)
+{
+    setHorizontalHeaderLabels({QStringLiteral("Idx"), QStringLiteral("Modal Evolution"),
+                               QStringLiteral("Tag"), QStringLiteral("Mode"), QString(),
+                               QStringLiteral("Legend")});
+    const int dpi = screenDpi(*this);
+    for (int col = 0; col < columnCount(); ++col)
+        setColumnWidth(col, twipsToPixels(columnWidthsTwips[col], dpi));
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new SeriesCellDelegate(*this));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { followUserSelection(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { followUserSelection(); });
+}
+
+void SeriesGrid::setRows(int rows)
+{
+    const int first = rowCount();
+    setRowCount(std::max(rows - 1, 0));
+    // The first column is fixed: shown as a header, never edited.
+    for (int row = first; row < rowCount(); ++row) {
+        auto* idx = new QTableWidgetItem;
+        idx->setFlags(Qt::ItemIsEnabled);
+        idx->setBackground(palette().button());
+        setItem(row, 0, idx);
+    }
+}
+
+void SeriesGrid::removeGridRow(int row)
+{
+    removeRow(row - 1);
+}
+
+QString SeriesGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem* cell = item(row - 1, col);
+    return cell ? cell->text() : QString();
+}
+
+void SeriesGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    QTableWidgetItem* cell = item(row - 1, col);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        setItem(row - 1, col, cell);
+    }
+    cell->setText(text);
+}
+
+void SeriesGrid::setCellColour(int row, std::int32_t colour)
+{
+    setTextMatrix(row, colourColumn, QString::number(colour));
+    QTableWidgetItem* cell = item(row - 1, colourColumn);
+    cell->setBackground(colorFromRef(colour));
+    cell->setForeground(colorFromRef(colour));
+}
+
+void SeriesGrid::setCurrentGridCell(int row, int col)
+{
+    selectGridCells({row, col}, {row, col});
+}
+
+void SeriesGrid::selectGridCells(GridCell anchor, GridCell end)
+{
+    settingSelection_ = true;
+    setCurrentCell(end.row - 1, end.col, QItemSelectionModel::NoUpdate);
+    clearSelection();
+    setRangeSelected(QTableWidgetSelectionRange(std::min(anchor.row, end.row) - 1,
+                                                std::min(anchor.col, end.col),
+                                                std::max(anchor.row, end.row) - 1,
+                                                std::max(anchor.col, end.col)),
+                     true);
+    settingSelection_ = false;
+    anchor_ = anchor;
+    end_ = end;
+}
+
+void SeriesGrid::stepCurrentRow(int rows)
+{
+    const int row = anchor_.row + rows;
+    if (row >= 1 && row <= Rows() - 1)
+        setCurrentGridCell(row, anchor_.col);
+}
+
+void SeriesGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        emit rightButtonPressed();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+bool SeriesGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableWidget::edit(index, trigger, event))
+        return false;
+    // A typed character replaces the text; otherwise the caret goes to its end.
+    if (trigger != QAbstractItemView::AnyKeyPressed) {
+        if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
+            line->deselect();
+            line->end(false);
+        }
+    }
+    return true;
+}
+
+void SeriesGrid::followUserSelection()
+{
+    if (settingSelection_)
+        return;
+    const QModelIndex here = currentIndex();
+    if (!here.isValid())
+        return;
+    end_ = {here.row() + 1, here.column()};
+    anchor_ = end_;
+    for (const QTableWidgetSelectionRange& range : selectedRanges()) {
+        if (here.row() < range.topRow() || here.row() > range.bottomRow() ||
+            here.column() < range.leftColumn() || here.column() > range.rightColumn())
+            continue;
+        anchor_.row = (here.row() == range.topRow() ? range.bottomRow() : range.topRow()) + 1;
+        anchor_.col = here.column() == range.leftColumn() ? range.rightColumn() : range.leftColumn();
+    }
+}
+
+}  // namespace vibrascan
