@@ -19,6 +19,7 @@
 #include "aero/steady_comparison_tables.h"
 #include "aero/strip_box_sets.h"
 #include "gui/curve_panel.h"
+#include "gui/private_messages.h"
 #include "model/components.h"
 #include "model/strips.h"
 #include "tests/gui/program_fixture.h"
@@ -49,8 +50,9 @@ QString lastMessage(const Program& program)
 class PressureAdjustPanelTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
-    void cleanup() { program.reset(); }
+    void cleanupTestCase() { program.reset(); }
 
     void activationListsTheWingStripsAsTheCore();
     void factorCommandsGiveTheExpectedFactors_data();
@@ -79,10 +81,11 @@ private:
     std::unique_ptr<Program> program;
 };
 
-// The example read on the AeroModel tab, unit-case pressures of minus the
-// identity as AIC (quicker than a generated one, and lifting as well), the wing's
-// DCP, CL and XCP read, then the Pressure Adjust tab shown.
-void PressureAdjustPanelTest::init()
+// Once for all tests (the window and its views take seconds to make): the
+// example read on the AeroModel tab, unit-case pressures of minus the identity
+// as AIC (quicker than a generated one, and lifting as well), the wing's DCP,
+// CL and XCP read, then the Pressure Adjust tab shown.
+void PressureAdjustPanelTest::initTestCase()
 {
     program = std::make_unique<Program>();
     program->ui.files.push_back(exampleModel);
@@ -109,6 +112,24 @@ void PressureAdjustPanelTest::init()
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
     program->window.tabBar()->setCurrentIndex(PressureAdjust);
     settle();
+}
+
+// Each test starts from factors of 1, the initial WKK range, every case
+// compatible, the 3-D view shown and a fresh activation of the tab.
+void PressureAdjustPanelTest::init()
+{
+    aero::AeroModelData& model = program->model;
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
+            model.correctionFactors[b][c] = 1.0;
+    aero::applyCorrectionFactors(model);
+    edit(1106)->setText(QStringLiteral("0.40"));
+    edit(1107)->setText(QStringLiteral("3.00"));
+    click(1131);
+    program->control<QRadioButton>(PressureAdjust, 1289)->click();
+    gui::postPrivateMessage(program->window.controlPanel(PressureAdjust), gui::PrivateMessage::TabActivated);
+    settle();
+    program->ui.messages.clear();
 }
 
 // In the case shown; the compatible links change other columns' factors only.
@@ -188,7 +209,9 @@ void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors()
     QFETCH(QString, maximum);
     QFETCH(double, expected);
     aero::AeroModelData& model = program->model;
+    const aero::ComponentCode code = model.boxes[7].componentCode;
     model.boxes[7].componentCode = aero::component::AllAircraft;  // one box of no component
+    const auto restore = qScopeGuard([&] { model.boxes[7].componentCode = code; });
     click(1136);  // no compatible case
     choose(combo(1006), component);
     choose(combo(1113), 1);
