@@ -112,8 +112,8 @@ PressureAdjustPanel::PressureAdjustPanel(const PanelContext& context, QWidget* p
     progressBar_->setMaximumHeight(14);
     layout->addWidget(progressBar_);
 
-    // The overlays start off and "Edge" on; the main window clears the toggles
-    // themselves once every panel exists, and activation sets them.
+    // The overlays start off and "Edge" on; the display toggles themselves stay
+    // as the main window made them (all off) until the tab is first shown.
     edge_->setChecked(true);
     showModel_->setChecked(true);
 }
