@@ -40,8 +40,17 @@ void CurvePanel::resizeEvent(QResizeEvent* event)
     image_ = resized;
 }
 
+void CurvePanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    redrawCurves();
+}
+
+// A hidden panel draws when it is shown.
 void CurvePanel::redrawCurves()
 {
+    if (!isVisible())
+        return;
     image_.fill(palette().window().color());
     if (routine_) {
         plot_.target = &image_;

@@ -1,7 +1,8 @@
 #pragma once
 // A curve panel: shown in place of a tab's 3-D view, it holds the image that
 // the program's PlotCurve draws into and shows it on every repaint. On
-// RedrawCurves it clears the image and has its curves drawn again.
+// RedrawCurves, and whenever it is shown, it clears the image and has its
+// curves drawn again from the model.
 
 #include <functional>
 
@@ -29,6 +30,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void redrawCurves();

@@ -1,0 +1,290 @@
+#include "aero/pressure_adjust.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aero/adjust_views.h"
+#include "aero/case_cells.h"
+#include "aero/case_coefficients.h"
+#include "aero/strip_adjustment.h"
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "model/components.h"
+#include "model/main_surfaces.h"
+#include "model/station_spline.h"
+#include "model/strips.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Pressure Adjust";
+
+// Clamp, corrected pressures, strip list, span curves and overlays.
+bool finishFactorChange(AeroModelData& model)
+{
+    clampFactors(model);
+    applyCorrectionFactors(model);
+    refreshAdjustViews(model);
+    return true;
+}
+
+template <class Change>
+void changeSelectedCase(AeroModelData& model, std::size_t box, Change change)
+{
+    if (!coversBoxColumn(model.correctionFactors, model.boxes.size(), model.selectedCase))
+        return;
+    double& factor =
+        model.correctionFactors[alglib::ae_int_t(box)][alglib::ae_int_t(model.selectedCase)];
+    factor = change(factor);
+}
+
+template <class Change>
+void changeListed(AeroModelData& model, std::span<const std::int32_t> ids, Change change)
+{
+    for (std::int32_t id : ids) {
+        const std::size_t b = findBoxIndex(model, std::uint32_t(id));
+        if (b < model.boxes.size())
+            changeSelectedCase(model, b, change);
+    }
+}
+
+template <class Change>
+void changeComponent(AeroModelData& model, Change change)
+{
+    for (std::size_t b = 0; b < model.boxes.size(); ++b)
+        if (model.boxes[b].componentCode == model.selectedComponent)
+            changeSelectedCase(model, b, change);
+}
+
+std::string surfaceName(const AeroModelData& model)
+{
+    return component::names[model.selectedComponent];
+}
+
+// The CL and XCP fits spline the main surface's reference curve; another
+// component has nothing to fit and nothing to check.
+bool referenceReady(AeroModelData& model, StripFitKind kind)
+{
+    const std::optional<MainSurface> surface = mainSurfaceOf(model.selectedComponent);
+    if (!surface || kind == StripFitKind::Dcp)
+        return true;
+    const bool needsCl = kind != StripFitKind::Xcp;
+    const bool needsXcp = kind != StripFitKind::Cl;
+    const char* missing = nullptr;
+    if (needsXcp && !StationSpline::through(model.refXcpCurves[*surface]))
+        missing = "XCP";
+    if (needsCl && !StationSpline::through(model.refClCurves[*surface]))
+        missing = "CL";
+    if (!missing)
+        return true;
+    model.ui->message("The " + surfaceName(model) + " has no reference spanwise " + missing +
+                          " curve of two or more points with distinct stations: read one on the "
+                          "AeroModel tab. The factors are unchanged.",
+                      caption, common::MessageIcon::Warning);
+    return false;
+}
+
+bool isMainSurface(AeroModelData& model)
+{
+    if (mainSurfaceOf(model.selectedComponent))
+        return true;
+    model.ui->message("Selecionar ASA, HTAIL, VTAIL", "", common::MessageIcon::None);
+    return false;
+}
+
+void fitStrip(AeroModelData& model, std::uint32_t strip, StripFitKind kind, StripFitNotes& notes)
+{
+    switch (kind) {
+    case StripFitKind::Dcp: adjustStripDcp(model, strip); break;
+    case StripFitKind::Cl: notes.add(strip, adjustStripCl(model, strip)); break;
+    case StripFitKind::Xcp: notes.add(strip, adjustStripXcp(model, strip)); break;
+    case StripFitKind::ClThenXcp:
+        notes.add(strip, adjustStripXcp(model, strip));
+        notes.add(strip, adjustStripCl(model, strip));
+        break;
+    }
+}
+
+// The boxes whose factor tells whether a strip has settled, and the column
+// watched: ALFA on the wing and horizontal tail, BETA on the vertical tail,
+// whatever case is selected.
+struct WatchedFactors {
+    std::vector<std::size_t> boxes;
+    std::vector<double> values;
+    alglib::ae_int_t column = 0;
+
+    WatchedFactors(const AeroModelData& model, double station)
+    {
+        const bool verticalTail = model.selectedComponent == component::VerticalTail;
+        column = verticalTail ? 1 : 0;
+        for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+            const AeroBox& box = model.boxes[b];
+            const bool watched =
+                verticalTail ? box.componentCode == component::VerticalTail &&
+                                   std::fabs(box.centre[2] - station) < settlingTolerance &&
+                                   box.centre[1] < settlingTolerance
+                             : box.componentCode == model.selectedComponent &&
+                                   std::fabs(box.centre[1] - station) < settlingTolerance;
+            if (watched)
+                boxes.push_back(b);
+        }
+        if (coversBoxColumn(model.correctionFactors, model.boxes.size(), column))
+            for (std::size_t b : boxes)
+                values.push_back(model.correctionFactors[alglib::ae_int_t(b)][column]);
+    }
+
+    // How many watched factors moved by more than the tolerance since the
+    // last call; the new values are kept.
+    int changesSinceLast(const AeroModelData& model)
+    {
+        int changes = 0;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const double now = model.correctionFactors[alglib::ae_int_t(boxes[k])][column];
+            if (std::fabs(now - values[k]) > settlingTolerance)
+                ++changes;
+            values[k] = now;
+        }
+        return changes;
+    }
+};
+
+// XCP and CL of one strip again and again until its watched factors settle;
+// false when the pass limit came first.
+bool settleStrip(AeroModelData& model, std::uint32_t strip, StripFitNotes& notes)
+{
+    WatchedFactors watched(model, stripStation(model, strip));
+    int changes = 1;
+    for (int pass = 0; pass < settlingPassLimit && changes > 0; ++pass) {
+        notes.add(strip, adjustStripXcp(model, strip));
+        applyCorrectionFactors(model);
+        notes.add(strip, adjustStripCl(model, strip));
+        applyCorrectionFactors(model);
+        clampFactors(model);
+        changes = watched.changesSinceLast(model);
+    }
+    return changes == 0;
+}
+
+void reportSettling(AeroModelData& model, const std::vector<std::uint32_t>& unsettled)
+{
+    std::string text = "CL / Xcp fit of the " + surfaceName(model) + ", " +
+                       std::to_string(model.stripCount) + " strips: ";
+    if (unsettled.empty()) {
+        text += "every strip settled.";
+    } else {
+        text += "strip";
+        text += unsettled.size() > 1 ? "s" : "";
+        for (std::size_t k = 0; k < unsettled.size(); ++k)
+            text += (k == 0 ? " " : ", ") + std::to_string(unsettled[k] + 1);
+        text += common::cformat(" did not settle within %d passes; their last factors are kept.",
+                                settlingPassLimit);
+    }
+    model.ui->message(text, caption,
+                      unsettled.empty() ? common::MessageIcon::Information
+                                        : common::MessageIcon::Warning);
+}
+
+bool settleEveryStrip(AeroModelData& model)
+{
+    StripFitNotes notes;
+    std::vector<std::uint32_t> unsettled;
+    model.ui->progressBegin(model.stripCount);
+    for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        if (!settleStrip(model, s, notes))
+            unsettled.push_back(s);
+        model.ui->progressStep();
+    }
+    // The last clamp of each strip is applied too, so that the corrected
+    // pressures always follow the factors.
+    applyCorrectionFactors(model);
+    refreshAdjustViews(model);
+    notes.report(model);
+    reportSettling(model, unsettled);
+    return true;
+}
+
+}  // namespace
+
+bool setListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value)
+{
+    changeListed(model, ids, [value](double) { return value; });
+    return finishFactorChange(model);
+}
+
+bool scaleListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value)
+{
+    changeListed(model, ids, [value](double factor) { return factor * value; });
+    return finishFactorChange(model);
+}
+
+bool setComponentFactors(AeroModelData& model, double value)
+{
+    changeComponent(model, [value](double) { return value; });
+    return finishFactorChange(model);
+}
+
+bool scaleComponentFactors(AeroModelData& model, double value)
+{
+    changeComponent(model, [value](double factor) { return factor * value; });
+    return finishFactorChange(model);
+}
+
+bool fitSelectedStrip(AeroModelData& model, StripFitKind kind)
+{
+    if (!referenceReady(model, kind))
+        return false;
+    StripFitNotes notes;
+    fitStrip(model, model.selectedStrip, kind, notes);
+    finishFactorChange(model);
+    notes.report(model);
+    return true;
+}
+
+bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
+{
+    const bool mainOnly = kind == StripFitKind::Xcp || kind == StripFitKind::ClThenXcp;
+    if ((mainOnly && !isMainSurface(model)) || !referenceReady(model, kind))
+        return false;
+    if (kind == StripFitKind::ClThenXcp)
+        return settleEveryStrip(model);
+    StripFitNotes notes;
+    model.ui->progressBegin(model.stripCount);
+    for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        fitStrip(model, s, kind, notes);
+        model.ui->progressStep();
+    }
+    finishFactorChange(model);
+    notes.report(model);
+    return true;
+}
+
+bool scaleStripReference(AeroModelData& model, double value)
+{
+    if (!referenceReady(model, StripFitKind::Cl))
+        return false;
+    if (const std::optional<MainSurface> surface = mainSurfaceOf(model.selectedComponent)) {
+        std::vector<double>& weights = model.refClWeights[*surface];
+        if (model.selectedStrip >= weights.size()) {
+            model.ui->message(common::cformat("The reference spanwise CL curve of the %s has %zu "
+                                              "points: strip %u has none to scale. The factors "
+                                              "are unchanged.",
+                                              surfaceName(model).c_str(), weights.size(),
+                                              model.selectedStrip + 1),
+                              caption, common::MessageIcon::Warning);
+            return false;
+        }
+        weights[model.selectedStrip] = value;
+    }
+    return fitEveryStrip(model, StripFitKind::Cl);
+}
+
+bool applyWkkRange(AeroModelData& model, std::uint32_t shownStrip)
+{
+    model.selectedStrip = shownStrip;
+    return finishFactorChange(model);
+}
+
+}  // namespace aero

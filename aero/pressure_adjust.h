@@ -1,0 +1,59 @@
+#pragma once
+// The commands of the Pressure Adjust tab that change correction factors, all
+// in the selected case column of the selected component: values and
+// multipliers for listed boxes or a whole component, the fits of one strip or
+// of every strip to the reference DCP, spanwise CL and spanwise XCP, the CL and
+// XCP fit repeated until the factors settle, and the clamp to the WKK range.
+//
+// Each command that changes factors ends the same way: the factors are clamped
+// to [wkkRangeMin, wkkRangeMax], correctedCp is formed again from them, and the
+// strip list, the computed span curves and the overlays are rebuilt
+// (refreshAdjustViews). It returns true then, so that the tab links the
+// compatible case columns and redraws its curves. A command that refuses
+// returns false after telling the user, and has changed nothing.
+
+#include <cstdint>
+#include <span>
+
+namespace aero {
+
+struct AeroModelData;
+
+// Boxes named by the rows of the strip list (the first box of each id; an id
+// of no box is passed over): factor := value, or factor := factor x value.
+bool setListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value);
+bool scaleListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value);
+
+// Every box whose code is selectedComponent ("ALL AIRCRAFT": the boxes of no
+// component).
+bool setComponentFactors(AeroModelData& model, double value);
+bool scaleComponentFactors(AeroModelData& model, double value);
+
+enum class StripFitKind { Dcp, Cl, Xcp, ClThenXcp };
+
+// The fit of strip selectedStrip. ClThenXcp fits XCP, then CL on the corrected
+// pressures of before. On a main surface, the CL and XCP fits need a reference
+// curve of two or more distinct stations.
+bool fitSelectedStrip(AeroModelData& model, StripFitKind kind);
+
+// The fit of every strip, one progress step each. Xcp and ClThenXcp take only
+// the wing and the tails ("Selecionar ASA, HTAIL, VTAIL" otherwise);
+// ClThenXcp repeats XCP and CL on each strip until the factors of the strip
+// settle (at most 20 passes) and tells how the strips ended.
+bool fitEveryStrip(AeroModelData& model, StripFitKind kind);
+
+// The main surface's reference CL weight of the point numbered as the
+// selected strip := value; then the CL fit of every strip. Another component
+// only has the CL fit run (which leaves it as it is).
+bool scaleStripReference(AeroModelData& model, double value);
+
+// The factors of the selected case clamped to the WKK range; selectedStrip is
+// the strip the tab shows.
+bool applyWkkRange(AeroModelData& model, std::uint32_t shownStrip);
+
+// Passes at most of the settling fit, and the change of a watched factor
+// below which a strip counts as settled.
+inline constexpr int settlingPassLimit = 20;
+inline constexpr double settlingTolerance = 0.001;
+
+}  // namespace aero

@@ -1,0 +1,147 @@
+#include "aero/steady_comparison_tables.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "aero/case_cells.h"
+#include "common/atomic_file.h"
+#include "common/numbers.h"
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "model/strips.h"
+
+namespace aero {
+
+namespace {
+
+constexpr double stationTolerance = 0.001;
+
+struct Surface {
+    ComponentCode code;
+    const char* name;
+    const char* boxBanner;
+    char stationAxis;  // column name of the curves' station
+};
+
+const std::array<Surface, 3> surfaces = {{
+    {component::Wing, "WING",
+     "$ **************************** WING **************************** $", 'Y'},
+    {component::HorizontalTail, "HTAIL",
+     "$ **************************** HTAIL ************************* $", 'Y'},
+    {component::VerticalTail, "VTAIL",
+     "$ **************************** VTAIL ************************* $", 'Z'},
+}};
+
+std::string field(double value)
+{
+    return common::fitReal(value, 8, 4);
+}
+
+// The ALFA entry of a case matrix in single precision; 0 where the matrix has
+// no such row or column (no AIC or reference read yet).
+double alfaCell(const AeroModelData& model, const alglib::real_2d_array& m, std::size_t box)
+{
+    if (!coversBoxColumn(m, model.boxes.size(), 0))
+        return 0.0;
+    return common::toSingle(m[alglib::ae_int_t(box)][0]);
+}
+
+// Restores the selection that counting the strips of each surface changes.
+class SelectionGuard {
+public:
+    explicit SelectionGuard(AeroModelData& model)
+        : model_(model), component_(model.selectedComponent), strips_(model.stripCount)
+    {
+    }
+    ~SelectionGuard()
+    {
+        model_.selectedComponent = component_;
+        model_.stripCount = strips_;
+    }
+    SelectionGuard(const SelectionGuard&) = delete;
+    SelectionGuard& operator=(const SelectionGuard&) = delete;
+
+private:
+    AeroModelData& model_;
+    ComponentCode component_;
+    std::uint32_t strips_;
+};
+
+void appendDcpBlock(std::string& text, AeroModelData& model, const Surface& surface)
+{
+    text += surface.boxBanner;
+    text += "\n     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n";
+    model.selectedComponent = surface.code;
+    countStrips(model);
+    const bool vertical = surface.code == component::VerticalTail;
+    for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        const double station = stripStation(model, s);
+        for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+            const AeroBox& box = model.boxes[b];
+            const double position = vertical ? box.centre[2] : box.centre[1];
+            if (box.componentCode != surface.code ||
+                !(std::fabs(station - position) < stationTolerance))
+                continue;
+            text += common::cformat("%10d", int(box.id));
+            for (const alglib::real_2d_array* m :
+                 {&model.correctionFactors, &model.correctedCp, &model.unitCp,
+                  &model.tunnelDcpCentre})
+                text += field(alfaCell(model, *m, b));
+            for (double coordinate : box.centre)
+                text += field(coordinate);
+            text += '\n';
+        }
+    }
+}
+
+void appendCurveBlock(std::string& text, const Surface& surface, const char* source,
+                      const char* valueHeader, const std::vector<StationValue>& curve)
+{
+    const std::string name = std::string(surface.name) + " - " + source;
+    text += "$ ************************ " + name + " ************************ $\n";
+    text += common::cformat("%8s%8c%8s \n", source, surface.stationAxis, valueHeader);
+    for (std::size_t k = 0; k < curve.size(); ++k)
+        text += common::cformat("%8d", int(k)) + field(common::toSingle(curve[k].station)) +
+                field(common::toSingle(curve[k].value)) + "\n";
+}
+
+std::string curveTable(const AeroModelData& model, ComparisonTable table)
+{
+    const bool cl = table == ComparisonTable::Cl;
+    const auto& computed = cl ? model.stripClCurves : model.stripXcpCurves;
+    const auto& reference = cl ? model.refClCurves : model.refXcpCurves;
+    const char* valueHeader = cl ? "CL/SPAN" : " XCA[%]";
+    std::string text;
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+        appendCurveBlock(text, surfaces[k], "NASTRAN", valueHeader, computed[k]);
+        appendCurveBlock(text, surfaces[k], "TUNNEL", valueHeader, reference[k]);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string comparisonTableText(AeroModelData& model, ComparisonTable table)
+{
+    if (table != ComparisonTable::Dcp)
+        return curveTable(model, table);
+    const SelectionGuard keep(model);
+    std::string text;
+    for (const Surface& surface : surfaces)
+        appendDcpBlock(text, model, surface);
+    return text;
+}
+
+bool writeComparisonTable(AeroModelData& model, ComparisonTable table,
+                          const std::filesystem::path& path)
+{
+    std::string error;
+    if (common::writeFileAtomically(path, comparisonTableText(model, table), error))
+        return true;
+    model.ui->message("The table was not written to " + path.string() + ":\n" + error,
+                      "Export", common::MessageIcon::Error);
+    return false;
+}
+
+}  // namespace aero

@@ -1,0 +1,34 @@
+#pragma once
+// The steady comparison tables of case ALFA, which the Pressure Adjust curve
+// panel and the WKK tab export for reading beside the reference data:
+//
+//   Dcp  box by box along each strip of the wing, horizontal tail and
+//        vertical tail: id, correction factor, corrected Cp, unit-case Cp,
+//        tunnel DCP at the centre, centre x, y, z;
+//   Cl   the computed ("NASTRAN") and reference ("TUNNEL") spanwise CL curves
+//        of the three surfaces: index, station, value;
+//   Xca  the same for the spanwise centre of pressure.
+//
+// "$" lines are banners, not comments. Values from the case matrices and the
+// curves are written in single precision, the centres as they are; a number
+// too wide for its 8 columns loses decimals rather than shift the columns.
+
+#include <filesystem>
+#include <string>
+
+namespace aero {
+
+struct AeroModelData;
+
+enum class ComparisonTable { Dcp, Cl, Xca };
+
+// The table's text. The strips are counted for each surface in turn; the
+// model's selected component and strip count are left as they were.
+std::string comparisonTableText(AeroModelData& model, ComparisonTable table);
+
+// Writes the table to `path` whole, or tells the user why not and leaves any
+// file there as it was.
+bool writeComparisonTable(AeroModelData& model, ComparisonTable table,
+                          const std::filesystem::path& path);
+
+}  // namespace aero

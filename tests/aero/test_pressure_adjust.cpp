@@ -1,0 +1,238 @@
+// The factor commands of the Pressure Adjust tab on a two-strip wing: hand
+// values and multipliers, the WKK range, the fits and their refusals, and the
+// settling CL / XCP fit.
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "aero/case_coefficients.h"
+#include "aero/pressure_adjust.h"
+#include "aero/strip_coefficients.h"
+#include "model/strips.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+using testing_support::setColumn;
+
+namespace {
+
+class PressureAdjust : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.ui = &ui;
+        testing_support::twoStripWing(model);
+        // Boxes 0-2 tip strip, 3-5 root strip (5 an aileron tab), 6-11 right side.
+        setColumn(model.unitCp, 0, {3, 2, 1, 2.5, 1.5, 0.5, 3, 2, 1, 2.5, 1.5, 0.5});
+        applyCorrectionFactors(model);
+        countStrips(model);
+    }
+
+    double factor(alglib::ae_int_t box, alglib::ae_int_t column = 0) const
+    {
+        return model.correctionFactors[box][column];
+    }
+
+    void expectCorrectedFollowsFactors() const
+    {
+        for (alglib::ae_int_t b = 0; b < 12; ++b)
+            for (alglib::ae_int_t c = 0; c < 20; ++c)
+                ASSERT_EQ(model.correctedCp[b][c], model.unitCp[b][c] * factor(b, c)) << b << "," << c;
+    }
+
+    void giveReferences()
+    {
+        model.refClCurves[WingSurface] = {{-2.0, 6.0}, {-1.0, 5.5}, {0.0, 5.0}};
+        model.refClWeights[WingSurface] = {1.0, 1.0, 1.0};
+        model.refXcpCurves[WingSurface] = {{-2.0, 32.0}, {0.0, 28.0}};
+    }
+
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+};
+
+TEST_F(PressureAdjust, ValuesAndMultipliersAreClampedToTheWkkRange)
+{
+    const std::int32_t tipMain[] = {1010001, 1010002};
+    const struct {
+        const char* what;
+        double minimum, maximum;
+        bool (*command)(AeroModelData&, std::span<const std::int32_t>, double);
+        double value;
+        double expected;
+    } table[] = {
+        {"value above the range", 0.40, 3.00, setListedFactors, 5.0, 3.0},
+        {"value 0", 0.40, 3.00, setListedFactors, 0.0, 0.40},
+        {"value inside", 0.40, 3.00, setListedFactors, 1.5, 1.5},
+        {"scale", 0.40, 3.00, scaleListedFactors, 2.5, 2.5},
+        {"minimum above maximum", 2.0, 1.0, setListedFactors, 0.5, 1.0},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        SetUp();
+        model.wkkRangeMin = row.minimum;
+        model.wkkRangeMax = row.maximum;
+        ASSERT_TRUE(row.command(model, std::span<const std::int32_t>(tipMain), row.value));
+        EXPECT_EQ(factor(0), row.expected);
+        EXPECT_EQ(factor(1), row.expected);
+        EXPECT_EQ(factor(3), std::clamp(1.0, row.minimum, row.maximum) == 1.0 ? 1.0 : row.maximum);
+        EXPECT_EQ(factor(0, 1), 1.0);  // other case columns stay
+        expectCorrectedFollowsFactors();
+        EXPECT_EQ(model.stripListRows.size(), 3u);  // the list shows the tip strip
+    }
+}
+
+TEST_F(PressureAdjust, ListedIdsOfNoBoxAndAnEmptySelectionChangeNoFactor)
+{
+    const std::int32_t ids[] = {999, 1010003};
+    setListedFactors(model, ids, 2.0);
+    EXPECT_EQ(factor(2), 2.0);
+    EXPECT_EQ(factor(0), 1.0);
+
+    model.correctionFactors[4][0] = 7.0;  // above the range
+    ASSERT_TRUE(setListedFactors(model, {}, 2.0));
+    EXPECT_EQ(factor(4), 3.0);  // the ending still clamps
+}
+
+TEST_F(PressureAdjust, ComponentCommandsTakeOnlyBoxesOfTheComponent)
+{
+    model.boxes[7].componentCode = component::AllAircraft;
+    model.selectedComponent = component::AllAircraft;
+    ASSERT_TRUE(setComponentFactors(model, 2.0));
+    for (alglib::ae_int_t b = 0; b < 12; ++b)
+        EXPECT_EQ(factor(b), b == 7 ? 2.0 : 1.0) << b;
+
+    model.selectedComponent = component::Wing;
+    ASSERT_TRUE(scaleComponentFactors(model, 1.5));
+    EXPECT_EQ(factor(0), 1.5);
+    EXPECT_EQ(factor(2), 1.0);  // the aileron is a component of its own
+    expectCorrectedFollowsFactors();
+}
+
+TEST_F(PressureAdjust, SpanXcpAndSettlingTakeOnlyTheMainSurfaces)
+{
+    giveReferences();
+    model.selectedComponent = component::HorizontalEngine;
+    for (StripFitKind kind : {StripFitKind::Xcp, StripFitKind::ClThenXcp}) {
+        ui.messages.clear();
+        EXPECT_FALSE(fitEveryStrip(model, kind));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Selecionar ASA, HTAIL, VTAIL");
+        EXPECT_EQ(ui.messages[0].caption, "");
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::None);
+    }
+    EXPECT_TRUE(ui.progressTotals.empty());
+}
+
+TEST_F(PressureAdjust, FitsWithoutAUsableReferenceRefuseAndChangeNothing)
+{
+    model.correctionFactors[0][0] = 9.0;  // a clamp would show
+    model.refClCurves[WingSurface] = {{-1.5, 5.0}};  // one point: no spline
+    model.refClWeights[WingSurface] = {1.0};
+    model.refXcpCurves[WingSurface] = {{-2.0, 30.0}, {0.0, 30.0}};
+    const struct {
+        const char* what;
+        bool (*command)(AeroModelData&);
+        const char* curve;
+    } table[] = {
+        {"strip CL", [](AeroModelData& m) { return fitSelectedStrip(m, StripFitKind::Cl); }, "CL"},
+        {"span CL", [](AeroModelData& m) { return fitEveryStrip(m, StripFitKind::Cl); }, "CL"},
+        {"strip CL / Xcp", [](AeroModelData& m) { return fitSelectedStrip(m, StripFitKind::ClThenXcp); }, "CL"},
+        {"span CL / Xcp", [](AeroModelData& m) { return fitEveryStrip(m, StripFitKind::ClThenXcp); }, "CL"},
+        {"strip scale", [](AeroModelData& m) { return scaleStripReference(m, 2.0); }, "CL"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        ui.messages.clear();
+        EXPECT_FALSE(row.command(model));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(std::string("spanwise ") + row.curve + " curve"), std::string::npos)
+            << ui.messages[0].text;
+        EXPECT_EQ(factor(0), 9.0);
+        EXPECT_EQ(model.refClWeights[WingSurface][0], 1.0);
+    }
+
+    // The XCP fit on its own needs only the XCP curve; without it, it refuses too.
+    model.refXcpCurves[WingSurface].clear();
+    EXPECT_FALSE(fitSelectedStrip(model, StripFitKind::Xcp));
+    EXPECT_EQ(factor(0), 9.0);
+}
+
+TEST_F(PressureAdjust, StripScaleNeedsAReferencePointNumberedAsTheStrip)
+{
+    model.refClCurves[WingSurface] = {{-2.0, 6.0}, {0.0, 5.0}};
+    model.refClWeights[WingSurface] = {1.0, 1.0};
+    model.selectedStrip = 1;
+    ASSERT_TRUE(scaleStripReference(model, 2.0));
+    EXPECT_EQ(model.refClWeights[WingSurface][1], 2.0);
+    // The weighted curve runs from 6 at -2 to 10 at 0: 9 at the root strip's -0.5.
+    EXPECT_NEAR(stripCl(model, 1), 9.0, 1e-5);
+    EXPECT_NEAR(stripCl(model, 0), 7.0, 1e-5);
+
+    model.selectedStrip = 2;  // beyond the two points (a count left from elsewhere)
+    ui.messages.clear();
+    const double before = factor(0);
+    EXPECT_FALSE(scaleStripReference(model, 3.0));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("has 2 points: strip 3"), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(factor(0), before);
+}
+
+TEST_F(PressureAdjust, SpanFitsStepOncePerStripAndMeetTheReference)
+{
+    giveReferences();
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Cl));
+    ASSERT_FALSE(ui.progressTotals.empty());
+    for (std::uint32_t s = 0; s < 2; ++s)
+        EXPECT_NEAR(stripCl(model, s), 6.0 - (stripStation(model, s) + 2.0) * 0.5, 1e-5) << s;
+    expectCorrectedFollowsFactors();
+    EXPECT_EQ(model.stripClCurves[WingSurface].size(), 2u);  // the curves were refreshed
+}
+
+TEST_F(PressureAdjust, SettlingFitEndsReportsAndLeavesPressuresConsistent)
+{
+    // Without control-surface loads the tilt and the CL scale do not disturb
+    // each other's result.
+    giveReferences();
+    setColumn(model.unitCp, 0, {3, 2, 0, 2.5, 1.5, 0, 3, 2, 0, 2.5, 1.5, 0});
+    applyCorrectionFactors(model);
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+    ASSERT_FALSE(ui.messages.empty());
+    const testing_support::ShownMessage& report = ui.messages.back();
+    EXPECT_EQ(report.caption, "Pressure Adjust");
+    EXPECT_EQ(report.text, "CL / Xcp fit of the WING, 2 strips: every strip settled.");
+    expectCorrectedFollowsFactors();
+    for (std::uint32_t s = 0; s < 2; ++s) {
+        EXPECT_NEAR(stripCl(model, s), 6.0 - (stripStation(model, s) + 2.0) * 0.5, 1e-4) << s;
+        EXPECT_NEAR(stripXcp(model, s), 32.0 - (stripStation(model, s) + 2.0) * 2.0, 0.5) << s;
+    }
+}
+
+TEST_F(PressureAdjust, SettlingFitStopsAtItsPassLimitAndNamesTheStrips)
+{
+    // The tip strip's XCP fit pushes a factor onto the WKK minimum and the CL
+    // fit pulls it off again, pass after pass.
+    giveReferences();
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+    EXPECT_EQ(ui.messages.back().text, "CL / Xcp fit of the WING, 2 strips: strip 1 did not settle "
+                                       "within 20 passes; their last factors are kept.");
+    EXPECT_EQ(ui.messages.back().icon, common::MessageIcon::Warning);
+    expectCorrectedFollowsFactors();
+}
+
+TEST_F(PressureAdjust, WkkRangeApplyClampsAndFormsThePressuresAgain)
+{
+    model.correctionFactors[3][0] = 4.0;
+    model.correctionFactors[4][0] = 0.1;
+    ASSERT_TRUE(applyWkkRange(model, 1));
+    EXPECT_EQ(model.selectedStrip, 1u);
+    EXPECT_EQ(factor(3), 3.0);
+    EXPECT_EQ(factor(4), 0.4);
+    expectCorrectedFollowsFactors();
+    EXPECT_EQ(model.stripListRows.front().front(), "   1010004");  // the root strip is listed
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The three steady comparison tables against hand-written texts, and their
+// writing: whole or not at all, the model's selection kept.
+
+#include <gtest/gtest.h>
+
+#include "aero/case_coefficients.h"
+#include "aero/steady_comparison_tables.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+using testing_support::setColumn;
+
+namespace {
+
+class ComparisonTables : public testing_support::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        using namespace component;
+        using testing_support::horizontalBox;
+        model.ui = &ui;
+        // Two wing boxes on the left strip, one on the right (never listed),
+        // an aileron box on the strip (not a wing box), one fin box.
+        model.boxes = {horizontalBox(1010001, Wing, 0, -2), horizontalBox(1010002, Wing, 1, -2),
+                       horizontalBox(1010003, Aileron, 2, -2), horizontalBox(1010004, Wing, 0, 1),
+                       testing_support::verticalBox(3000001, VerticalTail, 0, 0)};
+        testing_support::sizeCaseMatrices(model);
+        setColumn(model.correctionFactors, 0, {1.0, 1.25, 1.0, 1.0, 2.0});
+        setColumn(model.unitCp, 0, {0.5, -0.25, 0.3, 0.5, 0.1});
+        setColumn(model.tunnelDcpCentre, 0, {0.4, 12345.678, 0.0, 0.0, 0.3});
+        model.correctionFactors[0][1] = 5.0;  // not ALFA: never written
+        applyCorrectionFactors(model);
+        model.stripClCurves[WingSurface] = {{-1.5, 0.8}};
+        model.refClCurves[WingSurface] = {{-2.0, 0.7}, {-1.0, 0.9}};
+        model.stripXcpCurves[VerticalTailSurface] = {{0.5, 31.25}};
+        model.selectedComponent = Rudder;
+        model.stripCount = 7;
+    }
+
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+};
+
+TEST_F(ComparisonTables, DcpTableListsTheStripBoxesOfEachSurface)
+{
+    EXPECT_EQ(comparisonTableText(model, ComparisonTable::Dcp),
+              "$ **************************** WING **************************** $\n"
+              "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
+              "   1010001  1.0000  0.5000  0.5000  0.4000  0.5000 -1.5000  0.0000\n"
+              "   1010002  1.2500 -0.3125 -0.250012345.68  1.5000 -1.5000  0.0000\n"
+              "$ **************************** HTAIL ************************* $\n"
+              "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
+              "$ **************************** VTAIL ************************* $\n"
+              "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
+              "   3000001  2.0000  0.2000  0.1000  0.3000  0.5000  0.0000  0.5000\n");
+    EXPECT_EQ(model.selectedComponent, component::Rudder);
+    EXPECT_EQ(model.stripCount, 7u);
+}
+
+TEST_F(ComparisonTables, CurveTablesListEachCurveWithItsOwnPoints)
+{
+    EXPECT_EQ(comparisonTableText(model, ComparisonTable::Cl),
+              "$ ************************ WING - NASTRAN ************************ $\n"
+              " NASTRAN       Y CL/SPAN \n"
+              "       0 -1.5000  0.8000\n"
+              "$ ************************ WING - TUNNEL ************************ $\n"
+              "  TUNNEL       Y CL/SPAN \n"
+              "       0 -2.0000  0.7000\n"
+              "       1 -1.0000  0.9000\n"
+              "$ ************************ HTAIL - NASTRAN ************************ $\n"
+              " NASTRAN       Y CL/SPAN \n"
+              "$ ************************ HTAIL - TUNNEL ************************ $\n"
+              "  TUNNEL       Y CL/SPAN \n"
+              "$ ************************ VTAIL - NASTRAN ************************ $\n"
+              " NASTRAN       Z CL/SPAN \n"
+              "$ ************************ VTAIL - TUNNEL ************************ $\n"
+              "  TUNNEL       Z CL/SPAN \n");
+    EXPECT_EQ(comparisonTableText(model, ComparisonTable::Xca),
+              "$ ************************ WING - NASTRAN ************************ $\n"
+              " NASTRAN       Y  XCA[%] \n"
+              "$ ************************ WING - TUNNEL ************************ $\n"
+              "  TUNNEL       Y  XCA[%] \n"
+              "$ ************************ HTAIL - NASTRAN ************************ $\n"
+              " NASTRAN       Y  XCA[%] \n"
+              "$ ************************ HTAIL - TUNNEL ************************ $\n"
+              "  TUNNEL       Y  XCA[%] \n"
+              "$ ************************ VTAIL - NASTRAN ************************ $\n"
+              " NASTRAN       Z  XCA[%] \n"
+              "       0  0.5000 31.2500\n"
+              "$ ************************ VTAIL - TUNNEL ************************ $\n"
+              "  TUNNEL       Z  XCA[%] \n");
+}
+
+TEST_F(ComparisonTables, WritesTheWholeTableOrToldWhyNot)
+{
+    const auto path = folder / "new_table.dat";
+    ASSERT_TRUE(writeComparisonTable(model, ComparisonTable::Dcp, path));
+    EXPECT_EQ(read(path), comparisonTableText(model, ComparisonTable::Dcp));
+    EXPECT_EQ(model.selectedComponent, component::Rudder);
+
+    EXPECT_FALSE(writeComparisonTable(model, ComparisonTable::Cl, folder / "missing" / "table.dat"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Error);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The Pressure Adjust tab driven through its controls on the example aircraft
+// with wing reference data: the strip list, the factor commands and their
+// refusals, the compatible case links, the overlays of its view, the curve
+// panel and its table exports.
+
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "aero/case_coefficients.h"
+#include "aero/case_columns.h"
+#include "aero/steady_comparison_tables.h"
+#include "aero/strip_box_sets.h"
+#include "gui/curve_panel.h"
+#include "gui/private_messages.h"
+#include "model/components.h"
+#include "model/strips.h"
+#include "tests/gui/program_fixture.h"
+
+using gui::tab::AeroModel;
+using gui::tab::PressureAdjust;
+using testing_support::Program;
+
+namespace {
+
+const QString exampleModel =
+    QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat");
+const QString referenceFolder = QStringLiteral(FIXTURES_DIR "/reference/");
+
+void choose(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QString lastMessage(const Program& program)
+{
+    return program.ui.messages.empty() ? QString() : program.ui.messages.back().text;
+}
+
+}  // namespace
+
+class PressureAdjustPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase() { program.reset(); }
+
+    void activationListsTheWingStripsAsTheCore();
+    void factorCommandsGiveTheExpectedFactors_data();
+    void factorCommandsGiveTheExpectedFactors();
+    void spanXcpOnAnEngineIsRefused();
+    void settlingFitEndsAndReports();
+    void listClickShowsTheBoxOrAsksForOne();
+    void compatibleBoxesLinkTheCaseColumns();
+    void viewDrawsTheOverlaysSwitchedOn();
+    void curvePanelShowsTheCurvesAndExportsTheTables();
+
+private:
+    QComboBox* combo(int id) { return program->control<QComboBox>(PressureAdjust, id); }
+    QLineEdit* edit(int id) { return program->control<QLineEdit>(PressureAdjust, id); }
+    QCheckBox* check(int id) { return program->control<QCheckBox>(PressureAdjust, id); }
+    QTreeWidget* list() { return program->control<QTreeWidget>(PressureAdjust, 1102); }
+    void click(int id) { program->click(PressureAdjust, id); }
+    // Runs what the last command posted (trim flags, curve redraws).
+    static void settle() { QCoreApplication::processEvents(); }
+    double factor(std::size_t box, int column = 0) const
+    {
+        return program->model.correctionFactors[alglib::ae_int_t(box)][column];
+    }
+    bool pressuresFollowFactors() const;
+
+    std::unique_ptr<Program> program;
+};
+
+// Once for all tests (the window and its views take seconds to make): the
+// example read on the AeroModel tab, unit-case pressures of minus the identity
+// as AIC (quicker than a generated one, and lifting as well), the wing's DCP,
+// CL and XCP read, then the Pressure Adjust tab shown.
+void PressureAdjustPanelTest::initTestCase()
+{
+    program = std::make_unique<Program>();
+    program->ui.files.push_back(exampleModel);
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    aero::AeroModelData& model = program->model;
+    const auto n = alglib::ae_int_t(model.boxes.size());
+    model.aic.setlength(n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            model.aic[i][j] = i == j ? -1.0 : 0.0;
+    QVERIFY(aero::buildUnitCaseCp(model));
+    aero::applyCorrectionFactors(model);
+    choose(program->control<QComboBox>(AeroModel, 1006), 1);
+    const struct {
+        const char* file;
+        int choose, ok;
+    } reads[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
+    for (const auto& r : reads) {
+        program->ui.files.push_back(referenceFolder + QString::fromUtf8(r.file));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+    }
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    program->window.tabBar()->setCurrentIndex(PressureAdjust);
+    settle();
+}
+
+// Each test starts from factors of 1, the initial WKK range, every case
+// compatible, the 3-D view shown and a fresh activation of the tab.
+void PressureAdjustPanelTest::init()
+{
+    aero::AeroModelData& model = program->model;
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
+            model.correctionFactors[b][c] = 1.0;
+    aero::applyCorrectionFactors(model);
+    edit(1106)->setText(QStringLiteral("0.40"));
+    edit(1107)->setText(QStringLiteral("3.00"));
+    click(1131);
+    program->control<QRadioButton>(PressureAdjust, 1289)->click();
+    gui::postPrivateMessage(program->window.controlPanel(PressureAdjust), gui::PrivateMessage::TabActivated);
+    settle();
+    program->ui.messages.clear();
+}
+
+// In the case shown; the compatible links change other columns' factors only.
+bool PressureAdjustPanelTest::pressuresFollowFactors() const
+{
+    const aero::AeroModelData& model = program->model;
+    const auto c = alglib::ae_int_t(model.selectedCase);
+    for (alglib::ae_int_t b = 0; b < alglib::ae_int_t(model.boxes.size()); ++b)
+        if (model.correctedCp[b][c] != model.unitCp[b][c] * model.correctionFactors[b][c])
+            return false;
+    return true;
+}
+
+void PressureAdjustPanelTest::activationListsTheWingStripsAsTheCore()
+{
+    const aero::AeroModelData& model = program->model;
+    for (int id : {1006, 1242, 1116, 1126, 1123, 1124})
+        QVERIFY2(program->control(PressureAdjust, id)->isEnabled(), qPrintable(QString::number(id)));
+    QCOMPARE(model.selectedComponent, 1u);
+    QCOMPARE(combo(1006)->currentText(), QStringLiteral("WING"));
+    QCOMPARE(combo(1242)->itemText(2), QStringLiteral("AILERON LEFT"));
+    QCOMPARE(edit(1036)->text(), QStringLiteral("     400"));  // the boxes, not one more
+    QCOMPARE(edit(1041)->text().trimmed().toUInt(), model.stripCount);
+    QCOMPARE(combo(1113)->count(), int(model.stripCount));
+    QVERIFY(check(1125)->isChecked());
+    QVERIFY(program->window.displayToggles().showBoxEdges);
+
+    choose(combo(1113), 1);  // strip 2
+    QCOMPARE(model.selectedStrip, 1u);
+    const std::vector<std::size_t> boxes =
+        aero::stripBoxes(model, aero::StripBoxSet::List, aero::stripStation(model, 1));
+    QVERIFY(boxes.size() > 8);  // wing, aileron and tab boxes of the strip
+    QCOMPARE(list()->topLevelItemCount(), int(boxes.size()));
+    QCOMPARE(model.stripListRows.size(), boxes.size());
+    for (int row = 0; row < list()->topLevelItemCount(); ++row) {
+        for (int column = 0; column < 6; ++column)
+            QCOMPARE(list()->topLevelItem(row)->text(column),
+                     QString::fromStdString(model.stripListRows[std::size_t(row)][std::size_t(column)]));
+        QCOMPARE(list()->topLevelItem(row)->text(0).trimmed().toUInt(), model.boxes[boxes[std::size_t(row)]].id);
+    }
+    QCOMPARE(program->glView.pivotY, float(model.selectionCentroid[1]));
+    QVERIFY(program->glView.pivotY < 0.0f);
+
+    // Another case shows the first strip again, and the strip list says so.
+    choose(combo(1242), 4);
+    QCOMPARE(model.selectedStrip, 0u);
+    QCOMPARE(combo(1113)->currentIndex(), 0);
+}
+
+void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors_data()
+{
+    QTest::addColumn<int>("component");
+    QTest::addColumn<int>("valueEdit");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("panel value 5") << 1 << 1115 << "5" << 1114 << "0.40" << "3.00" << 3.0;
+    QTest::newRow("panel value 0") << 1 << 1115 << "0" << 1114 << "0.40" << "3.00" << 0.40;
+    QTest::newRow("panel scale 1,5") << 1 << 1165 << "1,5" << 1166 << "0.40" << "3.00" << 1.5;
+    QTest::newRow("strip value") << 1 << 1134 << "2.5" << 1133 << "0.40" << "3.00" << 2.5;
+    QTest::newRow("minimum above maximum") << 1 << 1139 << "0.5" << 1138 << "2" << "1" << 1.0;
+    QTest::newRow("component scale") << 1 << 1137 << "2" << 1135 << "0.40" << "3.00" << 2.0;
+    QTest::newRow("all aircraft value") << 0 << 1139 << "2" << 1138 << "0.40" << "3.00" << 2.0;
+}
+
+// The boxes each command takes get the expected factor in the case shown;
+// every other box and, with no compatible case, every other column keeps 1.
+void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors()
+{
+    QFETCH(int, component);
+    QFETCH(int, valueEdit);
+    QFETCH(QString, value);
+    QFETCH(int, button);
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    QFETCH(double, expected);
+    aero::AeroModelData& model = program->model;
+    const aero::ComponentCode code = model.boxes[7].componentCode;
+    model.boxes[7].componentCode = aero::component::AllAircraft;  // one box of no component
+    const auto restore = qScopeGuard([&] { model.boxes[7].componentCode = code; });
+    click(1136);  // no compatible case
+    choose(combo(1006), component);
+    choose(combo(1113), 1);
+
+    // The command's box set, by box index.
+    std::vector<bool> taken(model.boxes.size(), false);
+    if (button == 1114 || button == 1166) {
+        for (int row : {0, 2}) {
+            list()->topLevelItem(row)->setSelected(true);
+            taken[aero::findBoxIndex(model, list()->topLevelItem(row)->text(0).trimmed().toUInt())] = true;
+        }
+    } else if (button == 1133) {
+        for (std::int32_t id : model.selectedBoxIds)
+            taken[aero::findBoxIndex(model, std::uint32_t(id))] = true;
+    } else {
+        for (std::size_t b = 0; b < model.boxes.size(); ++b)
+            taken[b] = model.boxes[b].componentCode == std::uint32_t(component);
+    }
+    edit(1106)->setText(minimum);
+    edit(1107)->setText(maximum);
+    edit(valueEdit)->setText(value);
+    click(button);
+    settle();
+
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    const double others = std::min(std::max(1.0, minimum.toDouble()), maximum.toDouble());
+    for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+        QCOMPARE(factor(b), taken[b] ? expected : others);
+        QCOMPARE(factor(b, 16), 1.0);
+    }
+    QVERIFY(pressuresFollowFactors());
+}
+
+void PressureAdjustPanelTest::spanXcpOnAnEngineIsRefused()
+{
+    choose(combo(1006), 4);  // ENGINE HORIZONTAL
+    program->model.correctionFactors[0][0] = 9.0;
+    click(1120);
+    settle();
+    QCOMPARE(lastMessage(*program), QStringLiteral("Selecionar ASA, HTAIL, VTAIL"));
+    QCOMPARE(program->ui.messages.back().caption, QString());
+    QCOMPARE(factor(0), 9.0);  // not even clamped
+}
+
+void PressureAdjustPanelTest::settlingFitEndsAndReports()
+{
+    click(1122);
+    settle();
+    QVERIFY(!program->ui.messages.empty());
+    QCOMPARE(program->ui.messages.back().caption, QStringLiteral("Pressure Adjust"));
+    QVERIFY2(lastMessage(*program).startsWith(QStringLiteral("CL / Xcp fit of the WING")),
+             qPrintable(lastMessage(*program)));
+    QVERIFY(pressuresFollowFactors());
+    bool changed = false;
+    for (std::size_t b = 0; b < program->model.boxes.size(); ++b)
+        changed = changed || factor(b) != 1.0;
+    QVERIFY(changed);
+}
+
+void PressureAdjustPanelTest::listClickShowsTheBoxOrAsksForOne()
+{
+    QWidget* viewport = list()->viewport();
+    list()->setCurrentItem(nullptr);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 3));
+    QCOMPARE(lastMessage(*program), QStringLiteral("You must select a CAERO!"));
+    QCOMPARE(program->ui.messages.back().caption, QStringLiteral("Attention!"));
+
+    const QTreeWidgetItem* second = list()->topLevelItem(1);
+    const std::size_t box = aero::findBoxIndex(program->model, second->text(0).trimmed().toUInt());
+    program->model.correctionFactors[alglib::ae_int_t(box)][0] = 1.25;
+    edit(1165)->setText(QStringLiteral("7"));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, list()->visualItemRect(second).center());
+    QCOMPARE(edit(1030)->text(), second->text(0));
+    QCOMPARE(edit(1115)->text(), QStringLiteral("   1.250"));
+    QCOMPARE(edit(1165)->text(), QStringLiteral("1.000"));
+    QCOMPARE(int(program->ui.messages.size()), 1);
+}
+
+// Per the flags: "Aileron" alone links AILERON SYM and ASY of the aileron
+// boxes; "Select" alone changes nothing until the next command.
+void PressureAdjustPanelTest::compatibleBoxesLinkTheCaseColumns()
+{
+    aero::AeroModelData& model = program->model;
+    click(1136);  // Unselect
+    check(1247)->setChecked(true);  // Aileron
+    choose(combo(1006), 10);  // AILERON: case AILERON LEFT (column 2)
+    QCOMPARE(model.selectedCase, 2u);
+    edit(1139)->setText(QStringLiteral("2"));
+    click(1138);
+    QCOMPARE(factor(aero::findBoxIndex(model, 1010001), 3), 1.0);  // linked only once posted
+    settle();
+    for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+        const bool aileron = model.boxes[b].componentCode == aero::component::Aileron;
+        QCOMPARE(factor(b, 2), aileron ? 2.0 : 1.0);
+        QCOMPARE(factor(b, 3), aileron ? 2.0 : 1.0);
+        QCOMPARE(factor(b, 0), 1.0);
+    }
+
+    click(1131);  // Select: all checked, nothing linked yet
+    settle();
+    for (int id : {1245, 1246, 1247, 1248, 1249, 1250, 1251, 1252, 1268, 1255, 1269, 1270, 1271})
+        QVERIFY(check(id)->isChecked());
+    QCOMPARE(factor(aero::findBoxIndex(model, 1010001), 4), 1.0);
+}
+
+void PressureAdjustPanelTest::viewDrawsTheOverlaysSwitchedOn()
+{
+    QWidget* view = program->window.view(PressureAdjust);
+    auto* glView = program->window.view(PressureAdjust);
+    choose(combo(1113), 3);
+    program->click(PressureAdjust, 1049);  // from the side, where the lifts show
+    for (int id : {1126, 1116}) {  // DCP Spline, DCP Input
+        settle();
+        const QImage off = glView->grabFramebuffer();
+        check(id)->click();
+        settle();
+        const QImage on = glView->grabFramebuffer();
+        QVERIFY2(on != off, qPrintable(QString::number(id)));
+        check(id)->click();
+        settle();
+        QCOMPARE(glView->grabFramebuffer(), off);
+    }
+    QVERIFY(view->isVisible());
+}
+
+void PressureAdjustPanelTest::curvePanelShowsTheCurvesAndExportsTheTables()
+{
+    aero::AeroModelData& model = program->model;
+    choose(combo(1113), 5);
+    edit(1106)->setText(QStringLiteral("0.05"));  // room for the fit to meet the reference
+    click(1119);  // span CL fit
+    settle();
+    program->control<QRadioButton>(PressureAdjust, 1290)->click();
+    settle();
+    gui::CurvePanel* curves = program->window.steadyCurvePanel();
+    QVERIFY(curves->isVisible());
+    QVERIFY(!program->window.view(PressureAdjust)->isVisible());
+    // The picture of the tab for the documentation, on request.
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR"))
+        program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/pressure_adjust.png");
+    int tunnelRed = 0, nastranBlue = 0;
+    const QImage& image = curves->image();
+    for (int y = 0; y < 375; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            tunnelRed += c == QColor(200, 0, 0);
+            nastranBlue += c == QColor(0, 0, 200);
+        }
+    }
+    QVERIFY(tunnelRed > 50);
+    QVERIFY(nastranBlue > 50);
+
+    QTemporaryDir folder;
+    const struct {
+        int id;
+        aero::ComparisonTable table;
+        const char* firstLine;
+    } exports[] = {
+        {1103, aero::ComparisonTable::Dcp, "$ **************************** WING **************************** $"},
+        {1104, aero::ComparisonTable::Cl, "$ ************************ WING - NASTRAN ************************ $"},
+        {1105, aero::ComparisonTable::Xca, "$ ************************ WING - NASTRAN ************************ $"},
+    };
+    choose(combo(1006), 2);  // the selection the exports must keep
+    const std::uint32_t strips = model.stripCount;
+    for (const auto& e : exports) {
+        auto* button = curves->findChild<QPushButton*>(gui::controlName(e.id));
+        QVERIFY(button);
+        const QString path = folder.filePath(QStringLiteral("table%1.dat").arg(e.id));
+        program->ui.files.push_back(path);
+        button->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith(QByteArray(e.firstLine) + '\n'));
+        QCOMPARE(text, QByteArray::fromStdString(aero::comparisonTableText(model, e.table)));
+        QCOMPARE(model.selectedComponent, 2u);
+        QCOMPARE(model.stripCount, strips);
+    }
+    program->ui.files.push_back(QString());  // cancelled
+    curves->findChild<QPushButton*>(gui::controlName(1103))->click();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+
+    program->control<QRadioButton>(PressureAdjust, 1289)->click();
+    QVERIFY(!curves->isVisible());
+    QVERIFY(program->window.view(PressureAdjust)->isVisible());
+}
+
+QTEST_MAIN(PressureAdjustPanelTest)
+#include "test_pressure_adjust_panel.moc"
