@@ -8,6 +8,7 @@
 #include "model/aero_model_data.h"
 #include "panel/data_bank_run.h"
 #include "panel/panel_loads.h"
+#include "tests/panel/panel_test_models.h"
 #include "tests/support/panel_mesh_generator.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
@@ -16,31 +17,8 @@ using namespace aero;
 
 namespace {
 
-// Every line of the run, time stamps taken off, the clearing between steps
-// as a line of its own.
-class HistoryLog : public common::RunLog {
-public:
-    void append(const std::string& line) override
-    {
-        const bool stamped = line.size() > 9 && line[0] == ' ' && line[3] == ':' && line[6] == ':';
-        lines.push_back(stamped ? line.substr(9) : line);
-    }
-    void clear() override { lines.push_back("<clear>"); }
-
-    long count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
-
-    std::vector<std::string> lines;
-};
-
-DataBankChoices choices(bool threeD, bool prescribed)
-{
-    DataBankChoices c;
-    c.panel3D = threeD;
-    c.panel2D = !threeD;
-    c.prescribed = prescribed;
-    c.freeFree = !prescribed;
-    return c;
-}
+using panel_tests::HistoryLog;
+using panel_tests::runChoices;
 
 // A small closed wing with the angle-of-attack axis (CORD2R 100) and an
 // elevator axis (CORD2R 200).
@@ -86,7 +64,7 @@ protected:
 // files beside the mesh.
 TEST_F(DataBankRunTest, FreeFreeTrimmedAtOnceMakesOneFinalPass)
 {
-    const DataBankChoices freeFree = choices(true, false);
+    const DataBankChoices freeFree = runChoices(true, false);
     const MarchSteps steps{2, 0.1f, 1, 0.1f};
     ASSERT_TRUE(readMesh(trimWing(), freeFree, steps));
     ASSERT_TRUE(run.compute(model, log, freeFree));
@@ -112,7 +90,7 @@ TEST_F(DataBankRunTest, FreeFreeTrimmedAtOnceMakesOneFinalPass)
 
 TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
 {
-    const DataBankChoices freeFree = choices(true, false);
+    const DataBankChoices freeFree = runChoices(true, false);
     ASSERT_TRUE(readMesh(trimWing(), freeFree, {1, 0.1f, 0, 0.1f}));
     // Without air the wing lifts nothing, whatever its angle.
     model.density = 0.0f;
@@ -137,7 +115,7 @@ TEST_F(DataBankRunTest, TwoDimensionalRunWritesCpAndWakeBesideTheMesh)
     sheet.chordPanels = 2;
     sheet.spanPanels = 4;
     sheet.wakeLength = 1.0;
-    const DataBankChoices twoD = choices(false, true);
+    const DataBankChoices twoD = runChoices(false, true);
     ASSERT_TRUE(readMesh(testing_support::wingMesh(sheet).text, twoD, {1, 0.1f, 2, 0.1f}));
     model.pitchAmplitude = 0.01f;
     model.pitchFrequency = 1.0f;
@@ -159,7 +137,7 @@ TEST_F(DataBankRunTest, WithoutAMethodOnlyWakeIsWrittenAndOnlyAfterARead)
     EXPECT_FALSE(computeDataBank(run, model, log, none, {}));
     EXPECT_EQ(log.lines, std::vector<std::string>{" - Select Panel 2D or 3D"});
 
-    ASSERT_TRUE(readMesh(trimWing(), choices(true, true), {1, 0.1f, 0, 0.1f}));
+    ASSERT_TRUE(readMesh(trimWing(), runChoices(true, true), {1, 0.1f, 0, 0.1f}));
     EXPECT_TRUE(computeDataBank(run, model, log, none, {}));
     EXPECT_TRUE(exists("WAKE.dat"));
     EXPECT_FALSE(exists("CP.dat"));
@@ -167,9 +145,9 @@ TEST_F(DataBankRunTest, WithoutAMethodOnlyWakeIsWrittenAndOnlyAfterARead)
 
 TEST_F(DataBankRunTest, RefusedRunWritesNothing)
 {
-    ASSERT_TRUE(readMesh(trimWing(), choices(true, true), {1, 0.1f, 0, 0.1f}));
+    ASSERT_TRUE(readMesh(trimWing(), runChoices(true, true), {1, 0.1f, 0, 0.1f}));
     model.trueAirspeed = 0.0f;
-    EXPECT_FALSE(computeDataBank(run, model, log, choices(true, true), {}));
+    EXPECT_FALSE(computeDataBank(run, model, log, runChoices(true, true), {}));
     EXPECT_FALSE(exists("WAKE.dat"));
     ASSERT_EQ(ui.messages.size(), 1u);
 }
