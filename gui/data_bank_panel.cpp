@@ -60,6 +60,13 @@ private:
     QListWidget* list_;
 };
 
+// A number edit with its label and initial text.
+struct Field {
+    int id;
+    const char* label;
+    const char* text;
+};
+
 QString shown(const char* format, double value)
 {
     return QString::fromStdString(common::cformat(format, value));
@@ -130,11 +137,6 @@ QWidget* DataBankPanel::createIsaGroup()
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(1);
     grid->setColumnStretch(2, 1);
-    struct Field {
-        int id;
-        const char* label;
-        const char* text;
-    };
     // Inputs on the left, the computed condition on the right.
     const Field inputs[] = {{1105, "Altitude [m]", ""}, {1267, "Mach", ""}, {1114, "Grav Acc[m/s²]", "9.81"}};
     const Field outputs[] = {
@@ -166,11 +168,6 @@ QWidget* DataBankPanel::createSteadyGroup()
     auto* group = new QGroupBox(QStringLiteral("TRIM - Steady"));
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(1);
-    struct Field {
-        int id;
-        const char* label;
-        const char* text;
-    };
     const Field fields[] = {
         {1291, "AoA [ANGLEA]", "0.00"},      {1292, "Sideslip angle [SIDES]", "0.00"},
         {1294, "Roll rate [ROLL]", "0.00"},  {1293, "Pitch rate [PITCH]", "0.00"},

@@ -164,12 +164,7 @@ void DataBankPanelTest::prescribedThreeDimensionalRunWritesFourFilesBesideTheMes
 
 void DataBankPanelTest::twoDimensionalRunWritesCpAndWake()
 {
-    testing_support::WingMeshOptions sheet;
-    sheet.thickness = 0.0;
-    sheet.span = 0.4;
-    sheet.chordPanels = 2;
-    sheet.spanPanels = 4;
-    sheet.wakeLength = 1.0;
+    const testing_support::WingMeshOptions sheet = testing_support::narrowSheet();
     const QString mesh = folder->filePath(QStringLiteral("sheet.dat"));
     QFile file(mesh);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -109,12 +109,7 @@ TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
 // y = 0.05; their history gives one harmonic line each.
 TEST_F(DataBankRunTest, TwoDimensionalRunWritesCpAndWakeBesideTheMesh)
 {
-    testing_support::WingMeshOptions sheet;
-    sheet.thickness = 0.0;
-    sheet.span = 0.4;
-    sheet.chordPanels = 2;
-    sheet.spanPanels = 4;
-    sheet.wakeLength = 1.0;
+    const testing_support::WingMeshOptions sheet = testing_support::narrowSheet();
     const DataBankChoices twoD = runChoices(false, true);
     ASSERT_TRUE(readMesh(testing_support::wingMesh(sheet).text, twoD, {1, 0.1f, 2, 0.1f}));
     model.pitchAmplitude = 0.01f;
