@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/nastran_cards.h"
+#include "common/numbers.h"
 #include "model/aero_model_data.h"
 #include "panel/cp_history.h"
 #include "panel/panel_result_files.h"
@@ -143,8 +144,8 @@ TEST(PanelResultFiles, HarmonicsOfAConstantHistory)
         EXPECT_EQ(text.substr(8 + 12, 12), "      4.0500");
         for (int k = 0; k < 6; ++k) {
             const std::size_t at = 8 + 3 * 12 + 24 * std::size_t(k);
-            EXPECT_NEAR(std::stod(text.substr(at, 12)), 0.0, 1e-4) << k;
-            EXPECT_NEAR(std::stod(text.substr(at + 12, 12)), k == 0 ? b0 : 0.0, 1e-4) << k;
+            EXPECT_NEAR(*common::strictReal(text.substr(at, 12)), 0.0, 1e-4) << k;
+            EXPECT_NEAR(*common::strictReal(text.substr(at + 12, 12)), k == 0 ? b0 : 0.0, 1e-4) << k;
         }
     }
     EXPECT_TRUE(log.lines.empty());
