@@ -136,6 +136,7 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     runHook(hooks_.colourByType, model);
     logRunStep(log, " - Read Model - ENDED");
     meshRead_ = true;
+    meshPath_ = mesh;
     readThreeD_ = choices.panel3D;
     sizedSteps_ = std::uint64_t{steps.steadySteps} + steps.unsteadySteps;
     return true;
@@ -157,21 +158,27 @@ bool PanelRun::compute(AeroModelData& model, common::RunLog& log, const DataBank
     if (moves && !checkPrescribedMotion(model))
         return false;
     const std::uint32_t all = model.steadySteps + model.unsteadySteps;
+    const double* band = choices.panel3D ? monitoredBand3D : monitoredBand2D;
     if (choices.panel3D) {
         const std::uint32_t steps = prescribed_ ? all : model.steadySteps;
         if (!readyToMarch(model, steps))
             return false;
         model.trimMass = trimBalanceMass;
         model.lastStep = steps;
+        cpHistory_ = CpHistory(model, band[0], band[1], model.unsteadySteps);
         started3D_ = true;
         return runPass(model, log, 1);
     }
     if (!readyToMarch(model, all))
         return false;
+    cpHistory_ = CpHistory(model, band[0], band[1], model.unsteadySteps);
+    model.ui->progressBegin(all);
     for (model.currentStep = 0; model.currentStep < all; ++model.currentStep) {
         if (!runStep2D(model, log))
             return false;
         log.clear();
+        model.ui->progressStep();
+        runHook(hooks_.stepEnded, model);
     }
     return true;
 }
@@ -182,13 +189,21 @@ bool PanelRun::runPass(AeroModelData& model, common::RunLog& log, unsigned pass)
         return refuse(model, "Start the 3-D run with \"Compute\" before a further pass.");
     if (!readyToMarch(model, model.lastStep))
         return false;
+    model.ui->progressBegin(model.lastStep);
     for (model.currentStep = 0; model.currentStep < model.lastStep; ++model.currentStep) {
         log.append(common::cformat("%u - LOOP", pass));
         if (!runStep3D(model, log))
             return false;
         log.clear();
+        model.ui->progressStep();
+        runHook(hooks_.stepEnded, model);
     }
     return true;
+}
+
+void PanelRun::recordUnsteadyStep(AeroModelData& model)
+{
+    cpHistory_.record(model, model.currentStep - model.steadySteps);
 }
 
 bool PanelRun::readyToMarch(AeroModelData& model, std::uint32_t steps)
@@ -209,6 +224,7 @@ bool PanelRun::runStep3D(AeroModelData& model, common::RunLog& log)
     log.append(common::cformat("%u - STEP", model.currentStep));
     if (model.currentStep >= model.steadySteps) {
         logRunStep(log, " - UpDate Panel - STARTED");
+        recordUnsteadyStep(model);
         if (prescribed_)
             updatePanels(model);
         logRunStep(log, " - UpDate Panel - ENDED");
@@ -238,6 +254,7 @@ bool PanelRun::runStep2D(AeroModelData& model, common::RunLog& log)
     log.append(common::cformat("%u - STEP", model.currentStep));
     if (model.currentStep >= model.steadySteps) {
         logRunStep(log, " - UpDate Panel - STARTED");
+        recordUnsteadyStep(model);
         updatePanels(model);
         logRunStep(log, " - UpDate Panel - ENDED");
     }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/core_ui.h"
+#include "panel/cp_history.h"
 #include "panel/node_velocities.h"
 #include "panel/wake_rollup.h"
 
@@ -36,6 +37,7 @@ struct MarchSteps {
 struct PanelRunHooks {
     std::function<void(AeroModelData&)> colourByType;  // after a read
     std::function<void(AeroModelData&)> colourByCp;    // "Compute Pressure"
+    std::function<void(AeroModelData&)> stepEnded;     // after every time step
 };
 
 class PanelRun {
@@ -60,17 +62,31 @@ public:
     // that cannot be made; false too when a step fails.
     bool compute(AeroModelData& model, common::RunLog& log, const DataBankChoices& choices);
 
+    // Every time step advances the model's progress by one, from zero at the
+    // start of each pass; the Cp of the monitored panels (cpHistory) is
+    // recorded at the start of every unsteady step.
+
     // A further 3-D pass of lastStep steps on the current geometry (a trim
     // iteration of "Free Free"), numbered `pass` in the log. Needs a 3-D
     // compute before it.
     bool runPass(AeroModelData& model, common::RunLog& log, unsigned pass);
+
+    // The mesh of the last successful read (empty before one).
+    const std::filesystem::path& meshPath() const { return meshPath_; }
+    bool hasMesh() const { return meshRead_; }
+    bool readForThreeD() const { return readThreeD_; }
+    const CpHistory& cpHistory() const { return cpHistory_; }
 
 private:
     bool readyToMarch(AeroModelData& model, std::uint32_t steps);
     bool runStep3D(AeroModelData& model, common::RunLog& log);
     bool runStep2D(AeroModelData& model, common::RunLog& log);
 
+    void recordUnsteadyStep(AeroModelData& model);
+
     PanelRunHooks hooks_;
+    CpHistory cpHistory_;
+    std::filesystem::path meshPath_;
     NodePanelLists nodePanels_;
     WakeRollUpWork rollUpWork_;
     bool meshRead_ = false;

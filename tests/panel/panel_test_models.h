@@ -2,6 +2,7 @@
 // Small panel models built straight from nodes and corner lists, and the
 // helpers to read generated or fixture meshes, for the panel-method tests.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/core_ui.h"
 #include "model/aero_model_data.h"
+#include "panel/panel_run.h"
 #include "panel/panel_geometry.h"
 #include "panel/solver_arrays.h"
 #include "panel/surface_mesh_reader.h"
@@ -91,6 +94,33 @@ inline void expectScaledCopies(const std::vector<aero::PanelNode>& nodes, float 
         SCOPED_TRACE("node " + std::to_string(k));
         expectVector(nodes[k].scaledPosition, {p[0], b * p[1], b * p[2]}, tolerance);
     }
+}
+
+// Keeps every line of a run, with the clearing between steps as a line of
+// its own and the time stamps taken off.
+class HistoryLog : public common::RunLog {
+public:
+    void append(const std::string& line) override
+    {
+        const bool stamped = line.size() > 9 && line[0] == ' ' && line[3] == ':' && line[6] == ':';
+        lines.push_back(stamped ? line.substr(9) : line);
+    }
+    void clear() override { lines.push_back("<clear>"); }
+
+    long count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
+
+    std::vector<std::string> lines;
+};
+
+// The tab's radio buttons: 3-D or 2-D, "Prescribed " or "Free Free".
+inline aero::DataBankChoices runChoices(bool threeD, bool prescribed)
+{
+    aero::DataBankChoices c;
+    c.panel3D = threeD;
+    c.panel2D = !threeD;
+    c.prescribed = prescribed;
+    c.freeFree = !prescribed;
+    return c;
 }
 
 }  // namespace panel_tests

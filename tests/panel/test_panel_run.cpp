@@ -17,29 +17,8 @@ namespace {
 
 const double pi = std::acos(-1.0);
 
-// Keeps every line of the run, with the clearing between steps as a line of
-// its own and the time stamps taken off.
-class HistoryLog : public common::RunLog {
-public:
-    void append(const std::string& line) override
-    {
-        const bool stamped = line.size() > 9 && line[0] == ' ' && line[3] == ':' && line[6] == ':';
-        lines.push_back(stamped ? line.substr(9) : line);
-    }
-    void clear() override { lines.push_back("<clear>"); }
-
-    std::vector<std::string> lines;
-};
-
-DataBankChoices choices(bool threeD, bool prescribed)
-{
-    DataBankChoices c;
-    c.panel3D = threeD;
-    c.panel2D = !threeD;
-    c.prescribed = prescribed;
-    c.freeFree = !prescribed;
-    return c;
-}
+using panel_tests::HistoryLog;
+using panel_tests::runChoices;
 
 // Chords travelled per step of the steady wing.
 constexpr float wingTimeStep = 1.0f;
@@ -123,9 +102,9 @@ TEST_F(PanelRunTest, SphereMatchesPotentialFlowAndConvergesWithTheMesh)
         PanelRun sphereRun;
         const auto path = testing_support::writePanelMesh(
             "sphere.dat", testing_support::bodyOfRevolutionMesh(rings, around, 1.0, 1.0).text);
-        ASSERT_TRUE(sphereRun.readModel(fresh, log, path, choices(true, true), {2, 0.1f, 0, 0.1f}));
+        ASSERT_TRUE(sphereRun.readModel(fresh, log, path, runChoices(true, true), {2, 0.1f, 0, 0.1f}));
         fresh.trueAirspeed = 1.0f;
-        ASSERT_TRUE(sphereRun.compute(fresh, log, choices(true, true)));
+        ASSERT_TRUE(sphereRun.compute(fresh, log, runChoices(true, true)));
         const SphereErrors e = sphereErrors(fresh);
         errors.push_back(e.cp);
         if (rings == 24) {
@@ -146,7 +125,7 @@ TEST_F(PanelRunTest, ProlateSpheroidMinimumPressure)
     for (const Case c : {Case{0.5, -0.46414}, Case{0.25, -0.16977}}) {
         SCOPED_TRACE(c.thickness);
         ASSERT_TRUE(readAndCompute("spheroid.dat", testing_support::bodyOfRevolutionMesh(40, 32, 1.0, c.thickness).text,
-                                   choices(true, true)));
+                                   runChoices(true, true)));
         double minimum = 0.0;
         for (const BodyPanel& p : model.panels)
             minimum = std::min(minimum, p.cp);
@@ -167,9 +146,9 @@ double PanelRunTest::steadyWingLiftSlope(float mach)
     model.mach = mach;
     model.angleOfAttack = static_cast<float>(4.0 * pi / 180.0);
     const auto path = testing_support::writePanelMesh("steady_wing.dat", testing_support::wingMesh(wing).text);
-    EXPECT_TRUE(run.readModel(model, log, path, choices(true, false), {steps, wingTimeStep, 0, wingTimeStep}));
+    EXPECT_TRUE(run.readModel(model, log, path, runChoices(true, false), {steps, wingTimeStep, 0, wingTimeStep}));
     model.trueAirspeed = 1.0f;
-    EXPECT_TRUE(run.compute(model, log, choices(true, false)));
+    EXPECT_TRUE(run.compute(model, log, runChoices(true, false)));
     return liftCoefficient(true, wing.span * wing.chord) / model.angleOfAttack;
 }
 
@@ -215,7 +194,7 @@ TEST_F(PanelRunTest, ThinSheetLiftsInTwoDimensionalRun)
     sheet.spanPanels = 16;
     sheet.wakeLength = 5.0;
     model.angleOfAttack = static_cast<float>(5.0 * pi / 180.0);
-    ASSERT_TRUE(readAndCompute("sheet.dat", testing_support::wingMesh(sheet).text, choices(false, true)));
+    ASSERT_TRUE(readAndCompute("sheet.dat", testing_support::wingMesh(sheet).text, runChoices(false, true)));
     // Each wake-row panel follows its one trailing-edge panel on both sides.
     double circulation = 0.0;
     for (const WakePanel& wake : model.wakeRow) {
@@ -235,7 +214,7 @@ TEST_F(PanelRunTest, StepsRunInTheTabsOrder)
     hooks.colourByType = [this](AeroModelData&) { log.lines.push_back("[type colours]"); };
     hooks.colourByCp = [this](AeroModelData&) { log.lines.push_back("[cp colours]"); };
     PanelRun hooked(hooks);
-    const DataBankChoices threeD = choices(true, true);
+    const DataBankChoices threeD = runChoices(true, true);
     ASSERT_TRUE(hooked.readModel(model, log, fixture("wedge.dat"), threeD, {1, 0.1f, 1, 0.2f}));
     model.trueAirspeed = 10.0f;
     ASSERT_TRUE(hooked.compute(model, log, threeD));
@@ -261,7 +240,7 @@ TEST_F(PanelRunTest, StepsRunInTheTabsOrder)
     log.lines.clear();
     model.pitchAmplitude = 0.1f;
     model.pitchFrequency = 1.0f;
-    ASSERT_TRUE(hooked.compute(model, log, choices(true, false)));
+    ASSERT_TRUE(hooked.compute(model, log, runChoices(true, false)));
     EXPECT_EQ(model.lastStep, 1u);
     log.lines.clear();
     model.lastStep = 2;
@@ -283,13 +262,13 @@ TEST_F(PanelRunTest, TwoDimensionalStepsMoveThePanelsInTheUnsteadyPhase)
     sheet.chordPanels = 2;
     sheet.spanPanels = 2;
     const auto path = testing_support::writePanelMesh("steps_sheet.dat", testing_support::wingMesh(sheet).text);
-    ASSERT_TRUE(twoD.readModel(model, log, path, choices(false, false), {1, 0.1f, 2, 0.1f}));
+    ASSERT_TRUE(twoD.readModel(model, log, path, runChoices(false, false), {1, 0.1f, 2, 0.1f}));
     model.trueAirspeed = 10.0f;
     model.pitchAmplitude = 0.1f;
     model.pitchFrequency = 1.0f;
     const Vector3 leadingEdge = model.nodes[model.panels[0].node[2]].position;
     log.lines.clear();
-    ASSERT_TRUE(twoD.compute(model, log, choices(false, false)));
+    ASSERT_TRUE(twoD.compute(model, log, runChoices(false, false)));
     const std::vector<std::string> expected = {
         "0 - STEP", " - Compute AIC - STARTED", " - Compute AIC - ENDED", " - Apply BC - STARTED",
         " - Apply BC - ENDED", " - Compute Velocity - STARTED", " - Compute Velocity - ENDED",
@@ -305,7 +284,7 @@ TEST_F(PanelRunTest, TwoDimensionalStepsMoveThePanelsInTheUnsteadyPhase)
 
 TEST_F(PanelRunTest, RefusesRunsItCannotMake)
 {
-    const DataBankChoices threeD = choices(true, true);
+    const DataBankChoices threeD = runChoices(true, true);
     EXPECT_FALSE(run.compute(model, log, threeD));
     EXPECT_NE(lastMessage().find("before computing"), std::string::npos);
 
@@ -323,7 +302,7 @@ TEST_F(PanelRunTest, RefusesRunsItCannotMake)
         {10.0f, 0.1f, -0.1f, 1, threeD, "positive steady and unsteady time steps"},
         // More unsteady steps than the wake was laid out for ("Veirfy").
         {10.0f, 0.1f, 0.1f, 2, threeD, "the wake was laid out for 3"},
-        {10.0f, 0.1f, 0.1f, 1, choices(false, true), "read for a 3-D run"},
+        {10.0f, 0.1f, 0.1f, 1, runChoices(false, true), "read for a 3-D run"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -341,7 +320,7 @@ TEST_F(PanelRunTest, RefusesRunsItCannotMake)
     model.unsteadySteps = 5;
     model.trueAirspeed = 10.0f;
     model.unsteadyTimeStep = 0.1f;
-    EXPECT_TRUE(run.compute(model, log, choices(true, false)));
+    EXPECT_TRUE(run.compute(model, log, runChoices(true, false)));
 
     // Mach 1 refuses the read and keeps the steps the model had.
     model.mach = 1.0f;
@@ -356,7 +335,7 @@ TEST_F(PanelRunTest, RefusesRunsItCannotMake)
     // A "Free Free" run trims lift: it needs a wake row.
     model.mach = 0.0f;
     ASSERT_TRUE(run.readModel(model, log, fixture("no_wake.dat"), threeD, {2, 0.1f, 0, 0.1f}));
-    EXPECT_FALSE(run.compute(model, log, choices(true, false)));
+    EXPECT_FALSE(run.compute(model, log, runChoices(true, false)));
     EXPECT_NE(lastMessage().find("needs a wake row"), std::string::npos);
 }
 

@@ -224,6 +224,19 @@ inline PanelMeshText wingMesh(const WingMeshOptions& o)
     return mesh.take();
 }
 
+// A thin sheet 0.4 wide in four strips of two panels, with a short wake row:
+// the strip at y = 0.05 is the one a 2-D run monitors.
+inline WingMeshOptions narrowSheet()
+{
+    WingMeshOptions sheet;
+    sheet.thickness = 0.0;
+    sheet.span = 0.4;
+    sheet.chordPanels = 2;
+    sheet.spanPanels = 4;
+    sheet.wakeLength = 1.0;
+    return sheet;
+}
+
 // Writes a mesh into a folder of its own under the system's temporary folder.
 inline std::filesystem::path writePanelMesh(const std::string& name, const std::string& text)
 {

@@ -1,0 +1,120 @@
+#include "panel/data_bank_run.h"
+
+#include <cmath>
+
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "panel/free_free_trim.h"
+#include "panel/panel_loads.h"
+#include "panel/run_log.h"
+#include "panel/trim_rotation.h"
+
+namespace aero {
+
+namespace {
+
+constexpr std::uint32_t angleOfAttackAxisId = 100;
+constexpr std::uint32_t elevatorAxisId = 200;
+constexpr std::uint32_t zAxis = 2;
+constexpr std::int32_t wholeMesh = 0;
+constexpr std::int32_t elevatorGroup = 2;
+
+bool turn(AeroModelData& model, const TrimRotation& rotation)
+{
+    switch (rotation.axis) {
+    case TrimAxis::AngleOfAttack:
+        return rotatePanelGroup(model, angleOfAttackAxisId, zAxis, rotation.angle, wholeMesh);
+    case TrimAxis::Elevator:
+        return rotatePanelGroup(model, elevatorAxisId, zAxis, rotation.angle, elevatorGroup);
+    case TrimAxis::None:
+        break;
+    }
+    return true;
+}
+
+enum class TrimOutcome { Trimmed, Untrimmed, Failed };
+
+// Passes 2, 3, ... after the first, each preceded by one trim step, until
+// the pass over all steps that follows convergence has run.
+TrimOutcome trimFreeFree(PanelRun& run, AeroModelData& model, common::RunLog& log)
+{
+    FreeFreeTrim trim;
+    for (unsigned pass = 2;; ++pass) {
+        if (trim.converged)
+            return TrimOutcome::Trimmed;
+        if (pass > maxTrimPasses) {
+            const std::string text = common::cformat(" - Trim not converged after %u passes", maxTrimPasses);
+            logRunStep(log, text);
+            model.ui->message("The \"Free Free\" trim stopped untrimmed after " + std::to_string(maxTrimPasses) +
+                                  " passes; the files hold the last pass.",
+                              "Panel method", common::MessageIcon::Warning);
+            return TrimOutcome::Untrimmed;
+        }
+        integratePanelLoads(model);
+        const auto lift = static_cast<float>(model.panelLoads[2]);
+        const auto moment = static_cast<float>(model.panelLoads[4]);
+        if (!std::isfinite(lift) || !std::isfinite(moment)) {
+            model.ui->message("The \"Free Free\" trim stopped: the panel loads are not finite.", "Panel method",
+                              common::MessageIcon::Error);
+            return TrimOutcome::Failed;
+        }
+        const TrimRotation rotation = nextTrimStep(trim, lift, moment, double(model.gravity) * model.trimMass);
+        if (!turn(model, rotation))
+            return TrimOutcome::Failed;
+        if (trim.converged)
+            model.lastStep = model.steadySteps + model.unsteadySteps;
+        if (!run.runPass(model, log, pass))
+            return TrimOutcome::Failed;
+    }
+}
+
+PanelRunKind kindOf(const DataBankChoices& choices)
+{
+    if (choices.panel3D)
+        return PanelRunKind::ThreeD;
+    return choices.panel2D ? PanelRunKind::TwoD : PanelRunKind::None;
+}
+
+}  // namespace
+
+bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, const DataBankChoices& choices,
+                     const CpFileOptions& output)
+{
+    const PanelRunKind kind = kindOf(choices);
+    bool complete = true;
+    if (kind != PanelRunKind::None) {
+        if (!run.compute(model, log, choices))
+            return false;
+        if (kind == PanelRunKind::ThreeD && !choices.prescribed) {
+            const TrimOutcome outcome = trimFreeFree(run, model, log);
+            if (outcome == TrimOutcome::Failed)
+                return false;
+            complete = outcome == TrimOutcome::Trimmed;
+        }
+    } else if (!run.hasMesh()) {
+        logRunStep(log, " - Select Panel 2D or 3D");
+        return false;
+    }
+    const bool written = writePanelResultFiles(model, run.meshPath().parent_path(), kind, run.cpHistory(), output, log);
+    return complete && written;
+}
+
+SamplingCheck checkSampling(float pitchFrequency, float unsteadyTimeStep, std::uint32_t unsteadySteps)
+{
+    SamplingCheck check;
+    float p = 0.0f;
+    if (pitchFrequency != 0.0f) {
+        p = 1.0f / pitchFrequency;
+        check.period = p;
+    }
+    if (unsteadyTimeStep != 0.0f) {
+        p = p / unsteadyTimeStep;
+        check.pointsPerPeriod = p;
+    }
+    if (p == 0.0f)
+        return check;
+    check.periods = static_cast<float>(unsteadySteps) / p;
+    return check;
+}
+
+}  // namespace aero

@@ -1,0 +1,43 @@
+#pragma once
+// "Compute" and "Veirfy" of the "Data Bank" tab without its controls: the
+// march of the selected run, the "Free Free" trim between passes, and the
+// result files beside the surface mesh.
+
+#include <optional>
+
+#include "common/core_ui.h"
+#include "panel/panel_result_files.h"
+#include "panel/panel_run.h"
+
+namespace aero {
+
+struct AeroModelData;
+
+// Passes of a "Free Free" run before it stops untrimmed.
+inline constexpr unsigned maxTrimPasses = 50;
+
+// Runs "Compute" on the flight condition and motion the tab has stored in the
+// model: with "Panel 3D" the march, with "Free Free" trimmed pass by pass
+// (the whole mesh in angle of attack about CORD2R 100 until the lift equals
+// the weight gravity x trimMass, the elevator panels about CORD2R 200 until the
+// pitching moment vanishes, then one more pass over all steady and unsteady
+// steps); with "Panel 2D" the one 2-D pass. Then writes the run's files into
+// the folder of the mesh read last (WAKE.dat alone when no method is
+// selected). False when the run was refused or failed (nothing written), when
+// the trim stopped at maxTrimPasses (said in the log and to the user; the
+// files of the last pass are written) or a file could not be written.
+bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, const DataBankChoices& choices,
+                     const CpFileOptions& output);
+
+// What "Veirfy" shows of the unsteady sampling: the period 1/f, the samples
+// per period 1/(f dt) and the periods n f dt of the unsteady steps; each is
+// left out (nullopt) when a zero frequency or time step leaves it undefined.
+struct SamplingCheck {
+    std::optional<float> period;
+    std::optional<float> pointsPerPeriod;
+    std::optional<float> periods;
+};
+
+SamplingCheck checkSampling(float pitchFrequency, float unsteadyTimeStep, std::uint32_t unsteadySteps);
+
+}  // namespace aero

@@ -1,0 +1,51 @@
+#pragma once
+// The result files of a panel-method run, written beside the surface mesh:
+// "BoundaryLayer.dat" (node velocities), "CP.dat" (panel pressures or their
+// harmonics), "Nastran_CP.dat" (the pressures as PLOAD2 cards) and "WAKE.dat"
+// (wake and surface nodes as GRID cards). No headers; fixed-width fields that
+// never spill into the next column.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "common/core_ui.h"
+
+namespace aero {
+
+struct AeroModelData;
+class CpHistory;
+
+// What the tab's output controls say when the files are written.
+struct CpFileOptions {
+    bool cp = false;                     // "CP" ticked
+    std::int64_t unsteadyStepsField = 0;  // "Number time step" of the unsteady motion
+    int periods = 0;                     // "Number of period"
+    int pointsPerPeriod = 0;             // "Number of point per period"
+};
+
+enum class PanelRunKind { None, ThreeD, TwoD };
+
+// One line a mesh node: index, position, velocity and scaled velocity.
+std::string boundaryLayerText(const AeroModelData& model);
+
+// The harmonic block (with "CP", at least three periods and samples left
+// after the first period; otherwise a log line says why it is left out) and
+// the steady block (with "CP" and no unsteady steps).
+std::string cpText(const AeroModelData& model, const CpHistory& history, const CpFileOptions& options,
+                   PanelRunKind kind, common::RunLog& log);
+
+// With "CP", one PLOAD2 card of load set 1 a body panel: the Cp itself.
+std::string nastranCpText(const AeroModelData& model, bool cp);
+
+// GRID cards of the wake nodes (ids from 100000) and of the mesh nodes (ids
+// from 1) at their current physical positions.
+std::string wakeText(const AeroModelData& model);
+
+// Writes the files of the run kind into `folder`, each whole or not at all; a
+// file that cannot be written is told to the user and in the log, and the
+// others are still written. False when any failed.
+bool writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder, PanelRunKind kind,
+                           const CpHistory& history, const CpFileOptions& options, common::RunLog& log);
+
+}  // namespace aero

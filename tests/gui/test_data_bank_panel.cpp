@@ -1,0 +1,220 @@
+// The Data Bank tab driven through its controls: the ISA flight condition,
+// reading a surface mesh, 3-D and 2-D runs with their result files beside the
+// mesh, and the refusals that run nothing.
+
+#include <filesystem>
+#include <memory>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "common/nastran_cards.h"
+#include "gui/tabs.h"
+#include "tests/gui/program_fixture.h"
+#include "tests/support/panel_mesh_generator.h"
+
+using gui::tab::DataBank;
+using testing_support::Program;
+
+namespace {
+
+const QString exampleMesh = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/panel/small_wing.dat");
+
+}  // namespace
+
+class DataBankPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        program->window.tabBar()->setCurrentIndex(DataBank);
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+    }
+    void cleanup()
+    {
+        program.reset();
+        folder.reset();
+    }
+
+    void isaFillsTheFlightConditionAndUnlocksTheMeshChooser();
+    void isaRefusesATextThatIsNoNumber();
+    void prescribedThreeDimensionalRunWritesFourFilesBesideTheMesh();
+    void twoDimensionalRunWritesCpAndWake();
+    void computeBeforeAMeshIsReadIsRefused();
+    void verifyShowsTheSampling();
+
+private:
+    QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
+    void type(int id, const QString& text) { edit(id)->setText(text); }
+    void check(int id) { program->click(DataBank, id); }
+    // ISA at sea level and Mach 0.03 (about 10 m/s), then the mesh.
+    void readMesh(const QString& path, int method, int steadySteps, int unsteadySteps);
+    QString copyExample();
+
+    std::unique_ptr<Program> program;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void DataBankPanelTest::readMesh(const QString& path, int method, int steadySteps, int unsteadySteps)
+{
+    type(1105, QStringLiteral("0"));
+    type(1267, QStringLiteral("0,03"));
+    program->click(DataBank, 1103);
+    program->ui.files.push_back(path);
+    program->click(DataBank, 1286);
+    check(method);
+    check(1399);
+    type(1201, QString::number(steadySteps));
+    type(1202, QString::number(unsteadySteps));
+    program->click(DataBank, 1287);
+}
+
+QString DataBankPanelTest::copyExample()
+{
+    const QString path = folder->filePath(QStringLiteral("small_wing.dat"));
+    QFile::remove(path);
+    if (!QFile::copy(exampleMesh, path))
+        qFatal("cannot copy the example mesh");
+    return path;
+}
+
+void DataBankPanelTest::isaFillsTheFlightConditionAndUnlocksTheMeshChooser()
+{
+    QVERIFY(!program->control(DataBank, 1286)->isEnabled());
+    QVERIFY(!program->control(DataBank, 1287)->isEnabled());
+    QCOMPARE(edit(1114)->text(), QStringLiteral("9.81"));
+    QCOMPARE(edit(1137)->text(), QStringLiteral("0.010"));
+    QCOMPARE(edit(1201)->text(), QStringLiteral("100"));
+    type(1105, QStringLiteral("0"));
+    type(1267, QStringLiteral("0,5"));  // a decimal comma reads as a point
+    program->click(DataBank, 1103);
+    QCOMPARE(edit(1112)->text(), QStringLiteral("   15.0000"));
+    QCOMPARE(edit(1113)->text(), QStringLiteral("  101325.0"));
+    QCOMPARE(edit(1109)->text(), edit(1108)->text());
+    QCOMPARE(program->model.mach, 0.5f);
+    QVERIFY(program->control(DataBank, 1286)->isEnabled());
+    QVERIFY(program->ui.messages.empty());
+}
+
+void DataBankPanelTest::isaRefusesATextThatIsNoNumber()
+{
+    type(1105, QStringLiteral("10000.12345"));
+    type(1267, QStringLiteral("0.7x"));
+    program->click(DataBank, 1103);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("Mach")));
+    QVERIFY(edit(1112)->text().isEmpty());
+    QCOMPARE(program->model.mach, 0.0f);
+    QVERIFY(!program->control(DataBank, 1286)->isEnabled());
+}
+
+void DataBankPanelTest::prescribedThreeDimensionalRunWritesFourFilesBesideTheMesh()
+{
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 2, 1);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+    QCOMPARE(program->model.panels.size(), std::size_t(56));
+    QCOMPARE(program->model.panelQuadVertices.count, std::size_t(4 * 56));
+    auto* log = program->control<QListWidget>(DataBank, 1323);
+    QVERIFY(log->item(log->count() - 1)->text().endsWith(QStringLiteral(" - Read Model - ENDED")));
+
+    program->control<QCheckBox>(DataBank, 1390)->setChecked(true);
+    type(1297, QStringLiteral("0.01"));
+    type(1301, QStringLiteral("1"));
+    // The wing filling the view, for the picture taken in the second step.
+    program->glView.pivotX = 0.5f;
+    program->glView.zoom = 30.0f;
+    int steps = 0;
+    QImage duringRun;
+    auto* panel = program->window.controlPanel(DataBank);
+    connect(panel, &gui::ControlPanel::viewsChanged, this, [&] { ++steps; });
+    connect(log->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+        if (steps == 1 && duringRun.isNull() && log->item(log->count() - 1)->text().endsWith(QStringLiteral("Wake rollup - STARTED")))
+            duringRun = program->window.grab().toImage();
+    });
+    program->click(DataBank, 1104);
+    QVERIFY(steps >= 3);
+    QVERIFY(!duringRun.isNull());
+    if (const QByteArray shot = qgetenv("DATA_BANK_SCREENSHOT"); !shot.isEmpty())
+        duringRun.save(QString::fromLocal8Bit(shot));
+    QVERIFY(program->ui.messages.empty());
+
+    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
+    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"})
+        QVERIFY2(std::filesystem::exists(results / name), name);
+    std::vector<common::BulkCard> cards;
+    std::string error;
+    QVERIFY(common::readBulkCards(results / "Nastran_CP.dat", cards, error));
+    QCOMPARE(int(cards.size()), 56);
+    for (const common::BulkCard& card : cards) {
+        QCOMPARE(QString::fromStdString(card.name), QStringLiteral("PLOAD2"));
+        QCOMPARE(card.integer(0).value_or(0), std::int64_t(1));
+        QVERIFY(card.real(1).has_value());
+        QVERIFY(card.integer(2).has_value());
+    }
+    QCOMPARE(program->model.panelQuadVertices.count, std::size_t(4 * 56));
+}
+
+void DataBankPanelTest::twoDimensionalRunWritesCpAndWake()
+{
+    const testing_support::WingMeshOptions sheet = testing_support::narrowSheet();
+    const QString mesh = folder->filePath(QStringLiteral("sheet.dat"));
+    QFile file(mesh);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(testing_support::wingMesh(sheet).text));
+    file.close();
+    readMesh(mesh, 1325, 2, 0);
+    program->control<QCheckBox>(DataBank, 1390)->setChecked(true);
+    program->click(DataBank, 1104);
+    QVERIFY(program->ui.messages.empty());
+    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
+    QVERIFY(std::filesystem::exists(results / "CP.dat"));
+    QVERIFY(std::filesystem::exists(results / "WAKE.dat"));
+    QVERIFY(!std::filesystem::exists(results / "Nastran_CP.dat"));
+    QVERIFY(!std::filesystem::exists(results / "BoundaryLayer.dat"));
+    QVERIFY(std::filesystem::file_size(results / "CP.dat") > 0);
+}
+
+void DataBankPanelTest::computeBeforeAMeshIsReadIsRefused()
+{
+    check(1324);
+    check(1399);
+    type(1105, QStringLiteral("0"));
+    type(1267, QStringLiteral("0.03"));
+    program->click(DataBank, 1103);
+    const float isaSpeed = program->model.trueAirspeed;
+    type(1109, QStringLiteral("10"));
+    type(1291, QStringLiteral("abc"));
+    program->click(DataBank, 1104);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("AoA [ANGLEA]")));
+    QCOMPARE(program->model.trueAirspeed, isaSpeed);  // nothing stored
+
+    type(1291, QStringLiteral("0.00"));
+    program->click(DataBank, 1104);
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QVERIFY(program->ui.messages[1].text.contains(QStringLiteral("before computing")));
+    QCOMPARE(program->model.trueAirspeed, 10.0f);
+}
+
+void DataBankPanelTest::verifyShowsTheSampling()
+{
+    type(1301, QStringLiteral("2"));
+    type(1138, QStringLiteral("0.01"));
+    type(1202, QStringLiteral("150"));
+    program->click(DataBank, 1391);
+    QCOMPARE(edit(1203)->text(), QStringLiteral("   0.500"));
+    QCOMPARE(edit(1205)->text(), QStringLiteral("  50.000"));
+    QCOMPARE(edit(1204)->text(), QStringLiteral("   3.000"));
+    QCOMPARE(program->model.unsteadySteps, 150u);
+}
+
+QTEST_MAIN(DataBankPanelTest)
+#include "test_data_bank_panel.moc"

@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/aero_model_data.h"
+#include "panel/data_bank_run.h"
+#include "panel/panel_loads.h"
+#include "tests/panel/panel_test_models.h"
+#include "tests/support/panel_mesh_generator.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+
+namespace {
+
+using panel_tests::HistoryLog;
+using panel_tests::runChoices;
+
+// A small closed wing with the angle-of-attack axis (CORD2R 100) and an
+// elevator axis (CORD2R 200).
+std::string trimWing()
+{
+    testing_support::WingMeshOptions wing;
+    wing.chordPanels = 4;
+    wing.spanPanels = 4;
+    wing.wakeLength = 1.0;
+    return testing_support::wingMesh(wing).text +
+           "CORD2R       200       0  0.7500  0.0000  0.0000  0.7500  0.0000  1.0000\n"
+           "          1.7500  0.0000  0.0000\n";
+}
+
+class DataBankRunTest : public testing_support::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        model.ui = &ui;
+        model.trueAirspeed = 10.0f;
+        model.density = 1e-4f;
+        model.angleOfAttack = 0.05f;
+    }
+
+    bool readMesh(const std::string& text, const DataBankChoices& c, const MarchSteps& steps)
+    {
+        return run.readModel(model, log, write("mesh.dat", text), c, steps);
+    }
+
+    bool exists(const char* name) const { return std::filesystem::exists(folder / name); }
+
+    testing_support::RecordingUi ui;
+    AeroModelData model;
+    HistoryLog log;
+    PanelRun run;
+};
+
+}  // namespace
+
+// With the weight set to the lift of the first pass, that pass already meets
+// both tolerances: one more pass over the steady and unsteady steps, then the
+// files beside the mesh.
+TEST_F(DataBankRunTest, FreeFreeTrimmedAtOnceMakesOneFinalPass)
+{
+    const DataBankChoices freeFree = runChoices(true, false);
+    const MarchSteps steps{2, 0.1f, 1, 0.1f};
+    ASSERT_TRUE(readMesh(trimWing(), freeFree, steps));
+    ASSERT_TRUE(run.compute(model, log, freeFree));
+    integratePanelLoads(model);
+    ASSERT_GT(model.panelLoads[2], 0.0);
+    ASSERT_LT(std::fabs(model.panelLoads[4]), 0.01);
+    model.gravity = static_cast<float>(model.panelLoads[2] / 80.0);
+
+    ASSERT_TRUE(readMesh(trimWing(), freeFree, steps));
+    log.lines.clear();
+    ASSERT_TRUE(computeDataBank(run, model, log, freeFree, {}));
+    EXPECT_EQ(log.count("1 - LOOP"), 2);
+    EXPECT_EQ(log.count("2 - LOOP"), 3);
+    EXPECT_EQ(log.count("3 - LOOP"), 0);
+    const auto secondPass = std::find(log.lines.begin(), log.lines.end(), "2 - LOOP");
+    ASSERT_NE(secondPass, log.lines.end());
+    EXPECT_EQ(secondPass[1], "0 - STEP");
+    EXPECT_EQ(std::count(secondPass, log.lines.end(), " - UpDate Panel - STARTED"), 1);
+    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"})
+        EXPECT_TRUE(exists(name)) << name;
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
+{
+    const DataBankChoices freeFree = runChoices(true, false);
+    ASSERT_TRUE(readMesh(trimWing(), freeFree, {1, 0.1f, 0, 0.1f}));
+    // Without air the wing lifts nothing, whatever its angle.
+    model.density = 0.0f;
+    model.gravity = 9.81f;
+    EXPECT_FALSE(computeDataBank(run, model, log, freeFree, {}));
+    EXPECT_EQ(log.count(common::cformat("%u - LOOP", maxTrimPasses)), 1);
+    EXPECT_EQ(log.count(common::cformat("%u - LOOP", maxTrimPasses + 1)), 0);
+    EXPECT_EQ(log.count(" - Trim not converged after 50 passes"), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("stopped untrimmed"), std::string::npos) << ui.messages[0].text;
+    EXPECT_TRUE(exists("WAKE.dat"));
+    EXPECT_TRUE(exists("CP.dat"));
+}
+
+// The monitored strip of a 2-D run holds the two chordwise panels at
+// y = 0.05; their history gives one harmonic line each.
+TEST_F(DataBankRunTest, TwoDimensionalRunWritesCpAndWakeBesideTheMesh)
+{
+    const testing_support::WingMeshOptions sheet = testing_support::narrowSheet();
+    const DataBankChoices twoD = runChoices(false, true);
+    ASSERT_TRUE(readMesh(testing_support::wingMesh(sheet).text, twoD, {1, 0.1f, 2, 0.1f}));
+    model.pitchAmplitude = 0.01f;
+    model.pitchFrequency = 1.0f;
+    const CpFileOptions output{true, 2, 3, 1};
+    ASSERT_TRUE(computeDataBank(run, model, log, twoD, output));
+    EXPECT_EQ(run.cpHistory().panels().size(), 2u);
+    EXPECT_FALSE(exists("BoundaryLayer.dat"));
+    EXPECT_FALSE(exists("Nastran_CP.dat"));
+    ASSERT_TRUE(exists("WAKE.dat"));
+    const std::string cp = read(folder / "CP.dat");
+    EXPECT_EQ(cp.size(), 2 * (8 + 3 * 12 + 2 * 12 + 1u));
+    EXPECT_EQ(log.count("0 - STEP"), 1);
+    EXPECT_EQ(log.count(" - UpDate Panel - STARTED"), 2);
+}
+
+TEST_F(DataBankRunTest, WithoutAMethodOnlyWakeIsWrittenAndOnlyAfterARead)
+{
+    const DataBankChoices none;
+    EXPECT_FALSE(computeDataBank(run, model, log, none, {}));
+    EXPECT_EQ(log.lines, std::vector<std::string>{" - Select Panel 2D or 3D"});
+
+    ASSERT_TRUE(readMesh(trimWing(), runChoices(true, true), {1, 0.1f, 0, 0.1f}));
+    EXPECT_TRUE(computeDataBank(run, model, log, none, {}));
+    EXPECT_TRUE(exists("WAKE.dat"));
+    EXPECT_FALSE(exists("CP.dat"));
+}
+
+TEST_F(DataBankRunTest, RefusedRunWritesNothing)
+{
+    ASSERT_TRUE(readMesh(trimWing(), runChoices(true, true), {1, 0.1f, 0, 0.1f}));
+    model.trueAirspeed = 0.0f;
+    EXPECT_FALSE(computeDataBank(run, model, log, runChoices(true, true), {}));
+    EXPECT_FALSE(exists("WAKE.dat"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+}
+
+TEST(SamplingCheck, ShowsWhatTheFrequencyAndTimeStepDefine)
+{
+    struct Case {
+        float frequency, timeStep;
+        std::uint32_t steps;
+        std::optional<float> period, points, periods;
+    };
+    const Case cases[] = {
+        {2.0f, 0.01f, 150, 0.5f, 50.0f, 3.0f},
+        {0.0f, 0.01f, 150, std::nullopt, 0.0f, std::nullopt},
+        {2.0f, 0.0f, 150, 0.5f, std::nullopt, 300.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        const SamplingCheck check = checkSampling(c.frequency, c.timeStep, c.steps);
+        for (const auto& [got, want] : {std::pair{check.period, c.period}, std::pair{check.pointsPerPeriod, c.points},
+                                        std::pair{check.periods, c.periods}}) {
+            ASSERT_EQ(got.has_value(), want.has_value());
+            if (want) {
+                EXPECT_NEAR(*got, *want, 1e-4f * *want);
+            }
+        }
+    }
+}

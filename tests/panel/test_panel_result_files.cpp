@@ -1,0 +1,208 @@
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/nastran_cards.h"
+#include "common/numbers.h"
+#include "model/aero_model_data.h"
+#include "panel/cp_history.h"
+#include "panel/panel_result_files.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+
+namespace {
+
+PanelNode node(Vector3 position, Vector3 velocity, Vector3 scaledVelocity, float beta)
+{
+    PanelNode n;
+    n.position = position;
+    n.velocity = velocity;
+    n.scaledVelocity = scaledVelocity;
+    n.scaledPosition = {position[0], beta * position[1], beta * position[2]};
+    return n;
+}
+
+BodyPanel panel(std::uint32_t eid, std::uint32_t pid, Vector3 centroid, double area, double normalZ, double cp)
+{
+    BodyPanel p;
+    p.eid = eid;
+    p.pid = pid;
+    p.centroid = centroid;
+    p.area = area;
+    p.normal = {0.0, 0.0, normalZ};
+    p.cp = cp;
+    return p;
+}
+
+// Three panels (the last a wake element) on four nodes, two wake nodes, at
+// beta 0.8.
+AeroModelData threePanelState()
+{
+    AeroModelData model;
+    model.beta = 0.8f;
+    model.nodes = {node({0, 0, 0}, {1, 2, 3}, {4, 5, 6}, 0.8f), node({1, 0, 0}, {1.5, 0, -0.25}, {1.5, 0, -0.2}, 0.8f),
+                   node({1, 2, 0.5}, {}, {}, 0.8f), node({0, 2, 0}, {}, {}, 0.8f)};
+    model.wakeNodes = {node({2, 1, 0}, {}, {}, 0.8f), node({1234.5, 2, 0.5}, {}, {}, 0.8f)};
+    model.panels = {panel(11, 1, {0.5, 0.5, 0.125}, 0.75, 0.970142500145332, -0.4321),
+                    panel(12, 1, {0.5, 1.5, 0.25}, 1.0, 1.0, -123.456789),
+                    panel(13, 20, {1, 1, 1}, 1.0, 1.0, 0.3)};
+    model.panels[0].localVelocity = {1.25, -0.5, 0.0};
+    model.panels[0].scaledVelocity = {1.2, -0.4, 0.0};
+    return model;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class PanelResultFolder : public testing_support::TempFolderTest {};
+
+}  // namespace
+
+TEST(PanelResultFiles, GoldenTextsOfASmallState)
+{
+    const AeroModelData model = threePanelState();
+    testing_support::RecordingLog log;
+    CpFileOptions steady;
+    steady.cp = true;
+
+    EXPECT_EQ(boundaryLayerText(model),
+              "       0    0.00    0.00    0.00    1.00    2.00    3.00    4.00    5.00    6.00\n"
+              "       1    1.00    0.00    0.00    1.50    0.00   -0.25    1.50    0.00   -0.20\n"
+              "       2    1.00    2.00    0.50    0.00    0.00    0.00    0.00    0.00    0.00\n"
+              "       3    0.00    2.00    0.00    0.00    0.00    0.00    0.00    0.00    0.00\n");
+    // A value too wide for its field loses decimals instead of shifting the
+    // columns after it.
+    EXPECT_EQ(cpText(model, CpHistory(), steady, PanelRunKind::ThreeD, log),
+              "      11      0.5000      0.5000      0.1250-0.432100000 0.750000000000 0.970142500"
+              "      1.2500     -0.5000      0.0000      1.2000     -0.4000      0.0000\n"
+              "      12      0.5000      1.5000      0.2500-123.4567890 1.000000000000 1.000000000"
+              "      0.0000      0.0000      0.0000      0.0000      0.0000      0.0000\n");
+    EXPECT_EQ(cpText(model, CpHistory(), steady, PanelRunKind::TwoD, log),
+              "       0      11      0.5000      0.5000      0.1250     -0.4321      0.7500      0.9701\n"
+              "       1      12      0.5000      1.5000      0.2500   -123.4568      1.0000      1.0000\n");
+    EXPECT_EQ(nastranCpText(model, true),
+              "PLOAD2         1-0.43210      11\n"
+              "PLOAD2         1-123.457      12\n");
+    EXPECT_EQ(wakeText(model),
+              "GRID      100000          2.0000  1.0000  0.0000\n"
+              "GRID      100001        1234.500  2.0000  0.5000\n"
+              "GRID           1          0.0000  0.0000  0.0000\n"
+              "GRID           2          1.0000  0.0000  0.0000\n"
+              "GRID           3          1.0000  2.0000  0.5000\n"
+              "GRID           4          0.0000  2.0000  0.0000\n");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(PanelResultFiles, CpSwitchAndStepCountsChooseTheBlocks)
+{
+    const AeroModelData model = threePanelState();
+    testing_support::RecordingLog log;
+    struct Case {
+        bool cp;
+        std::int64_t unsteadySteps;
+        int periods;
+        bool empty;
+    };
+    for (const Case c : {Case{false, 0, 0, true}, Case{true, 5, 0, true}, Case{true, 5, 2, true},
+                         Case{true, 0, 0, false}}) {
+        SCOPED_TRACE(c.unsteadySteps);
+        const CpFileOptions options{c.cp, c.unsteadySteps, c.periods, 0};
+        EXPECT_EQ(cpText(model, CpHistory(), options, PanelRunKind::ThreeD, log).empty(), c.empty);
+    }
+    EXPECT_EQ(nastranCpText(model, false), "");
+}
+
+// A constant Cp history c: b(0) = 2c in 3-D (2Nc in 2-D), every other
+// amplitude 0. The first period is dropped.
+TEST(PanelResultFiles, HarmonicsOfAConstantHistory)
+{
+    AeroModelData model = threePanelState();
+    model.panels[0].centroid[1] = 4.05;  // the one monitored panel of the 3-D band
+    const double c = -0.25;
+    CpHistory history(model, monitoredBand3D[0], monitoredBand3D[1], 9);
+    ASSERT_EQ(history.panels().size(), 1u);
+    model.panels[0].cp = c;
+    for (std::uint32_t step = 0; step < 9; ++step)
+        history.record(model, step);
+    const CpFileOptions options{true, 9, 3, 3};
+    testing_support::RecordingLog log;
+    for (const auto& [kind, b0] : {std::pair{PanelRunKind::ThreeD, 2 * c}, std::pair{PanelRunKind::TwoD, 2 * 6 * c}}) {
+        const std::string text = cpText(model, history, options, kind, log);
+        ASSERT_EQ(text.size(), 8u + 3 * 12 + 6 * 2 * 12 + 1);
+        EXPECT_EQ(text.substr(0, 8), "      11");
+        EXPECT_EQ(text.substr(8 + 12, 12), "      4.0500");
+        for (int k = 0; k < 6; ++k) {
+            const std::size_t at = 8 + 3 * 12 + 24 * std::size_t(k);
+            EXPECT_NEAR(*common::strictReal(text.substr(at, 12)), 0.0, 1e-4) << k;
+            EXPECT_NEAR(*common::strictReal(text.substr(at + 12, 12)), k == 0 ? b0 : 0.0, 1e-4) << k;
+        }
+    }
+    EXPECT_TRUE(log.lines.empty());
+
+    // More points per period than samples: left out, and said so.
+    const CpFileOptions tooFew{true, 9, 3, 9};
+    EXPECT_EQ(cpText(model, history, tooFew, PanelRunKind::ThreeD, log), "");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("CP harmonics left out"), std::string::npos);
+}
+
+TEST(PanelResultFiles, NastranCardsReadBackAsPload2)
+{
+    const std::string text = nastranCpText(threePanelState(), true);
+    const auto cards = common::parseBulkCards(linesOf(text));
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1].name, "PLOAD2");
+    EXPECT_EQ(cards[1].integer(0), 1);
+    EXPECT_NEAR(*cards[1].real(1), -123.457, 1e-9);
+    EXPECT_EQ(cards[1].integer(2), 12);
+}
+
+TEST_F(PanelResultFolder, WritesTheRunsFilesAndReportsOneThatCannotBeWritten)
+{
+    testing_support::RecordingUi ui;
+    AeroModelData model = threePanelState();
+    model.ui = &ui;
+    testing_support::RecordingLog log;
+    struct Case {
+        PanelRunKind kind;
+        std::vector<const char*> files;
+    };
+    const Case cases[] = {
+        {PanelRunKind::ThreeD, {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"}},
+        {PanelRunKind::TwoD, {"CP.dat", "WAKE.dat"}},
+        {PanelRunKind::None, {"WAKE.dat"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(writePanelResultFiles(model, folder, c.kind, CpHistory(), {}, log));
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(count, c.files.size());
+        for (const char* name : c.files)
+            EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    }
+    EXPECT_EQ(read(folder / "WAKE.dat"), wakeText(model));
+
+    // A folder in the way of CP.dat: told, and the other files still written.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "CP.dat");
+    EXPECT_FALSE(writePanelResultFiles(model, folder, PanelRunKind::ThreeD, CpHistory(), {}, log));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("CP.dat"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder / "WAKE.dat"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Nastran_CP.dat"));
+    EXPECT_EQ(log.lines.back().substr(9), " - CP.dat not written");
+}
