@@ -69,6 +69,8 @@ private slots:
     void componentChoiceListsAndColoursItsBoxes();
     void addRemoveAndCleanChangeComponentCodes();
     void generatedAicGivesUnitCasePressures();
+    void machIsReadWholeOrRefused_data();
+    void machIsReadWholeOrRefused();
     void aicCommandsWithoutAModelAreRefused();
     void wrongSizeAicIsRefusedAndThePanelSurvives();
     void aicOfTheRightSizeIsRead();
@@ -274,6 +276,40 @@ void AeroModelPanelTest::generatedAicGivesUnitCasePressures()
     QCOMPARE(program->glView.rotY, 0.0f);
 }
 
+void AeroModelPanelTest::machIsReadWholeOrRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("mach");  // negative: refused
+    QTest::newRow("point") << "0.7" << 0.7;
+    QTest::newRow("decimal comma") << "0,7" << 0.7;
+    QTest::newRow("blanks around") << " 0.7 " << 0.7;
+    QTest::newRow("exponent") << "1e-1" << 0.1;
+    QTest::newRow("trailing text") << "0.7x" << -1.0;
+    QTest::newRow("empty") << "" << -1.0;
+}
+
+void AeroModelPanelTest::machIsReadWholeOrRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, mach);
+    readModel(twoCaeroModel);
+    program->model.mach = 0.3f;
+    edit(1267)->setText(typed);
+    program->click(AeroModel, 1029);
+
+    const aero::AeroModelData& model = program->model;
+    if (mach >= 0.0) {
+        QVERIFY(program->ui.messages.empty());
+        QCOMPARE(model.mach, float(mach));
+        QCOMPARE(model.aic.rows(), alglib::ae_int_t(6));
+        return;
+    }
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("\"Mach to generate AIC\"")));
+    QCOMPARE(model.mach, 0.3f);
+    QCOMPARE(model.aic.rows(), alglib::ae_int_t(0));
+}
+
 void AeroModelPanelTest::aicCommandsWithoutAModelAreRefused()
 {
     program->ui.files.push_back(QStringLiteral("/nonexistent/aic.op4"));
@@ -298,18 +334,20 @@ void AeroModelPanelTest::wrongSizeAicIsRefusedAndThePanelSurvives()
     program->click(AeroModel, 1055);
 
     QCOMPARE(int(program->ui.questions.size()), 1);
-    QCOMPARE(program->ui.questions[0].text, QStringLiteral("AIC incompatível"));
+    QCOMPARE(program->ui.questions[0].text,
+             QStringLiteral("AIC incompatível\n\nThe file holds a 2 x 2 matrix; the model has 6 boxes."));
     QCOMPARE(program->ui.questions[0].caption, QStringLiteral("Problema"));
     QCOMPARE(program->model.aic.rows(), alglib::ae_int_t(0));
     QVERIFY(program->window.controlPanel(AeroModel)->isVisible());
 
-    // Without a format the held AIC is used; it does not fit the boxes either.
+    // Without a format nothing is read or computed, and the user is told why.
     auto* ascii = program->control<QRadioButton>(AeroModel, 1377);
     ascii->group()->setExclusive(false);
     ascii->setChecked(false);
     program->click(AeroModel, 1055);
     QCOMPARE(int(program->ui.messages.size()), 1);
-    QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Problema"));
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("\"ASC II\" or \"Binary\"")));
+    QCOMPARE(int(program->ui.questions.size()), 1);
     for (int b = 0; b < 6; ++b)
         QCOMPARE(program->model.unitCp[b][aero::casecol::Alfa], 0.0);
     QVERIFY(program->window.controlPanel(AeroModel)->isVisible());
