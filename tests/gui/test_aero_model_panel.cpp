@@ -77,6 +77,7 @@ private slots:
     void tabActivationShowsTheModelsSelections();
     void punchModesAreReadAndSplinedOntoTheBoxes();
     void referenceCurvesAreReadForTheSelectedSurface();
+    void exampleFilesReadWithoutAWarning();
 
 private:
     void readModel(const QString& path);
@@ -446,6 +447,41 @@ void AeroModelPanelTest::referenceCurvesAreReadForTheSelectedSurface()
     QVERIFY(!program->model.refClCurves[0].empty());
     QVERIFY(!program->model.refXcpCurves[0].empty());
     QCOMPARE(status->topLevelItem(1)->text(2), QString());  // the horizontal tail has none
+}
+
+// The main road of the examples: the wing's reference files and the modes,
+// each read into its own field, and no box shown to the user.
+void AeroModelPanelTest::exampleFilesReadWithoutAWarning()
+{
+    const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+    readModel(exampleModel);
+    choose(combo(1006), 1);  // WING
+    const struct {
+        const char* file;
+        int choose, ok;
+    } reads[] = {
+        {"wing_CP.dat", 1013, 1018},
+        {"wing_CL.dat", 1017, 1019},
+        {"wing_XCA.dat", 1021, 1022},
+        {"modes.pch", 1060, 1061},
+    };
+    for (const auto& r : reads) {
+        program->ui.files.push_back(examples + QString::fromUtf8(r.file));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+        QVERIFY2(program->ui.messages.empty(),
+                 qPrintable(QString::fromUtf8(r.file) + ": " +
+                            (program->ui.messages.empty() ? QString() : program->ui.messages[0].text)));
+    }
+    const aero::AeroModelData& model = program->model;
+    QCOMPARE(model.tunnelPoints[0].size(), std::size_t(54));
+    QCOMPARE(model.refClCurves[0].size(), std::size_t(10));
+    QCOMPARE(model.refXcpCurves[0].size(), std::size_t(10));
+    QCOMPARE(int(model.modeShapes.size()), 4);
+    for (const auto& mode : model.modeShapes)
+        QCOMPARE(mode.size(), model.grids.size());
+    // Every SPLINE1 got its weights.
+    QCOMPARE(model.modeCornerMatrix.blocks().size(), model.spline1Cards.size());
 }
 
 QTEST_MAIN(AeroModelPanelTest)
