@@ -9,6 +9,18 @@
 
 using namespace common;
 
+namespace {
+
+// A value, its field's width and decimals, and the text fitReal writes.
+struct FitRealCase {
+    double value;
+    int width;
+    int decimals;
+    const char* field;
+};
+
+}  // namespace
+
 TEST(TextFormat, Output4FieldIsSixteenCharactersWithTwoDigitExponent)
 {
     const struct {
@@ -34,12 +46,7 @@ TEST(TextFormat, Output4FieldIsSixteenCharactersWithTwoDigitExponent)
 
 TEST(TextFormat, FitRealNeverWidensItsField)
 {
-    const struct {
-        double value;
-        int width;
-        int decimals;
-        const char* field;
-    } cases[] = {
+    const FitRealCase cases[] = {
         {0.5, 8, 5, " 0.50000"},
         {-9.99, 8, 5, "-9.99000"},
         {-10.0, 8, 4, "-10.0000"},
@@ -64,12 +71,7 @@ TEST(TextFormat, FitRealNeverWidensItsField)
 // width; values the decimals show well keep their fixed text.
 TEST(TextFormat, FitRealKeepsTheDigitsOfSmallValues)
 {
-    const struct {
-        double value;
-        int width;
-        int decimals;
-        const char* field;
-    } cases[] = {
+    const FitRealCase cases[] = {
         {4e-5, 8, 4, "4.0000-5"},           // a 40 g mass in tonnes
         {4.5e-5, 8, 5, "4.5000-5"},         // not "0.00005", 11 % off
         {-4e-6, 8, 5, "-4.000-6"},          // not zero
