@@ -24,7 +24,7 @@ QString fieldName(int id)
     static const std::pair<int, const char*> names[] = {
         {Conm2Base, "CONM2"},
         {RightSideOffset, "Right side GRID"},
-        {GridNumber, "GRID number"},
+        {GridNumber, "GRID numbe"},  // the label as the panel shows it
         {ToleranceIxx, "Error [%] Ixx"},
         {ToleranceIyy, "Error [%] Iyy"},
         {ToleranceIzz, "Error [%] Izz"},
