@@ -1,5 +1,6 @@
 #include "common/text_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -75,6 +76,39 @@ std::string rightJustify(const std::string& text, int width)
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
+// The exponent form with as many mantissa digits as fit in `width`.
+std::string exponentFormIn(double value, int width)
+{
+    for (int digits = width; digits >= 0; --digits) {
+        const std::string e = nastranExponentForm(value, digits);
+        if (static_cast<int>(e.size()) <= width)
+            return rightJustify(e, width);
+    }
+    return nastranExponentForm(value, 0);
+}
+
+// Digits of a number's text from its first non-zero digit, up to the exponent.
+int significantDigits(const std::string& text)
+{
+    int count = 0;
+    bool started = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == '+' || c == '-') && started)
+            break;  // the exponent of Nastran's form
+        if (c < '0' || c > '9')
+            continue;
+        started = started || c != '0';
+        count += started ? 1 : 0;
+    }
+    return count;
+}
+
+// The fixed form is kept while it shows this many significant digits (or as
+// many as it has decimals, or as the exponent form that fits would, when that
+// is fewer): a field of one decimal keeps "0.5", one of four keeps "0.0123".
+constexpr int fewestFixedDigits = 3;
+
 }  // namespace
 
 std::string cformat(const char* format, ...)
@@ -114,18 +148,20 @@ std::string fitReal(double value, int width, int decimals)
 {
     if (!std::isfinite(value))
         return rightJustify(cformat("%g", value), width);
+    value += 0.0;  // a negative zero is written "0.0000", not "-0.0000"
     for (int d = decimals; d >= 0; --d) {
         // "#" keeps the decimal point of "%.0f" ("1234567.").
         const std::string fixed = cformat("%#*.*f", width, d, value);
-        if (static_cast<int>(fixed.size()) <= width)
+        if (static_cast<int>(fixed.size()) > width)
+            continue;
+        const int shown = significantDigits(fixed);
+        if (value == 0.0 || shown >= std::min(fewestFixedDigits, d))
             return fixed;
+        // A value too small for the decimals: the exponent form keeps its digits.
+        const std::string exponent = exponentFormIn(value, width);
+        return shown >= significantDigits(exponent) ? fixed : exponent;
     }
-    for (int digits = width; digits >= 0; --digits) {
-        const std::string e = nastranExponentForm(value, digits);
-        if (static_cast<int>(e.size()) <= width)
-            return rightJustify(e, width);
-    }
-    return nastranExponentForm(value, 0);
+    return exponentFormIn(value, width);
 }
 
 }  // namespace common

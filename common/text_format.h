@@ -31,7 +31,11 @@ std::string output4Field(double value);
 // `value` in exactly `width` characters, right-justified, with a decimal point.
 // Written as "%width.decimalsf" when that fits; otherwise with fewer decimals;
 // otherwise in Nastran's exponent form without E ("1.2346+9", "-1.23-12") with as
-// many mantissa digits as fit. For 8- and 16-character bulk-data fields.
+// many mantissa digits as fit. A value too small for its decimals, whose fixed
+// form would show fewer significant digits than three, than its decimals and
+// than the exponent form would, is written in the exponent form too
+// ("4.0000-5", not "0.0000"). Zero is never signed. For 8- and 16-character
+// bulk-data fields.
 std::string fitReal(double value, int width, int decimals);
 
 }  // namespace common

@@ -1,11 +1,11 @@
 #include "gui/aero_model_panel.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,6 +40,7 @@
 #include "model/strips.h"
 #include "views/builders/box_arrays.h"
 #include "views/gl_view.h"
+#include "views/typed_number.h"
 
 namespace gui {
 
@@ -216,11 +217,8 @@ QWidget* AeroModelPanel::createAicGroup()
     grid->addWidget(asciiAic_, 1, 0);
     grid->addWidget(binaryAic_, 1, 1);
 
+    // Read whole when used: a validator would refuse a decimal comma as it is typed.
     mach_ = named(new QLineEdit(QStringLiteral("0.50")), 1267);
-    auto* validator = new QDoubleValidator(0.0, 0.999, 6, mach_);
-    validator->setLocale(QLocale::c());
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    mach_->setValidator(validator);
     generateAicButton_ = button(1029, QStringLiteral("AIC - Generate"), false);
     grid->addWidget(new QLabel(QStringLiteral("Mach to generate AIC")), 2, 0);
     grid->addWidget(mach_, 2, 1);
@@ -364,17 +362,21 @@ void AeroModelPanel::readAic()
 {
     if (!modelHasBoxes())
         return;
+    if (!asciiAic_->isChecked() && !binaryAic_->isChecked()) {
+        context_.ui.message(
+            this, QStringLiteral("Choose the format of the AIC file, \"ASC II\" or \"Binary\"."),
+            attention, common::MessageIcon::Warning);
+        return;
+    }
+    const QString path = existingFile(aicPath_);
+    if (path.isEmpty())
+        return;
     aero::AeroModelData& model = context_.model;
     bindToModel();
-    if (asciiAic_->isChecked() || binaryAic_->isChecked()) {
-        const QString path = existingFile(aicPath_);
-        if (path.isEmpty())
-            return;
-        const bool read = asciiAic_->isChecked() ? aero::readAicOp4Ascii(model, toPath(path))
-                                                 : aero::readAicOp4Binary(model, toPath(path));
-        if (!read)
-            return;
-    }
+    const bool read = asciiAic_->isChecked() ? aero::readAicOp4Ascii(model, toPath(path))
+                                             : aero::readAicOp4Binary(model, toPath(path));
+    if (!read)
+        return;
     afterAicChange();
 }
 
@@ -382,9 +384,13 @@ void AeroModelPanel::generateAic()
 {
     if (!modelHasBoxes())
         return;
+    const std::optional<double> mach =
+        typedRealOf(*mach_, QStringLiteral("Mach to generate AIC"), context_.ui, this);
+    if (!mach)
+        return;
     aero::AeroModelData& model = context_.model;
     bindToModel();
-    model.mach = float(common::leadingReal(mach_->text().toStdString()));
+    model.mach = float(*mach);
     if (!aero::computeBoxVlmAic(model))
         return;
     afterAicChange();

@@ -46,9 +46,9 @@ std::vector<ViewButton> buttonsOf(ViewControlSet set)
                            }});
     }
     buttons.push_back(
-        {1052, "In", "Zoom in one step", [](views::GlView& v, auto&) { v.zoom -= 1.0f; }});
+        {1052, "In", "Zoom in one step", [](views::GlView& v, auto&) { v.zoomBy(-1.0f); }});
     buttons.push_back(
-        {1053, "Out", "Zoom out one step", [](views::GlView& v, auto&) { v.zoom += 1.0f; }});
+        {1053, "Out", "Zoom out one step", [](views::GlView& v, auto&) { v.zoomBy(1.0f); }});
     if (set != ViewControlSet::AeroModel && set != ViewControlSet::NonStationary) {
         buttons.push_back({1055, "Reset", "Reset rotation, pan and zoom",
                            [](views::GlView& v, auto&) {

@@ -39,7 +39,7 @@ struct SetSpline {
     std::string why;
 };
 
-// What one SET1's spline came to, for the closing message.
+// Why one SET1 carries no spline, for the closing message.
 struct SetOutcome {
     std::string text;
     std::vector<std::int32_t> cards;
@@ -47,7 +47,9 @@ struct SetOutcome {
 
 class SplineReport {
 public:
-    void note(std::int32_t setId, std::int32_t card, const std::string& text, bool failed)
+    // A set that cannot carry a spline; a flat set is the normal case of a plate
+    // spline and is not told.
+    void failedSet(std::int32_t setId, std::int32_t card, const std::string& text)
     {
         auto [entry, added] = outcomes_.try_emplace(setId);
         if (added) {
@@ -55,15 +57,13 @@ public:
             entry->second.text = text;
         }
         entry->second.cards.push_back(card);
-        failed_ = failed_ || failed;
     }
     void missingSet(std::int32_t card, std::int32_t setId)
     {
         lines_.push_back(common::cformat("SPLINE1 %d: there is no SET1 %d; its boxes get no mode shapes.",
                                          card, setId));
-        failed_ = true;
     }
-    bool failed() const { return failed_; }
+    bool failed() const { return !lines_.empty() || !order_.empty(); }
 
     void show(common::CoreUi& ui) const
     {
@@ -80,14 +80,13 @@ public:
         if (text.empty())
             return;
         text.pop_back();
-        ui.message(text, caption, failed_ ? common::MessageIcon::Warning : common::MessageIcon::Information);
+        ui.message(text, caption, common::MessageIcon::Warning);
     }
 
 private:
     std::vector<std::string> lines_;
     std::map<std::int32_t, SetOutcome> outcomes_;
     std::vector<std::int32_t> order_;
-    bool failed_ = false;
 };
 
 const Set1Card* findSet(const std::vector<Set1Card>& sets, std::int32_t sid)
@@ -169,21 +168,17 @@ void splineCard(const AeroModelData& model, const Spline1Card& card,
     const SetSpline& built = cached->second;
     switch (built.status) {
     case SurfaceSpline::Status::Degenerate:
-        report.note(set->sid, card.eid, built.why + ", so no spline can be built; these boxes get no mode shapes.",
-                    true);
+        report.failedSet(set->sid, card.eid,
+                         built.why + ", so no spline can be built; these boxes get no mode shapes.");
         return;
     case SurfaceSpline::Status::Singular:
-        report.note(set->sid, card.eid,
-                    "the spline system cannot be solved (" + built.why +
-                        " Are two GRID points at the same place?); these boxes get no mode shapes.",
-                    true);
+        report.failedSet(set->sid, card.eid,
+                         "the spline system cannot be solved (" + built.why +
+                             " Are two GRID points at the same place?); these boxes get no mode shapes.");
         return;
     case SurfaceSpline::Status::Ok:
         break;
     }
-    if (built.spline.form() == SurfaceSpline::Form::Planar)
-        report.note(set->sid, card.eid, "the GRID points lie in one plane, so the spline was built in that plane.",
-                    false);
     addBlocks(model, built.spline, boxes, grids, matrices);
 }
 

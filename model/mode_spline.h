@@ -11,11 +11,12 @@ struct AeroModelData;
 // Rebuilds modeCornerMatrix, modeSlopeMatrix and modeQuarterChordMatrix from
 // the SPLINE1 and SET1 cards, the GRID points and the boxes; weights of an
 // earlier run are dropped. A SET1 GRID id without a GRID point is shown as
-// "GRID não encontrado!" and left out. A SPLINE1 whose SET1 is missing, or
-// whose GRID points span no surface, gets no weights; a flat set is splined in
-// its plane. Both are told in one message at the end. False when some card
-// got no weights, or when there are no GRID points at all (the model is then
-// left as it was).
+// "GRID não encontrado!" and left out. A flat set, the normal case of a plate
+// spline, is splined in its plane without a word. A SPLINE1 whose SET1 is
+// missing, or whose GRID points span no surface (fewer than three, on one line,
+// two at one place), gets no weights; all such cards are told in one message at
+// the end. False when some card got no weights, or when there are no GRID
+// points at all (the model is then left as it was).
 bool splineModesToBoxes(AeroModelData& model);
 
 // Replaces modeSlopes, modeQuarterChordDisplacements and

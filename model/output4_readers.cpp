@@ -51,7 +51,10 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
     }
     if (header.ncol != n || header.nrow != n) {
         const common::Answer answer =
-            model.ui->ask("AIC incompatível", caption, common::Buttons::OkCancel);
+            model.ui->ask("AIC incompatível\n\nThe file holds a " + std::to_string(header.nrow) + " x " +
+                              std::to_string(header.ncol) + " matrix; the model has " +
+                              std::to_string(n) + " boxes.",
+                          caption, common::Buttons::OkCancel);
         // Only the ASCII AJJ read may go on (Cancel), keeping what fits the model.
         const bool readOn = target == Target::Ajj && format == Output4Reader::Format::Ascii &&
                             answer == common::Answer::Cancel;

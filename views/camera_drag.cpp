@@ -8,7 +8,7 @@ void CameraDrag::move(GlView& view, int x, int y, DragKeys keys)
     const float dy = float(y - lastY_);
     if (keys.leftButton) {
         if (keys.shift && !keys.ctrl) {
-            view.zoom += 0.1f * dx;
+            view.zoomBy(0.1f * dx);
         } else if (keys.ctrl && !keys.shift) {
             view.panX += dy;
             view.panY += dx;

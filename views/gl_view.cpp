@@ -1,5 +1,7 @@
 #include "views/gl_view.h"
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -12,12 +14,19 @@ constexpr float ponderelZoom = 20.0f;
 // Lines are moved this far toward the viewer so that they win the depth test
 // against faces drawn at the same place.
 constexpr float lineOffset = 0.05f;
+// The closest view a zoom step or drag can reach.
+constexpr float smallestZoom = 0.1f;
 
 }  // namespace
 
 GlView::GlView(GlViewVariant variant)
     : zoom(variant == GlViewVariant::Ponderel ? ponderelZoom : vavivozavevZoom), variant_(variant)
 {
+}
+
+void GlView::zoomBy(float step)
+{
+    zoom = std::max(zoom + step, smallestZoom);
 }
 
 bool GlView::init()

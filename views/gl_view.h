@@ -61,6 +61,10 @@ public:
     // Selection-mode drawing: vertex i carries the name i + 1.
     void drawPickPoints(const aero::VertexC3F* vertices, int count, float pointSize);
 
+    // Changes the zoom by `step`, never down to zero or below: the model would
+    // shrink to a point and then show mirrored.
+    void zoomBy(float step);
+
     int pickIndex = 0;
     float rotY = 0.0f;  // degrees, second rotation
     float rotX = 0.0f;  // degrees, first rotation

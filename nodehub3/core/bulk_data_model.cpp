@@ -30,6 +30,12 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         ui_->message(error, caption, common::MessageIcon::Error);
         return false;
     }
+    // A text, empty or binary file reads as a deck without cards; it has no node
+    // to offer.
+    if (contents.grids.empty()) {
+        ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
+        return false;
+    }
     NodePlacement placement = placeNodes(contents);
     store_.load(contents, placement);
     files_ = std::move(text.files);

@@ -66,12 +66,20 @@ ponderel::Bay* CommandContext::currentBay() const
     return &model.bays[*index];
 }
 
-void takeBayBoxFromEdits(const ControlPanel& panel, ponderel::Bay& bay)
+bool takeBayBoxFromEdits(ControlPanel& panel, ponderel::Bay& bay, gui::UiServices& ui)
 {
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        bay.boxMin[axis] = realIn(panel.edit(control::clipEdits[2 * axis]));
-        bay.boxMax[axis] = realIn(panel.edit(control::clipEdits[2 * axis + 1]));
+    std::array<float, 6> limits{};
+    for (std::size_t e = 0; e < limits.size(); ++e) {
+        const std::optional<float> value = typedRealIn(panel, control::clipEdits[e], ui);
+        if (!value)
+            return false;
+        limits[e] = *value;
     }
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        bay.boxMin[axis] = limits[2 * axis];
+        bay.boxMax[axis] = limits[2 * axis + 1];
+    }
+    return true;
 }
 
 void enableBayTable(CommandContext& context)
@@ -133,8 +141,8 @@ void applyClipBox(CommandContext& context)
     ponderel::Bay* bay = context.currentBay();
     if (!bay)
         return;
-    takeBayBoxFromEdits(context.panel, *bay);
-    ponderel::buildBayDisplay(*bay, context.display);
+    if (takeBayBoxFromEdits(context.panel, *bay, context.ui))
+        ponderel::buildBayDisplay(*bay, context.display);
 }
 
 }  // namespace ponderel_app

@@ -32,8 +32,9 @@ struct CommandContext {
     ponderel::Bay* currentBay() const;
 };
 
-// The bay's box from the six clip edits, as they read now.
-void takeBayBoxFromEdits(const ControlPanel& panel, ponderel::Bay& bay);
+// The bay's box from the six clip edits, as they read now; false, with the
+// box unchanged, after telling the user of an edit that holds no number.
+bool takeBayBoxFromEdits(ControlPanel& panel, ponderel::Bay& bay, gui::UiServices& ui);
 // The GRID ids of list 1017, in list order.
 std::vector<int> listedGridIds(const QListWidget* list);
 

@@ -24,10 +24,16 @@ std::filesystem::path pathIn(const ControlPanel& panel, int editId)
     return std::filesystem::path(panel.edit(editId)->text().toStdString());
 }
 
-ponderel::DistributionIds distributionIds(const ControlPanel& panel)
+// The ids typed into the "Identification Number" edits; nothing after telling
+// the user of one that holds no whole number.
+std::optional<ponderel::DistributionIds> distributionIds(CommandContext& context)
 {
-    return {integerIn(panel.edit(control::Conm2Base)),
-            integerIn(panel.edit(control::RightSideOffset))};
+    const std::optional<int> conm2Base = typedIntIn(context.panel, control::Conm2Base, context.ui);
+    const std::optional<int> rightSideOffset =
+        conm2Base ? typedIntIn(context.panel, control::RightSideOffset, context.ui) : std::nullopt;
+    if (!rightSideOffset)
+        return std::nullopt;
+    return ponderel::DistributionIds{*conm2Base, *rightSideOffset};
 }
 
 }  // namespace
@@ -53,14 +59,21 @@ void writeDistribution(CommandContext& context)
 {
     const ponderel::ComponentRadio radio =
         context.panel.checkedComponent().value_or(ponderel::ComponentRadio::Wing);
+    const std::optional<ponderel::DistributionIds> ids = distributionIds(context);
+    if (!ids)
+        return;
     ponderel::writeDistributionFile(context.model, pathIn(context.panel, control::DistributionPath),
-                                    radio, distributionIds(context.panel));
+                                    radio, *ids);
 }
 
 void readPreviousResult(CommandContext& context)
 {
+    const std::optional<int> rightSideOffset =
+        typedIntIn(context.panel, control::RightSideOffset, context.ui);
+    if (!rightSideOffset)
+        return;
     ponderel::readPreviousResult(context.model, pathIn(context.panel, control::DistributionPath),
-                                 distributionIds(context.panel).rightSideOffset);
+                                 *rightSideOffset);
 }
 
 void writeLumpedMass(CommandContext& context)

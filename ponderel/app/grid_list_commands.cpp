@@ -25,10 +25,14 @@ bool isListed(const QListWidget* list, const QString& text)
     return !list->findItems(text, Qt::MatchExactly).isEmpty();
 }
 
-// The id typed into (or picked into) edit 1022, as the list shows it.
-QString typedGridText(const ControlPanel& panel)
+// The id typed into (or picked into) edit 1022, as the list shows it; nothing
+// after telling the user that the edit holds no whole number.
+std::optional<QString> typedGridText(CommandContext& context)
 {
-    return gridIdText(integerIn(panel.edit(control::GridNumber)));
+    const std::optional<int> id = typedIntIn(context.panel, control::GridNumber, context.ui);
+    if (!id)
+        return std::nullopt;
+    return gridIdText(*id);
 }
 
 // The count, the current bay's GRID records and the colours of the GRIDs
@@ -39,9 +43,11 @@ void afterListChange(CommandContext& context)
     context.panel.edit(control::TotalGrid)->setText(formatted("%8i", list->count()));
     ponderel::Bay* bay = context.currentBay();
     if (bay) {
-        ponderel::rebuildBayGridTable(context.model, *context.panel.currentBayIndex(),
-                                      listedGridIds(list),
-                                      integerIn(context.panel.edit(control::RightSideOffset)));
+        const std::optional<int> rightSideOffset =
+            typedIntIn(context.panel, control::RightSideOffset, context.ui);
+        if (rightSideOffset)
+            ponderel::rebuildBayGridTable(context.model, *context.panel.currentBayIndex(),
+                                          listedGridIds(list), *rightSideOffset);
     }
     ponderel::buildGridPointVertices(context.model, bay, context.display);
 }
@@ -58,7 +64,10 @@ std::vector<int> listedGridIds(const QListWidget* list)
 
 void addGrid(CommandContext& context)
 {
-    const QString text = typedGridText(context.panel);
+    const std::optional<QString> typed = typedGridText(context);
+    if (!typed)
+        return;
+    const QString& text = *typed;
     if (isListed(context.panel.gridList(), text)) {
         context.ui.message(&context.panel, QStringLiteral("This GRID was selected!!!"), attention,
                            common::MessageIcon::Warning);
@@ -77,8 +86,11 @@ void addGrid(CommandContext& context)
 void removeGrid(CommandContext& context)
 {
     // The typed id is read as ADD reads it, so "12" removes the entry it added.
+    const std::optional<QString> typed = typedGridText(context);
+    if (!typed)
+        return;
     const QList<QListWidgetItem*> found =
-        context.panel.gridList()->findItems(typedGridText(context.panel), Qt::MatchExactly);
+        context.panel.gridList()->findItems(*typed, Qt::MatchExactly);
     if (!found.isEmpty())
         delete found.constFirst();
     afterListChange(context);

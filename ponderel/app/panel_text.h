@@ -1,21 +1,29 @@
 #pragma once
-// Numbers in the panel's edits and lists: read whole with the C library's
-// conversions (a text that is no number reads as 0), written with the
+// Numbers in the panel's edits and lists: typed numbers read whole or refused
+// with the field named, list items read as the C library reads them, and the
 // printf-style formats of the panel, independent of the locale.
+
+#include <optional>
 
 #include <QString>
 
-class QLineEdit;
+namespace gui {
+class UiServices;
+}
 
 namespace ponderel_app {
 
-// atoi of the whole text.
-int integerOf(const QString& text);
-// atof of the whole text, as the single-precision value the model keeps.
-float realOf(const QString& text);
+class ControlPanel;
 
-int integerIn(const QLineEdit* edit);
-float realIn(const QLineEdit* edit);
+// atoi of the whole text: how the panel's own list items are read back.
+int integerOf(const QString& text);
+
+// The number typed into the panel's edit `id` (a decimal comma counts as a
+// point), as the single-precision value the model keeps; nullopt after telling
+// the user that the field holds none, so that nothing is computed with it.
+std::optional<float> typedRealIn(ControlPanel& panel, int id, gui::UiServices& ui);
+// The whole number typed into the panel's edit `id`; nullopt after telling the user.
+std::optional<int> typedIntIn(ControlPanel& panel, int id, gui::UiServices& ui);
 
 // "%8i": how GRID ids are listed.
 QString gridIdText(int id);

@@ -37,9 +37,18 @@ Driver driverFor(ponderel::ComponentRadio radio, FitMethod method)
     return genetic ? ponderel::fitWingGenetic : ponderel::fitWingGradient;
 }
 
-std::array<float, 3> pointIn(const ControlPanel& panel, const std::array<int, 3>& ids)
+// The three numbers typed into the edits `ids`; nullopt once one holds none.
+std::optional<std::array<float, 3>> pointIn(ControlPanel& panel, const std::array<int, 3>& ids,
+                                            gui::UiServices& ui)
 {
-    return {realIn(panel.edit(ids[0])), realIn(panel.edit(ids[1])), realIn(panel.edit(ids[2]))};
+    std::array<float, 3> point{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<float> value = typedRealIn(panel, ids[i], ui);
+        if (!value)
+            return std::nullopt;
+        point[i] = *value;
+    }
+    return point;
 }
 
 void showListing(ControlPanel& panel, const ponderel::FitListing& listing)
@@ -61,10 +70,15 @@ void runFit(CommandContext& context)
         return;
     ControlPanel& panel = context.panel;
     // The box the distribution file records is the one on screen.
-    takeBayBoxFromEdits(panel, *bay);
+    if (!takeBayBoxFromEdits(panel, *bay, context.ui))
+        return;
     ponderel::buildBayDisplay(*bay, context.display);
-    context.model.hingeA = pointIn(panel, control::hingePointA);
-    context.model.hingeB = pointIn(panel, control::hingePointB);
+    const auto hingeA = pointIn(panel, control::hingePointA, context.ui);
+    const auto hingeB = hingeA ? pointIn(panel, control::hingePointB, context.ui) : std::nullopt;
+    if (!hingeB)
+        return;
+    context.model.hingeA = *hingeA;
+    context.model.hingeB = *hingeB;
     if (panel.gridList()->count() == 0) {
         context.ui.message(&panel, QStringLiteral("NO GRID was selected!!!"),
                            QStringLiteral("Attention"), common::MessageIcon::Warning);
@@ -75,12 +89,17 @@ void runFit(CommandContext& context)
     if (!component || !method)
         return;
 
+    const auto tolerance = pointIn(
+        panel, {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz}, context.ui);
+    const std::optional<int> rightSideOffset =
+        tolerance ? typedIntIn(panel, control::RightSideOffset, context.ui) : std::nullopt;
+    if (!rightSideOffset)
+        return;
     ponderel::FitRequest request;
     request.bayIndex = *panel.currentBayIndex();
     request.gridIds = listedGridIds(panel.gridList());
-    request.tolerance = pointIn(panel, {control::ToleranceIxx, control::ToleranceIyy,
-                                        control::ToleranceIzz});
-    request.rightSideOffset = integerIn(panel.edit(control::RightSideOffset));
+    request.tolerance = *tolerance;
+    request.rightSideOffset = *rightSideOffset;
     panel.resultList()->clear();
     if (const std::optional<ponderel::FitListing> listing =
             driverFor(*component, *method)(context.model, request))

@@ -1,7 +1,6 @@
 #include "ponderel/core/fit_listing.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/text_format.h"
 
@@ -9,12 +8,28 @@ namespace ponderel {
 
 namespace {
 
+// printf text of a number that rounds to zero, without its sign: "0.0", not "-0.0".
+std::string unsignedZero(std::string text)
+{
+    if (text.find_first_of("123456789") == std::string::npos) {
+        const std::size_t minus = text.find('-');
+        if (minus != std::string::npos)
+            text[minus] = ' ';
+    }
+    return text;
+}
+
+std::string number(const char* format, float value)
+{
+    return unsignedZero(common::cformat(format, value));
+}
+
 std::string inertiaLine(const char* label, float value, float target)
 {
-    const float error = (value - target) * 100.0f / target;
-    // A zero target gives "nan" (a NaN's sign means nothing) or "inf".
-    return common::cformat("%s%9.3f Error:%6.1f", label, value,
-                           std::isnan(error) ? std::fabs(error) : error);
+    // Without a target (zero) there is no error to give.
+    const std::string error =
+        target == 0.0f ? "     -" : number("%6.1f", (value - target) * 100.0f / target);
+    return label + number("%9.3f", value) + " Error:" + error;
 }
 
 }  // namespace
@@ -23,10 +38,10 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
 {
     FitListing listing;
     listing.lines = {
-        common::cformat("Mass: %10.3f", result.mass),
-        common::cformat("CG X: %10.4f", result.cg[0]),
-        common::cformat("CG Y: %10.4f", result.cg[1]),
-        common::cformat("CG Z: %10.4f", result.cg[2]),
+        "Mass: " + number("%10.3f", result.mass),
+        "CG X: " + number("%10.4f", result.cg[0]),
+        "CG Y: " + number("%10.4f", result.cg[1]),
+        "CG Z: " + number("%10.4f", result.cg[2]),
         inertiaLine("Ixx: ", result.inertia[0], bay.ixx),
         inertiaLine("Iyy: ", result.inertia[1], bay.iyy),
         inertiaLine("Izz: ", result.inertia[2], bay.izz),
@@ -44,9 +59,9 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
         if (result.masses[r] > result.masses[largest])
             largest = r;
     }
-    listing.smallerMass = common::cformat("%8.3f", result.masses[smallest]);
+    listing.smallerMass = number("%8.3f", result.masses[smallest]);
     listing.smallerMassGrid = common::cformat("%8i", bay.gridMasses[smallest].gridId);
-    listing.biggerMass = common::cformat("%8.3f", result.masses[largest]);
+    listing.biggerMass = number("%8.3f", result.masses[largest]);
     listing.biggerMassGrid = common::cformat("%8i", bay.gridMasses[largest].gridId);
     return listing;
 }

@@ -14,7 +14,7 @@ bool LineFileReader::open(const std::filesystem::path& path)
     path_ = path;
     if (reader_.open(path))
         return true;
-    ui_.message("Error Open File!", "Error!", common::MessageIcon::Warning);
+    ui_.message("Error Open File!\n" + path.filename().string(), "Error!", common::MessageIcon::Warning);
     return false;
 }
 

@@ -18,7 +18,8 @@ class LineFileReader {
 public:
     explicit LineFileReader(common::CoreUi& ui) : ui_(ui) {}
 
-    // Opens the file; when it cannot be opened the user is told "Error Open File!".
+    // Opens the file; when it cannot be opened the user is told "Error Open File!"
+    // and the file's name.
     bool open(const std::filesystem::path& path);
 
     // The next line without its line end (LF or CRLF); false at the end of the

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,18 @@
 #include "tests/support/locale_guard.h"
 
 using namespace common;
+
+namespace {
+
+// A value, its field's width and decimals, and the text fitReal writes.
+struct FitRealCase {
+    double value;
+    int width;
+    int decimals;
+    const char* field;
+};
+
+}  // namespace
 
 TEST(TextFormat, Output4FieldIsSixteenCharactersWithTwoDigitExponent)
 {
@@ -33,19 +46,13 @@ TEST(TextFormat, Output4FieldIsSixteenCharactersWithTwoDigitExponent)
 
 TEST(TextFormat, FitRealNeverWidensItsField)
 {
-    const struct {
-        double value;
-        int width;
-        int decimals;
-        const char* field;
-    } cases[] = {
+    const FitRealCase cases[] = {
         {0.5, 8, 5, " 0.50000"},
         {-9.99, 8, 5, "-9.99000"},
         {-10.0, 8, 4, "-10.0000"},
         {123.456, 8, 5, "123.4560"},        // fewer decimals
         {1234567.0, 8, 5, "1234567."},
         {123456789.0, 8, 5, "1.2346+8"},    // exponent form without E
-        {-1.5e-12, 8, 5, "-0.00000"},       // the asked format fits: kept
         {-1.5e20, 8, 4, "-1.50+20"},
         {0.1234, 16, 13, " 0.1234000000000"},
         {123.25, 16, 13, "123.250000000000"},
@@ -56,6 +63,36 @@ TEST(TextFormat, FitRealNeverWidensItsField)
         EXPECT_EQ(field.size(), static_cast<std::size_t>(c.width)) << c.value;
         EXPECT_NE(field.find('.'), std::string::npos) << field;
         EXPECT_EQ(field, c.field) << c.value;
+    }
+}
+
+// A fixed field never turns a non-zero value into zero or keeps one digit of
+// it: a value too small for its decimals takes the exponent form of the same
+// width; values the decimals show well keep their fixed text.
+TEST(TextFormat, FitRealKeepsTheDigitsOfSmallValues)
+{
+    const FitRealCase cases[] = {
+        {4e-5, 8, 4, "4.0000-5"},           // a 40 g mass in tonnes
+        {4.5e-5, 8, 5, "4.5000-5"},         // not "0.00005", 11 % off
+        {-4e-6, 8, 5, "-4.000-6"},          // not zero
+        {-1.5e-12, 8, 5, "-1.50-12"},
+        {0.0012, 8, 4, "1.2000-3"},         // two digits are too few
+        {1e-15, 16, 13, "1.00000000000-15"},
+        {0.0123, 8, 4, "  0.0123"},         // three digits: kept
+        {0.05, 8, 5, " 0.05000"},
+        {-0.004, 8, 5, "-0.00400"},
+        {0.05, 4, 2, "0.05"},               // the exponent form would show no more
+        {2.0, 8, 1, "     2.0"},            // one decimal: as many digits as it has
+        {0.5, 8, 1, "     0.5"},
+        {-0.04, 8, 1, "-4.000-2"},
+        {0.001, 8, 1, "1.0000-3"},
+        {0.0, 8, 4, "  0.0000"},
+        {-0.0, 8, 4, "  0.0000"},           // zero is not signed
+    };
+    for (const auto& c : cases) {
+        const std::string field = fitReal(c.value, c.width, c.decimals);
+        EXPECT_EQ(field, c.field) << c.value;
+        EXPECT_NEAR(strictReal(field).value(), c.value, 1e-4 * std::fabs(c.value)) << field;
     }
 }
 

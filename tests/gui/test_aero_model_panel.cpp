@@ -69,12 +69,15 @@ private slots:
     void componentChoiceListsAndColoursItsBoxes();
     void addRemoveAndCleanChangeComponentCodes();
     void generatedAicGivesUnitCasePressures();
+    void machIsReadWholeOrRefused_data();
+    void machIsReadWholeOrRefused();
     void aicCommandsWithoutAModelAreRefused();
     void wrongSizeAicIsRefusedAndThePanelSurvives();
     void aicOfTheRightSizeIsRead();
     void tabActivationShowsTheModelsSelections();
     void punchModesAreReadAndSplinedOntoTheBoxes();
     void referenceCurvesAreReadForTheSelectedSurface();
+    void exampleFilesReadWithoutAWarning();
 
 private:
     void readModel(const QString& path);
@@ -274,6 +277,40 @@ void AeroModelPanelTest::generatedAicGivesUnitCasePressures()
     QCOMPARE(program->glView.rotY, 0.0f);
 }
 
+void AeroModelPanelTest::machIsReadWholeOrRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("mach");  // negative: refused
+    QTest::newRow("point") << "0.7" << 0.7;
+    QTest::newRow("decimal comma") << "0,7" << 0.7;
+    QTest::newRow("blanks around") << " 0.7 " << 0.7;
+    QTest::newRow("exponent") << "1e-1" << 0.1;
+    QTest::newRow("trailing text") << "0.7x" << -1.0;
+    QTest::newRow("empty") << "" << -1.0;
+}
+
+void AeroModelPanelTest::machIsReadWholeOrRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, mach);
+    readModel(twoCaeroModel);
+    program->model.mach = 0.3f;
+    edit(1267)->setText(typed);
+    program->click(AeroModel, 1029);
+
+    const aero::AeroModelData& model = program->model;
+    if (mach >= 0.0) {
+        QVERIFY(program->ui.messages.empty());
+        QCOMPARE(model.mach, float(mach));
+        QCOMPARE(model.aic.rows(), alglib::ae_int_t(6));
+        return;
+    }
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("\"Mach to generate AIC\"")));
+    QCOMPARE(model.mach, 0.3f);
+    QCOMPARE(model.aic.rows(), alglib::ae_int_t(0));
+}
+
 void AeroModelPanelTest::aicCommandsWithoutAModelAreRefused()
 {
     program->ui.files.push_back(QStringLiteral("/nonexistent/aic.op4"));
@@ -298,18 +335,20 @@ void AeroModelPanelTest::wrongSizeAicIsRefusedAndThePanelSurvives()
     program->click(AeroModel, 1055);
 
     QCOMPARE(int(program->ui.questions.size()), 1);
-    QCOMPARE(program->ui.questions[0].text, QStringLiteral("AIC incompatível"));
+    QCOMPARE(program->ui.questions[0].text,
+             QStringLiteral("AIC incompatível\n\nThe file holds a 2 x 2 matrix; the model has 6 boxes."));
     QCOMPARE(program->ui.questions[0].caption, QStringLiteral("Problema"));
     QCOMPARE(program->model.aic.rows(), alglib::ae_int_t(0));
     QVERIFY(program->window.controlPanel(AeroModel)->isVisible());
 
-    // Without a format the held AIC is used; it does not fit the boxes either.
+    // Without a format nothing is read or computed, and the user is told why.
     auto* ascii = program->control<QRadioButton>(AeroModel, 1377);
     ascii->group()->setExclusive(false);
     ascii->setChecked(false);
     program->click(AeroModel, 1055);
     QCOMPARE(int(program->ui.messages.size()), 1);
-    QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Problema"));
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("\"ASC II\" or \"Binary\"")));
+    QCOMPARE(int(program->ui.questions.size()), 1);
     for (int b = 0; b < 6; ++b)
         QCOMPARE(program->model.unitCp[b][aero::casecol::Alfa], 0.0);
     QVERIFY(program->window.controlPanel(AeroModel)->isVisible());
@@ -408,6 +447,41 @@ void AeroModelPanelTest::referenceCurvesAreReadForTheSelectedSurface()
     QVERIFY(!program->model.refClCurves[0].empty());
     QVERIFY(!program->model.refXcpCurves[0].empty());
     QCOMPARE(status->topLevelItem(1)->text(2), QString());  // the horizontal tail has none
+}
+
+// The main road of the examples: the wing's reference files and the modes,
+// each read into its own field, and no box shown to the user.
+void AeroModelPanelTest::exampleFilesReadWithoutAWarning()
+{
+    const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+    readModel(exampleModel);
+    choose(combo(1006), 1);  // WING
+    const struct {
+        const char* file;
+        int choose, ok;
+    } reads[] = {
+        {"wing_CP.dat", 1013, 1018},
+        {"wing_CL.dat", 1017, 1019},
+        {"wing_XCA.dat", 1021, 1022},
+        {"modes.pch", 1060, 1061},
+    };
+    for (const auto& r : reads) {
+        program->ui.files.push_back(examples + QString::fromUtf8(r.file));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+        QVERIFY2(program->ui.messages.empty(),
+                 qPrintable(QString::fromUtf8(r.file) + ": " +
+                            (program->ui.messages.empty() ? QString() : program->ui.messages[0].text)));
+    }
+    const aero::AeroModelData& model = program->model;
+    QCOMPARE(model.tunnelPoints[0].size(), std::size_t(54));
+    QCOMPARE(model.refClCurves[0].size(), std::size_t(10));
+    QCOMPARE(model.refXcpCurves[0].size(), std::size_t(10));
+    QCOMPARE(int(model.modeShapes.size()), 4);
+    for (const auto& mode : model.modeShapes)
+        QCOMPARE(mode.size(), model.grids.size());
+    // Every SPLINE1 got its weights.
+    QCOMPARE(model.modeCornerMatrix.blocks().size(), model.spline1Cards.size());
 }
 
 QTEST_MAIN(AeroModelPanelTest)

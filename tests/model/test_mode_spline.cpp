@@ -250,10 +250,7 @@ TEST_F(ModeSpline, AFlatSetIsSplinedInItsPlane)
             (*p)[2] = plane((*p)[0], (*p)[1]);
 
     ASSERT_TRUE(splineModesToBoxes(model));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text,
-              "SET1 1 (SPLINE1 101): the GRID points lie in one plane, so the spline was built in that plane.");
-    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Information);
+    EXPECT_TRUE(ui.messages.empty());  // the normal case of a plate spline
 
     setFieldMode(model, field);
     ASSERT_TRUE(applyModeSplines(model, 0));
@@ -454,11 +451,9 @@ TEST_F(WholeAircraft, FlatSurfaceGridsAreSplinedInTheirPlanes)
     EXPECT_FALSE(splineModesToBoxes(model));
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::string& told = ui.messages[0].text;
-    for (const char* set : {"SET1 11 (SPLINE1 101, 102, 103, 104): the GRID points lie in one plane",
-                            "SET1 12 (SPLINE1 105, 106, 107, 108): the GRID points lie in one plane",
-                            "SET1 31 (SPLINE1 117, 118, 119, 120): the GRID points lie in one plane",
-                            "SET1 51 (SPLINE1 121, 122): the GRID points lie on one line"})
-        EXPECT_NE(told.find(set), std::string::npos) << told;
+    // Only the set that cannot carry a spline is told; the flat ones are not.
+    EXPECT_EQ(told, "SET1 51 (SPLINE1 121, 122): the GRID points lie on one line, so no spline can be built; "
+                    "these boxes get no mode shapes.");
 
     // A field linear in the right wing's plane, the plane through its GRIDs
     // (rounded to 4 decimals in the deck, hence the tolerance).

@@ -147,7 +147,8 @@ TEST_F(Output4Test, SizeMismatchAsksAndOnlyAsciiAjjMayReadOn)
     ui.scriptAnswers({common::Answer::Ok});
     EXPECT_FALSE(readAjjOp4Ascii(model, path));
     ASSERT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(ui.questions[0].text, "AIC incompatível");
+    EXPECT_EQ(ui.questions[0].text,
+              "AIC incompatível\n\nThe file holds a 3 x 3 matrix; the model has 2 boxes.");
     EXPECT_EQ(ui.questions[0].caption, "Problema");
     EXPECT_EQ(model.ajj.rows(), 0);
 

@@ -15,6 +15,7 @@ private slots:
     void dragChangesOneCameraField_data();
     void dragChangesOneCameraField();
     void firstMoveAfterPressingCountsFromTheLastMove();
+    void zoomNeverPassesThroughZero();
 };
 
 void CameraDragTest::dragChangesOneCameraField_data()
@@ -65,6 +66,25 @@ void CameraDragTest::firstMoveAfterPressingCountsFromTheLastMove()
     drag.move(view, 45, 22, DragKeys{true, false, false});
     QCOMPARE(view.rotX, 5.0f);
     QCOMPARE(view.rotY, 2.0f);
+}
+
+// A long Shift-drag to the left, then one step back: the model never turns
+// inside out, and it grows again at once.
+void CameraDragTest::zoomNeverPassesThroughZero()
+{
+    for (const auto variant : {views::GlViewVariant::Vavivozavev, views::GlViewVariant::Ponderel}) {
+        GlView view(variant);
+        CameraDrag drag;
+        drag.move(view, 2000, 0, {});
+        for (int x = 1900; x >= 0; x -= 100)
+            drag.move(view, x, 0, DragKeys{true, true, false});
+        QVERIFY(view.zoom > 0.0f);
+        const float closest = view.zoom;
+        drag.move(view, 10, 0, DragKeys{true, true, false});
+        QCOMPARE(view.zoom, closest + 1.0f);
+        view.zoomBy(-1000.0f);
+        QCOMPARE(view.zoom, closest);
+    }
 }
 
 QTEST_MAIN(CameraDragTest)

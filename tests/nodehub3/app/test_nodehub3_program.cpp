@@ -180,6 +180,10 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("GRID           1              0.      x.      0.\n");
         bad.close();
+        QFile text(folder.filePath("readme.txt"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("A text file, not a bulk-data deck.\n");
+        text.close();
         const QString deck = fixtures + "/three_nodes.bdf";
         const QByteArray deckBefore = contents(deck);
         struct Case {
@@ -190,6 +194,8 @@ private slots:
         const Case cases[] = {
             {{bad.fileName(), folder.filePath("out.bdf")}, 1, bad.fileName() + ", line 1: GRID"},
             {{deck, deck}, 1, "\"" + deck + "\" is read as bulk data"},
+            {{text.fileName(), folder.filePath("out.bdf")}, 1,
+             "no GRID in \"" + text.fileName() + "\""},
             {{deck, "a", "b"}, 2, "Usage: nodehub3"},
         };
         for (const Case& c : cases) {

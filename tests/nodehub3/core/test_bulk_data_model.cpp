@@ -200,6 +200,28 @@ TEST_F(BulkDataModelTest, FailedReadKeepsTheModelAsItWas)
     EXPECT_EQ(rowIds(picker.shown.at(0)), (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(BulkDataModelTest, FileWithoutGridsIsRefused)
+{
+    ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"notes.txt", "These are notes, not a deck.\nSecond line.\n"},
+        {"empty.bdf", ""},
+        {"binary.op2", std::string("\x00\x01\xff\xfe\x7f\n\x00GRID\x80", 12)},
+        {"elements.bdf", smallLine({"CQUAD4", "1", "1", "1", "2", "3", "4"})},
+    };
+    for (const auto& f : files) {
+        ui.messages.clear();
+        const std::filesystem::path path = folder.write(f.name, f.text);
+        EXPECT_FALSE(model.read(path)) << f.name;
+        ASSERT_EQ(ui.messages.size(), 1u) << f.name;
+        EXPECT_EQ(ui.messages[0].text, "no GRID in \"" + path.string() + "\"");
+    }
+    EXPECT_EQ(model.deckFiles(), std::vector<std::filesystem::path>{fixtures / "three_nodes.bdf"});
+}
+
 TEST_F(BulkDataModelTest, ElementsThatAreNoSoundRbe3AreRefused)
 {
     ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));

@@ -27,6 +27,8 @@ private slots:
 
     void plateBayFittedByBothMethodsGivesTheCoreFiles();
     void unknownGridAndEmptyListAreRefusedWithTheirMessages();
+    void typedNumbersAreReadWholeOrRefused_data();
+    void typedNumbersAreReadWholeOrRefused();
 
 private:
     // Bay 1 shown, SELECTION, tolerances and RUN with `method`.
@@ -102,6 +104,48 @@ void EndToEndTest::unknownGridAndEmptyListAreRefusedWithTheirMessages()
     QVERIFY(p.listed(control::GridList).isEmpty());
     QCOMPARE(p.listed(control::ResultList).size(), 8);  // the bay's stored result stays
     QVERIFY(p.model().bays[0].gridMasses.empty());
+}
+
+void EndToEndTest::typedNumbersAreReadWholeOrRefused_data()
+{
+    QTest::addColumn<int>("editId");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");  // empty: the number is used
+    QTest::newRow("decimal comma") << int(control::ToleranceIxx) << "12,5" << "";
+    QTest::newRow("blanks around") << int(control::ToleranceIxx) << " 12.5 " << "";
+    QTest::newRow("letter O for zero") << int(control::ToleranceIyy) << "1O" << "Error [%] Iyy";
+    QTest::newRow("empty hinge") << int(control::hingePointA[2]) << "" << "Point A z";
+    QTest::newRow("clip limit with text") << int(control::clipEdits[1]) << "2.5m"
+                                          << "Clip Plane x max";
+    QTest::newRow("real offset") << int(control::RightSideOffset) << "1e6" << "Right side GRID";
+}
+
+// RUN reads every number of the panel; one that is not a number stops it
+// before anything is fitted.
+void EndToEndTest::typedNumbersAreReadWholeOrRefused()
+{
+    QFETCH(int, editId);
+    QFETCH(QString, typed);
+    QFETCH(QString, field);
+    Program& p = *program;
+    p.readPlate();
+    p.chooseBay(0);
+    p.click(control::Selection);
+    for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
+        p.type(id, QStringLiteral("10"));
+    p.type(editId, typed);
+    p.click(control::Gradient);
+    p.click(control::Run);
+
+    const ponderel::Bay& bay = p.model().bays[0];
+    if (field.isEmpty()) {
+        QCOMPARE(p.messageTexts(), QStringList());
+        QCOMPARE(bay.tolerance[0], 12.5f);
+        return;
+    }
+    QCOMPARE(p.messageTexts().size(), 1);
+    QVERIFY2(p.messageTexts()[0].contains("\"" + field + "\""), qPrintable(p.messageTexts()[0]));
+    QCOMPARE(bay.tolerance[1], 0.0f);  // the wing's own: no fit request was made
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -119,7 +119,7 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
         const char* expected;
     };
     const Case cases[] = {
-        {"missing.dat", "", "Error Open File!"},
+        {"missing.dat", "", "Error Open File!\nmissing.dat"},
         {"cut.dat", good + "\n" + good.substr(0, 150) + "\n",
          "cut.dat, line 2: the line ends at column 150; a bay needs the columns up to 185 (the Ihh "
          "target in columns 186-195 may be left out)."},

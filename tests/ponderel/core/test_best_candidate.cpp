@@ -74,9 +74,9 @@ TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
     FitWorkspace w = workspaceWith({{2, 1, 1}});
     Bay bay = bayFor(w);
     bay.ixx = 1.0f;
-    bay.iyy = 2.0f;
+    bay.iyy = 2.751f;  // an error that rounds to zero is not signed
     bay.izz = 0.5f;
-    bay.ihhTarget = 0.0f;
+    bay.ihhTarget = 0.0f;  // no target: no error
     const MassCandidate& result = w.population[0];
     const FitListing listing = listFitResults(bay, result);
     const std::vector<std::string> expected = {
@@ -85,9 +85,9 @@ TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
         "CG Y:     0.0000",
         "CG Z:     0.0000",
         "Ixx:     0.000 Error:-100.0",
-        "Iyy:     2.750 Error:  37.5",
+        "Iyy:     2.750 Error:   0.0",
         "Izz:     2.750 Error: 450.0",
-        "Ihh:     0.000 Error:   nan",
+        "Ihh:     0.000 Error:     -",
     };
     EXPECT_EQ(listing.lines, expected);
     EXPECT_EQ(listing.smallerMass, "   1.000");

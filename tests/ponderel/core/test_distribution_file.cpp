@@ -127,7 +127,7 @@ TEST_F(DistributionFile, CardsFollowTheComponentAndRadio)
     EXPECT_EQ(conm2Lines(BayComponent::Ihh, ComponentRadio::Ihh, 123, fuel, small),
               (std::vector<std::string>{
                   "CONM2    2300011      11          0.5000|  1.0000  2.0000  3.0000",
-                  "CONM2    2300012      12          0.0000|  4.0000  5.0000  6.0000",
+                  "CONM2    2300012      12        4.0000-5|  4.0000  5.0000  6.0000",  // not lost
               }));
 
     // A picked GRID on y = 0 takes its mirror's mass; the mirror writes nothing.
@@ -226,7 +226,7 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
         const char* expected;
     };
     const Case cases[] = {
-        {"missing.dat", "", "Error Open File!"},
+        {"missing.dat", "", "Error Open File!\nmissing.dat"},
         {"bay.dat", "$ BAY:   x1\n",
          "bay.dat, line 1: the bay number after \"$ BAY:\" is not an integer."},
         {"limits.dat",

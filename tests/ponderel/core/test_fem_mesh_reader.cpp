@@ -121,7 +121,7 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
     };
     const std::string grid = cardLine({"GRID", "101", "", "0.", "0.", "0."});
     const Case cases[] = {
-        {"missing.dat", "", "Error Open File!"},
+        {"missing.dat", "", "Error Open File!\nmissing.dat"},
         {"text.dat", cardLine({"GRID", "101", "", "0.", "abc", "0."}),
          "text.dat, line 1: GRID 101: X2 is not a number (\"abc\")."},
         {"cut.dat", grid + cardLine({"CQUAD4", "1", "1", "101", "101", "101"}),

@@ -54,7 +54,7 @@ TEST_F(LineFileReading, LinesComeWithoutLineEndsAndAMissingFileIsTold)
 
     EXPECT_FALSE(reader.open(folder / "missing.dat"));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error Open File!");
+    EXPECT_EQ(ui.messages[0].text, "Error Open File!\nmissing.dat");
     EXPECT_EQ(ui.messages[0].caption, "Error!");
     EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
 }
