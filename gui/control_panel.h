@@ -8,6 +8,7 @@
 
 namespace aero {
 struct AeroModelData;
+struct DisplayToggles;
 }
 namespace views {
 class GlView;
@@ -31,6 +32,7 @@ struct PanelContext {
     aero::AeroModelData& model;
     UiServices& ui;
     const PanelDirectory& panels;
+    aero::DisplayToggles& toggles;  // set by the tabs' check boxes
 };
 
 class ControlPanel : public QFrame {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "gui/aero_model_panel.h"
+#include "gui/cfd_panel.h"
 #include "gui/curve_panel.h"
 #include "gui/private_messages.h"
 #include "gui/view_control_group.h"
@@ -38,6 +39,8 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
     const TabInfo& info = tabTable[std::size_t(tabIndex)];
     if (tabIndex == tab::AeroModel)
         return new AeroModelPanel(context, parent);
+    if (tabIndex == tab::Cfd)
+        return new CfdPanel(context, parent);
     auto* panel = new ControlPanel(info.panelTemplate, info.panelBorder, parent);
     if (const auto set = viewControlsOf(tabIndex)) {
         auto* layout = new QVBoxLayout(panel);
@@ -52,7 +55,7 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
 MainWindow::MainWindow(const ProgramObjects& objects, QWidget* parent)
     : QWidget(parent),
       objects_(objects),
-      context_{objects.glView, objects.aeroModel, objects.ui, *this}
+      context_{objects.glView, objects.aeroModel, objects.ui, *this, toggles_}
 {
     setWindowTitle(QStringLiteral("Vavivozavev - 3.20 test"));
     resize(windowSize);
