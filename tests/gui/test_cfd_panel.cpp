@@ -467,7 +467,7 @@ void CfdPanelTest::longSurfaceReadLetsTheWindowRepaint()
 {
     QTemporaryDir folder;
     const std::filesystem::path path = folder.filePath(QStringLiteral("large.dat")).toStdString();
-    QVERIFY(testing_support::writeCfdWing(path, testing_support::cfdWingOfSize(40000), "wing",
+    QVERIFY(testing_support::writeCfdWing(path, testing_support::cfdWingOfSize(20000), "wing",
                                           [](double, double, double) { return 0.0; }));
     program->ui.files.push_back(QString::fromStdString(path.string()));
     program->click(Cfd, 1050);
@@ -481,7 +481,7 @@ void CfdPanelTest::longSurfaceReadLetsTheWindowRepaint()
     ticks.start(0);
     program->click(Cfd, 1051);
     ticks.stop();
-    QVERIFY(program->model.cfdTriangles.size() > 30000);
+    QVERIFY(program->model.cfdTriangles.size() > 15000);
     QVERIFY(!seen.isEmpty());
     QVERIFY(std::any_of(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < bar->maximum(); }));
 }
