@@ -32,7 +32,7 @@ struct PanelContext {
     aero::AeroModelData& model;
     UiServices& ui;
     const PanelDirectory& panels;
-    aero::DisplayToggles& toggles;  // set by the tabs' check boxes
+    aero::DisplayToggles& toggles;  // set by the panels' check boxes
 };
 
 class ControlPanel : public QFrame {
