@@ -85,4 +85,28 @@ bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& 
     return true;
 }
 
+std::size_t countTextLines(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    std::vector<char> block(1 << 20);
+    std::size_t lineEnds = 0;
+    char last = '\n';
+    std::size_t got = 0;
+    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        const char* end = block.data() + got;
+        for (const char* p = block.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++lineEnds;
+        last = end[-1];
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return 0;
+    // A last line without its line end is a line all the same.
+    return lineEnds + (last == '\n' ? 0 : 1);
+}
+
 }  // namespace common

@@ -49,4 +49,8 @@ private:
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
                    std::string& error);
 
+// How many lines LineReader would return, counted without splitting them (the
+// range of a progress that steps once per line); 0 when the file cannot be read.
+std::size_t countTextLines(const std::filesystem::path& path);
+
 }  // namespace common

@@ -25,6 +25,7 @@
 #include "aero/case_columns.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
+#include "gui/panel_controls.h"
 #include "gui/tab_lists.h"
 #include "gui/tabs.h"
 #include "gui/ui_services.h"
@@ -62,31 +63,12 @@ QString countText(std::size_t count)
     return QString::fromStdString(common::cformat("%8i", int(count)));
 }
 
-std::filesystem::path toPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdString());
-}
-
-template <class Widget>
-Widget* named(Widget* widget, int id)
-{
-    widget->setObjectName(controlName(id));
-    return widget;
-}
-
 QLineEdit* readOnlyEdit(int id, const QString& placeholder = QString())
 {
     auto* edit = named(new QLineEdit, id);
     edit->setReadOnly(true);
     edit->setPlaceholderText(placeholder);
     return edit;
-}
-
-QPushButton* button(int id, const QString& text, bool enabled = true)
-{
-    auto* widget = named(new QPushButton(text), id);
-    widget->setEnabled(enabled);
-    return widget;
 }
 
 }  // namespace

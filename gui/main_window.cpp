@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "gui/aero_model_panel.h"
+#include "gui/cfd_panel.h"
 #include "gui/curve_panel.h"
 #include "gui/data_bank_panel.h"
 #include "gui/pressure_adjust_panel.h"
@@ -42,6 +43,8 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
         return new AeroModelPanel(context, parent);
     if (tabIndex == tab::PressureAdjust)
         return new PressureAdjustPanel(context, parent);
+    if (tabIndex == tab::Cfd)
+        return new CfdPanel(context, parent);
     if (tabIndex == tab::DataBank)
         return new DataBankPanel(context, parent);
     auto* panel = new ControlPanel(info.panelTemplate, info.panelBorder, parent);

@@ -45,4 +45,15 @@ bool runCfdComparison(AeroModelData& model, const std::vector<std::filesystem::p
     return true;
 }
 
+void showCfdResults(AeroModelData& model, std::int32_t cut, std::int32_t pair)
+{
+    if (cut >= 0)
+        model.cfdShownCut = cut;
+    if (pair >= 0)
+        model.cfdShownPair = pair;
+    buildCpLines(model);
+    buildDcpLines(model);
+    buildDcpAlphaLines(model);
+}
+
 }  // namespace aero

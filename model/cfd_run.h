@@ -1,7 +1,8 @@
 #pragma once
-// The CFD tab's "RUN" without its widgets: from the result files to the arrays
-// that the CFD view draws.
+// The CFD tab's "RUN" and "Plot" without their widgets: from the result files
+// to the arrays that the CFD view draws, and the choice of what it shows.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,5 +18,9 @@ struct AeroModelData;
 // False, with the model as it was, when a result file cannot be used.
 bool runCfdComparison(AeroModelData& model, const std::vector<std::filesystem::path>& resultFiles,
                       const std::vector<std::string>& selectedZones);
+
+// The CFD view shows the CP and DCP of result file `cut` and the dCP/alpha of
+// pair `pair`; a negative index keeps what is shown. Rebuilds those lines.
+void showCfdResults(AeroModelData& model, std::int32_t cut, std::int32_t pair);
 
 }  // namespace aero

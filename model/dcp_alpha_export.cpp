@@ -23,13 +23,6 @@ constexpr FileKind pressures{"_CP.dat", "TUNEL   ", "dCP/alpha values"};
 constexpr FileKind liftValues{"_CL.dat", "CL      ", "lift values"};
 constexpr FileKind centresOfPressure{"_XCA.dat", "XCP     ", "centres of pressure"};
 
-// A label becomes a file name in the chosen folder, never a path elsewhere.
-bool isFileName(const std::string& label)
-{
-    return !label.empty() && label != "." && label != ".." &&
-           label.find_first_of("/\\") == std::string::npos && label.find('\0') == std::string::npos;
-}
-
 double valueAt(const CutPoint& p, std::size_t k)
 {
     return k < p.values.size() ? p.values[k] : std::nan("");
@@ -100,6 +93,13 @@ std::vector<const CutPoint*> curvePoints(const std::vector<CutPoint>& curve)
 
 }  // namespace
 
+// A label becomes a file name in the chosen folder, never a path elsewhere.
+bool isReferenceFileLabel(const std::string& label)
+{
+    return !label.empty() && label != "." && label != ".." &&
+           label.find_first_of("/\\") == std::string::npos && label.find('\0') == std::string::npos;
+}
+
 std::string referenceField(double value)
 {
     const auto fits = [](const std::string& text) {
@@ -130,7 +130,7 @@ bool exportDcpAlphaFiles(AeroModelData& model, const std::filesystem::path& fold
         return false;
     }
     for (const std::string& label : labels) {
-        if (!isFileName(label)) {
+        if (!isReferenceFileLabel(label)) {
             model.ui->message(
                 "\"" + label + "\" cannot name a file in the results folder: nothing was written.", caption,
                 common::MessageIcon::Error);

@@ -15,6 +15,10 @@ namespace aero {
 
 struct AeroModelData;
 
+// Whether a pair's label can name its files in the results folder: not empty,
+// not "." or "..", without a path separator (either kind) or a null character.
+bool isReferenceFileLabel(const std::string& label);
+
 // An 8-column number field: "%8.3f" where it fits, otherwise fewer decimals or
 // the exponent form, so that a wide value never moves the later columns.
 std::string referenceField(double value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QString>
 
@@ -32,7 +33,10 @@ void PanelCoreUi::progressStep()
     const int percent = int(100LL * (progressBar_->value() - progressBar_->minimum()) / range);
     if (percent != shownPercent_) {
         shownPercent_ = percent;
-        progressBar_->repaint();
+        if (keepResponsive_)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        else
+            progressBar_->repaint();
     }
 }
 

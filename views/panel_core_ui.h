@@ -16,6 +16,11 @@ class PanelCoreUi : public common::CoreUi {
 public:
     PanelCoreUi(UiServices& ui, QWidget* owner, QProgressBar* progressBar);
 
+    // Whether the program handles its pending events other than user input
+    // (repaints, timers) whenever the shown percentage moves, so that the
+    // window stays alive through commands that take seconds. Off at start.
+    void setKeepResponsive(bool keep) { keepResponsive_ = keep; }
+
     void progressBegin(unsigned total) override;
     void progressStep() override;
     void message(const std::string& text, const std::string& caption,
@@ -28,6 +33,7 @@ private:
     QWidget* owner_;
     QProgressBar* progressBar_;
     int shownPercent_ = -1;
+    bool keepResponsive_ = false;
 };
 
 }  // namespace gui

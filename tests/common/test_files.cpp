@@ -46,6 +46,24 @@ TEST_F(LineReading, StripsOneCrAndKeepsBlankAndLastLines)
     EXPECT_EQ(count, 4u);
     EXPECT_EQ(reader.lineNumber(), 4u);
     EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(countTextLines(folder / "in.dat"), 4u);
+}
+
+TEST_F(LineReading, LineCountAgreesWithTheReader)
+{
+    const struct {
+        const char* text;
+        std::size_t lines;
+    } cases[] = {{"", 0}, {"\n", 1}, {"a\nb\n", 2}, {"a\nb", 2}, {"\r\n\r\n", 2}};
+    for (const auto& c : cases) {
+        spit(folder / "in.dat", c.text);
+        EXPECT_EQ(countTextLines(folder / "in.dat"), c.lines) << c.text;
+    }
+    // Line ends across the counter's blocks of 1 MiB.
+    spit(folder / "in.dat", std::string((1 << 20) - 1, 'x') + "\n\n" + std::string(10, 'y'));
+    EXPECT_EQ(countTextLines(folder / "in.dat"), 3u);
+    EXPECT_EQ(countTextLines(folder / "missing.dat"), 0u);
+    EXPECT_EQ(countTextLines(folder), 0u);
 }
 
 TEST_F(LineReading, MissingFileAndReadErrorAreReportedAndLeaveLinesAlone)

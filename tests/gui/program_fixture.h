@@ -3,6 +3,7 @@
 // display, with every dialog answered from a script.
 
 #include <QAbstractButton>
+#include <QListWidget>
 #include <QtTest>
 
 #include "gui/main_window.h"
@@ -39,6 +40,14 @@ struct Program {
     ScriptedUiServices ui;
     gui::MainWindow window;
 };
+
+inline QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
 
 // Pixels of an image in one colour class.
 struct PixelCensus {

@@ -20,6 +20,7 @@
 #include "tests/gui/program_fixture.h"
 
 using gui::tab::AeroModel;
+using testing_support::itemTexts;
 using testing_support::PixelCensus;
 using testing_support::Program;
 
@@ -28,14 +29,6 @@ namespace {
 const QString twoCaeroModel = QStringLiteral(FIXTURES_DIR "/aero/two_caero.dat");
 const QString exampleModel =
     QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat");
-
-QStringList itemTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
-}
 
 // An ASCII OUTPUT4 file of an n x n matrix with 1 on the diagonal.
 QString writeIdentityOp4(const QTemporaryDir& folder, int n)

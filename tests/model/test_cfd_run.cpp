@@ -88,6 +88,16 @@ TEST(CfdRun, ResultFilesBecomeDcpAlphaSectionsCurvesAndViewLines)
     EXPECT_EQ(folder.read("alfa2_alfa4_2_CP.dat").size(), 200u * 49u);
     EXPECT_EQ(folder.read("alfa2_alfa4_2_XCA.dat").size(), 4u * 49u);
 
+    // "Plot" shows the DCP of another result file and keeps the shown pair.
+    const std::vector<VertexC3F> firstShown = model.dcpLineVertices.vertices;
+    const std::vector<VertexC3F> pairShown = model.dcpAlphaVertices.vertices;
+    showCfdResults(model, 2, -1);
+    EXPECT_EQ(model.cfdShownCut, 2);
+    EXPECT_EQ(model.cfdShownPair, 0);
+    ASSERT_EQ(model.dcpLineVertices.count, 4u * 98u);
+    EXPECT_NE(model.dcpLineVertices.vertices[51].z, firstShown[51].z);
+    EXPECT_EQ(model.dcpAlphaVertices.vertices[51].z, pairShown[51].z);
+
     // A result file that cannot be read stops the run and keeps the last one.
     EXPECT_FALSE(runCfdComparison(model, {results[0], folder.path() / "gone.dat"}, {"wing"}));
     EXPECT_EQ(model.cfdTriangles[0].values1.size(), 3u);

@@ -21,9 +21,19 @@
 
 namespace testing_support {
 
+// The leading edge (x, y, z) and the chord of a wing at one spanwise station.
+struct CfdWingStation {
+    double x = 0.0, y = 0.0, z = 0.0;
+    double chord = 1.0;
+};
+
 struct CfdWing {
     double span = 4.0;
     double chord = 2.0;
+    // When given (y rising), the sections run from the first station to the last
+    // with leading edge and chord linear between neighbouring stations, in place
+    // of the straight wing of `span` and `chord`.
+    std::vector<CfdWingStation> planform;
     double thickness = 0.12;  // of the chord
     double camber = 0.0;      // largest camber, of the chord
     int sections = 5;         // rows of nodes along the span, at equal steps
@@ -47,6 +57,30 @@ inline CfdWing cfdWingOfSize(std::size_t triangles)
 
 using NodalField = std::function<double(double x, double y, double z)>;
 
+// The leading edge and chord of a planform at `y`, linear between its stations
+// and beyond its ends.
+inline CfdWingStation cfdWingStationAt(const std::vector<CfdWingStation>& planform, double y)
+{
+    std::size_t i = 1;
+    while (i + 1 < planform.size() && planform[i].y < y)
+        ++i;
+    const CfdWingStation& a = planform[i - 1];
+    const CfdWingStation& b = planform[i];
+    const double t = (y - a.y) / (b.y - a.y);
+    const auto along = [t](double u, double v) { return u + (v - u) * t; };
+    return {along(a.x, b.x), y, along(a.z, b.z), along(a.chord, b.chord)};
+}
+
+// The leading edge and chord of section j (of wing.sections at equal steps).
+inline CfdWingStation cfdWingSection(const CfdWing& wing, int j)
+{
+    if (wing.planform.size() < 2)
+        return {0.0, -wing.span + wing.span * j / (wing.sections - 1), 0.0, wing.chord};
+    const double first = wing.planform.front().y;
+    const double last = wing.planform.back().y;
+    return cfdWingStationAt(wing.planform, first + (last - first) * j / (wing.sections - 1));
+}
+
 // Node positions section by section (y rising from -span), each section from
 // the trailing edge over the upper surface, the leading edge and the lower
 // surface.
@@ -54,13 +88,13 @@ inline std::vector<std::array<double, 3>> cfdWingNodes(const CfdWing& wing)
 {
     std::vector<std::array<double, 3>> nodes;
     for (int j = 0; j < wing.sections; ++j) {
-        const double y = -wing.span + wing.span * j / (wing.sections - 1);
+        const CfdWingStation section = cfdWingSection(wing, j);
+        const double c = section.chord;
         for (int k = 0; k < wing.sectionPoints; ++k) {
             const double theta = 2 * std::numbers::pi * k / wing.sectionPoints;
             const double xi = (1 + std::cos(theta)) / 2;
-            const double z =
-                wing.chord * (wing.thickness / 2 * std::sin(theta) + 4 * wing.camber * xi * (1 - xi));
-            nodes.push_back({wing.chord * xi, y, z});
+            const double z = c * (wing.thickness / 2 * std::sin(theta) + 4 * wing.camber * xi * (1 - xi));
+            nodes.push_back({section.x + c * xi, section.y, section.z + z});
         }
     }
     return nodes;

@@ -1,0 +1,490 @@
+// The CFD tab driven through its controls: zones and surface, the folder of
+// result files, cut planes, dCP/alpha pairs, RUN with its reference files (read
+// back by the AeroModel tab), Plot, and the refusals that change nothing.
+
+#include <filesystem>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "common/text_lines.h"
+#include "tests/gui/program_fixture.h"
+#include "tests/support/cfd_example_wing.h"
+#include "tests/support/cfd_surface_generator.h"
+
+using gui::tab::AeroModel;
+using gui::tab::Cfd;
+using testing_support::itemTexts;
+using testing_support::PixelCensus;
+using testing_support::Program;
+
+namespace {
+
+const QString examples = QDir::cleanPath(QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev"));
+const QString exampleSurface = examples + QStringLiteral("/cfd/wing_surface.dat");
+
+// A folder holding copies of the example's result files, to run on.
+QString copyExampleResults(const QTemporaryDir& folder)
+{
+    for (const char* name : {"alfa2.dat", "alfa4.dat"}) {
+        if (!QFile::copy(examples + QStringLiteral("/cfd/results/") + name, folder.filePath(name)))
+            qFatal("cannot copy %s", name);
+    }
+    return folder.filePath(QStringLiteral("alfa2.dat"));
+}
+
+// The running numbers (columns 9-16) of a reference file's lines.
+QList<int> lineNumbers(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<int> numbers;
+    while (!file.atEnd())
+        numbers << file.readLine().mid(8, 8).trimmed().toInt();
+    return numbers;
+}
+
+}  // namespace
+
+class CfdPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        program = std::make_unique<Program>();
+        program->window.tabBar()->setCurrentIndex(Cfd);
+    }
+    void cleanup() { program.reset(); }
+
+    void startsShowingSurfaceAndPlanesOnly();
+    void zonesAreListedAndPicked();
+    void cancelledChoicesChangeNothing();
+    void exampleWingRunsAndTheAeroModelTabReadsItsFiles();
+    void runStopsAtAResultFileThatDoesNotFit();
+    void planesAreAddedSelectedModifiedAndRemoved();
+    void planeCommandsWithoutAPlaneOrNumberAreRefused();
+    void pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne();
+    void longSurfaceReadLetsTheWindowRepaint();
+
+private:
+    QListWidget* list(int id) { return program->control<QListWidget>(Cfd, id); }
+    QLineEdit* edit(int id) { return program->control<QLineEdit>(Cfd, id); }
+    QCheckBox* checkBox(int id) { return program->control<QCheckBox>(Cfd, id); }
+    void selectOnly(QListWidget* list, const QString& text);
+    void readSurface(const QString& path);
+    void chooseResults(const QString& anyFile);
+    void typePlane(const QStringList& values);
+    void addPair(const QString& first, const QString& second, const QString& angle);
+
+    std::unique_ptr<Program> program;
+};
+
+void CfdPanelTest::selectOnly(QListWidget* list, const QString& text)
+{
+    list->clearSelection();
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list->setCurrentItem(found.front());
+    found.front()->setSelected(true);
+}
+
+void CfdPanelTest::readSurface(const QString& path)
+{
+    program->ui.files.push_back(path);
+    program->click(Cfd, 1050);
+    list(1074)->selectAll();
+    program->click(Cfd, 1100);
+    program->click(Cfd, 1051);
+}
+
+void CfdPanelTest::chooseResults(const QString& anyFile)
+{
+    program->ui.files.push_back(anyFile);
+    program->click(Cfd, 1056);
+}
+
+void CfdPanelTest::typePlane(const QStringList& values)
+{
+    const int ids[] = {1063, 1064, 1065, 1066, 1067, 1068, 1069, 1072, 1073};
+    for (int k = 0; k < 9; ++k)
+        edit(ids[k])->setText(values[k]);
+}
+
+void CfdPanelTest::addPair(const QString& first, const QString& second, const QString& angle)
+{
+    selectOnly(list(1058), first);
+    program->click(Cfd, 1098);
+    selectOnly(list(1058), second);
+    program->click(Cfd, 1099);
+    edit(1054)->setText(angle);
+    program->click(Cfd, 1071);
+}
+
+void CfdPanelTest::startsShowingSurfaceAndPlanesOnly()
+{
+    const aero::DisplayToggles& toggles = program->window.displayToggles();
+    QVERIFY(toggles.showCfdModel && toggles.showCutPlanes);
+    QVERIFY(!toggles.showDoubletModel && !toggles.showFoilSections && !toggles.showCpDistribution &&
+            !toggles.showDcp && !toggles.showDcpAlpha && !toggles.showSpanCl && !toggles.showSpanXcp);
+    QVERIFY(checkBox(1093)->isChecked() && checkBox(1094)->isChecked());
+    for (int id : {1092, 1095, 1096, 1097, 1103})
+        QVERIFY2(!checkBox(id)->isEnabled() && !checkBox(id)->isChecked(), qPrintable(QString::number(id)));
+    for (int id : {1051, 1056, 1084, 1083, 1057})
+        QVERIFY2(!program->control(Cfd, id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(program->control(Cfd, 1050)->isEnabled());
+
+    // A tick switches its toggle and nothing else.
+    checkBox(1093)->click();
+    QVERIFY(!toggles.showCfdModel);
+    QVERIFY(toggles.showCutPlanes);
+}
+
+void CfdPanelTest::zonesAreListedAndPicked()
+{
+    QTemporaryDir folder;
+    std::string text = testing_support::cfdWingText(testing_support::CfdWing{}, "upper", [](double, double, double) { return 0.0; });
+    text += "ZONE T=\"lower\" \"second\"\nN=0, E=0\nZONE without quotes\nN=0, E=0\n";
+    const QString path = folder.filePath(QStringLiteral("zones.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+    file.close();
+
+    for (int pick = 0; pick < 2; ++pick) {  // a second pick lists the zones once
+        program->ui.files.push_back(path);
+        program->click(Cfd, 1050);
+    }
+    QCOMPARE(edit(1049)->text(), path);
+    const QStringList zones = {"upper", "lower\" \"second", "ZONE without quotes"};
+    QCOMPARE(itemTexts(list(1074)), zones);
+    QCOMPARE(program->control<QProgressBar>(Cfd, 1053)->maximum(),
+             int(common::countTextLines(path.toStdString())));
+
+    list(1074)->item(0)->setSelected(true);
+    list(1074)->item(2)->setSelected(true);
+    program->click(Cfd, 1100);
+    program->click(Cfd, 1100);
+    QCOMPARE(itemTexts(list(1075)), QStringList({zones[0], zones[2], zones[0], zones[2]}));
+    QVERIFY(program->control(Cfd, 1051)->isEnabled());
+    list(1075)->item(1)->setSelected(true);
+    list(1075)->item(2)->setSelected(true);
+    program->click(Cfd, 1101);
+    QCOMPARE(itemTexts(list(1075)), QStringList({zones[0], zones[2]}));
+    program->click(Cfd, 1102);
+    QCOMPARE(list(1075)->count(), 0);
+    QVERIFY(program->ui.messages.empty());
+}
+
+void CfdPanelTest::cancelledChoicesChangeNothing()
+{
+    QTemporaryDir folder;
+    readSurface(exampleSurface);
+    chooseResults(copyExampleResults(folder));
+    const QStringList zones = itemTexts(list(1074));
+    const QStringList results = itemTexts(list(1058));
+    QCOMPARE(results, QStringList({"alfa2.dat", "alfa4.dat"}));
+    QCOMPARE(edit(1055)->text(), folder.path());
+
+    program->click(Cfd, 1050);  // cancelled: no file scripted
+    chooseResults(QString());
+    QCOMPARE(edit(1049)->text(), exampleSurface);
+    QCOMPARE(itemTexts(list(1074)), zones);
+    QCOMPARE(edit(1055)->text(), folder.path());
+    QCOMPARE(itemTexts(list(1058)), results);
+    QVERIFY(program->ui.messages.empty());
+}
+
+// The acceptance road: the example wing's CFD solutions cut by one plane per
+// strip of the wing, one pair each way, RUN, and the files read back.
+void CfdPanelTest::exampleWingRunsAndTheAeroModelTabReadsItsFiles()
+{
+    QTemporaryDir folder;
+    aero::AeroModelData& model = program->model;
+    program->window.tabBar()->setCurrentIndex(AeroModel);
+    program->ui.files.push_back(examples + QStringLiteral("/aero_model.dat"));
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    auto* component = program->control<QComboBox>(AeroModel, 1006);
+    component->setCurrentIndex(1);  // WING
+    emit component->activated(1);
+    program->window.tabBar()->setCurrentIndex(Cfd);
+
+    readSurface(exampleSurface);
+    QCOMPARE(itemTexts(list(1074)), QStringList({"left wing"}));
+    QCOMPARE(model.cfdTriangles.size(), testing_support::exampleCfdWing().triangleCount());
+    chooseResults(copyExampleResults(folder));
+
+    program->click(Cfd, 1060);
+    QCoreApplication::processEvents();
+    const int strips = int(model.stripCount);
+    QVERIFY(strips > 1);
+    QCOMPARE(int(model.cutPlanes.size()), strips);
+    QCOMPARE(list(1059)->count(), strips);
+    QCOMPARE(list(1059)->item(0)->text(), QStringLiteral("Plane 0"));
+    QCOMPARE(list(1059)->currentRow(), 0);
+    QCOMPARE(int(model.cutPlaneVertices.vertices[0].r), 255);  // the first plane highlighted
+
+    addPair(QStringLiteral("alfa2.dat"), QStringLiteral("alfa4.dat"), QStringLiteral("2"));
+    addPair(QStringLiteral("alfa4.dat"), QStringLiteral("alfa2.dat"), QStringLiteral("-2"));
+    QCOMPARE(itemTexts(list(1052)), QStringList({"alfa2_alfa4_2", "alfa4_alfa2_-2"}));
+    QCOMPARE(model.dcpAlphaPairs[0].firstResult, 0);
+    QCOMPARE(model.dcpAlphaPairs[0].secondResult, 1);
+
+    program->glView.rotY = 30.0f;
+    program->click(Cfd, 1057);
+    QVERIFY2(program->ui.messages.empty(),
+             qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+    QCOMPARE(program->glView.rotY, 0.0f);
+    for (int id : {1095, 1096, 1097, 1103})
+        QVERIFY(checkBox(id)->isEnabled());
+    QCOMPARE(int(model.dcpAlphaSections.size()), strips);
+
+    // Three files per pair; each kind numbers its lines on from one file to the next.
+    std::size_t stations = 0;
+    for (const auto& section : model.dcpAlphaSections)
+        stations += section.size();
+    const struct {
+        const char* suffix;
+        int lines;
+    } kinds[] = {{"_CP.dat", int(stations)}, {"_CL.dat", strips}, {"_XCA.dat", strips}};
+    for (const auto& kind : kinds) {
+        const QList<int> first = lineNumbers(folder.filePath(QStringLiteral("alfa2_alfa4_2") + kind.suffix));
+        const QList<int> second = lineNumbers(folder.filePath(QStringLiteral("alfa4_alfa2_-2") + kind.suffix));
+        QCOMPARE(first.size(), kind.lines);
+        QCOMPARE(second.size(), kind.lines);
+        QCOMPARE(first.front(), 1);
+        QCOMPARE(second.front(), kind.lines + 1);
+        QCOMPARE(second.back(), 2 * kind.lines);
+    }
+
+    // The view shows the surface, the planes and the sections.
+    checkBox(1095)->click();
+    QVERIFY(program->window.displayToggles().showFoilSections);
+    const PixelCensus census(program->window.view(Cfd)->grabFramebuffer());
+    QVERIFY(census.white > 50);  // surface edges
+    if (qEnvironmentVariableIsSet("CFD_SCREENSHOT")) {  // the picture of the tab in docs/
+        views::GlView& camera = program->glView;
+        camera.rotX = 60.0f;
+        camera.zoom = 34.0f;
+        camera.pivotX = 12.5f;
+        camera.pivotY = -8.0f;
+        program->window.view(Cfd)->grabFramebuffer();
+        program->window.grab().save(qEnvironmentVariable("CFD_SCREENSHOT"));
+    }
+
+    // The AeroModel tab takes them as the wing's reference data.
+    program->window.tabBar()->setCurrentIndex(AeroModel);
+    const struct {
+        const char* suffix;
+        int choose, ok, statusColumn;
+    } reads[] = {{"_CP.dat", 1013, 1018, 1}, {"_CL.dat", 1017, 1019, 2}, {"_XCA.dat", 1021, 1022, 3}};
+    auto* status = program->control<QTreeWidget>(AeroModel, 1251);
+    for (const auto& r : reads) {
+        program->ui.files.push_back(folder.filePath(QStringLiteral("alfa2_alfa4_2") + r.suffix));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+        QVERIFY2(program->ui.messages.empty(),
+                 qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+        QCOMPARE(status->topLevelItem(0)->text(r.statusColumn), QStringLiteral("OK"));
+    }
+    QCOMPARE(model.tunnelPoints[aero::WingSurface].size(), stations);
+    QCOMPARE(int(model.refClCurves[aero::WingSurface].size()), strips);
+    QCOMPARE(int(model.refXcpCurves[aero::WingSurface].size()), strips);
+    // "%8.3f" of the lift value of the first section.
+    QVERIFY(std::abs(model.refClCurves[aero::WingSurface][0].value -
+                     model.dcpAlphaCurves[0][0].values[0]) <= 0.0005 + 1e-6);
+}
+
+void CfdPanelTest::runStopsAtAResultFileThatDoesNotFit()
+{
+    QTemporaryDir folder;
+    readSurface(exampleSurface);
+    copyExampleResults(folder);
+    QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a CFD solution\n");
+    notes.close();
+    chooseResults(notes.fileName());
+    addPair(QStringLiteral("alfa2.dat"), QStringLiteral("alfa4.dat"), QStringLiteral("2"));
+
+    program->click(Cfd, 1057);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("notes.txt")));
+    QVERIFY(!checkBox(1095)->isEnabled());
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))));
+    QVERIFY(program->model.cfdTriangles[0].values1.empty());
+
+    // Without it the run goes through.
+    selectOnly(list(1058), QStringLiteral("notes.txt"));
+    program->click(Cfd, 1084);
+    QCOMPARE(itemTexts(list(1058)), QStringList({"alfa2.dat", "alfa4.dat"}));
+    program->click(Cfd, 1057);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))));
+}
+
+void CfdPanelTest::planesAreAddedSelectedModifiedAndRemoved()
+{
+    aero::AeroModelData& model = program->model;
+    typePlane({"1,5", "-2", "0.1", "3", "-2", "0", "1.5", "-2", "1"});
+    program->click(Cfd, 1062);
+    typePlane({"0", "-4", "0", "3", "-4", "0", "0", "-4", "1"});
+    program->click(Cfd, 1062);
+    QCoreApplication::processEvents();
+    QCOMPARE(itemTexts(list(1059)), QStringList({"Plane 0", "Plane 1"}));
+    QCOMPARE(list(1059)->currentRow(), 1);
+    QCOMPARE(model.cutPlanes[0].p1[0], 1.5);
+    QCOMPARE(model.cutPlanes[0].p1[2], double(0.1f));
+    QCOMPARE(int(model.cutPlaneVertices.count), 8);
+    QCOMPARE(int(model.cutPlaneVertices.vertices[4].r), 255);  // Plane 1 selected
+
+    // Picking Plane 0 shows its points as stored.
+    list(1059)->setCurrentRow(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit(1063)->text(), QStringLiteral("  1.5000"));
+    QCOMPARE(edit(1065)->text(), QStringLiteral("  0.1000"));
+    QCOMPARE(edit(1073)->text(), QStringLiteral("  1.0000"));
+    QCOMPARE(int(model.cutPlaneVertices.vertices[0].r), 255);
+
+    edit(1064)->setText(QStringLiteral("-3"));
+    program->click(Cfd, 1070);
+    QCoreApplication::processEvents();
+    QCOMPARE(model.cutPlanes[0].p1[1], -3.0);
+    QCOMPARE(list(1059)->count(), 2);
+
+    program->click(Cfd, 1061);
+    QCoreApplication::processEvents();
+    QCOMPARE(int(model.cutPlanes.size()), 1);
+    QCOMPARE(model.cutPlanes[0].p1[1], -4.0);
+    QCOMPARE(itemTexts(list(1059)), QStringList({"Plane 0"}));
+    QCOMPARE(edit(1064)->text(), QStringLiteral(" -4.0000"));
+
+    // Removing the last plane leaves nothing drawn.
+    program->click(Cfd, 1061);
+    QCoreApplication::processEvents();
+    QVERIFY(model.cutPlanes.empty());
+    QCOMPARE(int(model.cutPlaneVertices.count), 0);
+    QVERIFY(program->ui.messages.empty());
+}
+
+void CfdPanelTest::planeCommandsWithoutAPlaneOrNumberAreRefused()
+{
+    aero::AeroModelData& model = program->model;
+    typePlane({"0", "-4", "0", "3", "-4", "0", "0", "-4", "1"});
+    program->click(Cfd, 1061);
+    program->click(Cfd, 1070);
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QVERIFY(program->ui.messages[0].text.startsWith(QStringLiteral("There are no cut planes to remove")));
+    QVERIFY(program->ui.messages[1].text.startsWith(QStringLiteral("There are no cut planes to modify")));
+
+    program->click(Cfd, 1062);
+    edit(1068)->setText(QStringLiteral("0,7x"));
+    program->click(Cfd, 1062);
+    program->click(Cfd, 1070);
+    QCOMPARE(int(program->ui.messages.size()), 4);
+    QVERIFY(program->ui.messages[2].text.contains(QStringLiteral("\"Point 2 z\" holds \"0,7x\"")));
+    QCOMPARE(int(model.cutPlanes.size()), 1);
+    QCOMPARE(model.cutPlanes[0].p2[2], 0.0);
+}
+
+void CfdPanelTest::pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne()
+{
+    QTemporaryDir folder;
+    aero::AeroModelData& model = program->model;
+    readSurface(exampleSurface);
+    chooseResults(copyExampleResults(folder));
+    QVERIFY(program->control(Cfd, 1057)->isEnabled());
+
+    // With both entries selected, "First AoA" takes the last; none leaves the edit.
+    list(1058)->selectAll();
+    program->click(Cfd, 1098);
+    QCOMPARE(edit(1076)->text(), QStringLiteral("alfa4.dat"));
+    list(1058)->clearSelection();
+    program->click(Cfd, 1099);
+    QCOMPARE(edit(1077)->text(), QString());
+
+    const struct {
+        const char *first, *second, *angle, *told;
+    } refused[] = {
+        {"alfa2.dat", "alfa6.dat", "2", "\"alfa6.dat\" is not in the list"},
+        {"alfa2.dat", "alfa4.dat", "0", "angle step"},
+        {"alfa2.dat", "alfa4.dat", "2 deg", "\"Delta Angle [degree]\" holds"},
+    };
+    for (const auto& r : refused) {
+        program->ui.messages.clear();
+        edit(1076)->setText(QString::fromUtf8(r.first));
+        edit(1077)->setText(QString::fromUtf8(r.second));
+        edit(1054)->setText(QString::fromUtf8(r.angle));
+        program->click(Cfd, 1071);
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QVERIFY2(program->ui.messages[0].text.contains(QString::fromUtf8(r.told)),
+                 qPrintable(program->ui.messages[0].text));
+        QCOMPARE(list(1052)->count(), 0);
+        QVERIFY(model.dcpAlphaPairs.empty());
+    }
+    program->ui.messages.clear();
+
+    addPair(QStringLiteral("alfa2.dat"), QStringLiteral("alfa4.dat"), QStringLiteral("2"));
+    addPair(QStringLiteral("alfa2.dat"), QStringLiteral("alfa4.dat"), QStringLiteral("2,5"));
+    addPair(QStringLiteral("alfa4.dat"), QStringLiteral("alfa2.dat"), QStringLiteral("-2"));
+    QCOMPARE(itemTexts(list(1052)), QStringList({"alfa2_alfa4_2", "alfa2_alfa4_2,5", "alfa4_alfa2_-2"}));
+    QCOMPARE(model.dcpAlphaPairs[1].angleStep, 2.5);
+
+    // "Remove dCP" takes the selected pair, and nothing without one.
+    list(1052)->clearSelection();
+    program->click(Cfd, 1083);
+    QCOMPARE(list(1052)->count(), 3);
+    list(1052)->item(1)->setSelected(true);
+    program->click(Cfd, 1083);
+    QCOMPARE(itemTexts(list(1052)), QStringList({"alfa2_alfa4_2", "alfa4_alfa2_-2"}));
+    QCOMPARE(int(model.dcpAlphaPairs.size()), 2);
+    QCOMPARE(model.dcpAlphaPairs[1].angleStep, -2.0);
+
+    // "Plot" shows the result file with the focus and the selected pair.
+    program->click(Cfd, 1057);
+    list(1058)->setCurrentRow(1);
+    list(1052)->setCurrentRow(0);
+    program->click(Cfd, 1078);
+    QCOMPARE(model.cfdShownCut, 1);
+    QCOMPARE(model.cfdShownPair, 0);
+    list(1052)->setCurrentRow(1);
+    program->click(Cfd, 1078);
+    QCOMPARE(model.cfdShownPair, 1);
+    QVERIFY(program->ui.messages.empty());
+}
+
+// A long read hands the event loop its timers and repaints as it goes.
+void CfdPanelTest::longSurfaceReadLetsTheWindowRepaint()
+{
+    QTemporaryDir folder;
+    const std::filesystem::path path = folder.filePath(QStringLiteral("large.dat")).toStdString();
+    QVERIFY(testing_support::writeCfdWing(path, testing_support::cfdWingOfSize(20000), "wing",
+                                          [](double, double, double) { return 0.0; }));
+    program->ui.files.push_back(QString::fromStdString(path.string()));
+    program->click(Cfd, 1050);
+    list(1074)->selectAll();
+    program->click(Cfd, 1100);
+
+    auto* bar = program->control<QProgressBar>(Cfd, 1053);
+    QList<int> seen;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, [&] { seen << bar->value(); });
+    ticks.start(0);
+    program->click(Cfd, 1051);
+    ticks.stop();
+    QVERIFY(program->model.cfdTriangles.size() > 15000);
+    QVERIFY(!seen.isEmpty());
+    QVERIFY(std::any_of(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < bar->maximum(); }));
+}
+
+QTEST_MAIN(CfdPanelTest)
+#include "test_cfd_panel.moc"
