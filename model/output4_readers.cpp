@@ -19,17 +19,17 @@ bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n
 {
     resizeZeroed(staging, n, n);
     model.ui->progressBegin(static_cast<unsigned>(n));
-    Output4Record record;
-    while (reader.nextRecord(record)) {
-        if (record.column < n) {
+    reader.readRecords(
+        [&](const Output4Record& record) {
+            if (record.column >= n)
+                return;
             for (std::size_t k = 0; k < record.values.size(); ++k) {
                 const std::int64_t row = record.firstRow + static_cast<std::int64_t>(k);
                 if (row < n)
                     store(staging[record.column][row], record.values[k]);
             }
-        }
-        model.ui->progressStep();
-    }
+        },
+        [&] { model.ui->progressStep(); });
     if (!reader.error().empty()) {
         model.ui->message(reader.error(), caption, common::MessageIcon::Error);
         return false;
