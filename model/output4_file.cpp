@@ -324,12 +324,14 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
     double real = 0.0;
     for (std::size_t lineNumber = pending.firstLine; lines.next(line); ++lineNumber) {
         for (std::size_t k = 0; k < perLine && taken < pending.words; ++k, ++taken) {
-            const std::size_t first = k * width + 1;
-            const std::string_view field = common::columns(line, first, first + width - 1);
+            // Columns k * width + 1 .. (k + 1) * width, as far as the line goes.
+            const std::size_t begin = k * width;
+            const std::string_view field =
+                begin < line.size() ? line.substr(begin, std::min(width, line.size() - begin)) : std::string_view();
             const std::optional<double> value = fieldValue(field);
             if (!value)
-                return "line " + std::to_string(lineNumber) + ", columns " + std::to_string(first) + "-" +
-                       std::to_string(first + width - 1) + ": \"" + std::string(field) + "\" is not a number.";
+                return "line " + std::to_string(lineNumber) + ", columns " + std::to_string(begin + 1) + "-" +
+                       std::to_string(begin + width) + ": \"" + std::string(field) + "\" is not a number.";
             if (pending.endRecord)
                 continue;
             if (taken % 2 == 0)

@@ -66,16 +66,17 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
                     to = common::toSingle(v.real());
                 }))
                 return false;
-            std::swap(model.aic, staging);
+            exchangeStorage(model.aic, staging);
             ensureShape(model.wkk, n, n);
             return true;
         }
         alglib::complex_2d_array staging;
         if (!readRecords(model, reader, n, staging, [](alglib::complex& to, const std::complex<double>& v) {
-                to = alglib::complex(v.real(), v.imag());
+                to.x = v.real();
+                to.y = v.imag();
             }))
             return false;
-        std::swap(model.ajj, staging);
+        exchangeStorage(model.ajj, staging);
         return true;
     });
 }
