@@ -11,6 +11,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <omp.h>
 #include <unistd.h>
 
@@ -50,17 +51,25 @@ std::int64_t writeFile(std::int64_t n, Kind kind)
     return static_cast<std::int64_t>(std::filesystem::file_size(benchFile()));
 }
 
+// The file in memory of its own, in huge pages where the system gives them,
+// as the reader holds it.
 struct FileBytes {
-    std::unique_ptr<char[]> data;
+    struct Unmap {
+        std::size_t size;
+        void operator()(char* pages) const { ::munmap(pages, size); }
+    };
+    std::unique_ptr<char, Unmap> data;
     std::size_t size = 0;
 };
 
 FileBytes readWhole(const std::filesystem::path& path)
 {
     FileBytes bytes;
-    const int descriptor = ::open(path.c_str(), O_RDONLY);
     const auto size = std::filesystem::file_size(path);
-    bytes.data = std::make_unique_for_overwrite<char[]>(size);
+    void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ::madvise(pages, size, MADV_HUGEPAGE);
+    bytes.data = std::unique_ptr<char, FileBytes::Unmap>(static_cast<char*>(pages), FileBytes::Unmap{size});
+    const int descriptor = ::open(path.c_str(), O_RDONLY);
     while (bytes.size < size) {
         const ssize_t got = ::read(descriptor, bytes.data.get() + bytes.size, size - bytes.size);
         if (got <= 0)

@@ -11,11 +11,12 @@ namespace common {
 
 namespace {
 
-// Spins of an idle thread before it sleeps. libgomp's default spins for about
-// 0.3 s; this keeps the speed of a quiet machine and gives the cores back
-// quickly on a busy one.
+// Spins of an idle thread before it sleeps: tens of microseconds rather than
+// libgomp's default of a large part of a second. On a loaded machine a
+// 1,000 x 1,000 inverse took 0.15 s with it, 0.5 s with 10,000 and 10 s with
+// the default; passive waiting, no spin at all, costs speed on a quiet one.
 constexpr const char* spinCountVariable = "GOMP_SPINCOUNT";
-constexpr const char* spinCount = "10000";
+constexpr const char* spinCount = "1000";
 
 // The program's own arguments, as the kernel keeps them.
 std::vector<std::string> commandLine()

@@ -17,7 +17,7 @@ namespace common {
 // or the program could not be started again (it then runs on as it is).
 void settleThreadWaitPolicy();
 
-// The setting this process runs with, e.g. "GOMP_SPINCOUNT=10000", for test
+// The setting this process runs with, e.g. "GOMP_SPINCOUNT=1000", for test
 // and benchmark reports.
 std::string threadWaitPolicy();
 

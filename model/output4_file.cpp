@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,10 +183,10 @@ bool Output4Reader::loadFile()
         return readError();
     std::size_t capacity = static_cast<std::size_t>(std::max<off_t>(0, status.st_size)) + 1;
     try {
-        content_ = std::make_unique_for_overwrite<char[]>(capacity);
+        content_ = allocatePages(capacity);
         for (;;) {
             if (size_ == capacity) {
-                auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+                auto larger = allocatePages(2 * capacity);
                 std::memcpy(larger.get(), content_.get(), size_);
                 content_ = std::move(larger);
                 capacity *= 2;
@@ -205,6 +206,23 @@ bool Output4Reader::loadFile()
     }
     ::close(descriptor);
     return true;
+}
+
+// Whole files take hundreds of megabytes: in huge pages where the system gives
+// them, since on a virtual machine a fault per 4 KB page costs more than
+// reading the file.
+std::unique_ptr<char, Output4Reader::ReleasePages> Output4Reader::allocatePages(std::size_t size)
+{
+    void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(pages, size, MADV_HUGEPAGE);
+    return std::unique_ptr<char, ReleasePages>(static_cast<char*>(pages), ReleasePages{size});
+}
+
+void Output4Reader::ReleasePages::operator()(char* pages) const
+{
+    ::munmap(pages, size);
 }
 
 bool Output4Reader::readHeader(Output4Header& header)
@@ -562,7 +580,8 @@ bool writeComplexOutput4Ascii(const std::filesystem::path& path, const alglib::c
     file.printf("%8d%8d       1       4%-8.8s1P,5E16.9\n", static_cast<int>(records),
                 static_cast<int>(rows), name.c_str());
     // Records are formatted in parallel, a batch at a time, and written in order.
-    const auto recordBytes = static_cast<std::size_t>(33 * rows + 26);
+    // A value takes two 16-character fields and a fifth of a line end each.
+    const auto recordBytes = static_cast<std::size_t>(33 * rows + 25);
     const auto batch = static_cast<alglib::ae_int_t>(std::clamp<std::size_t>(batchBytes / recordBytes, 1, batchRecords));
     std::vector<std::string> texts(static_cast<std::size_t>(std::min(batch, records)));
     for (alglib::ae_int_t start = 0; start < records; start += batch) {

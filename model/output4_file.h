@@ -79,7 +79,13 @@ private:
 
     std::filesystem::path path_;
     Format format_;
-    std::unique_ptr<char[]> content_;
+    // The file's bytes, in memory of their own (see allocatePages).
+    struct ReleasePages {
+        std::size_t size;
+        void operator()(char* pages) const;
+    };
+    static std::unique_ptr<char, ReleasePages> allocatePages(std::size_t size);
+    std::unique_ptr<char, ReleasePages> content_;
     std::size_t size_ = 0;
     std::size_t position_ = 0;   // next unread byte of content_
     std::size_t lineNumber_ = 0; // ASCII: 1-based number of the line last read

@@ -1,5 +1,11 @@
 #include "model/output4_readers.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "common/numbers.h"
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
@@ -13,11 +19,31 @@ const char* const caption = "Problema";
 
 enum class Target { Aic, Ajj };
 
+// An n x n matrix of zeros. Its storage is offered huge pages before it is
+// first touched: on a virtual machine the faults of 4 KB pages of a
+// whole-aircraft matrix cost more than reading its file.
+template <class Matrix>
+void zeroedForRecords(Matrix& staging, alglib::ae_int_t n)
+{
+    staging.setlength(n, n);
+    if (n == 0)
+        return;
+    const auto rowBytes = static_cast<std::size_t>(n) * sizeof(staging[0][0]);
+    const auto first = reinterpret_cast<std::uintptr_t>(&staging[0][0]);
+    const auto last = reinterpret_cast<std::uintptr_t>(&staging[n - 1][0]) + rowBytes;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (first + page - 1) / page * page;
+    if (last > start + page)
+        ::madvise(reinterpret_cast<void*>(start), (last - start) / page * page, MADV_HUGEPAGE);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        std::memset(static_cast<void*>(&staging[i][0]), 0, rowBytes);
+}
+
 template <class Matrix, class Store>
 bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n, Matrix& staging,
                  Store store)
 {
-    resizeZeroed(staging, n, n);
+    zeroedForRecords(staging, n);
     model.ui->progressBegin(static_cast<unsigned>(n));
     reader.readRecords(
         [&](const Output4Record& record) {

@@ -61,6 +61,16 @@ inline std::string valueField(std::mt19937& random)
     }
 }
 
+inline alglib::complex_2d_array zeroMatrix(int n)
+{
+    alglib::complex_2d_array m;
+    m.setlength(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            m[i][j] = alglib::complex(0.0, 0.0);
+    return m;
+}
+
 }  // namespace output4_detail
 
 // An ASCII file of an n x n complex matrix in the 1P,5E16.9 layout with what
@@ -71,10 +81,7 @@ inline Output4TestFile asciiOutput4TestFile(int n, const std::string& eol, std::
     using namespace output4_detail;
     std::mt19937 random(seed);
     Output4TestFile file;
-    file.expected.setlength(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            file.expected[i][j] = alglib::complex(0.0, 0.0);
+    file.expected = zeroMatrix(n);
     std::string& text = file.content;
     text = integerField(n) + integerField(n) + "       1       4AJJ     1P,5E16.9" + eol;
     auto addRecord = [&](int column, int firstRow, int count) {
@@ -112,12 +119,10 @@ inline Output4TestFile asciiOutput4TestFile(int n, const std::string& eol, std::
 // finite double.
 inline Output4TestFile binaryOutput4TestFile(int n, std::uint32_t seed)
 {
+    using namespace output4_detail;
     std::mt19937_64 random(seed);
     Output4TestFile file;
-    file.expected.setlength(n, n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            file.expected[i][j] = alglib::complex(0.0, 0.0);
+    file.expected = zeroMatrix(n);
     auto record = [&](const std::vector<std::int64_t>& words, const std::vector<double>& values) {
         const auto length = static_cast<std::int32_t>(8 * (words.size() + values.size()));
         std::string bytes(reinterpret_cast<const char*>(&length), 4);
