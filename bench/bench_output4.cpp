@@ -106,7 +106,7 @@ void BM_ReadBinaryFileBaseline(benchmark::State& state)
 }
 
 // Every blank-separated word of the text through from_chars, the text cut into
-// one piece per thread at line ends.
+// one slice per thread at line ends.
 void BM_FromCharsPassBaseline(benchmark::State& state)
 {
     const std::int64_t bytes = writeFile(state.range(0), Kind::Ascii);
@@ -115,16 +115,16 @@ void BM_FromCharsPassBaseline(benchmark::State& state)
         double sum = 0.0;
 #pragma omp parallel reduction(+ : sum)
         {
-            const std::size_t pieces = static_cast<std::size_t>(omp_get_num_threads());
-            const std::size_t piece = static_cast<std::size_t>(omp_get_thread_num());
+            const std::size_t slices = static_cast<std::size_t>(omp_get_num_threads());
+            const std::size_t slice = static_cast<std::size_t>(omp_get_thread_num());
             const char* const all = text.data.get();
             auto lineStart = [&](std::size_t at) {
                 while (at > 0 && at < text.size && all[at - 1] != '\n')
                     ++at;
                 return std::min(at, text.size);
             };
-            const char* p = all + lineStart(text.size * piece / pieces);
-            const char* const end = all + lineStart(text.size * (piece + 1) / pieces);
+            const char* p = all + lineStart(text.size * slice / slices);
+            const char* const end = all + lineStart(text.size * (slice + 1) / slices);
             while (p < end) {
                 while (p < end && (*p == ' ' || *p == '\n'))
                     ++p;
