@@ -87,22 +87,12 @@ void finish(benchmark::State& state, std::int64_t bytes)
     std::filesystem::remove(benchFile());
 }
 
-void readFile(benchmark::State& state, Kind kind)
+void BM_ReadFileBaseline(benchmark::State& state, Kind kind)
 {
     const std::int64_t bytes = writeFile(state.range(0), kind);
     for (auto _ : state)
         benchmark::DoNotOptimize(readWhole(benchFile()).data.get());
     finish(state, bytes);
-}
-
-void BM_ReadFileBaseline(benchmark::State& state)
-{
-    readFile(state, Kind::Ascii);
-}
-
-void BM_ReadBinaryFileBaseline(benchmark::State& state)
-{
-    readFile(state, Kind::Binary);
 }
 
 // Every blank-separated word of the text through from_chars, the text cut into
@@ -139,7 +129,7 @@ void BM_FromCharsPassBaseline(benchmark::State& state)
     finish(state, bytes);
 }
 
-void readAjj(benchmark::State& state, Kind kind)
+void BM_ReadAjj(benchmark::State& state, Kind kind)
 {
     const std::int64_t bytes = writeFile(state.range(0), kind);
     aero::AeroModelData model;
@@ -148,16 +138,6 @@ void readAjj(benchmark::State& state, Kind kind)
         benchmark::DoNotOptimize(kind == Kind::Ascii ? aero::readAjjOp4Ascii(model, benchFile())
                                                      : aero::readAjjOp4Binary(model, benchFile()));
     finish(state, bytes);
-}
-
-void BM_ReadAjj(benchmark::State& state)
-{
-    readAjj(state, Kind::Ascii);
-}
-
-void BM_ReadAjjBinary(benchmark::State& state)
-{
-    readAjj(state, Kind::Binary);
 }
 
 void BM_WriteBytesBaseline(benchmark::State& state)
@@ -188,11 +168,11 @@ void sizes(benchmark::internal::Benchmark* b)
 
 }  // namespace
 
-BENCHMARK(BM_ReadFileBaseline)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadFileBaseline, ascii, Kind::Ascii)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FromCharsPassBaseline)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadAjj)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadBinaryFileBaseline)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadAjjBinary)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadAjj, ascii, Kind::Ascii)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadFileBaseline, binary, Kind::Binary)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ReadAjj, binary, Kind::Binary)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteBytesBaseline)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteAjj)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
