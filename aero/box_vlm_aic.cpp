@@ -96,7 +96,7 @@ bool computeBoxVlmAic(AeroModelData& model)
 
     assembleBoxInfluence(model, beta, influence);
 
-    const linalg::Result inverted = linalg::invert(influence);
+    const linalg::Result inverted = linalg::invertInPlace(influence);
     if (!inverted) {
         model.ui->message("The influence matrix of the boxes cannot be inverted: " + inverted.message +
                               " Check the model for coincident or degenerate boxes.",
@@ -104,17 +104,26 @@ bool computeBoxVlmAic(AeroModelData& model)
         return false;
     }
 
+    // Rows of the inverse from circulation to pressure jump, in blocks on all
+    // threads, progress told between blocks.
     model.ui->progressBegin(static_cast<unsigned>(n));
-    for (alglib::ae_int_t i = 0; i < n; ++i) {
-        const AeroBox& box = boxes[static_cast<std::size_t>(i)];
-        const double span = std::sqrt((box.corner1[1] - box.corner4[1]) * (box.corner1[1] - box.corner4[1]) +
-                                      (box.corner1[2] - box.corner4[2]) * (box.corner1[2] - box.corner4[2]));
-        const double scale = (2.0 / beta) * (span / box.area);
-        for (alglib::ae_int_t j = 0; j < n; ++j)
-            influence[i][j] *= scale;
-        model.ui->progressStep();
+    constexpr alglib::ae_int_t block = 256;
+    for (alglib::ae_int_t start = 0; start < n; start += block) {
+        const alglib::ae_int_t end = std::min(n, start + block);
+#pragma omp parallel for schedule(static)
+        for (alglib::ae_int_t i = start; i < end; ++i) {
+            const AeroBox& box = boxes[static_cast<std::size_t>(i)];
+            const double span = std::sqrt((box.corner1[1] - box.corner4[1]) * (box.corner1[1] - box.corner4[1]) +
+                                          (box.corner1[2] - box.corner4[2]) * (box.corner1[2] - box.corner4[2]));
+            const double scale = (2.0 / beta) * (span / box.area);
+            double* row = &influence[i][0];
+            for (alglib::ae_int_t j = 0; j < n; ++j)
+                row[j] *= scale;
+        }
+        for (alglib::ae_int_t i = start; i < end; ++i)
+            model.ui->progressStep();
     }
-    std::swap(model.aic, influence);
+    exchangeStorage(model.aic, influence);
     return true;
 }
 

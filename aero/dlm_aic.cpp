@@ -143,14 +143,14 @@ bool computeDlmAic(AeroModelData& model, double k, double mach, double b)
 
     linalg::Result inverted;
     if (!withMemoryCheck(*model.ui, "inverting the doublet-lattice AIC", caption, [&] {
-            inverted = linalg::invert(matrix);
+            inverted = linalg::invertInPlace(matrix);
             return true;
         }))
         return false;
     if (!inverted)
         return refuse(model, "The doublet-lattice normal-wash matrix cannot be inverted: " + inverted.message +
                                  " Check the model for coincident or degenerate boxes.");
-    std::swap(model.ajj, matrix);
+    exchangeStorage(model.ajj, matrix);
     return true;
 }
 

@@ -1,14 +1,18 @@
 // The box model's AIC at whole-aircraft sizes: the influence assembly on one
-// thread (baseline) and on all threads, and the inverse through the LAPACK
-// facade against ALGLIB's own serial rmatrixinverse in the same run.
+// thread (baseline) and on all threads, the inverse through the LAPACK facade
+// against ALGLIB's own serial rmatrixinverse, and the whole "AIC - Generate"
+// command against a bare dgetrf + dgetri of the same influence matrix, all in
+// the same run.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <omp.h>
 
 #include <libalglib/linalg.h>
+#include <lapacke.h>
 
 #include "aero/box_vlm_aic.h"
 #include "bench/bench_sizes.h"
@@ -91,10 +95,40 @@ void BM_InverseFacade(benchmark::State& state)
     }
 }
 
+void BM_BareLapackInverseBaseline(benchmark::State& state)
+{
+    const alglib::real_2d_array influence = influenceOf(state.range(0));
+    const auto n = static_cast<lapack_int>(influence.rows());
+    std::vector<double> work(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (lapack_int i = 0; i < n; ++i)
+            std::copy_n(&influence[i][0], n, work.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(n));
+        state.ResumeTiming();
+        LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, work.data(), n, pivots.data());
+        LAPACKE_dgetri(LAPACK_COL_MAJOR, n, work.data(), n, pivots.data());
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.counters["threads"] = omp_get_max_threads();
+}
+
+void BM_VlmAic(benchmark::State& state)
+{
+    aero::AeroModelData model;
+    makeWing(model, state.range(0));
+    model.mach = 0.6f;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(aero::computeBoxVlmAic(model));
+    state.counters["threads"] = omp_get_max_threads();
+}
+
 }  // namespace
 
 BENCHMARK(BM_AssembleOneThreadBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssembleAllThreads)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InverseAlglibBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InverseFacade)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLapackInverseBaseline)->Apply([](auto* b) { applySizes(b, {1000, 4000}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VlmAic)->Apply([](auto* b) { applySizes(b, {1000, 4000}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

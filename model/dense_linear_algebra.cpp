@@ -102,38 +102,84 @@ std::vector<Lapack> squareCopy(const Matrix& a)
 // matrix that is singular to working precision, where an exact zero pivot is
 // rare. (LAPACK's condition estimate costs a third of the inverse at 4,000.)
 template <class Lapack, class Magnitude>
-bool nearlySingular(const std::vector<Lapack>& lu, ae_int_t n, Magnitude magnitude)
+bool nearlySingular(const Lapack* lu, ae_int_t n, lapack_int ld, Magnitude magnitude)
 {
     double smallest = magnitude(lu[0]);
     double largest = smallest;
     for (ae_int_t i = 1; i < n; ++i) {
-        const double d = magnitude(lu[static_cast<std::size_t>(i * n + i)]);
+        const double d = magnitude(lu[static_cast<std::size_t>(i * ld + i)]);
         smallest = std::min(smallest, d);
         largest = std::max(largest, d);
     }
     return !(smallest > static_cast<double>(n) * DBL_EPSILON * largest);
 }
 
-// LU factors in place; a matrix singular to working precision is refused.
-Result factorize(std::vector<double>& lu, ae_int_t n, std::vector<lapack_int>& pivots)
+// LU factors in place of the n x n matrix at `lu` (column-major, leading
+// dimension ld); a matrix singular to working precision is refused.
+Result factorize(double* lu, ae_int_t n, lapack_int ld, std::vector<lapack_int>& pivots)
 {
-    const lapack_int ld = static_cast<lapack_int>(n);
+    const auto order = static_cast<lapack_int>(n);
     pivots.resize(static_cast<std::size_t>(n));
-    if (LAPACKE_dgetrf(LAPACK_COL_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
-        nearlySingular(lu, n, [](double d) { return std::fabs(d); }))
+    if (LAPACKE_dgetrf(LAPACK_COL_MAJOR, order, order, lu, ld, pivots.data()) != 0 ||
+        nearlySingular(lu, n, ld, [](double d) { return std::fabs(d); }))
         return singular(n);
     return ok();
 }
 
-Result factorize(std::vector<lapack_complex_double>& lu, ae_int_t n, std::vector<lapack_int>& pivots)
+Result factorize(lapack_complex_double* lu, ae_int_t n, lapack_int ld, std::vector<lapack_int>& pivots)
 {
-    const lapack_int ld = static_cast<lapack_int>(n);
+    const auto order = static_cast<lapack_int>(n);
     pivots.resize(static_cast<std::size_t>(n));
-    if (LAPACKE_zgetrf(LAPACK_COL_MAJOR, ld, ld, lu.data(), ld, pivots.data()) != 0 ||
-        nearlySingular(lu, n, [](const lapack_complex_double& d) {
+    if (LAPACKE_zgetrf(LAPACK_COL_MAJOR, order, order, lu, ld, pivots.data()) != 0 ||
+        nearlySingular(lu, n, ld, [](const lapack_complex_double& d) {
             return std::abs(reinterpret_cast<const std::complex<double>&>(d));
         }))
         return singular(n);
+    return ok();
+}
+
+lapack_int inverseFromFactors(double* lu, lapack_int n, lapack_int ld, const std::vector<lapack_int>& pivots)
+{
+    return LAPACKE_dgetri(LAPACK_COL_MAJOR, n, lu, ld, pivots.data());
+}
+
+lapack_int inverseFromFactors(lapack_complex_double* lu, lapack_int n, lapack_int ld,
+                              const std::vector<lapack_int>& pivots)
+{
+    return LAPACKE_zgetri(LAPACK_COL_MAJOR, n, lu, ld, pivots.data());
+}
+
+// Inverts the n x n matrix at `a` (leading dimension ld) where it lies. Called
+// on row-major storage it inverts the transpose, which read row-major is the
+// inverse (see squareCopy).
+template <class Lapack>
+Result invertStored(Lapack* a, ae_int_t n, lapack_int ld)
+{
+    std::vector<lapack_int> pivots;
+    if (Result factored = factorize(a, n, ld, pivots); !factored)
+        return factored;
+    if (inverseFromFactors(a, static_cast<lapack_int>(n), ld, pivots) != 0)
+        return singular(n);
+    return ok();
+}
+
+// a := inverse(a); on failure `a` is kept when `keep`, and left as LAPACK left
+// it otherwise.
+template <class Lapack, class Matrix>
+Result invertSquare(Matrix& a, bool keep)
+{
+    const ae_int_t n = a.rows();
+    if (a.cols() != n)
+        return badShape("inverse of a non-square matrix");
+    if (n == 0)
+        return ok();
+    if (!keep)
+        return invertStored(reinterpret_cast<Lapack*>(&a[0][0]), n, stride(a));
+    std::vector<Lapack> work = squareCopy<Lapack>(a);
+    if (Result inverted = invertStored(work.data(), n, static_cast<lapack_int>(n)); !inverted)
+        return inverted;
+    for (ae_int_t i = 0; i < n; ++i)
+        std::copy_n(work.data() + i * n, n, reinterpret_cast<Lapack*>(&a[i][0]));
     return ok();
 }
 
@@ -163,7 +209,7 @@ Result solveByTransposedFactors(const Matrix& a, Matrix& b)
         return ok();
     std::vector<Lapack> lu = squareCopy<Lapack>(a);
     std::vector<lapack_int> pivots;
-    if (Result factored = factorize(lu, n, pivots); !factored)
+    if (Result factored = factorize(lu.data(), n, static_cast<lapack_int>(n), pivots); !factored)
         return factored;
     const ae_int_t m = b.cols();
     std::vector<Lapack> columns(static_cast<std::size_t>(n * m));
@@ -213,40 +259,22 @@ Result singularValueDecomposition(const alglib::real_2d_array& a, char job, algl
 
 Result invert(alglib::real_2d_array& a)
 {
-    const ae_int_t n = a.rows();
-    if (a.cols() != n)
-        return badShape("inverse of a non-square matrix");
-    if (n == 0)
-        return ok();
-    std::vector<double> work = squareCopy<double>(a);
-    std::vector<lapack_int> pivots;
-    if (Result factored = factorize(work, n, pivots); !factored)
-        return factored;
-    const lapack_int ld = static_cast<lapack_int>(n);
-    if (LAPACKE_dgetri(LAPACK_COL_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
-        return singular(n);
-    for (ae_int_t i = 0; i < n; ++i)
-        std::copy_n(work.data() + i * n, n, &a[i][0]);
-    return ok();
+    return invertSquare<double>(a, true);
 }
 
 Result invert(alglib::complex_2d_array& a)
 {
-    const ae_int_t n = a.rows();
-    if (a.cols() != n)
-        return badShape("inverse of a non-square matrix");
-    if (n == 0)
-        return ok();
-    std::vector<lapack_complex_double> work = squareCopy<lapack_complex_double>(a);
-    std::vector<lapack_int> pivots;
-    if (Result factored = factorize(work, n, pivots); !factored)
-        return factored;
-    const lapack_int ld = static_cast<lapack_int>(n);
-    if (LAPACKE_zgetri(LAPACK_COL_MAJOR, ld, work.data(), ld, pivots.data()) != 0)
-        return singular(n);
-    for (ae_int_t i = 0; i < n; ++i)
-        std::copy_n(work.data() + i * n, n, reinterpret_cast<lapack_complex_double*>(&a[i][0]));
-    return ok();
+    return invertSquare<lapack_complex_double>(a, true);
+}
+
+Result invertInPlace(alglib::real_2d_array& a)
+{
+    return invertSquare<double>(a, false);
+}
+
+Result invertInPlace(alglib::complex_2d_array& a)
+{
+    return invertSquare<lapack_complex_double>(a, false);
 }
 
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b)

@@ -24,6 +24,12 @@ struct Result {
 Result invert(alglib::real_2d_array& a);
 Result invert(alglib::complex_2d_array& a);
 
+// a := inverse(a) in a's own storage, without the copies in and out that keep
+// `a` on failure: for callers that drop the matrix when it cannot be inverted.
+// After a failure `a` holds nothing of use.
+Result invertInPlace(alglib::real_2d_array& a);
+Result invertInPlace(alglib::complex_2d_array& a);
+
 // Solves a x = b for every column of b, in place of b; `a` is not changed.
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b);
 Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b);

@@ -20,6 +20,14 @@ void resizeZeroed(alglib::complex_2d_array& m, alglib::ae_int_t rows, alglib::ae
 void ensureShape(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);
 void ensureShape(alglib::complex_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);
 
+// Exchanges the storage of two matrices without copying or allocating (ALGLIB's
+// containers have no move, so std::swap would copy each one).
+template <class Matrix>
+void exchangeStorage(Matrix& a, Matrix& b)
+{
+    alglib_impl::ae_swap_matrices(a.c_ptr(), b.c_ptr());
+}
+
 // Runs `work`, which sizes matrices; running out of memory on the way (in ALGLIB
 // or in the C++ allocator) is told to the user as "Not enough memory for
 // <what>." and gives false.

@@ -1,7 +1,18 @@
 #include "model/output4_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/atomic_file.h"
 #include "common/fixed_fields.h"
@@ -12,6 +23,33 @@
 namespace aero {
 
 namespace {
+
+// Records are scanned one after the other and parsed in parallel in batches of
+// about this many bytes; progress is told between batches.
+constexpr std::size_t batchBytes = std::size_t{16} << 20;
+constexpr std::size_t batchRecords = 1024;
+// Below this a batch is parsed on this thread: starting threads would cost more.
+constexpr std::size_t parallelBytes = std::size_t{256} << 10;
+
+// body(i) for every i in [0, n), on all threads when `parallel`; the first
+// exception thrown is rethrown here once all are done.
+template <class Body>
+void forEachInParallel(long long n, bool parallel, const Body& body)
+{
+    std::exception_ptr thrown;
+#pragma omp parallel for schedule(dynamic, 1) if (parallel)
+    for (long long i = 0; i < n; ++i) {
+        try {
+            body(i);
+        } catch (...) {
+#pragma omp critical(output4_exception)
+            if (!thrown)
+                thrown = std::current_exception();
+        }
+    }
+    if (thrown)
+        std::rethrow_exception(thrown);
+}
 
 std::string describe(const std::filesystem::path& path)
 {
@@ -52,36 +90,70 @@ std::int64_t word(const unsigned char* bytes)
     return low;
 }
 
-double realWord(const unsigned char* bytes)
+// A value field as common::strictReal reads it. Fields as Nastran writes them
+// (blanks, perhaps a minus, then digits up to the field's end) go straight to
+// from_chars, which is what strictReal calls on them; any other text takes
+// strictReal's own way.
+std::optional<double> fieldValue(std::string_view field)
 {
-    double value = 0.0;
-    std::memcpy(&value, bytes, 8);
-    return value;
+    const char* p = field.data();
+    const char* const end = p + field.size();
+    while (p < end && *p == ' ')
+        ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    if (p < end && *p >= '0' && *p <= '9') {
+        double value = 0.0;
+        const auto [stop, ec] = std::from_chars(p, end, value, std::chars_format::general);
+        if (ec == std::errc() && stop == end)
+            return negative ? -value : value;
+    }
+    return common::strictReal(field);
 }
 
+// Lines of text in memory, each without its line end (LF or CRLF), as
+// common::LineReader gives them.
+class TextCursor {
+public:
+    TextCursor(const char* begin, const char* end) : next_(begin), end_(end) {}
+
+    bool next(std::string_view& line)
+    {
+        if (next_ == end_)
+            return false;
+        const auto* newline = static_cast<const char*>(std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
+        const char* lineEnd = newline ? newline : end_;
+        line = common::stripCr(std::string_view(next_, static_cast<std::size_t>(lineEnd - next_)));
+        next_ = newline ? newline + 1 : end_;
+        return true;
+    }
+
+    const char* position() const { return next_; }
+
+private:
+    const char* next_;
+    const char* end_;
+};
+
 }  // namespace
+
+// A column record found in the file whose values are still to be parsed.
+struct Output4Reader::PendingRecord {
+    std::int64_t column = 0;    // ICOL, 1-based
+    std::int64_t firstRow = 0;  // IROW, 1-based
+    std::int64_t words = 0;     // NW
+    bool endRecord = false;
+    bool truncated = false;      // the file ends inside its values
+    const char* data = nullptr;  // ASCII: its first value line; binary: its first value
+    std::size_t dataSize = 0;    // bytes from `data` on that the record holds
+    std::size_t firstLine = 0;   // ASCII: number of the first value line
+};
 
 Output4Reader::Output4Reader(const std::filesystem::path& path, Format format)
     : path_(path), format_(format)
 {
-    if (format == Format::Ascii) {
-        if (!lines_.open(path)) {
-            openFailed_ = true;
-            error_ = lines_.error();
-        }
-        return;
-    }
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) {
-        openFailed_ = true;
-        error_ = "Cannot open " + describe(path) + ": " + std::strerror(errno);
-    }
-}
-
-Output4Reader::~Output4Reader()
-{
-    if (file_)
-        std::fclose(file_);
+    loadFile();
 }
 
 bool Output4Reader::fail(const std::string& what)
@@ -91,9 +163,71 @@ bool Output4Reader::fail(const std::string& what)
     return false;
 }
 
+bool Output4Reader::loadFile()
+{
+    const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        openFailed_ = true;
+        error_ = "Cannot open " + describe(path_) + ": " + std::strerror(errno);
+        return false;
+    }
+    auto readError = [&] {
+        error_ = "Error reading " + describe(path_) + ": " + std::strerror(errno);
+        ::close(descriptor);
+        return false;
+    };
+    // A regular file is read whole in one go; the one byte more finds its end
+    // at once. Anything else grows the buffer as it comes.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return readError();
+    std::size_t capacity = static_cast<std::size_t>(std::max<off_t>(0, status.st_size)) + 1;
+    try {
+        content_ = allocatePages(capacity);
+        for (;;) {
+            if (size_ == capacity) {
+                auto larger = allocatePages(2 * capacity);
+                std::memcpy(larger.get(), content_.get(), size_);
+                content_ = std::move(larger);
+                capacity *= 2;
+            }
+            const ssize_t got = ::read(descriptor, content_.get() + size_, capacity - size_);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return readError();
+            if (got == 0)
+                break;
+            size_ += static_cast<std::size_t>(got);
+        }
+    } catch (const std::bad_alloc&) {
+        ::close(descriptor);
+        return fail("not enough memory to read the file.");
+    }
+    ::close(descriptor);
+    return true;
+}
+
+// Whole files take hundreds of megabytes: in huge pages where the system gives
+// them, since on a virtual machine a fault per 4 KB page costs more than
+// reading the file.
+std::unique_ptr<char, Output4Reader::ReleasePages> Output4Reader::allocatePages(std::size_t size)
+{
+    void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(pages, size, MADV_HUGEPAGE);
+    return std::unique_ptr<char, ReleasePages>(static_cast<char*>(pages), ReleasePages{size});
+}
+
+void Output4Reader::ReleasePages::operator()(char* pages) const
+{
+    ::munmap(pages, size);
+}
+
 bool Output4Reader::readHeader(Output4Header& header)
 {
-    if (openFailed_)
+    if (!error_.empty())
         return false;
     const bool ok = format_ == Format::Ascii ? readAsciiHeader(header_) : readBinaryHeader(header_);
     if (!ok)
@@ -113,26 +247,134 @@ bool Output4Reader::readHeader(Output4Header& header)
     return true;
 }
 
-bool Output4Reader::nextRecord(Output4Record& record)
+bool Output4Reader::readRecords(const RecordSink& take, const std::function<void()>& recordRead)
 {
-    if (openFailed_ || !error_.empty())
+    if (!error_.empty())
         return false;
-    return format_ == Format::Ascii ? readAsciiRecord(record) : readBinaryRecord(record);
+    std::vector<PendingRecord> batch;
+    for (;;) {
+        // Find the next records and their extent, one after the other.
+        batch.clear();
+        std::string scanProblem;
+        std::size_t bytes = 0;
+        while (bytes < batchBytes && batch.size() < batchRecords) {
+            PendingRecord& record = batch.emplace_back();
+            scanProblem = format_ == Format::Ascii ? scanAsciiRecord(record) : scanBinaryRecord(record);
+            if (!scanProblem.empty()) {
+                batch.pop_back();
+                break;
+            }
+            bytes += record.dataSize;
+            if (record.endRecord || record.truncated)
+                break;
+        }
+        // Parse them together; the first fault in the file is the one told.
+        const std::vector<std::string> problems = parseBatch(batch, bytes, take);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (!problems[i].empty())
+                return fail(problems[i]);
+            if (batch[i].truncated)
+                return fail("the file ends inside the record of column " + std::to_string(batch[i].column) +
+                            " (truncated?).");
+            if (batch[i].endRecord)
+                return true;
+            recordRead();
+        }
+        if (!scanProblem.empty())
+            return fail(scanProblem);
+    }
 }
 
-bool Output4Reader::readAsciiLine(std::string& line)
+std::vector<std::string> Output4Reader::parseBatch(const std::vector<PendingRecord>& batch, std::size_t bytes,
+                                                   const RecordSink& take) const
 {
-    if (lines_.next(line))
-        return true;
-    if (lines_.failed())
-        fail(lines_.error());
-    return false;
+    // Records of one column go to one thread in file order, so that a later
+    // record overwrites what an earlier one gave, as when read one by one.
+    const std::size_t n = batch.size();
+    std::vector<std::size_t> nextOfColumn(n, n);
+    std::vector<std::size_t> firstOfColumn;
+    std::unordered_map<std::int64_t, std::size_t> lastOfColumn;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [last, inserted] = lastOfColumn.try_emplace(batch[i].column, i);
+        if (inserted) {
+            firstOfColumn.push_back(i);
+        } else {
+            nextOfColumn[last->second] = i;
+            last->second = i;
+        }
+    }
+
+    std::vector<std::string> problems(n);
+    forEachInParallel(static_cast<long long>(firstOfColumn.size()), firstOfColumn.size() > 1 && bytes >= parallelBytes,
+                      [&](long long head) {
+                          Output4Record record;
+                          for (std::size_t i = firstOfColumn[static_cast<std::size_t>(head)]; i < n;
+                               i = nextOfColumn[i]) {
+                              problems[i] = parseRecord(batch[i], record);
+                              if (problems[i].empty() && !batch[i].endRecord && !batch[i].truncated)
+                                  take(record);
+                          }
+                      });
+    return problems;
+}
+
+std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Record& record) const
+{
+    record.column = pending.column - 1;
+    record.firstRow = pending.firstRow - 1;
+    if (format_ == Format::Binary) {
+        record.values.resize(pending.dataSize / sizeof(std::complex<double>));
+        if (pending.dataSize > 0)
+            std::memcpy(record.values.data(), pending.data, pending.dataSize);
+        return {};
+    }
+    // Never more room than the record's text can fill: two fields of at least
+    // one character each per value.
+    record.values.clear();
+    const std::int64_t count = pending.endRecord ? 0 : pending.words / 2;
+    record.values.reserve(static_cast<std::size_t>(std::min<std::int64_t>(
+        count, static_cast<std::int64_t>(pending.dataSize / 2 + 1))));
+    const auto perLine = static_cast<std::size_t>(header_.numbersPerLine);
+    const auto width = static_cast<std::size_t>(header_.fieldWidth);
+    TextCursor lines(pending.data, pending.data + pending.dataSize);
+    std::string_view line;
+    std::int64_t taken = 0;
+    double real = 0.0;
+    for (std::size_t lineNumber = pending.firstLine; lines.next(line); ++lineNumber) {
+        for (std::size_t k = 0; k < perLine && taken < pending.words; ++k, ++taken) {
+            // Columns k * width + 1 .. (k + 1) * width, as far as the line goes.
+            const std::size_t begin = k * width;
+            const std::string_view field =
+                begin < line.size() ? line.substr(begin, std::min(width, line.size() - begin)) : std::string_view();
+            const std::optional<double> value = fieldValue(field);
+            if (!value)
+                return "line " + std::to_string(lineNumber) + ", columns " + std::to_string(begin + 1) + "-" +
+                       std::to_string(begin + width) + ": \"" + std::string(field) + "\" is not a number.";
+            if (pending.endRecord)
+                continue;
+            if (taken % 2 == 0)
+                real = *value;
+            else
+                record.values.emplace_back(real, *value);
+        }
+    }
+    return {};
+}
+
+bool Output4Reader::nextLine(std::string_view& line)
+{
+    TextCursor cursor(content_.get() + position_, content_.get() + size_);
+    if (!cursor.next(line))
+        return false;
+    position_ = static_cast<std::size_t>(cursor.position() - content_.get());
+    ++lineNumber_;
+    return true;
 }
 
 bool Output4Reader::readAsciiHeader(Output4Header& header)
 {
-    std::string line;
-    if (!readAsciiLine(line))
+    std::string_view line;
+    if (!nextLine(line))
         return fail("the file is empty.");
     const auto ncol = common::strictInt(common::columns(line, 1, 8));
     const auto nrow = common::strictInt(common::columns(line, 9, 16));
@@ -153,82 +395,74 @@ bool Output4Reader::readAsciiHeader(Output4Header& header)
     return true;
 }
 
-bool Output4Reader::readAsciiRecord(Output4Record& record)
+std::string Output4Reader::scanAsciiRecord(PendingRecord& record)
 {
-    std::string line;
-    if (!readAsciiLine(line))
-        return fail("the file ends before its end record (truncated?).");
-    const std::string where = "line " + std::to_string(lines_.lineNumber());
+    std::string_view line;
+    if (!nextLine(line))
+        return "the file ends before its end record (truncated?).";
+    const std::string where = "line " + std::to_string(lineNumber_);
     const auto icol = common::strictInt(common::columns(line, 1, 8));
     const auto irow = common::strictInt(common::columns(line, 9, 16));
     const auto nw = common::strictInt(common::columns(line, 17, 24));
     if (!icol || !irow || !nw)
-        return fail(where + " is not a column record header (ICOL, IROW, NW).");
+        return where + " is not a column record header (ICOL, IROW, NW).";
     const bool endRecord = *icol == header_.ncol + 1;
     if (!endRecord && (*icol < 1 || *icol > header_.ncol))
-        return fail(where + ": column " + std::to_string(*icol) + " outside 1.." +
-                    std::to_string(header_.ncol) + ".");
+        return where + ": column " + std::to_string(*icol) + " outside 1.." + std::to_string(header_.ncol) + ".";
     if (*irow == 0 && !endRecord)
-        return fail(where + ": sparse column records are not supported.");
+        return where + ": sparse column records are not supported.";
     if (*irow < 0 || *nw < 0 || (!endRecord && *nw % 2 != 0))
-        return fail(where + ": invalid first row or number of words.");
-    const std::int64_t count = *nw / 2;
-    if (!endRecord && *irow - 1 + count > header_.nrow)
-        return fail(where + ": column " + std::to_string(*icol) + " runs past row " +
-                    std::to_string(header_.nrow) + ".");
+        return where + ": invalid first row or number of words.";
+    if (!endRecord && *irow - 1 + *nw / 2 > header_.nrow)
+        return where + ": column " + std::to_string(*icol) + " runs past row " + std::to_string(header_.nrow) +
+               ".";
 
-    std::vector<double> numbers;
-    numbers.reserve(static_cast<std::size_t>(*nw));
-    const int perLine = header_.numbersPerLine;
-    const int width = header_.fieldWidth;
-    while (static_cast<std::int64_t>(numbers.size()) < *nw) {
-        if (!readAsciiLine(line))
-            return fail("the file ends inside the record of column " + std::to_string(*icol) +
-                        " (truncated?).");
-        for (int k = 0; k < perLine && static_cast<std::int64_t>(numbers.size()) < *nw; ++k) {
-            const std::size_t first = static_cast<std::size_t>(k * width + 1);
-            const auto value = common::strictReal(common::columns(line, first, first + width - 1));
-            if (!value)
-                return fail("line " + std::to_string(lines_.lineNumber()) + ", columns " + std::to_string(first) +
-                            "-" + std::to_string(first + width - 1) + ": \"" +
-                            std::string(common::columns(line, first, first + width - 1)) +
-                            "\" is not a number.");
-            numbers.push_back(*value);
-        }
-    }
-    if (endRecord)
-        return false;
-    record.column = *icol - 1;
-    record.firstRow = *irow - 1;
-    record.values.resize(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i)
-        record.values[static_cast<std::size_t>(i)] = {numbers[2 * i], numbers[2 * i + 1]};
-    return true;
+    record.column = *icol;
+    record.firstRow = *irow;
+    record.words = *nw;
+    record.endRecord = endRecord;
+    record.data = content_.get() + position_;
+    record.firstLine = lineNumber_ + 1;
+    const std::int64_t lines = (*nw + header_.numbersPerLine - 1) / header_.numbersPerLine;
+    std::int64_t present = 0;
+    while (present < lines && nextLine(line))
+        ++present;
+    record.truncated = present < lines;
+    record.dataSize = static_cast<std::size_t>(content_.get() + position_ - record.data);
+    return {};
 }
 
-bool Output4Reader::readBinaryRecordBytes(std::vector<unsigned char>& bytes)
+std::string Output4Reader::binaryRecordBytes(const unsigned char*& bytes, std::size_t& size)
 {
+    const std::size_t left = size_ - position_;
+    const auto* at = reinterpret_cast<const unsigned char*>(content_.get() + position_);
+    if (left < 4)
+        return "the file ends before its end record (truncated?).";
     std::int32_t lead = 0, trail = 0;
-    if (std::fread(&lead, 4, 1, file_) != 1)
-        return fail("the file ends before its end record (truncated?).");
+    std::memcpy(&lead, at, 4);
     if (lead < 0)
-        return fail("invalid record length.");
-    bytes.resize(static_cast<std::size_t>(lead));
-    if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-        std::fread(&trail, 4, 1, file_) != 1)
-        return fail("the file ends inside a record (truncated?).");
+        return "invalid record length.";
+    // The length is checked against what the file holds before it is used.
+    const auto length = static_cast<std::size_t>(lead);
+    if (left - 4 < length || left - 4 - length < 4)
+        return "the file ends inside a record (truncated?).";
+    std::memcpy(&trail, at + 4 + length, 4);
     if (trail != lead)
-        return fail("record length markers disagree: not a sequential binary file with 4-byte markers.");
-    return true;
+        return "record length markers disagree: not a sequential binary file with 4-byte markers.";
+    bytes = at + 4;
+    size = length;
+    position_ += length + 8;
+    return {};
 }
 
 bool Output4Reader::readBinaryHeader(Output4Header& header)
 {
-    std::vector<unsigned char> bytes;
-    if (!readBinaryRecordBytes(bytes))
-        return false;
-    if (bytes.size() != 48)
-        return fail("header record of " + std::to_string(bytes.size()) +
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    if (const std::string problem = binaryRecordBytes(bytes, size); !problem.empty())
+        return fail(problem);
+    if (size != 48)
+        return fail("header record of " + std::to_string(size) +
                     " bytes; only files of 8-byte words (48-byte header) are read.");
     header.ncol = word(&bytes[0]);
     header.nrow = word(&bytes[8]);
@@ -238,40 +472,104 @@ bool Output4Reader::readBinaryHeader(Output4Header& header)
     return true;
 }
 
-bool Output4Reader::readBinaryRecord(Output4Record& record)
+std::string Output4Reader::scanBinaryRecord(PendingRecord& record)
 {
-    std::vector<unsigned char> bytes;
-    if (!readBinaryRecordBytes(bytes))
-        return false;
-    if (bytes.size() < 24)
-        return fail("column record of " + std::to_string(bytes.size()) + " bytes is too short.");
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    if (std::string problem = binaryRecordBytes(bytes, size); !problem.empty())
+        return problem;
+    if (size < 24)
+        return "column record of " + std::to_string(size) + " bytes is too short.";
     const std::int64_t icol = word(&bytes[0]);
     const std::int64_t irow = word(&bytes[8]);
     const std::int64_t nw = word(&bytes[16]);
-    if (icol == header_.ncol + 1)
-        return false;
+    if (icol == header_.ncol + 1) {
+        record.column = icol;
+        record.endRecord = true;
+        return {};
+    }
     const std::string where = "record of column " + std::to_string(icol);
     if (icol < 1 || icol > header_.ncol)
-        return fail("column " + std::to_string(icol) + " outside 1.." + std::to_string(header_.ncol) + ".");
+        return "column " + std::to_string(icol) + " outside 1.." + std::to_string(header_.ncol) + ".";
     if (irow < 1)
-        return fail(where + ": sparse column records are not supported.");
-    const std::size_t dataBytes = bytes.size() - 24;
+        return where + ": sparse column records are not supported.";
+    const std::size_t dataBytes = size - 24;
     if (dataBytes % 16 != 0)
-        return fail(where + ": its length is not a whole number of complex double values.");
-    const std::int64_t count = static_cast<std::int64_t>(dataBytes / 16);
+        return where + ": its length is not a whole number of complex double values.";
+    const auto count = static_cast<std::int64_t>(dataBytes / 16);
     if (nw != 2 * count && nw != 4 * count)
-        return fail(where + ": NW " + std::to_string(nw) + " does not match its " + std::to_string(count) +
-                    " values.");
+        return where + ": NW " + std::to_string(nw) + " does not match its " + std::to_string(count) + " values.";
     if (irow - 1 + count > header_.nrow)
-        return fail(where + " runs past row " + std::to_string(header_.nrow) + ".");
-    record.column = icol - 1;
-    record.firstRow = irow - 1;
-    record.values.resize(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i)
-        record.values[static_cast<std::size_t>(i)] = {realWord(&bytes[24 + 16 * i]),
-                                                      realWord(&bytes[32 + 16 * i])};
-    return true;
+        return where + " runs past row " + std::to_string(header_.nrow) + ".";
+    record.column = icol;
+    record.firstRow = irow;
+    record.words = nw;
+    record.data = reinterpret_cast<const char*>(bytes + 24);
+    record.dataSize = dataBytes;
+    return {};
 }
+
+namespace {
+
+// `value` right-aligned in `width` characters, as printf's "%*d" gives it.
+void appendInteger(std::string& text, std::int64_t value, std::size_t width)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width)
+        text.append(width - length, ' ');
+    text.append(digits, length);
+}
+
+// common::output4Field(value) written into the 16 characters at `out`. The
+// longest text, "-1.234567890-100", is 16 characters.
+void writeField(double value, char* out)
+{
+    char text[32];
+    char* end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 9).ptr;
+    char* const e = std::find(text, end, 'e');
+    if (e != end) {
+        *e = 'E';
+        if (end - e > 4) {
+            // Three exponent digits: no room for the E, as in Fortran.
+            std::memmove(e, e + 1, static_cast<std::size_t>(end - e - 1));
+            --end;
+        }
+    }
+    const auto length = static_cast<std::size_t>(end - text);
+    std::memset(out, ' ', 16 - length);
+    std::memcpy(out + 16 - length, text, length);
+}
+
+// Record `i` of the file: row i of `m`, five fields to a line.
+void formatRecord(const alglib::complex_2d_array& m, alglib::ae_int_t i, std::string& text)
+{
+    const auto words = static_cast<std::size_t>(2 * m.cols());
+    text.clear();
+    appendInteger(text, i + 1, 8);
+    text += "       1";
+    appendInteger(text, static_cast<std::int64_t>(words), 8);
+    text += '\n';
+    const std::size_t start = text.size();
+    text.resize(start + 16 * words + (words + 4) / 5);
+    char* out = text.data() + start;
+    int onLine = 0;
+    for (alglib::ae_int_t j = 0; j < m.cols(); ++j) {
+        for (double part : {m[i][j].x, m[i][j].y}) {
+            writeField(part, out);
+            out += 16;
+            if (++onLine == 5) {
+                *out++ = '\n';
+                onLine = 0;
+            }
+        }
+    }
+    if (onLine != 0)
+        *out = '\n';
+}
+
+}  // namespace
 
 bool writeComplexOutput4Ascii(const std::filesystem::path& path, const alglib::complex_2d_array& m,
                               const std::string& name, std::string& error)
@@ -281,23 +579,17 @@ bool writeComplexOutput4Ascii(const std::filesystem::path& path, const alglib::c
     const auto rows = m.cols();
     file.printf("%8d%8d       1       4%-8.8s1P,5E16.9\n", static_cast<int>(records),
                 static_cast<int>(rows), name.c_str());
-    std::string line;
-    for (alglib::ae_int_t i = 0; i < records; ++i) {
-        file.printf("%8d       1%8d\n", static_cast<int>(i + 1), static_cast<int>(2 * rows));
-        int onLine = 0;
-        line.clear();
-        for (alglib::ae_int_t j = 0; j < rows; ++j) {
-            for (double part : {m[i][j].x, m[i][j].y}) {
-                line += common::output4Field(part);
-                if (++onLine == 5) {
-                    line += '\n';
-                    onLine = 0;
-                }
-            }
-        }
-        if (onLine != 0)
-            line += '\n';
-        file.write(line);
+    // Records are formatted in parallel, a batch at a time, and written in order.
+    // A value takes two 16-character fields and a fifth of a line end each.
+    const auto recordBytes = static_cast<std::size_t>(33 * rows + 25);
+    const auto batch = static_cast<alglib::ae_int_t>(std::clamp<std::size_t>(batchBytes / recordBytes, 1, batchRecords));
+    std::vector<std::string> texts(static_cast<std::size_t>(std::min(batch, records)));
+    for (alglib::ae_int_t start = 0; start < records; start += batch) {
+        const alglib::ae_int_t end = std::min(records, start + batch);
+        forEachInParallel(end - start, static_cast<std::size_t>(end - start) * recordBytes >= parallelBytes,
+                          [&](long long k) { formatRecord(m, start + k, texts[static_cast<std::size_t>(k)]); });
+        for (alglib::ae_int_t i = start; i < end; ++i)
+            file.write(texts[static_cast<std::size_t>(i - start)]);
     }
     file.printf("%8d       1       1\n", static_cast<int>(records + 1));
     file.write(common::output4Field(1.0) + "\n");

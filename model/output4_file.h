@@ -6,15 +6,14 @@
 
 #include <complex>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <libalglib/ap.h>
-
-#include "common/text_lines.h"
 
 namespace aero {
 
@@ -34,40 +33,62 @@ struct Output4Record {
     std::vector<std::complex<double>> values;
 };
 
-// Reads one file record by record. Every layout it does not support (real or
-// sparse matrices, other word sizes) and every malformed or truncated part is
-// an error with a message naming the file and the place.
+// Reads one file: the header, then every column record. The whole file is read
+// into memory once and its records are parsed on all processors. Every layout
+// it does not support (real or sparse matrices, other word sizes) and every
+// malformed or truncated part is an error with a message naming the file and
+// the place; of several faults the first in the file is told.
 class Output4Reader {
 public:
     enum class Format { Ascii, Binary };
 
     Output4Reader(const std::filesystem::path& path, Format format);
-    ~Output4Reader();
-    Output4Reader(const Output4Reader&) = delete;
-    Output4Reader& operator=(const Output4Reader&) = delete;
 
-    // False when the file cannot be opened or its header is not one we read.
+    // False when the file cannot be read or its header is not one we read.
     bool readHeader(Output4Header& header);
-    // The next column record; false at the end record (error() empty) or on an
-    // error. Records whose rows run past NROW are errors.
-    bool nextRecord(Output4Record& record);
+
+    // Called for each column record, from several threads at once; two records
+    // of one column never at once, and in file order.
+    using RecordSink = std::function<void(const Output4Record&)>;
+    // Hands every column record up to the end record to `take`, and calls
+    // `recordRead` on this thread once per record read. False on an error,
+    // after the records before the faulty one were handed over.
+    bool readRecords(const RecordSink& take, const std::function<void()>& recordRead);
 
     bool openFailed() const { return openFailed_; }
     const std::string& error() const { return error_; }
 
 private:
+    struct PendingRecord;
+
     bool fail(const std::string& what);
+    bool loadFile();
+    bool nextLine(std::string_view& line);
     bool readAsciiHeader(Output4Header& header);
-    bool readAsciiRecord(Output4Record& record);
     bool readBinaryHeader(Output4Header& header);
-    bool readBinaryRecord(Output4Record& record);
-    bool readAsciiLine(std::string& line);
-    bool readBinaryRecordBytes(std::vector<unsigned char>& bytes);
+    // The next record's place and size in the file, checked as far as that can
+    // be done without its values; the reason when it cannot be read.
+    std::string scanAsciiRecord(PendingRecord& record);
+    std::string scanBinaryRecord(PendingRecord& record);
+    std::string binaryRecordBytes(const unsigned char*& bytes, std::size_t& size);
+    // Parses the records (on several threads), hands each whole one to `take`;
+    // per record the reason it is faulty, or an empty text.
+    std::vector<std::string> parseBatch(const std::vector<PendingRecord>& batch, std::size_t bytes,
+                                        const RecordSink& take) const;
+    std::string parseRecord(const PendingRecord& pending, Output4Record& record) const;
 
     std::filesystem::path path_;
     Format format_;
-    common::LineReader lines_;     // ASCII
-    std::FILE* file_ = nullptr;  // binary
+    // The file's bytes, in memory of their own (see allocatePages).
+    struct ReleasePages {
+        std::size_t size;
+        void operator()(char* pages) const;
+    };
+    static std::unique_ptr<char, ReleasePages> allocatePages(std::size_t size);
+    std::unique_ptr<char, ReleasePages> content_;
+    std::size_t size_ = 0;
+    std::size_t position_ = 0;   // next unread byte of content_
+    std::size_t lineNumber_ = 0; // ASCII: 1-based number of the line last read
     bool openFailed_ = false;
     std::string error_;
     Output4Header header_;

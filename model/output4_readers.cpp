@@ -1,5 +1,11 @@
 #include "model/output4_readers.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "common/numbers.h"
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
@@ -13,23 +19,43 @@ const char* const caption = "Problema";
 
 enum class Target { Aic, Ajj };
 
+// An n x n matrix of zeros. Its storage is offered huge pages before it is
+// first touched: on a virtual machine the faults of 4 KB pages of a
+// whole-aircraft matrix cost more than reading its file.
+template <class Matrix>
+void zeroedForRecords(Matrix& staging, alglib::ae_int_t n)
+{
+    staging.setlength(n, n);
+    if (n == 0)
+        return;
+    const auto rowBytes = static_cast<std::size_t>(n) * sizeof(staging[0][0]);
+    const auto first = reinterpret_cast<std::uintptr_t>(&staging[0][0]);
+    const auto last = reinterpret_cast<std::uintptr_t>(&staging[n - 1][0]) + rowBytes;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (first + page - 1) / page * page;
+    if (last > start + page)
+        ::madvise(reinterpret_cast<void*>(start), (last - start) / page * page, MADV_HUGEPAGE);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        std::memset(static_cast<void*>(&staging[i][0]), 0, rowBytes);
+}
+
 template <class Matrix, class Store>
 bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n, Matrix& staging,
                  Store store)
 {
-    resizeZeroed(staging, n, n);
+    zeroedForRecords(staging, n);
     model.ui->progressBegin(static_cast<unsigned>(n));
-    Output4Record record;
-    while (reader.nextRecord(record)) {
-        if (record.column < n) {
+    reader.readRecords(
+        [&](const Output4Record& record) {
+            if (record.column >= n)
+                return;
             for (std::size_t k = 0; k < record.values.size(); ++k) {
                 const std::int64_t row = record.firstRow + static_cast<std::int64_t>(k);
                 if (row < n)
                     store(staging[record.column][row], record.values[k]);
             }
-        }
-        model.ui->progressStep();
-    }
+        },
+        [&] { model.ui->progressStep(); });
     if (!reader.error().empty()) {
         model.ui->message(reader.error(), caption, common::MessageIcon::Error);
         return false;
@@ -69,16 +95,17 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
                     to = common::toSingle(v.real());
                 }))
                 return false;
-            std::swap(model.aic, staging);
+            exchangeStorage(model.aic, staging);
             ensureShape(model.wkk, n, n);
             return true;
         }
         alglib::complex_2d_array staging;
         if (!readRecords(model, reader, n, staging, [](alglib::complex& to, const std::complex<double>& v) {
-                to = alglib::complex(v.real(), v.imag());
+                to.x = v.real();
+                to.y = v.imag();
             }))
             return false;
-        std::swap(model.ajj, staging);
+        exchangeStorage(model.ajj, staging);
         return true;
     });
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
+#include "common/thread_wait_policy.h"
 #include "gui/main_window.h"
 #include "gui/ui_services.h"
 #include "model/aero_model_data.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv)
 {
+    common::settleThreadWaitPolicy();
     QSurfaceFormat::setDefaultFormat(views::glViewSurfaceFormat());
     QApplication application(argc, argv);
     // Qt switched the C library to the user's locale; numbers in files and

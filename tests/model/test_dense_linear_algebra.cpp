@@ -92,6 +92,43 @@ TEST(DenseLinearAlgebra, ComplexInverse)
         }
 }
 
+TEST(DenseLinearAlgebra, InverseInPlaceWorksOnStorageWhoseRowsArePadded)
+{
+    // ALGLIB pads rows to its alignment: odd sizes have a stride above n,
+    // which LAPACK must take as the leading dimension.
+    bool padded = false;
+    for (ae_int_t n : {1, 3, 7, 61}) {
+        const alglib::real_2d_array a = randomMatrix(n, n, static_cast<unsigned>(n) + 10);
+        alglib::real_2d_array inverse = a;
+        padded = padded || inverse.getstride() > n;
+        ASSERT_TRUE(linalg::invertInPlace(inverse)) << n;
+        EXPECT_LT(productError(a, inverse, true), 1e-12) << n;
+
+        alglib::complex_2d_array c;
+        c.setlength(n, n);
+        for (ae_int_t i = 0; i < n; ++i)
+            for (ae_int_t j = 0; j < n; ++j)
+                c[i][j] = alglib::complex(a[i][j], a[j][i] / 3.0);
+        alglib::complex_2d_array complexInverse = c;
+        ASSERT_TRUE(linalg::invertInPlace(complexInverse)) << n;
+        double worst = 0.0;
+        for (ae_int_t i = 0; i < n; ++i)
+            for (ae_int_t j = 0; j < n; ++j) {
+                alglib::complex sum = 0.0;
+                for (ae_int_t k = 0; k < n; ++k)
+                    sum += c[i][k] * complexInverse[k][j];
+                worst = std::max(worst, alglib::abscomplex(sum - (i == j ? 1.0 : 0.0)));
+            }
+        EXPECT_LT(worst, 1e-12) << n;
+    }
+    EXPECT_TRUE(padded);
+
+    alglib::real_2d_array rankOne("[[1,2,3],[2,4,6],[3,6,9]]");
+    EXPECT_EQ(linalg::invertInPlace(rankOne).status, linalg::Status::Singular);
+    alglib::real_2d_array notSquare("[[1,2]]");
+    EXPECT_EQ(linalg::invertInPlace(notSquare).status, linalg::Status::InvalidShape);
+}
+
 TEST(DenseLinearAlgebra, SolveAndProducts)
 {
     const alglib::real_2d_array a = randomMatrix(5, 5, 3);

@@ -1,4 +1,8 @@
 #include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,6 +13,9 @@
 #include "model/aero_model_data.h"
 #include "model/output4_file.h"
 #include "model/output4_readers.h"
+#include "common/text_format.h"
+#include "tests/model/largest_allocation.h"
+#include "tests/model/output4_test_files.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -212,4 +219,139 @@ TEST_F(Output4Test, MalformedFilesAreRejectedAndChangeNothing)
     EXPECT_FALSE(readAjjOp4Binary(model, folder / "missing.op4"));
     EXPECT_NE(ui.messages.back().text.find("Unable to open the file"), std::string::npos);
     expectFixtureMatrix(model.ajj);
+}
+
+namespace {
+
+bool sameBits(const alglib::complex_2d_array& a, const alglib::complex_2d_array& b)
+{
+    if (a.rows() != b.rows() || a.cols() != b.cols())
+        return false;
+    for (alglib::ae_int_t i = 0; i < a.rows(); ++i)
+        if (std::memcmp(&a[i][0], &b[i][0], static_cast<std::size_t>(a.cols()) * sizeof(alglib::complex)) != 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(Output4Test, EveryValueIsTheFieldParsedOnItsOwnBitForBit)
+{
+    // Big enough to be parsed on several threads in several batches.
+    const struct {
+        const char* what;
+        int boxes;
+        testing_support::Output4TestFile file;
+        bool ascii;
+    } cases[] = {
+        {"ascii LF", 1000, testing_support::asciiOutput4TestFile(1000, "\n", 11), true},
+        {"ascii CRLF", 300, testing_support::asciiOutput4TestFile(300, "\r\n", 12), true},
+        {"binary", 1000, testing_support::binaryOutput4TestFile(1000, 11), false},
+    };
+    for (const auto& c : cases) {
+        useBoxes(static_cast<std::size_t>(c.boxes));
+        const fs::path path = write("generated.op4", c.file.content);
+        ASSERT_TRUE(c.ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path)) << c.what;
+        EXPECT_TRUE(sameBits(model.ajj, c.file.expected)) << c.what;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Output4Test, FilesCutAnywhereAreRefusedWithTheMessageOfTheirFirstFault)
+{
+    // Expected messages, less the file name, for the files cut after every
+    // 997th byte, in the order the cuts are made.
+    std::ifstream expected(fs::path(FIXTURES_DIR) / "output4" / "cut_messages.txt");
+    std::string line;
+    int checked = 0;
+    useBoxes(40);
+    const fs::path path = folder / "cut.op4";
+    const std::string prefix = "\"" + path.string() + "\": ";
+    for (const std::string kind : {"ascii", "binary"}) {
+        const bool ascii = kind == "ascii";
+        const testing_support::Output4TestFile file = ascii ? testing_support::asciiOutput4TestFile(40, "\n", 7)
+                                                            : testing_support::binaryOutput4TestFile(40, 7);
+        for (std::size_t cut = 997; cut < file.content.size(); cut += 997) {
+            ASSERT_TRUE(std::getline(expected, line));
+            write("cut.op4", file.content.substr(0, cut));
+            ui.messages.clear();
+            const bool read = ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path);
+            std::string told = read ? "read" : ui.messages.at(0).text;
+            if (told.rfind(prefix, 0) == 0)
+                told.erase(0, prefix.size());
+            EXPECT_EQ(kind + " " + std::to_string(cut) + " " + told, line);
+            ++checked;
+        }
+    }
+    EXPECT_FALSE(std::getline(expected, line)) << "cuts left over in the expectation";
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(Output4Test, LengthsAndCountsInTinyFilesAreCheckedBeforeMemoryIsTaken)
+{
+    useBoxes(1);
+    const struct {
+        const char* what;
+        std::string content;
+        bool ascii;
+        const char* message;
+    } cases[] = {
+        {"binary record length of 2 GB", std::string("\xff\xff\xff\x7f", 4), false,
+         "the file ends inside a record (truncated?)."},
+        {"ascii end record of 99,999,999 words",
+         "       1       1       1       4AJJ     1P,5E16.9\n"
+         "       2       199999999\n",
+         true, "the file ends inside the record of column 2 (truncated?)."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const fs::path path = write("tiny.op4", c.content);
+        testing_support::resetLargestAllocation();
+        EXPECT_FALSE(c.ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path)) << c.what;
+        EXPECT_LT(testing_support::largestAllocation(), std::size_t{1} << 20) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_NE(ui.messages[0].text.find(c.message), std::string::npos) << ui.messages[0].text;
+    }
+}
+
+TEST_F(Output4Test, WrittenFieldsAreTheOutput4FieldsOfTheValues)
+{
+    // Wide enough to be formatted on several threads; special values in row 0.
+    const int n = 150;
+    alglib::complex_2d_array m;
+    m.setlength(n, n);
+    std::mt19937_64 random(5);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double parts[2];
+            for (double& part : parts) {
+                do {
+                    const std::uint64_t bits = random();
+                    std::memcpy(&part, &bits, 8);
+                } while (std::isnan(part));
+            }
+            m[i][j] = alglib::complex(parts[0], parts[1]);
+        }
+    const double special[] = {0.0, -0.0, 1.0, -1e-5, 9.9999999999e99, -9.9999999996e-100, 1e-310,
+                              std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (std::size_t k = 0; k < std::size(special); ++k)
+        m[0][static_cast<alglib::ae_int_t>(k)] = alglib::complex(special[k], -special[k]);
+
+    std::string error;
+    const fs::path path = folder / "written.op4";
+    ASSERT_TRUE(writeComplexOutput4Ascii(path, m, "AJJS", error)) << error;
+
+    std::ostringstream expected;
+    expected << "     150     150       1       4AJJS    1P,5E16.9\n";
+    for (int i = 0; i < n; ++i) {
+        expected << std::setw(8) << i + 1 << "       1     300\n";
+        for (int k = 0; k < 2 * n; ++k) {
+            expected << common::output4Field(k % 2 == 0 ? m[i][k / 2].x : m[i][k / 2].y);
+            if (k % 5 == 4)
+                expected << "\n";
+        }
+    }
+    expected << "     151       1       1\n 1.000000000E+00\n";
+    EXPECT_EQ(read(path), expected.str());
 }

@@ -5,12 +5,14 @@
 
 #include <clocale>
 
+#include "common/thread_wait_policy.h"
 #include "nodehub3/app/dialog_node_picker.h"
 #include "nodehub3/app/program.h"
 #include "nodehub3/app/ui_services.h"
 
 int main(int argc, char** argv)
 {
+    common::settleThreadWaitPolicy();
     QApplication application(argc, argv);
     // Qt switched the C library to the user's locale; bulk data needs the C one.
     std::setlocale(LC_NUMERIC, "C");

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
+#include "common/thread_wait_policy.h"
 #include "ponderel/app/main_window.h"
 #include "ponderel/app/program_objects.h"
 #include "views/gl_view_widget.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    common::settleThreadWaitPolicy();
     QSurfaceFormat::setDefaultFormat(views::glViewSurfaceFormat());
     QApplication application(argc, argv);
     // Qt switched the C library to the user's locale; numbers in files and
