@@ -6,6 +6,7 @@
 
 #include "gui/aero_model_panel.h"
 #include "gui/curve_panel.h"
+#include "gui/non_stationary_panel.h"
 #include "gui/private_messages.h"
 #include "gui/view_control_group.h"
 #include "views/draw_steps.h"
@@ -38,6 +39,8 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
     const TabInfo& info = tabTable[std::size_t(tabIndex)];
     if (tabIndex == tab::AeroModel)
         return new AeroModelPanel(context, parent);
+    if (tabIndex == tab::NonStationary)
+        return new NonStationaryPanel(context, parent);
     auto* panel = new ControlPanel(info.panelTemplate, info.panelBorder, parent);
     if (const auto set = viewControlsOf(tabIndex)) {
         auto* layout = new QVBoxLayout(panel);
