@@ -15,14 +15,11 @@ using namespace aero;
 
 namespace {
 
-class UnsteadyCompute : public testing_support::TempFolderTest {
+class UnsteadyCompute : public testing_support::UnsteadyWingTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
-        model.ui = &ui;
-        testing_support::twoStripWing(model);
-        model.referenceValues[refvalue::ChordRef] = 2.0;
+        UnsteadyWingTest::SetUp();
         model.referenceValues[refvalue::XRef] = 1.0;
         input.reducedFrequencies = {0.1, 0.4};
         input.ajjFolder = folder;
@@ -56,8 +53,6 @@ protected:
         input.modeTexts = {"  1", "  2"};
     }
 
-    testing_support::RecordingUi ui;
-    AeroModelData model;
     UnsteadyComputeInput input;
     UnsteadyHingeMoments hinge;
 };

@@ -11,16 +11,8 @@ using testing_support::ModeShapePoint;
 
 namespace {
 
-class UnsteadyModeShapes : public testing_support::TempFolderTest {
+class UnsteadyModeShapes : public testing_support::UnsteadyWingTest {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        model.ui = &ui;
-        testing_support::twoStripWing(model);
-        model.referenceValues[refvalue::ChordRef] = 2.0;
-    }
-
     // Box i of mode n: T3 = n (i + 1), R2 = -0.01 n (i + 1).
     static std::vector<ModeShapePoint> modeShape(int n, std::size_t boxes = 12)
     {
@@ -30,8 +22,6 @@ protected:
         return points;
     }
 
-    testing_support::RecordingUi ui;
-    AeroModelData model;
     std::vector<int> numbers;
 };
 

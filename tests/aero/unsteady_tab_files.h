@@ -1,11 +1,15 @@
 #pragma once
 // Small input files of the Non Stationary tab's commands: punch files of mode
-// shapes whose points are the boxes, and unsteady tunnel files.
+// shapes whose points are the boxes, and unsteady tunnel files; and a test
+// fixture with a temporary folder and the two-strip wing (CHORD_REF 2).
 
 #include <string>
 #include <vector>
 
 #include "common/text_format.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -42,5 +46,19 @@ inline std::string unsteadyTunnelText(const std::vector<TunnelValue>& points)
         text += common::cformat("TUNEL   %8d%8.3f%8.3f%8.3f%8.3f%8.3f\n", id++, p.x, p.y, 0.0, p.real, p.imag);
     return text;
 }
+
+class UnsteadyWingTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        model.ui = &ui;
+        twoStripWing(model);
+        model.referenceValues[aero::refvalue::ChordRef] = 2.0;
+    }
+
+    RecordingUi ui;
+    aero::AeroModelData model;
+};
 
 }  // namespace testing_support
