@@ -57,8 +57,8 @@ const char* const componentTexts[] = {
 
 constexpr int modeShapeCase = 15;
 
-// The scale and copy buttons: id, caption, the edit of the factor (0 takes
-// the reference value), the edit, and whether it works on the selected rows.
+// The scale and copy buttons: id, the edit of the factor (0: the button takes
+// the reference value) and what it changes.
 struct EditButton {
     int id;
     int factorEdit;
@@ -697,8 +697,7 @@ void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit
 {
     aero::UnsteadyEdit applied = edit;
     if (factorEdit) {
-        const QString field = QStringLiteral("Scale %1").arg(factorEdit->objectName());
-        const auto factor = typedRealOf(*factorEdit, field, context_.ui, this);
+        const auto factor = typedRealOf(*factorEdit, QStringLiteral("Scale"), context_.ui, this);
         if (!factor)
             return;
         applied.factor = *factor;
