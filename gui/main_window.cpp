@@ -8,6 +8,7 @@
 #include "gui/cfd_panel.h"
 #include "gui/curve_panel.h"
 #include "gui/data_bank_panel.h"
+#include "gui/non_stationary_panel.h"
 #include "gui/pressure_adjust_panel.h"
 #include "gui/private_messages.h"
 #include "gui/view_control_group.h"
@@ -47,6 +48,8 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
         return new CfdPanel(context, parent);
     if (tabIndex == tab::DataBank)
         return new DataBankPanel(context, parent);
+    if (tabIndex == tab::NonStationary)
+        return new NonStationaryPanel(context, parent);
     auto* panel = new ControlPanel(info.panelTemplate, info.panelBorder, parent);
     if (const auto set = viewControlsOf(tabIndex)) {
         auto* layout = new QVBoxLayout(panel);

@@ -198,6 +198,8 @@ struct AeroModelData : Vec3Math {
     alglib::complex_2d_array correctedUnsteadyCp;
     alglib::complex_2d_array unsteadyTunnelCp;
     alglib::complex_2d_array complexFactors;
+    // The unsteady cases and modes that "Compute" made, as the WKK tab lists them.
+    std::vector<std::string> unsteadyCaseList;
 
     // --- Panel method of the Data Bank tab ---------------------------------------
     float angleOfAttack = 0.0f;  // radians

@@ -1,13 +1,15 @@
 #pragma once
 // UiServices for tests: answers every dialog from a script and records what
-// the program showed. An unscripted file dialog counts as cancelled and an
-// unscripted question gets its first button.
+// the program showed. An unscripted file dialog counts as cancelled, an
+// unscripted question gets its first button and an unscripted menu is dismissed.
 
 #include <deque>
 #include <optional>
 #include <vector>
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include "views/ui_services.h"
 
@@ -52,9 +54,14 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<int> popupMenuChoice(QWidget*, const QPoint&, const QStringList&) override
+    std::optional<int> popupMenuChoice(QWidget*, const QPoint& position, const QStringList& items) override
     {
-        return std::nullopt;
+        menus.push_back({position, items});
+        if (menuChoices.empty())
+            return std::nullopt;
+        const std::optional<int> choice = menuChoices.front();
+        menuChoices.pop_front();
+        return choice;
     }
 
     std::deque<QString> files;  // answers of the file and folder dialogs; "" cancels
@@ -62,6 +69,12 @@ public:
     std::vector<ShownBox> messages;
     std::vector<ShownBox> questions;
     std::vector<QString> fileFilters;
+    std::deque<std::optional<int>> menuChoices;  // answers of the popup menus; nullopt dismisses
+    struct ShownMenu {
+        QPoint position;
+        QStringList items;
+    };
+    std::vector<ShownMenu> menus;
 
 private:
     QString nextFile()

@@ -58,6 +58,35 @@ VertexC3F vertexAt(const Point3& p, const Lift& lift, double value, float r, flo
     return {r, g, b, static_cast<float>(lifted[0]), static_cast<float>(lifted[1]), static_cast<float>(lifted[2])};
 }
 
+struct Colour {
+    float r, g, b;
+};
+
+// The outline of a bar standing on the line from the box's leading-edge to its
+// trailing-edge mid-point, as high as the value.
+void writeBar(const AeroBox& box, const Lift& lift, double value, Colour colour, ColourVertexArray& bars,
+              std::size_t& written)
+{
+    const auto at = [&](const Point3& p, double v) { return vertexAt(p, lift, v, colour.r, colour.g, colour.b); };
+    const VertexC3F lead = at(box.leadingEdgeMid, 0.0);
+    const VertexC3F leadUp = at(box.leadingEdgeMid, value);
+    const VertexC3F trail = at(box.trailingEdgeMid, 0.0);
+    const VertexC3F trailUp = at(box.trailingEdgeMid, value);
+    for (const VertexC3F& v : {lead, leadUp, leadUp, trailUp, trailUp, trail, trail, lead})
+        bars.vertices[written++] = v;
+}
+
+// Each listed id that names a box, in list order.
+template <class Visit>
+void forEachListedBox(const AeroModelData& model, Visit visit)
+{
+    for (std::int32_t id : model.selectedBoxIds) {
+        const std::size_t b = findBoxIndex(model, static_cast<std::uint32_t>(id));
+        if (b < model.boxes.size())
+            visit(b);
+    }
+}
+
 }  // namespace
 
 void buildDcpBars(AeroModelData& model)
@@ -71,19 +100,36 @@ void buildDcpBars(AeroModelData& model)
     if (!lift || !coversBoxColumn(model.correctedCp, model.boxes.size(), c))
         return;
     std::size_t written = 0;
-    for (std::int32_t id : model.selectedBoxIds) {
-        const std::size_t b = findBoxIndex(model, static_cast<std::uint32_t>(id));
-        if (b >= model.boxes.size())
-            continue;
-        const AeroBox& box = model.boxes[b];
+    forEachListedBox(model, [&](std::size_t b) {
         const double cp = model.correctedCp[static_cast<alglib::ae_int_t>(b)][static_cast<alglib::ae_int_t>(c)];
-        const VertexC3F lead = vertexAt(box.leadingEdgeMid, *lift, 0.0, 0, 1, 0);
-        const VertexC3F leadUp = vertexAt(box.leadingEdgeMid, *lift, cp, 0, 1, 0);
-        const VertexC3F trail = vertexAt(box.trailingEdgeMid, *lift, 0.0, 0, 1, 0);
-        const VertexC3F trailUp = vertexAt(box.trailingEdgeMid, *lift, cp, 0, 1, 0);
-        for (const VertexC3F& v : {lead, leadUp, leadUp, trailUp, trailUp, trail, trail, lead})
-            bars.vertices[written++] = v;
+        writeBar(model.boxes[b], *lift, cp, {0, 1, 0}, bars, written);
+    });
+}
+
+void buildUnsteadyDcpBars(AeroModelData& model)
+{
+    ColourVertexArray& real = model.unsteadyDcpRealVertices;
+    ColourVertexArray& imag = model.unsteadyDcpImagVertices;
+    if (model.selectedComponent == component::AllAircraft && model.selectedBoxIds.empty()) {
+        model.selectedBoxIds.assign(emptySelectionIds, 0);
+        real.reset(verticesPerBox * emptySelectionIds);
+        imag.reset(verticesPerBox * emptySelectionIds);
+        return;
     }
+    model.dcpDisplayScale = 5.0;
+    real.reset(verticesPerBox * model.selectedBoxIds.size());
+    imag.reset(verticesPerBox * model.selectedBoxIds.size());
+    const std::optional<Lift> lift = barLift(model);
+    const std::int64_t c = selectedUnsteadyColumn(model);
+    if (!lift || !coversBoxColumn(model.correctedUnsteadyCp, model.boxes.size(), c))
+        return;
+    std::size_t writtenReal = 0, writtenImag = 0;
+    forEachListedBox(model, [&](std::size_t b) {
+        const alglib::complex w =
+            model.correctedUnsteadyCp[static_cast<alglib::ae_int_t>(b)][static_cast<alglib::ae_int_t>(c)];
+        writeBar(model.boxes[b], *lift, w.x, {0, 1, 0}, real, writtenReal);
+        writeBar(model.boxes[b], *lift, w.y, {0, 1, 1}, imag, writtenImag);
+    });
 }
 
 void buildDcpSplineLines(AeroModelData& model)

@@ -19,6 +19,13 @@ struct AeroModelData;
 // (an id no box has).
 void buildDcpBars(AeroModelData& model);
 
+// For each listed box, in list order: two such bars of the corrected unsteady
+// Cp in the shown unsteady column (selectedCase + selectedModeOffset of the
+// block of currentFrequency), the real part green, the imaginary part cyan,
+// lifted as the steady bars. Resets dcpDisplayScale to 5.0 first, except when
+// it only makes the empty "all aircraft" list of four ids 0.
+void buildUnsteadyDcpBars(AeroModelData& model);
+
 // For the listed boxes of the selected wing, horizontal tail (lifted along z)
 // or vertical tail (along y) with centre y below 0.01, in box order: the white
 // chordwise polyline through the tunnel DCP at the leading-edge mid-point,

@@ -1,0 +1,223 @@
+#include "aero/unsteady_compute.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "aero/case_columns.h"
+#include "aero/hinge_moments.h"
+#include "aero/unsteady_case_columns.h"
+#include "common/numbers.h"
+#include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
+#include "model/output4_readers.h"
+
+namespace aero {
+
+namespace {
+
+const char* const caption = "Attention!!!";
+
+// Maps the progress of each step (whatever total the step announces) onto its
+// share of one bar over all steps, and passes everything else through.
+class StagedProgress : public common::CoreUi {
+public:
+    static constexpr unsigned unitsPerStage = 100;
+
+    StagedProgress(common::CoreUi& outer, unsigned stages) : outer_(outer)
+    {
+        outer_.progressBegin(stages * unitsPerStage);
+    }
+    // The next step starts; a step that announced no progress is filled up.
+    void nextStage()
+    {
+        advanceTo(stageEnd());
+        ++stage_;
+        innerTotal_ = innerDone_ = 0;
+    }
+    void progressBegin(unsigned total) override
+    {
+        innerTotal_ = total;
+        innerDone_ = 0;
+    }
+    void progressStep() override
+    {
+        if (innerTotal_ == 0)
+            return;
+        innerDone_ = std::min(innerDone_ + 1, innerTotal_);
+        advanceTo(stage_ * unitsPerStage + unitsPerStage * innerDone_ / innerTotal_);
+    }
+    void message(const std::string& text, const std::string& title, common::MessageIcon icon) override
+    {
+        outer_.message(text, title, icon);
+    }
+    common::Answer ask(const std::string& text, const std::string& title, common::Buttons buttons) override
+    {
+        return outer_.ask(text, title, buttons);
+    }
+
+private:
+    unsigned stageEnd() const { return (stage_ + 1) * unitsPerStage; }
+    void advanceTo(unsigned position)
+    {
+        for (; position_ < position; ++position_)
+            outer_.progressStep();
+    }
+
+    common::CoreUi& outer_;
+    unsigned stage_ = 0;
+    unsigned position_ = 0;
+    unsigned innerTotal_ = 0;
+    unsigned innerDone_ = 0;
+};
+
+// Everything a failed run must give back.
+struct UnsteadyState {
+    alglib::complex_2d_array downwash, cp, correctedCp, tunnelCp;
+    std::uint32_t modeCount = 0, frequencyCount = 0;
+    ComponentCode selectedComponent = 0;
+    std::uint32_t stripCount = 0;
+    std::vector<std::string> caseList;
+
+    static UnsteadyState of(const AeroModelData& m)
+    {
+        return {m.unsteadyDownwash, m.unsteadyCp, m.correctedUnsteadyCp, m.unsteadyTunnelCp, m.modeCount,
+                m.frequencyCount, m.selectedComponent, m.stripCount, m.unsteadyCaseList};
+    }
+    void restore(AeroModelData& m)
+    {
+        m.unsteadyDownwash = std::move(downwash);
+        m.unsteadyCp = std::move(cp);
+        m.correctedUnsteadyCp = std::move(correctedCp);
+        m.unsteadyTunnelCp = std::move(tunnelCp);
+        m.modeCount = modeCount;
+        m.frequencyCount = frequencyCount;
+        m.selectedComponent = selectedComponent;
+        m.stripCount = stripCount;
+        m.unsteadyCaseList = std::move(caseList);
+    }
+};
+
+// The model's interface for the run's length, whatever way it ends.
+class BoundUi {
+public:
+    BoundUi(AeroModelData& model, common::CoreUi& ui) : model_(model), previous_(model.ui) { model.ui = &ui; }
+    ~BoundUi() { model_.ui = previous_; }
+    BoundUi(const BoundUi&) = delete;
+    BoundUi& operator=(const BoundUi&) = delete;
+
+private:
+    AeroModelData& model_;
+    common::CoreUi* previous_;
+};
+
+bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
+{
+    const auto warn = [&](const char* text) {
+        ui.message(text, caption, common::MessageIcon::Warning);
+        return false;
+    };
+    if (input.reducedFrequencies.empty())
+        return warn("Reduced Frequency List (Kr)\n\n         is EMPTY.         ");
+    if (input.ajjFiles.size() != input.reducedFrequencies.size())
+        return warn("Number of Reduced Frequency List (Kr)\n\n           is DIFERENTE of           \n\n"
+                    "           number AIC files          ");
+    if (input.modeTexts.empty() &&
+        ui.ask("Mode Selection List is EMPTY.", caption, common::Buttons::OkCancel) != common::Answer::Ok)
+        return false;
+    if (input.format == AjjFormat::Unchosen)
+        return warn("Select type of matrix to read\n\n       ASCII or Binary        \n\n");
+    return true;
+}
+
+bool sizeResults(AeroModelData& model, std::uint32_t modeCount, std::uint32_t frequencyCount)
+{
+    const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
+    const auto columns = static_cast<alglib::ae_int_t>((modeCount + 15) * frequencyCount);
+    return withMemoryCheck(*model.ui, "the unsteady pressures", caption, [&] {
+        if (model.unsteadyDownwash.rows() != n || model.unsteadyDownwash.cols() != columns)
+            resizeZeroed(model.unsteadyDownwash, n, columns);
+        for (alglib::complex_2d_array* m : {&model.unsteadyCp, &model.correctedUnsteadyCp, &model.unsteadyTunnelCp})
+            resizeZeroed(*m, n, columns);
+        model.modeCount = modeCount;
+        model.frequencyCount = frequencyCount;
+        return true;
+    });
+}
+
+bool readAjj(AeroModelData& model, const UnsteadyComputeInput& input, std::size_t f)
+{
+    const std::filesystem::path path = input.ajjFolder / input.ajjFiles[f];
+    return input.format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path);
+}
+
+std::vector<std::string> caseList(const std::vector<std::string>& modeTexts)
+{
+    std::vector<std::string> list(unsteadyCaseNames.begin(), unsteadyCaseNames.end());
+    for (const std::string& mode : modeTexts)
+        list.push_back("Mode " + mode);
+    return list;
+}
+
+UnsteadyHingeMoments hingeMomentsOf(AeroModelData& model)
+{
+    struct Row {
+        ComponentCode surface;
+        int cardSlot;
+        char side;
+        int chord, area;
+    };
+    static constexpr Row rows[] = {
+        {component::Aileron, 0, 'l', refvalue::AileronChord, refvalue::AileronArea},
+        {component::Aileron, 1, 'r', refvalue::AileronChord, refvalue::AileronArea},
+        {component::Elevator, 4, 'l', refvalue::ElevatorChord, refvalue::ElevatorArea},
+        {component::Elevator, 5, 'r', refvalue::ElevatorChord, refvalue::ElevatorArea},
+    };
+    UnsteadyHingeMoments moments;
+    for (std::size_t r = 0; r < moments.size(); ++r) {
+        const Row& row = rows[r];
+        const alglib::complex value = computeUnsteadyHingeMoment(
+            model, row.surface, model.hingeCord2rIds[static_cast<std::size_t>(row.cardSlot)], row.side,
+            common::toSingle(model.referenceValues[static_cast<std::size_t>(row.chord)]),
+            common::toSingle(model.referenceValues[static_cast<std::size_t>(row.area)]));
+        moments[r] = alglib::complex(common::toSingle(value.x), common::toSingle(value.y));
+    }
+    return moments;
+}
+
+}  // namespace
+
+bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input, UnsteadyHingeMoments& hingeMoments)
+{
+    if (!checksPass(*model.ui, input))
+        return false;
+    const auto frequencyCount = static_cast<std::uint32_t>(input.ajjFiles.size());
+    const auto modeCount = static_cast<std::uint32_t>(input.modeTexts.size());
+
+    UnsteadyState before = UnsteadyState::of(model);
+    StagedProgress progress(*model.ui, 2 * frequencyCount + 1);
+    BoundUi bound(model, progress);
+    const auto fail = [&] {
+        before.restore(model);
+        return false;
+    };
+    if (!sizeResults(model, modeCount, frequencyCount))
+        return fail();
+    for (std::uint32_t f = 0; f < frequencyCount; ++f) {
+        if (!readAjj(model, input, f))
+            return fail();
+        progress.nextStage();
+        if (!buildControlSurfaceModes(model, static_cast<int>(modeCount), f, input.reducedFrequencies[f]))
+            return fail();
+        progress.nextStage();
+    }
+    model.unsteadyCaseList = caseList(input.modeTexts);
+    hingeMoments = hingeMomentsOf(model);
+    readTrimTreeFiles(model, input.trimTree, frequencyCount);
+    // The case columns pass over every surface; the tab's selection stays.
+    model.selectedComponent = before.selectedComponent;
+    model.stripCount = before.stripCount;
+    progress.nextStage();
+    return true;
+}
+
+}  // namespace aero

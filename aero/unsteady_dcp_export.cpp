@@ -1,0 +1,49 @@
+#include "aero/unsteady_dcp_export.h"
+
+#include "aero/case_cells.h"
+#include "common/atomic_file.h"
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+
+namespace aero {
+
+namespace {
+
+std::string field(double value)
+{
+    return common::fitReal(value, 8, 4);
+}
+
+}  // namespace
+
+bool writeUnsteadyDcpExport(const AeroModelData& model, const std::filesystem::path& path, std::string& error)
+{
+    const std::size_t n = model.boxes.size();
+    const std::int64_t c = selectedUnsteadyColumn(model);
+    const alglib::complex_2d_array* matrices[] = {&model.unsteadyCp, &model.correctedUnsteadyCp,
+                                                  &model.unsteadyTunnelCp, &model.unsteadyDownwash};
+    common::AtomicFile file(path);
+    file.write("     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I    DW-R    DW-I \n");
+    std::string line;
+    for (std::size_t b = 0; b < n; ++b) {
+        const AeroBox& box = model.boxes[b];
+        line = common::cformat("%8i", static_cast<int>(box.id));
+        for (double coordinate : box.centre)
+            line += field(coordinate);
+        for (const alglib::complex_2d_array* m : matrices) {
+            alglib::complex value(0.0);
+            if (coversBoxColumn(*m, n, c))
+                value = (*m)[static_cast<alglib::ae_int_t>(b)][static_cast<alglib::ae_int_t>(c)];
+            line += field(value.x) + field(value.y);
+        }
+        line += field(box.area) + "\n";
+        file.write(line);
+    }
+    if (!file.commit()) {
+        error = file.error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace aero

@@ -1,0 +1,20 @@
+#pragma once
+// The "Export DCP" file of the unsteady curve panel: for every box, its id,
+// centre, the computed, corrected and reference unsteady Cp and the downwash in
+// the shown unsteady column (real and imaginary parts), and its area.
+
+#include <filesystem>
+#include <string>
+
+namespace aero {
+
+struct AeroModelData;
+
+// One header line, then one line a box in box order: "%8i" id and twelve
+// numbers in 8-character fields ("%8.4f" where it fits, fewer decimals or the
+// exponent form where not), then the area. A matrix without the shown column
+// gives 0 in its fields. The file is written whole or not at all; false, with
+// `error` saying why, when it cannot be written.
+bool writeUnsteadyDcpExport(const AeroModelData& model, const std::filesystem::path& path, std::string& error);
+
+}  // namespace aero

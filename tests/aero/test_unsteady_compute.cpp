@@ -1,0 +1,171 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "aero/unsteady_compute.h"
+#include "aero/unsteady_mode_shapes.h"
+#include "model/matrix_shape.h"
+#include "model/output4_file.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/aero/unsteady_tab_files.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+
+namespace {
+
+class UnsteadyCompute : public testing_support::UnsteadyWingTest {
+protected:
+    void SetUp() override
+    {
+        UnsteadyWingTest::SetUp();
+        model.referenceValues[refvalue::XRef] = 1.0;
+        input.reducedFrequencies = {0.1, 0.4};
+        input.ajjFolder = folder;
+        input.ajjFiles = {writeAjj("k01.op4", 1.0), writeAjj("k04.op4", 2.0)};
+        input.format = AjjFormat::Ascii;
+    }
+
+    // A full complex matrix that depends on `scale`.
+    std::string writeAjj(const std::string& name, double scale)
+    {
+        alglib::complex_2d_array m;
+        resizeZeroed(m, 12, 12);
+        for (alglib::ae_int_t i = 0; i < 12; ++i)
+            for (alglib::ae_int_t j = 0; j < 12; ++j)
+                m[i][j] = alglib::complex(scale * (i == j ? 4.0 : 0.1 * (i - j)), scale * 0.05 * (i + j));
+        std::string error;
+        if (!writeComplexOutput4Ascii(folder / name, m, "AJJ", error))
+            ADD_FAILURE() << error;
+        return name;
+    }
+
+    void readModes()
+    {
+        std::vector<testing_support::ModeShapePoint> shape;
+        for (int i = 0; i < 12; ++i)
+            shape.push_back({0.1 * (i + 1), 0.01 * (i % 3)});
+        std::vector<int> numbers;
+        ASSERT_TRUE(readUnsteadyModeShapes(
+            model, write("modes.pch", testing_support::modeShapePunch({1, 2}, {shape, shape})),
+            input.reducedFrequencies, numbers));
+        input.modeTexts = {"  1", "  2"};
+    }
+
+    UnsteadyComputeInput input;
+    UnsteadyHingeMoments hinge;
+};
+
+TEST_F(UnsteadyCompute, ChecksStopBeforeAnythingChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void(UnsteadyComputeInput&)> change;
+        const char* message;
+    } cases[] = {
+        {"no frequency", [](UnsteadyComputeInput& in) { in.reducedFrequencies.clear(); },
+         "Reduced Frequency List (Kr)\n\n         is EMPTY.         "},
+        {"one file short", [](UnsteadyComputeInput& in) { in.ajjFiles.pop_back(); },
+         "Number of Reduced Frequency List (Kr)\n\n           is DIFERENTE of           \n\n"
+         "           number AIC files          "},
+        {"no format", [](UnsteadyComputeInput& in) { in.format = AjjFormat::Unchosen; },
+         "Select type of matrix to read\n\n       ASCII or Binary        \n\n"},
+    };
+    readModes();
+    model.unsteadyCp[0][0] = alglib::complex(5.0, 5.0);  // what a former run left
+    for (const auto& c : cases) {
+        UnsteadyComputeInput changed = input;
+        c.change(changed);
+        ui.messages.clear();
+        EXPECT_FALSE(runUnsteadyCompute(model, changed, hinge)) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].caption, "Attention!!!");
+        EXPECT_EQ(model.unsteadyCp[0][0], alglib::complex(5.0, 5.0)) << c.what;
+    }
+
+    input.modeTexts.clear();
+    ui.scriptAnswers({common::Answer::Cancel});
+    EXPECT_FALSE(runUnsteadyCompute(model, input, hinge));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text, "Mode Selection List is EMPTY.");
+    EXPECT_EQ(ui.questions[0].buttons, common::Buttons::OkCancel);
+    EXPECT_EQ(model.unsteadyCp[0][0], alglib::complex(5.0, 5.0));
+}
+
+TEST_F(UnsteadyCompute, EveryBlockIsAjjTimesItsDownwashAndARerunGivesTheSame)
+{
+    readModes();
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
+
+    ASSERT_EQ(model.unsteadyCp.cols(), 2 * 17);
+    for (int f = 0; f < 2; ++f) {
+        const double scale = f == 0 ? 1.0 : 2.0;
+        for (alglib::ae_int_t c = 17 * f; c < 17 * (f + 1); ++c) {
+            for (alglib::ae_int_t i = 0; i < 12; ++i) {
+                alglib::complex sum(0.0);
+                for (alglib::ae_int_t j = 0; j < 12; ++j)
+                    sum += alglib::complex(scale * (i == j ? 4.0 : 0.1 * (i - j)), scale * 0.05 * (i + j)) *
+                           model.unsteadyDownwash[j][c];
+                EXPECT_NEAR(model.unsteadyCp[i][c].x, sum.x, 1e-9);
+                EXPECT_NEAR(model.unsteadyCp[i][c].y, sum.y, 1e-9);
+                EXPECT_EQ(model.correctedUnsteadyCp[i][c], model.unsteadyCp[i][c]);
+                EXPECT_EQ(model.unsteadyTunnelCp[i][c], model.unsteadyCp[i][c]);
+            }
+        }
+    }
+    EXPECT_NE(model.unsteadyDownwash[0][17 + 0], alglib::complex(0.0)) << "PITCH of block 1";
+    ASSERT_EQ(model.unsteadyCaseList.size(), 17u);
+    EXPECT_EQ(model.unsteadyCaseList[0], "1.PITCH");
+    EXPECT_EQ(model.unsteadyCaseList[14], "15.RUDDER TAB");
+    EXPECT_EQ(model.unsteadyCaseList[16], "Mode   2");
+    ASSERT_FALSE(ui.progressTotals.empty());
+    EXPECT_EQ(ui.progressSteps, ui.progressTotals.back()) << "the bar runs to its end";
+
+    const alglib::complex_2d_array first = model.unsteadyCp;
+    model.correctedUnsteadyCp[3][5] = alglib::complex(99.0);
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
+    for (alglib::ae_int_t i = 0; i < 12; ++i)
+        for (alglib::ae_int_t c = 0; c < 34; ++c) {
+            EXPECT_EQ(model.unsteadyCp[i][c], first[i][c]);
+            EXPECT_EQ(model.correctedUnsteadyCp[i][c], first[i][c]);
+        }
+}
+
+TEST_F(UnsteadyCompute, WithoutModesTheMatricesHoldTheFifteenCasesOfEveryBlock)
+{
+    resizeZeroed(model.unsteadyDownwash, 3, 7);  // left from another model
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));  // the question is answered OK
+    EXPECT_EQ(model.modeCount, 0u);
+    EXPECT_EQ(model.frequencyCount, 2u);
+    for (const alglib::complex_2d_array* m : {&model.unsteadyDownwash, &model.unsteadyCp}) {
+        EXPECT_EQ(m->rows(), 12);
+        EXPECT_EQ(m->cols(), 30);
+    }
+    EXPECT_EQ(model.unsteadyCaseList.size(), 15u);
+}
+
+TEST_F(UnsteadyCompute, AFailedAjjReadStopsAndLeavesThePreviousResults)
+{
+    readModes();
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
+    const alglib::complex_2d_array before = model.unsteadyCp;
+    const auto caseList = model.unsteadyCaseList;
+    input.ajjFiles[1] = "missing.op4";
+    input.modeTexts = {"  1"};
+    ui.messages.clear();
+
+    EXPECT_FALSE(runUnsteadyCompute(model, input, hinge));
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Problema");
+    EXPECT_EQ(model.modeCount, 2u);
+    EXPECT_EQ(model.unsteadyCaseList, caseList);
+    ASSERT_EQ(model.unsteadyCp.cols(), before.cols());
+    for (alglib::ae_int_t i = 0; i < 12; ++i)
+        for (alglib::ae_int_t c = 0; c < 34; ++c)
+            EXPECT_EQ(model.unsteadyCp[i][c], before[i][c]);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "aero/unsteady_dcp_export.h"
+#include "common/text_lines.h"
+#include "model/matrix_shape.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+
+namespace {
+
+using UnsteadyDcpExport = testing_support::TempFolderTest;
+
+TEST_F(UnsteadyDcpExport, EveryBoxInTheShownColumnWithFieldsThatNeverOverflow)
+{
+    AeroModelData model;
+    model.boxes = {testing_support::horizontalBox(1010001, component::Wing, 0, -2),
+                   testing_support::horizontalBox(1010002, component::Wing, 1, -1)};
+    model.frequencyCount = 2;
+    model.currentFrequency = 1;
+    model.selectedCase = 3;  // column 18
+    for (alglib::complex_2d_array* m :
+         {&model.unsteadyCp, &model.correctedUnsteadyCp, &model.unsteadyTunnelCp})
+        resizeZeroed(*m, 2, 30);
+    resizeZeroed(model.unsteadyDownwash, 2, 15);  // lacks column 18: zeros
+    model.unsteadyCp[0][18] = alglib::complex(0.25, -1.125);
+    model.correctedUnsteadyCp[0][18] = alglib::complex(123456.0, 2.0);
+    model.unsteadyTunnelCp[1][18] = alglib::complex(-3.5, 0.00004);
+    model.selectedBoxIds = {1010002};  // the export ignores the selection
+    std::string error;
+
+    ASSERT_TRUE(writeUnsteadyDcpExport(model, folder / "dcp.dat", error)) << error;
+
+    std::vector<std::string> lines;
+    ASSERT_TRUE(common::readTextLines(folder / "dcp.dat", lines, error));
+    const std::vector<std::string> expected = {
+        "     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I    DW-R    DW-I ",
+        " 1010001  0.5000 -1.5000  0.0000  0.2500 -1.1250123456.0  2.0000  0.0000  0.0000  0.0000  0.0000  1.0000",
+        " 1010002  1.5000 -0.5000  0.0000  0.0000  0.0000  0.0000  0.0000 -3.5000  0.0000  0.0000  0.0000  1.0000",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(UnsteadyDcpExport, AFileThatCannotBeWrittenIsReported)
+{
+    AeroModelData model;
+    model.boxes = {testing_support::horizontalBox(1010001, component::Wing, 0, -2)};
+    std::string error;
+    EXPECT_FALSE(writeUnsteadyDcpExport(model, folder / "no" / "such" / "dcp.dat", error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

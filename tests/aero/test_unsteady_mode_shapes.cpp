@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "aero/unsteady_mode_shapes.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/aero/unsteady_tab_files.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+using testing_support::ModeShapePoint;
+
+namespace {
+
+class UnsteadyModeShapes : public testing_support::UnsteadyWingTest {
+protected:
+    // Box i of mode n: T3 = n (i + 1), R2 = -0.01 n (i + 1).
+    static std::vector<ModeShapePoint> modeShape(int n, std::size_t boxes = 12)
+    {
+        std::vector<ModeShapePoint> points;
+        for (std::size_t i = 0; i < boxes; ++i)
+            points.push_back({n * (i + 1.0), -0.01 * n * (i + 1.0)});
+        return points;
+    }
+
+    std::vector<int> numbers;
+};
+
+TEST_F(UnsteadyModeShapes, EveryModeAtEveryFrequencyFromTheFileValues)
+{
+    const auto path = write("modes.pch", testing_support::modeShapePunch({2, 1}, {modeShape(2), modeShape(1)}));
+
+    ASSERT_TRUE(readUnsteadyModeShapes(model, path, {0.5, 1.0}, numbers));
+
+    EXPECT_EQ(numbers, (std::vector<int>{2, 1}));
+    EXPECT_EQ(model.modeCount, 2u);
+    EXPECT_EQ(model.frequencyCount, 2u);
+    ASSERT_EQ(model.initialUnsteadyDownwash.rows(), 12);
+    ASSERT_EQ(model.initialUnsteadyDownwash.cols(), 2 * 17);
+    for (int f = 0; f < 2; ++f) {
+        const double k = f == 0 ? 0.5 : 1.0;
+        for (int n = 1; n <= 2; ++n) {
+            for (alglib::ae_int_t i = 0; i < 12; ++i) {
+                const alglib::complex v = model.initialUnsteadyDownwash[i][17 * f + 15 + n - 1];
+                EXPECT_NEAR(v.x, 0.01 * n * (i + 1.0), 1e-9);              // -R2
+                EXPECT_NEAR(v.y, 2.0 * k / 2.0 * n * (i + 1.0), 1e-9);    // 2k/CHORD_REF T3
+            }
+        }
+        for (int j = 0; j < 15; ++j)
+            EXPECT_EQ(model.unsteadyDownwash[0][17 * f + j], alglib::complex(0.0));
+    }
+    // The working copy is made symmetric: the right tip (rows 9-11) follows the left tip (0-2).
+    for (alglib::ae_int_t i = 0; i < 3; ++i)
+        EXPECT_EQ(model.unsteadyDownwash[9 + i][15], model.unsteadyDownwash[i][15]);
+    EXPECT_NE(model.initialUnsteadyDownwash[9][15], model.initialUnsteadyDownwash[0][15]);
+}
+
+TEST_F(UnsteadyModeShapes, RefusedFilesChangeNothing)
+{
+    const struct {
+        const char* what;
+        std::string text;  // empty: no file
+        const char* message;
+    } cases[] = {
+        {"missing", "", "cannot open Mode Shape file "},
+        {"gap in numbering", testing_support::modeShapePunch({1, 3}, {modeShape(1), modeShape(3)}),
+         "must be numbered 1 to 2"},
+        {"one point short", testing_support::modeShapePunch({1}, {modeShape(1, 11)}), "has 11 grid points"},
+        {"no mode", "$TITLE   = NOTHING\n", "holds no \"$EIGENVALUE =\" block"},
+    };
+    model.modeCount = 7;
+    model.unsteadyDownwash[0][0] = alglib::complex(5.0, 5.0);  // what a former read left
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const auto path = std::string(c.text).empty() ? folder / "none.pch" : write("modes.pch", c.text);
+        EXPECT_FALSE(readUnsteadyModeShapes(model, path, {0.5}, numbers)) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_NE(ui.messages[0].text.find(c.message), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].caption, "Attention!!!");
+        EXPECT_EQ(model.modeCount, 7u);
+        EXPECT_EQ(model.unsteadyDownwash.cols(), 20);
+        EXPECT_EQ(model.unsteadyDownwash[0][0], alglib::complex(5.0, 5.0));
+    }
+}
+
+}  // namespace

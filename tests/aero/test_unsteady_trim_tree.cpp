@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "aero/unsteady_trim_tree.h"
+#include "model/matrix_shape.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/aero/unsteady_tab_files.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+
+namespace {
+
+TEST(TrimTreeNames, CaseIndexOfEveryTrimAndNothingElse)
+{
+    EXPECT_EQ(trimCaseIndex("PITCH"), 0);
+    EXPECT_EQ(trimCaseIndex("ROLL"), 2);
+    EXPECT_EQ(trimCaseIndex("RUDDER TAB"), 14);
+    EXPECT_EQ(trimCaseIndex("MODE SHAPE"), 15);
+    EXPECT_EQ(trimCaseIndex("WING"), std::nullopt);
+    EXPECT_EQ(trimCaseIndex("pitch"), std::nullopt);
+}
+
+TEST(TrimTreeNames, ModeOfCfdFileNames)
+{
+    const struct {
+        const char* name;
+        std::optional<int> mode;
+    } cases[] = {
+        {"WING_MODE_002.dat", 1},  // column 15 + 1 = 16 of its block
+        {"MODE_010.dat", 9},
+        {"CP_MODE_1.dat", std::nullopt},
+        {"MODE_0x1.dat", std::nullopt},
+        {"MODE_000.dat", std::nullopt},
+        {"pitch.dat", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modeOfCfdFileName(c.name), c.mode) << c.name;
+}
+
+TEST(TrimTreeNames, MenuFollowsTheSelectedItemAndItsParent)
+{
+    const struct {
+        const char* selected;
+        const char* parent;
+        TrimTreeMenu menu;
+    } cases[] = {
+        {"WING", "0.1", TrimTreeMenu::AddTrim},
+        {"VTAIL", "0.1", TrimTreeMenu::AddTrim},
+        {"PITCH", "HTAIL", TrimTreeMenu::TrimFile},
+        {"MODE SHAPE", "WING", TrimTreeMenu::ModeShape},
+        {"  2", "MODE SHAPE", TrimTreeMenu::ModeShapeFile},
+        {cfdFolderMarker, "MODE SHAPE", TrimTreeMenu::ModeShapeFile},
+        {"0.1", "", TrimTreeMenu::None},
+        {"/data/pitch.dat", "PITCH", TrimTreeMenu::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trimTreeMenuFor(c.selected, c.parent), c.menu) << c.selected;
+}
+
+class TrimTreeWalk : public testing_support::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        model.ui = &ui;
+        testing_support::twoStripWing(model);
+        model.modeCount = 2;
+        model.frequencyCount = 2;
+        resizeZeroed(model.unsteadyTunnelCp, 12, 2 * 17);
+    }
+
+    // A file of one point amid the left wing: every left wing and aileron box takes its value.
+    std::string pointFile(const std::string& name, double real, double imag)
+    {
+        return write(name, testing_support::unsteadyTunnelText({{1.5, -1.0, real, imag}})).string();
+    }
+
+    // Rows 0-4 are the left wing and aileron; row 5 is a tab, 6-11 the right side.
+    void expectLeftColumn(alglib::ae_int_t column, double real, double imag)
+    {
+        for (alglib::ae_int_t row = 0; row < 12; ++row) {
+            const alglib::complex v = model.unsteadyTunnelCp[row][column];
+            EXPECT_NEAR(v.x, row < 5 ? real : 0.0, 1e-9) << row << " " << column;
+            EXPECT_NEAR(v.y, row < 5 ? imag : 0.0, 1e-9) << row << " " << column;
+        }
+    }
+
+    static TrimTreeItem frequency(const std::string& k, std::vector<TrimTreeItem> wingTrims)
+    {
+        return {k, {{"WING", std::move(wingTrims)}, {"HTAIL", {}}, {"VTAIL", {}}}};
+    }
+
+    testing_support::RecordingUi ui;
+    AeroModelData model;
+};
+
+TEST_F(TrimTreeWalk, EachFileLandsInTheColumnOfItsFrequencyCaseAndMode)
+{
+    std::filesystem::create_directory(folder / "cfd");
+    write("cfd/WING_MODE_002.dat", testing_support::unsteadyTunnelText({{1.5, -1.0, 2.0, -2.0}}));
+    write("cfd/readme.dat", testing_support::unsteadyTunnelText({{1.5, -1.0, 9.0, 9.0}}));
+    const TrimTreeItem cfdFolder{(folder / "cfd").string(), {{"WING_MODE_002.dat", {}}, {"readme.dat", {}}}};
+    const TrimTreeItem cfdModes{"MODE SHAPE", {{cfdFolderMarker, {cfdFolder}}}};
+    const TrimTreeItem roll{"ROLL", {{pointFile("roll.dat", 1.0, 0.5), {}}}};
+    const TrimTreeItem mode1{"  1", {{pointFile("mode1.dat", 3.0, 0.25), {}}}};
+    const TrimTreeItem listedModes{"MODE SHAPE", {mode1, {"  2", {}}}};
+    const std::vector<TrimTreeItem> tree = {frequency("0.1", {cfdModes}), frequency("0.3", {roll, listedModes})};
+
+    readTrimTreeFiles(model, tree, 2);
+
+    expectLeftColumn(16, 2.0, -2.0);      // block 0, mode 2 from the folder's MODE_002 file
+    expectLeftColumn(17 + 2, 1.0, 0.5);   // block 1, ROLL
+    expectLeftColumn(17 + 15, 3.0, 0.25);  // block 1, mode 1
+    for (alglib::ae_int_t column : {0, 15, 17 + 16})
+        expectLeftColumn(column, 0.0, 0.0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(TrimTreeWalk, LaterTrimsWinAndOnlyListedFrequenciesAreRead)
+{
+    const std::vector<TrimTreeItem> tree = {
+        frequency("0.1", {{"PITCH", {{pointFile("a.dat", 1.0, 1.0), {}}}},
+                          {"PITCH", {{pointFile("b.dat", 4.0, -4.0), {}}}},
+                          {"YAW", {}}}),
+        frequency("0.3", {{"PITCH", {{pointFile("c.dat", 5.0, 5.0), {}}}}}),
+    };
+
+    readTrimTreeFiles(model, tree, 1);
+
+    expectLeftColumn(0, 4.0, -4.0);
+    expectLeftColumn(17, 0.0, 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The Non Stationary tab driven through its controls with the example
+// aircraft and its unsteady example set: reduced frequencies, the AJJ folder,
+// the mode shapes, the trim tree, "Compute", the display of a strip with its
+// bars and mode lines, an edit of the corrected pressures, and the unsteady
+// curve panel with its DCP export.
+//
+// With SCREENSHOT_DIR set, the test saves the view and the curve panel there.
+
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "gui/curve_panel.h"
+#include "tests/gui/program_fixture.h"
+
+using gui::tab::AeroModel;
+using gui::tab::NonStationary;
+using testing_support::PixelCensus;
+using testing_support::Program;
+
+namespace {
+
+const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev");
+const QString unsteadySet = examples + QStringLiteral("/unsteady");
+
+void choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void saveScreenshot(QWidget* widget, const QImage& image, const char* name)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QImage shot = widget->window()->grab().toImage();
+    // The GL view's pixels come from its framebuffer.
+    if (!image.isNull()) {
+        QPainter painter(&shot);
+        painter.drawImage(widget->mapTo(widget->window(), QPoint(0, 0)), image);
+    }
+    shot.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+}  // namespace
+
+class NonStationaryPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { program.reset(); }
+
+    void frequenciesAndFilesEnableCompute();
+    void computeWithTheExampleSet();
+
+private:
+    template <class Widget = QWidget>
+    Widget* control(int id) { return program->control<Widget>(NonStationary, id); }
+    void click(int id) { program->click(NonStationary, id); }
+    void addFrequency(const QString& text);
+    void chooseAjjFiles();
+    void readModeShapes();
+    void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
+    void buildTrimTree();
+
+    std::unique_ptr<Program> program;
+};
+
+void NonStationaryPanelTest::init()
+{
+    program = std::make_unique<Program>();
+    program->ui.files.push_back(examples + QStringLiteral("/aero_model.dat"));
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    QVERIFY(!program->model.boxes.empty());
+    program->window.tabBar()->setCurrentIndex(NonStationary);
+    QCoreApplication::processEvents();
+}
+
+void NonStationaryPanelTest::addFrequency(const QString& text)
+{
+    control<QLineEdit>(1278)->setText(text);
+    click(1343);
+}
+
+void NonStationaryPanelTest::chooseAjjFiles()
+{
+    program->ui.files.push_back(unsteadySet + QStringLiteral("/AJJ/ajj_k0100.op4"));
+    click(1042);
+    auto* folderFiles = control<QListWidget>(1337);
+    QCOMPARE(folderFiles->count(), 2);
+    for (int row = 0; row < 2; ++row)
+        folderFiles->item(row)->setSelected(true);
+    click(1367);
+}
+
+void NonStationaryPanelTest::readModeShapes()
+{
+    program->ui.answers.push_back(common::Answer::Yes);
+    program->ui.files.push_back(unsteadySet + QStringLiteral("/modes.pch"));
+    click(1043);
+}
+
+void NonStationaryPanelTest::rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file)
+{
+    auto* tree = control<QTreeWidget>(1373);
+    tree->setCurrentItem(item);
+    program->ui.menuChoices.push_back(choice);
+    if (!file.isEmpty())
+        program->ui.files.push_back(file);
+    emit tree->customContextMenuRequested(QPoint(5, 5));
+}
+
+// PITCH with its file and a MODE SHAPE with the CFD folder under the first
+// frequency's wing.
+void NonStationaryPanelTest::buildTrimTree()
+{
+    auto* tree = control<QTreeWidget>(1373);
+    QTreeWidgetItem* wing = tree->topLevelItem(0)->child(0);
+    rightClick(wing, 0);
+    rightClick(wing, std::nullopt);  // dismissed: nothing added
+    rightClick(wing, 15);
+    QCOMPARE(wing->childCount(), 2);
+    QCOMPARE(program->ui.menus.front().position, QPoint(900, 600));
+    rightClick(wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0100.dat"));
+    rightClick(wing->child(1), 2);
+    QCOMPARE(wing->child(1)->child(0)->text(0), QStringLiteral("Input CFD - folder"));
+    rightClick(wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
+    QTreeWidgetItem* folder = wing->child(1)->child(0)->child(0);
+    QCOMPARE(folder->text(0), QFileInfo(unsteadySet + QStringLiteral("/MODE")).absoluteFilePath());
+    QCOMPARE(folder->childCount(), 2);
+    QCOMPARE(folder->child(1)->text(0), QStringLiteral("WING_MODE_002.dat"));
+}
+
+void NonStationaryPanelTest::frequenciesAndFilesEnableCompute()
+{
+    addFrequency(QStringLiteral("abc"));
+    QCOMPARE(control<QListWidget>(1331)->count(), 0);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    addFrequency(QStringLiteral("0.1"));
+    addFrequency(QStringLiteral("0.3"));
+    addFrequency(QStringLiteral("0.5"));
+    QCOMPARE(control<QComboBox>(1128)->count(), 3);
+    QVERIFY(control<QComboBox>(1128)->isEnabled());
+    QCOMPARE(control<QTreeWidget>(1373)->topLevelItemCount(), 3);
+    QCOMPARE(control<QTreeWidget>(1373)->topLevelItem(2)->child(2)->text(0), QStringLiteral("VTAIL"));
+
+    // A cancelled folder pick changes nothing.
+    click(1042);
+    QCOMPARE(control<QLineEdit>(1023)->text(), QStringLiteral("Input Unsteady AIC - File Path"));
+    chooseAjjFiles();
+    QCOMPARE(control<QLineEdit>(1023)->text(), QFileInfo(unsteadySet + QStringLiteral("/AJJ")).absoluteFilePath());
+    QVERIFY(!control(1104)->isEnabled());
+    QVERIFY(!control(1043)->isEnabled());
+
+    auto* frequencies = control<QListWidget>(1331);
+    frequencies->setCurrentRow(2);
+    click(1345);
+    QCOMPARE(frequencies->count(), 2);
+    QCOMPARE(control<QTreeWidget>(1373)->topLevelItemCount(), 2);
+    QVERIFY(control(1104)->isEnabled());
+    QVERIFY(control(1043)->isEnabled());
+}
+
+void NonStationaryPanelTest::computeWithTheExampleSet()
+{
+    aero::AeroModelData& model = program->model;
+    addFrequency(QStringLiteral("0.1"));
+    addFrequency(QStringLiteral("0.3"));
+    chooseAjjFiles();
+
+    // No modes yet (answered OK), then no matrix format.
+    click(1104);
+    QCOMPARE(program->ui.questions.back().text, QStringLiteral("Mode Selection List is EMPTY."));
+    QCOMPARE(program->ui.messages.back().text,
+             QStringLiteral("Select type of matrix to read\n\n       ASCII or Binary        \n\n"));
+    QCOMPARE(program->ui.messages.back().caption, QStringLiteral("Attention!!!"));
+
+    readModeShapes();
+    auto* modes = control<QListWidget>(1330);
+    QCOMPARE(modes->count(), 3);
+    QCOMPARE(modes->item(0)->text(), QStringLiteral("  1"));
+    for (int id : {1367, 1369, 1343, 1345})
+        QVERIFY(!control(id)->isEnabled());
+    QCOMPARE(model.unsteadyDownwash.cols(), alglib::ae_int_t(2 * 18));
+    buildTrimTree();
+
+    control<QRadioButton>(1380)->click();
+    click(1104);
+    QCOMPARE(model.unsteadyCaseList.size(), std::size_t(15 + 3));
+    QCOMPARE(model.unsteadyCaseList.back(), std::string("Mode   3"));
+    for (int id : {1280, 1281, 1215, 1217, 1218, 1219, 1220, 1221}) {
+        const QString text = control<QLineEdit>(id)->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^ *-?\\d+\\.\\d{4}$")).match(text).hasMatch(), qPrintable(text));
+    }
+    QVERIFY(control<QLineEdit>(1222)->text().isEmpty());
+    // The PITCH file and the mode files replaced the left wing's reference pressures.
+    std::size_t changedPitch = 0, changedMode2 = 0;
+    for (alglib::ae_int_t i = 0; i < model.unsteadyCp.rows(); ++i) {
+        changedPitch += model.unsteadyTunnelCp[i][0] != model.unsteadyCp[i][0] ? 1 : 0;
+        changedMode2 += model.unsteadyTunnelCp[i][16] != model.unsteadyCp[i][16] ? 1 : 0;
+    }
+    QVERIFY(changedPitch > 10);
+    QVERIFY(changedMode2 > 10);
+
+    // A rerun gives the same pressures.
+    const alglib::complex_2d_array cp = model.unsteadyCp, tunnel = model.unsteadyTunnelCp;
+    click(1104);
+    for (alglib::ae_int_t i = 0; i < cp.rows(); ++i)
+        for (alglib::ae_int_t c = 0; c < cp.cols(); ++c) {
+            QVERIFY(model.unsteadyCp[i][c] == cp[i][c]);
+            QVERIFY(model.unsteadyTunnelCp[i][c] == tunnel[i][c]);
+        }
+
+    // Mode 2 of the first frequency on a wing strip, with both mode lines.
+    control<QLineEdit>(1284)->setText(QStringLiteral("2,5"));
+    choose(control<QComboBox>(1128), 0);
+    choose(control<QComboBox>(1242), 15);
+    auto* mode = control<QComboBox>(1127);
+    QVERIFY(mode->isEnabled());
+    QCOMPARE(mode->count(), 3);
+    control<QCheckBox>(1353)->click();
+    control<QCheckBox>(1372)->click();
+    choose(mode, 1);
+    choose(control<QComboBox>(1113), 3);
+    QCOMPARE(model.currentFrequency, 0u);
+    auto* list = control<QTreeWidget>(1266);
+    QVERIFY(list->topLevelItemCount() > 0);
+    QVERIFY(model.unsteadyDcpRealVertices.count > 0);
+    QVERIFY(model.modifiedModeVertices.count > 0);
+    QVERIFY(program->window.displayToggles().showModifiedMode);
+    QVERIFY(program->window.displayToggles().showOriginalMode);
+    program->glView.rotX = -55.0f;
+    program->glView.rotY = 25.0f;
+    program->window.refreshViews();
+    QCoreApplication::processEvents();
+    auto* view = program->window.view(NonStationary);
+    const QImage frame = view->grabFramebuffer();
+    QVERIFY(PixelCensus(frame).white > 0);
+    saveScreenshot(view, frame, "non_stationary.png");
+
+    // The curve panel in place of the view, and its export.
+    click(1329);
+    gui::CurvePanel* curves = program->window.unsteadyCurvePanel();
+    QVERIFY(curves->isVisible());
+    QVERIFY(!view->isVisible());
+    QCoreApplication::processEvents();
+    const QImage plotted = curves->image();
+    int red = 0;
+    for (int y = 0; y < plotted.height(); y += 2)
+        for (int x = 0; x < plotted.width(); x += 2)
+            red += QColor(plotted.pixel(x, y)) == QColor(200, 0, 0) ? 1 : 0;
+    QVERIFY(red > 0);
+    saveScreenshot(curves, QImage(), "unsteady_curves.png");
+
+    // The strip takes the reference real parts; the list shows it.
+    click(1368);
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        QCOMPARE(list->topLevelItem(row)->text(3), list->topLevelItem(row)->text(5));
+    list->setCurrentItem(list->topLevelItem(0));
+    emit list->itemClicked(list->topLevelItem(0), 0);
+    QCOMPARE(control<QLineEdit>(1030)->text(), list->topLevelItem(0)->text(0));
+
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("dcp.dat"));
+    program->ui.files.push_back(exported);
+    curves->findChild<QAbstractButton*>(QStringLiteral("c1103"))->click();
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), int(model.boxes.size()) + 1);
+    QCOMPARE(lines[0], QStringLiteral("     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I"
+                                      "    DW-R    DW-I "));
+    QCOMPARE(lines[1].size(), 13 * 8);
+
+    click(1328);
+    QVERIFY(view->isVisible());
+    QVERIFY(!curves->isVisible());
+}
+
+QTEST_MAIN(NonStationaryPanelTest)
+#include "test_non_stationary_panel.moc"
