@@ -27,7 +27,6 @@
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "gui/curve_panel.h"
-#include "gui/main_window.h"
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
 #include "gui/unsteady_curve_routine.h"
