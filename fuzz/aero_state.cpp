@@ -45,6 +45,8 @@ aero::AeroModelData loadBaseModel()
         std::abort();
     }
     model.selectedComponent = aero::component::Wing;
+    // The fixture gives no reference chord, which a mode's downwash needs.
+    model.referenceValues[aero::refvalue::ChordRef] = 1.0;
     return model;
 }
 
