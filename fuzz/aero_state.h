@@ -23,11 +23,7 @@ namespace fuzz {
 template <class Read>
 void fuzzAeroReader(const std::uint8_t* data, std::size_t size, const char* reader, Read read)
 {
-    const InputFile input(data, size);
-    aero::AeroModelData model = freshAeroModel();
-    const StateBytes before = aeroState(model);
-    const bool done = read(model, input.path());
-    checkUnchanged(done, before, aeroState(model), reader);
+    fuzzModelReader(data, size, reader, freshAeroModel, aeroState, read);
 }
 
 }  // namespace fuzz

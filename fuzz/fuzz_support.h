@@ -86,4 +86,17 @@ inline void checkUnchanged(bool read, const StateBytes& before, const StateBytes
         brokenPromise(reader);
 }
 
+// Runs `read(model, path)` on the input with `model` a copy from `fresh()`, and
+// stops the fuzzer when a failed read changed `state(model)`.
+template <class Fresh, class State, class Read>
+void fuzzModelReader(const std::uint8_t* data, std::size_t size, const char* reader, Fresh fresh, State state,
+                     Read read)
+{
+    const InputFile input(data, size);
+    auto model = fresh();
+    const StateBytes before = state(model);
+    const bool done = read(model, input.path());
+    checkUnchanged(done, before, state(model), reader);
+}
+
 }  // namespace fuzz

@@ -17,11 +17,7 @@ StateBytes massModelState(const ponderel::MassModel& model);
 template <class Read>
 void fuzzPonderelReader(const std::uint8_t* data, std::size_t size, const char* reader, Read read)
 {
-    const InputFile input(data, size);
-    ponderel::MassModel model = freshMassModel();
-    const StateBytes before = massModelState(model);
-    const bool done = read(model, input.path());
-    checkUnchanged(done, before, massModelState(model), reader);
+    fuzzModelReader(data, size, reader, freshMassModel, massModelState, read);
 }
 
 }  // namespace fuzz
