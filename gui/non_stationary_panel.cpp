@@ -37,6 +37,7 @@
 #include "views/builders/box_arrays.h"
 #include "views/builders/dcp_overlays.h"
 #include "views/builders/mode_shape_lines.h"
+#include "views/builders/view_draw_table.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"

@@ -23,7 +23,8 @@ const std::string problemCaption = "Problema";
 constexpr std::size_t keywordColumns = 100;  // cards are recognised by a keyword in these columns
 // Beyond any model whose matrices fit in memory; guards against a count typed wrong.
 constexpr std::uint64_t maxBoxes = 100000;
-// Ids of one SET1 after its THRU ranges are expanded.
+// Ids of all SET1 cards of a file after their THRU ranges are expanded: bounded
+// over the file, since many short cards could each expand to the limit.
 constexpr std::int64_t maxSetIds = 10000000;
 constexpr alglib::ae_int_t caseColumns = 20;
 
@@ -49,6 +50,7 @@ struct ModelFileContents {
     std::vector<Spline1Card> spline1Cards;
     std::vector<Set1Card> set1Cards;
     std::vector<Cord2rCard> cord2rCards;
+    std::int64_t setIds = 0;  // of all SET1 cards so far
     ModelFileKeys keys;
 };
 
@@ -133,6 +135,12 @@ Caero1Card readCaero1(const CardText& card)
     if (caero.nspan < 0 || caero.nchord < 0)
         throw CardError(card.firstLine, card.name + " " + idText(caero.eid) +
                                             ": NSPAN and NCHORD must not be negative");
+    // Boxes of a panel without chord or span all lie on a line: they have no
+    // area, and their mirror search would pair every one with every other.
+    if (caero.x12 == 0.0 && caero.x43 == 0.0)
+        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) + ": the panel has no chord");
+    if (caero.y1 == caero.y4 && caero.z1 == caero.z4)
+        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) + ": the panel has no span");
     return caero;
 }
 
@@ -154,8 +162,9 @@ bool isThru(std::string_view field)
            (field[2] | 0x20) == 'r' && (field[3] | 0x20) == 'u';
 }
 
-// Grid ids, with "a THRU b" standing for every id from a to b.
-Set1Card readSet1(const CardText& card)
+// Grid ids, with "a THRU b" standing for every id from a to b. `fileIds` counts
+// the ids of the file's SET1 cards read so far.
+Set1Card readSet1(const CardText& card, std::int64_t& fileIds)
 {
     Set1Card set;
     set.sid = intField(card, 0, "SID");
@@ -165,6 +174,9 @@ Set1Card readSet1(const CardText& card)
             continue;
         if (!isThru(card.data[i])) {
             set.gridIds.push_back(intField(card, i, "G"));
+            if (++fileIds > maxSetIds)
+                throw CardError(card.lineOf(i), setName + ": the SET1 cards name more than " +
+                                                    std::to_string(maxSetIds) + " grid ids");
             continue;
         }
         std::size_t upper = i + 1;
@@ -177,9 +189,10 @@ Set1Card readSet1(const CardText& card)
         if (to < from)
             throw CardError(card.lineOf(upper), setName + ": THRU range " + std::to_string(from) +
                                                     " to " + std::to_string(to) + " runs backwards");
-        if (static_cast<std::int64_t>(set.gridIds.size()) + (to - from) > maxSetIds)
-            throw CardError(card.lineOf(upper), setName + ": more than " + std::to_string(maxSetIds) +
-                                                    " grid ids");
+        fileIds += to - from;
+        if (fileIds > maxSetIds)
+            throw CardError(card.lineOf(upper), setName + ": the SET1 cards name more than " +
+                                                    std::to_string(maxSetIds) + " grid ids");
         for (std::int64_t id = from + 1; id <= to; ++id)
             set.gridIds.push_back(static_cast<std::int32_t>(id));
         i = upper;
@@ -204,7 +217,7 @@ void appendCard(CardKind kind, const CardText& card, ModelFileContents& contents
         contents.aefactCards.push_back(readAefact(card));
         break;
     case CardKind::Set1:
-        contents.set1Cards.push_back(readSet1(card));
+        contents.set1Cards.push_back(readSet1(card, contents.setIds));
         break;
     }
 }
@@ -393,7 +406,12 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     ModelFileContents contents;
     contents.keys = {model.componentRanges, model.referenceValues, model.hingeCord2rIds};
     try {
-        parseModelFile(lines, contents);
+        const bool parsed = withMemoryCheck(*model.ui, "the aerodynamic model file", problemCaption, [&] {
+            parseModelFile(lines, contents);
+            return true;
+        });
+        if (!parsed)
+            return false;
         if (checkDivisions(contents) == 0) {
             reportFailure(model, "The aerodynamic model file \"" + path.string() +
                                      "\" has no CAERO1 card, so it makes no box.");
@@ -440,6 +458,10 @@ bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
         }
     } catch (const CardError& e) {
         reportFailure(model, cardFailure("the GRID points of", path, e));
+        return false;
+    }
+    if (grids.empty()) {
+        reportFailure(model, "The file \"" + path.string() + "\" has no GRID card.");
         return false;
     }
     model.grids.swap(grids);

@@ -23,7 +23,7 @@ struct AeroModelData;
 bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path);
 
 // Replaces the GRID points of the model with the GRID cards of the file and
-// empties the structural elements.
+// empties the structural elements. A file without GRID cards is refused.
 bool readGridPoints(AeroModelData& model, const std::filesystem::path& path);
 
 }  // namespace aero

@@ -1,6 +1,7 @@
 #include "model/cfd_zone_file.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/numbers.h"
 #include "common/text_lines.h"
@@ -38,9 +39,19 @@ std::array<std::string_view, count> blankFields(std::string_view line)
     return fields;
 }
 
-float single(std::string_view text)
+std::string quoted(const std::string& title)
 {
-    return static_cast<float>(common::leadingReal(text));
+    return "\"" + title + "\"";
+}
+
+// A node or element line is read whole: a field that is not one number refuses
+// the file rather than reading as its leading digits.
+std::optional<float> single(std::string_view text)
+{
+    const std::optional<double> value = common::strictReal(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<float>(*value);
 }
 
 std::size_t nonNegative(int value)
@@ -55,14 +66,15 @@ public:
     {
     }
 
-    // The zone whose header is `header`, from the count line on.
+    // The zone whose header is `header`, from the count line on. On a malformed
+    // node or element line, or a file that ends inside the zone, error() says why.
     CfdZone read(std::string_view header)
     {
         CfdZone zone;
         zone.title = cfdZoneTitle(header);
         std::string line;
         if (!lines_.next(line)) {
-            zone.truncated = true;
+            endsInside(zone);
             return zone;
         }
         const std::size_t equals = line.find('=');
@@ -77,9 +89,12 @@ public:
             comma == std::string::npos || comma + 4 > line.size()
                 ? 0
                 : nonNegative(common::leadingInt(std::string_view(line).substr(comma + 4)));
-        zone.truncated = !readNodes(zone, nodes) || !readElements(zone, elements);
+        if (readNodes(zone, nodes))
+            readElements(zone, elements);
         return zone;
     }
+
+    const std::string& error() const { return error_; }
 
 private:
     bool readNodes(CfdZone& zone, std::size_t nodes)
@@ -88,14 +103,20 @@ private:
         for (std::size_t n = 0; n < nodes; ++n) {
             do {
                 if (!lines_.next(line))
-                    return false;
+                    return endsInside(zone);
             } while (contains(line, dataTypeMark));
             const auto fields = blankFields<4>(line);
             if (columns_ == CfdNodeColumns::Coordinates) {
-                zone.coordinates.push_back({single(fields[0]), single(fields[1]), single(fields[2])});
+                const std::optional<float> x = single(fields[0]), y = single(fields[1]), z = single(fields[2]);
+                if (!x || !y || !z)
+                    return fail("the node line does not start with three numbers (x, y, z)");
+                zone.coordinates.push_back({*x, *y, *z});
                 progress_.progressStep();
             } else {
-                zone.values.push_back(single(fields[3]));
+                const std::optional<float> value = single(fields[3]);
+                if (!value)
+                    return fail("the node line does not hold a number as its fourth value");
+                zone.values.push_back(*value);
             }
         }
         return true;
@@ -107,14 +128,17 @@ private:
         std::string line;
         for (std::size_t e = 0; e < elements; ++e) {
             if (!lines_.next(line))
-                return false;
+                return endsInside(zone);
             const auto fields = blankFields<3>(line);
             std::array<std::uint32_t, 3> corners{};
             bool inside = true;
             for (int k = 0; k < 3; ++k) {
-                const int number = common::leadingInt(fields[k]);
-                inside = inside && number >= 1 && static_cast<std::size_t>(number) <= nodes;
-                corners[k] = static_cast<std::uint32_t>(number - 1);
+                const std::optional<std::int64_t> number = common::strictInt(fields[k]);
+                if (!number)
+                    return fail("the element line does not start with three node numbers");
+                inside = inside && *number >= 1 && static_cast<std::uint64_t>(*number) <= nodes;
+                if (inside)
+                    corners[k] = static_cast<std::uint32_t>(*number - 1);
             }
             if (inside)
                 zone.elements.push_back(corners);
@@ -125,15 +149,24 @@ private:
         return true;
     }
 
+    bool endsInside(const CfdZone& zone)
+    {
+        error_ = "The file ends inside zone " + quoted(zone.title) +
+                 ", before all its nodes and elements (truncated?).";
+        return false;
+    }
+
+    bool fail(const std::string& what)
+    {
+        error_ = "Line " + std::to_string(lines_.lineNumber()) + ": " + what + ".";
+        return false;
+    }
+
     common::LineReader& lines_;
     CfdNodeColumns columns_;
     common::CoreUi& progress_;
+    std::string error_;
 };
-
-std::string quoted(const std::string& title)
-{
-    return "\"" + title + "\"";
-}
 
 }  // namespace
 
@@ -170,6 +203,11 @@ CfdZoneRead readCfdZones(const std::filesystem::path& path, const std::vector<st
         if (contains(line, search)) {
             ++next;
             read.zones.push_back(zoneReader.read(line));
+            if (!zoneReader.error().empty()) {
+                read.error = "\"" + path.string() + "\": " + zoneReader.error();
+                read.zones.clear();
+                return read;
+            }
         }
         progress.progressStep();
     }
@@ -193,9 +231,6 @@ std::vector<std::string> cfdZoneWarnings(const CfdZoneRead& read)
         if (zone.skippedElements > 0)
             warnings.push_back(name + ": " + std::to_string(zone.skippedElements) +
                                " element(s) name nodes outside the zone and were skipped.");
-        if (zone.truncated)
-            warnings.push_back(name + ": the file ends before all its nodes and elements; " +
-                               std::to_string(zone.elements.size()) + " element(s) were read.");
     }
     for (const std::string& title : read.missedTitles)
         warnings.push_back("Zone " + quoted(title) +

@@ -41,13 +41,14 @@ struct CfdZone {
     std::vector<std::array<std::uint32_t, 3>> elements;
     std::size_t skippedElements = 0;  // naming a node outside the zone
     bool countsUnreadable = false;    // the count line has no "=" or no ","
-    bool truncated = false;           // the file ended before the counts were met
 };
 
 struct CfdZoneRead {
     std::vector<CfdZone> zones;             // in file order
     std::vector<std::string> missedTitles;  // selected titles never matched
-    std::string error;                      // why the file could not be read; empty on success
+    // Why the file could not be read (a malformed node or element line, a file
+    // ending inside a zone); empty on success.
+    std::string error;
 };
 
 // Reads the selected zones of a file. Steps `progress` once per line outside the

@@ -14,6 +14,7 @@ constexpr double pairDistanceSquared = 1e-6;  // (0.001)^2
 // A little more than the pair distance, so that the search window in x never
 // misses a pair through rounding.
 constexpr double pairReachX = 0.0011;
+constexpr std::size_t maxPairCandidates = 64;  // right boxes examined for one left box
 
 struct RangeCode {
     int slot;
@@ -114,30 +115,50 @@ bool isMirrorPair(const AeroBox& left, const AeroBox& right)
 std::vector<MirrorPair> mirrorPairs(const AeroModelData& model)
 {
     const std::vector<AeroBox>& boxes = model.boxes;
-    const auto centreX = [&](std::size_t i) { return boxes[i].centre[0]; };
 
-    // Right boxes by centre x, so that each left box examines only those within
-    // reach instead of all of them.
-    std::vector<std::size_t> rights;
+    // Right boxes by a cell of x a little wider than the pair distance, then by
+    // y, so that each left box examines only those near its mirror image: a
+    // chordwise row of boxes that share an x is not searched whole.
+    struct RightKey {
+        double cell;
+        double y;
+        std::size_t index;
+        auto operator<=>(const RightKey&) const = default;
+    };
+    const auto cellOf = [](double x) { return std::floor(x / pairReachX); };
+    std::vector<RightKey> rights;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (isRight(boxes[i]) && std::isfinite(centreX(i)))
-            rights.push_back(i);
+        const Point3& c = boxes[i].centre;
+        if (isRight(boxes[i]) && std::isfinite(c[0]) && std::isfinite(c[1]))
+            rights.push_back({cellOf(c[0]), c[1], i});
     }
-    std::sort(rights.begin(), rights.end(),
-              [&](std::size_t a, std::size_t b) { return centreX(a) < centreX(b); });
+    std::sort(rights.begin(), rights.end());
 
     std::vector<MirrorPair> pairs;
     std::vector<std::size_t> partners;
     for (std::size_t left = 0; left < boxes.size(); ++left) {
-        if (!isLeft(boxes[left]) || !std::isfinite(centreX(left)))
+        const Point3& c = boxes[left].centre;
+        if (!isLeft(boxes[left]) || !std::isfinite(c[0]) || !std::isfinite(c[1]))
             continue;
-        const double x = centreX(left);
-        auto candidate = std::lower_bound(rights.begin(), rights.end(), x - pairReachX,
-                                          [&](std::size_t i, double value) { return centreX(i) < value; });
+        const double cell = cellOf(c[0]);
+        const double mirrorY = -c[1];
         partners.clear();
-        for (; candidate != rights.end() && centreX(*candidate) <= x + pairReachX; ++candidate) {
-            if (isMirrorPair(boxes[left], boxes[*candidate]))
-                partners.push_back(*candidate);
+        // Boxes packed closer than a millimetre make no model; the cap keeps the
+        // search linear when a file packs them all the same.
+        std::size_t examined = 0;
+        const double cells[] = {cell - 1.0, cell, cell + 1.0};
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (k > 0 && cells[k] == cells[k - 1])
+                continue;  // beyond 2^53 the neighbouring cells are this one
+            const double near = cells[k];
+            auto candidate = std::lower_bound(rights.begin(), rights.end(),
+                                              RightKey{near, mirrorY - pairReachX, 0});
+            for (; candidate != rights.end() && candidate->cell == near &&
+                   candidate->y <= mirrorY + pairReachX && examined < maxPairCandidates;
+                 ++candidate, ++examined) {
+                if (isMirrorPair(boxes[left], boxes[candidate->index]))
+                    partners.push_back(candidate->index);
+            }
         }
         std::sort(partners.begin(), partners.end());
         for (std::size_t right : partners)

@@ -1,5 +1,6 @@
 #include "model/dmi_cards.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -23,6 +24,9 @@ struct DmiHeader {
 };
 
 using EntrySink = std::function<void(std::int64_t row, std::int64_t column, double value)>;
+
+// Far beyond any box model; keeps the row and column arithmetic in range.
+constexpr std::int64_t maxIndex = 1000000000;
 
 bool isComment(std::string_view line)
 {
@@ -63,14 +67,17 @@ public:
             if (isComment(line) || common::isBlank(line))
                 continue;
             if (line.find("DMI") != std::string_view::npos) {
+                if (inCard && !endCard())
+                    return false;
                 large = isLargeField(line);
                 const auto column = common::strictInt(large ? common::columns(line, 25, 40)
                                                             : common::smallField(line, 3));
-                if (!column || *column < 1)
+                if (!column || *column < 1 || *column > maxIndex)
                     return fail(n, "the column card has no column number J.");
                 column_ = *column - 1;
                 row_ = -1;
                 inCard = true;
+                cardLine_ = n;
                 if (large) {
                     if (!walk(n, line, 41, 2, 16, sink))
                         return false;
@@ -83,8 +90,10 @@ public:
                 if (!walk(n, line, 9, large ? 4 : 8, large ? 16 : 8, sink))
                     return false;
             }
+            const std::string_view marker = common::trim(common::columns(line, 73, 80));
+            continues_ = marker.starts_with('+') || marker.starts_with('*');
         }
-        return true;
+        return !inCard || endCard();
     }
 
 private:
@@ -104,15 +113,30 @@ private:
                     return fail(n, "\"" + std::string(field) + "\" is not a number.");
                 if (row_ < 0)
                     return fail(n, "a value before the first row index of the column.");
+                if (row_ >= maxIndex)
+                    return fail(n, "the column runs past row " + std::to_string(maxIndex) + ".");
                 sink(row_, column_, *value);
                 ++row_;
+                rowWithoutValue_ = false;
             } else {
                 const auto row = common::strictInt(field);
-                if (!row || *row < 1)
+                if (!row || *row < 1 || *row > maxIndex)
                     return fail(n, "\"" + std::string(field) + "\" is neither a value nor a row index.");
                 row_ = *row - 1;
+                rowWithoutValue_ = true;
             }
         }
+        return true;
+    }
+
+    // A card that announces a continuation the file lacks, or ends on a row
+    // index without its value, was cut short.
+    bool endCard()
+    {
+        if (continues_)
+            return fail(cardLine_, "the continuation line the column card announces is missing (is the file cut?).");
+        if (rowWithoutValue_)
+            return fail(cardLine_, "the column card ends on a row index without its value (is the file cut?).");
         return true;
     }
 
@@ -127,6 +151,9 @@ private:
     std::string& error_;
     std::int64_t column_ = 0;
     std::int64_t row_ = -1;
+    std::size_t cardLine_ = 0;
+    bool continues_ = false;
+    bool rowWithoutValue_ = false;
 };
 
 bool readDmi(AeroModelData& model, const std::filesystem::path& path, DmiHeader& header,
@@ -196,8 +223,15 @@ void appendReportRow(float adjusted, float reference, std::string& out)
 
 bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
 {
-    alglib::real_2d_array factors = model.correctionFactors;
+    constexpr alglib::ae_int_t factorColumns = 17;
     const auto n = static_cast<std::int64_t>(model.boxes.size());
+    alglib::real_2d_array factors = model.correctionFactors;
+    // As in Nastran's DMI, an entry the file does not give is zero: nothing of
+    // an earlier file stays behind.
+    for (alglib::ae_int_t r = 0; r < factors.rows(); ++r)
+        for (alglib::ae_int_t c = 0; c < factors.cols() && c < factorColumns; ++c)
+            factors[r][c] = 0.0;
+    std::vector<bool> given(static_cast<std::size_t>(factors.rows()), false);
     DmiHeader header;
     // Box k's factor stands on the diagonal at rows 2k and 2k + 1 (0-based);
     // the second of the two is taken.
@@ -205,14 +239,20 @@ bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
         if (row != column || row % 2 != 1 || row / 2 >= n || row / 2 >= factors.rows())
             return;
         const double factor = common::toSingle(v);
-        for (alglib::ae_int_t c = 0; c < factors.cols() && c < 17; ++c)
+        for (alglib::ae_int_t c = 0; c < factors.cols() && c < factorColumns; ++c)
             factors[row / 2][c] = factor;
+        given[static_cast<std::size_t>(row / 2)] = true;
     });
     if (!read)
         return false;
     if (header.rows / 2 != n)
         return sizeMismatch(model, path, header.rows / 2);
     std::swap(model.correctionFactors, factors);
+    const auto missing = std::count(given.begin(), given.end(), false);
+    if (missing > 0)
+        model.ui->message("\"" + path.string() + "\" gives no factor for " + std::to_string(missing) +
+                              " of the " + std::to_string(given.size()) + " boxes: their factor is 0.",
+                          caption, common::MessageIcon::Warning);
     return true;
 }
 
@@ -237,8 +277,12 @@ bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path)
     });
     if (!read)
         return false;
-    if (header.name != "WKK" && header.name != "WDOWNJJ")
-        return true;
+    if (header.name != "WKK" && header.name != "WDOWNJJ") {
+        model.ui->message("\"" + path.string() + "\" holds the matrix " + header.name +
+                              ", neither WKK nor WDOWNJJ: nothing was read.",
+                          caption, common::MessageIcon::Error);
+        return false;
+    }
     const std::int64_t fileBoxes = header.name == "WKK" ? header.rows / 2 : header.rows;
     if (fileBoxes != n)
         return sizeMismatch(model, path, fileBoxes);

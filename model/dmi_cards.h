@@ -26,15 +26,17 @@ void appendReportRow(float adjusted, float reference, std::string& out);
 
 // Reads a per-box factor file (a WKK matrix of 2 nbox rows holding each box's
 // factor twice on the diagonal) into every case column of correctionFactors.
-// False, told to the user, when the file cannot be read or does not fit the
-// model; correctionFactors is then unchanged.
+// A box the file gives no factor gets 0, as Nastran reads an absent DMI entry,
+// and the user is told how many boxes did. False, told to the user, when the
+// file cannot be read, is cut inside a card or does not fit the model;
+// correctionFactors is then unchanged.
 bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path);
 
 // Reads a DMI matrix named WKK (2 nbox square, folded onto nbox by its odd rows
 // and columns) or WDOWNJJ (nbox square) into complexFactors, small or large
-// field. A file naming neither matrix changes nothing and gives true. False,
-// told to the user, when the file cannot be read or does not fit the model;
-// complexFactors is then unchanged.
+// field. False, told to the user, when the file cannot be read, names neither
+// matrix, is cut inside a card or does not fit the model; complexFactors is
+// then unchanged.
 bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path);
 
 }  // namespace aero

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fixed_fields.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/line_file_reader.h"
@@ -33,19 +34,26 @@ struct RestoredBay {
 };
 
 // One real per entry of `values`, from consecutive 8-column fields from `column`.
+// The writer fills every field and nothing after them: a blank field or more
+// text means a damaged line, never a zero.
 bool readReals(std::string_view line, std::size_t column, std::span<float* const> values,
                const char* what, std::string& error)
 {
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::size_t start = column + k * kFieldWidth;
+        const std::string_view field = fieldAt(line, start, kFieldWidth);
         const std::optional<float> value = readFloatField(line, start, kFieldWidth);
-        if (!value) {
+        if (!value || common::isBlank(field)) {
             error = common::cformat("the %s in %s is not a number (\"%s\").", what,
-                                    columnRange(start, kFieldWidth).c_str(),
-                                    std::string(fieldAt(line, start, kFieldWidth)).c_str());
+                                    columnRange(start, kFieldWidth).c_str(), std::string(field).c_str());
             return false;
         }
         *values[k] = *value;
+    }
+    const std::size_t end = column + values.size() * kFieldWidth;
+    if (line.size() > end && !common::isBlank(line.substr(end))) {
+        error = common::cformat("the line goes on after its last %s, from column %zu.", what, end + 1);
+        return false;
     }
     return true;
 }

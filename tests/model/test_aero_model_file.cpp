@@ -455,6 +455,15 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
         {caero + "SET1    3       9       THRU    5\n", "Line 3: SET1 3: THRU range 9 to 5 runs backwards"},
         {caero + "SET1    3       THRU    5\n", "Line 3: SET1 3: THRU needs a grid id on either side"},
         {caero + "SET1    3       1       THRU    99999999\n", "more than 10000000 grid ids"},
+        // Each card within the bound, the file beyond it.
+        {caero + "SET1    3       1       THRU    6000000\nSET1    4       1       THRU    6000000\n",
+         "Line 4: SET1 4: the SET1 cards name more than 10000000 grid ids"},
+        {"CAERO1  1010001 1               2       2                               +C1\n"
+         "+C1     0.0     -1.0    0.0     0.0     0.0     -3.0    0.0     0.0\n",
+         "Line 1: CAERO1 1010001: the panel has no chord"},
+        {"CAERO1  1010001 1               2       2                               +C1\n"
+         "+C1     0.0     -1.0    0.5     1.0     2.0     -1.0    0.5     1.0\n",
+         "Line 1: CAERO1 1010001: the panel has no span"},
         {caero + "CORD2R  5               0.0     0.0     0.0     0.0     0.0     1.0\n",
          "Line 3: CORD2R: the continuation line with point C is missing"},
         {"CAERO1  1010001 1               0       2       5                       +C1\n"
@@ -490,6 +499,13 @@ TEST_F(AeroModelFileTest, GridReaderKeepsItsPointsOnFailure)
     EXPECT_FALSE(readGridPoints(model, write("bad_grid.dat", "GRID    1               0.0     x.0     0.0\n")));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("Line 1: GRID field X2: \"x.0\" is not a number"), std::string::npos);
+    EXPECT_EQ(model.grids.size(), 4u);
+    EXPECT_EQ(model.structureElements.size(), 1u);
+
+    ui.messages.clear();
+    EXPECT_FALSE(readGridPoints(model, write("no_grid.dat", "$ GRID 9 in a comment\nCORD2R  5\n")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("has no GRID card"), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(model.grids.size(), 4u);
     EXPECT_EQ(model.structureElements.size(), 1u);
 

@@ -143,9 +143,9 @@ TEST(CfdSurface, FaultyZonesAreReportedAndSkipped)
     } cases[] = {
         {"node number outside the zone", squareZone("N=4, E=3", "1 2 3\n1 3 5\n0 1 2\n"), 1,
          "outside the zone"},
-        {"more elements than lines", squareZone("N=4, E=3", "1 2 3\n1 3 4\n"), 2, "ends before"},
-        {"more nodes than lines", "ZONE T=\"square\"\nN=9, E=1\n0 0 0 1\n1 0 0 2\n", 0, "ends before"},
-        {"no count line", "ZONE T=\"square\"", 0, "ends before"},
+        {"node numbers at the integer limits",
+         squareZone("N=4, E=4", "1 2 3\n1 2 2147483647\n-2147483648 1 2\n9223372036854775807 1 2\n"), 1,
+         "3 element(s) name nodes outside"},
         {"count line without counts", squareZone("4 2", ""), 0, "not a count line"},
         // The element count stands four characters after the first comma.
         {"no blank after the comma", squareZone("N=4,E=1", "1 2 3\n"), 0, nullptr},
@@ -165,6 +165,38 @@ TEST(CfdSurface, FaultyZonesAreReportedAndSkipped)
         } else {
             EXPECT_TRUE(r.ui.messages.empty());
         }
+    }
+}
+
+TEST(CfdSurface, DamagedZonesAreRefusedNamingTheLineAndTheSurfaceIsKept)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        const char* error;  // part of the message
+    } cases[] = {
+        {"more elements than lines", squareZone("N=4, E=3", "1 2 3\n1 3 4\n"), "ends inside zone \"square\""},
+        {"more nodes than lines", "ZONE T=\"square\"\nN=9, E=1\n0 0 0 1\n1 0 0 2\n", "ends inside"},
+        {"no count line", "ZONE T=\"square\"", "ends inside"},
+        {"letter inside a coordinate", squareZone("N=4, E=1", "1 2 3\n").replace(25, 1, "0.1o5"), "Line 3: the node"},
+        {"node line cut short", "ZONE T=\"square\"\nN=1, E=0\n0 0\n", "Line 3: the node"},
+        {"text as an element", squareZone("N=4, E=2", "1 2 3\nnot an element\n"), "Line 8: the element"},
+        {"real node number", squareZone("N=4, E=1", "1 2.5 3\n"), "Line 7: the element"},
+        {"node number beyond any integer", squareZone("N=4, E=1", "1 2 99999999999999999999\n"),
+         "Line 7: the element"},
+    };
+    testing_support::ScratchFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reading r;
+        ASSERT_TRUE(readCfdSurface(r.model, twoZones, bothZones));
+        r.ui.messages.clear();
+        EXPECT_FALSE(readCfdSurface(r.model, folder.write("zone.dat", c.text), {"square"}));
+        expectCorners(cornersOf(r.model), {upperFirst, upperSecond, lower});
+        ASSERT_EQ(r.ui.messages.size(), 1u);
+        EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
+        EXPECT_NE(r.ui.messages[0].text.find(c.error), std::string::npos) << r.ui.messages[0].text;
+        EXPECT_NE(r.ui.messages[0].text.find("zone.dat"), std::string::npos) << r.ui.messages[0].text;
     }
 }
 

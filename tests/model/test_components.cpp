@@ -145,6 +145,20 @@ TEST(Components, PairSearchFindsWhatComparingEveryPairFinds)
     EXPECT_LT(found.size(), 30u * 12u);
 }
 
+TEST(Components, PairSearchStaysLinearWhenBoxesArePackedOnOnePoint)
+{
+    // 5,000 boxes on each side within a millimetre: every pair of them is a
+    // mirror pair, 2.5e7 of them if all were kept.
+    AeroModelData model;
+    for (std::uint32_t i = 0; i < 5000; ++i) {
+        model.boxes.push_back(boxAt(2 * i + 1, 1.0 + 1e-9 * i, -2.0));
+        model.boxes.push_back(boxAt(2 * i + 2, 1.0, 2.0 + 1e-9 * i));
+    }
+    const std::vector<MirrorPair> pairs = mirrorPairs(model);
+    EXPECT_GE(pairs.size(), 5000u);
+    EXPECT_LE(pairs.size(), 5000u * 64u);
+}
+
 TEST(Components, FindBoxIndex)
 {
     AeroModelData model;

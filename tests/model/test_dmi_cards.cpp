@@ -102,6 +102,37 @@ TEST_F(DmiFiles, FactorFileSetsEveryCaseColumnOfEachBox)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(DmiFiles, FactorFileNeverLeavesFactorsOfAnEarlierFile)
+{
+    const double first[] = {0.9, 1.25, -0.5};
+    ASSERT_TRUE(readDmiFactors(model, write(factorFile(first, 3))));
+
+    // The second file gives box 1 only, ending after a whole card: the other
+    // boxes take 0 and the user hears how many.
+    const double second[] = {2.0, 3.0, 4.0};
+    std::string text = factorFile(second, 3);
+    text.resize(text.find("DMI          WKK       3"));
+    ASSERT_TRUE(readDmiFactors(model, write(text)));
+    EXPECT_EQ(model.correctionFactors[0][0], 2.0);
+    EXPECT_EQ(model.correctionFactors[1][0], 0.0);
+    EXPECT_EQ(model.correctionFactors[2][16], 0.0);
+    EXPECT_EQ(model.correctionFactors[2][17], 1.0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+    EXPECT_NE(ui.messages[0].text.find("no factor for 2 of the 3 boxes"), std::string::npos) << ui.messages[0].text;
+
+    // Cut inside the card of box 2: refused, the factors stay those of the last read.
+    text = factorFile(first, 3);
+    text.resize(text.find("DMI          WKK       4") + 32);
+    ui.messages.clear();
+    EXPECT_FALSE(readDmiFactors(model, write(text)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("line 6: the column card ends on a row index"), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(model.correctionFactors[0][0], 2.0);
+    EXPECT_EQ(model.correctionFactors[1][0], 0.0);
+}
+
 TEST_F(DmiFiles, FactorFileOfAnotherModelIsRefused)
 {
     const double factors[] = {0.9, 1.25};
@@ -153,7 +184,9 @@ TEST_F(DmiFiles, OtherMatricesAndBadCards)
 {
     resizeZeroed(model.complexFactors, 3, 3);
     model.complexFactors[0][0] = alglib::complex(7.0, 0.0);
-    EXPECT_TRUE(readDmiMatrix(model, write("DMI      OTHER         0       1       1       1               3       3\n")));
+    EXPECT_FALSE(readDmiMatrix(model, write("DMI      OTHER         0       1       1       1               3       3\n")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("OTHER, neither WKK nor WDOWNJJ"), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(model.complexFactors[0][0].x, 7.0);
 
     const std::string bad[] = {
@@ -161,6 +194,13 @@ TEST_F(DmiFiles, OtherMatricesAndBadCards)
         "DMI      WDOWNJJ       0       1       1       1                       3\n",
         "$ only comments\n",
         "DMI      WDOWNJJ       0       1       1       1               3       3\nDMI      WDOWNJJ       1 0.50000\n",
+        // Cut inside a card: a row index without its value, a continuation announced but missing.
+        "DMI      WDOWNJJ       0       1       1       1               3       3\nDMI      WDOWNJJ       1       2\n",
+        "DMI      WDOWNJJ       0       1       1       1               3       3\n"
+        "DMI      WDOWNJJ       1       1 0.50000 0.50000 0.50000 0.50000 0.50000+       \n",
+        // Indices beyond any model.
+        "DMI      WDOWNJJ       0       1       1       1               3       3\n"
+        "DMI      WDOWNJJ       19999999999 0.5000\n",
     };
     for (const std::string& text : bad) {
         ui.messages.clear();

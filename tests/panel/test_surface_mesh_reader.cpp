@@ -230,9 +230,18 @@ TEST_F(WedgeMesh, RefusesMachOneAndAbove)
     }
 }
 
+// g++ tells of the address sanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 TEST_F(WedgeMesh, WakeTooLongForMemoryIsRefused)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(UNDER_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer's operator new aborts instead of throwing";
 #endif
     ASSERT_TRUE(read(fixture("wedge.dat")));

@@ -59,9 +59,12 @@ void buildClLines(AeroModelData& model, const std::array<std::vector<StationValu
         return;
     }
     const ComponentCode code = model.selectedComponent;
-    const auto [xc, zc] = surfaceCentre(model, [&](ComponentCode c) {
+    // Named, not a structured binding: the lambda below captures them.
+    const std::pair<double, double> centre = surfaceCentre(model, [&](ComponentCode c) {
         return c == code || (withControlSurface && c == code + 9);
     });
+    const double xc = centre.first;
+    const double zc = centre.second;
     const std::vector<StationValue>& curve = curves[*surface];
     const bool fin = *surface == VerticalTailSurface;
     const double scale = model.spanCurveDisplayScale / clDisplayDivisor;

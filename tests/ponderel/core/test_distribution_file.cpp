@@ -233,6 +233,13 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
          "$ BAY:    1\n$ ERROR INITIAL                             1.0     2.0     3.0\n"
          "$ LIMITS:        -0.5000  2.5abc -0.5000  2.5000 -0.5000  0.5000\n",
          "limits.dat, line 3: the limit in columns 25-32 is not a number (\"  2.5abc\")."},
+        // A line cut short or run on is damaged: its blanks are no zeros.
+        {"cut.dat", "$ BAY:    1\n$ ERROR INITIAL                             1.0     2.0\n",
+         "cut.dat, line 2: the initial error in columns 57-64 is not a number (\"\")."},
+        {"blank.dat", "$ BAY:    1\n$ LIMITS:        -0.5000         -0.5000  2.5000 -0.5000  0.5000\n",
+         "blank.dat, line 2: the limit in columns 25-32 is not a number (\"        \")."},
+        {"long.dat", "$ BAY:    1\n$ LIMITS:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000  9.0000\n",
+         "long.dat, line 2: the line goes on after its last limit, from column 65."},
         {"conm2.dat", "$ BAY:    1\nCONM2   10000101\n",
          "conm2.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
         {"other.dat", "GRID         101              0.      0.      0.\n",

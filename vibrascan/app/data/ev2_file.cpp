@@ -260,6 +260,28 @@ void readTable(TextSource& source, Layout layout, Ev2FileContent& content)
     assembler.finish();
 }
 
+// The header's counts, where it gives them, must be those of the table: a file
+// cut short would otherwise pass for one with fewer modes or speeds.
+void checkCounts(const Ev2FileContent& content, const TextSource& source)
+{
+    const std::string file = "\"" + source.path().string() + "\"";
+    if (content.na > 0 && content.Modes.size() != static_cast<std::size_t>(content.na))
+        throwError(content.Modes.size() < static_cast<std::size_t>(content.na) ? errnum::InputPastEndOfFile
+                                                                                 : errnum::SubscriptOutOfRange,
+                   "the header of " + file + " gives " + std::to_string(content.na) + " modes, its table " +
+                       std::to_string(content.Modes.size()));
+    if (content.ns <= 0)
+        return;
+    for (const auto& mode : content.Modes) {
+        if (mode->Points.size() != static_cast<std::size_t>(content.ns))
+            throwError(mode->Points.size() < static_cast<std::size_t>(content.ns) ? errnum::InputPastEndOfFile
+                                                                                    : errnum::SubscriptOutOfRange,
+                       "the header of " + file + " gives " + std::to_string(content.ns) +
+                           " speeds a mode, its table " + std::to_string(mode->Points.size()) + " for mode " +
+                           std::to_string(mode->Id));
+    }
+}
+
 std::int16_t countAfterLastSemicolon(std::string_view line, const TextSource& source)
 {
     return integer16Field(line.substr(line.rfind(';') + 1), "the count of " + source.where());
@@ -284,6 +306,7 @@ void ReadEv2Old(TextSource& source, Ev2FileContent& content)
     for (int i = 0; i < 2; ++i)
         source.next();
     readTable(source, Layout::Old, content);
+    checkCounts(content, source);
 }
 
 }  // namespace
@@ -313,6 +336,7 @@ Ev2FileContent ReadEv2(const std::filesystem::path& file)
     for (int i = 0; i < 3; ++i)
         source.next();
     readTable(source, Layout::Current, content);
+    checkCounts(content, source);
     return content;
 }
 

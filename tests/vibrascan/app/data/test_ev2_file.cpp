@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,14 @@ std::string currentLayout(const std::string& modelLines, const std::vector<std::
            "\n[RESULT DATA SUMMARY]\nheading 1\nheading 2\nheading 3\n" + joined(rows) + afterRows;
 }
 
+// The header counts the modes of `rows` (given by their first field).
 std::string oldLayout(const std::vector<std::string>& rows, const std::string& afterRows = "")
 {
-    return "Aeroel. Modes:;;;2\n[Result Data Summary]\nheading 1\nheading 2\n" + joined(rows) +
-           afterRows;
+    std::set<std::string> modes;
+    for (const std::string& r : rows)
+        modes.insert(r.substr(0, r.find(';')));
+    return "Aeroel. Modes:;;;" + std::to_string(modes.size()) + "\n[Result Data Summary]\nheading 1\nheading 2\n" +
+           joined(rows) + afterRows;
 }
 
 std::vector<std::size_t> pointCounts(const EVM& evm)
@@ -271,6 +276,17 @@ TEST_F(Ev2File, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
         {"old layout headings cut short", "[Result Data Summary]\nh\n", errnum::InputPastEndOfFile},
         {"old count not a number", "Struct. Modes:;;;many\n[Result Data Summary]\nh\nh\n",
          errnum::TypeMismatch},
+        // The header's counts against the table: a file cut in half, a table run on.
+        {"cut before the table", currentLayout("Aeroel_modes=2\nNo_of_speeds=2\n", {}),
+         errnum::InputPastEndOfFile},
+        {"cut inside mode 2",
+         currentLayout("Aeroel_modes=2\nNo_of_speeds=2\n", {row(1, 100, 0.1), row(1, 200, 0.1), row(2, 100, 0.1)}),
+         errnum::InputPastEndOfFile},
+        {"more modes than the header", currentLayout("Aeroel_modes=1\n", {row(1, 100, 0.1), row(2, 100, 0.1)}),
+         errnum::SubscriptOutOfRange},
+        {"old, cut after mode 1",
+         "Aeroel. Modes:;;;2\nNo. of Speeds:;;;1\n[Result Data Summary]\nh\nh\n" + joined({row(1, 100, 0.1, 11, ';')}),
+         errnum::InputPastEndOfFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,68 @@
+#include <algorithm>
+
+#include "fuzz/fuzz_support.h"
+#include "nodehub3/core/bulk_data_model.h"
+#include "nodehub3/core/deck_contents.h"
+#include "nodehub3/core/deck_text.h"
+
+namespace fuzz {
+
+StateBytes& operator<<(StateBytes& out, const std::filesystem::path& path)
+{
+    return out << path.string();
+}
+
+StateBytes& operator<<(StateBytes& out, const nodehub3::SystemRecord& s)
+{
+    return out << s.id << s.kind << s.card << s.reference << s.points << s.grids << s.line;
+}
+
+StateBytes deckState(const nodehub3::DeckText& text, const nodehub3::DeckContents& contents)
+{
+    StateBytes out;
+    out << text.files << text.lines << text.origins << contents.grids << contents.systems
+        << contents.scalarPoints << contents.elementIds << contents.highestNodeId << contents.highestElementId;
+    return out;
+}
+
+class NoPicker : public nodehub3::NodePicker {
+public:
+    std::optional<std::vector<int>> pickNodes(const std::string&, const std::vector<nodehub3::NodeRow>&) override
+    {
+        return std::nullopt;
+    }
+};
+
+}  // namespace fuzz
+
+// The deck may INCLUDE files by name, but only from the fuzz input's own
+// folder: an input that could name a path elsewhere is passed over.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (std::find_if(data, data + size, [](std::uint8_t c) { return c == '/' || c == '\\'; }) != data + size)
+        return 0;
+    const fuzz::InputFile input(data, size, "deck.bdf");
+    nodehub3::DeckText text;
+    text.files = {"earlier.bdf"};
+    text.lines = {"GRID    1               0.0     0.0     0.0"};
+    text.origins = {{0, 1}};
+    nodehub3::DeckContents contents;
+    contents.grids = {{1, 0, {0.0, 0.0, 0.0}, 0}};
+    contents.highestNodeId = 1;
+    std::string error;
+    const fuzz::StateBytes before = fuzz::deckState(text, contents);
+    bool read = nodehub3::readDeckText(input.path(), text, error);
+    fuzz::checkUnchanged(read, before, fuzz::deckState(text, contents), "readDeckText");
+    if (!read)
+        return 0;
+    const fuzz::StateBytes parsed = fuzz::deckState(text, contents);
+    read = nodehub3::parseDeckContents(text, contents, error);
+    fuzz::checkUnchanged(read, parsed, fuzz::deckState(text, contents), "parseDeckContents");
+    if (!read)
+        return 0;
+    // The whole model read places the GRIDs in basic coordinates.
+    fuzz::NoPicker picker;
+    nodehub3::BulkDataModel model(picker);
+    model.read(input.path());
+    return 0;
+}

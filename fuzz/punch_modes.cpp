@@ -1,0 +1,10 @@
+#include "fuzz/aero_state.h"
+#include "model/punch_modes.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::fuzzAeroReader(data, size, "readPunchModes", [](aero::AeroModelData& model, const std::filesystem::path& path) {
+        return aero::readPunchModes(model, path);
+    });
+    return 0;
+}
