@@ -4,12 +4,16 @@
 // bar, the plot's popup menu, the status bar, and the start-up that applies the
 // stored options and opens what the command line names.
 
+#include <functional>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QMainWindow>
 
+#include "vibrascan/app/data/app_error.h"
+#include "vibrascan/app/data/open_evolutions.h"
 #include "vibrascan/app/data/program_state.h"
 
 class QLabel;
@@ -25,6 +29,7 @@ class UiServices;
 namespace vibrascan {
 
 class DataWindow;
+class ExplorerWindow;
 class OptionsDialog;
 class PlotWindow;
 
@@ -50,6 +55,14 @@ public:
     PlotWindow& plotWindow() { return *plots_; }
     DataWindow& dataWindow() { return *data_; }
     OptionsDialog& optionsDialog() { return *options_; }
+    ExplorerWindow& explorerWindow() { return *explorer_; }
+    // Shows a written document (the flutter table) in the desktop's program for it.
+    void setDocumentOpener(std::function<void(const QString&)> opener) { openDocument_ = std::move(opener); }
+
+    // The workspace of that file added to what is loaded; a file that does not
+    // read changes nothing.
+    void openWorkspace(const QString& path);
+    void saveWorkspace();
     QMdiArea& mdiArea() { return *mdi_; }
     QMenu& popEvmPlot() { return *popEvmPlot_; }
 
@@ -68,6 +81,13 @@ private:
     void clearReferenceSpeeds();
     void clearDampingLines();
     void openFromCommandLine(const std::vector<std::string>& arguments);
+    OpenedEvolutions openEvolutions(const std::vector<std::filesystem::path>& files);
+    // Several evolution files chosen in the open dialog; none when cancelled.
+    std::vector<std::filesystem::path> chooseEvolutionFiles();
+    void addEvolutions();
+    void exportMix();
+    void calculateFlutterSpeeds();
+    void reportError(const AppError& error);
 
     QSettings& store_;
     gui::UiServices& ui_;
@@ -76,11 +96,15 @@ private:
     PlotWindow* plots_;
     DataWindow* data_;
     OptionsDialog* options_;
+    ExplorerWindow* explorer_;
+    QMdiSubWindow* explorerChild_;
     QMdiSubWindow* plotChild_;
     QMdiSubWindow* dataChild_;
     QMenu* popEvmPlot_ = nullptr;
     QLabel* statusPanels_[3] = {};
     int windowListStart_ = 0;
+    std::function<void(const QString&)> openDocument_;
+    int newRowColour_ = 0;  // position in the colour table of the next added evolution's row
 };
 
 }  // namespace vibrascan

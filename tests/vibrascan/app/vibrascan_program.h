@@ -43,8 +43,20 @@ public:
         colours.pop_front();
         return chosen;
     }
+    // Text questions answered in turn; an unscripted one is cancelled.
+    std::optional<QString> textInput(QWidget*, const QString&, const QString& label, const QString&) override
+    {
+        textPrompts.push_back(label);
+        if (texts.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = texts.front();
+        texts.pop_front();
+        return answer;
+    }
     std::deque<QColor> colours;
     int colourDialogs = 0;
+    std::deque<std::optional<QString>> texts;
+    std::vector<QString> textPrompts;
 };
 
 // A configuration folder for the whole test program, so no run reads or
