@@ -16,6 +16,7 @@
 #include "vibrascan/app/data/open_evolutions.h"
 #include "vibrascan/app/data_window.h"
 #include "vibrascan/app/explorer_window.h"
+#include "vibrascan/app/mark_dialogs.h"
 #include "vibrascan/app/options_dialog.h"
 #include "vibrascan/app/plot_window.h"
 #include "vibrascan/app/series_grid.h"
@@ -79,6 +80,8 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
     data_ = new DataWindow(state_, *plots_, ui_);
     options_ = new OptionsDialog(*plots_, ui_, this);
     explorer_ = new ExplorerWindow(state_, *plots_, ui_);
+    refSpeedDialog_ = new RefSpeedDialog(*plots_, ui_, this);
+    dampLineDialog_ = new DampLineDialog(*plots_, ui_, this);
     data_->setAircraft(options_->ACinfo());
     connect(options_, &OptionsDialog::acInfoLoaded, data_, &DataWindow::FillMechCombo);
     dataChild_ = addChild(data_);
@@ -185,9 +188,13 @@ void MainWindow::buildMenus()
     menuBar()->addMenu(menuOf(this, QStringLiteral("&Format"), "mnuFormat"));
 
     QMenu* tools = menuOf(this, QStringLiteral("&Tools"), "mnuTools");
+    connect(item(*tools, QStringLiteral("Add Reference Speed ..."), "mnuAddRef"), &QAction::triggered, this,
+            [this] { showDialog(refSpeedDialog_); });
     connect(item(*tools, QStringLiteral("Clear Reference Speeds"), "mnuClearRef"), &QAction::triggered,
             this, &MainWindow::clearReferenceSpeeds);
     separator(*tools, "s3");
+    connect(item(*tools, QStringLiteral("Add Damping Line ..."), "mnuAddDamp"), &QAction::triggered, this,
+            [this] { showDialog(dampLineDialog_); });
     connect(item(*tools, QStringLiteral("Clear Damping Lines"), "mnuClearDamp"), &QAction::triggered, this,
             &MainWindow::clearDampingLines);
     separator(*tools, "s4");
@@ -218,9 +225,13 @@ void MainWindow::buildPopupMenu()
     popEvmPlot_->addMenu(menuOf(popEvmPlot_, QStringLiteral("Format"), "popFormat"));
     separator(*popEvmPlot_, "s6");
     QMenu* tools = menuOf(popEvmPlot_, QStringLiteral("Tools"), "popTools");
+    connect(item(*tools, QStringLiteral("Add Reference Speed ..."), "popAddRef"), &QAction::triggered, this,
+            [this] { showDialog(refSpeedDialog_); });
     connect(item(*tools, QStringLiteral("Clear Reference Speeds"), "popClearRef"), &QAction::triggered,
             this, &MainWindow::clearReferenceSpeeds);
     separator(*tools, "s7");
+    connect(item(*tools, QStringLiteral("Add Damping Line ..."), "popAddDamp"), &QAction::triggered, this,
+            [this] { showDialog(dampLineDialog_); });
     connect(item(*tools, QStringLiteral("Clear Damping Lines"), "popClearDamp"), &QAction::triggered, this,
             &MainWindow::clearDampingLines);
     separator(*tools, "s8");
@@ -296,6 +307,12 @@ void MainWindow::listChildWindows(QMenu& menu)
         entry->setChecked(child == mdi_->activeSubWindow());
         connect(entry, &QAction::triggered, this, [this, child] { mdi_->setActiveSubWindow(child); });
     }
+}
+
+void MainWindow::showDialog(QDialog* dialog)
+{
+    dialog->show();
+    dialog->raise();
 }
 
 void MainWindow::clearReferenceSpeeds()

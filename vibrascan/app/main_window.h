@@ -16,6 +16,7 @@
 #include "vibrascan/app/data/open_evolutions.h"
 #include "vibrascan/app/data/program_state.h"
 
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -28,10 +29,12 @@ class UiServices;
 
 namespace vibrascan {
 
+class DampLineDialog;
 class DataWindow;
 class ExplorerWindow;
 class OptionsDialog;
 class PlotWindow;
+class RefSpeedDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -78,6 +81,7 @@ private:
     void showChild(QMdiSubWindow* child);
     void tile(bool sideBySide);
     void listChildWindows(QMenu& menu);
+    void showDialog(QDialog* dialog);
     void clearReferenceSpeeds();
     void clearDampingLines();
     void openFromCommandLine(const std::vector<std::string>& arguments);
@@ -97,6 +101,8 @@ private:
     DataWindow* data_;
     OptionsDialog* options_;
     ExplorerWindow* explorer_;
+    RefSpeedDialog* refSpeedDialog_;
+    DampLineDialog* dampLineDialog_;
     QMdiSubWindow* explorerChild_;
     QMdiSubWindow* plotChild_;
     QMdiSubWindow* dataChild_;
