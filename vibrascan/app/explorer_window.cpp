@@ -75,8 +75,13 @@ ExplorerWindow::ExplorerWindow(ProgramState& state, PlotWindow& plots, gui::UiSe
     connect(tree_, &QTreeWidget::itemChanged, this, &ExplorerWindow::nodeEdited);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
-        if (ui_.popupMenuChoice(this, tree_->viewport()->mapToGlobal(where), {QStringLiteral("Set as reference")}) == 0)
+        const std::optional<int> choice = ui_.popupMenuChoice(
+            this, tree_->viewport()->mapToGlobal(where),
+            {QStringLiteral("Set as reference"), QStringLiteral("Select multiple modes")});
+        if (choice == 0)
             SetAsRef();
+        else if (choice == 1)
+            emit multipleModesRequested();
     });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (EvmPlot* plot = plotOf(item))
@@ -266,6 +271,11 @@ std::shared_ptr<EVM> ExplorerWindow::evolutionOf(const QTreeWidgetItem* item) co
 EvmPlot* ExplorerWindow::plotOf(const QTreeWidgetItem* item) const
 {
     return item ? qobject_cast<EvmPlot*>(item->data(0, plotRole).value<QObject*>()) : nullptr;
+}
+
+std::shared_ptr<EVM> ExplorerWindow::selectedEvolution() const
+{
+    return evolutionOf(tree_->currentItem());
 }
 
 void ExplorerWindow::SetAsRef()

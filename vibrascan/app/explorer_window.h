@@ -39,6 +39,9 @@ public:
     // A branch for every loaded evolution that has none yet.
     void FillEvolsNode();
 
+    // The evolution of the selected node, or none.
+    std::shared_ptr<EVM> selectedEvolution() const;
+
     // The node of that key, or none.
     QTreeWidgetItem* node(const QString& key) const;
     // The value under one of the descriptive nodes ("AnaDesc", "Date_Created",
@@ -55,6 +58,8 @@ signals:
     void addEvolutionsRequested();
     // The active plot's series changed: its grid is filled again.
     void seriesChanged();
+    // "Select multiple modes" was chosen on an evolution node.
+    void multipleModesRequested();
 
 private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text);

@@ -17,6 +17,8 @@
 #include "vibrascan/app/data_window.h"
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/app/mark_dialogs.h"
+#include "vibrascan/app/plot_properties_dialog.h"
+#include "vibrascan/app/select_modes_window.h"
 #include "vibrascan/app/options_dialog.h"
 #include "vibrascan/app/plot_window.h"
 #include "vibrascan/app/series_grid.h"
@@ -80,6 +82,12 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
     data_ = new DataWindow(state_, *plots_, ui_);
     options_ = new OptionsDialog(*plots_, ui_, this);
     explorer_ = new ExplorerWindow(state_, *plots_, ui_);
+    plotProperties_ = new PlotPropertiesDialog(ui_, this);
+    connect(plots_, &PlotWindow::plotPropertiesRequested, this,
+            [this] { plotProperties_->showFor(plots_->ActivePlot()); });
+    selectModes_ = new SelectModesWindow(*plots_, [this] { return explorer_->selectedEvolution(); }, this);
+    connect(explorer_, &ExplorerWindow::multipleModesRequested, selectModes_, &SelectModesWindow::showWindow);
+    connect(selectModes_, &SelectModesWindow::seriesAdded, data_, &DataWindow::fillFromActivePlot);
     refSpeedDialog_ = new RefSpeedDialog(*plots_, ui_, this);
     dampLineDialog_ = new DampLineDialog(*plots_, ui_, this);
     data_->setAircraft(options_->ACinfo());
@@ -185,7 +193,10 @@ void MainWindow::buildMenus()
             [this] { showChild(plotChild_); });
     menuBar()->addMenu(view);
 
-    menuBar()->addMenu(menuOf(this, QStringLiteral("&Format"), "mnuFormat"));
+    QMenu* format = menuOf(this, QStringLiteral("&Format"), "mnuFormat");
+    connect(item(*format, QStringLiteral("Set Scale"), "mnuSetScale"), &QAction::triggered, this,
+            [this] { plotProperties_->showFor(plots_->ActivePlot()); });
+    menuBar()->addMenu(format);
 
     QMenu* tools = menuOf(this, QStringLiteral("&Tools"), "mnuTools");
     connect(item(*tools, QStringLiteral("Add Reference Speed ..."), "mnuAddRef"), &QAction::triggered, this,
@@ -222,7 +233,10 @@ void MainWindow::buildMenus()
 void MainWindow::buildPopupMenu()
 {
     popEvmPlot_ = menuOf(this, QStringLiteral("EvmPlot"), "popEvmPlot");
-    popEvmPlot_->addMenu(menuOf(popEvmPlot_, QStringLiteral("Format"), "popFormat"));
+    QMenu* format = menuOf(popEvmPlot_, QStringLiteral("Format"), "popFormat");
+    connect(item(*format, QStringLiteral("Set Scale"), "popSetScale"), &QAction::triggered, this,
+            [this] { plotProperties_->showFor(plots_->ActivePlot()); });
+    popEvmPlot_->addMenu(format);
     separator(*popEvmPlot_, "s6");
     QMenu* tools = menuOf(popEvmPlot_, QStringLiteral("Tools"), "popTools");
     connect(item(*tools, QStringLiteral("Add Reference Speed ..."), "popAddRef"), &QAction::triggered, this,

@@ -33,8 +33,10 @@ class DampLineDialog;
 class DataWindow;
 class ExplorerWindow;
 class OptionsDialog;
+class PlotPropertiesDialog;
 class PlotWindow;
 class RefSpeedDialog;
+class SelectModesWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -101,7 +103,9 @@ private:
     DataWindow* data_;
     OptionsDialog* options_;
     ExplorerWindow* explorer_;
+    PlotPropertiesDialog* plotProperties_;
     RefSpeedDialog* refSpeedDialog_;
+    SelectModesWindow* selectModes_;
     DampLineDialog* dampLineDialog_;
     QMdiSubWindow* explorerChild_;
     QMdiSubWindow* plotChild_;

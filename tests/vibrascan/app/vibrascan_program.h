@@ -53,8 +53,20 @@ public:
         texts.pop_front();
         return answer;
     }
+    // Popup menus answered in turn; an unscripted one is dismissed.
+    std::optional<int> popupMenuChoice(QWidget*, const QPoint&, const QStringList& items) override
+    {
+        popupItems.push_back(items);
+        if (popupChoices.empty())
+            return std::nullopt;
+        const int choice = popupChoices.front();
+        popupChoices.pop_front();
+        return choice;
+    }
     std::deque<QColor> colours;
     int colourDialogs = 0;
+    std::deque<int> popupChoices;
+    std::vector<QStringList> popupItems;
     std::deque<std::optional<QString>> texts;
     std::vector<QString> textPrompts;
 };
