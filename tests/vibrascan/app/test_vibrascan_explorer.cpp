@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -348,6 +349,9 @@ private slots:
         program.node("current.ev2_mass")->child(0)->setText(0, QStringLiteral("A"));
         program.click("btnMakHead");
         program.click("btnAutoRef");
+        program.trigger("mnuAddDamp");
+        program.click("sdampBtn");
+        program.find<QDialog>("dlgDampLine")->close();
         for (const auto& evolution : program.window.state().EvolCollection.items())
             program.plots().AddSerie(evolution->Modes.front());
         program.plots().ActivatePlot(&program.active());
