@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QLayout>
 #include <QLocale>
 #include <QStyle>
@@ -73,6 +75,9 @@ ExplorerWindow::ExplorerWindow(ProgramState& state, PlotWindow& plots, gui::UiSe
 
     connect(&plots_, &PlotWindow::plotActivated, this, &ExplorerWindow::markActivePlot);
     connect(tree_, &QTreeWidget::itemChanged, this, &ExplorerWindow::nodeEdited);
+    tree_->setAcceptDrops(true);
+    tree_->viewport()->setAcceptDrops(true);
+    tree_->viewport()->installEventFilter(this);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& where) {
         const std::optional<int> choice = ui_.popupMenuChoice(
@@ -95,6 +100,29 @@ ExplorerWindow::ExplorerWindow(ProgramState& state, PlotWindow& plots, gui::UiSe
             [folderPicture](QTreeWidgetItem* item) { folderPicture(item, QStyle::SP_DirOpenIcon); });
     connect(tree_, &QTreeWidget::itemCollapsed, this,
             [folderPicture](QTreeWidgetItem* item) { folderPicture(item, QStyle::SP_DirClosedIcon); });
+}
+
+bool ExplorerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != tree_->viewport())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData()->hasUrls())
+            drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        QStringList files;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        drop->acceptProposedAction();
+        emit filesDropped(files);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ExplorerWindow::buildToolbar()
@@ -187,6 +215,11 @@ void ExplorerWindow::setRootText(const QString& text)
     building_ = true;
     tree_->topLevelItem(0)->setText(0, text);
     building_ = false;
+}
+
+void ExplorerWindow::stampModified()
+{
+    setValueOf(QStringLiteral("Date_Modified"), nowText());
 }
 
 void ExplorerWindow::FillEvolsNode()

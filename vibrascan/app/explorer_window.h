@@ -49,6 +49,8 @@ public:
     QString valueOf(const QString& key) const;
     void setValueOf(const QString& key, const QString& text);
     void setRootText(const QString& text);
+    // "Date Modified" becomes the present time.
+    void stampModified();
     // A node under "Plots" for `plot`; the first plot's node is renamed instead.
     void enterPlot(EvmPlot* plot);
 
@@ -60,6 +62,11 @@ signals:
     void seriesChanged();
     // "Select multiple modes" was chosen on an evolution node.
     void multipleModesRequested();
+    // Files dropped on the tree, in the order the drop lists them.
+    void filesDropped(const QStringList& files);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text);

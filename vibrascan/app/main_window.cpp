@@ -105,6 +105,10 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
     });
     connect(explorer_, &ExplorerWindow::addEvolutionsRequested, this,
             [this] { openEvolutions(chooseEvolutionFiles()); });
+    connect(explorer_, &ExplorerWindow::filesDropped, this, [this](const QStringList& dropped) {
+        for (const QString& file : dropped)
+            openEvolutions({std::filesystem::path(file.toStdString())});
+    });
     setDocumentOpener([](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
 
     buildMenus();

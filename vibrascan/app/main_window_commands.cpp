@@ -3,9 +3,7 @@
 
 #include <filesystem>
 
-#include <QDateTime>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "vibrascan/app/data/flutter_table.h"
 #include "vibrascan/app/data/mixed_export.h"
@@ -26,11 +24,6 @@ namespace {
 
 const QString programTitle = QStringLiteral("Vibrascan");
 enum Column { Evolution = 1, Tag = 2, Mode = 3 };
-
-QString nowText()
-{
-    return QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("dd-MMM-yyyy hh:mm:ss"));
-}
 
 // The file's name without folder, every ".vsw" taken out (letter case kept).
 QString workspaceTitle(const QString& path)
@@ -160,7 +153,7 @@ void MainWindow::saveWorkspace()
     if (file.isEmpty())
         return;
     explorer_->setRootText(workspaceTitle(file));
-    explorer_->setValueOf(QStringLiteral("Date_Modified"), nowText());
+    explorer_->stampModified();
     if (const Status written = writeWorkspace(gatherWorkspace(state_.EvolCollection, *plots_, *explorer_),
                                               file.toStdString()))
         reportError(*written);

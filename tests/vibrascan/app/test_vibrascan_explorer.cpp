@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -165,6 +166,24 @@ private slots:
         program.ui.files.push_back(QString());
         program.trigger("AddMenu");
         QCOMPARE(program.window.state().EvolCollection.size(), std::size_t(3));
+    }
+
+    void opensDroppedFilesInTheirOrder()
+    {
+        Program program;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture("current.ev2"))),
+                      QUrl::fromLocalFile(QString::fromStdString(fixture("three_modes.evm")))});
+        QWidget* viewport = program.window.explorerWindow().tvwEvolExplorer().viewport();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        const auto& items = program.window.state().EvolCollection.items();
+        QCOMPARE(items.size(), std::size_t(2));
+        QCOMPARE(items[0]->Name, std::string("current.ev2"));
+        QCOMPARE(items[1]->Name, std::string("three_modes.evm"));
+        QCOMPARE(program.window.explorerWindow().node(QStringLiteral("Evols"))->childCount(), 2);
     }
 
     void fillsHeaderReferenceSpeedsAndLegend()
