@@ -68,6 +68,18 @@ QString QtUiServices::openFile(QWidget* owner, const QString& filter, const QStr
     return fileDialog(owner, filter, defaultSuffix, false);
 }
 
+QStringList QtUiServices::openFiles(QWidget* owner, const QString& filter)
+{
+    QFileDialog dialog(owner, QString(), lastFolder_, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QStringList paths = dialog.selectedFiles();
+    rememberFolderOf(paths.constFirst());
+    return paths;
+}
+
 QString QtUiServices::saveFile(QWidget* owner, const QString& filter, const QString& defaultSuffix)
 {
     return fileDialog(owner, filter, defaultSuffix, true);

@@ -30,6 +30,8 @@ public:
     // `defaultSuffix`.
     virtual QString openFile(QWidget* owner, const QString& filter,
                              const QString& defaultSuffix) = 0;
+    // Several existing files at once; empty when the user cancelled.
+    virtual QStringList openFiles(QWidget* owner, const QString& filter) = 0;
     // Accepts new names and confirms overwriting an existing file.
     virtual QString saveFile(QWidget* owner, const QString& filter,
                              const QString& defaultSuffix) = 0;
@@ -51,6 +53,7 @@ public:
     common::Answer question(QWidget* owner, const QString& text, const QString& caption,
                             common::Buttons buttons, common::MessageIcon icon) override;
     QString openFile(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
+    QStringList openFiles(QWidget* owner, const QString& filter) override;
     QString saveFile(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
     QString folder(QWidget* owner, const QString& caption) override;
     std::optional<QColor> colour(QWidget* owner, const QColor& initial) override;

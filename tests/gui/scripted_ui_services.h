@@ -42,6 +42,13 @@ public:
         fileFilters.push_back(filter);
         return nextFile();
     }
+    // Each scripted answer is one selection, its paths separated by '\n'.
+    QStringList openFiles(QWidget*, const QString& filter) override
+    {
+        fileFilters.push_back(filter);
+        const QString chosen = nextFile();
+        return chosen.isEmpty() ? QStringList() : chosen.split(QLatin1Char('\n'));
+    }
     QString saveFile(QWidget*, const QString& filter, const QString&) override
     {
         fileFilters.push_back(filter);

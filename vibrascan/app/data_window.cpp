@@ -70,6 +70,7 @@ DataWindow::DataWindow(ProgramState& state, PlotWindow& plots, gui::UiServices& 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
+    connectTextCommands();
 }
 
 void DataWindow::fillFromActivePlot()
@@ -182,22 +183,24 @@ QWidget* DataWindow::buildTitleOptions()
 {
     QGroupBox* frame = frameOf(QStringLiteral("Title Options"), "Frame3");
     auto* layout = new QGridLayout(frame);
+    // "Auto Ref. Speed" stands under "Auto Header", so that the subtitle row
+    // keeps room for the mechanism list and the name options.
     layout->addWidget(button(QStringLiteral("Auto Header"), "btnMakHead"), 0, 0);
+    layout->addWidget(button(QStringLiteral("Auto Ref. Speed"), "btnAutoRef"), 1, 0);
     auto* title = named(new QTextEdit, "txtTitle");
     title->setMinimumHeight(60);
-    layout->addWidget(title, 0, 1, 1, 3);
-    layout->addWidget(named(new QLabel(QStringLiteral("Subtitle:")), "Label1"), 1, 0);
+    layout->addWidget(title, 0, 1, 2, 2);
+    layout->addWidget(named(new QLabel(QStringLiteral("Subtitle:")), "Label1"), 2, 0);
     auto* mechanisms = named(new QComboBox, "cmbFlutMech");
     mechanisms->setEditable(true);
     mechanisms->setMinimumWidth(120);
-    layout->addWidget(mechanisms, 1, 1);
+    layout->addWidget(mechanisms, 2, 1);
     auto* names = new QVBoxLayout;
     auto* longName = named(new QRadioButton(QStringLiteral("Long Name")), "optFlutMecLong");
     longName->setChecked(true);
     names->addWidget(longName);
     names->addWidget(named(new QRadioButton(QStringLiteral("Short Name")), "optFlutMecShort"));
-    layout->addLayout(names, 1, 2);
-    layout->addWidget(button(QStringLiteral("Auto Ref. Speed"), "btnAutoRef"), 1, 3);
+    layout->addLayout(names, 2, 2);
     layout->setColumnStretch(1, 1);
     return frame;
 }

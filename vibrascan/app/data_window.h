@@ -20,6 +20,7 @@ class UiServices;
 
 namespace vibrascan {
 
+class AirplaneInfo;
 class PlotWindow;
 class SeriesGrid;
 struct ProgramState;
@@ -38,6 +39,11 @@ public:
     // marker options do not read.
     bool plotGridSeries();
 
+    // The aircraft information that the automatic texts read.
+    void setAircraft(const AirplaneInfo& aircraft) { aircraft_ = &aircraft; }
+    // The mechanism list from the aircraft information.
+    void FillMechCombo();
+
 private:
     QWidget* buildButtons();
     QWidget* buildMarkerOptions();
@@ -53,6 +59,13 @@ private:
     void checkSpacing();
     std::optional<MarkerOptions> markerOptions();
 
+    void connectTextCommands();
+    void autoHeader();
+    void autoReferenceSpeeds();
+    void mechanismSubtitle();
+    void autoFillLegend();
+    void plotLegend();
+
     ProgramState& state_;
     PlotWindow& plots_;
     gui::UiServices& ui_;
@@ -64,6 +77,7 @@ private:
     QLineEdit* ithmpfInp_ = nullptr;
     QLineEdit* mksizeInp_ = nullptr;
     QLineEdit* mkspaceInp_ = nullptr;
+    const AirplaneInfo* aircraft_ = nullptr;
 };
 
 }  // namespace vibrascan

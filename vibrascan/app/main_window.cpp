@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +15,10 @@
 
 #include "vibrascan/app/data/open_evolutions.h"
 #include "vibrascan/app/data_window.h"
+#include "vibrascan/app/explorer_window.h"
+#include "vibrascan/app/mark_dialogs.h"
+#include "vibrascan/app/plot_properties_dialog.h"
+#include "vibrascan/app/select_modes_window.h"
 #include "vibrascan/app/options_dialog.h"
 #include "vibrascan/app/plot_window.h"
 #include "vibrascan/app/series_grid.h"
@@ -75,9 +81,35 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
     plots_ = new PlotWindow(ui_);
     data_ = new DataWindow(state_, *plots_, ui_);
     options_ = new OptionsDialog(*plots_, ui_, this);
+    explorer_ = new ExplorerWindow(state_, *plots_, ui_);
+    plotProperties_ = new PlotPropertiesDialog(ui_, this);
+    connect(plots_, &PlotWindow::plotPropertiesRequested, this,
+            [this] { plotProperties_->showFor(plots_->ActivePlot()); });
+    selectModes_ = new SelectModesWindow(*plots_, [this] { return explorer_->selectedEvolution(); }, this);
+    connect(explorer_, &ExplorerWindow::multipleModesRequested, selectModes_, &SelectModesWindow::showWindow);
+    connect(selectModes_, &SelectModesWindow::seriesAdded, data_, &DataWindow::fillFromActivePlot);
+    refSpeedDialog_ = new RefSpeedDialog(*plots_, ui_, this);
+    dampLineDialog_ = new DampLineDialog(*plots_, ui_, this);
+    data_->setAircraft(options_->ACinfo());
+    connect(options_, &OptionsDialog::acInfoLoaded, data_, &DataWindow::FillMechCombo);
     dataChild_ = addChild(data_);
+    explorerChild_ = addChild(explorer_);
     plotChild_ = addChild(plots_);
     connect(plots_, &PlotWindow::plotActivated, data_, &DataWindow::fillFromActivePlot);
+    connect(explorer_, &ExplorerWindow::seriesChanged, data_, &DataWindow::fillFromActivePlot);
+    connect(explorer_, &ExplorerWindow::saveWorkspaceRequested, this, &MainWindow::saveWorkspace);
+    connect(explorer_, &ExplorerWindow::openWorkspaceRequested, this, [this] {
+        const QString path = ui_.openFile(this, QStringLiteral("Vibrascan Workspace (*.vsw)"), QStringLiteral("vsw"));
+        if (!path.isEmpty())
+            openWorkspace(path);
+    });
+    connect(explorer_, &ExplorerWindow::addEvolutionsRequested, this,
+            [this] { openEvolutions(chooseEvolutionFiles()); });
+    connect(explorer_, &ExplorerWindow::filesDropped, this, [this](const QStringList& dropped) {
+        for (const QString& file : dropped)
+            openEvolutions({std::filesystem::path(file.toStdString())});
+    });
+    setDocumentOpener([](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
 
     buildMenus();
     buildPopupMenu();
@@ -93,6 +125,7 @@ void MainWindow::start(const std::vector<std::string>& arguments)
 {
     options_->GetOptReg(store_);
     showChild(dataChild_);
+    showChild(explorerChild_);
     showChild(plotChild_);
     wndDefLayout();
     EvmPlot* first = plots_->evpVgf().front();
@@ -106,6 +139,7 @@ void MainWindow::wndDefLayout()
     const int w = mdi_->viewport()->width();
     const int h = mdi_->viewport()->height();
     const int explorerHeight = static_cast<int>(h * 0.25);
+    explorerChild_->setGeometry(0, 0, w / 2, explorerHeight);
     plotChild_->setGeometry(w / 2, 0, w / 2, h);
     dataChild_->setGeometry(0, explorerHeight, w / 2, h - explorerHeight);
 }
@@ -141,9 +175,15 @@ void MainWindow::buildMenus()
 {
     QMenu* file = menuOf(this, QStringLiteral("&File"), "FileMenu");
     item(*file, QStringLiteral("&New Workspace"), "mnuNewWorkspace")->setEnabled(false);
-    item(*file, QStringLiteral("&Open Workspace ..."), "OpenMenu")->setEnabled(false);
-    item(*file, QStringLiteral("&Save Worspace"), "mnuSaveWorkspace")->setEnabled(false);
+    connect(item(*file, QStringLiteral("&Open Workspace ..."), "OpenMenu"), &QAction::triggered, explorer_,
+            &ExplorerWindow::openWorkspaceRequested);
+    connect(item(*file, QStringLiteral("&Save Worspace"), "mnuSaveWorkspace"), &QAction::triggered, this,
+            &MainWindow::saveWorkspace);
     separator(*file, "s1");
+    connect(item(*file, QStringLiteral("&Add Modal Evolution ..."), "AddMenu"), &QAction::triggered, this,
+            &MainWindow::addEvolutions);
+    connect(item(*file, QStringLiteral("&Export Mix File ..."), "ExportMenu"), &QAction::triggered, this,
+            &MainWindow::exportMix);
     separator(*file, "s2");
     connect(item(*file, QStringLiteral("Quit"), "QuitMenu"), &QAction::triggered, this, &QWidget::close);
     menuBar()->addMenu(file);
@@ -151,19 +191,30 @@ void MainWindow::buildMenus()
     QMenu* view = menuOf(this, QStringLiteral("&View"), "mnuView");
     connect(item(*view, QStringLiteral("Data Control"), "mnuDataControl"), &QAction::triggered, this,
             [this] { showChild(dataChild_); });
+    connect(item(*view, QStringLiteral("Modal Evolution Explorer"), "mnuModalEvolExplorer"), &QAction::triggered,
+            this, [this] { showChild(explorerChild_); });
     connect(item(*view, QStringLiteral("V-g-f Plot"), "mnuVgfPlot"), &QAction::triggered, this,
             [this] { showChild(plotChild_); });
     menuBar()->addMenu(view);
 
-    menuBar()->addMenu(menuOf(this, QStringLiteral("&Format"), "mnuFormat"));
+    QMenu* format = menuOf(this, QStringLiteral("&Format"), "mnuFormat");
+    connect(item(*format, QStringLiteral("Set Scale"), "mnuSetScale"), &QAction::triggered, this,
+            [this] { plotProperties_->showFor(plots_->ActivePlot()); });
+    menuBar()->addMenu(format);
 
     QMenu* tools = menuOf(this, QStringLiteral("&Tools"), "mnuTools");
+    connect(item(*tools, QStringLiteral("Add Reference Speed ..."), "mnuAddRef"), &QAction::triggered, this,
+            [this] { showDialog(refSpeedDialog_); });
     connect(item(*tools, QStringLiteral("Clear Reference Speeds"), "mnuClearRef"), &QAction::triggered,
             this, &MainWindow::clearReferenceSpeeds);
     separator(*tools, "s3");
+    connect(item(*tools, QStringLiteral("Add Damping Line ..."), "mnuAddDamp"), &QAction::triggered, this,
+            [this] { showDialog(dampLineDialog_); });
     connect(item(*tools, QStringLiteral("Clear Damping Lines"), "mnuClearDamp"), &QAction::triggered, this,
             &MainWindow::clearDampingLines);
     separator(*tools, "s4");
+    connect(item(*tools, QStringLiteral("Calculate Flutter Speeds"), "mnuFlutCalc"), &QAction::triggered, this,
+            &MainWindow::calculateFlutterSpeeds);
     separator(*tools, "s5");
     connect(item(*tools, QStringLiteral("Options ..."), "mnuOptions"), &QAction::triggered, this, [this] {
         options_->show();
@@ -186,15 +237,24 @@ void MainWindow::buildMenus()
 void MainWindow::buildPopupMenu()
 {
     popEvmPlot_ = menuOf(this, QStringLiteral("EvmPlot"), "popEvmPlot");
-    popEvmPlot_->addMenu(menuOf(popEvmPlot_, QStringLiteral("Format"), "popFormat"));
+    QMenu* format = menuOf(popEvmPlot_, QStringLiteral("Format"), "popFormat");
+    connect(item(*format, QStringLiteral("Set Scale"), "popSetScale"), &QAction::triggered, this,
+            [this] { plotProperties_->showFor(plots_->ActivePlot()); });
+    popEvmPlot_->addMenu(format);
     separator(*popEvmPlot_, "s6");
     QMenu* tools = menuOf(popEvmPlot_, QStringLiteral("Tools"), "popTools");
+    connect(item(*tools, QStringLiteral("Add Reference Speed ..."), "popAddRef"), &QAction::triggered, this,
+            [this] { showDialog(refSpeedDialog_); });
     connect(item(*tools, QStringLiteral("Clear Reference Speeds"), "popClearRef"), &QAction::triggered,
             this, &MainWindow::clearReferenceSpeeds);
     separator(*tools, "s7");
+    connect(item(*tools, QStringLiteral("Add Damping Line ..."), "popAddDamp"), &QAction::triggered, this,
+            [this] { showDialog(dampLineDialog_); });
     connect(item(*tools, QStringLiteral("Clear Damping Lines"), "popClearDamp"), &QAction::triggered, this,
             &MainWindow::clearDampingLines);
     separator(*tools, "s8");
+    connect(item(*tools, QStringLiteral("Calculate Flutter Speeds"), "popFlutCalc"), &QAction::triggered, this,
+            &MainWindow::calculateFlutterSpeeds);
     popEvmPlot_->addMenu(tools);
 }
 
@@ -267,6 +327,12 @@ void MainWindow::listChildWindows(QMenu& menu)
     }
 }
 
+void MainWindow::showDialog(QDialog* dialog)
+{
+    dialog->show();
+    dialog->raise();
+}
+
 void MainWindow::clearReferenceSpeeds()
 {
     if (EvmPlot* plot = plots_->ActivePlot())
@@ -282,14 +348,31 @@ void MainWindow::clearDampingLines()
 // Each argument is one whole path, looked for in its own folder.
 void MainWindow::openFromCommandLine(const std::vector<std::string>& arguments)
 {
-    if (commandLineRequest(arguments) != CommandLineRequest::Evolutions)
+    const CommandLineRequest request = commandLineRequest(arguments);
+    if (request == CommandLineRequest::Workspace) {
+        for (const std::string& argument : arguments)
+            if (argument.find(".vsw") != std::string::npos)
+                openWorkspace(QString::fromStdString(std::filesystem::absolute(argument).string()));
+        return;
+    }
+    if (request != CommandLineRequest::Evolutions)
         return;
     std::vector<std::filesystem::path> files;
     for (const std::string& argument : arguments)
         files.push_back(std::filesystem::absolute(argument));
+    openEvolutions(files);
+}
+
+// The new evolutions join the explorer's tree.
+OpenedEvolutions MainWindow::openEvolutions(const std::vector<std::filesystem::path>& files)
+{
+    if (files.empty())
+        return {};
     WindowCoreUi messages(ui_, this);
-    OpenEvols(state_.EvolCollection, files, messages,
+    OpenedEvolutions opened = OpenEvols(state_.EvolCollection, files, messages,
               [this](std::string_view text) { setStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))); });
+    explorer_->FillEvolsNode();
+    return opened;
 }
 
 }  // namespace vibrascan

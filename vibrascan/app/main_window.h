@@ -4,14 +4,19 @@
 // bar, the plot's popup menu, the status bar, and the start-up that applies the
 // stored options and opens what the command line names.
 
+#include <functional>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QMainWindow>
 
+#include "vibrascan/app/data/app_error.h"
+#include "vibrascan/app/data/open_evolutions.h"
 #include "vibrascan/app/data/program_state.h"
 
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -24,9 +29,14 @@ class UiServices;
 
 namespace vibrascan {
 
+class DampLineDialog;
 class DataWindow;
+class ExplorerWindow;
 class OptionsDialog;
+class PlotPropertiesDialog;
 class PlotWindow;
+class RefSpeedDialog;
+class SelectModesWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -50,6 +60,14 @@ public:
     PlotWindow& plotWindow() { return *plots_; }
     DataWindow& dataWindow() { return *data_; }
     OptionsDialog& optionsDialog() { return *options_; }
+    ExplorerWindow& explorerWindow() { return *explorer_; }
+    // Shows a written document (the flutter table) in the desktop's program for it.
+    void setDocumentOpener(std::function<void(const QString&)> opener) { openDocument_ = std::move(opener); }
+
+    // The workspace of that file added to what is loaded; a file that does not
+    // read changes nothing.
+    void openWorkspace(const QString& path);
+    void saveWorkspace();
     QMdiArea& mdiArea() { return *mdi_; }
     QMenu& popEvmPlot() { return *popEvmPlot_; }
 
@@ -65,9 +83,17 @@ private:
     void showChild(QMdiSubWindow* child);
     void tile(bool sideBySide);
     void listChildWindows(QMenu& menu);
+    void showDialog(QDialog* dialog);
     void clearReferenceSpeeds();
     void clearDampingLines();
     void openFromCommandLine(const std::vector<std::string>& arguments);
+    OpenedEvolutions openEvolutions(const std::vector<std::filesystem::path>& files);
+    // Several evolution files chosen in the open dialog; none when cancelled.
+    std::vector<std::filesystem::path> chooseEvolutionFiles();
+    void addEvolutions();
+    void exportMix();
+    void calculateFlutterSpeeds();
+    void reportError(const AppError& error);
 
     QSettings& store_;
     gui::UiServices& ui_;
@@ -76,11 +102,19 @@ private:
     PlotWindow* plots_;
     DataWindow* data_;
     OptionsDialog* options_;
+    ExplorerWindow* explorer_;
+    PlotPropertiesDialog* plotProperties_;
+    RefSpeedDialog* refSpeedDialog_;
+    SelectModesWindow* selectModes_;
+    DampLineDialog* dampLineDialog_;
+    QMdiSubWindow* explorerChild_;
     QMdiSubWindow* plotChild_;
     QMdiSubWindow* dataChild_;
     QMenu* popEvmPlot_ = nullptr;
     QLabel* statusPanels_[3] = {};
     int windowListStart_ = 0;
+    std::function<void(const QString&)> openDocument_;
+    int newRowColour_ = 0;  // position in the colour table of the next added evolution's row
 };
 
 }  // namespace vibrascan

@@ -43,8 +43,32 @@ public:
         colours.pop_front();
         return chosen;
     }
+    // Text questions answered in turn; an unscripted one is cancelled.
+    std::optional<QString> textInput(QWidget*, const QString&, const QString& label, const QString&) override
+    {
+        textPrompts.push_back(label);
+        if (texts.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = texts.front();
+        texts.pop_front();
+        return answer;
+    }
+    // Popup menus answered in turn; an unscripted one is dismissed.
+    std::optional<int> popupMenuChoice(QWidget*, const QPoint&, const QStringList& items) override
+    {
+        popupItems.push_back(items);
+        if (popupChoices.empty())
+            return std::nullopt;
+        const int choice = popupChoices.front();
+        popupChoices.pop_front();
+        return choice;
+    }
     std::deque<QColor> colours;
     int colourDialogs = 0;
+    std::deque<int> popupChoices;
+    std::vector<QStringList> popupItems;
+    std::deque<std::optional<QString>> texts;
+    std::vector<QString> textPrompts;
 };
 
 // A configuration folder for the whole test program, so no run reads or

@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
 #include "vibrascan/app/data/evm.h"
@@ -95,8 +96,37 @@ Result<FlutterTable> buildFlutterTable(const std::vector<FlutterTableSeries>& se
     return table.take();
 }
 
+namespace {
+
+// The workbook library prints numbers with the thread's locale; the sheet XML
+// needs a decimal point whatever the user's locale.
+class PointDecimalsInThisThread {
+public:
+    PointDecimalsInThisThread() : point_(newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr)))
+    {
+        if (point_)
+            previous_ = uselocale(point_);
+    }
+    ~PointDecimalsInThisThread()
+    {
+        if (point_) {
+            uselocale(previous_);
+            freelocale(point_);
+        }
+    }
+    PointDecimalsInThisThread(const PointDecimalsInThisThread&) = delete;
+    PointDecimalsInThisThread& operator=(const PointDecimalsInThisThread&) = delete;
+
+private:
+    locale_t point_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
+}  // namespace
+
 Status writeFlutterWorkbook(const FlutterTable& table, const std::filesystem::path& file)
 {
+    const PointDecimalsInThisThread pointDecimals;
     // The workbook goes to a new name beside the target and replaces it only
     // when complete.
     std::filesystem::path partial = file;

@@ -10,4 +10,9 @@ std::shared_ptr<EVM> EvolutionCollection::find(std::string_view name) const
     return nullptr;
 }
 
+void EvolutionCollection::remove(std::string_view name)
+{
+    std::erase_if(items_, [name](const std::shared_ptr<EVM>& evolution) { return evolution->Name == name; });
+}
+
 }  // namespace vibrascan

@@ -24,6 +24,8 @@ public:
     std::shared_ptr<EVM> find(std::string_view name) const;
     // The caller makes sure the name is free.
     void add(std::shared_ptr<EVM> evolution) { items_.push_back(std::move(evolution)); }
+    // Removes the evolution of that name, if loaded; the others keep their order.
+    void remove(std::string_view name);
 
     std::size_t size() const { return items_.size(); }
     const std::vector<std::shared_ptr<EVM>>& items() const { return items_; }

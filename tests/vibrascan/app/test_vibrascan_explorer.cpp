@@ -1,0 +1,386 @@
+// The explorer's tree and toolbar, evolutions added through the File menu, the
+// automatic plot texts, the mixed export, the flutter table's window road and
+// workspaces saved and opened again.
+
+#include <filesystem>
+#include <fstream>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "tests/vibrascan/app/vibrascan_program.h"
+#include "vibrascan/app/data/program_state.h"
+#include "vibrascan/app/explorer_window.h"
+#include "vibrascan/controls/emf_rich_text_box.h"
+
+using namespace vibrascan_test;
+using vibrascan::EvmPlot;
+using namespace std::string_literals;
+
+namespace {
+
+// Started with the .evm (three modes, Id 1) and the .ev2 (two modes, Id 2).
+struct TwoEvolutions : Program {
+    TwoEvolutions() : Program({fixture("three_modes.evm"), fixture("current.ev2")}) {}
+
+    vibrascan::ExplorerWindow& explorer() { return window.explorerWindow(); }
+    QTreeWidget& tree() { return explorer().tvwEvolExplorer(); }
+    QTreeWidgetItem* node(const char* key) { return explorer().node(QString::fromLatin1(key)); }
+    void press(const char* key)
+    {
+        explorer().tbrEvolExp().findChild<QAction*>(QString::fromLatin1(key))->trigger();
+    }
+    QStringList children(const char* key)
+    {
+        QStringList texts;
+        for (int i = 0; i < node(key)->childCount(); ++i)
+            texts << node(key)->child(i)->text(0);
+        return texts;
+    }
+    std::shared_ptr<vibrascan::EVM> evolution(int position)
+    {
+        return window.state().EvolCollection.items().at(std::size_t(position));
+    }
+};
+
+}  // namespace
+
+class ExplorerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { home = std::make_unique<ConfigHome>(); }
+
+    void showsTheLoadedEvolutionsAndPlots()
+    {
+        TwoEvolutions program;
+        QCOMPARE(program.tree().topLevelItem(0)->text(0), QStringLiteral("Untitled (Untitled.vsw)"));
+        QVERIFY(program.tree().topLevelItem(0)->isExpanded());
+        QCOMPARE(program.children("Evols"), (QStringList{"three_modes.evm", "current.ev2"}));
+        QTreeWidgetItem* ev2 = program.node("current.ev2");
+        QCOMPARE(ev2->childCount(), 5);
+        QCOMPARE(program.node("current.ev2_airplane")->child(0)->text(0), QStringLiteral("TP-100"));
+        QCOMPARE(program.node("current.ev2_mach")->child(0)->text(0), QStringLiteral("0.8"));
+        QCOMPARE(program.node("current.ev2_legend")->child(0)->text(0), QStringLiteral("Nominal"));
+        QCOMPARE(program.children("Plots"), QStringList{"Plot1"});
+        QVERIFY(program.node("Plot1")->font(0).bold());
+        QVERIFY(!program.node("Date_Created")->child(0)->text(0).isEmpty());
+    }
+
+    void selectsRemovesAndSetsTheReference()
+    {
+        TwoEvolutions program;
+        // Ctrl-marked evolutions and the selected one each give their first mode.
+        program.tree().setCurrentItem(program.node("Gener"));
+        program.node("three_modes.evm")->setSelected(true);
+        program.node("current.ev2")->setSelected(true);
+        program.press("Select");
+        QCOMPARE(program.active().SeriesCollection().size(), std::size_t(2));
+        QCOMPARE(program.grid().Rows(), 3);
+        QCOMPARE(program.grid().TextMatrix(2, 1), QStringLiteral("current.ev2"));
+
+        program.tree().setCurrentItem(program.node("current.ev2"));
+        program.window.explorerWindow().SetAsRef();
+        QCOMPARE(program.window.state().RefEvol, program.evolution(1));
+        QVERIFY(program.node("current.ev2")->font(0).bold());
+        QVERIFY(!program.node("Plot1")->font(0).bold());
+
+        // A node that is no evolution leaves the reference as it is.
+        program.tree().setCurrentItem(program.node("Plots"));
+        program.window.explorerWindow().SetAsRef();
+        QCOMPARE(program.window.state().RefEvol, program.evolution(1));
+
+        // Removing an evolution takes its series out of every plot.
+        program.press("CopyPlot");
+        program.tree().setCurrentItem(program.node("three_modes.evm"));
+        program.press("Remove");
+        QCOMPARE(program.window.state().EvolCollection.size(), std::size_t(1));
+        QCOMPARE(program.children("Evols"), QStringList{"current.ev2"});
+        for (const EvmPlot* plot : program.plots().evpVgf()) {
+            QCOMPARE(plot->SeriesCollection().size(), std::size_t(1));
+            QCOMPARE(plot->SeriesCollection().front()->AeMode->Parent.lock(), program.evolution(0));
+        }
+        QCOMPARE(program.grid().Rows(), 2);
+    }
+
+    void addsRenamesAndRemovesPlots()
+    {
+        TwoEvolutions program;
+        program.press("AddPlot");
+        program.press("AddPlot");
+        QCOMPARE(program.children("Plots"), (QStringList{"Plot1", "Plot2", "Plot3"}));
+        QVERIFY(!program.node("Plot2")->font(0).bold());
+
+        // A name in use anywhere in the tree is refused.
+        program.node("Plot2")->setText(0, QStringLiteral("Airplane"));
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("This name already exist. Please, select another one."));
+        QCOMPARE(program.node("Plot2")->text(0), QStringLiteral("Plot2"));
+        program.node("Plot2")->setText(0, QStringLiteral("Wing"));
+        QCOMPARE(program.active().Caption(), QStringLiteral("Wing"));
+        QCOMPARE(program.plots().windowTitle(), QStringLiteral("Wing"));
+        QVERIFY(program.node("Wing")->font(0).bold());
+
+        // Removing the active plot activates the first one; the first stays.
+        program.tree().setCurrentItem(program.node("Wing"));
+        program.press("RemovePlot");
+        QCOMPARE(program.children("Plots"), (QStringList{"Plot1", "Plot3"}));
+        QCOMPARE(program.active().Caption(), QStringLiteral("Plot1"));
+        program.tree().setCurrentItem(program.node("Plot1"));
+        program.press("RemovePlot");
+        QCOMPARE(program.plots().evpVgf().size(), std::size_t(2));
+    }
+
+    void editsParametersInTheTree()
+    {
+        TwoEvolutions program;
+        program.node("current.ev2_mach")->child(0)->setText(0, QStringLiteral("0,85"));
+        QCOMPARE(program.evolution(1)->Param.Mach, 0.85f);
+        program.node("current.ev2_mach")->child(0)->setText(0, QStringLiteral("fast"));
+        QCOMPARE(program.evolution(1)->Param.Mach, 0.85f);
+        QCOMPARE(program.node("current.ev2_mach")->child(0)->text(0), QStringLiteral("0.85"));
+        program.node("current.ev2_airplane")->child(0)->setText(0, QStringLiteral("VNT170"));
+        QCOMPARE(program.evolution(1)->Param.Airplane, std::string("VNT170"));
+    }
+
+    // Files already loaded are refused; new ones get a tree branch and a grid row.
+    void addsEvolutionsThroughTheFileMenu()
+    {
+        TwoEvolutions program;
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QStringLiteral("copy.evm"));
+        QVERIFY(QFile::copy(QString::fromStdString(fixture("three_modes.evm")), copy));
+        program.ui.files.push_back(QString::fromStdString(fixture("current.ev2")) + QLatin1Char('\n') + copy);
+        program.trigger("AddMenu");
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("Modal Evolution [current.ev2] Already Loaded."));
+        QCOMPARE(program.children("Evols"), (QStringList{"three_modes.evm", "current.ev2", "copy.evm"}));
+        QCOMPARE(program.grid().Rows(), 2);
+        QCOMPARE(program.grid().TextMatrix(1, 1), QStringLiteral("copy.evm"));
+        QCOMPARE(program.grid().TextMatrix(1, 3), QStringLiteral("7"));
+        program.ui.files.push_back(QString());
+        program.trigger("AddMenu");
+        QCOMPARE(program.window.state().EvolCollection.size(), std::size_t(3));
+    }
+
+    void opensDroppedFilesInTheirOrder()
+    {
+        Program program;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(fixture("current.ev2"))),
+                      QUrl::fromLocalFile(QString::fromStdString(fixture("three_modes.evm")))});
+        QWidget* viewport = program.window.explorerWindow().tvwEvolExplorer().viewport();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        const auto& items = program.window.state().EvolCollection.items();
+        QCOMPARE(items.size(), std::size_t(2));
+        QCOMPARE(items[0]->Name, std::string("current.ev2"));
+        QCOMPARE(items[1]->Name, std::string("three_modes.evm"));
+        QCOMPARE(program.window.explorerWindow().node(QStringLiteral("Evols"))->childCount(), 2);
+    }
+
+    void fillsHeaderReferenceSpeedsAndLegend()
+    {
+        TwoEvolutions program;
+        program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(fixture("aircraft.inp")));
+        program.window.optionsDialog().LoadAcInfo();
+        auto* mechanisms = program.find<QComboBox>("cmbFlutMech");
+        QCOMPARE(mechanisms->count(), 2);
+
+        program.click("btnMakHead");
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("Please select a reference modal evolution."));
+        program.tree().setCurrentItem(program.node("current.ev2"));
+        program.window.explorerWindow().SetAsRef();
+        // The file's mass configuration is not in the aircraft information.
+        const QString before = program.active().Header()->Text();
+        program.click("btnMakHead");
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("Please type a valid mass configurarion in ref. modal evolution."));
+        QCOMPARE(program.active().Header()->Text(), before);
+        program.node("current.ev2_mass")->child(0)->setText(0, QStringLiteral("A"));
+        program.find<QTextEdit>("txtTitle")->setPlainText(QStringLiteral("Wing flutter"));
+        program.click("btnMakHead");
+        QCOMPARE(program.active().Header()->Text(),
+                 QStringLiteral("TP-100 - Configuration A\r\nPK Method - Mach No. 0.80\r\nWing flutter"));
+
+        program.click("btnAutoRef");
+        mechanisms->setCurrentIndex(1);
+        program.find<QRadioButton>("optFlutMecShort")->click();
+        QCOMPARE(program.active().Mechanism()->Text(), QStringLiteral("AIL"));
+        QCOMPARE(program.active().fthicks(), std::int16_t(4));
+        QCOMPARE(program.active().GetScale().fmax, 25.0f);
+
+        // The legend column from the legend entries, then the coloured box.
+        program.plots().AddSerie(program.evolution(1)->Modes.front());
+        program.plots().AddSerie(program.evolution(0)->Modes.front());
+        program.plots().ActivatePlot(&program.active());
+        program.find<QLineEdit>("txtLegIdx")->setText(QStringLiteral("1"));
+        program.click("btnFilltLeg");
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("There is not 1\u00aa legend entry"));
+        QCOMPARE(program.grid().TextMatrix(1, 5), QStringLiteral("Nominal"));
+        QCOMPARE(program.grid().TextMatrix(2, 5), QString());
+        program.click("btnPlotLeg");
+        QCOMPARE(program.active().Legend()->Text(), QStringLiteral("[2] Nominal\r\n"));
+        QCOMPARE(program.active().Legend()->Font().pointSize(), 14);
+        program.active().Legend()->setSelStart(1);
+        program.active().Legend()->setSelLength(5);
+        QCOMPARE(program.active().Legend()->SelColor(), std::optional<std::int32_t>(vibrascan::ModeColorTable[2]));
+    }
+
+    // The loaded modes keep their own numbers.
+    void exportsTheMixedEvolution()
+    {
+        TwoEvolutions program;
+        program.plots().AddSerie(program.evolution(0)->Modes[2]);
+        program.plots().AddSerie(program.evolution(1)->Modes[1]);
+        program.plots().ActivatePlot(&program.active());
+        program.grid().setTextMatrix(1, 2, QStringLiteral("12"));
+        program.grid().setTextMatrix(1, 3, QStringLiteral("3"));
+        program.grid().setTextMatrix(2, 2, QStringLiteral("14"));
+        program.grid().setTextMatrix(2, 3, QStringLiteral("2"));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("both.mix"));
+        program.ui.files.push_back(file);
+        program.trigger("ExportMenu");
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(program.evolution(0)->Modes[2]->Id, std::int16_t(3));
+        QCOMPARE(program.evolution(1)->Modes[1]->Id, std::int16_t(2));
+        QCOMPARE(program.status(), QStringLiteral("Ready"));
+
+        // A row naming another evolution is refused before the dialog.
+        program.grid().setTextMatrix(1, 1, QStringLiteral("current.ev2"));
+        program.trigger("ExportMenu");
+        QVERIFY(program.ui.messages.back().text.startsWith(QStringLiteral("Error #")));
+        QCOMPARE(program.ui.fileFilters.size(), std::size_t(1));
+    }
+
+    void writesTheFlutterTableAndOpensIt()
+    {
+        TwoEvolutions program;
+        QStringList opened;
+        program.window.setDocumentOpener([&opened](const QString& file) { opened << file; });
+        program.plots().AddSerie(program.evolution(1)->Modes.front());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("flutter.xlsx"));
+
+        // Cancelling a question ends the command before anything is asked for.
+        program.ui.texts = {QStringLiteral("0")};
+        program.trigger("mnuFlutCalc");
+        QCOMPARE(program.ui.textPrompts.size(), std::size_t(2));
+        QVERIFY(program.ui.fileFilters.empty());
+        program.ui.texts = {QStringLiteral("zero")};
+        program.trigger("mnuFlutCalc");
+        QVERIFY(program.ui.messages.back().text.contains(QStringLiteral("Type mismatch")));
+
+        program.ui.texts = {QStringLiteral("0"), QStringLiteral("700")};
+        program.ui.files.push_back(file);
+        program.trigger("popFlutCalc");
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(opened, QStringList{file});
+    }
+
+    void aSavedWorkspaceComesBackInAFreshProgram()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("flutter.vsw"));
+        {
+            TwoEvolutions program;
+            program.node("AnaDesc")->child(0)->setText(0, QStringLiteral("wing study"));
+            program.plots().AddSerie(program.evolution(0)->Modes[1]);
+            program.active().Header()->setText(QStringLiteral("first\r\nsecond"));
+            program.active().setVLabel(QStringLiteral("EAS"));
+            program.active().SetScale(100, 600, 0, 20, 0, 0.2f);
+            program.press("AddPlot");
+            program.plots().ActivatePlot(program.plots().evpVgf()[1]);
+            program.plots().AddSerie(program.evolution(1)->Modes[0]);
+            program.active().SeriesCollection().front()->LegendText = QStringLiteral("nominal; run 2");
+            program.ui.files.push_back(file);
+            program.press("Save");
+            QCOMPARE(program.tree().topLevelItem(0)->text(0), QStringLiteral("flutter"));
+            QVERIFY(!program.node("Date_Modified")->child(0)->text(0).isEmpty());
+        }
+        Program program;
+        program.ui.files.push_back(file);
+        program.window.explorerWindow().findChild<QAction*>(QStringLiteral("Open"))->trigger();
+        QCOMPARE(program.window.state().EvolCollection.size(), std::size_t(2));
+        QCOMPARE(program.window.explorerWindow().valueOf(QStringLiteral("AnaDesc")), QStringLiteral("wing study"));
+        const auto& plots = program.plots().evpVgf();
+        QCOMPARE(plots.size(), std::size_t(2));
+        QCOMPARE(plots[0]->Caption(), QStringLiteral("Plot1"));
+        QCOMPARE(plots[0]->Header()->Text(), QStringLiteral("first\r\nsecond"));
+        QCOMPARE(plots[0]->vLabel(), QStringLiteral("EAS"));
+        QCOMPARE(plots[0]->GetScale().vmax, 600.0f);
+        QCOMPARE(plots[0]->SeriesCollection().size(), std::size_t(1));
+        QCOMPARE(plots[0]->SeriesCollection().front()->AeMode->Id, std::int16_t(2));
+        QCOMPARE(plots[1]->Caption(), QStringLiteral("Plot2"));
+        QCOMPARE(plots[1]->SeriesCollection().front()->LegendText, QStringLiteral("nominal; run 2"));
+        QCOMPARE(plots[1]->SeriesCollection().front()->IthMpf, 1);
+        QVERIFY(program.window.explorerWindow().node(QStringLiteral("Plot2")));
+        QCOMPARE(program.grid().Rows(), 2);
+    }
+
+    // A damaged file, or series that name no loaded mode, change no plot.
+    void aWorkspaceThatDoesNotFitIsRefused()
+    {
+        QTemporaryDir folder;
+        const std::string truncated = folder.filePath(QStringLiteral("cut.vsw")).toStdString();
+        std::ofstream(truncated, std::ios::binary) << "[GENERAL INFORMATION]\r\n[PLOTS]\r\nNoOfPlots=2\r\n";
+        const std::string stranger = folder.filePath(QStringLiteral("stranger.vsw")).toStdString();
+        std::ofstream(stranger, std::ios::binary)
+            << "[MODAL EVOLUTION FILES]\r\nNoOfFiles=0\r\n\r\n[PLOTS]\r\nNoOfPlots=1\r\n\r\n[PLOT1]\r\n"
+               "Caption=Far\r\nvelAxis=V\0" "0\0" "700\0" "7\r\ngAxis=g\0" "0\0" "0.1\0" "4\r\nfreqAxis=f\0" "0\0" "20\0" "5\r\n"
+               "NoOfSeries=1\r\nSerie(1)=5\0" "1\0" "1\0" "8\0" "1\0" "0\0" "\0" "255\0" "0\r\n"s;
+        TwoEvolutions program;
+        for (const std::string& file : {truncated, stranger}) {
+            program.window.openWorkspace(QString::fromStdString(file));
+            QCOMPARE(program.plots().evpVgf().size(), std::size_t(1));
+            QCOMPARE(program.active().Caption(), QStringLiteral("Plot1"));
+            QVERIFY(program.active().SeriesCollection().empty());
+        }
+        QVERIFY(program.ui.messages[0].text.contains(QStringLiteral("NoOfFiles")) ||
+                program.ui.messages[0].text.contains(QStringLiteral("PLOT1")));
+        QVERIFY(program.ui.messages[1].text.contains(QStringLiteral("Serie(1)")));
+    }
+
+    // Written only when asked for, to the path given.
+    void screenshot()
+    {
+        const QString out = qEnvironmentVariable("VIBRASCAN_SCREENSHOT");
+        if (out.isEmpty())
+            QSKIP("no screenshot asked for");
+        TwoEvolutions program;
+        program.window.resize(1280, 1000);
+        QTest::qWait(50);
+        program.window.wndDefLayout();
+        program.tree().setCurrentItem(program.node("current.ev2"));
+        program.window.explorerWindow().SetAsRef();
+        program.node("Evols")->setExpanded(true);
+        program.node("current.ev2")->setExpanded(true);
+        program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(fixture("aircraft.inp")));
+        program.window.optionsDialog().LoadAcInfo();
+        program.node("current.ev2_mass")->child(0)->setText(0, QStringLiteral("A"));
+        program.click("btnMakHead");
+        program.click("btnAutoRef");
+        program.trigger("mnuAddDamp");
+        program.click("sdampBtn");
+        program.find<QDialog>("dlgDampLine")->close();
+        for (const auto& evolution : program.window.state().EvolCollection.items())
+            program.plots().AddSerie(evolution->Modes.front());
+        program.plots().ActivatePlot(&program.active());
+        QTest::qWait(100);
+        QVERIFY(program.window.grab().save(out));
+    }
+
+private:
+    std::unique_ptr<ConfigHome> home;
+};
+
+QTEST_MAIN(ExplorerTest)
+#include "test_vibrascan_explorer.moc"

@@ -1,0 +1,80 @@
+#include "vibrascan/app/data/plot_texts.h"
+
+#include <cctype>
+
+#include "vibrascan/app/data/number_text.h"
+
+namespace vibrascan {
+
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::string machText(float mach)
+{
+    return formatNumber(double(mach), "0.00#");
+}
+
+Result<std::string> autoHeader(const EVM& reference, const AirplaneInfo& aircraft, const std::string& title)
+{
+    const Param& param = reference.Param;
+    if (!aircraft.MassConfs.find(param.Mass))
+        return makeError(errnum::InvalidArgument, "no mass configuration \"" + param.Mass + "\"");
+    return replaced(param.Airplane, "VNT", "VNT-") + " - Configuration " + upper(param.Mass) + "\r\n" +
+           reference.Method + " Method - Mach No. " + machText(param.Mach) + "\r\n" + title;
+}
+
+Result<std::array<ReferenceSpeed, 3>> autoReferenceSpeeds(const EVM& reference, const AirplaneInfo& aircraft)
+{
+    // Files written where the decimal separator is a comma key the envelopes so.
+    const std::string mach = machText(reference.Param.Mach);
+    const FlutterEnvelope* envelope = aircraft.FlutterEnvs.find(mach);
+    if (!envelope)
+        envelope = aircraft.FlutterEnvs.find(replaced(mach, ".", ","));
+    if (!envelope)
+        return makeError(errnum::InvalidArgument, "no flutter envelope for Mach " + mach);
+    return std::array<ReferenceSpeed, 3>{ReferenceSpeed{envelope->Ceiling, aircraft.CeTag},
+                                         ReferenceSpeed{envelope->Vd, aircraft.VdTag + "    "},
+                                         ReferenceSpeed{envelope->VL, "       " + aircraft.VLTag}};
+}
+
+std::optional<std::string> legendCell(const EVM& evolution, int entry)
+{
+    const auto& legends = evolution.Param.Legends;
+    if (entry == -1)
+        return evolution.Name;
+    if (entry == 0) {
+        std::string all;
+        for (const auto& legend : legends)
+            all += legend.item + "; ";
+        return all;
+    }
+    if (entry < 0 || std::size_t(entry) > legends.size())
+        return std::nullopt;
+    return legends[std::size_t(entry) - 1].item;
+}
+
+std::vector<LegendLine> legendLines(const std::vector<LegendSeries>& series)
+{
+    std::vector<LegendLine> lines;
+    for (const LegendSeries& s : series)
+        if (!s.legendText.empty())
+            lines.push_back({"[" + s.markerTag + "] " + s.legendText, s.colour});
+    return lines;
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,187 @@
+// The main window's commands on files: evolutions added with grid rows, the
+// mixed export, the flutter table and the workspace.
+
+#include <filesystem>
+
+#include <QFileInfo>
+
+#include "vibrascan/app/data/flutter_table.h"
+#include "vibrascan/app/data/mixed_export.h"
+#include "vibrascan/app/data/number_text.h"
+#include "vibrascan/app/data/workspace_file.h"
+#include "vibrascan/app/explorer_window.h"
+#include "vibrascan/app/main_window.h"
+#include "vibrascan/app/plot_window.h"
+#include "vibrascan/app/series_grid.h"
+#include "vibrascan/app/data_window.h"
+#include "vibrascan/app/workspace_io.h"
+#include "vibrascan/controls/evm_plot.h"
+#include "views/ui_services.h"
+
+namespace vibrascan {
+
+namespace {
+
+const QString programTitle = QStringLiteral("Vibrascan");
+enum Column { Evolution = 1, Tag = 2, Mode = 3 };
+
+// The file's name without folder, every ".vsw" taken out (letter case kept).
+QString workspaceTitle(const QString& path)
+{
+    return QFileInfo(path).fileName().remove(QStringLiteral(".vsw"));
+}
+
+}  // namespace
+
+void MainWindow::reportError(const AppError& error)
+{
+    ui_.message(this, QString::fromStdString(errorMessageText(error, ErrorPlace::Module, "wndMain")),
+                QStringLiteral("Error"), common::MessageIcon::Error);
+}
+
+// Each evolution that loads gets a grid row, in the colours of the table in
+// turn over the whole run.
+std::vector<std::filesystem::path> MainWindow::chooseEvolutionFiles()
+{
+    const QStringList chosen = ui_.openFiles(
+        this, QStringLiteral("Modal Evolution Files (*.evm);;New Modal Evolution Files (*.ev2);;All Files (*.*)"));
+    std::vector<std::filesystem::path> files;
+    for (const QString& file : chosen)
+        files.emplace_back(file.toStdString());
+    return files;
+}
+
+void MainWindow::addEvolutions()
+{
+    const std::vector<std::filesystem::path> files = chooseEvolutionFiles();
+    if (files.empty())
+        return;
+    const OpenedEvolutions opened = openEvolutions(files);
+    SeriesGrid& grid = data_->flxSerieViewer();
+    for (const std::shared_ptr<EVM>& evolution : opened.loaded) {
+        const int row = grid.Rows();
+        grid.setRows(row + 1);
+        grid.setTextMatrix(row, 0, QString::number(row));
+        grid.setTextMatrix(row, Evolution, QString::fromStdString(evolution->Name));
+        grid.setTextMatrix(row, Tag, QString::number(row));
+        grid.setTextMatrix(row, Mode, QStringLiteral("7"));
+        grid.setCellColour(row, ModeColorTable[std::size_t(newRowColour_)]);
+        newRowColour_ = (newRowColour_ + 1) % int(ModeColorTable.size());
+    }
+}
+
+void MainWindow::exportMix()
+{
+    const SeriesGrid& grid = data_->flxSerieViewer();
+    std::vector<MixRow> rows;
+    for (int row = 1; row < grid.Rows(); ++row)
+        rows.push_back({grid.TextMatrix(row, Evolution).toStdString(), grid.TextMatrix(row, Tag).toStdString(),
+                        grid.TextMatrix(row, Mode).toStdString()});
+    const Result<MixedEvolution> mixed = buildMixedEvolution(state_.EvolCollection.items(), rows);
+    if (!mixed.ok()) {
+        reportError(mixed.error());
+        return;
+    }
+    if (mixed.value().pointCountsDiffer)
+        ui_.message(this, QStringLiteral("The chosen modes do not have the same number of points."), programTitle,
+                    common::MessageIcon::Warning);
+    const QString file = ui_.saveFile(
+        this, QStringLiteral("Mixed Modal Evolution (*.mix);;New Mixed Modal Evolution (*.mx2);;All Files (*.*)"),
+        QString());
+    if (file.isEmpty())
+        return;
+    setStatusText(QStringLiteral("Exporting Mixed Modal Evolutions. Please Wait ..."));
+    const Status written = mixed.value().evolution->PrintEVM(file.toStdString());
+    setStatusText(QStringLiteral("Ready"));
+    if (written)
+        reportError(*written);
+}
+
+// The table is built whole before the workbook is named and written.
+void MainWindow::calculateFlutterSpeeds()
+{
+    auto number = [this](const QString& prompt, const QString& initial) -> std::optional<std::optional<double>> {
+        const std::optional<QString> answer = ui_.textInput(this, programTitle, prompt, initial);
+        if (!answer || answer->isEmpty())
+            return std::nullopt;
+        return parseNumber(answer->toStdString());
+    };
+    const auto damping = number(QStringLiteral("Enter reference damping (g) for flutter calculation:"), QStringLiteral("0"));
+    if (!damping)
+        return;
+    if (!*damping) {
+        reportError(makeError(errnum::TypeMismatch, "the reference damping is not a number"));
+        return;
+    }
+    const auto limit = number(QStringLiteral("Enter speed limit for maximum damping calculation"), QStringLiteral("700"));
+    if (!limit)
+        return;
+    if (!*limit) {
+        reportError(makeError(errnum::TypeMismatch, "the speed limit is not a number"));
+        return;
+    }
+    std::vector<FlutterTableSeries> series;
+    if (EvmPlot* plot = plots_->ActivePlot())
+        for (const std::shared_ptr<Series>& s : plot->SeriesCollection())
+            series.push_back({s->AeMode, s->LegendText.toStdString()});
+    const MachQuestion askMach = [this]() -> std::optional<std::string> {
+        const std::optional<QString> answer = ui_.textInput(
+            this, programTitle,
+            QStringLiteral("Vibrascan does not know the Mach No.Please enter manually or use EV2 files."), QString());
+        if (!answer)
+            return std::nullopt;
+        return answer->toStdString();
+    };
+    const Result<FlutterTable> table = buildFlutterTable(series, **damping, **limit, askMach);
+    if (!table.ok()) {
+        reportError(table.error());
+        return;
+    }
+    const QString file = ui_.saveFile(this, QStringLiteral("Excel Workbook (*.xlsx)"), QStringLiteral("xlsx"));
+    if (file.isEmpty())
+        return;
+    if (const Status written = writeFlutterWorkbook(table.value(), file.toStdString())) {
+        reportError(*written);
+        return;
+    }
+    openDocument_(file);
+}
+
+void MainWindow::saveWorkspace()
+{
+    const QString file = ui_.saveFile(this, QStringLiteral("Vibrascan Workspace (*.vsw)"), QStringLiteral("vsw"));
+    if (file.isEmpty())
+        return;
+    explorer_->setRootText(workspaceTitle(file));
+    explorer_->stampModified();
+    if (const Status written = writeWorkspace(gatherWorkspace(state_.EvolCollection, *plots_, *explorer_),
+                                              file.toStdString()))
+        reportError(*written);
+}
+
+// Its evolutions are loaded before its series are checked against them; the
+// plots are built only when every series finds its mode.
+void MainWindow::openWorkspace(const QString& path)
+{
+    const Result<Workspace> read = readWorkspace(path.toStdString());
+    if (!read.ok()) {
+        reportError(read.error());
+        return;
+    }
+    const Workspace& workspace = read.value();
+    explorer_->setRootText(workspaceTitle(path));
+    explorer_->setValueOf(QStringLiteral("AnaDesc"), QString::fromStdString(workspace.description));
+    explorer_->setValueOf(QStringLiteral("Date_Created"), QString::fromStdString(workspace.created));
+    explorer_->setValueOf(QStringLiteral("Date_Modified"), QString::fromStdString(workspace.modified));
+    for (const std::string& file : workspace.files)
+        openEvolutions({std::filesystem::path(file)});
+    if (const std::optional<QString> problem = workspacePlotsProblem(workspace, state_.EvolCollection, *plots_)) {
+        ui_.message(this, QStringLiteral("The workspace's plots were not built: %1").arg(*problem), programTitle,
+                    common::MessageIcon::Error);
+        return;
+    }
+    applyWorkspacePlots(workspace, state_.EvolCollection, *plots_, *explorer_);
+    plots_->ActivatePlot(plots_->evpVgf().front());
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,158 @@
+#include "vibrascan/app/workspace_io.h"
+
+#include <algorithm>
+#include <set>
+
+#include <QtGlobal>
+
+#include "vibrascan/app/data/program_state.h"
+#include "vibrascan/app/explorer_window.h"
+#include "vibrascan/app/plot_window.h"
+#include "vibrascan/controls/emf_rich_text_box.h"
+#include "vibrascan/controls/evm_plot.h"
+
+namespace vibrascan {
+
+namespace {
+
+WorkspaceTextBox boxOf(const emfRichTextBox& box)
+{
+    WorkspaceTextBox saved;
+    saved.rtf = box.TextRTF().toStdString();
+    saved.position = std::pair{float(box.Left()), float(box.Top())};
+    return saved;
+}
+
+void applyBox(const WorkspaceTextBox& saved, emfRichTextBox& box)
+{
+    if (saved.rtf)
+        box.setTextRTF(QString::fromStdString(*saved.rtf));
+    if (saved.position) {
+        box.setLeft(saved.position->first);
+        box.setTop(saved.position->second);
+    }
+}
+
+// 1-based positions of the series' evolution and mode; 0 when not loaded.
+std::pair<std::int32_t, std::int16_t> positionsOf(const Series& series,
+                                                  const EvolutionCollection& evolutions)
+{
+    const std::shared_ptr<EVM> evolution = series.AeMode ? series.AeMode->Parent.lock() : nullptr;
+    const auto& items = evolutions.items();
+    const auto e = std::find(items.begin(), items.end(), evolution);
+    if (!evolution || e == items.end())
+        return {0, 0};
+    const auto m = std::find(evolution->Modes.begin(), evolution->Modes.end(), series.AeMode);
+    return {std::int32_t(e - items.begin() + 1), std::int16_t(m - evolution->Modes.begin() + 1)};
+}
+
+std::shared_ptr<AeMode> modeAt(const WorkspaceSeries& saved, const EvolutionCollection& evolutions)
+{
+    const auto& items = evolutions.items();
+    if (saved.evolution < 1 || std::size_t(saved.evolution) > items.size())
+        return nullptr;
+    const auto& modes = items[std::size_t(saved.evolution) - 1]->Modes;
+    if (saved.mode < 1 || std::size_t(saved.mode) > modes.size())
+        return nullptr;
+    return modes[std::size_t(saved.mode) - 1];
+}
+
+}  // namespace
+
+Workspace gatherWorkspace(const EvolutionCollection& evolutions, const PlotWindow& plots,
+                          const ExplorerWindow& explorer)
+{
+    Workspace workspace;
+    workspace.userName = qEnvironmentVariable("USER").toStdString();
+    workspace.description = explorer.valueOf(QStringLiteral("AnaDesc")).toStdString();
+    workspace.created = explorer.valueOf(QStringLiteral("Date_Created")).toStdString();
+    workspace.modified = explorer.valueOf(QStringLiteral("Date_Modified")).toStdString();
+    for (const std::shared_ptr<EVM>& evolution : evolutions.items())
+        workspace.files.push_back((std::filesystem::path(evolution->Path) / evolution->Name).string());
+    for (const EvmPlot* plot : plots.evpVgf()) {
+        WorkspacePlot saved;
+        saved.caption = plot->Caption().toStdString();
+        saved.header = boxOf(*plot->Header());
+        saved.mechanism = boxOf(*plot->Mechanism());
+        saved.legend = boxOf(*plot->Legend());
+        const PlotScale scale = plot->GetScale();
+        saved.velocity = {plot->vLabel().toStdString(), scale.vmin, scale.vmax, plot->vthicks()};
+        saved.frequency = {plot->fLabel().toStdString(), scale.fmin, scale.fmax, plot->fthicks()};
+        saved.damping = {plot->gLabel().toStdString(), scale.gmin, scale.gmax, plot->gthicks()};
+        for (const std::shared_ptr<Series>& series : plot->SeriesCollection()) {
+            const auto [evolution, mode] = positionsOf(*series, evolutions);
+            saved.series.push_back({evolution, mode, series->MarkerTag.toStdString(), series->MarkerSize,
+                                    series->MarkerSpacing, series->MarkerStyle,
+                                    series->LegendText.toStdString(), series->ColorIndex,
+                                    series->MarkerForegroundColor});
+        }
+        workspace.plots.push_back(std::move(saved));
+    }
+    return workspace;
+}
+
+std::optional<QString> workspacePlotsProblem(const Workspace& workspace,
+                                             const EvolutionCollection& evolutions,
+                                             const PlotWindow& plots)
+{
+    std::set<std::string> captions;
+    for (std::size_t i = 1; i < plots.evpVgf().size(); ++i)
+        captions.insert(plots.evpVgf()[i]->Caption().toStdString());
+    for (std::size_t k = 0; k < workspace.plots.size(); ++k) {
+        const WorkspacePlot& plot = workspace.plots[k];
+        if (!captions.insert(plot.caption).second)
+            return QStringLiteral("PLOT%1: the caption \"%2\" is already in use.")
+                .arg(k + 1)
+                .arg(QString::fromStdString(plot.caption));
+        for (std::size_t j = 0; j < plot.series.size(); ++j)
+            if (!modeAt(plot.series[j], evolutions))
+                return QStringLiteral("PLOT%1, Serie(%2): no mode %3 of a loaded modal evolution %4.")
+                    .arg(k + 1)
+                    .arg(j + 1)
+                    .arg(plot.series[j].mode)
+                    .arg(plot.series[j].evolution);
+    }
+    return std::nullopt;
+}
+
+void applyWorkspacePlots(const Workspace& workspace, const EvolutionCollection& evolutions,
+                         PlotWindow& plots, ExplorerWindow& explorer)
+{
+    EvmPlot* last = nullptr;
+    for (std::size_t k = 0; k < workspace.plots.size(); ++k) {
+        const WorkspacePlot& saved = workspace.plots[k];
+        const QString caption = QString::fromStdString(saved.caption);
+        EvmPlot* plot = k == 0 ? plots.evpVgf().front() : plots.AddPlot(caption);
+        plot->setCaption(caption);
+        explorer.enterPlot(plot);
+        applyBox(saved.header, *plot->Header());
+        applyBox(saved.mechanism, *plot->Mechanism());
+        applyBox(saved.legend, *plot->Legend());
+        plot->setVLabel(QString::fromStdString(saved.velocity.label));
+        plot->setVthicks(saved.velocity.ticks);
+        plot->setFLabel(QString::fromStdString(saved.frequency.label));
+        plot->setFthicks(saved.frequency.ticks);
+        plot->setGLabel(QString::fromStdString(saved.damping.label));
+        plot->setGthicks(saved.damping.ticks);
+        plot->SetScale(saved.velocity.min, saved.velocity.max, saved.frequency.min, saved.frequency.max,
+                       saved.damping.min, saved.damping.max);
+        for (const WorkspaceSeries& s : saved.series) {
+            auto series = std::make_shared<Series>();
+            series->AeMode = modeAt(s, evolutions);
+            series->MarkerTag = QString::fromStdString(s.markerTag);
+            series->MarkerSize = s.markerSize;
+            series->MarkerSpacing = s.markerSpacing;
+            series->MarkerStyle = s.markerStyle;
+            series->LegendText = QString::fromStdString(s.legendText);
+            series->ColorIndex = s.colorIndex;
+            series->MarkerForegroundColor = s.markerForegroundColor;
+            series->IthMpf = 1;
+            plot->SeriesCollection().push_back(series);
+        }
+        last = plot;
+    }
+    if (last)
+        last->plot();
+}
+
+}  // namespace vibrascan
