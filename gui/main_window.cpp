@@ -7,6 +7,7 @@
 #include "gui/aero_model_panel.h"
 #include "gui/curve_panel.h"
 #include "gui/global_adjust_panel.h"
+#include "gui/hinge_moment_panel.h"
 #include "gui/pressure_adjust_panel.h"
 #include "gui/private_messages.h"
 #include "gui/view_control_group.h"
@@ -42,6 +43,7 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
         return new AeroModelPanel(context, parent);
     if (tabIndex == tab::PressureAdjust) return new PressureAdjustPanel(context, parent);
     if (tabIndex == tab::GlobalAdjust) return new GlobalAdjustPanel(context, parent);
+    if (tabIndex == tab::HingeMoment) return new HingeMomentPanel(context, parent);
     auto* panel = new ControlPanel(info.panelTemplate, info.panelBorder, parent);
     if (const auto set = viewControlsOf(tabIndex)) {
         auto* layout = new QVBoxLayout(panel);
