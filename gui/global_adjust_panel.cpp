@@ -17,6 +17,7 @@
 
 #include "common/numbers.h"
 #include "common/text_format.h"
+#include "gui/compact_fields.h"
 #include "gui/compatible_group.h"
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
@@ -61,35 +62,9 @@ constexpr std::array<std::array<const char*, 6>, 3> boxColumns = {{
     {"CL - TRIM PITCH", "CM - TRIM PITCH", "CY - TRIM YAW", "CN - TRIM YAW", "TRIM ROLL", nullptr},
 }};
 
-template <class Widget>
-Widget* named(Widget* widget, int id)
-{
-    widget->setObjectName(controlName(id));
-    return widget;
-}
-
 QLineEdit* edit(int id, bool readOnly)
 {
-    auto* widget = named(new QLineEdit, id);
-    widget->setReadOnly(readOnly);
-    widget->setMinimumWidth(0);
-    widget->setFixedSize(46, 18);
-    widget->setTextMargins(0, 0, 0, 0);
-    return widget;
-}
-
-QGroupBox* group(const QString& caption, QLayout* layout)
-{
-    auto* box = new QGroupBox(caption);
-    box->setLayout(layout);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(1);
-    return box;
-}
-
-QString fieldText(const char* format, double value)
-{
-    return QString::fromStdString(common::cformat(format, value));
+    return compactEdit(id, readOnly, 46);
 }
 
 }  // namespace
@@ -98,7 +73,7 @@ GlobalAdjustPanel::GlobalAdjustPanel(const PanelContext& context, QWidget* paren
     : ControlPanel(tabTable[tab::GlobalAdjust].panelTemplate, tabTable[tab::GlobalAdjust].panelBorder,
                    parent),
       context_(context),
-      progressBar_(named(new QProgressBar(this), 1210)),
+      progressBar_(namedControl(new QProgressBar(this), 1210)),
       coreUi_(context.ui, this, progressBar_)
 {
     // 57 result rows share the panel with the commands: a smaller font.
@@ -115,12 +90,12 @@ GlobalAdjustPanel::GlobalAdjustPanel(const PanelContext& context, QWidget* paren
     commands->addWidget(createDataGroup());
     commands->addWidget(createComponentGroup());
     auto* adjustRow = new QHBoxLayout;
-    auto* cl = named(new QPushButton(QStringLiteral("CL")), 1106);
-    auto* cm = named(new QPushButton(QStringLiteral("CM")), 1107);
+    auto* cl = namedControl(new QPushButton(QStringLiteral("CL")), 1106);
+    auto* cm = namedControl(new QPushButton(QStringLiteral("CM")), 1107);
     adjustRow->addWidget(cl);
     adjustRow->addWidget(cm);
-    commands->addWidget(group(QStringLiteral("ADJUST"), adjustRow));
-    auto* calculateButton = named(new QPushButton(QStringLiteral("CALCULATE")), 1104);
+    commands->addWidget(compactGroup(QStringLiteral("ADJUST"), adjustRow));
+    auto* calculateButton = namedControl(new QPushButton(QStringLiteral("CALCULATE")), 1104);
     commands->addWidget(calculateButton);
     commands->addStretch();
 
@@ -184,7 +159,7 @@ QWidget* GlobalAdjustPanel::createResultGroups()
                 ++line;
             }
             grid->setColumnMinimumWidth(2, 46);
-            column->addWidget(group(QString::fromUtf8(caption), grid));
+            column->addWidget(compactGroup(QString::fromUtf8(caption), grid));
         }
         column->addStretch();
         columns->addLayout(column);
@@ -207,7 +182,7 @@ QWidget* GlobalAdjustPanel::createDataGroup()
         grid->addWidget(*f.field, k / 2, (k % 2) * 2 + 1);
         ++k;
     }
-    return group(QStringLiteral("DATA"), grid);
+    return compactGroup(QStringLiteral("DATA"), grid);
 }
 
 QWidget* GlobalAdjustPanel::createComponentGroup()
@@ -215,11 +190,11 @@ QWidget* GlobalAdjustPanel::createComponentGroup()
     auto* grid = new QGridLayout;
     for (int k = 0; k < aero::adjustedComponentCount; ++k) {
         components_[std::size_t(k)] =
-            named(new QCheckBox(QString::fromUtf8(aero::adjustedComponentNames[std::size_t(k)])),
+            namedControl(new QCheckBox(QString::fromUtf8(aero::adjustedComponentNames[std::size_t(k)])),
                   componentIds[std::size_t(k)]);
         grid->addWidget(components_[std::size_t(k)], k / 3, k % 3);
     }
-    return group(QStringLiteral("COMPONENT"), grid);
+    return compactGroup(QStringLiteral("COMPONENT"), grid);
 }
 
 void GlobalAdjustPanel::tabActivated()

@@ -19,6 +19,7 @@
 
 #include "common/numbers.h"
 #include "common/text_format.h"
+#include "gui/compact_fields.h"
 #include "gui/compatible_group.h"
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
@@ -61,34 +62,9 @@ constexpr std::array<int, 10> cardFieldIds = {1215, 1217, 1219, 1221, 1223, 1225
 // Factor fields of aileron, aileron tab, elevator, elevator tab, rudder, rudder tab.
 constexpr std::array<int, 6> factorIds = {1289, 1275, 1272, 1287, 1292, 1295};
 
-template <class Widget>
-Widget* named(Widget* widget, int id)
-{
-    widget->setObjectName(controlName(id));
-    return widget;
-}
-
 QLineEdit* edit(int id, bool readOnly = true)
 {
-    auto* widget = named(new QLineEdit, id);
-    widget->setReadOnly(readOnly);
-    widget->setMinimumWidth(0);
-    widget->setFixedSize(54, 18);
-    return widget;
-}
-
-QGroupBox* group(const QString& caption, QLayout* layout)
-{
-    auto* box = new QGroupBox(caption);
-    box->setLayout(layout);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(1);
-    return box;
-}
-
-QString fieldText(const char* format, double value)
-{
-    return QString::fromStdString(common::cformat(format, value));
+    return compactEdit(id, readOnly, 54);
 }
 
 QString idText(int id)
@@ -147,26 +123,26 @@ QWidget* HingeMomentPanel::createTopGroup()
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     auto* choice = new QVBoxLayout;
-    surface_ = named(new QComboBox, 1239);
+    surface_ = namedControl(new QComboBox, 1239);
     surface_->addItems({QStringLiteral("AILERON"), QStringLiteral("AILERON TAB"), QStringLiteral("ELEVATOR"),
                         QStringLiteral("ELEVATOR TAB"), QStringLiteral("RUDDER"), QStringLiteral("RUDDER TAB")});
     choice->addWidget(surface_);
     auto* sides = new QHBoxLayout;
-    left_ = named(new QRadioButton(QStringLiteral("Left")), 1240);
-    right_ = named(new QRadioButton(QStringLiteral("Right")), 1241);
+    left_ = namedControl(new QRadioButton(QStringLiteral("Left")), 1240);
+    right_ = namedControl(new QRadioButton(QStringLiteral("Right")), 1241);
     sides->addWidget(left_);
     sides->addWidget(right_);
     choice->addLayout(sides);
-    auto* apply = named(new QPushButton(QStringLiteral("APPLY")), 1213);
+    auto* apply = namedControl(new QPushButton(QStringLiteral("APPLY")), 1213);
     choice->addWidget(apply);
     row->addLayout(choice);
-    cards_ = named(new QListWidget, 1052);
+    cards_ = namedControl(new QListWidget, 1052);
     cards_->setFixedSize(80, 80);
     row->addWidget(cards_);
     auto* commands = new QVBoxLayout;
-    auto* adjustButton = named(new QPushButton(QStringLiteral("ADJUST")), 1243);
-    auto* wkk = named(new QPushButton(QStringLiteral("APPLY WKK")), 1244);
-    auto* computeButton = named(new QPushButton(QStringLiteral("COMPUTE")), 1237);
+    auto* adjustButton = namedControl(new QPushButton(QStringLiteral("ADJUST")), 1243);
+    auto* wkk = namedControl(new QPushButton(QStringLiteral("APPLY WKK")), 1244);
+    auto* computeButton = namedControl(new QPushButton(QStringLiteral("COMPUTE")), 1237);
     for (QPushButton* b : {adjustButton, wkk, computeButton})
         commands->addWidget(b);
     row->addLayout(commands);
@@ -206,7 +182,7 @@ QWidget* HingeMomentPanel::createSurfaceGroups()
         grid->addWidget(edit(s.percent, false), 5, 3);
         grid->addWidget(new QLabel(QStringLiteral("[%]")), 5, 4);
         grid->setColumnMinimumWidth(2, 54);
-        column->addWidget(group(QString::fromUtf8(s.caption), grid));
+        column->addWidget(compactGroup(QString::fromUtf8(s.caption), grid));
 
         const TabIds& t = tabIds[k];
         auto* tabGrid = new QGridLayout;
@@ -214,7 +190,7 @@ QWidget* HingeMomentPanel::createSurfaceGroups()
         addRow(tabGrid, 1, "C1", {t.c1Left, t.c1Right, t.target1});
         addRow(tabGrid, 2, "C2", {t.c2Left, t.c2Right, t.target2, t.factor});
         tabGrid->setColumnMinimumWidth(2, 54);
-        column->addWidget(group(QString::fromUtf8(t.caption), tabGrid));
+        column->addWidget(compactGroup(QString::fromUtf8(t.caption), tabGrid));
     }
     return holder;
 }

@@ -17,17 +17,14 @@
 #include "common/numbers.h"
 #include "gui/private_messages.h"
 #include "model/components.h"
+#include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 
-using gui::tab::AeroModel;
 using gui::tab::GlobalAdjust;
 using testing_support::Program;
 using namespace aero::component;
 
 namespace {
-
-const QString exampleModel =
-    QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat");
 
 double fieldValue(QLineEdit* edit)
 {
@@ -74,17 +71,7 @@ private:
 void GlobalAdjustPanelTest::initTestCase()
 {
     program = std::make_unique<Program>();
-    program->ui.files.push_back(exampleModel);
-    program->click(AeroModel, 1003);
-    program->click(AeroModel, 1014);
-    aero::AeroModelData& model = program->model;
-    const auto n = alglib::ae_int_t(model.boxes.size());
-    model.aic.setlength(n, n);
-    for (alglib::ae_int_t i = 0; i < n; ++i)
-        for (alglib::ae_int_t j = 0; j < n; ++j)
-            model.aic[i][j] = i == j ? -1.0 : 0.0;
-    QVERIFY(aero::buildUnitCaseCp(model));
-    QVERIFY(program->ui.messages.empty());
+    QVERIFY(testing_support::readExampleAircraft(*program));
     program->window.tabBar()->setCurrentIndex(GlobalAdjust);
     settle();
 }
