@@ -8,6 +8,8 @@
 #include "gui/cfd_panel.h"
 #include "gui/curve_panel.h"
 #include "gui/data_bank_panel.h"
+#include "gui/global_adjust_panel.h"
+#include "gui/hinge_moment_panel.h"
 #include "gui/non_stationary_panel.h"
 #include "gui/pressure_adjust_panel.h"
 #include "gui/private_messages.h"
@@ -42,8 +44,12 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
     const TabInfo& info = tabTable[std::size_t(tabIndex)];
     if (tabIndex == tab::AeroModel)
         return new AeroModelPanel(context, parent);
+    if (tabIndex == tab::HingeMoment)
+        return new HingeMomentPanel(context, parent);
     if (tabIndex == tab::PressureAdjust)
         return new PressureAdjustPanel(context, parent);
+    if (tabIndex == tab::GlobalAdjust)
+        return new GlobalAdjustPanel(context, parent);
     if (tabIndex == tab::Cfd)
         return new CfdPanel(context, parent);
     if (tabIndex == tab::DataBank)

@@ -1,0 +1,70 @@
+#pragma once
+// The commands of the Hinge Moment tab: the hinge-moment rows of the six
+// control surfaces about their hinge cards, the fit of each surface's and its
+// tab's factors to two targets, and the writing of the fitted factors.
+
+#include <array>
+#include <optional>
+
+#include "aero/hinge_moments.h"
+
+namespace aero {
+
+struct AeroModelData;
+
+// Hinge cards in the order of hingeCord2rIds: aileron left, right, aileron tab
+// left, right, elevator left, right, elevator tab left, right, rudder, rudder tab.
+using HingeCardIds = std::array<int, 10>;
+
+// Area and chord of the aileron, elevator and rudder (their tabs use them too).
+struct SurfaceSize {
+    double area = 0, chord = 0;
+};
+using SurfaceSizes = std::array<SurfaceSize, 3>;
+
+struct SurfaceRows {
+    double b1 = 0, b2 = 0, b3 = 0;
+};
+struct TabRows {
+    double c1 = 0, c2 = 0;
+};
+
+struct HingeMomentRows {
+    SurfaceRows aileronLeft, aileronRight, elevatorLeft, elevatorRight, rudder;
+    TabRows aileronTabLeft, aileronTabRight, elevatorTabLeft, elevatorTabRight, rudderTab;
+};
+
+// "COMPUTE": B2 in the surface's deflection case, B1 in ALFA (BETA for the
+// rudder), B3 in the tab's deflection case, each the sum of the surface's and
+// its tab's moments; C1 and C2 the tab's alone. The factor columns of each
+// surface's second case follow its first, and the cards used are tagged.
+HingeMomentRows computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards, const SurfaceSizes& sizes);
+
+// B2 less the share P percent of B3.
+inline double automatism(double b2, double b3, double percent)
+{
+    return b2 - b3 * percent / 100.0;
+}
+
+struct HingeFitInput {
+    double surfaceTarget = 0, tabTarget = 0;
+    double surfaceFactor = 0, tabFactor = 0;  // start values
+};
+struct HingeFit {
+    HingeMatch result;
+    double surfaceFactor, tabFactor;
+};
+
+enum HingeSurface { AileronSurface, ElevatorSurface, RudderSurface };
+
+// "ADJUST" of one surface on its left card. A fit that met a zero hinge
+// moment has told the user; its factors are then not to be shown.
+HingeFit fitHingeFactors(AeroModelData& model, HingeSurface surface, const HingeCardIds& cards,
+                         const SurfaceSizes& sizes, const HingeFitInput& input);
+
+// "APPLY WKK": the factors of aileron, aileron tab, elevator, elevator tab,
+// rudder and rudder tab written into their case columns, then the boxes
+// mirrored and the factors applied.
+void applyHingeFactors(AeroModelData& model, const std::array<double, 6>& factors);
+
+}  // namespace aero

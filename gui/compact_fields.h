@@ -1,0 +1,47 @@
+#pragma once
+// Building blocks of the tabs whose many small fields fill the panel: named
+// controls, fixed-size edits, tight group boxes and C-formatted field texts.
+
+#include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QString>
+
+#include "common/text_format.h"
+#include "gui/control_panel.h"
+
+namespace gui {
+
+template <class Widget>
+Widget* namedControl(Widget* widget, int id)
+{
+    widget->setObjectName(controlName(id));
+    return widget;
+}
+
+inline QLineEdit* compactEdit(int id, bool readOnly, int width)
+{
+    auto* widget = namedControl(new QLineEdit, id);
+    widget->setReadOnly(readOnly);
+    widget->setMinimumWidth(0);
+    widget->setFixedSize(width, 18);
+    widget->setTextMargins(0, 0, 0, 0);
+    return widget;
+}
+
+inline QGroupBox* compactGroup(const QString& caption, QLayout* layout)
+{
+    auto* box = new QGroupBox(caption);
+    box->setLayout(layout);
+    layout->setContentsMargins(2, 1, 2, 1);
+    layout->setSpacing(1);
+    return box;
+}
+
+// `value` written with a C format such as "%8.3f".
+inline QString fieldText(const char* format, double value)
+{
+    return QString::fromStdString(common::cformat(format, value));
+}
+
+}  // namespace gui

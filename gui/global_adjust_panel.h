@@ -1,0 +1,57 @@
+#pragma once
+// The "Global Adjust" tab's control panel: the trim coefficients of the
+// aircraft and its component groups, one group box per case, and the
+// adjustment of chosen components' factors to the typed targets. It keeps no
+// state of its own besides the texts of its fields.
+
+#include <array>
+#include <optional>
+
+#include "aero/global_coefficients.h"
+#include "gui/control_panel.h"
+#include "views/panel_core_ui.h"
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+
+namespace gui {
+
+class CompatibleGroup;
+
+class GlobalAdjustPanel : public ControlPanel {
+    Q_OBJECT
+public:
+    GlobalAdjustPanel(const PanelContext& context, QWidget* parent = nullptr);
+    ~GlobalAdjustPanel() override;
+
+protected:
+    void tabActivated() override;
+
+private:
+    QWidget* createResultGroups();
+    QWidget* createDataGroup();
+    QWidget* createComponentGroup();
+
+    void calculate();
+    // "CL" or "CM": reads the checked components and the targets, runs the
+    // command and links the compatible cases.
+    template <class Command>
+    void adjust(Command command);
+    std::optional<std::array<double, aero::globalRowCount>> typedTargets();
+    std::optional<double> typedSingle(QLineEdit* edit, const QString& field);
+
+    const PanelContext& context_;
+    QProgressBar* progressBar_ = nullptr;
+    PanelCoreUi coreUi_;
+    std::array<QLineEdit*, aero::globalRowCount> results_{};
+    std::array<QLineEdit*, aero::globalRowCount> targets_{};  // nullptr for rows without one
+    std::array<QCheckBox*, aero::adjustedComponentCount> components_{};
+    QLineEdit* area_ = nullptr;
+    QLineEdit* chord_ = nullptr;
+    QLineEdit* span_ = nullptr;
+    QLineEdit* xRef_ = nullptr;
+    CompatibleGroup* compatible_ = nullptr;
+};
+
+}  // namespace gui

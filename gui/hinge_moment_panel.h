@@ -1,0 +1,57 @@
+#pragma once
+// The "Hinge Moment" tab's control panel: the hinge-moment rows of the six
+// control surfaces about the CORD2R cards named in its fields, the fit of each
+// surface's and its tab's factors to two targets, and the writing of those
+// factors into the model. It keeps no state of its own besides its fields.
+
+#include <optional>
+
+#include "aero/hinge_moment_rows.h"
+#include "gui/control_panel.h"
+#include "views/panel_core_ui.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QRadioButton;
+
+namespace gui {
+
+class CompatibleGroup;
+
+class HingeMomentPanel : public ControlPanel {
+    Q_OBJECT
+public:
+    HingeMomentPanel(const PanelContext& context, QWidget* parent = nullptr);
+    ~HingeMomentPanel() override;
+
+protected:
+    void tabActivated() override;
+
+private:
+    QWidget* createTopGroup();
+    QWidget* createSurfaceGroups();
+
+    void applyCard();
+    void compute();
+    void adjust();
+    void applyWkk();
+
+    QLineEdit* field(int id) const;
+    std::optional<aero::HingeCardIds> typedCards();
+    std::optional<aero::SurfaceSizes> typedSizes();
+    std::optional<double> typedSingle(int id);
+
+    const PanelContext& context_;
+    QProgressBar* progressBar_ = nullptr;
+    PanelCoreUi coreUi_;
+    QComboBox* surface_ = nullptr;
+    QListWidget* cards_ = nullptr;
+    QRadioButton* left_ = nullptr;
+    QRadioButton* right_ = nullptr;
+    CompatibleGroup* compatible_ = nullptr;
+};
+
+}  // namespace gui

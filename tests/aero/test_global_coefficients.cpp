@@ -1,0 +1,178 @@
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "aero/case_coefficients.h"
+#include "aero/case_columns.h"
+#include "aero/global_coefficients.h"
+#include "model/components.h"
+#include "tests/aero/strip_test_models.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+using namespace aero::component;
+using testing_support::horizontalBox;
+using testing_support::verticalBox;
+
+namespace {
+
+int rowOf(std::string_view box, std::string_view label)
+{
+    for (int r = 0; r < globalRowCount; ++r)
+        if (globalRows[r].box == box && globalRows[r].label == label)
+            return r;
+    ADD_FAILURE() << box << " " << label;
+    return 0;
+}
+
+class GlobalCoefficients : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.ui = &ui;
+        model.selectedCase = 19;
+        model.boxes = {horizontalBox(1010001, Wing, 0, -3),          horizontalBox(1010002, Aileron, 1, -3),
+                       horizontalBox(1010003, Winglet, 1, -5),        horizontalBox(2000001, HorizontalTail, 5, -2),
+                       horizontalBox(2010001, Elevator, 6, -2),       verticalBox(3000001, VerticalTail, 5, 1),
+                       verticalBox(3010001, Rudder, 6, 1),            verticalBox(3020001, RudderTab, 7, 1),
+                       horizontalBox(4010001, HorizontalEngine, 1, -4), verticalBox(4030001, VerticalEngine, 1, 2),
+                       horizontalBox(5000001, HorizontalFuselage, 2, -1), verticalBox(6000001, VerticalFuselage, 2, 1)};
+        testing_support::sizeCaseMatrices(model);
+        for (alglib::ae_int_t i = 0; i < model.unitCp.rows(); ++i)
+            for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
+                model.unitCp[i][c] = 1.0 + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(c);
+        CompatibleChecks none{};
+        values = calculateGlobalCoefficients(model, none, references);
+    }
+
+    double sum(std::initializer_list<ComponentCode> codes, int selector, bool moment) const
+    {
+        double total = 0;
+        for (ComponentCode code : codes) {
+            double force = 0, moment_ = 0;
+            integrateCaseCoefficients(model, code, selector, force, moment_);
+            total += moment ? moment_ : force;
+        }
+        return total;
+    }
+
+    void tagRudderAxis()
+    {
+        Cord2rCard card;
+        card.cid = 7;
+        card.hingeComponent = Rudder;
+        card.axis1 = {0.0, 0.6, 0.8};  // lever factor 1
+        model.cord2rCards.push_back(card);
+        card.hingeComponent = Elevator;
+        card.axis1 = {std::sqrt(0.75), 0.3, 0.4};  // lever factor 0.5
+        model.cord2rCards.push_back(card);
+    }
+
+    const ReferenceData references{2.0, 1.5, 4.0, 0.5};
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+    std::vector<std::optional<double>> values;
+};
+
+}  // namespace
+
+TEST_F(GlobalCoefficients, RowsAreTheSumsOfTheirGroups)
+{
+    EXPECT_EQ(model.referenceValues[refvalue::AreaRef], 2.0);
+    EXPECT_EQ(model.referenceValues[refvalue::ChordRef], 1.5);
+    EXPECT_EQ(model.referenceValues[refvalue::SpanRef], 4.0);
+    EXPECT_EQ(model.referenceValues[refvalue::XRef], 0.5);
+
+    const struct {
+        const char* box;
+        const char* label;
+        std::initializer_list<ComponentCode> codes;
+        int selector;
+        bool moment;
+    } rows[] = {
+        {"CL - TRIM ALFA", "A/C", {AllAircraft}, 0, false},
+        {"CL - TRIM ALFA", "WING", {Wing, Aileron, AileronTab, Winglet}, 0, false},
+        {"CL - TRIM ALFA", "W/B", {Wing, Aileron, AileronTab, Winglet, HorizontalFuselage}, 0, false},
+        {"CM - TRIM ALFA", "FUS", {HorizontalFuselage}, 0, true},
+        {"CN - TRIM BETA", "W/B", {Wing, Aileron, AileronTab, Winglet, VerticalFuselage}, 1, true},
+        {"CY - TRIM BETA", "ENG", {VerticalEngine}, 1, false},
+        {"CMX - TRIM BETA", "HTAIL", {HorizontalTail, Elevator, ElevatorTab}, betaRollingMomentSelector, true},
+        {"CL - TRIM PITCH", "ENG", {HorizontalEngine}, 14, false},
+        {"CY - TRIM YAW", "FUS", {VerticalFuselage}, 15, false},
+        {"CN - TRIM YAW", "VTAIL", {VerticalTail, Rudder, RudderTab}, 15, true},
+        {"TRIM ROLL", "CMX", {AllAircraft}, 16, true},
+    };
+    for (const auto& r : rows) {
+        const std::optional<double> value = values[static_cast<std::size_t>(rowOf(r.box, r.label))];
+        ASSERT_TRUE(value) << r.box << " " << r.label;
+        EXPECT_DOUBLE_EQ(*value, sum(r.codes, r.selector, r.moment)) << r.box << " " << r.label;
+        EXPECT_NE(*value, 0.0) << r.box << " " << r.label;
+    }
+}
+
+TEST_F(GlobalCoefficients, ControlSurfaceRowsNeedATaggedHingeAxis)
+{
+    for (const char* box : {"CR - TRIM AILERON", "CL - TRIM ELEVATOR", "CY - TRIM RUDDER"})
+        EXPECT_FALSE(values[static_cast<std::size_t>(rowOf(box, "A/C"))]) << box;
+
+    tagRudderAxis();
+    EXPECT_FALSE(globalRowValue(model, rowOf("CR - TRIM AILERON", "W/B")));
+    EXPECT_DOUBLE_EQ(*globalRowValue(model, rowOf("CY - TRIM RUDDER", "VTAIL")),
+                     sum({VerticalTail, Rudder, RudderTab}, casecol::Rudder, false));
+    EXPECT_DOUBLE_EQ(*globalRowValue(model, rowOf("CL - TRIM ELEVATOR", "HTAIL")),
+                     0.5 * sum({HorizontalTail, Elevator, ElevatorTab}, casecol::ElevatorSym, false));
+}
+
+TEST_F(GlobalCoefficients, ForceTargetsRunOnlyForCheckedComponentsAndNonzeroTargets)
+{
+    const int wingRow = rowOf("CL - TRIM ALFA", "WING");
+    const int engineRow = rowOf("CY - TRIM BETA", "ENG");
+    const double wing = *values[static_cast<std::size_t>(wingRow)];
+    const double engine = *values[static_cast<std::size_t>(engineRow)];
+    std::array<double, globalRowCount> targets{};
+    targets[static_cast<std::size_t>(wingRow)] = 1.05 * wing;
+    targets[static_cast<std::size_t>(engineRow)] = 1.05 * engine;
+
+    AdjustedComponents checked{};
+    EXPECT_FALSE(adjustGlobalForces(model, checked, targets));
+    EXPECT_DOUBLE_EQ(*globalRowValue(model, wingRow), wing);
+
+    checked[6] = true;  // ENGINE VERT: its YAW target is 0 and skipped
+    EXPECT_TRUE(adjustGlobalForces(model, checked, targets));
+    EXPECT_NEAR(*globalRowValue(model, engineRow), 1.05 * engine, 1e-9);
+    EXPECT_DOUBLE_EQ(*globalRowValue(model, wingRow), wing);
+    EXPECT_DOUBLE_EQ(*globalRowValue(model, rowOf("CY - TRIM YAW", "ENG")),
+                     sum({VerticalEngine}, casecol::Yaw, false));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(GlobalCoefficients, SurfaceRuleWithoutHingeAxisAsksForTheHingeMoments)
+{
+    std::array<double, globalRowCount> targets{};
+    targets[static_cast<std::size_t>(rowOf("CY - TRIM RUDDER", "VTAIL"))] = 0.3;
+    AdjustedComponents checked{};
+    checked[2] = true;  // VTAIL
+    const double before = model.correctionFactors[5][casecol::Rudder];
+    EXPECT_FALSE(adjustGlobalForces(model, checked, targets));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("compute the hinge moment first"), std::string::npos);
+    EXPECT_EQ(model.correctionFactors[5][casecol::Rudder], before);
+}
+
+TEST_F(GlobalCoefficients, MomentTargetsMoveTheCheckedFuselages)
+{
+    const int alfaRow = rowOf("CM - TRIM ALFA", "FUS");
+    const int betaRow = rowOf("CN - TRIM BETA", "FUS");
+    std::array<double, globalRowCount> targets{};
+    targets[static_cast<std::size_t>(alfaRow)] = 1.05 * *values[static_cast<std::size_t>(alfaRow)];
+    targets[static_cast<std::size_t>(betaRow)] = 1.05 * *values[static_cast<std::size_t>(betaRow)];
+    AdjustedComponents checked{};
+    checked[4] = true;  // FUS VERT only
+    const double horizontal = *values[static_cast<std::size_t>(alfaRow)];
+    adjustGlobalMoments(model, checked, targets);
+    EXPECT_DOUBLE_EQ(*globalRowValue(model, alfaRow), horizontal);
+    // One box cannot be split at X_REF: the core refuses and nothing changes.
+    EXPECT_DOUBLE_EQ(*globalRowValue(model, betaRow), *values[static_cast<std::size_t>(betaRow)]);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The example aircraft read on the AeroModel tab with unit-case pressures from
+// minus the identity as AIC (quicker than a generated one, and lifting too).
+
+#include <QTabBar>
+
+#include "aero/case_columns.h"
+#include "gui/tabs.h"
+#include "model/aero_model_data.h"
+#include "tests/gui/program_fixture.h"
+
+namespace testing_support {
+
+// True when the model was read and its pressures formed without a message.
+inline bool readExampleAircraft(Program& program)
+{
+    program.ui.files.push_back(QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat"));
+    program.click(gui::tab::AeroModel, 1003);
+    program.click(gui::tab::AeroModel, 1014);
+    aero::AeroModelData& model = program.model;
+    const auto n = alglib::ae_int_t(model.boxes.size());
+    model.aic.setlength(n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            model.aic[i][j] = i == j ? -1.0 : 0.0;
+    return aero::buildUnitCaseCp(model) && program.ui.messages.empty();
+}
+
+}  // namespace testing_support

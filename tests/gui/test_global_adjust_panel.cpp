@@ -1,0 +1,236 @@
+// The Global Adjust tab driven through its controls on the example aircraft:
+// its result rows against the core's sums, the control-surface rows before and
+// after a hinge moment tags their axis, the CL and CM targets and their skips,
+// and the compatible case links of "CALCULATE".
+
+#include <cmath>
+#include <memory>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QtTest>
+
+#include "aero/case_coefficients.h"
+#include "aero/case_columns.h"
+#include "aero/hinge_moments.h"
+#include "common/numbers.h"
+#include "gui/private_messages.h"
+#include "model/components.h"
+#include "tests/gui/example_aircraft.h"
+#include "tests/gui/program_fixture.h"
+
+using gui::tab::GlobalAdjust;
+using testing_support::Program;
+using namespace aero::component;
+
+namespace {
+
+double fieldValue(QLineEdit* edit)
+{
+    return edit->text().trimmed().toDouble();
+}
+
+}  // namespace
+
+class GlobalAdjustPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase() { program.reset(); }
+
+    void activationRoundsTheReferenceData();
+    void calculateRowsEqualTheCoreSums();
+    void controlSurfaceRowsWaitForAHingeAxis();
+    void targetsAreReachedForCheckedComponentsOnly();
+    void refusedTargetsChangeNothing();
+    void unselectKeepsTheCasesApart();
+
+private:
+    QLineEdit* edit(int id) { return program->control<QLineEdit>(GlobalAdjust, id); }
+    QCheckBox* check(int id) { return program->control<QCheckBox>(GlobalAdjust, id); }
+    void click(int id) { program->click(GlobalAdjust, id); }
+    static void settle() { QCoreApplication::processEvents(); }
+    double sum(std::initializer_list<aero::ComponentCode> codes, int selector, bool moment) const
+    {
+        double total = 0;
+        for (aero::ComponentCode code : codes) {
+            double f = 0, m = 0;
+            aero::integrateCaseCoefficients(program->model, code, selector, f, m);
+            total += moment ? m : f;
+        }
+        return total;
+    }
+
+    std::unique_ptr<Program> program;
+};
+
+// Once for all tests: the example read, unit-case pressures of minus the
+// identity as AIC (quicker than a generated one), the tab shown.
+void GlobalAdjustPanelTest::initTestCase()
+{
+    program = std::make_unique<Program>();
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    program->window.tabBar()->setCurrentIndex(GlobalAdjust);
+    settle();
+}
+
+// Factors of 1, no hinge axis tagged, every case compatible, no component
+// checked, no target, and a fresh activation.
+void GlobalAdjustPanelTest::init()
+{
+    aero::AeroModelData& model = program->model;
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
+            model.correctionFactors[b][c] = 1.0;
+    aero::applyCorrectionFactors(model);
+    for (aero::Cord2rCard& card : model.cord2rCards)
+        card.hingeComponent = 0;
+    for (int id : {1206, 1166, 1167, 1208, 1207, 1169, 1170, 1173, 1174})
+        check(id)->setChecked(false);
+    for (int id : {1197, 1193, 1178, 1155, 1143, 1192, 1199, 1184, 1161, 1149, 1202, 1211, 1212, 1152, 1146,
+                   1216, 1204, 1160, 1183, 1190, 1224, 1185, 1221, 1214})
+        edit(id)->clear();
+    click(1131);
+    gui::postPrivateMessage(program->window.controlPanel(GlobalAdjust), gui::PrivateMessage::TabActivated);
+    settle();
+    program->ui.messages.clear();
+}
+
+void GlobalAdjustPanelTest::activationRoundsTheReferenceData()
+{
+    aero::AeroModelData& model = program->model;
+    const double area = model.referenceValues[aero::refvalue::AreaRef];
+    QVERIFY(area != 0.0);
+    QCOMPARE(edit(1128)->text(), QString::asprintf("%8.3f", area));
+    click(1104);
+    QCOMPARE(model.referenceValues[aero::refvalue::AreaRef], common::toSingle(fieldValue(edit(1128))));
+    QCOMPARE(model.referenceValues[aero::refvalue::XRef], common::toSingle(fieldValue(edit(1200))));
+
+    // A field that holds no number stops the command before it changes anything.
+    edit(1129)->setText(QStringLiteral("abc"));
+    edit(1127)->clear();
+    click(1104);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY(edit(1127)->text().isEmpty());
+}
+
+void GlobalAdjustPanelTest::calculateRowsEqualTheCoreSums()
+{
+    click(1104);
+    const struct {
+        int id;
+        std::initializer_list<aero::ComponentCode> codes;
+        int selector;
+        bool moment;
+    } rows[] = {
+        {1127, {AllAircraft}, 0, false},
+        {1181, {Wing, Aileron, AileronTab, Winglet}, 0, false},
+        {1159, {Wing, Aileron, AileronTab, Winglet, HorizontalFuselage}, 0, false},
+        {1126, {AllAircraft}, 0, true},
+        {1139, {HorizontalTail, Elevator, ElevatorTab}, 0, false},
+        {1133, {AllAircraft}, 1, false},
+        {1145, {VerticalTail, Rudder, RudderTab}, 1, false},
+        {1163, {HorizontalTail, Elevator, ElevatorTab}, aero::betaRollingMomentSelector, true},
+        {1147, {AllAircraft}, 7, false},
+        {1201, {AllAircraft}, 14, true},
+        {1222, {VerticalTail, Rudder, RudderTab}, 15, true},
+        {1232, {AllAircraft}, 16, true},
+    };
+    for (const auto& r : rows) {
+        const char* format = r.id == 1163 ? "%8.4f" : "%8.3f";
+        QCOMPARE(edit(r.id)->text(), QString::asprintf(format, sum(r.codes, r.selector, r.moment)));
+    }
+    QVERIFY(fieldValue(edit(1127)) != 0.0);
+}
+
+void GlobalAdjustPanelTest::controlSurfaceRowsWaitForAHingeAxis()
+{
+    click(1104);
+    for (int id : {1162, 1168, 1141, 1187, 1164, 1134})
+        QVERIFY2(edit(id)->text().isEmpty(), qPrintable(QString::number(id)));
+
+    // A hinge moment of the elevator about the model's first CORD2R card tags it.
+    aero::AeroModelData& model = program->model;
+    QVERIFY(!model.cord2rCards.empty());
+    aero::computeHingeMoment(model, Elevator, aero::casecol::ElevatorSym, model.cord2rCards[0].cid, 'l', 1.0, 1.0);
+    click(1104);
+    const auto& n = model.cord2rCards[0].axis1;
+    const double lever = std::sqrt(n[1] * n[1] + n[2] * n[2]);
+    QCOMPARE(edit(1187)->text(),
+             QString::asprintf("%8.3f", lever * sum({HorizontalTail, Elevator, ElevatorTab}, 4, false)));
+    QVERIFY(edit(1162)->text().isEmpty());
+
+    // Its target asks for the hinge moments of the surfaces that have none.
+    check(1206)->setChecked(true);
+    edit(1211)->setText(QStringLiteral("0.1"));
+    click(1106);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("compute the hinge moment first")));
+}
+
+// The compatible links would copy ALFA's factors over the adjusted PITCH
+// column: the cases are kept apart.
+void GlobalAdjustPanelTest::targetsAreReachedForCheckedComponentsOnly()
+{
+    click(1136);
+    click(1104);
+    const double fuselage = fieldValue(edit(1196));
+    const double wing = fieldValue(edit(1181));
+    const double fuselageMoment = fieldValue(edit(1188));
+    QVERIFY(wing != 0.0 && fuselage != 0.0 && fuselageMoment != 0.0);
+    edit(1204)->setText(QString::number(1.05 * fuselage, 'f', 4));
+    edit(1197)->setText(QString::number(1.05 * wing, 'f', 4));  // WING stays unchecked
+    edit(1192)->setText(QString::number(1.05 * fuselageMoment, 'f', 4));
+    check(1208)->setChecked(true);
+    click(1106);
+    click(1107);
+    settle();
+    click(1104);
+    QVERIFY2(std::abs(fieldValue(edit(1196)) - 1.05 * fuselage) <= 1e-3, qPrintable(edit(1196)->text()));
+    QVERIFY2(std::abs(fieldValue(edit(1188)) - 1.05 * fuselageMoment) <= 1e-3, qPrintable(edit(1188)->text()));
+    QCOMPARE(fieldValue(edit(1181)), wing);
+    QVERIFY2(program->ui.messages.empty(),
+             qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+}
+
+void GlobalAdjustPanelTest::refusedTargetsChangeNothing()
+{
+    click(1104);
+    const QString wing = edit(1181)->text();
+    check(1206)->setChecked(true);
+    edit(1197)->setText(QStringLiteral("abc"));
+    click(1106);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    edit(1197)->setText(QStringLiteral("0"));  // a zero target is skipped
+    click(1106);
+    click(1104);
+    QCOMPARE(edit(1181)->text(), wing);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+}
+
+// A factor changed in ALFA reaches PITCH only while the boxes are checked.
+void GlobalAdjustPanelTest::unselectKeepsTheCasesApart()
+{
+    aero::AeroModelData& model = program->model;
+    alglib::ae_int_t wingBox = 0;
+    while (model.boxes[std::size_t(wingBox)].componentCode != Wing)
+        ++wingBox;
+    click(1136);
+    model.correctionFactors[wingBox][aero::casecol::Alfa] = 1.5;
+    click(1104);
+    QCOMPARE(model.correctionFactors[wingBox][aero::casecol::Pitch], 1.0);
+    click(1131);
+    click(1104);
+    QCOMPARE(model.correctionFactors[wingBox][aero::casecol::Pitch], 1.5);
+
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+        edit(1197)->setText(QStringLiteral("0.9"));
+        check(1206)->setChecked(true);
+        program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/global_adjust.png");
+    }
+}
+
+QTEST_MAIN(GlobalAdjustPanelTest)
+#include "test_global_adjust_panel.moc"
