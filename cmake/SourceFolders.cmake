@@ -37,10 +37,11 @@ function(aero_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
 endfunction()
 
-# aero_qt_tests(DIR dir LIBS lib...): every .cpp file in DIR is one Qt Test program
-# (QTEST_MAIN), run on the X server that xvfb-run provides.
+# aero_qt_tests(DIR dir PLATFORM name LIBS lib...): every .cpp file in DIR is one
+# Qt Test program (QTEST_MAIN), run on the Qt platform `name`: xcb on the X server
+# that xvfb-run provides, or offscreen for windows without GL.
 function(aero_qt_tests)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PLATFORM" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   foreach(source ${sources})
     get_filename_component(stem ${source} NAME_WE)
@@ -50,6 +51,6 @@ function(aero_qt_tests)
     target_compile_definitions(${name} PRIVATE
       FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
   endforeach()
 endfunction()
