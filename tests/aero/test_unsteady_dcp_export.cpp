@@ -26,7 +26,7 @@ TEST_F(UnsteadyDcpExport, EveryBoxInTheShownColumnWithFieldsThatNeverOverflow)
     resizeZeroed(model.unsteadyDownwash, 2, 15);  // lacks column 18: zeros
     model.unsteadyCp[0][18] = alglib::complex(0.25, -1.125);
     model.correctedUnsteadyCp[0][18] = alglib::complex(123456.0, 2.0);
-    model.unsteadyTunnelCp[1][18] = alglib::complex(-3.5, 0.00004);
+    model.unsteadyTunnelCp[1][18] = alglib::complex(-3.5, 0.00004);  // too small for 4 decimals
     model.selectedBoxIds = {1010002};  // the export ignores the selection
     std::string error;
 
@@ -37,7 +37,7 @@ TEST_F(UnsteadyDcpExport, EveryBoxInTheShownColumnWithFieldsThatNeverOverflow)
     const std::vector<std::string> expected = {
         "     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I    DW-R    DW-I ",
         " 1010001  0.5000 -1.5000  0.0000  0.2500 -1.1250123456.0  2.0000  0.0000  0.0000  0.0000  0.0000  1.0000",
-        " 1010002  1.5000 -0.5000  0.0000  0.0000  0.0000  0.0000  0.0000 -3.5000  0.0000  0.0000  0.0000  1.0000",
+        " 1010002  1.5000 -0.5000  0.0000  0.0000  0.0000  0.0000  0.0000 -3.50004.0000-5  0.0000  0.0000  1.0000",
     };
     EXPECT_EQ(lines, expected);
 }
