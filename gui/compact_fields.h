@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks of the tabs whose many small fields fill the panel: named
-// controls, fixed-size edits, tight group boxes and C-formatted field texts.
+// Building blocks of the tabs whose many small fields fill the panel:
+// fixed-size edits, tight group boxes and C-formatted field texts.
 
 #include <QGroupBox>
 #include <QLayout>
@@ -8,20 +8,13 @@
 #include <QString>
 
 #include "common/text_format.h"
-#include "gui/control_panel.h"
+#include "gui/panel_controls.h"
 
 namespace gui {
 
-template <class Widget>
-Widget* namedControl(Widget* widget, int id)
-{
-    widget->setObjectName(controlName(id));
-    return widget;
-}
-
 inline QLineEdit* compactEdit(int id, bool readOnly, int width)
 {
-    auto* widget = namedControl(new QLineEdit, id);
+    auto* widget = named(new QLineEdit, id);
     widget->setReadOnly(readOnly);
     widget->setMinimumWidth(0);
     widget->setFixedSize(width, 18);

@@ -20,6 +20,7 @@
 
 #include "common/numbers.h"
 #include "common/text_format.h"
+#include "gui/panel_controls.h"
 #include "gui/tabs.h"
 #include "gui/ui_services.h"
 #include "gui/view_control_group.h"
@@ -36,13 +37,6 @@ namespace {
 
 const QString attention = QStringLiteral("Attention!");
 const QString meshFilter = QStringLiteral("Text Files (*.dat);;All Files (*)");
-
-template <class Widget>
-Widget* named(Widget* widget, int id)
-{
-    widget->setObjectName(controlName(id));
-    return widget;
-}
 
 // The run log: each line shown at once, so the run can be followed.
 class ListRunLog : public common::RunLog {

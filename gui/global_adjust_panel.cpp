@@ -73,7 +73,7 @@ GlobalAdjustPanel::GlobalAdjustPanel(const PanelContext& context, QWidget* paren
     : ControlPanel(tabTable[tab::GlobalAdjust].panelTemplate, tabTable[tab::GlobalAdjust].panelBorder,
                    parent),
       context_(context),
-      progressBar_(namedControl(new QProgressBar(this), 1210)),
+      progressBar_(named(new QProgressBar(this), 1210)),
       coreUi_(context.ui, this, progressBar_)
 {
     // 57 result rows share the panel with the commands: a smaller font.
@@ -90,12 +90,12 @@ GlobalAdjustPanel::GlobalAdjustPanel(const PanelContext& context, QWidget* paren
     commands->addWidget(createDataGroup());
     commands->addWidget(createComponentGroup());
     auto* adjustRow = new QHBoxLayout;
-    auto* cl = namedControl(new QPushButton(QStringLiteral("CL")), 1106);
-    auto* cm = namedControl(new QPushButton(QStringLiteral("CM")), 1107);
+    auto* cl = named(new QPushButton(QStringLiteral("CL")), 1106);
+    auto* cm = named(new QPushButton(QStringLiteral("CM")), 1107);
     adjustRow->addWidget(cl);
     adjustRow->addWidget(cm);
     commands->addWidget(compactGroup(QStringLiteral("ADJUST"), adjustRow));
-    auto* calculateButton = namedControl(new QPushButton(QStringLiteral("CALCULATE")), 1104);
+    auto* calculateButton = named(new QPushButton(QStringLiteral("CALCULATE")), 1104);
     commands->addWidget(calculateButton);
     commands->addStretch();
 
@@ -190,7 +190,7 @@ QWidget* GlobalAdjustPanel::createComponentGroup()
     auto* grid = new QGridLayout;
     for (int k = 0; k < aero::adjustedComponentCount; ++k) {
         components_[std::size_t(k)] =
-            namedControl(new QCheckBox(QString::fromUtf8(aero::adjustedComponentNames[std::size_t(k)])),
+            named(new QCheckBox(QString::fromUtf8(aero::adjustedComponentNames[std::size_t(k)])),
                   componentIds[std::size_t(k)]);
         grid->addWidget(components_[std::size_t(k)], k / 3, k % 3);
     }

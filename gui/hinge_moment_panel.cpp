@@ -123,26 +123,26 @@ QWidget* HingeMomentPanel::createTopGroup()
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     auto* choice = new QVBoxLayout;
-    surface_ = namedControl(new QComboBox, 1239);
+    surface_ = named(new QComboBox, 1239);
     surface_->addItems({QStringLiteral("AILERON"), QStringLiteral("AILERON TAB"), QStringLiteral("ELEVATOR"),
                         QStringLiteral("ELEVATOR TAB"), QStringLiteral("RUDDER"), QStringLiteral("RUDDER TAB")});
     choice->addWidget(surface_);
     auto* sides = new QHBoxLayout;
-    left_ = namedControl(new QRadioButton(QStringLiteral("Left")), 1240);
-    right_ = namedControl(new QRadioButton(QStringLiteral("Right")), 1241);
+    left_ = named(new QRadioButton(QStringLiteral("Left")), 1240);
+    right_ = named(new QRadioButton(QStringLiteral("Right")), 1241);
     sides->addWidget(left_);
     sides->addWidget(right_);
     choice->addLayout(sides);
-    auto* apply = namedControl(new QPushButton(QStringLiteral("APPLY")), 1213);
+    auto* apply = named(new QPushButton(QStringLiteral("APPLY")), 1213);
     choice->addWidget(apply);
     row->addLayout(choice);
-    cards_ = namedControl(new QListWidget, 1052);
+    cards_ = named(new QListWidget, 1052);
     cards_->setFixedSize(80, 80);
     row->addWidget(cards_);
     auto* commands = new QVBoxLayout;
-    auto* adjustButton = namedControl(new QPushButton(QStringLiteral("ADJUST")), 1243);
-    auto* wkk = namedControl(new QPushButton(QStringLiteral("APPLY WKK")), 1244);
-    auto* computeButton = namedControl(new QPushButton(QStringLiteral("COMPUTE")), 1237);
+    auto* adjustButton = named(new QPushButton(QStringLiteral("ADJUST")), 1243);
+    auto* wkk = named(new QPushButton(QStringLiteral("APPLY WKK")), 1244);
+    auto* computeButton = named(new QPushButton(QStringLiteral("COMPUTE")), 1237);
     for (QPushButton* b : {adjustButton, wkk, computeButton})
         commands->addWidget(b);
     row->addLayout(commands);
