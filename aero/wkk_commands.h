@@ -1,0 +1,99 @@
+#pragma once
+// Commands of the WKK tab: correction matrices fitted and written as DMI card
+// files, the family of files with scaled factors, the conversion of a folder
+// of factor files, and the corrected AJJ files of every reduced frequency.
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <libalglib/ap.h>
+
+#include "aero/adjusted_coefficient_report.h"
+#include "aero/corrected_ajj.h"
+
+namespace aero {
+
+struct AeroModelData;
+
+// The 13 cases the fits can select, in fit order ("ALFA" ... "ROLL").
+extern const std::array<const char*, 13> fitCaseNames;
+
+// 1 for every fit case whose name is contained in one of the items.
+std::vector<int> fitCaseFlags(const std::vector<std::string>& items);
+
+// The unsteady columns named by the items ("1.PITCH" ... "15.RUDDER TAB",
+// "Mode <m>"); other items select nothing.
+ModeFlags ajjModeFlags(const std::vector<std::string>& items);
+
+struct MatrixExtremes {
+    double maxDiagonal = 0.0;
+    double minDiagonal = 0.0;
+    double maxEntry = 0.0;
+    double minEntry = 0.0;
+};
+MatrixExtremes matrixExtremes(const alglib::real_2d_array& matrix);
+
+enum class CorrectionFit { DownwashJadic, WkkJadic, WkkGiesing, DownwashGiesing, WjjJadic };
+
+// Fits the matrix with the selected cases and writes its DMI file whole.
+// False, told to the user, when no case is selected, the fit fails or the
+// file cannot be written (an existing file is then left as it was).
+// `extremes` (may be null) receives the written matrix's extremes.
+bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
+                           const std::filesystem::path& path, MatrixExtremes* extremes);
+
+// "Force": mirrors the boxes' factors, then writes the report and the
+// diagonal WKK cards with box ids and centres.
+bool writeForceFile(AeroModelData& model, const AdjustedCoefficients& report,
+                    const std::filesystem::path& path);
+
+// One component of the scaled family: checked, and the two scales as typed.
+struct ParametricScale {
+    bool checked = false;
+    std::string firstText;
+    std::string secondText;
+};
+// Wing, horizontal tail, vertical tail, aileron, elevator, rudder.
+using ParametricScales = std::array<ParametricScale, 6>;
+
+// Brings the Hinge Moment and Global Adjust results up to date with the
+// current factors (unselecting the compatible cases first when asked) and
+// returns the values of the report. Supplied by the tab.
+using CoefficientRefresh = std::function<AdjustedCoefficients(bool unselectCompatible)>;
+
+// The files the family writes, in order: for each checked component its two
+// scaled names and their "_WKK" twins, then the base name and base "_WKK".
+// Refused (empty, told) when a scale text holds a path separator or "..".
+std::vector<std::filesystem::path> parametricFileNames(const std::filesystem::path& base,
+                                                       const ParametricScales& scales);
+
+// "DownWash - Force": writes the family; the ALFA factors are those of the
+// start afterwards and wkk the matrix of the unscaled factors.
+bool writeParametricFamily(AeroModelData& model, const std::filesystem::path& base,
+                           const ParametricScales& scales, const CoefficientRefresh& refresh,
+                           MatrixExtremes& lastExtremes);
+
+// Converts every named WKK factor file of the folder into "<name>_WDOWNJJ".
+bool convertWkkFolder(AeroModelData& model, const std::filesystem::path& folder,
+                      const std::vector<std::string>& items, const CoefficientRefresh& refresh);
+
+enum class AjjMethod { None, Giesing, Direct, DownWash };
+enum class AjjFormat { None, Ascii, Binary };
+
+struct AjjCorrectionRequest {
+    AjjMethod method = AjjMethod::None;
+    AjjFormat format = AjjFormat::None;
+    std::filesystem::path folder;          // the Non Stationary tab's AJJ folder
+    std::vector<std::string> files;        // one AJJ file per reduced frequency
+    int frequencyCount = 0;
+    int modeCount = 0;
+    ModeFlags modeFlags{};
+};
+
+// "AIC": reads each frequency's AJJ and writes its corrected file beside it.
+bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request);
+
+}  // namespace aero
