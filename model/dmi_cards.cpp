@@ -10,6 +10,7 @@
 #include "common/text_format.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
+#include "model/dmi_card_layout.h"
 #include "model/matrix_shape.h"
 
 namespace aero {
@@ -180,37 +181,15 @@ bool sizeMismatch(AeroModelData& model, const std::filesystem::path& path, std::
 
 void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out)
 {
-    const auto n = wkk.rows();
-    common::appendFormat(out, "DMI      WDOWNJJ       0       1       1       1        %8d%8d\n",
-                         static_cast<int>(n), static_cast<int>(n));
+    out += dmiHeader("WDOWNJJ", 1, 1, 1, wkk.rows()) + "\n";
     for (alglib::ae_int_t j = 0; j < wkk.cols(); ++j) {
-        std::string card = common::cformat("DMI      WDOWNJJ%8d", static_cast<int>(j + 1));
-        int fields = 3;
-        alglib::ae_int_t previous = -2;
-        bool any = false;
-        auto continueIfFull = [&] {
-            if (fields > 8) {
-                card += "+       \n+       ";
-                fields = 1;
-            }
-        };
-        for (alglib::ae_int_t i = 0; i < n; ++i) {
+        DmiColumnCard card(DmiField::Small, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
+        for (alglib::ae_int_t i = 0; i < wkk.rows(); ++i) {
             const double v = wkk[i][j];
-            if (!(std::fabs(v) > 1e-5))
-                continue;
-            any = true;
-            continueIfFull();
-            if (i != previous + 1) {
-                common::appendFormat(card, "%8d", static_cast<int>(i + 1));
-                ++fields;
-            }
-            continueIfFull();
-            card += common::fitReal(v, 8, v > -10.0 ? 5 : 4);
-            ++fields;
-            previous = i;
+            if (std::fabs(v) > 1e-5)
+                card.add(i + 1, common::fitReal(v, 8, v > -10.0 ? 5 : 4));
         }
-        if (any)
-            out += card + "\n";
+        card.appendTo(out);
     }
 }
 
