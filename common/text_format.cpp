@@ -54,8 +54,9 @@ void appendFormatV(std::string& out, const char* format, va_list args)
 
 namespace {
 
-// Mantissa and exponent without E, as Nastran writes a real that needs an exponent.
-std::string nastranExponentForm(double value, int digits)
+// Mantissa and exponent without E, as Nastran writes a real that needs an
+// exponent; `mark` ("D" for double precision) goes before the exponent's sign.
+std::string nastranExponentForm(double value, int digits, const char* mark)
 {
     const std::string e = cformat("%.*E", digits, value);
     const std::size_t ePos = e.find('E');
@@ -66,7 +67,7 @@ std::string nastranExponentForm(double value, int digits)
         exponent.erase(exponent.begin());
     if (mantissa.find('.') == std::string::npos)
         mantissa += '.';
-    return mantissa + sign + exponent;
+    return mantissa + mark + sign + exponent;
 }
 
 std::string rightJustify(const std::string& text, int width)
@@ -77,14 +78,14 @@ std::string rightJustify(const std::string& text, int width)
 }
 
 // The exponent form with as many mantissa digits as fit in `width`.
-std::string exponentFormIn(double value, int width)
+std::string exponentFormIn(double value, int width, const char* mark = "")
 {
     for (int digits = width; digits >= 0; --digits) {
-        const std::string e = nastranExponentForm(value, digits);
+        const std::string e = nastranExponentForm(value, digits, mark);
         if (static_cast<int>(e.size()) <= width)
             return rightJustify(e, width);
     }
-    return nastranExponentForm(value, 0);
+    return nastranExponentForm(value, 0, mark);
 }
 
 // Digits of a number's text from its first non-zero digit, up to the exponent.
@@ -94,8 +95,8 @@ int significantDigits(const std::string& text)
     bool started = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if ((c == '+' || c == '-') && started)
-            break;  // the exponent of Nastran's form
+        if (((c == '+' || c == '-') && started) || c == 'D')
+            break;  // the exponent
         if (c < '0' || c > '9')
             continue;
         started = started || c != '0';
@@ -162,6 +163,24 @@ std::string fitReal(double value, int width, int decimals)
         return shown >= significantDigits(exponent) ? fixed : exponent;
     }
     return exponentFormIn(value, width);
+}
+
+std::string fitDoubleReal(double value, int width, int decimals)
+{
+    if (!std::isfinite(value))
+        return rightJustify(cformat("%g", value), width);
+    value += 0.0;
+    // Two decimals give way to the exponent; one at least stays.
+    for (int d = decimals; d >= 3; --d) {
+        std::string fixed = cformat("%*.*f", width, d, value);
+        if (static_cast<int>(fixed.size()) > width)
+            continue;
+        fixed.replace(fixed.size() - 2, 2, "D0");
+        if (value == 0.0 || significantDigits(fixed) >= std::min(fewestFixedDigits, d - 2))
+            return fixed;
+        break;
+    }
+    return exponentFormIn(value, width, "D");
 }
 
 }  // namespace common

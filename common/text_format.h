@@ -38,4 +38,11 @@ std::string output4Field(double value);
 // bulk-data fields.
 std::string fitReal(double value, int width, int decimals);
 
+// A double-precision bulk-data constant in exactly `width` characters: the
+// "%width.decimalsf" text with its last two characters given up to the
+// exponent "D0" (" 0.50000000000D0"), with fewer decimals when wider; a
+// value too large for that, or one that would keep fewer than three
+// significant digits, in the exponent form "1.2345678901D-12".
+std::string fitDoubleReal(double value, int width, int decimals);
+
 }  // namespace common
