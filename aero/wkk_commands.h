@@ -25,7 +25,8 @@ extern const std::array<const char*, 13> fitCaseNames;
 std::vector<int> fitCaseFlags(const std::vector<std::string>& items);
 
 // The unsteady columns named by the items ("1.PITCH" ... "15.RUDDER TAB",
-// "Mode <m>"); other items select nothing.
+// "Mode <m>" as column 14 + m); other items, and modes beyond the 200 flags,
+// select nothing.
 ModeFlags ajjModeFlags(const std::vector<std::string>& items);
 
 struct MatrixExtremes {
@@ -66,17 +67,23 @@ using CoefficientRefresh = std::function<AdjustedCoefficients(bool unselectCompa
 
 // The files the family writes, in order: for each checked component its two
 // scaled names and their "_WKK" twins, then the base name and base "_WKK".
-// Refused (empty, told) when a scale text holds a path separator or "..".
+// A scale text is its edit's first 9 characters. Empty when a checked scale
+// text holds a path separator or "..", which writeParametricFamily refuses.
 std::vector<std::filesystem::path> parametricFileNames(const std::filesystem::path& base,
                                                        const ParametricScales& scales);
 
 // "DownWash - Force": writes the family; the ALFA factors are those of the
-// start afterwards and wkk the matrix of the unscaled factors.
+// start afterwards and wkk the matrix of the unscaled factors. `refresh` is
+// called once in each of the 13 passes. False, told, when a scale text is
+// refused (nothing written) or a file cannot be written (the family stops;
+// wkk is then the one of the start).
 bool writeParametricFamily(AeroModelData& model, const std::filesystem::path& base,
                            const ParametricScales& scales, const CoefficientRefresh& refresh,
                            MatrixExtremes& lastExtremes);
 
 // Converts every named WKK factor file of the folder into "<name>_WDOWNJJ".
+// A factor file that cannot be read is told and gets no WDOWNJJ file; the
+// others are converted, and the result is false.
 bool convertWkkFolder(AeroModelData& model, const std::filesystem::path& folder,
                       const std::vector<std::string>& items, const CoefficientRefresh& refresh);
 
@@ -93,7 +100,11 @@ struct AjjCorrectionRequest {
     ModeFlags modeFlags{};
 };
 
-// "AIC": reads each frequency's AJJ and writes its corrected file beside it.
+// "AIC": sets the frequency and mode counts, then, unless the method is None,
+// reads each frequency's AJJ and writes its corrected file beside it. Refused
+// before any file is read when no format or no column is chosen, when there
+// are fewer files than frequencies or the unsteady cases do not hold every
+// frequency's selected columns; stops at the first frequency that fails.
 bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request);
 
 }  // namespace aero

@@ -1,0 +1,427 @@
+#include "aero/wkk_commands.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "aero/case_columns.h"
+#include "aero/correction_fits.h"
+#include "aero/wkk_from_factors.h"
+#include "common/atomic_file.h"
+#include "common/numbers.h"
+#include "model/aero_model_data.h"
+#include "model/components.h"
+#include "model/correction_dmi_cards.h"
+#include "model/dmi_cards.h"
+#include "model/matrix_shape.h"
+#include "model/output4_readers.h"
+
+namespace aero {
+
+const std::array<const char*, 13> fitCaseNames = {
+    "ALFA",        "BETA",         "AILERON",    "ELEVATOR", "RUDDER", "HTAIL LOCAL", "VTAIL LOCAL",
+    "AILERON TAB", "ELEVATOR TAB", "RUDDER TAB", "PITCH",    "YAW",    "ROLL",
+};
+
+namespace {
+
+using alglib::ae_int_t;
+using alglib::real_2d_array;
+namespace fs = std::filesystem;
+
+const char* const caption = "Problema";
+
+void tell(AeroModelData& model, const std::string& text)
+{
+    model.ui->message(text, caption, common::MessageIcon::Error);
+}
+
+std::string quoted(const fs::path& path)
+{
+    return "\"" + path.string() + "\"";
+}
+
+// Builds the file's text and writes it whole; a file that cannot be written
+// keeps its old contents and is told.
+template <class Build>
+bool writeWhole(AeroModelData& model, const fs::path& path, Build build)
+{
+    return withMemoryCheck(*model.ui, "the text of " + quoted(path), caption, [&] {
+        std::string text;
+        build(text);
+        std::string error;
+        if (!common::writeFileAtomically(path, text, error)) {
+            tell(model, quoted(path) + " could not be written. " + error);
+            return false;
+        }
+        return true;
+    });
+}
+
+// The ALFA factors written as the diagonal WKK need a row per box.
+bool factorsCoverBoxes(AeroModelData& model)
+{
+    const auto boxes = static_cast<ae_int_t>(model.boxes.size());
+    if (boxes > 0 && model.correctionFactors.rows() == boxes && model.correctionFactors.cols() > 0)
+        return true;
+    tell(model, "The WKK needs one row of correction factors per box: the model has " + std::to_string(boxes) +
+                    " boxes and " + std::to_string(model.correctionFactors.rows()) + " rows of factors.");
+    return false;
+}
+
+std::vector<double> alfaFactors(const AeroModelData& model)
+{
+    std::vector<double> alfa(static_cast<std::size_t>(model.correctionFactors.rows()));
+    for (std::size_t i = 0; i < alfa.size(); ++i)
+        alfa[i] = model.correctionFactors[static_cast<ae_int_t>(i)][0];
+    return alfa;
+}
+
+void setAlfaFactors(AeroModelData& model, const std::vector<double>& alfa)
+{
+    for (std::size_t i = 0; i < alfa.size(); ++i)
+        model.correctionFactors[static_cast<ae_int_t>(i)][0] = alfa[i];
+}
+
+// ---- Fits ----------------------------------------------------------------
+
+struct FitRow {
+    bool (*fit)(AeroModelData&, std::vector<int>);
+    real_2d_array AeroModelData::*matrix;
+    void (*write)(const real_2d_array&, std::string&);
+};
+
+// In the order of CorrectionFit.
+const std::array<FitRow, 5> fitRows = {{
+    {fitDownwashJadic, &AeroModelData::wdownjjJadic, appendDmiWdownjj},
+    {fitWkkJadic, &AeroModelData::wkkJadic,
+     [](const real_2d_array& m, std::string& out) { appendWkkLargeDmi(m, 1e-12, out); }},
+    {fitWkkGiesing, &AeroModelData::wkkGiesing,
+     [](const real_2d_array& m, std::string& out) { appendWkkLargeDmi(m, 1e-9, out); }},
+    {fitDownwashGiesing, &AeroModelData::wdownjjGiesing, appendWdownjjLargeDmi},
+    {fitWjjJadic, &AeroModelData::wjjJadic, appendWjjLargeDmi},
+}};
+
+// ---- The parametric family -----------------------------------------------
+
+struct ParametricPair {
+    ComponentCode code;
+    const char* suffix;
+};
+
+// In the order of ParametricScales.
+constexpr std::array<ParametricPair, 6> parametricPairs = {{
+    {component::Wing, "_wing_"},
+    {component::HorizontalTail, "_htail_"},
+    {component::VerticalTail, "_vtail_"},
+    {component::Aileron, "_ail_"},
+    {component::Elevator, "_elev_"},
+    {component::Rudder, "_rudder_"},
+}};
+
+// The scale edits hold 9 characters; a UTF-8 character is never cut.
+std::string scaleText(const std::string& typed)
+{
+    std::size_t end = 0;
+    for (int characters = 0; end < typed.size() && characters < 9; ++characters) {
+        ++end;
+        while (end < typed.size() && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return typed.substr(0, end);
+}
+
+// The first checked scale text that could lead a file name out of its folder.
+std::optional<std::string> unsafeScaleText(const ParametricScales& scales)
+{
+    for (const ParametricScale& scale : scales) {
+        if (!scale.checked)
+            continue;
+        for (const std::string* typed : {&scale.firstText, &scale.secondText}) {
+            const std::string text = scaleText(*typed);
+            if (text.find_first_of("/\\") != std::string::npos || text.find("..") != std::string::npos)
+                return text;
+        }
+    }
+    return std::nullopt;
+}
+
+// One of the 13 passes: the ALFA factors of one component scaled (or none,
+// in the last pass), and the file it writes, if any.
+struct FamilyPass {
+    bool written = false;
+    bool scaled = false;
+    ComponentCode code = component::AllAircraft;
+    double scale = 1.0;
+    fs::path name;
+};
+
+std::vector<FamilyPass> familyPasses(const fs::path& base, const ParametricScales& scales)
+{
+    std::vector<FamilyPass> passes;
+    for (std::size_t q = 0; q < parametricPairs.size(); ++q) {
+        for (const std::string* typed : {&scales[q].firstText, &scales[q].secondText}) {
+            FamilyPass pass;
+            if (scales[q].checked) {
+                const std::string text = scaleText(*typed);
+                pass.written = pass.scaled = true;
+                pass.code = parametricPairs[q].code;
+                pass.scale = common::toSingle(common::leadingReal(text));
+                pass.name = base.native() + parametricPairs[q].suffix + text;
+            }
+            passes.push_back(pass);
+        }
+    }
+    FamilyPass last;
+    last.written = true;
+    last.name = base;
+    passes.push_back(last);
+    return passes;
+}
+
+fs::path withSuffix(const fs::path& path, const char* suffix)
+{
+    return fs::path(path.native() + suffix);
+}
+
+// Report, then the WDOWNJJ of wkk; report, then the diagonal WKK of the factors.
+bool writeFamilyFiles(AeroModelData& model, const fs::path& name, const AdjustedCoefficients& report)
+{
+    const std::string reportText = adjustedCoefficientReport(report);
+    return writeWhole(model, name,
+                      [&](std::string& text) {
+                          text = reportText;
+                          appendDmiWdownjj(model.wkk, text);
+                      }) &&
+           writeWhole(model, withSuffix(name, "_WKK"), [&](std::string& text) {
+               text = reportText;
+               appendWkkDiagonalDmi(model, WkkComments::ComponentOnly, text);
+           });
+}
+
+// ---- Corrected AJJ -------------------------------------------------------
+
+using AjjCorrection = bool (*)(AeroModelData&, const fs::path&, const ModeFlags&);
+
+AjjCorrection correctionOf(AjjMethod method)
+{
+    switch (method) {
+    case AjjMethod::Giesing: return correctAjjGiesing;
+    case AjjMethod::Direct: return correctAjjDirect;
+    case AjjMethod::DownWash: return correctAjjDownWash;
+    case AjjMethod::None: break;
+    }
+    return nullptr;
+}
+
+// What keeps the corrected files from being right, or an empty text.
+std::string ajjRequestFault(const AeroModelData& model, const AjjCorrectionRequest& request)
+{
+    if (request.format == AjjFormat::None)
+        return "Choose the format of the AJJ files (ASC II or Binary) on the Non Stationary tab.";
+    if (std::none_of(request.modeFlags.begin(), request.modeFlags.end(), [](std::uint8_t f) { return f == 1; }))
+        return "Add the cases or modes to correct to the list of the AIC unsteady matrix adjust.";
+    if (request.frequencyCount <= 0)
+        return "The Non Stationary tab lists no reduced frequency.";
+    if (request.files.size() < static_cast<std::size_t>(request.frequencyCount))
+        return "The Non Stationary tab lists " + std::to_string(request.frequencyCount) +
+               " reduced frequencies but " + std::to_string(request.files.size()) + " AJJ files.";
+    const std::size_t blockColumns = 15 + static_cast<std::size_t>(std::max(request.modeCount, 0));
+    for (std::size_t k = blockColumns; k < request.modeFlags.size(); ++k)
+        if (request.modeFlags[k] == 1)
+            return "Mode " + std::to_string(k - 14) + " is selected, but the unsteady cases hold " +
+                   std::to_string(request.modeCount) + " modes.";
+    const auto boxes = static_cast<ae_int_t>(model.boxes.size());
+    const auto columns = static_cast<ae_int_t>(blockColumns) * request.frequencyCount;
+    for (const alglib::complex_2d_array* m : {&model.unsteadyDownwash, &model.unsteadyCp, &model.correctedUnsteadyCp})
+        if (m->rows() != boxes || m->cols() < columns)
+            return "The unsteady cases hold " + std::to_string(m->rows()) + " x " + std::to_string(m->cols()) +
+                   " values; " + std::to_string(request.frequencyCount) + " reduced frequencies of " +
+                   std::to_string(request.modeCount) + " modes on " + std::to_string(boxes) + " boxes need " +
+                   std::to_string(boxes) + " x " + std::to_string(columns) + ". Compute them again.";
+    return {};
+}
+
+}  // namespace
+
+std::vector<int> fitCaseFlags(const std::vector<std::string>& items)
+{
+    std::vector<int> flags(fitCaseNames.size(), 0);
+    for (const std::string& item : items)
+        for (std::size_t c = 0; c < fitCaseNames.size(); ++c)
+            if (item.find(fitCaseNames[c]) != std::string::npos)
+                flags[c] = 1;
+    return flags;
+}
+
+ModeFlags ajjModeFlags(const std::vector<std::string>& items)
+{
+    ModeFlags flags{};
+    for (const std::string& item : items) {
+        const auto named = std::find(unsteadyCaseNames.begin(), unsteadyCaseNames.end(), item);
+        if (named != unsteadyCaseNames.end()) {
+            flags[static_cast<std::size_t>(named - unsteadyCaseNames.begin())] = 1;
+        } else if (item.starts_with("Mode")) {
+            // Mode m is flag 14 + m; a mode beyond the flags selects nothing.
+            const long long flag = 14LL + common::leadingInt(std::string_view(item).substr(4));
+            if (flag >= 14 && flag < static_cast<long long>(flags.size()))
+                flags[static_cast<std::size_t>(flag)] = 1;
+        }
+    }
+    return flags;
+}
+
+MatrixExtremes matrixExtremes(const real_2d_array& matrix)
+{
+    MatrixExtremes e;
+    if (matrix.rows() == 0 || matrix.cols() == 0)
+        return e;
+    e.maxDiagonal = e.minDiagonal = e.maxEntry = e.minEntry = matrix[0][0];
+    for (ae_int_t j = 0; j < matrix.cols(); ++j)
+        for (ae_int_t i = 0; i < matrix.rows(); ++i) {
+            const double v = matrix[i][j];
+            if (i == j) {
+                e.maxDiagonal = v > e.maxDiagonal ? v : e.maxDiagonal;
+                e.minDiagonal = v < e.minDiagonal ? v : e.minDiagonal;
+            }
+            e.maxEntry = v > e.maxEntry ? v : e.maxEntry;
+            e.minEntry = v < e.minEntry ? v : e.minEntry;
+        }
+    return e;
+}
+
+bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
+                           const fs::path& path, MatrixExtremes* extremes)
+{
+    // The fit refuses an empty selection itself.
+    const FitRow& row = fitRows[static_cast<std::size_t>(fit)];
+    if (!row.fit(model, caseFlags))
+        return false;
+    const real_2d_array& matrix = model.*row.matrix;
+    if (extremes)
+        *extremes = matrixExtremes(matrix);
+    return writeWhole(model, path, [&](std::string& text) { row.write(matrix, text); });
+}
+
+bool writeForceFile(AeroModelData& model, const AdjustedCoefficients& report, const fs::path& path)
+{
+    if (!factorsCoverBoxes(model))
+        return false;
+    mirrorBoxes(model);
+    return writeWhole(model, path, [&](std::string& text) {
+        text = adjustedCoefficientReport(report);
+        appendWkkDiagonalDmi(model, WkkComments::WithBoxIdAndCentre, text);
+    });
+}
+
+std::vector<fs::path> parametricFileNames(const fs::path& base, const ParametricScales& scales)
+{
+    if (unsafeScaleText(scales))
+        return {};
+    std::vector<fs::path> names;
+    for (const FamilyPass& pass : familyPasses(base, scales)) {
+        if (!pass.written)
+            continue;
+        names.push_back(pass.name);
+        names.push_back(withSuffix(pass.name, "_WKK"));
+    }
+    return names;
+}
+
+bool writeParametricFamily(AeroModelData& model, const fs::path& base, const ParametricScales& scales,
+                           const CoefficientRefresh& refresh, MatrixExtremes& lastExtremes)
+{
+    if (const auto unsafe = unsafeScaleText(scales)) {
+        tell(model, "The scale \"" + *unsafe + "\" would be part of a file name, and it holds a path separator "
+                    "or \"..\": nothing was written.");
+        return false;
+    }
+    if (!factorsCoverBoxes(model))
+        return false;
+    const std::vector<double> kept = alfaFactors(model);
+    const real_2d_array keptWkk = model.wkk;
+    const std::vector<FamilyPass> passes = familyPasses(base, scales);
+    model.ui->progressBegin(static_cast<unsigned>(passes.size()));
+    bool written = true;
+    for (const FamilyPass& pass : passes) {
+        setAlfaFactors(model, kept);
+        if (pass.scaled)
+            for (std::size_t i = 0; i < model.boxes.size(); ++i)
+                if (model.boxes[i].componentCode == pass.code)
+                    model.correctionFactors[static_cast<ae_int_t>(i)][0] =
+                        common::toSingle(pass.scale * kept[i]);
+        if (pass.written && !buildWkkFromFactors(model)) {
+            written = false;
+            break;
+        }
+        const AdjustedCoefficients report = refresh(true);
+        if (pass.written) {
+            lastExtremes = matrixExtremes(model.wkk);
+            if (!writeFamilyFiles(model, pass.name, report)) {
+                written = false;
+                break;
+            }
+        }
+        model.ui->progressStep();
+    }
+    setAlfaFactors(model, kept);
+    if (!written)
+        model.wkk = keptWkk;
+    return written;
+}
+
+bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::vector<std::string>& items,
+                      const CoefficientRefresh& refresh)
+{
+    model.ui->progressBegin(static_cast<unsigned>(items.size()));
+    bool all = true;
+    for (const std::string& item : items) {
+        const fs::path path = folder / item;
+        // A factor file that cannot be read gets no WDOWNJJ: one of the
+        // factors held before would carry its name.
+        if (readDmiFactors(model, path)) {
+            const AdjustedCoefficients report = refresh(false);
+            if (!buildWkkFromFactors(model))
+                return false;
+            if (!writeWhole(model, withSuffix(path, "_WDOWNJJ"), [&](std::string& text) {
+                    text = adjustedCoefficientReport(report);
+                    appendDmiWdownjj(model.wkk, text);
+                }))
+                return false;
+        } else {
+            all = false;
+        }
+        model.ui->progressStep();
+    }
+    return all;
+}
+
+bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request)
+{
+    model.frequencyCount = static_cast<std::uint32_t>(std::max(request.frequencyCount, 0));
+    model.modeCount = static_cast<std::uint32_t>(std::max(request.modeCount, 0));
+    const AjjCorrection correct = correctionOf(request.method);
+    if (!correct)
+        return true;
+    if (const std::string fault = ajjRequestFault(model, request); !fault.empty()) {
+        tell(model, fault + " No corrected AJJ was written.");
+        return false;
+    }
+    model.ui->progressBegin(static_cast<unsigned>(request.frequencyCount));
+    for (int i = 0; i < request.frequencyCount; ++i) {
+        const fs::path path = request.folder / request.files[static_cast<std::size_t>(i)];
+        const bool read = request.format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path)
+                                                             : readAjjOp4Binary(model, path);
+        model.currentFrequency = static_cast<std::uint32_t>(i);
+        if (!read || !correct(model, path, request.modeFlags)) {
+            tell(model, "AIC stopped at reduced frequency " + std::to_string(i + 1) + " of " +
+                            std::to_string(request.frequencyCount) + " (" + quoted(path) + "); " +
+                            (i == 0 ? std::string("no corrected AJJ was written.")
+                                    : "the corrected AJJ of the frequencies before it were written."));
+            return false;
+        }
+        model.ui->progressStep();
+    }
+    return true;
+}
+
+}  // namespace aero
