@@ -14,6 +14,7 @@
 #include "gui/pressure_adjust_panel.h"
 #include "gui/private_messages.h"
 #include "gui/view_control_group.h"
+#include "gui/wkk_panel.h"
 #include "views/draw_steps.h"
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
@@ -50,6 +51,8 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
         return new PressureAdjustPanel(context, parent);
     if (tabIndex == tab::GlobalAdjust)
         return new GlobalAdjustPanel(context, parent);
+    if (tabIndex == tab::Wkk)
+        return new WkkPanel(context, parent);
     if (tabIndex == tab::Cfd)
         return new CfdPanel(context, parent);
     if (tabIndex == tab::DataBank)

@@ -688,9 +688,23 @@ void NonStationaryPanel::compute()
     aero::UnsteadyHingeMoments hinge;
     if (!aero::runUnsteadyCompute(context_.model, input, hinge))
         return;
+    offerCasesOnWkkTab();
     const int edits[][2] = {{1280, 1281}, {1215, 1217}, {1218, 1219}, {1220, 1221}};
     for (std::size_t row = 0; row < hinge.size(); ++row)
         setHingeMoment(edits[row][0], edits[row][1], hinge[row].x, hinge[row].y);
+}
+
+// The cases and modes just computed are what the WKK tab can correct.
+void NonStationaryPanel::offerCasesOnWkkTab()
+{
+    auto* offered = qobject_cast<QListWidget*>(context_.panels.control(tab::Wkk, 1263));
+    auto* used = qobject_cast<QListWidget*>(context_.panels.control(tab::Wkk, 1264));
+    if (!offered || !used)
+        return;
+    offered->clear();
+    for (const std::string& item : context_.model.unsteadyCaseList)
+        offered->addItem(QString::fromStdString(item));
+    used->clear();
 }
 
 void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit* factorEdit, bool selectedRows)

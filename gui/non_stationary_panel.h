@@ -70,6 +70,7 @@ private:
     void applyEnableRule();
     void readModeShapes();
     void compute();
+    void offerCasesOnWkkTab();
     void editPressures(const aero::UnsteadyEdit& edit, QLineEdit* factorEdit, bool selectedRows);
     void treeMenu();
 

@@ -1,0 +1,119 @@
+#include "gui/coefficient_tabs.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "gui/control_panel.h"
+#include "gui/private_messages.h"
+#include "gui/tabs.h"
+#include "views/typed_number.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int hingeComputeId = 1237;
+constexpr int unselectId = 1136;
+constexpr int calculateId = 1104;
+constexpr int machId = 1267;
+
+ControlPanel* panelOf(QWidget* control)
+{
+    for (QWidget* widget = control; widget; widget = widget->parentWidget())
+        if (auto* panel = qobject_cast<ControlPanel*>(widget))
+            return panel;
+    return nullptr;
+}
+
+// Delivered at once, not posted: the tab's fields are up to date when the
+// next button is pressed.
+void activate(const PanelDirectory& panels, int tab, int anyControl)
+{
+    if (ControlPanel* panel = panelOf(panels.control(tab, anyControl))) {
+        QEvent activated(eventType(PrivateMessage::TabActivated));
+        QCoreApplication::sendEvent(panel, &activated);
+    }
+}
+
+void press(const PanelDirectory& panels, int tab, int id)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(panels.control(tab, id)))
+        button->click();
+}
+
+QString fieldText(const PanelDirectory& panels, int tab, int id)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(panels.control(tab, id));
+    return edit ? edit->text() : QString();
+}
+
+}  // namespace
+
+void refreshCoefficientTabs(const PanelDirectory& panels, bool unselectCompatible)
+{
+    activate(panels, tab::HingeMoment, hingeComputeId);
+    press(panels, tab::HingeMoment, hingeComputeId);
+    activate(panels, tab::GlobalAdjust, calculateId);
+    if (unselectCompatible)
+        press(panels, tab::GlobalAdjust, unselectId);
+    press(panels, tab::GlobalAdjust, calculateId);
+}
+
+std::optional<aero::AdjustedCoefficients> coefficientReport(const PanelDirectory& panels, UiServices& ui,
+                                                            QWidget* owner)
+{
+    using tab::GlobalAdjust;
+    using tab::HingeMoment;
+    aero::AdjustedCoefficients r;
+    const struct {
+        int tab, id;
+        const char* name;
+        float* value;
+    } fields[] = {
+        {GlobalAdjust, 1181, "CL - TRIM ALFA: WING", &r.clWing.adjusted},
+        {GlobalAdjust, 1197, "CL - TRIM ALFA: WING target", &r.clWing.reference},
+        {GlobalAdjust, 1189, "CL - TRIM ALFA: FUS", &r.clFuselage.adjusted},
+        {GlobalAdjust, 1193, "CL - TRIM ALFA: FUS target", &r.clFuselage.reference},
+        {GlobalAdjust, 1139, "CL - TRIM ALFA: HTAIL", &r.clHtail.adjusted},
+        {GlobalAdjust, 1143, "CL - TRIM ALFA: HTAIL target", &r.clHtail.reference},
+        {GlobalAdjust, 1172, "CL - TRIM ALFA: ENG", &r.clNacelle.adjusted},
+        {GlobalAdjust, 1178, "CL - TRIM ALFA: ENG target", &r.clNacelle.reference},
+        {GlobalAdjust, 1151, "CL - TRIM ALFA: PYLON", &r.clPylon.adjusted},
+        {GlobalAdjust, 1155, "CL - TRIM ALFA: PYLON target", &r.clPylon.reference},
+        {GlobalAdjust, 1127, "CL - TRIM ALFA: A/C", &r.clTotal},
+        {GlobalAdjust, 1126, "CM - TRIM ALFA: A/C", &r.cmTotal},
+        {GlobalAdjust, 1133, "CY - TRIM BETA: A/C", &r.cyTotal},
+        {GlobalAdjust, 1132, "CN - TRIM BETA: A/C", &r.cnTotal},
+        {GlobalAdjust, 1145, "CY - TRIM BETA: VTAIL", &r.cyVtail.adjusted},
+        {GlobalAdjust, 1149, "CY - TRIM BETA: VTAIL target", &r.cyVtail.reference},
+        {HingeMoment, 1214, "Aileron B1", &r.aileron.b1},
+        {HingeMoment, 1231, "Aileron B2", &r.aileron.b2},
+        {HingeMoment, 1259, "Aileron B3", &r.aileron.b3},
+        {HingeMoment, 1261, "Aileron Automatism", &r.aileron.automatism},
+        {HingeMoment, 1222, "Elevator B1", &r.elevator.b1},
+        {HingeMoment, 1242, "Elevator B2", &r.elevator.b2},
+        {HingeMoment, 1267, "Elevator B3", &r.elevator.b3},
+        {HingeMoment, 1274, "Elevator Automatism", &r.elevator.automatism},
+        {HingeMoment, 1238, "Rudder B1", &r.rudder.b1},
+        {HingeMoment, 1248, "Rudder B2", &r.rudder.b2},
+        {HingeMoment, 1281, "Rudder B3", &r.rudder.b3},
+        {HingeMoment, 1288, "Rudder Automatism", &r.rudder.automatism},
+    };
+    for (const auto& f : fields) {
+        const auto* edit = qobject_cast<const QLineEdit*>(panels.control(f.tab, f.id));
+        if (!edit || edit->text().trimmed().isEmpty())
+            continue;
+        const auto value = typedRealOf(*edit, QString::fromUtf8(f.name), ui, owner);
+        if (!value)
+            return std::nullopt;
+        *f.value = float(*value);
+    }
+    r.machText = fieldText(panels, tab::AeroModel, machId).toStdString();
+    r.aileron.percentText = fieldText(panels, HingeMoment, 1273).toStdString();
+    r.elevator.percentText = fieldText(panels, HingeMoment, 1291).toStdString();
+    r.rudder.percentText = fieldText(panels, HingeMoment, 1290).toStdString();
+    return r;
+}
+
+}  // namespace gui

@@ -1,0 +1,75 @@
+#pragma once
+// The "WKK" tab's control panel: the correction matrices fitted over the
+// chosen cases and written as DMI card files, the WKK file of the factors and
+// the family with scaled components, the conversion of a folder of factor
+// files, the corrected AJJ files of every reduced frequency, and the steady
+// comparison tables. It keeps no state besides its lists and fields.
+
+#include <array>
+
+#include "gui/control_panel.h"
+#include "views/panel_core_ui.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace aero {
+struct AdjustedCoefficients;
+enum class ComparisonTable;
+enum class CorrectionFit;
+struct MatrixExtremes;
+}  // namespace aero
+
+namespace gui {
+
+class WkkPanel : public ControlPanel {
+    Q_OBJECT
+public:
+    WkkPanel(const PanelContext& context, QWidget* parent = nullptr);
+    ~WkkPanel() override;
+
+private:
+    QWidget* createStaticAdjustGroup();
+    QWidget* createUnsteadyGroup();
+    QWidget* createValueGroup();
+    QWidget* createParametricGroup();
+    QWidget* createExportGroup();
+    QWidget* createConversionRow();
+
+    // Commands.
+    void writeFit(aero::CorrectionFit fit, bool showsExtremes);
+    void writeForce();
+    void writeParametricFamily();
+    void correctAjj();
+    void exportTable(aero::ComparisonTable table);
+    void chooseConversionFolder();
+    void convertFolder();
+
+    // Helpers of the commands.
+    QString chosenSavePath();
+    void bindToModel();
+    aero::AdjustedCoefficients refreshedCoefficients(bool unselectCompatible);
+    void showExtremes(const aero::MatrixExtremes& extremes);
+
+    const PanelContext& context_;
+    QListWidget* fitCases_ = nullptr;
+    QListWidget* usedFitCases_ = nullptr;
+    QListWidget* ajjItems_ = nullptr;
+    QListWidget* usedAjjItems_ = nullptr;
+    QRadioButton* giesing_ = nullptr;
+    QRadioButton* direct_ = nullptr;
+    QRadioButton* downWash_ = nullptr;
+    std::array<QLineEdit*, 4> extremes_{};
+    std::array<QCheckBox*, 6> scaled_{};
+    std::array<std::array<QLineEdit*, 2>, 6> scales_{};
+    QLineEdit* conversionFolder_ = nullptr;
+    QPushButton* convert_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    PanelCoreUi coreUi_;
+};
+
+}  // namespace gui

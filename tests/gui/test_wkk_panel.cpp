@@ -1,0 +1,503 @@
+// The WKK tab on the example aircraft, driven through the tabs' controls: the
+// steady road from the model file to the WKK files that the AeroModel tab reads
+// back, the scaled family, the corrected AJJ files of the unsteady example set,
+// and the panel's own paths: list transfers, refusals and cancelled dialogs.
+//
+// With SCREENSHOT_DIR set, the test saves the tab there as wkk.png.
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "aero/wkk_commands.h"
+#include "model/components.h"
+#include "model/output4_readers.h"
+#include "tests/gui/program_fixture.h"
+#include "views/gl_view_widget.h"
+
+using gui::tab::AeroModel;
+using gui::tab::GlobalAdjust;
+using gui::tab::HingeMoment;
+using gui::tab::NonStationary;
+using gui::tab::PressureAdjust;
+using gui::tab::Wkk;
+using testing_support::itemTexts;
+using testing_support::Program;
+
+namespace {
+
+const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev");
+
+void choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QString lastMessage(const Program& program)
+{
+    return program.ui.messages.empty() ? QString() : program.ui.messages.back().text;
+}
+
+// The file's lines; none when it cannot be read.
+QStringList fileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+}
+
+QString firstLine(const QString& path)
+{
+    const QStringList lines = fileLines(path);
+    return lines.isEmpty() ? QString() : lines.first();
+}
+
+// The ALFA factor of each box in a diagonal WKK file: columns 33-40 of the
+// second card of box i, which carries the index 2i + 2.
+std::map<int, double> diagonalFactors(const QString& path)
+{
+    std::map<int, double> factors;
+    for (const QString& line : fileLines(path)) {
+        if (!line.startsWith(QStringLiteral("DMI          WKK")))
+            continue;
+        const int k = line.mid(16, 8).trimmed().toInt();  // 0 in the header
+        if (k > 0 && k % 2 == 0)
+            factors[k / 2 - 1] = line.mid(32, 8).trimmed().toDouble();
+    }
+    return factors;
+}
+
+std::vector<double> alfaColumn(const aero::AeroModelData& model)
+{
+    std::vector<double> column;
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        column.push_back(model.correctionFactors[b][0]);
+    return column;
+}
+
+}  // namespace
+
+class WkkPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase() { program.reset(); }
+
+    void steadyRoadEndsInFilesTheAeroModelTabReadsBack();
+    void scaledFamilyIsWrittenAndTheFactorsRestored();
+    void aicWritesACorrectedFilePerReducedFrequency();
+    void listTransfersTakeEverySelectedItem_data();
+    void listTransfersTakeEverySelectedItem();
+    void fitButtonsWriteTheirMatrices_data();
+    void fitButtonsWriteTheirMatrices();
+    void folderOfFactorFilesIsListedAndConverted();
+    void refusalsAreToldAndWriteNothing();
+    void cancelledDialogsChangeNothing();
+
+private:
+    template <class Widget = QWidget>
+    Widget* control(int id) { return program->control<Widget>(Wkk, id); }
+    QLineEdit* edit(int tab, int id) { return program->control<QLineEdit>(tab, id); }
+    void click(int id) { program->click(Wkk, id); }
+    void showTab(int tab)
+    {
+        program->window.tabBar()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+    QString path(const QString& name) const { return folder.filePath(name); }
+    // Selects the items of `rows` in the list, and only them.
+    static void select(QListWidget* list, std::initializer_list<int> rows)
+    {
+        list->clearSelection();
+        for (int row : rows)
+            list->item(row)->setSelected(true);
+    }
+    void saveScreenshot();
+
+    std::unique_ptr<Program> program;
+    QTemporaryDir folder;
+};
+
+// Once for all tests: the example read, its AIC generated and the wing's
+// reference data read on the AeroModel tab.
+void WkkPanelTest::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    program = std::make_unique<Program>();
+    program->ui.files.push_back(examples + QStringLiteral("/aero_model.dat"));
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    program->click(AeroModel, 1029);
+    QVERIFY(program->model.unitCp.rows() > 0);
+    choose(program->control<QComboBox>(AeroModel, 1006), int(aero::component::Wing));
+    const struct {
+        const char* file;
+        int choose, ok;
+    } references[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
+    for (const auto& r : references) {
+        program->ui.files.push_back(examples + QLatin1Char('/') + QString::fromUtf8(r.file));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+    }
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+}
+
+void WkkPanelTest::init()
+{
+    showTab(Wkk);
+    program->ui.messages.clear();
+    program->ui.files.clear();
+}
+
+// Strips adjusted, hinge moments and global coefficients computed, then
+// "Force": the file's report shows the tabs' fields and its factors are the
+// model's, as the AeroModel tab reads them back.
+void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
+{
+    aero::AeroModelData& model = program->model;
+    showTab(PressureAdjust);
+    program->click(PressureAdjust, 1117);  // DCP fit over every wing strip
+    QCoreApplication::processEvents();
+    showTab(HingeMoment);
+    program->click(HingeMoment, 1237);
+    showTab(GlobalAdjust);
+    program->click(GlobalAdjust, 1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+
+    showTab(Wkk);
+    const QString force = path(QStringLiteral("force.dat"));
+    program->ui.files.push_back(force);
+    click(1325);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    const std::vector<double> written = alfaColumn(model);
+    QVERIFY2(std::any_of(written.begin(), written.end(), [](double f) { return std::abs(f - 1.0) > 1e-3; }),
+             "the strip fit changed some factors");
+
+    const QStringList lines = fileLines(force);
+    QVERIFY(lines.size() > 40);
+    QCOMPARE(lines[0], QStringLiteral("$") + QString(79, QLatin1Char('-')));
+    QCOMPARE(lines[4], QStringLiteral("$    MACH ") + edit(AeroModel, 1267)->text());
+    const struct {
+        const char* label;
+        int tab, id;
+    } rows[] = {
+        {"$    CL wing     ", GlobalAdjust, 1181},
+        {"$    CL total    ", GlobalAdjust, 1127},
+        {"$    CY vtail    ", GlobalAdjust, 1145},
+        {"$  Aileron     B2", HingeMoment, 1231},
+        {"$  Rudder      B3", HingeMoment, 1281},
+    };
+    for (const auto& r : rows) {
+        const QString label = QString::fromUtf8(r.label);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(label); });
+        QVERIFY2(line != lines.end(), r.label);
+        const double shown = edit(r.tab, r.id)->text().trimmed().toDouble();
+        QVERIFY2(shown != 0.0, r.label);
+        QCOMPARE(line->mid(17, 14), QString::asprintf("%14.3f", double(float(shown))));
+    }
+    const std::map<int, double> cards = diagonalFactors(force);
+    QCOMPARE(cards.size(), model.boxes.size());
+
+    // The comparison tables of the adjusted wing.
+    for (int id : {1103, 1104, 1105}) {
+        const QString table = path(QStringLiteral("table_%1.dat").arg(id));
+        program->ui.files.push_back(table);
+        click(id);
+        QVERIFY(fileLines(table).size() > 10);
+    }
+    QVERIFY(firstLine(path(QStringLiteral("table_1103.dat"))).contains(QStringLiteral(" WING ")));
+
+    // Read back on the AeroModel tab over other factors.
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        model.correctionFactors[b][0] = 2.0;
+    showTab(AeroModel);
+    program->ui.files.push_back(force);
+    program->click(AeroModel, 1056);
+    program->click(AeroModel, 1057);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    const std::vector<double> read = alfaColumn(model);
+    for (std::size_t b = 0; b < read.size(); ++b) {
+        QVERIFY2(std::abs(read[b] - written[b]) <= 0.5e-4 + 1e-9, qPrintable(QString::number(b)));
+        QCOMPARE(read[b], double(float(cards.at(int(b)))));
+    }
+}
+
+// Wing scaled by 1.10 and 0.90: six files, in order; each WKK twin holds the
+// scaled wing and the unscaled rest; afterwards the factors are those of the
+// start and the extremes shown are those of wkk.
+void WkkPanelTest::scaledFamilyIsWrittenAndTheFactorsRestored()
+{
+    aero::AeroModelData& model = program->model;
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        model.correctionFactors[b][0] = 1.0 + 0.001 * double(b % 50);
+    aero::mirrorBoxes(model);  // as the other tabs' commands leave them
+    const std::vector<double> start = alfaColumn(model);
+    control<QCheckBox>(1292)->setChecked(true);
+    control<QLineEdit>(1298)->setText(QStringLiteral("1.10"));
+    control<QLineEdit>(1299)->setText(QStringLiteral("0.90"));
+    const auto restore = qScopeGuard([this] {
+        control<QCheckBox>(1292)->setChecked(false);
+        control<QLineEdit>(1298)->setText(QStringLiteral("1.00"));
+        control<QLineEdit>(1299)->setText(QStringLiteral("1.00"));
+    });
+    program->control<QCheckBox>(GlobalAdjust, 1245)->setChecked(true);
+    const QString base = path(QStringLiteral("run.dat"));
+    program->ui.files.push_back(base);
+    click(1253);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+
+    const QStringList names = {"_wing_1.10", "_wing_1.10_WKK", "_wing_0.90", "_wing_0.90_WKK", "", "_WKK"};
+    auto previous = std::filesystem::file_time_type::min();
+    for (const QString& suffix : names) {
+        const QString name = base + suffix;
+        QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+        const auto time = std::filesystem::last_write_time(name.toStdString());
+        QVERIFY2(time >= previous, qPrintable(name));
+        previous = time;
+        QVERIFY(firstLine(name).startsWith(QStringLiteral("$---")));
+    }
+    const std::map<std::string, double> scale = {{"_wing_1.10_WKK", 1.1f}, {"_wing_0.90_WKK", 0.9f}, {"_WKK", 1.0}};
+    for (const auto& [suffix, s] : scale) {
+        const std::map<int, double> factors = diagonalFactors(base + QString::fromStdString(suffix));
+        QCOMPARE(factors.size(), model.boxes.size());
+        for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+            const double expected = model.boxes[b].componentCode == aero::component::Wing ? s * start[b] : start[b];
+            QVERIFY2(std::abs(factors.at(int(b)) - expected) <= 0.5e-4 + 1e-6, suffix.c_str());
+        }
+    }
+    QVERIFY(fileLines(base).join(QLatin1Char('\n')).contains(QStringLiteral("DMI      WDOWNJJ")));
+
+    QVERIFY(alfaColumn(model) == start);
+    const auto* progress = control<QProgressBar>(1313);
+    QVERIFY2(progress->maximum() > 0 && progress->value() == progress->maximum(), "the passes shown on the tab");
+    QVERIFY2(!program->control<QCheckBox>(GlobalAdjust, 1245)->isChecked(), "compatible cases unselected");
+    const aero::MatrixExtremes extremes = aero::matrixExtremes(model.wkk);
+    QCOMPARE(control<QLineEdit>(1271)->text(), QString::asprintf("%8.5f", extremes.maxDiagonal));
+    QCOMPARE(control<QLineEdit>(1274)->text(), QString::asprintf("%8.5f", extremes.minEntry));
+}
+
+// The unsteady example set (a copy: the files are written beside the AJJ
+// files) computed on the Non Stationary tab, then "AIC" by Giesing on PITCH.
+void WkkPanelTest::aicWritesACorrectedFilePerReducedFrequency()
+{
+    const QString ajjFolder = path(QStringLiteral("AJJ"));
+    QVERIFY(QDir().mkpath(ajjFolder));
+    for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
+        QVERIFY(QFile::copy(examples + QStringLiteral("/unsteady/AJJ/") + QString::fromUtf8(name),
+                            ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)));
+    showTab(NonStationary);
+    for (const char* k : {"0.1", "0.3"}) {
+        edit(NonStationary, 1278)->setText(QString::fromUtf8(k));
+        program->click(NonStationary, 1343);
+    }
+    program->ui.files.push_back(ajjFolder + QStringLiteral("/ajj_k0100.op4"));
+    program->click(NonStationary, 1042);
+    select(program->control<QListWidget>(NonStationary, 1337), {0, 1});
+    program->click(NonStationary, 1367);
+    program->control<QRadioButton>(NonStationary, 1380)->click();
+    program->click(NonStationary, 1104);  // no modes: answered OK
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+
+    showTab(Wkk);
+    auto* offered = control<QListWidget>(1263);
+    QCOMPARE(offered->count(), 15);
+    QCOMPARE(offered->item(0)->text(), QStringLiteral("1.PITCH"));
+    select(offered, {0});
+    click(1265);
+    control<QRadioButton>(1375)->click();
+    click(1275);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+
+    const auto n = alglib::ae_int_t(program->model.boxes.size());
+    for (const char* name : {"ajj_k0100.op4_giesing", "ajj_k0300.op4_giesing"}) {
+        aero::AeroModelData reader;
+        reader.boxes = program->model.boxes;
+        QVERIFY2(aero::readAjjOp4Ascii(reader, (ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)).toStdString()),
+                 name);
+        QCOMPARE(reader.ajj.rows(), n);
+        QCOMPARE(reader.ajj.cols(), n);
+        QVERIFY(std::isfinite(reader.ajj[0][0].x) && std::isfinite(reader.ajj[n - 1][n - 1].y));
+    }
+    QCOMPARE(program->model.frequencyCount, 2u);
+    saveScreenshot();
+}
+
+void WkkPanelTest::listTransfersTakeEverySelectedItem_data()
+{
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<int>("add");
+    QTest::addColumn<int>("remove");
+    QTest::addColumn<int>("clean");
+    QTest::newRow("fit cases") << 1258 << 1262 << 1259 << 1260 << 1261;
+    QTest::newRow("unsteady items") << 1263 << 1264 << 1265 << 1266 << 1267;
+}
+
+void WkkPanelTest::listTransfersTakeEverySelectedItem()
+{
+    QFETCH(int, offered);
+    QFETCH(int, used);
+    QFETCH(int, add);
+    QFETCH(int, remove);
+    QFETCH(int, clean);
+    auto* from = control<QListWidget>(offered);
+    auto* to = control<QListWidget>(used);
+    if (from->count() < 4) {
+        from->clear();
+        from->addItems({"A", "B", "C", "D"});
+    }
+    click(clean);
+    const QStringList before = itemTexts(from);
+    select(from, {3, 0, 2});
+    click(add);
+    select(from, {1});
+    click(add);
+    QCOMPARE(itemTexts(from), before);
+    QCOMPARE(itemTexts(to), QStringList({before[0], before[2], before[3], before[1]}));
+    select(to, {1, 2});
+    click(remove);
+    QCOMPARE(itemTexts(to), QStringList({before[0], before[1]}));
+    click(clean);
+    QCOMPARE(to->count(), 0);
+}
+
+void WkkPanelTest::fitButtonsWriteTheirMatrices_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<bool>("showsExtremes");
+    QTest::newRow("DownWash - Jadic") << 1254 << "DMI      WDOWNJJ       0       1       1       1" << true;
+    QTest::newRow("Giesing") << 1255 << "DMI          WKK       0       1       2       0" << false;
+    QTest::newRow("DownWash - Giesing") << 1268 << "DMI      WDOWNJJ       0       1       2       0" << false;
+    QTest::newRow("Jadic - WJJ") << 1257 << "DMI          WJJ       0       1       1       2" << false;
+}
+
+// ALFA and ELEVATOR TAB used: each button writes its card file, and only
+// "DownWash - Jadic" shows its matrix's extremes.
+void WkkPanelTest::fitButtonsWriteTheirMatrices()
+{
+    QFETCH(int, button);
+    QFETCH(QString, header);
+    QFETCH(bool, showsExtremes);
+    auto* cases = control<QListWidget>(1258);
+    click(1261);
+    select(cases, {0, 8});
+    click(1259);
+    for (int id : {1271, 1272, 1273, 1274})
+        control<QLineEdit>(id)->clear();
+    const QString file = path(QStringLiteral("fit_%1.dat").arg(button));
+    program->ui.files.push_back(file);
+    click(button);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QVERIFY(firstLine(file).startsWith(header));
+    QCOMPARE(!control<QLineEdit>(1271)->text().isEmpty(), showsExtremes);
+    if (showsExtremes)
+        QCOMPARE(control<QLineEdit>(1273)->text(),
+                 QString::asprintf("%8.5f", aero::matrixExtremes(program->model.wdownjjJadic).maxEntry));
+}
+
+// A chosen folder's files (no folders) offered by name; "OK" writes the
+// WDOWNJJ file of each used item beside it.
+void WkkPanelTest::folderOfFactorFilesIsListedAndConverted()
+{
+    const QString factors = path(QStringLiteral("factors"));
+    QVERIFY(QDir().mkpath(factors + QStringLiteral("/sub")));
+    QVERIFY(QFile::copy(path(QStringLiteral("force.dat")), factors + QStringLiteral("/b.dat")));
+    QVERIFY(QFile::copy(path(QStringLiteral("force.dat")), factors + QStringLiteral("/a.dat")));
+    QVERIFY(!control(1397)->isEnabled() || control<QLineEdit>(1115)->text() != factors);
+    program->ui.files.push_back(factors);
+    click(1396);
+    QCOMPARE(control<QLineEdit>(1115)->text(), factors);
+    QCOMPARE(itemTexts(control<QListWidget>(1263)), QStringList({"a.dat", "b.dat"}));
+    QVERIFY(control(1397)->isEnabled());
+
+    click(1267);
+    select(control<QListWidget>(1263), {1});
+    click(1265);
+    click(1397);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    const QStringList lines = fileLines(factors + QStringLiteral("/b.dat_WDOWNJJ"));
+    QVERIFY(lines.size() > 40);
+    QVERIFY(lines.first().startsWith(QStringLiteral("$---")));
+    QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("DMI      WDOWNJJ")));
+    QVERIFY(!QFileInfo::exists(factors + QStringLiteral("/a.dat_WDOWNJJ")));
+}
+
+// A scale text that would leave the folder, and a report field that is not a
+// number: told, and no file written.
+void WkkPanelTest::refusalsAreToldAndWriteNothing()
+{
+    const QDir dir(folder.path());
+    const QStringList before = dir.entryList(QDir::Files);
+    control<QCheckBox>(1297)->setChecked(true);
+    control<QLineEdit>(1308)->setText(QStringLiteral("../x"));
+    const auto restore = qScopeGuard([this] {
+        control<QCheckBox>(1297)->setChecked(false);
+        control<QLineEdit>(1308)->setText(QStringLiteral("1.00"));
+        edit(GlobalAdjust, 1197)->clear();
+    });
+    program->ui.files.push_back(path(QStringLiteral("refused.dat")));
+    click(1253);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY(lastMessage(*program).contains(QStringLiteral("../x")));
+
+    edit(GlobalAdjust, 1197)->setText(QStringLiteral("abc"));
+    program->ui.files.push_back(path(QStringLiteral("refused.dat")));
+    click(1325);
+    QCOMPARE(program->ui.messages.size(), std::size_t(2));
+    QVERIFY(lastMessage(*program).contains(QStringLiteral("abc")));
+    QCOMPARE(dir.entryList(QDir::Files), before);
+}
+
+// Every file and folder dialog cancelled: no file, no list or field changed.
+void WkkPanelTest::cancelledDialogsChangeNothing()
+{
+    const QDir dir(folder.path());
+    const QStringList before = dir.entryList(QDir::Files);
+    const QStringList offered = itemTexts(control<QListWidget>(1263));
+    const QString conversion = control<QLineEdit>(1115)->text();
+    const bool convertEnabled = control(1397)->isEnabled();
+    for (int id : {1325, 1253, 1254, 1256, 1255, 1268, 1257, 1103, 1104, 1105, 1396})
+        click(id);
+    QCOMPARE(dir.entryList(QDir::Files), before);
+    QCOMPARE(itemTexts(control<QListWidget>(1263)), offered);
+    QCOMPARE(control<QLineEdit>(1115)->text(), conversion);
+    QCOMPARE(control(1397)->isEnabled(), convertEnabled);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+}
+
+void WkkPanelTest::saveScreenshot()
+{
+    const QString target = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (target.isEmpty())
+        return;
+    program->window.refreshViews();
+    QCoreApplication::processEvents();
+    views::GlViewWidget* view = program->window.view(Wkk);
+    QImage shot = program->window.grab().toImage();
+    // The GL view's pixels come from its framebuffer.
+    QPainter painter(&shot);
+    painter.drawImage(view->mapTo(&program->window, QPoint(0, 0)), view->grabFramebuffer());
+    painter.end();
+    shot.save(target + QStringLiteral("/wkk.png"));
+}
+
+QTEST_MAIN(WkkPanelTest)
+#include "test_wkk_panel.moc"
