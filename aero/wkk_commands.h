@@ -12,6 +12,7 @@
 #include <libalglib/ap.h>
 
 #include "aero/adjusted_coefficient_report.h"
+#include "aero/ajj_format.h"
 #include "aero/corrected_ajj.h"
 
 namespace aero {
@@ -88,11 +89,10 @@ bool convertWkkFolder(AeroModelData& model, const std::filesystem::path& folder,
                       const std::vector<std::string>& items, const CoefficientRefresh& refresh);
 
 enum class AjjMethod { None, Giesing, Direct, DownWash };
-enum class AjjFormat { None, Ascii, Binary };
 
 struct AjjCorrectionRequest {
     AjjMethod method = AjjMethod::None;
-    AjjFormat format = AjjFormat::None;
+    AjjFormat format = AjjFormat::Unchosen;
     std::filesystem::path folder;          // the Non Stationary tab's AJJ folder
     std::vector<std::string> files;        // one AJJ file per reduced frequency
     int frequencyCount = 0;

@@ -368,8 +368,8 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
         for (ae_int_t j = 0; j < n; ++j)
             ASSERT_EQ(finalWkk[i][j], model.wkk[i][j]);
     EXPECT_EQ(last.maxEntry, matrixExtremes(model.wkk).maxEntry);
-    EXPECT_EQ(ui.progressTotals.back(), 13u);
-    EXPECT_EQ(ui.progressSteps, 13u);
+    EXPECT_EQ(ui.progressTotals.back(), 1300u);
+    EXPECT_EQ(ui.progressSteps, 1300u);
 
     // Each file begins with the report of the pass that wrote it.
     const struct {
