@@ -131,6 +131,15 @@ std::string scaleText(const std::string& typed)
     return typed.substr(0, end);
 }
 
+// A number as typed, a decimal comma taken as a point; other text is read as
+// far as it is a number, and text that starts with none is 0.
+double scaleValue(const std::string& text)
+{
+    if (const auto typed = common::typedReal(text))
+        return *typed;
+    return common::leadingReal(text);
+}
+
 // The first checked scale text that could lead a file name out of its folder.
 std::optional<std::string> unsafeScaleText(const ParametricScales& scales)
 {
@@ -166,7 +175,7 @@ std::vector<FamilyPass> familyPasses(const fs::path& base, const ParametricScale
                 const std::string text = scaleText(*typed);
                 pass.written = pass.scaled = true;
                 pass.code = parametricPairs[q].code;
-                pass.scale = common::toSingle(common::leadingReal(text));
+                pass.scale = common::toSingle(scaleValue(text));
                 pass.name = base.native() + parametricPairs[q].suffix + text;
             }
             passes.push_back(pass);

@@ -331,7 +331,7 @@ bool startsWith(const std::string& text, const std::string& prefix)
 
 }  // namespace
 
-// Wing 1.10 / 0.90 and aileron 2 / "abc": each checked pass scales its
+// Wing 1.10 / 0.90 and aileron "2,5" / "abc": each checked pass scales its
 // component's ALFA factors, every pass brings the coefficients up to date,
 // and the factors and wkk of the start are back at the end.
 TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
@@ -339,7 +339,7 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
     const std::vector<double> start = alfa();
     ParametricScales scales;
     scales[0] = {true, "1.10", "0.90"};
-    scales[3] = {true, "2", "abc"};
+    scales[3] = {true, "2,5", "abc"};
     RecordingRefresh refresh{{}, {}, &model};
     MatrixExtremes last;
     const fs::path base = folder / "run.dat";
@@ -352,7 +352,7 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
     const struct {
         int pass;
         float wing, aileron;
-    } passes[] = {{0, 1.10f, 1}, {1, 0.90f, 1}, {2, 1, 1}, {6, 1, 2}, {7, 1, 0}, {11, 1, 1}, {12, 1, 1}};
+    } passes[] = {{0, 1.10f, 1}, {1, 0.90f, 1}, {2, 1, 1}, {6, 1, 2.5f}, {7, 1, 0}, {11, 1, 1}, {12, 1, 1}};
     for (const auto& p : passes)
         for (std::size_t i = 0; i < start.size(); ++i) {
             const float scale = model.boxes[i].componentCode == component::Aileron ? p.aileron : p.wing;
@@ -375,7 +375,7 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
     const struct {
         const char* name;
         int call;
-    } files[] = {{"run.dat_wing_1.10", 1}, {"run.dat_wing_0.90_WKK", 2}, {"run.dat_ail_2", 7},
+    } files[] = {{"run.dat_wing_1.10", 1}, {"run.dat_wing_0.90_WKK", 2}, {"run.dat_ail_2,5", 7},
                  {"run.dat_ail_abc_WKK", 8}, {"run.dat", 13}, {"run.dat_WKK", 13}};
     for (const auto& f : files)
         EXPECT_TRUE(startsWith(read(folder / f.name), RecordingRefresh::reportOfCall(f.call))) << f.name;
