@@ -48,7 +48,8 @@ bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::v
                            const std::filesystem::path& path, MatrixExtremes* extremes);
 
 // "Force": mirrors the boxes' factors, then writes the report and the
-// diagonal WKK cards with box ids and centres.
+// diagonal WKK cards with box ids and centres. False, told, when the factors
+// lack a row per box (nothing changed) or the file cannot be written.
 bool writeForceFile(AeroModelData& model, const AdjustedCoefficients& report,
                     const std::filesystem::path& path);
 
