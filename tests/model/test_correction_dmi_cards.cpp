@@ -135,6 +135,36 @@ TEST_F(CorrectionCards, DiagonalWkkKeepsItsColumnsForWideValues)
     EXPECT_EQ(model.correctionFactors[1][5], static_cast<double>(1234.568f));  // "1234.568", in single precision
 }
 
+// Small field: ten consecutive entries fill the first line (J, the row and
+// five values) and exactly the second, with no continuation after it; -12.5
+// fills its 8 columns; an entry of 1e-5 or less is left out and the next one
+// carries its row.
+TEST_F(CorrectionCards, SmallWdownjjFillsItsLinesExactly)
+{
+    real_2d_array m;
+    resizeZeroed(m, 10, 10);
+    for (int i = 0; i < 10; ++i)
+        m[i][0] = 0.1 * (i + 1);
+    m[3][0] = -12.5;
+    m[0][1] = 1e-5;
+    m[1][1] = 0.5;
+    m[2][1] = -2e-6;
+    m[3][1] = -0.25;
+    std::string text;
+    appendDmiWdownjj(m, text);
+    EXPECT_EQ(text,
+              "DMI      WDOWNJJ       0       1       1       1              10      10\n"
+              "DMI      WDOWNJJ       1       1 0.10000 0.20000 0.30000-12.5000 0.50000+       \n"
+              "+        0.60000 0.70000 0.80000 0.90000 1.00000\n"
+              "DMI      WDOWNJJ       2       2 0.50000       4-0.25000\n");
+    setBoxes(10);
+    ASSERT_TRUE(readDmiMatrix(model, write("wdownjj.dat", text))) << ui.messages.back().text;
+    EXPECT_EQ(model.complexFactors[3][0].x, -12.5);
+    EXPECT_EQ(model.complexFactors[9][0].x, 1.0);
+    EXPECT_EQ(model.complexFactors[0][1].x, 0.0);
+    EXPECT_EQ(model.complexFactors[3][1].x, -0.25);
+}
+
 // M(i, j) stands at (2i-1, 2j-1) and (2i, 2j); every entry carries its row
 // index, one pair on the first line and two on each continuation. The entry
 // of 5e-10 is kept by the threshold 1e-12 and left out by 1e-9.
