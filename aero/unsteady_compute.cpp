@@ -7,6 +7,7 @@
 #include "aero/hinge_moments.h"
 #include "aero/unsteady_case_columns.h"
 #include "common/numbers.h"
+#include "common/staged_progress.h"
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
 #include "model/output4_readers.h"
@@ -16,59 +17,6 @@ namespace aero {
 namespace {
 
 const char* const caption = "Attention!!!";
-
-// Maps the progress of each step (whatever total the step announces) onto its
-// share of one bar over all steps, and passes everything else through.
-class StagedProgress : public common::CoreUi {
-public:
-    static constexpr unsigned unitsPerStage = 100;
-
-    StagedProgress(common::CoreUi& outer, unsigned stages) : outer_(outer)
-    {
-        outer_.progressBegin(stages * unitsPerStage);
-    }
-    // The next step starts; a step that announced no progress is filled up.
-    void nextStage()
-    {
-        advanceTo(stageEnd());
-        ++stage_;
-        innerTotal_ = innerDone_ = 0;
-    }
-    void progressBegin(unsigned total) override
-    {
-        innerTotal_ = total;
-        innerDone_ = 0;
-    }
-    void progressStep() override
-    {
-        if (innerTotal_ == 0)
-            return;
-        innerDone_ = std::min(innerDone_ + 1, innerTotal_);
-        advanceTo(stage_ * unitsPerStage + unitsPerStage * innerDone_ / innerTotal_);
-    }
-    void message(const std::string& text, const std::string& title, common::MessageIcon icon) override
-    {
-        outer_.message(text, title, icon);
-    }
-    common::Answer ask(const std::string& text, const std::string& title, common::Buttons buttons) override
-    {
-        return outer_.ask(text, title, buttons);
-    }
-
-private:
-    unsigned stageEnd() const { return (stage_ + 1) * unitsPerStage; }
-    void advanceTo(unsigned position)
-    {
-        for (; position_ < position; ++position_)
-            outer_.progressStep();
-    }
-
-    common::CoreUi& outer_;
-    unsigned stage_ = 0;
-    unsigned position_ = 0;
-    unsigned innerTotal_ = 0;
-    unsigned innerDone_ = 0;
-};
 
 // Everything a failed run must give back.
 struct UnsteadyState {
@@ -95,19 +43,6 @@ struct UnsteadyState {
         m.stripCount = stripCount;
         m.unsteadyCaseList = std::move(caseList);
     }
-};
-
-// The model's interface for the run's length, whatever way it ends.
-class BoundUi {
-public:
-    BoundUi(AeroModelData& model, common::CoreUi& ui) : model_(model), previous_(model.ui) { model.ui = &ui; }
-    ~BoundUi() { model_.ui = previous_; }
-    BoundUi(const BoundUi&) = delete;
-    BoundUi& operator=(const BoundUi&) = delete;
-
-private:
-    AeroModelData& model_;
-    common::CoreUi* previous_;
 };
 
 bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
@@ -194,8 +129,8 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
     const auto modeCount = static_cast<std::uint32_t>(input.modeTexts.size());
 
     UnsteadyState before = UnsteadyState::of(model);
-    StagedProgress progress(*model.ui, 2 * frequencyCount + 1);
-    BoundUi bound(model, progress);
+    common::StagedProgress progress(*model.ui, 2 * frequencyCount + 1);
+    common::BoundUi bound(model.ui, progress);
     const auto fail = [&] {
         before.restore(model);
         return false;

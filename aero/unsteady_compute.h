@@ -12,13 +12,12 @@
 
 #include <libalglib/ap.h>
 
+#include "aero/ajj_format.h"
 #include "aero/unsteady_trim_tree.h"
 
 namespace aero {
 
 struct AeroModelData;
-
-enum class AjjFormat { Unchosen, Ascii, Binary };
 
 struct UnsteadyComputeInput {
     std::vector<double> reducedFrequencies;  // block f is item f

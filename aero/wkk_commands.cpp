@@ -8,6 +8,7 @@
 #include "aero/wkk_from_factors.h"
 #include "common/atomic_file.h"
 #include "common/numbers.h"
+#include "common/staged_progress.h"
 #include "model/aero_model_data.h"
 #include "model/components.h"
 #include "model/correction_dmi_cards.h"
@@ -130,6 +131,15 @@ std::string scaleText(const std::string& typed)
     return typed.substr(0, end);
 }
 
+// A number as typed, a decimal comma taken as a point; other text is read as
+// far as it is a number, and text that starts with none is 0.
+double scaleValue(const std::string& text)
+{
+    if (const auto typed = common::typedReal(text))
+        return *typed;
+    return common::leadingReal(text);
+}
+
 // The first checked scale text that could lead a file name out of its folder.
 std::optional<std::string> unsafeScaleText(const ParametricScales& scales)
 {
@@ -165,7 +175,7 @@ std::vector<FamilyPass> familyPasses(const fs::path& base, const ParametricScale
                 const std::string text = scaleText(*typed);
                 pass.written = pass.scaled = true;
                 pass.code = parametricPairs[q].code;
-                pass.scale = common::toSingle(common::leadingReal(text));
+                pass.scale = common::toSingle(scaleValue(text));
                 pass.name = base.native() + parametricPairs[q].suffix + text;
             }
             passes.push_back(pass);
@@ -216,7 +226,7 @@ AjjCorrection correctionOf(AjjMethod method)
 // What keeps the corrected files from being right, or an empty text.
 std::string ajjRequestFault(const AeroModelData& model, const AjjCorrectionRequest& request)
 {
-    if (request.format == AjjFormat::None)
+    if (request.format == AjjFormat::Unchosen)
         return "Choose the format of the AJJ files (ASC II or Binary) on the Non Stationary tab.";
     if (std::none_of(request.modeFlags.begin(), request.modeFlags.end(), [](std::uint8_t f) { return f == 1; }))
         return "Add the cases or modes to correct to the list of the AIC unsteady matrix adjust.";
@@ -340,7 +350,8 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
     const std::vector<double> kept = alfaFactors(model);
     const real_2d_array keptWkk = model.wkk;
     const std::vector<FamilyPass> passes = familyPasses(base, scales);
-    model.ui->progressBegin(static_cast<unsigned>(passes.size()));
+    common::StagedProgress progress(*model.ui, static_cast<unsigned>(passes.size()));
+    common::BoundUi bound(model.ui, progress);
     bool written = true;
     for (const FamilyPass& pass : passes) {
         setAlfaFactors(model, kept);
@@ -361,7 +372,7 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
                 break;
             }
         }
-        model.ui->progressStep();
+        progress.nextStage();
     }
     setAlfaFactors(model, kept);
     if (!written)
@@ -372,7 +383,8 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
 bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::vector<std::string>& items,
                       const CoefficientRefresh& refresh)
 {
-    model.ui->progressBegin(static_cast<unsigned>(items.size()));
+    common::StagedProgress progress(*model.ui, static_cast<unsigned>(items.size()));
+    common::BoundUi bound(model.ui, progress);
     bool all = true;
     for (const std::string& item : items) {
         const fs::path path = folder / item;
@@ -390,7 +402,7 @@ bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::v
         } else {
             all = false;
         }
-        model.ui->progressStep();
+        progress.nextStage();
     }
     return all;
 }
@@ -406,7 +418,9 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request)
         tell(model, fault + " No corrected AJJ was written.");
         return false;
     }
-    model.ui->progressBegin(static_cast<unsigned>(request.frequencyCount));
+    // The readers announce their own progress: each takes its frequency's share.
+    common::StagedProgress progress(*model.ui, static_cast<unsigned>(request.frequencyCount));
+    common::BoundUi bound(model.ui, progress);
     for (int i = 0; i < request.frequencyCount; ++i) {
         const fs::path path = request.folder / request.files[static_cast<std::size_t>(i)];
         const bool read = request.format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path)
@@ -419,7 +433,7 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request)
                                     : "the corrected AJJ of the frequencies before it were written."));
             return false;
         }
-        model.ui->progressStep();
+        progress.nextStage();
     }
     return true;
 }

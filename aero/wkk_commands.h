@@ -12,6 +12,7 @@
 #include <libalglib/ap.h>
 
 #include "aero/adjusted_coefficient_report.h"
+#include "aero/ajj_format.h"
 #include "aero/corrected_ajj.h"
 
 namespace aero {
@@ -47,7 +48,8 @@ bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::v
                            const std::filesystem::path& path, MatrixExtremes* extremes);
 
 // "Force": mirrors the boxes' factors, then writes the report and the
-// diagonal WKK cards with box ids and centres.
+// diagonal WKK cards with box ids and centres. False, told, when the factors
+// lack a row per box (nothing changed) or the file cannot be written.
 bool writeForceFile(AeroModelData& model, const AdjustedCoefficients& report,
                     const std::filesystem::path& path);
 
@@ -88,11 +90,10 @@ bool convertWkkFolder(AeroModelData& model, const std::filesystem::path& folder,
                       const std::vector<std::string>& items, const CoefficientRefresh& refresh);
 
 enum class AjjMethod { None, Giesing, Direct, DownWash };
-enum class AjjFormat { None, Ascii, Binary };
 
 struct AjjCorrectionRequest {
     AjjMethod method = AjjMethod::None;
-    AjjFormat format = AjjFormat::None;
+    AjjFormat format = AjjFormat::Unchosen;
     std::filesystem::path folder;          // the Non Stationary tab's AJJ folder
     std::vector<std::string> files;        // one AJJ file per reduced frequency
     int frequencyCount = 0;

@@ -96,6 +96,31 @@ TEST(TextFormat, FitRealKeepsTheDigitsOfSmallValues)
     }
 }
 
+// The double-precision form gives the last two of the fixed text's characters
+// to the exponent "D0"; values too wide or too small for that take the
+// exponent form with D. Every field reads back as its value.
+TEST(TextFormat, FitDoubleRealEndsInItsExponent)
+{
+    const FitRealCase cases[] = {
+        {0.5, 16, 13, " 0.50000000000D0"},
+        {-3.0, 16, 13, "-3.00000000000D0"},
+        {0.1234567890129, 16, 13, " 0.12345678901D0"},  // the last two digits give way
+        {-12.5, 16, 13, "-12.5000000000D0"},            // fewer decimals, same width
+        {123.25, 16, 13, "123.2500000000D0"},
+        {1.0e20, 16, 13, "1.0000000000D+20"},
+        {-1.0e20, 16, 13, "-1.000000000D+20"},
+        {5e-10, 16, 13, "5.0000000000D-10"},            // "0.00000000050D0" keeps two digits
+        {1.23e-9, 16, 13, " 0.00000000123D0"},
+        {0.0, 16, 13, " 0.00000000000D0"},
+        {-0.0, 16, 13, " 0.00000000000D0"},
+    };
+    for (const auto& c : cases) {
+        const std::string field = fitDoubleReal(c.value, c.width, c.decimals);
+        EXPECT_EQ(field, c.field) << c.value;
+        EXPECT_NEAR(strictReal(field).value(), c.value, 1e-9 * std::fabs(c.value)) << field;
+    }
+}
+
 TEST(TextFormat, DecimalCommaLocaleChangesNothing)
 {
     const std::string before = cformat("%8.3f|%17.9E|%g", 1.5, -2.25, 0.125);

@@ -1,0 +1,464 @@
+// The WKK tab's commands without widgets: flags from its lists, the fitted
+// correction files, the Force file, the family of scaled factor files and the
+// conversion of a folder of factor files.
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "aero/box_vlm_aic.h"
+#include "aero/case_columns.h"
+#include "aero/wkk_commands.h"
+#include "aero/wkk_from_factors.h"
+#include "common/numbers.h"
+#include "model/aero_model_data.h"
+#include "model/correction_dmi_cards.h"
+#include "model/dmi_cards.h"
+#include "model/matrix_shape.h"
+#include "tests/aero/box_test_models.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+
+using namespace aero;
+using alglib::ae_int_t;
+using alglib::real_2d_array;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<int> flagsOf(std::initializer_list<int> selected, std::size_t size)
+{
+    std::vector<int> flags(size, 0);
+    for (int f : selected)
+        flags[static_cast<std::size_t>(f)] = 1;
+    return flags;
+}
+
+std::vector<int> setFlags(const ModeFlags& flags)
+{
+    std::vector<int> set;
+    for (std::size_t k = 0; k < flags.size(); ++k)
+        if (flags[k])
+            set.push_back(static_cast<int>(k));
+    return set;
+}
+
+}  // namespace
+
+TEST(WkkFlags, FitCasesAreFoundAsSubstringsOfEveryItem)
+{
+    const struct {
+        std::vector<std::string> items;
+        std::vector<int> flags;
+    } cases[] = {
+        {{}, flagsOf({}, 13)},
+        {{"ALFA"}, flagsOf({0}, 13)},
+        {{"ELEVATOR TAB"}, flagsOf({3, 8}, 13)},
+        {{"AILERON TAB", "RUDDER TAB"}, flagsOf({2, 4, 7, 9}, 13)},
+        {{"ROLL", "HTAIL LOCAL", "ROLL"}, flagsOf({5, 12}, 13)},
+        {{"alfa", "YAW RATE"}, flagsOf({11}, 13)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitCaseFlags(c.items), c.flags) << ::testing::PrintToString(c.items);
+}
+
+TEST(WkkFlags, UnsteadyItemsSelectTheirColumnsOfTheBlock)
+{
+    const struct {
+        std::vector<std::string> items;
+        std::vector<int> set;
+    } cases[] = {
+        {{"1.PITCH", "15.RUDDER TAB"}, {0, 14}},
+        {{"9.PLUNG Z", "Mode 1"}, {8, 15}},
+        {{"Mode     7"}, {21}},
+        {{"Mode"}, {14}},
+        {{"Mode 185"}, {199}},
+        // Beyond the 200 flags, or no mode at all: nothing, never out of bounds.
+        {{"Mode 186", "Mode 99999999999", "Mode -3"}, {}},
+        {{"PITCH", "1.PITCH ", "mode 2"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(setFlags(ajjModeFlags(c.items)), c.set) << ::testing::PrintToString(c.items);
+}
+
+TEST(WkkExtremes, DiagonalAndAllEntriesFromTheFirst)
+{
+    real_2d_array m;
+    EXPECT_EQ(matrixExtremes(m).maxEntry, 0.0);
+    EXPECT_EQ(matrixExtremes(m).minDiagonal, 0.0);
+
+    resizeZeroed(m, 3, 3);
+    const double values[3][3] = {{-2.0, 5.0, 0.5}, {-7.0, 3.0, 1.0}, {0.25, 9.0, -1.0}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            m[i][j] = values[i][j];
+    const MatrixExtremes e = matrixExtremes(m);
+    EXPECT_EQ(e.maxDiagonal, 3.0);
+    EXPECT_EQ(e.minDiagonal, -2.0);
+    EXPECT_EQ(e.maxEntry, 9.0);
+    EXPECT_EQ(e.minEntry, -7.0);
+}
+
+namespace {
+
+// A flat wing of 12 boxes with its AIC and unit cases; the outer four boxes
+// are aileron. Factors between 0.6 and 1.4 in every column.
+class WkkCommandTest : public testing_support::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        model.ui = &ui;
+        testing_support::flatWing(model, 4.0, 1.0, 4, 3);
+        model.referenceValues[refvalue::ChordRef] = 1.0;
+        model.referenceValues[refvalue::SpanRef] = 8.0;
+        ASSERT_TRUE(computeBoxVlmAic(model));
+        ASSERT_TRUE(buildUnitCaseCp(model));
+        n = static_cast<ae_int_t>(model.boxes.size());
+        for (std::size_t i = 8; i < model.boxes.size(); ++i)
+            model.boxes[i].componentCode = component::Aileron;
+        resizeZeroed(model.correctionFactors, n, 20);
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> value(0.6, 1.4);
+        for (ae_int_t i = 0; i < n; ++i)
+            for (int c = 0; c < 20; ++c)
+                model.correctionFactors[i][c] = common::toSingle(value(random));
+    }
+
+    std::vector<double> alfa() const
+    {
+        std::vector<double> f;
+        for (ae_int_t i = 0; i < n; ++i)
+            f.push_back(model.correctionFactors[i][0]);
+        return f;
+    }
+
+    // A model of the same boxes that reads files back.
+    AeroModelData reader()
+    {
+        AeroModelData other;
+        other.ui = &ui;
+        other.boxes = model.boxes;
+        resizeZeroed(other.correctionFactors, n, 20);
+        return other;
+    }
+
+    void expectMatrixFile(const fs::path& path, const real_2d_array& expected, double tolerance)
+    {
+        AeroModelData other = reader();
+        ASSERT_TRUE(readDmiMatrix(other, path)) << path << " " << ui.messages.back().text;
+        for (ae_int_t i = 0; i < n; ++i)
+            for (ae_int_t j = 0; j < n; ++j)
+                ASSERT_NEAR(other.complexFactors[i][j].x, expected[i][j], tolerance) << path << " " << i << "," << j;
+    }
+
+    testing_support::RecordingUi ui;
+    AeroModelData model;
+    ae_int_t n = 0;
+};
+
+}  // namespace
+
+// Each fit button writes its own matrix, which the matrix reader gives back.
+TEST_F(WkkCommandTest, EachFitWritesItsMatrix)
+{
+    const auto flags = fitCaseFlags({"ALFA", "PITCH"});
+    const struct {
+        CorrectionFit fit;
+        real_2d_array AeroModelData::*matrix;
+        const char* header;
+        double tolerance;
+    } fits[] = {
+        {CorrectionFit::DownwashJadic, &AeroModelData::wdownjjJadic, "DMI      WDOWNJJ       0       1       1       1", 1e-5},
+        {CorrectionFit::WkkJadic, &AeroModelData::wkkJadic, "DMI          WKK       0       1       2       0", 1e-12},
+        {CorrectionFit::WkkGiesing, &AeroModelData::wkkGiesing, "DMI          WKK       0       1       2       0", 1e-9},
+        {CorrectionFit::DownwashGiesing, &AeroModelData::wdownjjGiesing, "DMI      WDOWNJJ       0       1       2       0", 1e-9},
+        {CorrectionFit::WjjJadic, &AeroModelData::wjjJadic, "DMI          WJJ       0       1       1       2", 0.0},
+    };
+    for (const auto& f : fits) {
+        const fs::path path = folder / "fit.dat";
+        MatrixExtremes extremes;
+        ASSERT_TRUE(fitAndWriteCorrection(model, f.fit, flags, path, &extremes)) << f.header;
+        const std::string text = read(path);
+        EXPECT_EQ(text.substr(0, 48), f.header);
+        const real_2d_array& written = model.*f.matrix;
+        ASSERT_EQ(written.rows(), n);
+        EXPECT_EQ(extremes.maxEntry, matrixExtremes(written).maxEntry);
+        if (f.tolerance > 0.0)
+            expectMatrixFile(path, written, f.tolerance);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(WkkCommandTest, AFitThatFailsWritesNothing)
+{
+    const fs::path path = write("fit.dat", "old contents");
+    ASSERT_FALSE(fitAndWriteCorrection(model, CorrectionFit::WkkJadic, fitCaseFlags({}), path, nullptr));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("no case is selected"), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(read(path), "old contents");
+
+    // A file that cannot be written is told.
+    EXPECT_FALSE(fitAndWriteCorrection(model, CorrectionFit::WkkGiesing, fitCaseFlags({"ALFA"}),
+                                       folder / "missing" / "fit.dat", nullptr));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].text.find("could not be written"), std::string::npos) << ui.messages[1].text;
+}
+
+// Force mirrors the left boxes' factors onto the right ones, then writes the
+// report and the diagonal WKK that the factor reader takes back.
+TEST_F(WkkCommandTest, ForceFileMirrorsAndReadsBack)
+{
+    AeroModelData two;
+    two.ui = &ui;
+    two.boxes.resize(2);
+    two.boxes[0].centre = {0.5, -1.0, 0.0};
+    two.boxes[1].centre = {0.5, 1.0, 0.0};
+    two.boxes[0].componentCode = two.boxes[1].componentCode = component::Wing;
+    resizeZeroed(two.correctionFactors, 2, 20);
+    two.correctionFactors[0][0] = common::toSingle(0.8);
+    two.correctionFactors[1][0] = 1.0;
+    AdjustedCoefficients report;
+    report.machText = "0.78";
+    report.clWing = {1.1f, 1.0f};
+
+    const fs::path path = folder / "force.dat";
+    ASSERT_TRUE(writeForceFile(two, report, path));
+    const std::string text = read(path);
+    const std::string reportText = adjustedCoefficientReport(report);
+    EXPECT_EQ(text.substr(0, reportText.size()), reportText);
+    EXPECT_NE(text.find("DMI          WKK       4       4  0.8000"), std::string::npos) << text;
+    two.correctionFactors[0][0] = two.correctionFactors[1][0] = 0.0;
+    ASSERT_TRUE(readDmiFactors(two, path));
+    EXPECT_EQ(two.correctionFactors[1][0], common::toSingle(0.8));
+
+    // Factors that do not cover the boxes are refused before anything changes.
+    resizeZeroed(two.correctionFactors, 1, 20);
+    EXPECT_FALSE(writeForceFile(two, report, folder / "other.dat"));
+    EXPECT_FALSE(fs::exists(folder / "other.dat"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+}
+
+TEST(WkkParametricNames, FilesInTheOrderTheyAreWritten)
+{
+    const fs::path base = "/data/run.dat";
+    auto scales = [](std::size_t pair, const std::string& first, const std::string& second) {
+        ParametricScales s;
+        for (auto& scale : s)
+            scale = {false, "1.00", "1.00"};
+        s[pair] = {true, first, second};
+        return s;
+    };
+    const struct {
+        ParametricScales scales;
+        std::vector<std::string> names;
+    } cases[] = {
+        {scales(0, "1.10", "0.90"),
+         {"run.dat_wing_1.10", "run.dat_wing_1.10_WKK", "run.dat_wing_0.90", "run.dat_wing_0.90_WKK", "run.dat",
+          "run.dat_WKK"}},
+        {ParametricScales{}, {"run.dat", "run.dat_WKK"}},
+        // The edit's 9 characters, as typed, whether a number or not.
+        {scales(5, "1.123456789", "abc"),
+         {"run.dat_rudder_1.1234567", "run.dat_rudder_1.1234567_WKK", "run.dat_rudder_abc",
+          "run.dat_rudder_abc_WKK", "run.dat", "run.dat_WKK"}},
+        {scales(3, "2", "0"), {"run.dat_ail_2", "run.dat_ail_2_WKK", "run.dat_ail_0", "run.dat_ail_0_WKK", "run.dat",
+                               "run.dat_WKK"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        for (const fs::path& p : parametricFileNames(base, c.scales)) {
+            EXPECT_EQ(p.parent_path(), base.parent_path());
+            names.push_back(p.filename().string());
+        }
+        EXPECT_EQ(names, c.names);
+    }
+
+    ParametricScales both = scales(1, "1.1", "0.9");
+    both[4] = {true, "3", "4"};
+    const auto names = parametricFileNames(base, both);
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names[0].filename(), "run.dat_htail_1.1");
+    EXPECT_EQ(names[4].filename(), "run.dat_elev_3");
+
+    // A checked scale that would lead out of the folder refuses the family.
+    for (const std::string bad : {"../x", "a/b", "a\\b", ".."}) {
+        EXPECT_TRUE(parametricFileNames(base, scales(2, "1.0", bad)).empty()) << bad;
+    }
+    ParametricScales unchecked;
+    unchecked[0] = {false, "../x", "a/b"};
+    EXPECT_EQ(parametricFileNames(base, unchecked).size(), 2u);
+}
+
+namespace {
+
+// The coefficient refresh the tab supplies: each call records the ALFA
+// factors it saw and returns a report naming its call.
+struct RecordingRefresh {
+    std::vector<bool> unselect;
+    std::vector<std::vector<double>> factors;
+    const AeroModelData* model = nullptr;
+
+    CoefficientRefresh callback()
+    {
+        return [this](bool unselectCompatible) {
+            unselect.push_back(unselectCompatible);
+            std::vector<double> f;
+            for (ae_int_t i = 0; i < model->correctionFactors.rows(); ++i)
+                f.push_back(model->correctionFactors[i][0]);
+            factors.push_back(f);
+            AdjustedCoefficients report;
+            report.machText = "call " + std::to_string(unselect.size());
+            report.clTotal = 0.5f;
+            return report;
+        };
+    }
+    static std::string reportOfCall(int call)
+    {
+        AdjustedCoefficients report;
+        report.machText = "call " + std::to_string(call);
+        report.clTotal = 0.5f;
+        return adjustedCoefficientReport(report);
+    }
+};
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+// Wing 1.10 / 0.90 and aileron "2,5" / "abc": each checked pass scales its
+// component's ALFA factors, every pass brings the coefficients up to date,
+// and the factors and wkk of the start are back at the end.
+TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
+{
+    const std::vector<double> start = alfa();
+    ParametricScales scales;
+    scales[0] = {true, "1.10", "0.90"};
+    scales[3] = {true, "2,5", "abc"};
+    RecordingRefresh refresh{{}, {}, &model};
+    MatrixExtremes last;
+    const fs::path base = folder / "run.dat";
+    ASSERT_TRUE(writeParametricFamily(model, base, scales, refresh.callback(), last)) << ui.messages.at(0).text;
+
+    ASSERT_EQ(refresh.unselect.size(), 13u);
+    for (bool unselect : refresh.unselect)
+        EXPECT_TRUE(unselect);
+    // The factors each pass computed with: (pass, wing scale, aileron scale).
+    const struct {
+        int pass;
+        float wing, aileron;
+    } passes[] = {{0, 1.10f, 1}, {1, 0.90f, 1}, {2, 1, 1}, {6, 1, 2.5f}, {7, 1, 0}, {11, 1, 1}, {12, 1, 1}};
+    for (const auto& p : passes)
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            const float scale = model.boxes[i].componentCode == component::Aileron ? p.aileron : p.wing;
+            EXPECT_EQ(refresh.factors[static_cast<std::size_t>(p.pass)][i],
+                      common::toSingle(static_cast<double>(scale) * start[i]))
+                << "pass " << p.pass << " box " << i;
+        }
+
+    EXPECT_EQ(alfa(), start);
+    const real_2d_array finalWkk = model.wkk;
+    ASSERT_TRUE(buildWkkFromFactors(model));
+    for (ae_int_t i = 0; i < n; ++i)
+        for (ae_int_t j = 0; j < n; ++j)
+            ASSERT_EQ(finalWkk[i][j], model.wkk[i][j]);
+    EXPECT_EQ(last.maxEntry, matrixExtremes(model.wkk).maxEntry);
+    EXPECT_EQ(ui.progressTotals.back(), 1300u);
+    EXPECT_EQ(ui.progressSteps, 1300u);
+
+    // Each file begins with the report of the pass that wrote it.
+    const struct {
+        const char* name;
+        int call;
+    } files[] = {{"run.dat_wing_1.10", 1}, {"run.dat_wing_0.90_WKK", 2}, {"run.dat_ail_2,5", 7},
+                 {"run.dat_ail_abc_WKK", 8}, {"run.dat", 13}, {"run.dat_WKK", 13}};
+    for (const auto& f : files)
+        EXPECT_TRUE(startsWith(read(folder / f.name), RecordingRefresh::reportOfCall(f.call))) << f.name;
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++count;
+    EXPECT_EQ(count, 10u);
+
+    // The unscaled files read back as the factors and wkk of the start.
+    expectMatrixFile(base, model.wkk, 1e-5);
+    AeroModelData other = reader();
+    ASSERT_TRUE(readDmiFactors(other, folder / "run.dat_WKK"));
+    for (ae_int_t i = 0; i < n; ++i)
+        EXPECT_NEAR(other.correctionFactors[i][0], start[static_cast<std::size_t>(i)], 5e-5);
+    // The wing's 0.90 file holds its scaled factors.
+    ASSERT_TRUE(readDmiFactors(other, folder / "run.dat_wing_0.90_WKK"));
+    EXPECT_NEAR(other.correctionFactors[0][0], 0.9 * start[0], 5e-5);
+    EXPECT_NEAR(other.correctionFactors[n - 1][0], start[static_cast<std::size_t>(n - 1)], 5e-5);
+}
+
+TEST_F(WkkCommandTest, ParametricFamilyStopsCleanly)
+{
+    const std::vector<double> start = alfa();
+    resizeZeroed(model.wkk, n, n);
+    model.wkk[0][0] = 42.0;
+    ParametricScales scales;
+    scales[0] = {true, "1.10", "0.90"};
+    RecordingRefresh refresh{{}, {}, &model};
+    MatrixExtremes last;
+
+    // A scale that leads out of the folder: refused before anything happens.
+    scales[2] = {true, "1.0", "../../x"};
+    EXPECT_FALSE(writeParametricFamily(model, folder / "run.dat", scales, refresh.callback(), last));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("\"../../x\""), std::string::npos) << ui.messages[0].text;
+    EXPECT_TRUE(refresh.unselect.empty());
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    // A file that cannot be written stops the family in its pass; the factors
+    // and wkk of the start are back.
+    scales[2].checked = false;
+    fs::create_directory(folder / "run.dat_wing_0.90");
+    EXPECT_FALSE(writeParametricFamily(model, folder / "run.dat", scales, refresh.callback(), last));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].text.find("run.dat_wing_0.90\" could not be written"), std::string::npos)
+        << ui.messages[1].text;
+    EXPECT_EQ(refresh.unselect.size(), 2u);
+    EXPECT_TRUE(fs::exists(folder / "run.dat_wing_1.10_WKK"));
+    EXPECT_FALSE(fs::exists(folder / "run.dat"));
+    EXPECT_EQ(alfa(), start);
+    EXPECT_EQ(model.wkk[0][0], 42.0);
+}
+
+// Each listed factor file becomes "<name>_WDOWNJJ": the report, then the
+// WDOWNJJ of the wkk of its factors. A file that cannot be read gets none.
+TEST_F(WkkCommandTest, ConversionWritesTheWdownjjOfEachFactorFile)
+{
+    const std::vector<double> start = alfa();
+    // Factors of four decimals, which the file holds exactly.
+    auto factorFile = [&](const std::string& name, double scale) {
+        for (ae_int_t i = 0; i < n; ++i)
+            model.correctionFactors[i][0] =
+                common::toSingle(std::round(1e4 * scale * start[static_cast<std::size_t>(i)]) / 1e4);
+        std::string text;
+        appendWkkDiagonalDmi(model, WkkComments::ComponentOnly, text);
+        write(name, text);
+        EXPECT_TRUE(buildWkkFromFactors(model));
+        return model.wkk;
+    };
+    const real_2d_array first = factorFile("a.dat", 1.0);
+    const real_2d_array second = factorFile("b.dat", 1.2);
+    write("bad.dat", "DMI          WKK       0       2       1       1               4       4\n");
+
+    RecordingRefresh refresh{{}, {}, &model};
+    EXPECT_FALSE(convertWkkFolder(model, folder, {"a.dat", "bad.dat", "b.dat"}, refresh.callback()));
+    ASSERT_EQ(ui.messages.size(), 1u);  // the reader's
+    EXPECT_NE(ui.messages[0].text.find("bad.dat"), std::string::npos) << ui.messages[0].text;
+    EXPECT_FALSE(fs::exists(folder / "bad.dat_WDOWNJJ"));
+    EXPECT_EQ(refresh.unselect, (std::vector<bool>{false, false}));
+
+    EXPECT_TRUE(startsWith(read(folder / "a.dat_WDOWNJJ"), RecordingRefresh::reportOfCall(1)));
+    EXPECT_TRUE(startsWith(read(folder / "b.dat_WDOWNJJ"), RecordingRefresh::reportOfCall(2)));
+    expectMatrixFile(folder / "a.dat_WDOWNJJ", first, 1e-5);
+    expectMatrixFile(folder / "b.dat_WDOWNJJ", second, 1e-5);
+    EXPECT_NEAR(model.correctionFactors[0][16], 1.2 * start[0], 1e-4);
+}
