@@ -352,7 +352,7 @@ void WkkPanel::correctAjj()
                                               : aero::AjjMethod::None;
     request.format = checked(1380)   ? aero::AjjFormat::Ascii
                      : checked(1381) ? aero::AjjFormat::Binary
-                                     : aero::AjjFormat::None;
+                                     : aero::AjjFormat::Unchosen;
     if (const auto* folder = qobject_cast<const QLineEdit*>(control(1023)))
         request.folder = toPath(folder->text());
     if (const auto* files = qobject_cast<const QListWidget*>(control(1350)))
@@ -407,11 +407,13 @@ void WkkPanel::bindToModel()
     context_.model.ui = &coreUi_;
 }
 
-// The other tabs bind the model to their own progress bars while they run.
+// The other tabs bind the model to their own progress bars while they run:
+// the command's binding is put back.
 aero::AdjustedCoefficients WkkPanel::refreshedCoefficients(bool unselectCompatible)
 {
+    common::CoreUi* const commandUi = context_.model.ui;
     refreshCoefficientTabs(context_.panels, unselectCompatible);
-    bindToModel();
+    context_.model.ui = commandUi;
     return coefficientReport(context_.panels, context_.ui, this).value_or(aero::AdjustedCoefficients{});
 }
 
