@@ -3,6 +3,7 @@
 // display, with every dialog answered from a script.
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QListWidget>
 #include <QtTest>
 
@@ -40,6 +41,19 @@ struct Program {
     ScriptedUiServices ui;
     gui::MainWindow window;
 };
+
+// The user's choice of `index` in a combo box, which its command reacts to.
+inline void choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// The text of the last message shown, or nothing.
+inline QString lastMessage(const Program& program)
+{
+    return program.ui.messages.empty() ? QString() : program.ui.messages.back().text;
+}
 
 inline QStringList itemTexts(const QListWidget* list)
 {

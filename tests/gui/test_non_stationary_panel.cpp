@@ -25,18 +25,13 @@
 using gui::tab::AeroModel;
 using gui::tab::NonStationary;
 using testing_support::PixelCensus;
+using testing_support::choose;
 using testing_support::Program;
 
 namespace {
 
 const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev");
 const QString unsteadySet = examples + QStringLiteral("/unsteady");
-
-void choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
 
 void saveScreenshot(QWidget* widget, const QImage& image, const char* name)
 {

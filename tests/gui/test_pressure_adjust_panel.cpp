@@ -26,6 +26,7 @@
 
 using gui::tab::AeroModel;
 using gui::tab::PressureAdjust;
+using testing_support::choose;
 using testing_support::Program;
 
 namespace {
@@ -33,17 +34,6 @@ namespace {
 const QString exampleModel =
     QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat");
 const QString referenceFolder = QStringLiteral(FIXTURES_DIR "/reference/");
-
-void choose(QComboBox* box, int index)
-{
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
-QString lastMessage(const Program& program)
-{
-    return program.ui.messages.empty() ? QString() : program.ui.messages.back().text;
-}
 
 }  // namespace
 

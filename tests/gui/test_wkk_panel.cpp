@@ -35,23 +35,14 @@ using gui::tab::HingeMoment;
 using gui::tab::NonStationary;
 using gui::tab::PressureAdjust;
 using gui::tab::Wkk;
+using testing_support::choose;
 using testing_support::itemTexts;
+using testing_support::lastMessage;
 using testing_support::Program;
 
 namespace {
 
 const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev");
-
-void choose(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-QString lastMessage(const Program& program)
-{
-    return program.ui.messages.empty() ? QString() : program.ui.messages.back().text;
-}
 
 // The file's lines; none when it cannot be read.
 QStringList fileLines(const QString& path)
