@@ -20,6 +20,7 @@
 #include "gui/compact_fields.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
+#include "views/typed_number.h"
 #include "views/ui_services.h"
 
 namespace gui {
@@ -320,9 +321,15 @@ void WkkPanel::writeParametricFamily()
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
     aero::ParametricScales scales;
-    for (std::size_t k = 0; k < scales.size(); ++k)
+    for (std::size_t k = 0; k < scales.size(); ++k) {
         scales[k] = {scaled_[k]->isChecked(), scales_[k][0]->text().toStdString(),
                      scales_[k][1]->text().toStdString()};
+        // A checked component is scaled by what was typed, never by a guess.
+        for (const QLineEdit* scale : scales_[k])
+            if (scales[k].checked &&
+                !typedRealOf(*scale, QString::fromUtf8(parametricRows[k].caption), context_.ui, this))
+                return;
+    }
     bindToModel();
     aero::MatrixExtremes extremes;
     const bool written = aero::writeParametricFamily(

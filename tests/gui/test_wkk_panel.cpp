@@ -99,6 +99,7 @@ private slots:
     void fitButtonsWriteTheirMatrices_data();
     void fitButtonsWriteTheirMatrices();
     void folderOfFactorFilesIsListedAndConverted();
+    void refusalsAreToldAndWriteNothing_data();
     void refusalsAreToldAndWriteNothing();
     void cancelledDialogsChangeNothing();
 
@@ -431,29 +432,40 @@ void WkkPanelTest::folderOfFactorFilesIsListedAndConverted()
     QVERIFY(!QFileInfo::exists(factors + QStringLiteral("/a.dat_WDOWNJJ")));
 }
 
-// A scale text that would leave the folder, and a report field that is not a
-// number: told, and no file written.
+void WkkPanelTest::refusalsAreToldAndWriteNothing_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("scale leaving the folder") << 1253 << "../x" << "" << "../x";
+    QTest::newRow("scale not a number") << 1253 << "1.1x" << "" << "1.1x";
+    QTest::newRow("report target, Force") << 1325 << "1.00" << "abc" << "abc";
+    QTest::newRow("report target, family") << 1253 << "1.00" << "abc" << "abc";
+}
+
+// A checked Rudder scale and a Global Adjust target that the report shows:
+// text that is not a number is told, and no file is written.
 void WkkPanelTest::refusalsAreToldAndWriteNothing()
 {
+    QFETCH(int, button);
+    QFETCH(QString, scale);
+    QFETCH(QString, target);
+    QFETCH(QString, refused);
     const QDir dir(folder.path());
     const QStringList before = dir.entryList(QDir::Files);
     control<QCheckBox>(1297)->setChecked(true);
-    control<QLineEdit>(1308)->setText(QStringLiteral("../x"));
+    control<QLineEdit>(1308)->setText(scale);
+    edit(GlobalAdjust, 1197)->setText(target);
     const auto restore = qScopeGuard([this] {
         control<QCheckBox>(1297)->setChecked(false);
         control<QLineEdit>(1308)->setText(QStringLiteral("1.00"));
         edit(GlobalAdjust, 1197)->clear();
     });
     program->ui.files.push_back(path(QStringLiteral("refused.dat")));
-    click(1253);
+    click(button);
     QCOMPARE(program->ui.messages.size(), std::size_t(1));
-    QVERIFY(lastMessage(*program).contains(QStringLiteral("../x")));
-
-    edit(GlobalAdjust, 1197)->setText(QStringLiteral("abc"));
-    program->ui.files.push_back(path(QStringLiteral("refused.dat")));
-    click(1325);
-    QCOMPARE(program->ui.messages.size(), std::size_t(2));
-    QVERIFY(lastMessage(*program).contains(QStringLiteral("abc")));
+    QVERIFY2(lastMessage(*program).contains(refused), qPrintable(lastMessage(*program)));
     QCOMPARE(dir.entryList(QDir::Files), before);
 }
 
