@@ -11,7 +11,6 @@
 
 #include "aero/strip_lists.h"
 #include "aero/strip_selection.h"
-#include "common/text_format.h"
 #include "gui/panel_controls.h"
 #include "gui/strip_list_view.h"
 #include "gui/tab_lists.h"
@@ -21,22 +20,6 @@
 #include "views/builders/view_draw_table.h"
 
 namespace gui {
-
-namespace {
-
-QLineEdit* readOnlyEdit(int id)
-{
-    auto* edit = named(new QLineEdit, id);
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QString countText(const char* format, std::size_t count)
-{
-    return QString::fromStdString(common::cformat(format, int(count)));
-}
-
-}  // namespace
 
 AeroStaticPanel::AeroStaticPanel(const PanelContext& context, QWidget* parent)
     : ControlPanel(tabTable[tab::AeroStatic].panelTemplate, tabTable[tab::AeroStatic].panelBorder, parent),
@@ -56,8 +39,8 @@ QWidget* AeroStaticPanel::createChoices()
     auto* curveRadio = named(new QRadioButton(QStringLiteral("Curve")), 1290);
     modelRadio_->setChecked(true);
     edge_ = named(new QCheckBox(QStringLiteral("Edge")), 1125);
-    modelBoxCount_ = readOnlyEdit(1036);
-    stripCount_ = readOnlyEdit(1041);
+    modelBoxCount_ = countField(1036);
+    stripCount_ = countField(1041);
     strip_ = named(new QComboBox, 1113);
     case_ = named(new QComboBox, 1242);
     case_->addItems(stripTabCaseNames());
@@ -109,9 +92,9 @@ void AeroStaticPanel::tabActivated()
     model.selectedStrip = 0;
     case_->setCurrentIndex(0);
     component_->setCurrentIndex(int(aero::component::Wing));
-    modelBoxCount_->setText(countText("%5i", model.boxes.size()));
+    modelBoxCount_->setText(stripTabCountText("%5i", model.boxes.size()));
     aero::countStrips(model);
-    stripCount_->setText(countText("%5i", model.stripCount));
+    stripCount_->setText(stripTabCountText("%5i", model.stripCount));
     aero::fillAeroStaticStripList(model);
     showStripRows(stripList_, model.aeroStaticStripListRows);
     refillStripCombo(strip_, model.stripCount);
@@ -127,7 +110,7 @@ void AeroStaticPanel::selectComponent(int index)
     aero::AeroModelData& model = context_.model;
     aero::chooseStripComponent(model, aero::ComponentCode(index));
     case_->setCurrentIndex(int(model.selectedCase));
-    stripCount_->setText(countText("%8i", model.stripCount));
+    stripCount_->setText(stripTabCountText("%8i", model.stripCount));
     refillStripCombo(strip_, model.stripCount);
     showStrip();
 }

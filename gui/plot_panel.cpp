@@ -1,5 +1,7 @@
 #include "gui/plot_panel.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,8 +20,6 @@
 #include "aero/strip_lists.h"
 #include "aero/strip_selection.h"
 #include "gui/compact_fields.h"
-#include "gui/curve_panel.h"
-#include "gui/private_messages.h"
 #include "gui/strip_list_view.h"
 #include "gui/tab_lists.h"
 #include "gui/tabs.h"
@@ -37,16 +37,9 @@ namespace gui {
 
 namespace {
 
-QLineEdit* readOnlyEdit(int id)
-{
-    auto* edit = named(new QLineEdit, id);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 QString countText(std::size_t count)
 {
-    return QString::fromStdString(common::cformat("%8i", int(count)));
+    return stripTabCountText("%8i", count);
 }
 
 // Two radio buttons that exclude each other inside their captioned group.
@@ -111,9 +104,9 @@ PlotPanel::~PlotPanel()
 
 QWidget* PlotPanel::createCounts()
 {
-    modelBoxCount_ = readOnlyEdit(1036);
-    componentBoxCount_ = readOnlyEdit(1040);
-    stripCount_ = readOnlyEdit(1041);
+    modelBoxCount_ = countField(1036);
+    componentBoxCount_ = countField(1040);
+    stripCount_ = countField(1041);
     auto* panels = new QFormLayout;
     panels->addRow(QStringLiteral("Model"), modelBoxCount_);
     panels->addRow(QStringLiteral("Component"), componentBoxCount_);
@@ -272,7 +265,7 @@ void PlotPanel::multiplyByCorrection()
     showStripRows(stripList_, model.unsteadyStripListRows);
     aero::computeUnsteadySpanCurves(model);
     resetRotation();
-    redrawCurves();
+    redrawUnsteadyCurves(*this);
 }
 
 // --- Selections and display -------------------------------------------------------------------
@@ -312,17 +305,9 @@ void PlotPanel::selectCase(int index)
 
 void PlotPanel::showCurves(bool curves)
 {
-    CurvePanel* panel = curvePanel();
-    if (!panel)
-        return;
-    if (curves) {
+    if (curves)
         aero::computeUnsteadySpanCurves(context_.model);
-        setUpUnsteadyCurvePanel(*panel, context_);
-    }
-    if (QWidget* shownView = view())
-        shownView->setVisible(!curves);
-    panel->setVisible(curves);
-    redrawCurves();
+    showUnsteadyCurves(*this, tab::Plot, context_, curves);
 }
 
 // --- Helpers ------------------------------------------------------------------------------------------
@@ -338,7 +323,7 @@ void PlotPanel::showStrip()
     const auto pivot = aero::showSelectedStrip(model, aero::StripRows::Unsteady);
     showStripRows(stripList_, model.unsteadyStripListRows);
     movePivot(context_.glView, pivot);
-    redrawCurves();
+    redrawUnsteadyCurves(*this);
     emit viewsChanged();
 }
 
@@ -352,26 +337,6 @@ void PlotPanel::resetRotation()
     context_.glView.rotY = 0.0f;
     context_.glView.rotX = 0.0f;
     emit viewsChanged();
-}
-
-// The curve panel and the view share the tab area with the panel.
-CurvePanel* PlotPanel::curvePanel()
-{
-    return parentWidget()->findChild<CurvePanel*>(QStringLiteral("dialog128"), Qt::FindDirectChildrenOnly);
-}
-
-QWidget* PlotPanel::view()
-{
-    return parentWidget()->findChild<QWidget*>(QStringLiteral("view%1").arg(tabTable[tab::Plot].viewTemplate),
-                                               Qt::FindDirectChildrenOnly);
-}
-
-// A hidden panel draws when it is shown.
-void PlotPanel::redrawCurves()
-{
-    CurvePanel* curves = curvePanel();
-    if (curves && curves->isVisible())
-        postPrivateMessage(curves, PrivateMessage::RedrawCurves);
 }
 
 }  // namespace gui

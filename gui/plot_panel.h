@@ -18,8 +18,6 @@ class QTreeWidget;
 
 namespace gui {
 
-class CurvePanel;
-
 class PlotPanel : public ControlPanel {
     Q_OBJECT
 public:
@@ -47,9 +45,6 @@ private:
     void showStrip();
     void showStripCount();
     void resetRotation();
-    CurvePanel* curvePanel();
-    QWidget* view();
-    void redrawCurves();
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;

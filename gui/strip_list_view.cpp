@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "common/text_format.h"
@@ -42,11 +43,23 @@ void showStripRows(QTreeWidget* list, const common::ListRows& rows)
     }
 }
 
+QLineEdit* countField(int id)
+{
+    auto* edit = named(new QLineEdit, id);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+QString stripTabCountText(const char* format, std::size_t count)
+{
+    return QString::fromStdString(common::cformat(format, int(count)));
+}
+
 void refillStripCombo(QComboBox* combo, std::uint32_t stripCount)
 {
     combo->clear();
     for (std::uint32_t s = 1; s <= stripCount; ++s)
-        combo->addItem(QString::fromStdString(common::cformat("%3i", int(s))));
+        combo->addItem(stripTabCountText("%3i", s));
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <optional>
 
+#include <QString>
+
 #include "common/core_ui.h"
 
 class QComboBox;
+class QLineEdit;
 class QTreeWidget;
 
 namespace views {
@@ -22,6 +25,12 @@ QTreeWidget* createStripListView(int id);
 
 // The model's rows of the strip into `list`, every cell centred.
 void showStripRows(QTreeWidget* list, const common::ListRows& rows);
+
+// A read-only edit of a box or strip count.
+QLineEdit* countField(int id);
+
+// `count` in the C format `format`, such as "%8i".
+QString stripTabCountText(const char* format, std::size_t count);
 
 // "%3i" of 1 .. stripCount, the first selected.
 void refillStripCombo(QComboBox* combo, std::uint32_t stripCount);
