@@ -224,7 +224,7 @@ void PlotPanel::readAjj()
     resetRotation();
 }
 
-// "Ok" opens whether or not a file was picked: the path may be typed.
+// "Ok" is enabled whether or not a file was picked: the path may be typed.
 void PlotPanel::chooseAdjustFile()
 {
     const QString path =
