@@ -36,7 +36,7 @@ std::vector<std::size_t> orderById(const AeroModelData& model)
 
 }  // namespace
 
-void computeSelectionCentroid(AeroModelData& model, CentroidOf which)
+bool computeSelectionCentroid(AeroModelData& model, CentroidOf which)
 {
     AreaMoments sums;
     if (which == CentroidOf::Component) {
@@ -56,8 +56,9 @@ void computeSelectionCentroid(AeroModelData& model, CentroidOf which)
         }
     }
     if (sums.area == 0.0)
-        return;
+        return false;
     model.selectionCentroid = {sums.x / sums.area, sums.y / sums.area, sums.z / sums.area};
+    return true;
 }
 
 }  // namespace aero

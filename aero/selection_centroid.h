@@ -12,7 +12,8 @@ enum class CentroidOf {
 };
 
 // Writes selectionCentroid. A set without area (empty, or ids that match no
-// box) keeps the previous centroid.
-void computeSelectionCentroid(AeroModelData& model, CentroidOf which);
+// box) keeps the previous centroid and gives false, so that a view keeps its
+// pivot rather than taking one that belongs to another selection.
+bool computeSelectionCentroid(AeroModelData& model, CentroidOf which);
 
 }  // namespace aero

@@ -5,12 +5,14 @@
 #include <QVBoxLayout>
 
 #include "gui/aero_model_panel.h"
+#include "gui/aero_static_panel.h"
 #include "gui/cfd_panel.h"
 #include "gui/curve_panel.h"
 #include "gui/data_bank_panel.h"
 #include "gui/global_adjust_panel.h"
 #include "gui/hinge_moment_panel.h"
 #include "gui/non_stationary_panel.h"
+#include "gui/plot_panel.h"
 #include "gui/pressure_adjust_panel.h"
 #include "gui/private_messages.h"
 #include "gui/view_control_group.h"
@@ -35,7 +37,6 @@ std::optional<ViewControlSet> viewControlsOf(int tab)
     case tab::PressureAdjust: return ViewControlSet::PressureAdjust;
     case tab::DataBank: return ViewControlSet::DataBank;
     case tab::NonStationary: return ViewControlSet::NonStationary;
-    case tab::Plot: return ViewControlSet::Plot;
     default: return std::nullopt;
     }
 }
@@ -59,6 +60,10 @@ ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* pa
         return new DataBankPanel(context, parent);
     if (tabIndex == tab::NonStationary)
         return new NonStationaryPanel(context, parent);
+    if (tabIndex == tab::Plot)
+        return new PlotPanel(context, parent);
+    if (tabIndex == tab::AeroStatic)
+        return new AeroStaticPanel(context, parent);
     auto* panel = new ControlPanel(info.panelTemplate, info.panelBorder, parent);
     if (const auto set = viewControlsOf(tabIndex)) {
         auto* layout = new QVBoxLayout(panel);

@@ -444,7 +444,7 @@ void NonStationaryPanel::tabActivated()
     for (QLineEdit* edit : scaleEdits_)
         edit->setText(QStringLiteral("1.000"));
     modeScale_->setText(QStringLiteral("1.0"));
-    if (CurvePanel* curves = curvePanel())
+    if (CurvePanel* curves = unsteadyCurvePanelBeside(*this))
         setUpUnsteadyCurvePanel(*curves, context_);
     emit viewsChanged();
 }
@@ -524,7 +524,7 @@ void NonStationaryPanel::showStrip()
     context_.glView.pivotX = float(model.selectionCentroid[0]);
     context_.glView.pivotY = float(model.selectionCentroid[1]);
     context_.glView.pivotZ = float(model.selectionCentroid[2]);
-    redrawCurves();
+    redrawUnsteadyCurves(*this);
     emit viewsChanged();
 }
 
@@ -562,16 +562,7 @@ void NonStationaryPanel::mirrorShownDownwash(double sign)
 
 void NonStationaryPanel::showCurves(bool curves)
 {
-    CurvePanel* panel = curvePanel();
-    if (!panel)
-        return;
-    if (QWidget* shownView = view())
-        shownView->setVisible(!curves);
-    panel->setVisible(curves);
-    if (curves) {
-        setUpUnsteadyCurvePanel(*panel, context_);
-        redrawCurves();
-    }
+    showUnsteadyCurves(*this, tab::NonStationary, context_, curves);
 }
 
 void NonStationaryPanel::listClicked()
@@ -723,7 +714,7 @@ void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit
     bindToModel();
     aero::editCorrectedUnsteadyCp(context_.model, applied, rowIds);
     refreshStripList();
-    redrawCurves();
+    redrawUnsteadyCurves(*this);
 }
 
 // --- The trim tree ------------------------------------------------------------------------------
@@ -811,26 +802,6 @@ void NonStationaryPanel::bindToModel()
 aero::DisplayToggles& NonStationaryPanel::toggles()
 {
     return context_.toggles;
-}
-
-// The tab's own view and curve panel, which share the tab area with the panel.
-CurvePanel* NonStationaryPanel::curvePanel()
-{
-    return parentWidget()->findChild<CurvePanel*>(QStringLiteral("dialog128"), Qt::FindDirectChildrenOnly);
-}
-
-QWidget* NonStationaryPanel::view()
-{
-    return parentWidget()->findChild<QWidget*>(
-        QStringLiteral("view%1").arg(tabTable[tab::NonStationary].viewTemplate), Qt::FindDirectChildrenOnly);
-}
-
-// A hidden panel draws when it is shown.
-void NonStationaryPanel::redrawCurves()
-{
-    CurvePanel* curves = curvePanel();
-    if (curves && curves->isVisible())
-        postPrivateMessage(curves, PrivateMessage::RedrawCurves);
 }
 
 void NonStationaryPanel::showStripCount()

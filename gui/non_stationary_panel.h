@@ -28,8 +28,6 @@ struct DisplayToggles;
 
 namespace gui {
 
-class CurvePanel;
-
 class NonStationaryPanel : public ControlPanel {
     Q_OBJECT
 public:
@@ -77,9 +75,6 @@ private:
     // Helpers.
     void bindToModel();
     aero::DisplayToggles& toggles();
-    CurvePanel* curvePanel();
-    QWidget* view();
-    void redrawCurves();
     void showStripCount();
     void refillStripCombo();
     void refreshStripList();

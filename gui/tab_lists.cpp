@@ -7,7 +7,14 @@ namespace gui {
 
 namespace {
 constexpr int trimCaseCount = 14;
-}
+
+const char* const stripTabCases[] = {
+    "PITCH",           "YAW",          "ROLL",          "AILERON SYM",      "AILERON ASY",
+    "ELEVATOR SYM",    "ELEVATOR ASY", "RUDDER",        "PLUNG Z",          "PLUNG Y",
+    "AILERON TAB SYM", "AILERON TAB ASY", "ELEVATOR TAB SYM", "ELEVATOR TAB ASY", "RUDDER TAB",
+    "MODE SHAPE",
+};
+}  // namespace
 
 QStringList componentNames()
 {
@@ -22,6 +29,21 @@ QStringList trimNames()
     QStringList names;
     for (int column = 0; column < trimCaseCount; ++column)
         names << QString::fromUtf8(aero::caseColumnNames[std::size_t(column)]);
+    return names;
+}
+
+QStringList stripTabComponentNames()
+{
+    QStringList names = componentNames();
+    names.last() = QStringLiteral("T-TAIL");
+    return names;
+}
+
+QStringList stripTabCaseNames()
+{
+    QStringList names;
+    for (const char* name : stripTabCases)
+        names << QString::fromUtf8(name);
     return names;
 }
 

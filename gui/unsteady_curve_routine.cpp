@@ -7,6 +7,7 @@
 #include "aero/unsteady_dcp_export.h"
 #include "gui/curve_panel.h"
 #include "gui/private_messages.h"
+#include "gui/tabs.h"
 #include "views/builders/unsteady_curves.h"
 #include "views/plot_curve.h"
 #include "views/ui_services.h"
@@ -112,6 +113,32 @@ void setUpUnsteadyCurvePanel(CurvePanel& panel, const PanelContext& context)
                 drawFrames(plot, aero::unsteadyCurveFrames(context.model, r.choice));
         }
     });
+}
+
+CurvePanel* unsteadyCurvePanelBeside(const QWidget& panel)
+{
+    return panel.parentWidget()->findChild<CurvePanel*>(QStringLiteral("dialog128"), Qt::FindDirectChildrenOnly);
+}
+
+void showUnsteadyCurves(const QWidget& panel, int tab, const PanelContext& context, bool curves)
+{
+    CurvePanel* curvePanel = unsteadyCurvePanelBeside(panel);
+    if (!curvePanel)
+        return;
+    if (curves)
+        setUpUnsteadyCurvePanel(*curvePanel, context);
+    const QString viewName = QStringLiteral("view%1").arg(tabTable[std::size_t(tab)].viewTemplate);
+    if (auto* view = panel.parentWidget()->findChild<QWidget*>(viewName, Qt::FindDirectChildrenOnly))
+        view->setVisible(!curves);
+    curvePanel->setVisible(curves);
+    redrawUnsteadyCurves(panel);
+}
+
+void redrawUnsteadyCurves(const QWidget& panel)
+{
+    CurvePanel* curvePanel = unsteadyCurvePanelBeside(panel);
+    if (curvePanel && curvePanel->isVisible())
+        postPrivateMessage(curvePanel, PrivateMessage::RedrawCurves);
 }
 
 }  // namespace gui

@@ -12,4 +12,14 @@ class CurvePanel;
 
 void setUpUnsteadyCurvePanel(CurvePanel& panel, const PanelContext& context);
 
+// The unsteady curve panel of the tab area that holds `panel`, or nullptr.
+CurvePanel* unsteadyCurvePanelBeside(const QWidget& panel);
+
+// The unsteady curve panel, set up, in place of the view of `tab`, whose
+// control panel is `panel`; or the view again.
+void showUnsteadyCurves(const QWidget& panel, int tab, const PanelContext& context, bool curves);
+
+// The curve panel beside `panel` draws again; a hidden one draws when shown.
+void redrawUnsteadyCurves(const QWidget& panel);
+
 }  // namespace gui

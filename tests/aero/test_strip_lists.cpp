@@ -78,7 +78,7 @@ TEST(SelectionCentroid, AreaWeightedOverTheListedBoxes)
     model.boxes[1].area = 3.0;
     // Box 0 centre (0.5, -1.5), box 1 (1.5, -1.5) with area 3, listed twice.
     model.selectedBoxIds = {1010001, 1010002, 1010002, 42};
-    computeSelectionCentroid(model, CentroidOf::Selection);
+    EXPECT_TRUE(computeSelectionCentroid(model, CentroidOf::Selection));
     EXPECT_DOUBLE_EQ(model.selectionCentroid[0], (0.5 + 6 * 1.5) / 7);
     EXPECT_DOUBLE_EQ(model.selectionCentroid[1], -1.5);
 
@@ -88,10 +88,10 @@ TEST(SelectionCentroid, AreaWeightedOverTheListedBoxes)
     EXPECT_DOUBLE_EQ(model.selectionCentroid[0], 1.0);
     EXPECT_DOUBLE_EQ(model.selectionCentroid[1], 0.0);
 
-    // Nothing to weigh: the previous centroid stays.
+    // Nothing to weigh: the previous centroid stays, and the caller is told.
     for (const std::vector<std::int32_t>& ids : {std::vector<std::int32_t>{}, std::vector<std::int32_t>{7}}) {
         model.selectedBoxIds = ids;
-        computeSelectionCentroid(model, CentroidOf::Selection);
+        EXPECT_FALSE(computeSelectionCentroid(model, CentroidOf::Selection));
         EXPECT_DOUBLE_EQ(model.selectionCentroid[0], 1.0);
     }
 }

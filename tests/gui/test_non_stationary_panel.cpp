@@ -24,28 +24,15 @@
 
 using gui::tab::AeroModel;
 using gui::tab::NonStationary;
-using testing_support::PixelCensus;
 using testing_support::choose;
+using testing_support::PixelCensus;
 using testing_support::Program;
+using testing_support::saveScreenshot;
 
 namespace {
 
 const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev");
 const QString unsteadySet = examples + QStringLiteral("/unsteady");
-
-void saveScreenshot(QWidget* widget, const QImage& image, const char* name)
-{
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QImage shot = widget->window()->grab().toImage();
-    // The GL view's pixels come from its framebuffer.
-    if (!image.isNull()) {
-        QPainter painter(&shot);
-        painter.drawImage(widget->mapTo(widget->window(), QPoint(0, 0)), image);
-    }
-    shot.save(folder + QLatin1Char('/') + QLatin1String(name));
-}
 
 }  // namespace
 

@@ -1,0 +1,24 @@
+#pragma once
+// The AJJ of one reduced frequency corrected by a matrix read from a DMI file
+// (complexFactors), and the unsteady pressures of the named cases formed anew
+// with the corrected AJJ.
+
+namespace aero {
+
+struct AeroModelData;
+
+enum class CorrectionSide {
+    Premultiply,  // complexFactors x ajj
+    Posmultiply,  // ajj x complexFactors
+};
+
+// Replaces ajj by its product with complexFactors, then makes the unsteady
+// matrices one block of the 15 named cases at `reducedFrequency` (modeCount 0,
+// frequencyCount 1, currentFrequency and selectedModeOffset 0) and fills it
+// from the new ajj. Each call multiplies the ajj it finds, so a second call
+// applies the correction twice. Leaves selectedComponent at the wing.
+// False, told to the user with nothing changed, when ajj or complexFactors is
+// not boxes x boxes or the cases cannot be formed.
+bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double reducedFrequency);
+
+}  // namespace aero

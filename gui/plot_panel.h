@@ -1,0 +1,71 @@
+#pragma once
+// The "Plot" tab's control panel: an AJJ read from an OUTPUT4 file, multiplied
+// from either side by a correction matrix read from a DMI file, and the
+// unsteady pressures of the named cases formed with the product at the typed
+// reduced frequency; the boxes of one strip of a component in the list, the
+// view or the unsteady curve panel. It keeps no state of its own besides its
+// controls.
+
+#include "gui/control_panel.h"
+#include "views/panel_core_ui.h"
+
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace gui {
+
+class PlotPanel : public ControlPanel {
+    Q_OBJECT
+public:
+    PlotPanel(const PanelContext& context, QWidget* parent = nullptr);
+    ~PlotPanel() override;
+
+protected:
+    void tabActivated() override;
+
+private:
+    QWidget* createCounts();
+    QWidget* createChoices();
+    QWidget* createInputs();
+
+    void chooseAjjFile();
+    void readAjj();
+    void chooseAdjustFile();
+    void multiplyByCorrection();
+    void selectStrip(int index);
+    void selectComponent(int index);
+    void selectCase(int index);
+    void showCurves(bool curves);
+
+    void bindToModel();
+    void showStrip();
+    void showStripCount();
+    void resetRotation();
+
+    const PanelContext& context_;
+    QProgressBar* progressBar_ = nullptr;
+    PanelCoreUi coreUi_;
+    QTreeWidget* stripList_ = nullptr;
+    QLineEdit* modelBoxCount_ = nullptr;
+    QLineEdit* componentBoxCount_ = nullptr;
+    QLineEdit* stripCount_ = nullptr;
+    QComboBox* strip_ = nullptr;
+    QComboBox* case_ = nullptr;
+    QComboBox* component_ = nullptr;
+    QLineEdit* ajjPath_ = nullptr;
+    QRadioButton* ascii_ = nullptr;
+    QRadioButton* binary_ = nullptr;
+    QLineEdit* reducedFrequency_ = nullptr;
+    QLineEdit* adjustPath_ = nullptr;
+    QPushButton* multiply_ = nullptr;
+    QRadioButton* premultiply_ = nullptr;
+    QRadioButton* posmultiply_ = nullptr;
+    QRadioButton* modelRadio_ = nullptr;
+    QRadioButton* curveRadio_ = nullptr;
+};
+
+}  // namespace gui

@@ -1,0 +1,148 @@
+// The AeroStatic tab driven through its controls on the example aircraft:
+// activation, the rows of a strip against the core's, the component and strip
+// choices with the pivot of the view, and the box edges.
+//
+// With SCREENSHOT_DIR set, the test saves the tab there.
+
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "aero/strip_lists.h"
+#include "tests/gui/example_aircraft.h"
+
+using gui::tab::AeroModel;
+using gui::tab::AeroStatic;
+using testing_support::choose;
+using testing_support::Program;
+
+namespace {
+
+QStringList listTexts(const QTreeWidget* list)
+{
+    QStringList texts;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        for (int c = 0; c < 6; ++c)
+            texts << list->topLevelItem(r)->text(c);
+    return texts;
+}
+
+// The rows that the core lists for `strip` of `component` in a copy of the model.
+QStringList coreRows(const aero::AeroModelData& model, aero::ComponentCode component, std::uint32_t strip)
+{
+    aero::AeroModelData copy = model;
+    copy.selectedComponent = component;
+    copy.selectedStrip = strip;
+    aero::fillAeroStaticStripList(copy);
+    QStringList texts;
+    for (const std::vector<std::string>& row : copy.aeroStaticStripListRows)
+        for (const std::string& cell : row)
+            texts << QString::fromStdString(cell);
+    return texts;
+}
+
+}  // namespace
+
+class AeroStaticPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { program.reset(); }
+
+    void activationListsTheWingsFirstStrip();
+    void choicesListAndCentreTheStrip();
+
+private:
+    template <class Widget = QWidget>
+    Widget* control(int id) { return program->control<Widget>(AeroStatic, id); }
+    void showTab(int tab);
+
+    std::unique_ptr<Program> program;
+};
+
+void AeroStaticPanelTest::init()
+{
+    program = std::make_unique<Program>();
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    showTab(AeroStatic);
+}
+
+void AeroStaticPanelTest::showTab(int tab)
+{
+    program->window.tabBar()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+}
+
+void AeroStaticPanelTest::activationListsTheWingsFirstStrip()
+{
+    aero::AeroModelData& model = program->model;
+    QCOMPARE(control<QLineEdit>(1036)->text(), QStringLiteral("  400"));
+    QCOMPARE(control<QLineEdit>(1041)->text(), QString::asprintf("%5u", model.stripCount));
+    QCOMPARE(control<QComboBox>(1113)->count(), int(model.stripCount));
+    QCOMPARE(control<QComboBox>(1006)->currentText(), QStringLiteral("WING"));
+    QCOMPARE(control<QComboBox>(1242)->currentText(), QStringLiteral("PITCH"));
+    const QStringList rows = listTexts(control<QTreeWidget>(1102));
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(rows, coreRows(model, aero::component::Wing, 0));
+
+    // The edges follow the check box; every visit turns them on again.
+    control<QCheckBox>(1125)->click();
+    QVERIFY(!program->window.displayToggles().showBoxEdges);
+    control<QRadioButton>(1290)->click();
+    choose(control<QComboBox>(1006), 2);
+    showTab(AeroModel);
+    showTab(AeroStatic);
+    QVERIFY(program->window.displayToggles().showBoxEdges);
+    QVERIFY(control<QCheckBox>(1125)->isChecked());
+    QVERIFY(control<QRadioButton>(1289)->isChecked());
+    QCOMPARE(control<QComboBox>(1006)->currentIndex(), 1);
+}
+
+void AeroStaticPanelTest::choicesListAndCentreTheStrip()
+{
+    aero::AeroModelData& model = program->model;
+    auto* list = control<QTreeWidget>(1102);
+    // A control surface preselects its case column; a component without boxes
+    // lists nothing on its one strip and leaves the pivot where it was.
+    const struct {
+        int component;
+        int caseIndex;
+        int strip;
+    } choices[] = {{10, 2, 1}, {3, 1, 2}, {4, 0, 0}};
+    for (const auto& c : choices) {
+        program->glView.pivotX = 123.0f;
+        choose(control<QComboBox>(1006), c.component);
+        QCOMPARE(control<QComboBox>(1242)->currentIndex(), c.caseIndex);
+        QCOMPARE(control<QLineEdit>(1041)->text(), QString::asprintf("%8u", model.stripCount));
+        QCOMPARE(control<QComboBox>(1113)->count(), int(model.stripCount));
+        choose(control<QComboBox>(1113), c.strip);
+        const QStringList expected = coreRows(model, aero::ComponentCode(c.component), std::uint32_t(c.strip));
+        QCOMPARE(listTexts(list), expected);
+        if (expected.isEmpty()) {
+            QCOMPARE(control<QComboBox>(1113)->itemText(0), QStringLiteral("  1"));
+            QCOMPARE(program->glView.pivotX, 123.0f);
+        } else {
+            QCOMPARE(program->glView.pivotX, float(model.selectionCentroid[0]));
+        }
+    }
+
+    choose(control<QComboBox>(1006), 1);
+    choose(control<QComboBox>(1113), 4);
+    QCOMPARE(listTexts(list), coreRows(model, aero::component::Wing, 4));
+    program->glView.rotX = -55.0f;
+    program->glView.rotY = 25.0f;
+    program->window.refreshViews();
+    QCoreApplication::processEvents();
+    auto* view = program->window.view(AeroStatic);
+    const QImage frame = view->grabFramebuffer();
+    QVERIFY(testing_support::PixelCensus(frame).white > 0);
+    testing_support::saveScreenshot(view, frame, "aero_static.png");
+}
+
+QTEST_MAIN(AeroStaticPanelTest)
+#include "test_aero_static_panel.moc"

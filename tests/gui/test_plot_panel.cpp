@@ -1,0 +1,310 @@
+// The Plot tab driven through its controls on the example aircraft: the AJJ
+// of its unsteady set, a correction matrix written as a WDOWNJJ DMI file, the
+// two products against a direct one, the refusals, the component and strip
+// choices and the swap of the view and the curve panel.
+//
+// With SCREENSHOT_DIR set, the test saves the tab there.
+
+#include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "aero/unsteady_case_columns.h"
+#include "gui/curve_panel.h"
+#include "model/dmi_cards.h"
+#include "model/matrix_shape.h"
+#include "tests/gui/example_aircraft.h"
+
+using gui::tab::NonStationary;
+using gui::tab::Plot;
+using testing_support::choose;
+using testing_support::Program;
+
+namespace {
+
+const QString ajjFile = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/unsteady/AJJ/ajj_k0100.op4");
+
+// 0.5 on the diagonal, -0.25 above it and 0.125 three rows below: every entry
+// exact in the DMI card's 8-character fields.
+alglib::real_2d_array correctionMatrix(alglib::ae_int_t n)
+{
+    alglib::real_2d_array f;
+    f.setlength(n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            f[i][j] = i == j ? 0.5 : j == i + 1 ? -0.25 : i == j + 3 ? 0.125 : 0.0;
+    return f;
+}
+
+// a b, b or a real (the correction), summed over b's non-zero entries.
+alglib::complex_2d_array directProduct(const alglib::complex_2d_array& a, const alglib::real_2d_array& f, bool pre)
+{
+    const alglib::ae_int_t n = a.rows();
+    alglib::complex_2d_array c;
+    aero::resizeZeroed(c, n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t k = 0; k < n; ++k)
+            for (alglib::ae_int_t j = 0; j < n; ++j) {
+                if (pre && f[i][k] != 0.0)
+                    c[i][j] += f[i][k] * a[k][j];
+                else if (!pre && f[k][j] != 0.0)
+                    c[i][j] += a[i][k] * f[k][j];
+            }
+    return c;
+}
+
+double largestDifference(const alglib::complex_2d_array& a, const alglib::complex_2d_array& b)
+{
+    if (a.rows() != b.rows() || a.cols() != b.cols())
+        return 1e300;
+    double largest = 0.0;
+    for (alglib::ae_int_t i = 0; i < a.rows(); ++i)
+        for (alglib::ae_int_t j = 0; j < a.cols(); ++j)
+            largest = std::max(largest, alglib::abscomplex(a[i][j] - b[i][j]));
+    return largest;
+}
+
+QStringList rowTexts(const QTreeWidget* list)
+{
+    QStringList texts;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        for (int c = 0; c < list->columnCount(); ++c)
+            texts << list->topLevelItem(r)->text(c);
+    return texts;
+}
+
+QStringList rowTexts(const common::ListRows& rows)
+{
+    QStringList texts;
+    for (const std::vector<std::string>& row : rows) {
+        for (const std::string& cell : row)
+            texts << QString::fromStdString(cell);
+        for (std::size_t c = row.size(); c < 9; ++c)
+            texts << QString();
+    }
+    return texts;
+}
+
+}  // namespace
+
+class PlotPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { program.reset(); }
+
+    void activationKeepsTheUnsteadyLayout();
+    void productsEqualTheDirectProduct();
+    void refusedProductsChangeNothing();
+    void componentsStripsAndCurves();
+
+private:
+    template <class Widget = QWidget>
+    Widget* control(int id) { return program->control<Widget>(Plot, id); }
+    void click(int id) { program->click(Plot, id); }
+    void showTab(int tab);
+    void readAjj();
+    void pickCorrection();
+    void multiply(int sideId, const QString& kr);
+
+    std::unique_ptr<Program> program;
+    QTemporaryDir folder;
+    QString dmiFile;
+};
+
+void PlotPanelTest::init()
+{
+    program = std::make_unique<Program>();
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    const auto n = alglib::ae_int_t(program->model.boxes.size());
+    std::string cards;
+    aero::appendDmiWdownjj(correctionMatrix(n), cards);
+    dmiFile = folder.filePath(QStringLiteral("wdownjj.dat"));
+    QFile file(dmiFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cards.data(), qint64(cards.size()));
+    file.close();
+    showTab(Plot);
+}
+
+void PlotPanelTest::showTab(int tab)
+{
+    program->window.tabBar()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+}
+
+void PlotPanelTest::readAjj()
+{
+    program->ui.files.push_back(ajjFile);
+    click(1106);
+    control<QRadioButton>(1380)->click();
+    click(1107);
+}
+
+void PlotPanelTest::pickCorrection()
+{
+    program->ui.files.push_back(dmiFile);
+    click(1108);
+}
+
+void PlotPanelTest::multiply(int sideId, const QString& kr)
+{
+    control<QRadioButton>(sideId)->click();
+    control<QLineEdit>(1128)->setText(kr);
+    click(1103);
+}
+
+void PlotPanelTest::activationKeepsTheUnsteadyLayout()
+{
+    aero::AeroModelData& model = program->model;
+    QCOMPARE(control<QLineEdit>(1036)->text(), QStringLiteral("     400"));
+    QCOMPARE(control<QLineEdit>(1041)->text(), QString::asprintf("%8u", model.stripCount));
+    QCOMPARE(control<QComboBox>(1113)->count(), int(model.stripCount));
+    QCOMPARE(control<QComboBox>(1006)->currentText(), QStringLiteral("WING"));
+    QCOMPARE(control<QComboBox>(1006)->itemText(16), QStringLiteral("T-TAIL"));
+    QCOMPARE(control<QComboBox>(1242)->itemText(15), QStringLiteral("MODE SHAPE"));
+    QCOMPARE(control<QLineEdit>(1128)->text(), QStringLiteral("0.00"));
+    QVERIFY(!control(1103)->isEnabled());
+    QVERIFY(!control(1006)->isEnabled());
+    for (int id : {1048, 1049, 1050, 1051, 1052, 1053, 1055})
+        QVERIFY(control(id));
+
+    // The Non Stationary tab's results of three modes stay addressable.
+    model.modeCount = 3;
+    showTab(NonStationary);
+    showTab(Plot);
+    QCOMPARE(model.modeCount, 3u);
+    QCOMPARE(model.currentFrequency, 0u);
+}
+
+void PlotPanelTest::productsEqualTheDirectProduct()
+{
+    aero::AeroModelData& model = program->model;
+    const alglib::real_2d_array f = correctionMatrix(alglib::ae_int_t(model.boxes.size()));
+    pickCorrection();
+    QVERIFY(control(1103)->isEnabled());
+    QCOMPARE(control<QLineEdit>(1104)->text(), dmiFile);
+
+    const struct {
+        int sideId;
+        bool pre;
+    } sides[] = {{1382, true}, {1383, false}};
+    for (const auto& side : sides) {
+        readAjj();
+        QCOMPARE(model.ajj.rows(), alglib::ae_int_t(400));
+        const alglib::complex_2d_array expected = directProduct(model.ajj, f, side.pre);
+        program->glView.rotX = 30.0f;
+        multiply(side.sideId, QStringLiteral("0,1"));
+        QCOMPARE(program->ui.messages.size(), std::size_t(0));
+        QVERIFY(largestDifference(model.ajj, expected) < 1e-12);
+        QCOMPARE(program->glView.rotX, 0.0f);
+    }
+
+    // The cases of the typed frequency: plunge's downwash is i 2 k / c nz.
+    QCOMPARE(model.unsteadyCp.cols(), alglib::ae_int_t(aero::unsteadycol::NamedCount));
+    QCOMPARE(model.modeCount, 0u);
+    const double g = 2.0 * 0.1 / model.referenceValues[aero::refvalue::ChordRef];
+    QCOMPARE(model.unsteadyDownwash[0][aero::unsteadycol::PlungeZ].y, g * model.boxes[0].normal[2]);
+    QVERIFY(control(1006)->isEnabled());
+    QVERIFY(control(1242)->isEnabled());
+    auto* list = control<QTreeWidget>(1102);
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(rowTexts(list), rowTexts(model.unsteadyStripListRows));
+}
+
+void PlotPanelTest::refusedProductsChangeNothing()
+{
+    aero::AeroModelData& model = program->model;
+    pickCorrection();
+    const struct {
+        bool readAjjFirst;
+        QString kr;
+        QString message;
+    } cases[] = {
+        {false, QStringLiteral("0.1"),
+         QStringLiteral("The AJJ holds 0 x 0 entries and the correction matrix 400 x 400, but the model has 400 "
+                        "boxes: both must be 400 x 400. Nothing was multiplied.")},
+        {true, QStringLiteral("0.1x"), QStringLiteral("\"Kr\" holds \"0.1x\", which is not a number.")},
+    };
+    for (const auto& c : cases) {
+        if (c.readAjjFirst)
+            readAjj();
+        program->ui.messages.clear();
+        const alglib::complex_2d_array ajj = model.ajj;
+        multiply(1382, c.kr);
+        QCOMPARE(program->ui.messages.size(), std::size_t(1));
+        QCOMPARE(program->ui.messages[0].text, c.message);
+        QCOMPARE(largestDifference(model.ajj, ajj), 0.0);
+    }
+}
+
+void PlotPanelTest::componentsStripsAndCurves()
+{
+    aero::AeroModelData& model = program->model;
+    readAjj();
+    pickCorrection();
+    multiply(1383, QStringLiteral("0.3"));
+    QVERIFY(program->ui.messages.empty());
+
+    // Each component preselects its case column; one without boxes has a
+    // single strip with nothing to list, and the view keeps its pivot.
+    const struct {
+        int component;
+        int caseIndex;
+    } choices[] = {{10, 2}, {3, 1}, {4, 0}};
+    auto* list = control<QTreeWidget>(1102);
+    for (const auto& c : choices) {
+        program->glView.pivotX = 123.0f;
+        choose(control<QComboBox>(1006), c.component);
+        QCOMPARE(control<QComboBox>(1242)->currentIndex(), c.caseIndex);
+        std::size_t boxes = 0;
+        for (const aero::AeroBox& box : model.boxes)
+            boxes += box.componentCode == aero::ComponentCode(c.component) ? 1 : 0;
+        QCOMPARE(control<QLineEdit>(1040)->text(), QString::asprintf("%8zu", boxes));
+        QCOMPARE(control<QLineEdit>(1041)->text(), QString::asprintf("%8u", model.stripCount));
+        QCOMPARE(control<QComboBox>(1113)->count(), int(model.stripCount));
+        QCOMPARE(list->topLevelItemCount(), int(model.unsteadyStripListRows.size()));
+        if (boxes == 0) {
+            QCOMPARE(control<QComboBox>(1113)->itemText(0), QStringLiteral("  1"));
+            QCOMPARE(list->topLevelItemCount(), 0);
+            QCOMPARE(program->glView.pivotX, 123.0f);
+        } else {
+            QVERIFY(list->topLevelItemCount() > 0);
+            QCOMPARE(program->glView.pivotX, float(model.selectionCentroid[0]));
+        }
+    }
+
+    // A wing strip, listed and centred on; then the curves in place of the view.
+    choose(control<QComboBox>(1006), 1);
+    choose(control<QComboBox>(1113), 4);
+    QCOMPARE(model.selectedStrip, 4u);
+    QCOMPARE(rowTexts(list), rowTexts(model.unsteadyStripListRows));
+    QCOMPARE(program->glView.pivotY, float(model.selectionCentroid[1]));
+    program->glView.rotX = -55.0f;
+    program->glView.rotY = 25.0f;
+    program->window.refreshViews();
+    QCoreApplication::processEvents();
+    auto* view = program->window.view(Plot);
+    const QImage frame = view->grabFramebuffer();
+    QVERIFY(testing_support::PixelCensus(frame).white > 0);
+    testing_support::saveScreenshot(view, frame, "plot.png");
+
+    click(1290);
+    gui::CurvePanel* curves = program->window.unsteadyCurvePanel();
+    QVERIFY(curves->isVisible());
+    QVERIFY(!view->isVisible());
+    QVERIFY(!model.unsteadySpanClReal.empty());
+    click(1289);
+    QVERIFY(view->isVisible());
+    QVERIFY(!curves->isVisible());
+}
+
+QTEST_MAIN(PlotPanelTest)
+#include "test_plot_panel.moc"
