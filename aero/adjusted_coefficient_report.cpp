@@ -21,7 +21,7 @@ void row(std::string& out, const std::string& label, const CoefficientRow& value
 }
 
 void hingeRows(std::string& out, const char* surface, const char* automatism,
-               const HingeMomentRows& rows)
+               const HingeReportRows& rows)
 {
     const std::string name = std::string("$  ") + surface;
     row(out, name + "B1", rows.b1, 0.0f);

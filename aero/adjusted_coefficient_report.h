@@ -18,7 +18,7 @@ struct CoefficientRow {
 
 // B1, B2, B3 and the automatism of one control surface, with the text of its
 // automatism percentage as typed.
-struct HingeMomentRows {
+struct HingeReportRows {
     float b1 = 0.0f;
     float b2 = 0.0f;
     float b3 = 0.0f;
@@ -38,9 +38,9 @@ struct AdjustedCoefficients {
     float cyTotal = 0.0f;
     float cnTotal = 0.0f;
     CoefficientRow cyVtail;
-    HingeMomentRows aileron;
-    HingeMomentRows elevator;
-    HingeMomentRows rudder;
+    HingeReportRows aileron;
+    HingeReportRows elevator;
+    HingeReportRows rudder;
 };
 
 // The whole block, lines ending in a newline. Each row is its label and the
