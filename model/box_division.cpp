@@ -177,7 +177,10 @@ AppliedDivision applyDivision(AeroModelData& model, std::int32_t caeroId,
     model.editedAefactId = editedId;
     model.selectedCaero = caeroId;
     highlightCaeroBoxes(model);
-    return AppliedDivision{true, !listIds.empty()};
+    const auto boxCount = std::count_if(model.boxes.begin(), model.boxes.end(), [caeroId](const AeroBox& box) {
+        return box.caeroId == static_cast<std::uint32_t>(caeroId);
+    });
+    return AppliedDivision{true, !listIds.empty(), static_cast<std::uint64_t>(boxCount)};
 }
 
 }  // namespace aero

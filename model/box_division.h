@@ -35,6 +35,7 @@ std::string divisionProblem(const std::vector<float>& fractions);
 struct AppliedDivision {
     bool applied = false;
     bool fractionsWritten = false;  // into an AEFACT list, as opposed to a count only
+    std::uint64_t boxCount = 0;     // boxes the panel makes now
 };
 
 // Gives CAERO1 `caeroId` the division of `direction`: a card divided by count

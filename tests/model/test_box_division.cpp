@@ -199,6 +199,7 @@ TEST_F(BoxDivision, ApplyingAListRebuildsTheModelAsReadingItWould)
         applyDivision(model, 3010001, DivisionDirection::Span, 7, {0.0f, 0.5f, 0.75f, 1.0f});
     ASSERT_TRUE(applied.applied) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_TRUE(applied.fractionsWritten);
+    EXPECT_EQ(applied.boxCount, 3u);
     EXPECT_EQ(model.editedAefactId, 7);
     EXPECT_EQ(model.selectedCaero, 3010001);
 
@@ -281,6 +282,7 @@ TEST_F(BoxDivision, ACountGoesIntoTheCardAndTheListOnlyIntoItsOwnAefact)
         applyDivision(model, 1100001, DivisionDirection::Span, 5, {0.7f});
     ASSERT_TRUE(applied.applied);
     EXPECT_FALSE(applied.fractionsWritten);
+    EXPECT_EQ(applied.boxCount, 10u);
     EXPECT_EQ(model.caero1Cards[1].nspan, 5);
     EXPECT_EQ(model.caero1Cards[1].nchord, 2);
     EXPECT_EQ(model.aefactCards[0].values, lists[0].values);
