@@ -65,6 +65,12 @@ QString countText(std::size_t count)
     return QString::fromStdString(common::cformat("%8i", int(count)));
 }
 
+// The boxes of one CAERO1 panel, as "Number of box" shows them.
+QString caeroBoxCountText(std::uint64_t count)
+{
+    return QString::fromStdString(common::cformat("%5i", int(count)));
+}
+
 QLineEdit* readOnlyEdit(int id, const QString& placeholder = QString())
 {
     auto* edit = named(new QLineEdit, id);
@@ -594,7 +600,6 @@ void AeroModelPanel::selectCase(int column)
         context_.model.selectedCase = std::uint32_t(column);
 }
 
-
 void AeroModelPanel::addBoxes()
 {
     aero::AeroModelData& model = context_.model;
@@ -679,7 +684,7 @@ void AeroModelPanel::selectCaero(int index)
     const aero::CaeroDivision division = aero::selectCaeroDivision(
         context_.model, common::leadingInt(caero_->itemText(index).toStdString()),
         divisionDirection());
-    caeroBoxCount_->setText(QString::fromStdString(common::cformat("%5i", int(division.boxCount))));
+    caeroBoxCount_->setText(caeroBoxCountText(division.boxCount));
     showFractions(division.fractions);
     showDivisionCount(division.divisions);
     emit viewsChanged();
@@ -724,7 +729,7 @@ void AeroModelPanel::applyDivision()
         return;
     if (applied.fractionsWritten)
         showDivisionCount(fractions_->count() - 1);
-    caeroBoxCount_->setText(QString::fromStdString(common::cformat("%5i", int(applied.boxCount))));
+    caeroBoxCount_->setText(caeroBoxCountText(applied.boxCount));
     fillAllBoxList();
     fillComponentBoxList();
     emit viewsChanged();
