@@ -32,6 +32,8 @@
 #include "gui/view_control_group.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
+#include "model/box_checks.h"
+#include "model/division_list.h"
 #include "model/components.h"
 #include "model/dmi_cards.h"
 #include "model/mode_spline.h"
@@ -63,6 +65,12 @@ QString countText(std::size_t count)
     return QString::fromStdString(common::cformat("%8i", int(count)));
 }
 
+// The boxes of one CAERO1 panel, as "Number of box" shows them.
+QString caeroBoxCountText(std::uint64_t count)
+{
+    return QString::fromStdString(common::cformat("%5i", int(count)));
+}
+
 QLineEdit* readOnlyEdit(int id, const QString& placeholder = QString())
 {
     auto* edit = named(new QLineEdit, id);
@@ -80,12 +88,17 @@ AeroModelPanel::AeroModelPanel(const PanelContext& context, QWidget* parent)
       progressBar_(named(new QProgressBar(this), 1114)),
       coreUi_(context.ui, this, progressBar_)
 {
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    setFont(small);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
     layout->addWidget(createFileGroup());
     layout->addWidget(createAicGroup());
     layout->addWidget(createComponentGroup(), 1);
+    layout->addWidget(createBoxCheckGroup());
+    layout->addWidget(createDivisionGroup(), 1);
     layout->addWidget(createReferenceStatusList());
     progressBar_->setTextVisible(false);
     layout->addWidget(progressBar_);
@@ -125,17 +138,17 @@ QWidget* AeroModelPanel::createFileGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Data Files"));
     auto* grid = new QGridLayout(group);
-    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->setVerticalSpacing(1);
     int row = 0;
     const auto addRow = [&](const QString& label, QLineEdit* edit, QPushButton* choose,
                             QPushButton* ok) {
         choose->setMaximumWidth(36);
         ok->setMaximumWidth(48);
-        grid->addWidget(new QLabel(label), row++, 0, 1, 3);
-        grid->addWidget(edit, row, 0);
-        grid->addWidget(choose, row, 1);
-        grid->addWidget(ok, row++, 2);
+        grid->addWidget(new QLabel(label), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(choose, row, 2);
+        grid->addWidget(ok, row++, 3);
     };
 
     modelPath_ = readOnlyEdit(1002, QStringLiteral("Aerodynamic Model"));
@@ -181,15 +194,17 @@ QWidget* AeroModelPanel::createAicGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("AIC"));
     auto* grid = new QGridLayout(group);
-    grid->setColumnStretch(1, 1);
+    grid->setVerticalSpacing(2);
     aicPath_ = readOnlyEdit(1023, QStringLiteral("Read AIC - Nastran (.op4)"));
     auto* chooseAic = button(1041, QStringLiteral("..."));
     readAicButton_ = button(1055, QStringLiteral("OK"), false);
     chooseAic->setMaximumWidth(36);
     readAicButton_->setMaximumWidth(48);
-    grid->addWidget(aicPath_, 0, 0, 1, 2);
-    grid->addWidget(chooseAic, 0, 2);
-    grid->addWidget(readAicButton_, 0, 3);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(aicPath_, 1);
+    fileRow->addWidget(chooseAic);
+    fileRow->addWidget(readAicButton_);
+    grid->addLayout(fileRow, 0, 0, 1, 5);
 
     asciiAic_ = named(new QRadioButton(QStringLiteral("ASC II")), 1377);
     binaryAic_ = named(new QRadioButton(QStringLiteral("Binary")), 1378);
@@ -202,9 +217,9 @@ QWidget* AeroModelPanel::createAicGroup()
     // Read whole when used: a validator would refuse a decimal comma as it is typed.
     mach_ = named(new QLineEdit(QStringLiteral("0.50")), 1267);
     generateAicButton_ = button(1029, QStringLiteral("AIC - Generate"), false);
-    grid->addWidget(new QLabel(QStringLiteral("Mach to generate AIC")), 2, 0);
-    grid->addWidget(mach_, 2, 1);
-    grid->addWidget(generateAicButton_, 2, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Mach to generate AIC")), 1, 2);
+    grid->addWidget(mach_, 1, 3);
+    grid->addWidget(generateAicButton_, 1, 4);
 
     connect(chooseAic, &QPushButton::clicked, this, &AeroModelPanel::chooseAicFile);
     connect(readAicButton_, &QPushButton::clicked, this, &AeroModelPanel::readAic);
@@ -241,25 +256,22 @@ QWidget* AeroModelPanel::createComponentGroup()
     component_->setEnabled(false);
     trim_ = named(new QComboBox, 1242);
     trim_->setEnabled(false);
-    caero_ = named(new QComboBox, 1030);
-    caero_->setEnabled(false);
     totalBoxes_ = readOnlyEdit(1036);
     componentBoxCount_ = readOnlyEdit(1040);
-    auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Component")), 0, 0);
-    fields->addWidget(component_, 0, 1, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("TRIM")), 1, 0);
-    fields->addWidget(trim_, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("CAERO")), 1, 2);
-    fields->addWidget(caero_, 1, 3);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(new QLabel(QStringLiteral("Component")));
+    choices->addWidget(component_, 3);
+    choices->addWidget(new QLabel(QStringLiteral("TRIM")));
+    choices->addWidget(trim_, 2);
     auto* counts = new QHBoxLayout;
     counts->addWidget(new QLabel(QStringLiteral("Total Panel - Model")));
     counts->addWidget(totalBoxes_);
     counts->addWidget(new QLabel(QStringLiteral("Panel - Component")));
     counts->addWidget(componentBoxCount_);
-    for (QLineEdit* count : {totalBoxes_, componentBoxCount_})
-        count->setMaximumWidth(64);
-    fields->addLayout(counts, 2, 0, 1, 4);
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(2);
+    fields->addLayout(choices);
+    fields->addLayout(counts);
     grid->addLayout(fields, 1, 0, 1, 3);
 
     connect(add, &QPushButton::clicked, this, &AeroModelPanel::addBoxes);
@@ -267,7 +279,116 @@ QWidget* AeroModelPanel::createComponentGroup()
     connect(clean, &QPushButton::clicked, this, &AeroModelPanel::cleanBoxes);
     connect(component_, &QComboBox::activated, this, &AeroModelPanel::selectComponent);
     connect(trim_, &QComboBox::activated, this, &AeroModelPanel::selectCase);
+    return group;
+}
+
+QWidget* AeroModelPanel::createBoxCheckGroup()
+{
+    auto* group = new QGroupBox;
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
+    minimumSpeed_ = named(new QLineEdit(QStringLiteral("400.0")), 1024);
+    maximumFrequency_ = named(new QLineEdit(QStringLiteral("30.0")), 1025);
+    recommendedChord_ = readOnlyEdit(1026);
+    aspectRatio_ = named(new QLineEdit(QStringLiteral("5.0")), 1035);
+    auto* verifyChord = button(1027, QStringLiteral("Verify [0.02 V/f]"));
+    auto* reset = button(1028, QStringLiteral("Reset"));
+    auto* verifyAspect = button(1031, QStringLiteral("Verify AR"));
+    grid->addWidget(new QLabel(QStringLiteral("Minimum Velocity [knots]")), 0, 0);
+    grid->addWidget(minimumSpeed_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Maximum Frequency [hz]")), 1, 0);
+    grid->addWidget(maximumFrequency_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Chord recommended [m]")), 2, 0);
+    grid->addWidget(recommendedChord_, 2, 1);
+    grid->addWidget(verifyChord, 2, 2);
+    grid->addWidget(reset, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Aspect Ratio")), 0, 2);
+    grid->addWidget(aspectRatio_, 0, 3);
+    grid->addWidget(verifyAspect, 1, 2, 1, 2);
+
+    connect(verifyChord, &QPushButton::clicked, this, &AeroModelPanel::checkChords);
+    connect(reset, &QPushButton::clicked, this, &AeroModelPanel::resetBoxColours);
+    connect(verifyAspect, &QPushButton::clicked, this, &AeroModelPanel::checkAspectRatios);
+    return group;
+}
+
+QWidget* AeroModelPanel::createDivisionGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("CAERO"));
+    auto* grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
+
+    caero_ = named(new QComboBox, 1030);
+    caero_->setEnabled(false);
+    caeroBoxCount_ = readOnlyEdit(1063);
+    caeroBoxCount_->setEnabled(false);
+    spanDirection_ = named(new QRadioButton(QStringLiteral("Span")), 1043);
+    chordDirection_ = named(new QRadioButton(QStringLiteral("Chord")), 1046);
+    for (QRadioButton* direction : {spanDirection_, chordDirection_})
+        direction->setEnabled(false);
+    chordDirection_->setChecked(true);
+    auto* directions = new QButtonGroup(group);
+    directions->addButton(spanDirection_);
+    directions->addButton(chordDirection_);
+    auto* directionRow = new QHBoxLayout;
+    directionRow->addWidget(new QLabel(QStringLiteral("Direction")));
+    directionRow->addWidget(spanDirection_);
+    directionRow->addWidget(chordDirection_);
+    directionRow->addStretch();
+
+    divisions_ = named(new QComboBox, 1034);
+    for (int n = 1; n <= 50; ++n)
+        divisions_->addItem(QString::fromStdString(common::cformat("%3i", n)));
+    divisions_->setCurrentIndex(14);
+    divisions_->setEnabled(false);
+    divisionParameter_ = named(new QLineEdit(QStringLiteral("0")), 1044);
+
+    grid->addWidget(caero_, 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Number of box")), 0, 1);
+    grid->addWidget(caeroBoxCount_, 0, 2);
+    grid->addLayout(directionRow, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Number of division")), 1, 0);
+    grid->addWidget(divisions_, 1, 1, 1, 2);
+    auto* parameterRow = new QHBoxLayout;
+    parameterRow->addWidget(new QLabel(QStringLiteral("Parameter division")));
+    parameterRow->addWidget(divisionParameter_);
+    grid->addLayout(parameterRow, 1, 3);
+
+    // The list holds the texts it shows; sorted texts of "%8.5f" are sorted
+    // numbers over the fractions a division may hold.
+    fractions_ = named(new QListWidget, 1037);
+    fractions_->setSortingEnabled(true);
+    fraction_ = named(new QLineEdit(QStringLiteral("0.00000")), 1032);
+    auto* add = button(1033, QStringLiteral("Add >>"));
+    auto* remove = button(1038, QStringLiteral("<< Remove"));
+    auto* clean = button(1039, QStringLiteral("Clean"));
+    auto* leadingEdge = button(1047, QStringLiteral("LE"));
+    auto* bothEdges = button(1045, QStringLiteral("LE / TE"));
+    auto* apply = button(1042, QStringLiteral("Apply"));
+    auto* exportList = button(1059, QStringLiteral("Export"));
+    auto* editing = new QGridLayout;
+    editing->setVerticalSpacing(2);
+    editing->addWidget(fraction_, 0, 0);
+    editing->addWidget(add, 1, 0);
+    editing->addWidget(remove, 2, 0);
+    editing->addWidget(clean, 3, 0);
+    editing->addWidget(leadingEdge, 0, 1);
+    editing->addWidget(bothEdges, 1, 1);
+    editing->addWidget(apply, 2, 1);
+    editing->addWidget(exportList, 3, 1);
+    grid->addWidget(fractions_, 2, 0);
+    grid->addLayout(editing, 2, 1, 1, 3);
+
     connect(caero_, &QComboBox::activated, this, &AeroModelPanel::selectCaero);
+    connect(add, &QPushButton::clicked, this, &AeroModelPanel::addFraction);
+    connect(remove, &QPushButton::clicked, this, &AeroModelPanel::removeFraction);
+    connect(clean, &QPushButton::clicked, fractions_, &QListWidget::clear);
+    connect(leadingEdge, &QPushButton::clicked, this,
+            [this] { generateFractions(aero::DivisionSpacing::LeadingEdge); });
+    connect(bothEdges, &QPushButton::clicked, this,
+            [this] { generateFractions(aero::DivisionSpacing::BothEdges); });
+    connect(apply, &QPushButton::clicked, this, &AeroModelPanel::applyDivision);
+    connect(exportList, &QPushButton::clicked, this, &AeroModelPanel::exportDivision);
     return group;
 }
 
@@ -288,7 +409,7 @@ QWidget* AeroModelPanel::createReferenceStatusList()
         for (int column = 0; column < 4; ++column)
             row->setTextAlignment(column, Qt::AlignCenter);
     }
-    referenceStatus_->setFixedHeight(76);
+    referenceStatus_->setFixedHeight(64);
     return referenceStatus_;
 }
 
@@ -299,6 +420,7 @@ void AeroModelPanel::chooseModelFile()
     chooseFileInto(modelPath_, readModelButton_, modelFilter);
     component_->setEnabled(true);
     trim_->setEnabled(true);
+    divisions_->setEnabled(true);
 }
 
 void AeroModelPanel::readModel()
@@ -312,8 +434,9 @@ void AeroModelPanel::readModel()
         return;
     aero::readGridPoints(model, toPath(path));
 
-    caero_->setEnabled(true);
-    generateAicButton_->setEnabled(true);
+    for (QWidget* control : std::initializer_list<QWidget*>{caero_, spanDirection_, chordDirection_,
+                                                            divisions_, generateAicButton_})
+        control->setEnabled(true);
     caero_->clear();
     std::set<int> caeroIds;
     for (const aero::Caero1Card& card : model.caero1Cards)
@@ -322,10 +445,7 @@ void AeroModelPanel::readModel()
         caero_->addItem(QString::fromStdString(common::cformat("%8i", id)));
     caero_->setCurrentIndex(-1);
 
-    allBoxes_->clear();
-    for (const aero::AeroBox& box : model.boxes)
-        allBoxes_->addItem(boxIdText(box.id));
-    totalBoxes_->setText(countText(std::size_t(allBoxes_->count())));
+    fillAllBoxList();
     resetRotation();
     enableOnPanel(tab::Cfd, {1092});
     enableOnPanel(tab::PressureAdjust, {1006, 1242});
@@ -480,15 +600,6 @@ void AeroModelPanel::selectCase(int column)
         context_.model.selectedCase = std::uint32_t(column);
 }
 
-void AeroModelPanel::selectCaero(int index)
-{
-    if (index < 0)
-        return;
-    context_.model.selectedCaero = common::leadingInt(caero_->itemText(index).toStdString());
-    aero::highlightCaeroBoxes(context_.model);
-    emit viewsChanged();
-}
-
 void AeroModelPanel::addBoxes()
 {
     aero::AeroModelData& model = context_.model;
@@ -525,6 +636,111 @@ void AeroModelPanel::cleanBoxes()
     componentBoxes_->clear();
     aero::buildBoxQuads(context_.model);
     emit viewsChanged();
+}
+
+// --- Box checks -----------------------------------------------------------------------
+
+void AeroModelPanel::checkChords()
+{
+    const std::optional<double> speed = typedRealOf(
+        *minimumSpeed_, QStringLiteral("Minimum Velocity [knots]"), context_.ui, this);
+    if (!speed)
+        return;
+    const std::optional<double> frequency = typedRealOf(
+        *maximumFrequency_, QStringLiteral("Maximum Frequency [hz]"), context_.ui, this);
+    if (!frequency)
+        return;
+    bindToModel();
+    const std::optional<float> chord =
+        aero::checkBoxChords(context_.model, float(*speed), float(*frequency));
+    if (!chord)
+        return;
+    recommendedChord_->setText(QString::fromStdString(common::cformat("%8.4f", double(*chord))));
+    emit viewsChanged();
+}
+
+void AeroModelPanel::resetBoxColours()
+{
+    aero::buildBoxQuads(context_.model);
+    emit viewsChanged();
+}
+
+void AeroModelPanel::checkAspectRatios()
+{
+    const std::optional<double> limit =
+        typedRealOf(*aspectRatio_, QStringLiteral("Aspect Ratio"), context_.ui, this);
+    if (!limit)
+        return;
+    aero::highlightHighAspectBoxes(context_.model, float(*limit));
+    emit viewsChanged();
+}
+
+// --- Division of a CAERO1 panel ---------------------------------------------------------
+
+void AeroModelPanel::selectCaero(int index)
+{
+    if (index < 0)
+        return;
+    const aero::CaeroDivision division = aero::selectCaeroDivision(
+        context_.model, common::leadingInt(caero_->itemText(index).toStdString()),
+        divisionDirection());
+    caeroBoxCount_->setText(caeroBoxCountText(division.boxCount));
+    showFractions(division.fractions);
+    showDivisionCount(division.divisions);
+    emit viewsChanged();
+}
+
+void AeroModelPanel::addFraction()
+{
+    const std::optional<double> value =
+        typedRealOf(*fraction_, QStringLiteral("Fraction"), context_.ui, this);
+    if (value)
+        fractions_->addItem(QString::fromStdString(aero::fractionText(float(*value))));
+}
+
+void AeroModelPanel::removeFraction()
+{
+    for (QListWidgetItem* item : fractions_->selectedItems())
+        delete item;
+}
+
+void AeroModelPanel::generateFractions(aero::DivisionSpacing spacing)
+{
+    const std::optional<double> parameter =
+        typedRealOf(*divisionParameter_, QStringLiteral("Parameter division"), context_.ui, this);
+    if (!parameter)
+        return;
+    const auto fractions =
+        aero::generateDivision(coreUi_, spacing, chosenDivisions(), float(*parameter));
+    if (fractions)
+        showFractions(*fractions);
+}
+
+void AeroModelPanel::applyDivision()
+{
+    aero::AeroModelData& model = context_.model;
+    const int eid = caero_->currentIndex() < 0
+                        ? 0
+                        : common::leadingInt(caero_->currentText().toStdString());
+    bindToModel();
+    const aero::AppliedDivision applied = aero::applyDivision(
+        model, eid, divisionDirection(), chosenDivisions(), listedFractions());
+    if (!applied.applied)
+        return;
+    if (applied.fractionsWritten)
+        showDivisionCount(fractions_->count() - 1);
+    caeroBoxCount_->setText(caeroBoxCountText(applied.boxCount));
+    fillAllBoxList();
+    fillComponentBoxList();
+    emit viewsChanged();
+}
+
+void AeroModelPanel::exportDivision()
+{
+    const QString path = context_.ui.saveFile(this, modelFilter, QStringLiteral("dat"));
+    if (path.isEmpty())
+        return;
+    aero::exportDivisionList(coreUi_, toPath(path), listedFractions());
 }
 
 // --- Helpers ------------------------------------------------------------------------------
@@ -595,6 +811,49 @@ void AeroModelPanel::showBoxCounts()
         inComponent += box.componentCode == model.selectedComponent ? 1 : 0;
     totalBoxes_->setText(countText(model.boxes.size()));
     componentBoxCount_->setText(countText(inComponent));
+}
+
+void AeroModelPanel::fillAllBoxList()
+{
+    allBoxes_->clear();
+    for (const aero::AeroBox& box : context_.model.boxes)
+        allBoxes_->addItem(boxIdText(box.id));
+    totalBoxes_->setText(countText(std::size_t(allBoxes_->count())));
+}
+
+aero::DivisionDirection AeroModelPanel::divisionDirection() const
+{
+    return spanDirection_->isChecked() ? aero::DivisionDirection::Span
+                                       : aero::DivisionDirection::Chord;
+}
+
+// 0 when none is chosen.
+int AeroModelPanel::chosenDivisions() const
+{
+    return divisions_->currentIndex() + 1;
+}
+
+// A count beyond the list's leaves none chosen.
+void AeroModelPanel::showDivisionCount(std::int32_t divisions)
+{
+    divisions_->setCurrentIndex(divisions >= 1 && divisions <= divisions_->count() ? divisions - 1
+                                                                                   : -1);
+}
+
+void AeroModelPanel::showFractions(const std::vector<float>& fractions)
+{
+    fractions_->clear();
+    for (float fraction : fractions)
+        fractions_->addItem(QString::fromStdString(aero::fractionText(fraction)));
+}
+
+// The list only ever holds texts it made itself.
+std::vector<float> AeroModelPanel::listedFractions() const
+{
+    std::vector<float> fractions;
+    for (int row = 0; row < fractions_->count(); ++row)
+        fractions.push_back(float(common::leadingReal(fractions_->item(row)->text().toStdString())));
+    return fractions;
 }
 
 void AeroModelPanel::setBoxComponent(const QString& itemText, std::uint32_t component)

@@ -1,7 +1,8 @@
 #pragma once
 // The "AeroModel" tab's control panel: reads the aerodynamic model file and
 // builds the box model, reads or generates the AIC, reads a DMI file of
-// correction factors, and assigns boxes to aircraft components by hand.
+// correction factors, assigns boxes to aircraft components by hand, edits the
+// division of a CAERO1 panel into boxes and checks the box sizes.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "gui/control_panel.h"
+#include "model/box_division.h"
+#include "model/division_spacing.h"
 #include "views/panel_core_ui.h"
 
 class QComboBox;
@@ -35,6 +38,8 @@ private:
     QWidget* createAicGroup();
     QWidget* createComponentGroup();
     QWidget* createReferenceStatusList();
+    QWidget* createBoxCheckGroup();
+    QWidget* createDivisionGroup();
 
     // Commands.
     void chooseModelFile();
@@ -62,6 +67,14 @@ private:
     void addBoxes();
     void removeBoxes();
     void cleanBoxes();
+    void checkChords();
+    void resetBoxColours();
+    void checkAspectRatios();
+    void addFraction();
+    void removeFraction();
+    void generateFractions(aero::DivisionSpacing spacing);
+    void applyDivision();
+    void exportDivision();
 
     // Helpers of the commands.
     void bindToModel();
@@ -76,6 +89,12 @@ private:
     void fillComponentBoxList();
     void showBoxCounts();
     void setBoxComponent(const QString& itemText, std::uint32_t component);
+    void fillAllBoxList();
+    aero::DivisionDirection divisionDirection() const;
+    int chosenDivisions() const;
+    void showDivisionCount(std::int32_t divisions);
+    void showFractions(const std::vector<float>& fractions);
+    std::vector<float> listedFractions() const;
 
     const PanelContext& context_;
     QLineEdit* modelPath_ = nullptr;
@@ -95,6 +114,17 @@ private:
     QComboBox* component_ = nullptr;
     QComboBox* trim_ = nullptr;
     QComboBox* caero_ = nullptr;
+    QLineEdit* minimumSpeed_ = nullptr;
+    QLineEdit* maximumFrequency_ = nullptr;
+    QLineEdit* recommendedChord_ = nullptr;
+    QLineEdit* aspectRatio_ = nullptr;
+    QLineEdit* caeroBoxCount_ = nullptr;
+    QComboBox* divisions_ = nullptr;
+    QLineEdit* divisionParameter_ = nullptr;
+    QRadioButton* spanDirection_ = nullptr;
+    QRadioButton* chordDirection_ = nullptr;
+    QListWidget* fractions_ = nullptr;
+    QLineEdit* fraction_ = nullptr;
     QLineEdit* totalBoxes_ = nullptr;
     QLineEdit* componentBoxCount_ = nullptr;
     QTreeWidget* referenceStatus_ = nullptr;

@@ -8,12 +8,10 @@
 
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
-#include "model/box_generation.h"
+#include "model/box_model_build.h"
 #include "model/card_text.h"
-#include "model/components.h"
 #include "model/matrix_shape.h"
 #include "model/model_file_keys.h"
-#include "views/builders/box_arrays.h"
 
 namespace aero {
 
@@ -26,7 +24,6 @@ constexpr std::uint64_t maxBoxes = 100000;
 // Ids of all SET1 cards of a file after their THRU ranges are expanded: bounded
 // over the file, since many short cards could each expand to the limit.
 constexpr std::int64_t maxSetIds = 10000000;
-constexpr alglib::ae_int_t caseColumns = 20;
 
 enum class CardKind { Cord2r, Spline1, Caero1, Aefact, Set1 };
 
@@ -302,8 +299,8 @@ std::uint64_t checkDivisions(const ModelFileContents& contents)
     return boxes;
 }
 
-// Everything the read derives, built in a model of its own.
-void buildBoxModel(AeroModelData& staged, ModelFileContents& contents)
+// The cards and keys of the file, in a model of its own.
+void stageContents(AeroModelData& staged, ModelFileContents& contents)
 {
     staged.caero1Cards = std::move(contents.caero1Cards);
     staged.aefactCards = std::move(contents.aefactCards);
@@ -313,66 +310,6 @@ void buildBoxModel(AeroModelData& staged, ModelFileContents& contents)
     staged.componentRanges = contents.keys.componentRanges;
     staged.referenceValues = contents.keys.referenceValues;
     staged.hingeCord2rIds = contents.keys.hingeCord2rIds;
-
-    generateBoxes(staged);
-    computeBoxPoints(staged);
-    computeBoxNormals(staged);
-    assignComponentCodes(staged);
-    mirrorBoxes(staged);
-    buildBoxQuads(staged);
-    buildBoxOutlines(staged);
-
-    const auto n = static_cast<alglib::ae_int_t>(staged.boxes.size());
-    for (alglib::real_2d_array* m :
-         {&staged.correctedCp, &staged.unitCp, &staged.unitDownwash, &staged.correctionFactors,
-          &staged.tunnelDcpLeadingEdge, &staged.tunnelDcpQuarterChord, &staged.tunnelDcpCentre,
-          &staged.tunnelDcpThreeQuarterChord, &staged.tunnelDcpTrailingEdge})
-        resizeZeroed(*m, n, caseColumns);
-    for (alglib::complex_2d_array* m : {&staged.correctedUnsteadyCp, &staged.unsteadyCp,
-                                        &staged.unsteadyTunnelCp, &staged.unsteadyDownwash,
-                                        &staged.complexFactors})
-        resizeZeroed(*m, n, caseColumns);
-    for (alglib::ae_int_t i = 0; i < n; ++i) {
-        std::fill_n(staged.correctionFactors[i], caseColumns, 1.0);
-        std::fill_n(staged.complexFactors[i], caseColumns, alglib::complex(1.0, 0.0));
-    }
-}
-
-// Exchanges the storage of two matrices without copying or allocating.
-template <class Matrix>
-void exchange(Matrix& a, Matrix& b)
-{
-    alglib_impl::ae_swap_matrices(a.c_ptr(), b.c_ptr());
-}
-
-// Nothing here allocates, so the model is never left half-replaced.
-void adoptBoxModel(AeroModelData& model, AeroModelData& staged)
-{
-    model.caero1Cards.swap(staged.caero1Cards);
-    model.aefactCards.swap(staged.aefactCards);
-    model.spline1Cards.swap(staged.spline1Cards);
-    model.set1Cards.swap(staged.set1Cards);
-    model.cord2rCards.swap(staged.cord2rCards);
-    model.componentRanges = staged.componentRanges;
-    model.referenceValues = staged.referenceValues;
-    model.hingeCord2rIds = staged.hingeCord2rIds;
-    model.boxes.swap(staged.boxes);
-    std::swap(model.boxQuadVertices, staged.boxQuadVertices);
-    std::swap(model.boxOutlineVertices, staged.boxOutlineVertices);
-    exchange(model.correctedCp, staged.correctedCp);
-    exchange(model.unitCp, staged.unitCp);
-    exchange(model.unitDownwash, staged.unitDownwash);
-    exchange(model.correctionFactors, staged.correctionFactors);
-    exchange(model.tunnelDcpLeadingEdge, staged.tunnelDcpLeadingEdge);
-    exchange(model.tunnelDcpQuarterChord, staged.tunnelDcpQuarterChord);
-    exchange(model.tunnelDcpCentre, staged.tunnelDcpCentre);
-    exchange(model.tunnelDcpThreeQuarterChord, staged.tunnelDcpThreeQuarterChord);
-    exchange(model.tunnelDcpTrailingEdge, staged.tunnelDcpTrailingEdge);
-    exchange(model.correctedUnsteadyCp, staged.correctedUnsteadyCp);
-    exchange(model.unsteadyCp, staged.unsteadyCp);
-    exchange(model.unsteadyTunnelCp, staged.unsteadyTunnelCp);
-    exchange(model.unsteadyDownwash, staged.unsteadyDownwash);
-    exchange(model.complexFactors, staged.complexFactors);
 }
 
 void reportFailure(const AeroModelData& model, const std::string& text)
@@ -427,7 +364,8 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     auto staged = std::make_unique<AeroModelData>();
     staged->selectedComponent = model.selectedComponent;
     const bool built = withMemoryCheck(*model.ui, "the box model", problemCaption, [&] {
-        buildBoxModel(*staged, contents);
+        stageContents(*staged, contents);
+        buildBoxModel(*staged);
         return true;
     });
     if (!built)

@@ -1,5 +1,6 @@
 // The AeroModel tab driven through its controls: reading the model file,
-// generating and reading the AIC, assigning boxes to components, and the
+// generating and reading the AIC, assigning boxes to components, editing and
+// applying the division of a CAERO1 panel, checking box sizes, and the
 // refusals that keep the model as it was.
 
 #include <filesystem>
@@ -71,6 +72,17 @@ private slots:
     void punchModesAreReadAndSplinedOntoTheBoxes();
     void referenceCurvesAreReadForTheSelectedSurface();
     void exampleFilesReadWithoutAWarning();
+    void generatedDivisionsAreListed_data();
+    void generatedDivisionsAreListed();
+    void selectingAPanelShowsItsDivision_data();
+    void selectingAPanelShowsItsDivision();
+    void boxChecksColourTheBoxesTheyPickOut();
+    void boxChecksRefuseWhatTheyCannotUse_data();
+    void boxChecksRefuseWhatTheyCannotUse();
+    void appliedDivisionGetsItsOwnAic();
+    void countDividedPanelTakesTheChosenCount();
+    void invalidListIsNotApplied();
+    void listIsEditedByHandAndExported();
 
 private:
     void readModel(const QString& path);
@@ -83,6 +95,14 @@ private:
         emit box->activated(index);
     }
 
+    // The example aircraft with CAERO1 `eid` chosen in the "Span" or "Chord" direction.
+    void selectExamplePanel(int eid, bool span);
+    QStringList fractionTexts() { return itemTexts(list(1037)); }
+    QString firstMessage() const
+    {
+        return program->ui.messages.empty() ? QString() : program->ui.messages[0].text;
+    }
+
     std::unique_ptr<Program> program;
 };
 
@@ -93,12 +113,29 @@ void AeroModelPanelTest::readModel(const QString& path)
     program->click(AeroModel, 1014);
 }
 
+void AeroModelPanelTest::selectExamplePanel(int eid, bool span)
+{
+    readModel(exampleModel);
+    program->control<QRadioButton>(AeroModel, span ? 1043 : 1046)->click();
+    choose(combo(1030), combo(1030)->findText(QString::asprintf("%8i", eid)));
+}
+
 void AeroModelPanelTest::startsWithOnlyTheChoosersUsable()
 {
-    for (int id : {1003, 1013, 1017, 1021, 1041, 1056, 1060, 1007, 1008, 1010, 1048})
+    for (int id : {1003, 1013, 1017, 1021, 1041, 1056, 1060, 1007, 1008, 1010, 1048, 1027, 1028,
+                   1031, 1033, 1038, 1039, 1047, 1045, 1042, 1059})
         QVERIFY2(program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
-    for (int id : {1014, 1018, 1019, 1022, 1055, 1029, 1057, 1061, 1006, 1242, 1030})
+    for (int id : {1014, 1018, 1019, 1022, 1055, 1029, 1057, 1061, 1006, 1242, 1030, 1034, 1043,
+                   1046, 1063})
         QVERIFY2(!program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
+    const std::pair<int, const char*> texts[] = {
+        {1024, "400.0"}, {1025, "30.0"}, {1035, "5.0"}, {1044, "0"}, {1032, "0.00000"}};
+    for (const auto& [id, text] : texts)
+        QCOMPARE(edit(id)->text(), QString::fromLatin1(text));
+    QCOMPARE(combo(1034)->count(), 50);
+    QCOMPARE(combo(1034)->itemText(0), QStringLiteral("  1"));
+    QCOMPARE(combo(1034)->currentText(), QStringLiteral(" 15"));
+    QVERIFY(program->control<QRadioButton>(AeroModel, 1046)->isChecked());
     QCOMPARE(combo(1006)->count(), 17);
     QCOMPARE(combo(1006)->itemText(0), QStringLiteral("ALL AIRCRAFT"));
     QCOMPARE(combo(1006)->itemText(16), QStringLiteral("WINGLET"));
@@ -145,7 +182,7 @@ void AeroModelPanelTest::readingTheModelFillsListsAndShowsTheBoxes()
     QCOMPARE(combo(1030)->count(), 2);
     QCOMPARE(combo(1030)->itemText(0), QStringLiteral(" 1100001"));
     QCOMPARE(combo(1030)->itemText(1), QStringLiteral(" 3010001"));
-    for (int id : {1029, 1030, 1006, 1242})
+    for (int id : {1029, 1030, 1006, 1242, 1034, 1043, 1046})
         QVERIFY2(program->control(AeroModel, id)->isEnabled(), qPrintable(QString::number(id)));
     QCOMPARE(program->glView.rotX, 0.0f);
     QCOMPARE(program->model.grids.size(), std::size_t(4));
@@ -475,6 +512,252 @@ void AeroModelPanelTest::exampleFilesReadWithoutAWarning()
         QCOMPARE(mode.size(), model.grids.size());
     // Every SPLINE1 got its weights.
     QCOMPARE(model.modeCornerMatrix.blocks().size(), model.spline1Cards.size());
+}
+
+void AeroModelPanelTest::generatedDivisionsAreListed_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("divisions");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList equal{" 0.00000", " 0.25000", " 0.50000", " 0.75000", " 1.00000"};
+    QTest::newRow("LE, p 0") << 1047 << 4 << "0" << equal;
+    QTest::newRow("LE / TE, p 0") << 1045 << 4 << "0" << equal;
+    QTest::newRow("LE, p 1") << 1047 << 4 << "1"
+                             << QStringList{" 0.00000", " 0.18750", " 0.41667", " 0.68750", " 1.00000"};
+    QTest::newRow("LE / TE, p 1 with a comma")
+        << 1045 << 4 << "1,0"
+        << QStringList{" 0.00000", " 0.21154", " 0.50000", " 0.78846", " 1.00000"};
+    QTest::newRow("LE, one division") << 1047 << 1 << "2" << QStringList{" 0.00000", " 1.00000"};
+}
+
+void AeroModelPanelTest::generatedDivisionsAreListed()
+{
+    QFETCH(int, button);
+    QFETCH(int, divisions);
+    QFETCH(QString, parameter);
+    readModel(exampleModel);
+    list(1037)->addItem(QStringLiteral(" 0.33000"));
+    combo(1034)->setCurrentIndex(divisions - 1);
+    edit(1044)->setText(parameter);
+    program->click(AeroModel, button);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(firstMessage()));
+    QTEST(fractionTexts(), "listed");
+}
+
+void AeroModelPanelTest::selectingAPanelShowsItsDivision_data()
+{
+    QTest::addColumn<int>("eid");
+    QTest::addColumn<bool>("span");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("divisions");
+    QTest::addColumn<QString>("boxes");
+    QTest::newRow("AEFACT, span") << 2200001 << true
+                                  << QStringList{" 0.00000", " 0.25000", " 0.75000", " 1.00000"}
+                                  << "  3" << "   18";
+    QTest::newRow("AEFACT panel, chord by count") << 2200001 << false << QStringList{} << "  6"
+                                                  << "   18";
+    QTest::newRow("counts, span") << 1200001 << true << QStringList{} << "  6" << "   48";
+    QTest::newRow("counts, chord") << 1200001 << false << QStringList{} << "  8" << "   48";
+}
+
+void AeroModelPanelTest::selectingAPanelShowsItsDivision()
+{
+    QFETCH(int, eid);
+    QFETCH(bool, span);
+    selectExamplePanel(eid, span);
+    QTEST(fractionTexts(), "listed");
+    QTEST(combo(1034)->currentText(), "divisions");
+    QTEST(edit(1063)->text(), "boxes");
+    const aero::AeroModelData& model = program->model;
+    QCOMPARE(model.selectedCaero, eid);
+    for (std::size_t b = 0; b < model.boxes.size(); ++b)
+        QCOMPARE(int(model.boxQuadVertices.vertices[4 * b].r),
+                 model.boxes[b].caeroId == std::uint32_t(eid) ? 255 : 0);
+    QVERIFY(PixelCensus(program->window.view(0)->grabFramebuffer()).translucentRed > 0);
+}
+
+// Chord along x from the leading- to the trailing-edge mid-point; span of the
+// leading edge in the y-z plane.
+void AeroModelPanelTest::boxChecksColourTheBoxesTheyPickOut()
+{
+    readModel(exampleModel);
+    const aero::AeroModelData& model = program->model;
+    const auto chord = [](const aero::AeroBox& box) {
+        return box.trailingEdgeMid[0] - box.leadingEdgeMid[0];
+    };
+    const auto redBoxes = [&] {
+        std::vector<bool> red;
+        for (std::size_t b = 0; b < model.boxes.size(); ++b)
+            red.push_back(model.boxQuadVertices.vertices[4 * b].r == 255);
+        return red;
+    };
+
+    program->click(AeroModel, 1027);
+    QCOMPARE(edit(1026)->text(), QStringLiteral("  0.1372"));
+    std::vector<bool> longBoxes;
+    for (const aero::AeroBox& box : model.boxes)
+        longBoxes.push_back(chord(box) > double(0.010288879f * 400.0f / 30.0f));
+    QCOMPARE(redBoxes(), longBoxes);
+    QVERIFY(std::count(longBoxes.begin(), longBoxes.end(), true) > 0);
+    QVERIFY(std::count(longBoxes.begin(), longBoxes.end(), false) > 0);
+
+    edit(1035)->setText(QStringLiteral("2,5"));
+    program->click(AeroModel, 1031);
+    std::vector<bool> slender;
+    for (const aero::AeroBox& box : model.boxes)
+        slender.push_back(std::hypot(box.corner1[1] - box.corner4[1], box.corner1[2] - box.corner4[2]) /
+                              chord(box) > 2.5);
+    QCOMPARE(redBoxes(), slender);
+
+    choose(combo(1006), 1);  // WING
+    program->click(AeroModel, 1027);
+    program->click(AeroModel, 1028);
+    std::vector<bool> wing;
+    for (const aero::AeroBox& box : model.boxes)
+        wing.push_back(box.componentCode == 1);
+    QCOMPARE(redBoxes(), wing);
+    QVERIFY(program->ui.messages.empty());
+}
+
+void AeroModelPanelTest::boxChecksRefuseWhatTheyCannotUse_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no velocity") << 1024 << "0" << 1027 << "above 0";
+    QTest::newRow("no frequency") << 1025 << "0.0" << 1027 << "above 0";
+    QTest::newRow("frequency not whole") << 1025 << "30 Hz" << 1027 << "\"Maximum Frequency [hz]\"";
+    QTest::newRow("velocity empty") << 1024 << "" << 1027 << "\"Minimum Velocity [knots]\"";
+    QTest::newRow("aspect ratio") << 1035 << "5.0.1" << 1031 << "\"Aspect Ratio\"";
+}
+
+void AeroModelPanelTest::boxChecksRefuseWhatTheyCannotUse()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, typed);
+    QFETCH(int, button);
+    QFETCH(QString, said);
+    readModel(exampleModel);
+    choose(combo(1006), 1);  // WING
+    const auto shown = program->model.boxQuadVertices.vertices;
+    this->edit(edit)->setText(typed);
+    program->click(AeroModel, button);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY2(firstMessage().contains(said), qPrintable(firstMessage()));
+    QCOMPARE(this->edit(1026)->text(), QString());
+    for (std::size_t v = 0; v < shown.size(); ++v)
+        QCOMPARE(program->model.boxQuadVertices.vertices[v].r, shown[v].r);
+}
+
+// A new spanwise list for the inboard horizontal tail, then an AIC of the new
+// boxes: every per-box array follows the new box count.
+void AeroModelPanelTest::appliedDivisionGetsItsOwnAic()
+{
+    selectExamplePanel(2200001, true);
+    const aero::AeroModelData& model = program->model;
+    const std::size_t before = model.boxes.size();
+    program->click(AeroModel, 1029);
+    QCOMPARE(std::size_t(model.aic.rows()), before);
+
+    combo(1034)->setCurrentIndex(4);  // 5 divisions
+    edit(1044)->setText(QStringLiteral("1"));
+    program->click(AeroModel, 1045);
+    program->click(AeroModel, 1042);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(firstMessage()));
+
+    const std::size_t boxes = before + 2 * 6;  // two more strips of six boxes
+    QCOMPARE(model.boxes.size(), boxes);
+    QCOMPARE(model.aefactCards[0].values.size(), std::size_t(6));
+    QCOMPARE(combo(1034)->currentText(), QStringLiteral("  5"));
+    QCOMPARE(edit(1063)->text(), QStringLiteral("   30"));
+    QCOMPARE(std::size_t(list(1004)->count()), boxes);
+    QCOMPARE(edit(1036)->text().trimmed(), QString::number(boxes));
+    QCOMPARE(model.aic.rows(), alglib::ae_int_t(0));
+    QCOMPARE(model.boxQuadVertices.count, 4 * boxes);
+    QCOMPARE(model.boxOutlineVertices.count, 8 * boxes);
+    for (const alglib::real_2d_array* m : {&model.unitCp, &model.correctedCp, &model.correctionFactors})
+        QCOMPARE(std::size_t(m->rows()), boxes);
+    for (std::size_t b = 0; b < boxes; ++b)
+        QCOMPARE(int(model.boxQuadVertices.vertices[4 * b].r),
+                 model.boxes[b].caeroId == 2200001u ? 255 : 0);
+
+    program->click(AeroModel, 1029);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(firstMessage()));
+    QCOMPARE(std::size_t(model.aic.rows()), boxes);
+    QCOMPARE(std::size_t(model.unitCp.rows()), boxes);
+    QCOMPARE(model.unitCp.cols(), alglib::ae_int_t(aero::caseColumnCount));
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR"))
+        program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/aero_model_division.png");
+}
+
+void AeroModelPanelTest::countDividedPanelTakesTheChosenCount()
+{
+    selectExamplePanel(1200001, false);
+    const std::size_t before = program->model.boxes.size();
+    choose(combo(1034), 3);  // 4 chordwise divisions instead of 8
+    program->click(AeroModel, 1042);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(firstMessage()));
+    QCOMPARE(program->model.caero1Cards[0].nchord, 4);
+    QCOMPARE(program->model.boxes.size(), before - 24);
+    QCOMPARE(edit(1063)->text(), QStringLiteral("   24"));
+    QCOMPARE(combo(1034)->currentText(), QStringLiteral("  4"));
+}
+
+void AeroModelPanelTest::invalidListIsNotApplied()
+{
+    selectExamplePanel(2200001, true);
+    const std::size_t before = program->model.boxes.size();
+    program->click(AeroModel, 1039);
+    for (const char* typed : {"0", "0,5", "0.5", "1"}) {
+        edit(1032)->setText(QString::fromLatin1(typed));
+        program->click(AeroModel, 1033);
+    }
+    QCOMPARE(fractionTexts(), QStringList({" 0.00000", " 0.50000", " 0.50000", " 1.00000"}));
+    program->click(AeroModel, 1042);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY2(firstMessage().contains(QStringLiteral("larger")), qPrintable(firstMessage()));
+    QCOMPARE(program->model.boxes.size(), before);
+    QCOMPARE(program->model.aefactCards[0].values.size(), std::size_t(4));
+
+    // A clustering that turns back, and a fraction that is no number, leave the list.
+    edit(1044)->setText(QStringLiteral("-1.5"));
+    program->click(AeroModel, 1047);
+    edit(1032)->setText(QStringLiteral("half"));
+    program->click(AeroModel, 1033);
+    QCOMPARE(int(program->ui.messages.size()), 3);
+    QVERIFY(program->ui.messages[2].text.contains(QStringLiteral("\"Fraction\"")));
+    QCOMPARE(fractionTexts(), QStringList({" 0.00000", " 0.50000", " 0.50000", " 1.00000"}));
+}
+
+void AeroModelPanelTest::listIsEditedByHandAndExported()
+{
+    QTemporaryDir folder;
+    selectExamplePanel(2200001, true);
+    list(1037)->item(1)->setSelected(true);  // 0.25
+    program->click(AeroModel, 1038);
+    edit(1032)->setText(QStringLiteral("0.6"));
+    program->click(AeroModel, 1033);
+    QCOMPARE(fractionTexts(), QStringList({" 0.00000", " 0.60000", " 0.75000", " 1.00000"}));
+
+    const QString path = folder.filePath(QStringLiteral("division.dat"));
+    const auto exported = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("none");
+    };
+    program->ui.files.push_back(path);
+    program->click(AeroModel, 1059);
+    QCOMPARE(exported(), QStringLiteral(" 0.00000\n 0.60000\n 0.75000\n 1.00000\n"));
+    QCOMPARE(program->ui.fileFilters.back(), QStringLiteral("Text Files (*.dat);;All Files (*)"));
+
+    program->click(AeroModel, 1039);
+    program->click(AeroModel, 1059);  // cancelled: the file stays
+    QCOMPARE(exported(), QStringLiteral(" 0.00000\n 0.60000\n 0.75000\n 1.00000\n"));
+    program->ui.files.push_back(path);
+    program->click(AeroModel, 1059);
+    QCOMPARE(exported(), QString());
+    QVERIFY(program->ui.messages.empty());
 }
 
 QTEST_MAIN(AeroModelPanelTest)

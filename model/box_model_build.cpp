@@ -1,0 +1,74 @@
+#include "model/box_model_build.h"
+
+#include <algorithm>
+
+#include "model/aero_model_data.h"
+#include "model/box_generation.h"
+#include "model/components.h"
+#include "model/matrix_shape.h"
+#include "views/builders/box_arrays.h"
+
+namespace aero {
+
+namespace {
+
+constexpr alglib::ae_int_t caseColumns = 20;
+
+}  // namespace
+
+void buildBoxModel(AeroModelData& staged)
+{
+    generateBoxes(staged);
+    computeBoxPoints(staged);
+    computeBoxNormals(staged);
+    assignComponentCodes(staged);
+    mirrorBoxes(staged);
+    buildBoxQuads(staged);
+    buildBoxOutlines(staged);
+
+    const auto n = static_cast<alglib::ae_int_t>(staged.boxes.size());
+    for (alglib::real_2d_array* m :
+         {&staged.correctedCp, &staged.unitCp, &staged.unitDownwash, &staged.correctionFactors,
+          &staged.tunnelDcpLeadingEdge, &staged.tunnelDcpQuarterChord, &staged.tunnelDcpCentre,
+          &staged.tunnelDcpThreeQuarterChord, &staged.tunnelDcpTrailingEdge})
+        resizeZeroed(*m, n, caseColumns);
+    for (alglib::complex_2d_array* m : {&staged.correctedUnsteadyCp, &staged.unsteadyCp,
+                                        &staged.unsteadyTunnelCp, &staged.unsteadyDownwash,
+                                        &staged.complexFactors})
+        resizeZeroed(*m, n, caseColumns);
+    for (alglib::ae_int_t i = 0; i < n; ++i) {
+        std::fill_n(staged.correctionFactors[i], caseColumns, 1.0);
+        std::fill_n(staged.complexFactors[i], caseColumns, alglib::complex(1.0, 0.0));
+    }
+}
+
+void adoptBoxModel(AeroModelData& model, AeroModelData& staged)
+{
+    model.caero1Cards.swap(staged.caero1Cards);
+    model.aefactCards.swap(staged.aefactCards);
+    model.spline1Cards.swap(staged.spline1Cards);
+    model.set1Cards.swap(staged.set1Cards);
+    model.cord2rCards.swap(staged.cord2rCards);
+    model.componentRanges = staged.componentRanges;
+    model.referenceValues = staged.referenceValues;
+    model.hingeCord2rIds = staged.hingeCord2rIds;
+    model.boxes.swap(staged.boxes);
+    std::swap(model.boxQuadVertices, staged.boxQuadVertices);
+    std::swap(model.boxOutlineVertices, staged.boxOutlineVertices);
+    exchangeStorage(model.correctedCp, staged.correctedCp);
+    exchangeStorage(model.unitCp, staged.unitCp);
+    exchangeStorage(model.unitDownwash, staged.unitDownwash);
+    exchangeStorage(model.correctionFactors, staged.correctionFactors);
+    exchangeStorage(model.tunnelDcpLeadingEdge, staged.tunnelDcpLeadingEdge);
+    exchangeStorage(model.tunnelDcpQuarterChord, staged.tunnelDcpQuarterChord);
+    exchangeStorage(model.tunnelDcpCentre, staged.tunnelDcpCentre);
+    exchangeStorage(model.tunnelDcpThreeQuarterChord, staged.tunnelDcpThreeQuarterChord);
+    exchangeStorage(model.tunnelDcpTrailingEdge, staged.tunnelDcpTrailingEdge);
+    exchangeStorage(model.correctedUnsteadyCp, staged.correctedUnsteadyCp);
+    exchangeStorage(model.unsteadyCp, staged.unsteadyCp);
+    exchangeStorage(model.unsteadyTunnelCp, staged.unsteadyTunnelCp);
+    exchangeStorage(model.unsteadyDownwash, staged.unsteadyDownwash);
+    exchangeStorage(model.complexFactors, staged.complexFactors);
+}
+
+}  // namespace aero
