@@ -1,8 +1,6 @@
 #include "gui/main_window.h"
 
-#include <QGroupBox>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 #include "gui/aero_model_panel.h"
 #include "gui/aero_static_panel.h"
@@ -15,7 +13,6 @@
 #include "gui/plot_panel.h"
 #include "gui/pressure_adjust_panel.h"
 #include "gui/private_messages.h"
-#include "gui/view_control_group.h"
 #include "gui/wkk_panel.h"
 #include "views/draw_steps.h"
 #include "views/gl_view.h"
@@ -30,47 +27,21 @@ constexpr QSize tabControlSize(1188, 868);
 constexpr int steadyCurveTemplate = 127;
 constexpr int unsteadyCurveTemplate = 128;
 
-// Panels with a "Control" group of view buttons.
-std::optional<ViewControlSet> viewControlsOf(int tab)
-{
-    switch (tab) {
-    case tab::PressureAdjust: return ViewControlSet::PressureAdjust;
-    case tab::DataBank: return ViewControlSet::DataBank;
-    case tab::NonStationary: return ViewControlSet::NonStationary;
-    default: return std::nullopt;
-    }
-}
-
 ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* parent)
 {
-    const TabInfo& info = tabTable[std::size_t(tabIndex)];
-    if (tabIndex == tab::AeroModel)
-        return new AeroModelPanel(context, parent);
-    if (tabIndex == tab::HingeMoment)
-        return new HingeMomentPanel(context, parent);
-    if (tabIndex == tab::PressureAdjust)
-        return new PressureAdjustPanel(context, parent);
-    if (tabIndex == tab::GlobalAdjust)
-        return new GlobalAdjustPanel(context, parent);
-    if (tabIndex == tab::Wkk)
-        return new WkkPanel(context, parent);
-    if (tabIndex == tab::Cfd)
-        return new CfdPanel(context, parent);
-    if (tabIndex == tab::DataBank)
-        return new DataBankPanel(context, parent);
-    if (tabIndex == tab::NonStationary)
-        return new NonStationaryPanel(context, parent);
-    if (tabIndex == tab::Plot)
-        return new PlotPanel(context, parent);
-    if (tabIndex == tab::AeroStatic)
-        return new AeroStaticPanel(context, parent);
-    auto* panel = new ControlPanel(info.panelTemplate, info.panelBorder, parent);
-    if (const auto set = viewControlsOf(tabIndex)) {
-        auto* layout = new QVBoxLayout(panel);
-        layout->addStretch();
-        layout->addWidget(createViewControlGroup(*set, context, panel));
+    switch (tabIndex) {
+    case tab::AeroModel: return new AeroModelPanel(context, parent);
+    case tab::HingeMoment: return new HingeMomentPanel(context, parent);
+    case tab::PressureAdjust: return new PressureAdjustPanel(context, parent);
+    case tab::GlobalAdjust: return new GlobalAdjustPanel(context, parent);
+    case tab::Wkk: return new WkkPanel(context, parent);
+    case tab::Cfd: return new CfdPanel(context, parent);
+    case tab::DataBank: return new DataBankPanel(context, parent);
+    case tab::NonStationary: return new NonStationaryPanel(context, parent);
+    case tab::Plot: return new PlotPanel(context, parent);
+    case tab::AeroStatic: return new AeroStaticPanel(context, parent);
     }
-    return panel;
+    return nullptr;  // not a tab
 }
 
 }  // namespace

@@ -423,10 +423,12 @@ void PressureAdjustPanel::selectStrip(int strip)
     aero::refreshAdjustViews(model);
     showStripList();
     aero::highlightSelectedBoxes(model);
-    aero::computeSelectionCentroid(model, aero::CentroidOf::Selection);
-    context_.glView.pivotX = float(model.selectionCentroid[0]);
-    context_.glView.pivotY = float(model.selectionCentroid[1]);
-    context_.glView.pivotZ = float(model.selectionCentroid[2]);
+    // A strip without boxes has no centroid: the view keeps its pivot.
+    if (aero::computeSelectionCentroid(model, aero::CentroidOf::Selection)) {
+        context_.glView.pivotX = float(model.selectionCentroid[0]);
+        context_.glView.pivotY = float(model.selectionCentroid[1]);
+        context_.glView.pivotZ = float(model.selectionCentroid[2]);
+    }
     emit viewsChanged();
 }
 
