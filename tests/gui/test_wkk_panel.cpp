@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabBar>
@@ -488,18 +487,10 @@ void WkkPanelTest::cancelledDialogsChangeNothing()
 
 void WkkPanelTest::saveScreenshot()
 {
-    const QString target = qEnvironmentVariable("SCREENSHOT_DIR");
-    if (target.isEmpty())
-        return;
     program->window.refreshViews();
     QCoreApplication::processEvents();
     views::GlViewWidget* view = program->window.view(Wkk);
-    QImage shot = program->window.grab().toImage();
-    // The GL view's pixels come from its framebuffer.
-    QPainter painter(&shot);
-    painter.drawImage(view->mapTo(&program->window, QPoint(0, 0)), view->grabFramebuffer());
-    painter.end();
-    shot.save(target + QStringLiteral("/wkk.png"));
+    testing_support::saveScreenshot(view, view->grabFramebuffer(), "wkk.png");
 }
 
 QTEST_MAIN(WkkPanelTest)
