@@ -371,6 +371,7 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     if (!built)
         return false;
     adoptBoxModel(model, *staged);
+    discardBoxResults(model);
     return true;
 }
 

@@ -66,34 +66,6 @@ std::unique_ptr<AeroModelData> stagedCards(const AeroModelData& model)
     return staged;
 }
 
-// Results computed for the boxes of before no longer describe the boxes; once
-// empty, every command that needs them refuses until they are made again.
-void discardBoxResults(AeroModelData& model)
-{
-    for (alglib::real_2d_array* m : {&model.aic, &model.wkk, &model.wdownjjJadic, &model.wkkJadic,
-                                     &model.wdownjjGiesing, &model.wkkGiesing, &model.wjjJadic})
-        resizeZeroed(*m, 0, 0);
-    for (alglib::complex_2d_array* m : {&model.ajj, &model.initialUnsteadyDownwash})
-        resizeZeroed(*m, 0, 0);
-    for (ModeSplineMatrix* m :
-         {&model.modeCornerMatrix, &model.modeSlopeMatrix, &model.modeQuarterChordMatrix})
-        m->reset(0, 0);
-    model.modeSlopes.clear();
-    model.modeQuarterChordDisplacements.clear();
-    model.modeCornerDisplacements.clear();
-    model.tunnelEvaluationPoints.clear();
-    model.selectedBoxIds.clear();
-    model.unsteadyCaseList.clear();
-    for (auto& curves : {&model.stripClCurves, &model.stripXcpCurves})
-        for (std::vector<StationValue>& curve : *curves)
-            curve.clear();
-    for (ColourVertexArray* overlay :
-         {&model.modifiedModeVertices, &model.originalModeVertices, &model.dcpBarVertices,
-          &model.dcpSplineVertices, &model.unsteadyDcpRealVertices, &model.unsteadyDcpImagVertices,
-          &model.spanClVertices, &model.spanXcpVertices})
-        overlay->count = 0;
-}
-
 }  // namespace
 
 CaeroDivision selectCaeroDivision(AeroModelData& model, std::int32_t caeroId,

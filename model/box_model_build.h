@@ -16,4 +16,10 @@ void buildBoxModel(AeroModelData& staged);
 // `staged` to `model` by exchange; nothing here allocates, so it cannot fail.
 void adoptBoxModel(AeroModelData& model, AeroModelData& staged);
 
+// Empties what was computed for the boxes of before (AIC, correction matrices,
+// AJJ, mode splines, selections, per-box overlays): it no longer describes the
+// boxes, even when their number is the same, and once empty every command that
+// needs it refuses until it is made again.
+void discardBoxResults(AeroModelData& model);
+
 }  // namespace aero

@@ -274,6 +274,20 @@ TEST_F(BoxDivision, CommandsRefuseResultsOfTheOldBoxesAndRunOnNewOnes)
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// A model read again may have boxes of the same number but another shape:
+// nothing computed for the boxes of before is kept.
+TEST_F(BoxDivision, ReadingTheModelAgainDropsWhatWasComputedForItsBoxes)
+{
+    ASSERT_TRUE(computeBoxVlmAic(model));
+    ASSERT_TRUE(buildWkkFromFactors(model));
+    ASSERT_TRUE(readAeroModelFile(model, fixture("aero/two_caero.dat")));
+    EXPECT_EQ(model.aic.rows(), 0);
+    EXPECT_EQ(model.wkk.rows(), 0);
+    ui.messages.clear();
+    EXPECT_FALSE(buildUnitCaseCp(model));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 TEST_F(BoxDivision, ACountGoesIntoTheCardAndTheListOnlyIntoItsOwnAefact)
 {
     const std::vector<AefactCard> lists = model.aefactCards;
