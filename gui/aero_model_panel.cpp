@@ -86,7 +86,7 @@ AeroModelPanel::AeroModelPanel(const PanelContext& context, QWidget* parent)
                    parent),
       context_(context),
       progressBar_(named(new QProgressBar(this), 1114)),
-      coreUi_(context.ui, this, progressBar_)
+      coreUi_(context.model, context.ui, this, progressBar_)
 {
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -110,13 +110,7 @@ AeroModelPanel::AeroModelPanel(const PanelContext& context, QWidget* parent)
     trim_->setCurrentIndex(0);
     context_.model.selectedComponent = 0;
     context_.model.selectedCase = 0;
-    bindToModel();
-}
-
-AeroModelPanel::~AeroModelPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
+    coreUi_.bind();
 }
 
 void AeroModelPanel::tabActivated()
@@ -131,7 +125,7 @@ void AeroModelPanel::tabActivated()
                                ? int(model.selectedCase)
                                : -1);
     showBoxCounts();
-    bindToModel();
+    coreUi_.bind();
 }
 
 QWidget* AeroModelPanel::createFileGroup()
@@ -429,7 +423,7 @@ void AeroModelPanel::readModel()
     if (path.isEmpty())
         return;
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     if (!aero::readAeroModelFile(model, toPath(path)))
         return;
     aero::readGridPoints(model, toPath(path));
@@ -474,7 +468,7 @@ void AeroModelPanel::readAic()
     if (path.isEmpty())
         return;
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     const bool read = asciiAic_->isChecked() ? aero::readAicOp4Ascii(model, toPath(path))
                                              : aero::readAicOp4Binary(model, toPath(path));
     if (!read)
@@ -491,7 +485,7 @@ void AeroModelPanel::generateAic()
     if (!mach)
         return;
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     model.mach = float(*mach);
     if (!aero::computeBoxVlmAic(model))
         return;
@@ -524,7 +518,7 @@ void AeroModelPanel::readDmiFactors()
     const QString path = existingFile(dmiPath_);
     if (path.isEmpty())
         return;
-    bindToModel();
+    coreUi_.bind();
     if (!aero::readDmiFactors(context_.model, toPath(path)))
         return;
     resetRotation();
@@ -538,7 +532,7 @@ void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
     const QString path = existingFile(pathEdit);
     if (path.isEmpty())
         return;
-    bindToModel();
+    coreUi_.bind();
     aero::AeroModelData& model = context_.model;
     if (!row.read(model, toPath(path)))
         return;
@@ -568,7 +562,7 @@ void AeroModelPanel::readPunchModes()
     const QString path = existingFile(punchPath_);
     if (path.isEmpty())
         return;
-    bindToModel();
+    coreUi_.bind();
     if (!aero::readPunchModes(context_.model, toPath(path)))
         return;
     aero::splineModesToBoxes(context_.model);
@@ -650,7 +644,7 @@ void AeroModelPanel::checkChords()
         *maximumFrequency_, QStringLiteral("Maximum Frequency [hz]"), context_.ui, this);
     if (!frequency)
         return;
-    bindToModel();
+    coreUi_.bind();
     const std::optional<float> chord =
         aero::checkBoxChords(context_.model, float(*speed), float(*frequency));
     if (!chord)
@@ -722,7 +716,7 @@ void AeroModelPanel::applyDivision()
     const int eid = caero_->currentIndex() < 0
                         ? 0
                         : common::leadingInt(caero_->currentText().toStdString());
-    bindToModel();
+    coreUi_.bind();
     const aero::AppliedDivision applied = aero::applyDivision(
         model, eid, divisionDirection(), chosenDivisions(), listedFractions());
     if (!applied.applied)
@@ -744,11 +738,6 @@ void AeroModelPanel::exportDivision()
 }
 
 // --- Helpers ------------------------------------------------------------------------------
-
-void AeroModelPanel::bindToModel()
-{
-    context_.model.ui = &coreUi_;
-}
 
 bool AeroModelPanel::modelHasBoxes()
 {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "gui/control_panel.h"
+#include "gui/model_panel_ui.h"
 #include "model/box_division.h"
 #include "model/division_spacing.h"
-#include "views/panel_core_ui.h"
 
 class QComboBox;
 class QLineEdit;
@@ -28,7 +28,6 @@ class AeroModelPanel : public ControlPanel {
     Q_OBJECT
 public:
     AeroModelPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~AeroModelPanel() override;
 
 protected:
     void tabActivated() override;
@@ -77,7 +76,6 @@ private:
     void exportDivision();
 
     // Helpers of the commands.
-    void bindToModel();
     bool modelHasBoxes();
     // The path in `edit` when it names an existing file; otherwise tells the
     // user and gives an empty path.
@@ -129,7 +127,7 @@ private:
     QLineEdit* componentBoxCount_ = nullptr;
     QTreeWidget* referenceStatus_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
 };
 
 }  // namespace gui

@@ -72,7 +72,7 @@ DataBankPanel::DataBankPanel(const PanelContext& context, QWidget* parent)
     : ControlPanel(tabTable[tab::DataBank].panelTemplate, tabTable[tab::DataBank].panelBorder, parent),
       context_(context),
       progressBar_(named(new QProgressBar(this), 1288)),
-      coreUi_(context.ui, this, progressBar_),
+      coreUi_(context.model, context.ui, this, progressBar_),
       run_({[](aero::AeroModelData& model) { aero::buildPanelTypeColours(model); },
             [](aero::AeroModelData& model) { aero::buildPanelCpColours(model); },
             [this](aero::AeroModelData&) { afterStep(); }})
@@ -92,15 +92,9 @@ DataBankPanel::DataBankPanel(const PanelContext& context, QWidget* parent)
     layout->addWidget(runLog_, 1);
 }
 
-DataBankPanel::~DataBankPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
-}
-
 void DataBankPanel::tabActivated()
 {
-    context_.model.ui = &coreUi_;
+    coreUi_.bind();
 }
 
 QWidget* DataBankPanel::createMeshRow()
@@ -291,7 +285,7 @@ void DataBankPanel::chooseMesh()
 void DataBankPanel::readMesh()
 {
     aero::AeroModelData& model = context_.model;
-    model.ui = &coreUi_;
+    coreUi_.bind();
     ListRunLog log(runLog_);
     const aero::DataBankChoices chosen = choices();
     if ((chosen.panel3D || chosen.panel2D) && (chosen.prescribed || chosen.freeFree)) {
@@ -342,7 +336,7 @@ void DataBankPanel::verifySampling()
 void DataBankPanel::compute()
 {
     aero::AeroModelData& model = context_.model;
-    model.ui = &coreUi_;
+    coreUi_.bind();
     // Every value is read before any is stored: a refused edit changes nothing.
     const std::pair<int, float*> fields[] = {
         {1112, &model.temperature},   {1113, &model.pressure},       {1111, &model.density},

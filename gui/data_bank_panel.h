@@ -11,8 +11,8 @@
 #include <QString>
 
 #include "gui/control_panel.h"
+#include "gui/model_panel_ui.h"
 #include "panel/panel_run.h"
-#include "views/panel_core_ui.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -27,7 +27,6 @@ class DataBankPanel : public ControlPanel {
     Q_OBJECT
 public:
     DataBankPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~DataBankPanel() override;
 
 protected:
     void tabActivated() override;
@@ -57,7 +56,7 @@ private:
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
     QLineEdit* meshPath_ = nullptr;
     QPushButton* chooseMeshButton_ = nullptr;
     QPushButton* readMeshButton_ = nullptr;

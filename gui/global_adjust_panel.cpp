@@ -74,7 +74,7 @@ GlobalAdjustPanel::GlobalAdjustPanel(const PanelContext& context, QWidget* paren
                    parent),
       context_(context),
       progressBar_(named(new QProgressBar(this), 1210)),
-      coreUi_(context.ui, this, progressBar_)
+      coreUi_(context.model, context.ui, this, progressBar_)
 {
     // 57 result rows share the panel with the commands: a smaller font.
     QFont small = font();
@@ -122,12 +122,6 @@ GlobalAdjustPanel::GlobalAdjustPanel(const PanelContext& context, QWidget* paren
             return aero::adjustGlobalMoments(m, c, t);
         });
     });
-}
-
-GlobalAdjustPanel::~GlobalAdjustPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
 }
 
 QWidget* GlobalAdjustPanel::createResultGroups()
@@ -208,7 +202,7 @@ void GlobalAdjustPanel::tabActivated()
 
 void GlobalAdjustPanel::calculate()
 {
-    context_.model.ui = &coreUi_;
+    coreUi_.bind();
     aero::ReferenceData references;
     const struct {
         QLineEdit* edit;
@@ -244,7 +238,7 @@ void GlobalAdjustPanel::calculate()
 template <class Command>
 void GlobalAdjustPanel::adjust(Command command)
 {
-    context_.model.ui = &coreUi_;
+    coreUi_.bind();
     const auto targets = typedTargets();
     if (!targets)
         return;

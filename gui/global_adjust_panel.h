@@ -9,7 +9,7 @@
 
 #include "aero/global_coefficients.h"
 #include "gui/control_panel.h"
-#include "views/panel_core_ui.h"
+#include "gui/model_panel_ui.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -23,7 +23,6 @@ class GlobalAdjustPanel : public ControlPanel {
     Q_OBJECT
 public:
     GlobalAdjustPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~GlobalAdjustPanel() override;
 
 protected:
     void tabActivated() override;
@@ -43,7 +42,7 @@ private:
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
     std::array<QLineEdit*, aero::globalRowCount> results_{};
     std::array<QLineEdit*, aero::globalRowCount> targets_{};  // nullptr for rows without one
     std::array<QCheckBox*, aero::adjustedComponentCount> components_{};

@@ -89,7 +89,7 @@ HingeMomentPanel::HingeMomentPanel(const PanelContext& context, QWidget* parent)
     : ControlPanel(tabTable[tab::HingeMoment].panelTemplate, tabTable[tab::HingeMoment].panelBorder, parent),
       context_(context),
       progressBar_(new QProgressBar(this)),
-      coreUi_(context.ui, this, progressBar_)
+      coreUi_(context.model, context.ui, this, progressBar_)
 {
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -109,12 +109,6 @@ HingeMomentPanel::HingeMomentPanel(const PanelContext& context, QWidget* parent)
     layout->addWidget(progressBar_);
     for (const SurfaceIds& s : surfaceIds)
         field(s.percent)->setText(QStringLiteral("0.0"));
-}
-
-HingeMomentPanel::~HingeMomentPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
 }
 
 QWidget* HingeMomentPanel::createTopGroup()
@@ -254,7 +248,7 @@ void HingeMomentPanel::applyCard()
 
 void HingeMomentPanel::compute()
 {
-    context_.model.ui = &coreUi_;
+    coreUi_.bind();
     const auto cards = typedCards();
     const auto sizes = cards ? typedSizes() : std::nullopt;
     if (!sizes)
@@ -304,7 +298,7 @@ void HingeMomentPanel::compute()
 // stopped on a zero hinge moment has told the user and keeps its fields.
 void HingeMomentPanel::adjust()
 {
-    context_.model.ui = &coreUi_;
+    coreUi_.bind();
     const auto cards = typedCards();
     const auto sizes = cards ? typedSizes() : std::nullopt;
     if (!sizes)
@@ -335,7 +329,7 @@ void HingeMomentPanel::adjust()
 // The link of the compatible cases runs before the recomputation.
 void HingeMomentPanel::applyWkk()
 {
-    context_.model.ui = &coreUi_;
+    coreUi_.bind();
     std::array<double, 6> factors{};
     for (std::size_t k = 0; k < factorIds.size(); ++k) {
         if (field(factorIds[k])->isReadOnly())

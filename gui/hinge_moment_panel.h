@@ -8,7 +8,7 @@
 
 #include "aero/hinge_moment_rows.h"
 #include "gui/control_panel.h"
-#include "views/panel_core_ui.h"
+#include "gui/model_panel_ui.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -25,7 +25,6 @@ class HingeMomentPanel : public ControlPanel {
     Q_OBJECT
 public:
     HingeMomentPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~HingeMomentPanel() override;
 
 protected:
     void tabActivated() override;
@@ -46,7 +45,7 @@ private:
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
     QComboBox* surface_ = nullptr;
     QListWidget* cards_ = nullptr;
     QRadioButton* left_ = nullptr;

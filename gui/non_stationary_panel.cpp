@@ -156,7 +156,7 @@ NonStationaryPanel::NonStationaryPanel(const PanelContext& context, QWidget* par
     : ControlPanel(tabTable[tab::NonStationary].panelTemplate, tabTable[tab::NonStationary].panelBorder, parent),
       context_(context),
       progressBar_(named(new QProgressBar(this), 1118)),
-      coreUi_(context.ui, this, progressBar_)
+      coreUi_(context.model, context.ui, this, progressBar_)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -174,12 +174,6 @@ NonStationaryPanel::NonStationaryPanel(const PanelContext& context, QWidget* par
     inputs->addWidget(progressBar_);
     layout->addLayout(inputs);
     layout->addWidget(createViewControlGroup(ViewControlSet::NonStationary, context_, this));
-}
-
-NonStationaryPanel::~NonStationaryPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
 }
 
 // --- Building the panel -------------------------------------------------------------------
@@ -421,7 +415,7 @@ QWidget* NonStationaryPanel::createUnsteadyDcpGroup()
 void NonStationaryPanel::tabActivated()
 {
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     edge_->setChecked(true);
     aero::DisplayToggles& shown = toggles();
     shown.showBoxEdges = true;
@@ -652,7 +646,7 @@ void NonStationaryPanel::readModeShapes()
     if (path.isEmpty())
         return;
     modeFile_->setText(path);
-    bindToModel();
+    coreUi_.bind();
     std::vector<int> numbers;
     if (!aero::readUnsteadyModeShapes(context_.model, path.toStdString(), reducedFrequencies(), numbers))
         return;
@@ -677,7 +671,7 @@ void NonStationaryPanel::compute()
                    : binary_->isChecked() ? aero::AjjFormat::Binary
                                           : aero::AjjFormat::Unchosen;
     input.trimTree = trimTree();
-    bindToModel();
+    coreUi_.bind();
     aero::UnsteadyHingeMoments hinge;
     if (!aero::runUnsteadyCompute(context_.model, input, hinge))
         return;
@@ -713,7 +707,7 @@ void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit
     if (selectedRows)
         for (const QTreeWidgetItem* row : stripList_->selectedItems())
             rowIds.push_back(std::uint32_t(common::leadingInt(row->text(0).toStdString())));
-    bindToModel();
+    coreUi_.bind();
     aero::editCorrectedUnsteadyCp(context_.model, applied, rowIds);
     refreshStripList();
     redrawUnsteadyCurves(*this);
@@ -795,11 +789,6 @@ void NonStationaryPanel::treeMenu()
 }
 
 // --- Helpers ------------------------------------------------------------------------------------------
-
-void NonStationaryPanel::bindToModel()
-{
-    context_.model.ui = &coreUi_;
-}
 
 aero::DisplayToggles& NonStationaryPanel::toggles()
 {

@@ -10,7 +10,7 @@
 #include "aero/unsteady_edits.h"
 #include "aero/unsteady_trim_tree.h"
 #include "gui/control_panel.h"
-#include "views/panel_core_ui.h"
+#include "gui/model_panel_ui.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,6 @@ class NonStationaryPanel : public ControlPanel {
     Q_OBJECT
 public:
     NonStationaryPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~NonStationaryPanel() override;
 
 protected:
     void tabActivated() override;
@@ -73,7 +72,6 @@ private:
     void treeMenu();
 
     // Helpers.
-    void bindToModel();
     aero::DisplayToggles& toggles();
     void showStripCount();
     void refillStripCombo();
@@ -115,7 +113,7 @@ private:
     QTreeWidget* trimTree_ = nullptr;
     QPushButton* compute_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
 };
 
 }  // namespace gui

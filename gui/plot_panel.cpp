@@ -73,7 +73,7 @@ PlotPanel::PlotPanel(const PanelContext& context, QWidget* parent)
     : ControlPanel(tabTable[tab::Plot].panelTemplate, tabTable[tab::Plot].panelBorder, parent),
       context_(context),
       progressBar_(named(new QProgressBar(this), 1118)),
-      coreUi_(context.ui, this, progressBar_)
+      coreUi_(context.model, context.ui, this, progressBar_)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -92,12 +92,6 @@ PlotPanel::PlotPanel(const PanelContext& context, QWidget* parent)
     progressBar_->setMaximumHeight(10);
     layout->addWidget(progressBar_);
     layout->addWidget(createViewControlGroup(ViewControlSet::Plot, context_, this));
-}
-
-PlotPanel::~PlotPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
 }
 
 // --- Building the panel -------------------------------------------------------------------
@@ -188,7 +182,7 @@ QWidget* PlotPanel::createInputs()
 void PlotPanel::tabActivated()
 {
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     modelRadio_->setChecked(true);
     model.selectedModeOffset = 0;
     model.selectedCase = 0;
@@ -215,7 +209,7 @@ void PlotPanel::chooseAjjFile()
 
 void PlotPanel::readAjj()
 {
-    bindToModel();
+    coreUi_.bind();
     const auto path = toPath(ajjPath_->text());
     if (ascii_->isChecked())
         aero::readAjjOp4Ascii(context_.model, path);
@@ -250,7 +244,7 @@ void PlotPanel::multiplyByCorrection()
         if (!reducedFrequency)
             return;
     }
-    bindToModel();
+    coreUi_.bind();
     if (!aero::readDmiMatrix(model, toPath(adjustPath_->text())))
         return;
     case_->setEnabled(true);
@@ -311,11 +305,6 @@ void PlotPanel::showCurves(bool curves)
 }
 
 // --- Helpers ------------------------------------------------------------------------------------------
-
-void PlotPanel::bindToModel()
-{
-    context_.model.ui = &coreUi_;
-}
 
 void PlotPanel::showStrip()
 {

@@ -7,7 +7,7 @@
 // controls.
 
 #include "gui/control_panel.h"
-#include "views/panel_core_ui.h"
+#include "gui/model_panel_ui.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +22,6 @@ class PlotPanel : public ControlPanel {
     Q_OBJECT
 public:
     PlotPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~PlotPanel() override;
 
 protected:
     void tabActivated() override;
@@ -41,14 +40,13 @@ private:
     void selectCase(int index);
     void showCurves(bool curves);
 
-    void bindToModel();
     void showStrip();
     void showStripCount();
     void resetRotation();
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
     QTreeWidget* stripList_ = nullptr;
     QLineEdit* modelBoxCount_ = nullptr;
     QLineEdit* componentBoxCount_ = nullptr;

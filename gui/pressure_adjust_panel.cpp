@@ -94,7 +94,7 @@ PressureAdjustPanel::PressureAdjustPanel(const PanelContext& context, QWidget* p
                    tabTable[tab::PressureAdjust].panelBorder, parent),
       context_(context),
       progressBar_(named(new QProgressBar(this), 1118)),
-      coreUi_(context.ui, this, progressBar_)
+      coreUi_(context.model, context.ui, this, progressBar_)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -116,12 +116,6 @@ PressureAdjustPanel::PressureAdjustPanel(const PanelContext& context, QWidget* p
     // as the main window made them (all off) until the tab is first shown.
     edge_->setChecked(true);
     showModel_->setChecked(true);
-}
-
-PressureAdjustPanel::~PressureAdjustPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
 }
 
 QWidget* PressureAdjustPanel::createStripGroup()
@@ -350,7 +344,7 @@ void PressureAdjustPanel::tabActivated()
 {
     aero::AeroModelData& model = context_.model;
     aero::DisplayToggles& toggles = context_.toggles;
-    bindToModel();
+    coreUi_.bind();
     curvePanel();  // the first visit gives the curve panel its curves and exports
     edge_->setChecked(true);
     for (QCheckBox* box : {dcpInput_, dcpSpline_, spanCl_, spanXcp_})
@@ -382,7 +376,7 @@ void PressureAdjustPanel::selectComponent(int component)
     if (component < 0)
         return;
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     model.selectedComponent = aero::ComponentCode(component);
     model.selectedCase = aero::caseColumnOfComponent(model.selectedComponent);
     trim_->setCurrentIndex(int(model.selectedCase));
@@ -404,7 +398,7 @@ void PressureAdjustPanel::selectCase(int column)
     if (column < 0)
         return;
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     model.selectedCase = std::uint32_t(column);
     model.selectedStrip = 0;
     strip_->setCurrentIndex(strip_->count() > 0 ? 0 : -1);
@@ -418,7 +412,7 @@ void PressureAdjustPanel::selectStrip(int strip)
     if (strip < 0)
         return;
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     model.selectedStrip = std::uint32_t(strip);
     aero::refreshAdjustViews(model);
     showStripList();
@@ -468,7 +462,7 @@ void PressureAdjustPanel::switchOverlay(QCheckBox* box)
     aero::AeroModelData& model = context_.model;
     aero::DisplayToggles& toggles = context_.toggles;
     const bool on = box->isChecked();
-    bindToModel();
+    coreUi_.bind();
     if (box == dcpInput_) {
         toggles.showDcp = on;
         if (on)
@@ -504,7 +498,7 @@ void PressureAdjustPanel::applyDisplayScales()
     if (!clSpan)
         return;
     aero::AeroModelData& model = context_.model;
-    bindToModel();
+    coreUi_.bind();
     model.dcpDisplayScale = *dcp;
     model.spanCurveDisplayScale = *clSpan;
     aero::refreshAdjustViews(model);
@@ -533,7 +527,7 @@ void PressureAdjustPanel::runFactorCommand(Command command)
 {
     if (!readWkkRange())
         return;
-    bindToModel();
+    coreUi_.bind();
     if (!command(context_.model))
         return;
     showStripList();
@@ -565,11 +559,6 @@ void PressureAdjustPanel::setOrScaleComponent(QLineEdit* edit, const QString& fi
 }
 
 // --- Helpers ------------------------------------------------------------------------------
-
-void PressureAdjustPanel::bindToModel()
-{
-    context_.model.ui = &coreUi_;
-}
 
 // The range every factor command clamps to: this tab's "WKK range" edits.
 bool PressureAdjustPanel::readWkkRange()
@@ -687,7 +676,7 @@ void PressureAdjustPanel::exportTable(aero::ComparisonTable table)
                                               QStringLiteral("dat"));
     if (path.isEmpty())
         return;
-    bindToModel();
+    coreUi_.bind();
     aero::writeComparisonTable(context_.model, table,
                                std::filesystem::path(path.toStdString()));
 }

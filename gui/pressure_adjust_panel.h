@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui/control_panel.h"
-#include "views/panel_core_ui.h"
+#include "gui/model_panel_ui.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +33,6 @@ class PressureAdjustPanel : public ControlPanel {
     Q_OBJECT
 public:
     PressureAdjustPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~PressureAdjustPanel() override;
 
 protected:
     void tabActivated() override;
@@ -62,7 +61,6 @@ private:
     void setOrScaleComponent(QLineEdit* edit, const QString& field, bool scale);
 
     // Helpers.
-    void bindToModel();
     bool readWkkRange();
     std::optional<double> typedSingle(QLineEdit* edit, const QString& field);
     std::vector<std::int32_t> rowIds(bool onlySelected) const;
@@ -76,7 +74,7 @@ private:
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
     QTreeWidget* stripList_ = nullptr;
     QLineEdit* modelBoxCount_ = nullptr;
     QLineEdit* componentBoxCount_ = nullptr;

@@ -91,7 +91,7 @@ WkkPanel::WkkPanel(const PanelContext& context, QWidget* parent)
     : ControlPanel(tabTable[tab::Wkk].panelTemplate, tabTable[tab::Wkk].panelBorder, parent),
       context_(context),
       progressBar_(named(new QProgressBar(this), 1313)),
-      coreUi_(context.ui, this, progressBar_)
+      coreUi_(context.model, context.ui, this, progressBar_)
 {
     // Its commands run for seconds: the window keeps painting while they do.
     coreUi_.setKeepResponsive(true);
@@ -109,12 +109,6 @@ WkkPanel::WkkPanel(const PanelContext& context, QWidget* parent)
     progressBar_->setTextVisible(false);
     progressBar_->setMaximumHeight(10);
     layout->addWidget(progressBar_);
-}
-
-WkkPanel::~WkkPanel()
-{
-    if (context_.model.ui == &coreUi_)
-        context_.model.ui = &common::SilentUi::instance();
 }
 
 QWidget* WkkPanel::createStaticAdjustGroup()
@@ -289,7 +283,7 @@ void WkkPanel::writeFit(aero::CorrectionFit fit, bool showsExtremes)
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    bindToModel();
+    coreUi_.bind();
     aero::MatrixExtremes extremes;
     if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(itemTexts(usedFitCases_)),
                                      toPath(path), showsExtremes ? &extremes : nullptr))
@@ -307,7 +301,7 @@ void WkkPanel::writeForce()
     const auto report = coefficientReport(context_.panels, context_.ui, this);
     if (!report)
         return;
-    bindToModel();
+    coreUi_.bind();
     aero::writeForceFile(context_.model, *report, toPath(path));
     emit viewsChanged();
 }
@@ -330,7 +324,7 @@ void WkkPanel::writeParametricFamily()
                 !typedRealOf(*scale, QString::fromUtf8(parametricRows[k].caption), context_.ui, this))
                 return;
     }
-    bindToModel();
+    coreUi_.bind();
     aero::MatrixExtremes extremes;
     const bool written = aero::writeParametricFamily(
         context_.model, toPath(path), scales,
@@ -367,7 +361,7 @@ void WkkPanel::correctAjj()
     request.frequencyCount = count(1331);
     request.modeCount = count(1330);
     request.modeFlags = aero::ajjModeFlags(itemTexts(usedAjjItems_));
-    bindToModel();
+    coreUi_.bind();
     aero::correctAjjFiles(context_.model, request);
 }
 
@@ -376,7 +370,7 @@ void WkkPanel::exportTable(aero::ComparisonTable table)
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    bindToModel();
+    coreUi_.bind();
     aero::writeComparisonTable(context_.model, table, toPath(path));
 }
 
@@ -396,7 +390,7 @@ void WkkPanel::convertFolder()
 {
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
-    bindToModel();
+    coreUi_.bind();
     aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), itemTexts(usedAjjItems_),
                            [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
     emit viewsChanged();
@@ -407,11 +401,6 @@ void WkkPanel::convertFolder()
 QString WkkPanel::chosenSavePath()
 {
     return context_.ui.saveFile(this, cardFilter, QStringLiteral("dat"));
-}
-
-void WkkPanel::bindToModel()
-{
-    context_.model.ui = &coreUi_;
 }
 
 // The other tabs bind the model to their own progress bars while they run:

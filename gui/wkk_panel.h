@@ -8,7 +8,7 @@
 #include <array>
 
 #include "gui/control_panel.h"
-#include "views/panel_core_ui.h"
+#include "gui/model_panel_ui.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -30,7 +30,6 @@ class WkkPanel : public ControlPanel {
     Q_OBJECT
 public:
     WkkPanel(const PanelContext& context, QWidget* parent = nullptr);
-    ~WkkPanel() override;
 
 private:
     QWidget* createStaticAdjustGroup();
@@ -51,7 +50,6 @@ private:
 
     // Helpers of the commands.
     QString chosenSavePath();
-    void bindToModel();
     aero::AdjustedCoefficients refreshedCoefficients(bool unselectCompatible);
     void showExtremes(const aero::MatrixExtremes& extremes);
 
@@ -69,7 +67,7 @@ private:
     QLineEdit* conversionFolder_ = nullptr;
     QPushButton* convert_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
-    PanelCoreUi coreUi_;
+    ModelPanelUi coreUi_;
 };
 
 }  // namespace gui
