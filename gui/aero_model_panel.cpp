@@ -25,6 +25,7 @@
 #include "aero/case_columns.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
+#include "gui/compact_fields.h"
 #include "gui/panel_controls.h"
 #include "gui/tab_lists.h"
 #include "gui/tabs.h"
@@ -88,9 +89,7 @@ AeroModelPanel::AeroModelPanel(const PanelContext& context, QWidget* parent)
       progressBar_(named(new QProgressBar(this), 1114)),
       coreUi_(context.model, context.ui, this, progressBar_)
 {
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    setFont(small);
+    useCompactFont(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);

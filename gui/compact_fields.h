@@ -2,6 +2,7 @@
 // Building blocks of the tabs whose many small fields fill the panel:
 // fixed-size edits, tight group boxes and C-formatted field texts.
 
+#include <QFont>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,6 +12,14 @@
 #include "gui/panel_controls.h"
 
 namespace gui {
+
+// The smaller font of the tabs whose fields would not fit the panel otherwise.
+inline void useCompactFont(QWidget& panel)
+{
+    QFont small = panel.font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    panel.setFont(small);
+}
 
 inline QLineEdit* compactEdit(int id, bool readOnly, int width)
 {

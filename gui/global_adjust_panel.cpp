@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include <QCheckBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -77,9 +76,7 @@ GlobalAdjustPanel::GlobalAdjustPanel(const PanelContext& context, QWidget* paren
       coreUi_(context.model, context.ui, this, progressBar_)
 {
     // 57 result rows share the panel with the commands: a smaller font.
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    setFont(small);
+    useCompactFont(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include <QComboBox>
-#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -91,9 +90,7 @@ HingeMomentPanel::HingeMomentPanel(const PanelContext& context, QWidget* parent)
       progressBar_(new QProgressBar(this)),
       coreUi_(context.model, context.ui, this, progressBar_)
 {
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    setFont(small);
+    useCompactFont(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(3);

@@ -4,6 +4,7 @@
 
 #include <QTabBar>
 
+#include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
@@ -24,6 +25,15 @@ inline bool readExampleAircraft(Program& program)
         for (alglib::ae_int_t j = 0; j < n; ++j)
             model.aic[i][j] = i == j ? -1.0 : 0.0;
     return aero::buildUnitCaseCp(model) && program.ui.messages.empty();
+}
+
+// Every correction factor back to 1 and the corrected pressures with them.
+inline void resetCorrectionFactors(aero::AeroModelData& model)
+{
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
+            model.correctionFactors[b][c] = 1.0;
+    aero::applyCorrectionFactors(model);
 }
 
 }  // namespace testing_support

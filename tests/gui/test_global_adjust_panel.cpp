@@ -81,10 +81,7 @@ void GlobalAdjustPanelTest::initTestCase()
 void GlobalAdjustPanelTest::init()
 {
     aero::AeroModelData& model = program->model;
-    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
-        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
-            model.correctionFactors[b][c] = 1.0;
-    aero::applyCorrectionFactors(model);
+    testing_support::resetCorrectionFactors(model);
     for (aero::Cord2rCard& card : model.cord2rCards)
         card.hingeComponent = 0;
     for (int id : {1206, 1166, 1167, 1208, 1207, 1169, 1170, 1173, 1174})

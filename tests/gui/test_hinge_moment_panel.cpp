@@ -71,10 +71,7 @@ void HingeMomentPanelTest::initTestCase()
 void HingeMomentPanelTest::init()
 {
     aero::AeroModelData& model = program->model;
-    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
-        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
-            model.correctionFactors[b][c] = 1.0;
-    aero::applyCorrectionFactors(model);
+    testing_support::resetCorrectionFactors(model);
     for (int id : {1265, 1266, 1270, 1271, 1285, 1286})
         edit(id)->clear();
     gui::postPrivateMessage(program->window.controlPanel(HingeMoment), gui::PrivateMessage::TabActivated);

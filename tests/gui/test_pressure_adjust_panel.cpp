@@ -22,6 +22,7 @@
 #include "gui/private_messages.h"
 #include "model/components.h"
 #include "model/strips.h"
+#include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 
 using gui::tab::AeroModel;
@@ -109,10 +110,7 @@ void PressureAdjustPanelTest::initTestCase()
 void PressureAdjustPanelTest::init()
 {
     aero::AeroModelData& model = program->model;
-    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
-        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
-            model.correctionFactors[b][c] = 1.0;
-    aero::applyCorrectionFactors(model);
+    testing_support::resetCorrectionFactors(model);
     edit(1106)->setText(QStringLiteral("0.40"));
     edit(1107)->setText(QStringLiteral("3.00"));
     click(1131);
