@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -215,10 +216,16 @@ private:
         for (std::size_t k = 0; k < 3; ++k) {
             const std::string_view field = common::columns(text, fields[k].first, fields[k].last);
             const std::optional<double> value = common::strictReal(field);
-            if (!value)
+            // Eigenvectors are single-precision results: a value beyond that
+            // range is a damaged field, as a NaN is.
+            const char* fault = !value                                     ? "is not a number"
+                                : !std::isfinite(*value)                   ? "is not a finite number"
+                                : !std::isfinite(common::toSingle(*value)) ? "is beyond single precision"
+                                                                           : nullptr;
+            if (fault)
                 throw PunchFailure{lineText(number) + fields[k].name + " (columns " +
-                                   std::to_string(fields[k].first) + "-" + std::to_string(fields[k].last) +
-                                   ") is not a number: \"" + std::string(common::trim(field)) + "\""};
+                                   std::to_string(fields[k].first) + "-" + std::to_string(fields[k].last) + ") " +
+                                   fault + ": \"" + std::string(common::trim(field)) + "\""};
             values[k] = *value;
         }
     }
