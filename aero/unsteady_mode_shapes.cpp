@@ -23,6 +23,36 @@ bool refuse(const AeroModelData& model, const std::string& text)
     return false;
 }
 
+std::string lineText(std::size_t line)
+{
+    return "Line " + std::to_string(line) + ": ";
+}
+
+// Why a real eigenvector block is no mode of the file, or empty when it is mode
+// `expected`. A block without a mode number would otherwise be dropped without
+// a word, and modes out of order would put the mode list out of step with the
+// file.
+std::string modeProblem(const PunchBlock& block, std::int64_t expected, std::size_t modeCount,
+                        std::size_t boxCount)
+{
+    if (!block.mode) {
+        if (block.modeLine != 0)
+            return lineText(block.modeLine) + "the \"$EIGENVALUE =\" line gives no mode number (MODE = n).";
+        return lineText(block.firstDataLine) + "these grid points follow no \"$EIGENVALUE = ... MODE = n\" line.";
+    }
+    if (*block.mode != expected)
+        return lineText(block.modeLine) +
+               common::cformat("mode %lld where mode %lld is due: the modes must be numbered 1 to %zu, in "
+                               "file order.",
+                               static_cast<long long>(*block.mode), static_cast<long long>(expected), modeCount);
+    if (block.grids.size() != boxCount)
+        return lineText(block.modeLine) +
+               common::cformat("mode %lld has %zu grid points, but the model has %zu boxes: the file must give "
+                               "one point a box, in box order.",
+                               static_cast<long long>(expected), block.grids.size(), boxCount);
+    return {};
+}
+
 // The real eigenvector blocks, checked to be modes 1 .. count with a grid point a box.
 bool modeBlocks(const AeroModelData& model, const std::filesystem::path& path, std::vector<PunchBlock>& modes)
 {
@@ -30,27 +60,21 @@ bool modeBlocks(const AeroModelData& model, const std::filesystem::path& path, s
     std::string error;
     if (!common::readTextLines(path, lines, error))
         return refuse(model, "cannot open Mode Shape file ");
+    const std::string cannotRead = "The mode-shape file \"" + path.string() + "\" cannot be read.\n";
     std::vector<PunchBlock> blocks;
     if (!parsePunchBlocks(lines, blocks, error))
-        return refuse(model, "The mode-shape file \"" + path.string() + "\" cannot be read.\n" + error + ".");
+        return refuse(model, cannotRead + error + ".");
+    // A heading without grid points (a closing title) holds no mode.
     for (PunchBlock& block : blocks)
-        if (block.kind == PunchBlockKind::RealEigenvector && block.mode)
+        if (block.kind == PunchBlockKind::RealEigenvector && (block.mode || block.firstDataLine != 0))
             modes.push_back(std::move(block));
     if (modes.empty())
         return refuse(model, "The mode-shape file \"" + path.string() + "\" holds no \"$EIGENVALUE =\" block.");
-    std::vector<bool> seen(modes.size(), false);
-    for (const PunchBlock& mode : modes) {
-        const std::int64_t n = *mode.mode;
-        if (n < 1 || n > static_cast<std::int64_t>(modes.size()) || seen[static_cast<std::size_t>(n - 1)])
-            return refuse(model, common::cformat("The modes of \"%s\" must be numbered 1 to %zu, each once; "
-                                                 "mode %lld is not.",
-                                                 path.string().c_str(), modes.size(), static_cast<long long>(n)));
-        seen[static_cast<std::size_t>(n - 1)] = true;
-        if (mode.grids.size() != model.boxes.size())
-            return refuse(model, common::cformat("Mode %lld of \"%s\" has %zu grid points, but the model has %zu "
-                                                 "boxes: the file must give one point a box, in box order.",
-                                                 static_cast<long long>(n), path.string().c_str(), mode.grids.size(),
-                                                 model.boxes.size()));
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        const std::string problem =
+            modeProblem(modes[m], static_cast<std::int64_t>(m + 1), modes.size(), model.boxes.size());
+        if (!problem.empty())
+            return refuse(model, cannotRead + problem);
     }
     return true;
 }

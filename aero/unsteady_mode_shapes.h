@@ -18,10 +18,11 @@ struct AeroModelData;
 // boxes; initialUnsteadyDownwash keeps the values as read. modeNumbers gets the
 // file's mode numbers in file order.
 //
-// False, telling the user and changing nothing, when the file cannot be read
-// ("cannot open Mode Shape file "), holds no real eigenvectors, its modes are
-// not numbered 1 to their count, a mode does not give one grid point a box, or
-// CHORD_REF is 0.
+// False, telling the user (naming the line) and changing nothing, when the
+// file cannot be read ("cannot open Mode Shape file "), holds no real
+// eigenvectors, has grid points under no "$EIGENVALUE = ... MODE = n" line,
+// its modes are not numbered 1 to their count in file order, a mode does not
+// give one grid point a box, or CHORD_REF is 0.
 bool readUnsteadyModeShapes(AeroModelData& model, const std::filesystem::path& path,
                             const std::vector<double>& reducedFrequencies, std::vector<int>& modeNumbers);
 

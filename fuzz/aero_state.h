@@ -14,16 +14,26 @@ aero::AeroModelData freshAeroModel();
 // Every list and matrix that some vavivozavev reader replaces.
 StateBytes aeroState(const aero::AeroModelData& model);
 
-}  // namespace fuzz
+// The first of those lists and matrices that holds a NaN or an infinity, or
+// null when none does: every number of them is a finite one.
+const char* nonFiniteMember(const aero::AeroModelData& model);
 
-namespace fuzz {
+// A read was accepted but left a NaN or an infinity in the model: stops the
+// fuzzer with the input that did it.
+void checkFinite(const aero::AeroModelData& model, const char* reader);
 
 // Runs `read(model, path)` on the input and aborts when a failed read changed
-// the model.
+// the model or an accepted one stored a number that is not finite.
 template <class Read>
 void fuzzAeroReader(const std::uint8_t* data, std::size_t size, const char* reader, Read read)
 {
-    fuzzModelReader(data, size, reader, freshAeroModel, aeroState, read);
+    const InputFile input(data, size);
+    aero::AeroModelData model = freshAeroModel();
+    const StateBytes before = aeroState(model);
+    const bool done = read(model, input.path());
+    checkUnchanged(done, before, aeroState(model), reader);
+    if (done)
+        checkFinite(model, reader);
 }
 
 }  // namespace fuzz

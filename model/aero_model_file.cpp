@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/text_format.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
+#include "model/box_generation.h"
 #include "model/box_model_build.h"
 #include "model/card_text.h"
 #include "model/matrix_shape.h"
@@ -253,32 +255,40 @@ void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& co
     dropClosingZeros(contents.aefactCards);
 }
 
-std::uint64_t aefactValueCount(std::int32_t sid, const std::vector<AefactCard>& aefacts)
+// The fractions as a message shows them: the first dozen, then "...".
+std::string fractionsText(const std::vector<float>& fractions)
 {
-    std::uint64_t n = 0;
-    for (const AefactCard& list : aefacts) {
-        if (list.sid == sid)
-            n += list.values.size();
-    }
-    return n;
+    constexpr std::size_t shown = 12;
+    std::string text;
+    for (std::size_t i = 0; i < std::min(fractions.size(), shown); ++i)
+        text += (i ? " " : "") + common::cformat("%g", static_cast<double>(fractions[i]));
+    if (fractions.size() > shown)
+        text += " ...";
+    return text;
 }
 
-// Intervals of one direction of a card, counted without building its fractions.
+// Intervals of one direction of a card. Its AEFACT fractions must rise: a
+// repeated or falling one would make a box of no width, whose normal is no
+// number.
 std::uint64_t divisionIntervals(const ModelFileContents& contents, std::size_t card,
                                 std::int32_t count, std::int32_t aefactId, const char* direction)
 {
     if (count != 0)
         return static_cast<std::uint64_t>(count);
-    const std::uint64_t fractions = aefactValueCount(aefactId, contents.aefactCards);
-    if (fractions >= 2)
-        return fractions - 1;
     const std::string what = "CAERO1 " + idText(contents.caero1Cards[card].eid) + ": ";
     const std::size_t line = contents.caero1Lines[card];
-    if (fractions == 0)
-        throw CardError(line, what + "no AEFACT " + idText(aefactId) + " for its " + direction +
-                                  " divisions");
-    throw CardError(line, what + "AEFACT " + idText(aefactId) + " has fewer than two " + direction +
-                              " division values");
+    const std::vector<float> fractions = divisionFractions(0, aefactId, contents.aefactCards);
+    if (fractions.empty())
+        throw CardError(line, what + "no AEFACT " + idText(aefactId) + " for its " + direction + " divisions");
+    if (fractions.size() < 2)
+        throw CardError(line, what + "AEFACT " + idText(aefactId) + " has fewer than two " + direction +
+                                  " division values");
+    for (std::size_t i = 1; i < fractions.size(); ++i) {
+        if (!(fractions[i] > fractions[i - 1]))
+            throw CardError(line, what + "AEFACT " + idText(aefactId) + " gives the " + direction + " fractions " +
+                                      fractionsText(fractions) + "; each must be larger than the one before");
+    }
+    return fractions.size() - 1;
 }
 
 // Number of boxes the cards will make; every CAERO1 must make some.

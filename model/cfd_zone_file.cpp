@@ -1,6 +1,7 @@
 #include "model/cfd_zone_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "common/numbers.h"
@@ -44,14 +45,26 @@ std::string quoted(const std::string& title)
     return "\"" + title + "\"";
 }
 
-// A node or element line is read whole: a field that is not one number refuses
-// the file rather than reading as its leading digits.
-std::optional<float> single(std::string_view text)
+// A node value as the float it is kept in. A node or element line is read
+// whole: a field that is not one number refuses the file rather than reading
+// as its leading digits, and so does a number that is no finite float.
+struct NodeValue {
+    float value = 0.0f;
+    bool isNumber = false;
+    const char* fault = nullptr;  // why a number is no value to keep
+};
+
+NodeValue nodeValue(std::string_view text)
 {
     const std::optional<double> value = common::strictReal(text);
     if (!value)
-        return std::nullopt;
-    return static_cast<float>(*value);
+        return {};
+    const auto single = static_cast<float>(*value);
+    if (!std::isfinite(*value))
+        return {single, true, "is not a finite number"};
+    if (!std::isfinite(single))
+        return {single, true, "is beyond single precision"};
+    return {single, true, nullptr};
 }
 
 std::size_t nonNegative(int value)
@@ -107,16 +120,23 @@ private:
             } while (contains(line, dataTypeMark));
             const auto fields = blankFields<4>(line);
             if (columns_ == CfdNodeColumns::Coordinates) {
-                const std::optional<float> x = single(fields[0]), y = single(fields[1]), z = single(fields[2]);
-                if (!x || !y || !z)
-                    return fail("the node line does not start with three numbers (x, y, z)");
-                zone.coordinates.push_back({*x, *y, *z});
+                const NodeValue xyz[3] = {nodeValue(fields[0]), nodeValue(fields[1]), nodeValue(fields[2])};
+                for (int k = 0; k < 3; ++k) {
+                    if (!xyz[k].isNumber)
+                        return fail("the node line does not start with three numbers (x, y, z)");
+                    if (xyz[k].fault)
+                        return fail(std::string("the node's ") + "xyz"[k] + " \"" + std::string(fields[k]) + "\" " +
+                                    xyz[k].fault);
+                }
+                zone.coordinates.push_back({xyz[0].value, xyz[1].value, xyz[2].value});
                 progress_.progressStep();
             } else {
-                const std::optional<float> value = single(fields[3]);
-                if (!value)
+                const NodeValue value = nodeValue(fields[3]);
+                if (!value.isNumber)
                     return fail("the node line does not hold a number as its fourth value");
-                zone.values.push_back(*value);
+                if (value.fault)
+                    return fail("the node's value (its fourth) \"" + std::string(fields[3]) + "\" " + value.fault);
+                zone.values.push_back(value.value);
             }
         }
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -112,6 +113,16 @@ std::optional<double> fieldValue(std::string_view field)
     return common::strictReal(field);
 }
 
+// Why a value read cannot be kept, or null when it can.
+const char* valueFault(double value, Output4Reader::Precision precision)
+{
+    if (!std::isfinite(value))
+        return "is not a finite number";
+    if (precision == Output4Reader::Precision::Single && !std::isfinite(common::toSingle(value)))
+        return "is beyond single precision";
+    return nullptr;
+}
+
 // Lines of text in memory, each without its line end (LF or CRLF), as
 // common::LineReader gives them.
 class TextCursor {
@@ -150,8 +161,8 @@ struct Output4Reader::PendingRecord {
     std::size_t firstLine = 0;   // ASCII: number of the first value line
 };
 
-Output4Reader::Output4Reader(const std::filesystem::path& path, Format format)
-    : path_(path), format_(format)
+Output4Reader::Output4Reader(const std::filesystem::path& path, Format format, Precision precision)
+    : path_(path), format_(format), precision_(precision)
 {
     loadFile();
 }
@@ -326,6 +337,18 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
         record.values.resize(pending.dataSize / sizeof(std::complex<double>));
         if (pending.dataSize > 0)
             std::memcpy(record.values.data(), pending.data, pending.dataSize);
+        for (std::size_t k = 0; k < record.values.size(); ++k) {
+            const std::complex<double> v = record.values[k];
+            const char* fault = valueFault(v.real(), precision_);
+            const char* part = "real";
+            if (!fault) {
+                fault = valueFault(v.imag(), precision_);
+                part = "imaginary";
+            }
+            if (fault)
+                return "record of column " + std::to_string(pending.column) + ": the " + part + " part of row " +
+                       std::to_string(pending.firstRow + static_cast<std::int64_t>(k)) + " " + fault + ".";
+        }
         return {};
     }
     // Never more room than the record's text can fill: two fields of at least
@@ -347,9 +370,10 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
             const std::string_view field =
                 begin < line.size() ? line.substr(begin, std::min(width, line.size() - begin)) : std::string_view();
             const std::optional<double> value = fieldValue(field);
-            if (!value)
+            const char* fault = value ? valueFault(*value, precision_) : "is not a number";
+            if (fault)
                 return "line " + std::to_string(lineNumber) + ", columns " + std::to_string(begin + 1) + "-" +
-                       std::to_string(begin + width) + ": \"" + std::string(field) + "\" is not a number.";
+                       std::to_string(begin + width) + ": \"" + std::string(field) + "\" " + fault + ".";
             if (pending.endRecord)
                 continue;
             if (taken % 2 == 0)

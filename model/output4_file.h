@@ -41,8 +41,12 @@ struct Output4Record {
 class Output4Reader {
 public:
     enum class Format { Ascii, Binary };
+    // The range every value of the file must lie in: NaN and infinity are
+    // refused in either, and a reader that keeps single precision refuses what
+    // would overflow it.
+    enum class Precision { Double, Single };
 
-    Output4Reader(const std::filesystem::path& path, Format format);
+    Output4Reader(const std::filesystem::path& path, Format format, Precision precision = Precision::Double);
 
     // False when the file cannot be read or its header is not one we read.
     bool readHeader(Output4Header& header);
@@ -79,6 +83,7 @@ private:
 
     std::filesystem::path path_;
     Format format_;
+    Precision precision_;
     // The file's bytes, in memory of their own (see allocatePages).
     struct ReleasePages {
         std::size_t size;

@@ -67,7 +67,9 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
              Target target)
 {
     const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
-    Output4Reader reader(path, format);
+    // The AIC is kept in single precision.
+    Output4Reader reader(path, format,
+                         target == Target::Aic ? Output4Reader::Precision::Single : Output4Reader::Precision::Double);
     Output4Header header;
     if (!reader.readHeader(header)) {
         const std::string text = reader.openFailed() ? "Unable to open the file\n\n" + reader.error()

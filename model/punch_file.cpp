@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -77,14 +78,16 @@ struct Headings {
     bool complex = false;
     std::string otherType;
     std::optional<std::int64_t> mode;
+    std::size_t modeLine = 0;
 
-    void read(const std::string& upper, std::string_view original)
+    void read(const std::string& upper, std::string_view original, std::size_t number)
     {
         if (startsWith(upper, "$EIGENVALUE")) {
             const std::size_t equals = upper.find('=');
             if (equals != std::string::npos && startsWith(afterBlanks(std::string_view(upper).substr(equals + 1)), "("))
                 complex = true;
             mode = modeNumber(upper);
+            modeLine = number;
         } else if (startsWith(upper, "$EIGENVECTOR")) {
             eigenvector = true;
         } else if (startsWith(upper, "$TITLE") || startsWith(upper, "$SUBTITLE") || startsWith(upper, "$LABEL") ||
@@ -130,13 +133,14 @@ public:
         }
         if (text[0] == '$') {
             if (!inData_)
-                headings_.read(upper, text);
+                headings_.read(upper, text, number);
             return;
         }
         if (!inData_) {
             open_ = true;
             inData_ = true;
             settleKind();
+            block_.firstDataLine = number;
         }
         if (block_.kind == PunchBlockKind::RealEigenvector)
             dataLine(text, number);
@@ -168,6 +172,7 @@ private:
         block_.kind = headings_.kind();
         block_.heading = headings_.otherType;
         block_.mode = headings_.mode;
+        block_.modeLine = headings_.modeLine;
     }
 
     void dataLine(std::string_view text, std::size_t number)
@@ -215,10 +220,16 @@ private:
         for (std::size_t k = 0; k < 3; ++k) {
             const std::string_view field = common::columns(text, fields[k].first, fields[k].last);
             const std::optional<double> value = common::strictReal(field);
-            if (!value)
+            // Eigenvectors are single-precision results: a value beyond that
+            // range is a damaged field, as a NaN is.
+            const char* fault = !value                                     ? "is not a number"
+                                : !std::isfinite(*value)                   ? "is not a finite number"
+                                : !std::isfinite(common::toSingle(*value)) ? "is beyond single precision"
+                                                                           : nullptr;
+            if (fault)
                 throw PunchFailure{lineText(number) + fields[k].name + " (columns " +
-                                   std::to_string(fields[k].first) + "-" + std::to_string(fields[k].last) +
-                                   ") is not a number: \"" + std::string(common::trim(field)) + "\""};
+                                   std::to_string(fields[k].first) + "-" + std::to_string(fields[k].last) + ") " +
+                                   fault + ": \"" + std::string(common::trim(field)) + "\""};
             values[k] = *value;
         }
     }

@@ -33,6 +33,8 @@ struct PunchBlock {
     PunchBlockKind kind = PunchBlockKind::RealEigenvector;
     std::string heading;               // the heading naming another result type
     std::optional<std::int64_t> mode;  // MODE of its "$EIGENVALUE" heading
+    std::size_t modeLine = 0;          // 1-based line of that heading; 0 for none
+    std::size_t firstDataLine = 0;     // 0 for a block without data
     std::vector<PunchPointVector> grids;  // real eigenvectors only
     std::size_t otherPoints = 0;          // scalar and extra points, left out
 };

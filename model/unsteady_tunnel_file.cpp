@@ -53,7 +53,19 @@ bool readUnsteadyTunnelFile(AeroModelData& model, std::uint32_t block, std::uint
                             std::uint32_t caseColumn, std::uint32_t offset,
                             const std::filesystem::path& path)
 {
-    const std::uint64_t column = std::uint64_t(model.modeCount + 15ull) * block + caseColumn + offset;
+    const std::uint64_t blockColumns = model.modeCount + 15ull;
+    const std::uint64_t inBlock = std::uint64_t(caseColumn) + offset;
+    // Past its own block a mode file would land in a column of the next
+    // reduced frequency: a mode the mode-shape file does not have.
+    if (inBlock >= blockColumns) {
+        const std::string modes = model.modeCount == 0 ? "no mode shapes have been read"
+                                                       : "the modes read are 1 to " + std::to_string(model.modeCount);
+        model.ui->message("\"" + path.string() + "\" cannot be stored: it is the file of mode " +
+                              std::to_string(inBlock - 14) + ", but " + modes + ".",
+                          caption, common::MessageIcon::Error);
+        return false;
+    }
+    const std::uint64_t column = blockColumns * block + inBlock;
     if (surface > 2 || column >= static_cast<std::uint64_t>(model.unsteadyTunnelCp.cols())) {
         model.ui->message("\"" + path.string() + "\" cannot be stored: surface " + std::to_string(surface) +
                               ", column " + std::to_string(column) + " of the unsteady tunnel pressures, which have " +

@@ -20,8 +20,9 @@ struct AeroModelData;
 // box without any point keeps its value.
 //
 // False, telling the user why and changing nothing, when the file cannot be
-// read or has no valid record, the surface is not 0-2, or the column lies
-// outside unsteadyTunnelCp.
+// read or has no valid record, the surface is not 0-2, caseColumn + offset
+// lies outside its block (the file of a mode beyond modeCount), or the column
+// lies outside unsteadyTunnelCp.
 bool readUnsteadyTunnelFile(AeroModelData& model, std::uint32_t block, std::uint32_t surface,
                             std::uint32_t caseColumn, std::uint32_t offset,
                             const std::filesystem::path& path);

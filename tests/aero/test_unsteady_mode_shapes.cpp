@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "aero/unsteady_mode_shapes.h"
@@ -27,11 +29,11 @@ protected:
 
 TEST_F(UnsteadyModeShapes, EveryModeAtEveryFrequencyFromTheFileValues)
 {
-    const auto path = write("modes.pch", testing_support::modeShapePunch({2, 1}, {modeShape(2), modeShape(1)}));
+    const auto path = write("modes.pch", testing_support::modeShapePunch({1, 2}, {modeShape(1), modeShape(2)}));
 
     ASSERT_TRUE(readUnsteadyModeShapes(model, path, {0.5, 1.0}, numbers));
 
-    EXPECT_EQ(numbers, (std::vector<int>{2, 1}));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
     EXPECT_EQ(model.modeCount, 2u);
     EXPECT_EQ(model.frequencyCount, 2u);
     ASSERT_EQ(model.initialUnsteadyDownwash.rows(), 12);
@@ -56,6 +58,17 @@ TEST_F(UnsteadyModeShapes, EveryModeAtEveryFrequencyFromTheFileValues)
 
 TEST_F(UnsteadyModeShapes, RefusedFilesChangeNothing)
 {
+    // Four heading lines and two lines a box (12) make 28 lines a mode.
+    const std::string threeModes =
+        testing_support::modeShapePunch({1, 2, 3}, {modeShape(1), modeShape(2), modeShape(3)});
+    auto damaged = [&](const std::string& from, const std::string& to) {
+        std::string text = threeModes;
+        return text.replace(text.rfind(from), from.size(), to);
+    };
+    const std::string strayPoint = "         1       G      0.0               0.0               1.0\n"
+                                   "-CONT-                  0.0               0.1               0.0\n";
+    std::vector<ModeShapePoint> nanPoint = modeShape(1);
+    nanPoint[4].t3 = std::nan("");
     const struct {
         const char* what;
         std::string text;  // empty: no file
@@ -63,9 +76,19 @@ TEST_F(UnsteadyModeShapes, RefusedFilesChangeNothing)
     } cases[] = {
         {"missing", "", "cannot open Mode Shape file "},
         {"gap in numbering", testing_support::modeShapePunch({1, 3}, {modeShape(1), modeShape(3)}),
-         "must be numbered 1 to 2"},
+         "Line 32: mode 3 where mode 2 is due: the modes must be numbered 1 to 2, in file order."},
+        {"modes out of order", testing_support::modeShapePunch({2, 1}, {modeShape(2), modeShape(1)}),
+         "Line 4: mode 2 where mode 1 is due"},
         {"one point short", testing_support::modeShapePunch({1}, {modeShape(1, 11)}), "has 11 grid points"},
         {"no mode", "$TITLE   = NOTHING\n", "holds no \"$EIGENVALUE =\" block"},
+        {"the highest mode's number damaged", damaged("MODE =     3", "MODE =    3?"),
+         "Line 60: the \"$EIGENVALUE =\" line gives no mode number (MODE = n)."},
+        {"the highest mode's eigenvalue line lost", damaged("$EIGENVALUE =  1.0000000E+01  MODE =     3\n", ""),
+         "Line 60: these grid points follow no \"$EIGENVALUE = ... MODE = n\" line."},
+        {"a point ahead of every heading", strayPoint + threeModes,
+         "Line 1: these grid points follow no \"$EIGENVALUE = ... MODE = n\" line."},
+        {"a NaN", testing_support::modeShapePunch({1}, {nanPoint}),
+         "line 13: T3 (columns 57-72) is not a finite number: \"NAN\""},
     };
     model.modeCount = 7;
     model.unsteadyDownwash[0][0] = alglib::complex(5.0, 5.0);  // what a former read left

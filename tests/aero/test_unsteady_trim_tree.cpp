@@ -132,4 +132,33 @@ TEST_F(TrimTreeWalk, LaterTrimsWinAndOnlyListedFrequenciesAreRead)
     expectLeftColumn(17, 0.0, 0.0);
 }
 
+TEST_F(TrimTreeWalk, AModeBeyondTheModesReadIsRefusedAndNeverSpillsIntoTheNextBlock)
+{
+    // Two modes: mode 3 would take column 15 + 2 = 17, case 0 of block 1.
+    std::filesystem::create_directory(folder / "cfd");
+    const std::string cfdFile = write("cfd/WING_MODE_003.dat", testing_support::unsteadyTunnelText({{1.5, -1.0, 2.0, -2.0}})).string();
+    const std::string listedFile = pointFile("mode3.dat", 3.0, 0.25);
+    const struct {
+        const char* what;
+        TrimTreeItem modeShape;
+        std::string file;
+    } cases[] = {
+        {"a CFD folder file", {"MODE SHAPE", {{cfdFolderMarker, {{(folder / "cfd").string(), {{"WING_MODE_003.dat", {}}}}}}}},
+         cfdFile},
+        {"a mode item left from a longer mode list", {"MODE SHAPE", {{"  3", {{listedFile, {}}}}}}, listedFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        readTrimTreeFiles(model, {frequency("0.1", {c.modeShape}), frequency("0.3", {})}, 2);
+        for (alglib::ae_int_t column = 0; column < 2 * 17; ++column)
+            expectLeftColumn(column, 0.0, 0.0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find("\"" + c.file + "\" cannot be stored: it is the file of mode 3, but the "
+                                           "modes read are 1 to 2."),
+                  std::string::npos)
+            << ui.messages[0].text;
+    }
+}
+
 }  // namespace

@@ -492,6 +492,54 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
     }
 }
 
+TEST_F(AeroModelFileTest, DivisionFractionsThatDoNotRiseAreRefusedNamingTheCardAndTheFractions)
+{
+    ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    // Spanwise by AEFACT 5, chordwise by AEFACT 6.
+    const std::string caero =
+        "CAERO1  1010001 1               0       0       5       6               +C1\n"
+        "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n";
+    const std::string chordwise = "AEFACT  6       0.0     1.0\n";
+    const struct {
+        const char* what;
+        std::string deck;
+        const char* readerSays;  // null: read
+    } cases[] = {
+        {"a repeated fraction", caero + chordwise + "AEFACT  5       0.0     0.5     0.5     1.0\n",
+         "Line 1: CAERO1 1010001: AEFACT 5 gives the spanwise fractions 0 0.5 0.5 1; each must be larger than "
+         "the one before"},
+        {"a falling fraction", caero + "AEFACT  5       0.0     1.0\nAEFACT  6       0.0     0.6     0.4     1.0\n",
+         "Line 1: CAERO1 1010001: AEFACT 6 gives the chordwise fractions 0 0.6 0.4 1;"},
+        {"a list falling throughout", caero + chordwise + "AEFACT  5       1.0     0.5     0.0\n",
+         "AEFACT 5 gives the spanwise fractions 1 0.5;"},
+        {"a repeat where two cards of one list meet",
+         caero + chordwise + "AEFACT  5       0.0     0.5\nAEFACT  5       0.5     1.0\n",
+         "AEFACT 5 gives the spanwise fractions 0 0.5 0.5 1;"},
+        {"a long list", caero + chordwise +
+                            "AEFACT  5       0.0     .1      .2      .3      .4      .5      .6      +A1\n"
+                            "+A1     .7      .8      .9      .9      .95     1.0\n",
+         "AEFACT 5 gives the spanwise fractions 0 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 0.9 0.95 ...;"},
+        {"a list that divides no card", caero + chordwise + "AEFACT  5       0.0     1.0\nAEFACT  9       0.0     0.0     1.0\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const bool read = readAeroModelFile(model, write("fractions.dat", c.deck));
+        if (!c.readerSays) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(model.boxes.size(), 1u);
+            ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+            continue;
+        }
+        EXPECT_FALSE(read);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
 TEST_F(AeroModelFileTest, GridReaderKeepsItsPointsOnFailure)
 {
     ASSERT_TRUE(readGridPoints(model, fixtures / "two_caero.dat"));

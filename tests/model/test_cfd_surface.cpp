@@ -200,6 +200,47 @@ TEST(CfdSurface, DamagedZonesAreRefusedNamingTheLineAndTheSurfaceIsKept)
     }
 }
 
+TEST(CfdSurface, NumbersThatAreNoFiniteFloatsAreRefusedNamingTheLineAndTheField)
+{
+    const std::string elements = "1 2 3\n1 3 4\n";
+    auto withNode = [&](const std::string& from, const std::string& to) {
+        std::string text = squareZone("N=4, E=2", elements);
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const struct {
+        const char* what;
+        bool result;  // read as a result file, else as the surface
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"NaN as x", false, withNode("0 0 0 1", "nan 0 0 1"), "Line 3: the node's x \"nan\" is not a finite number."},
+        {"infinity as y", false, withNode("1 0 0 2", "1 -inf 0 2"), "Line 4: the node's y \"-inf\" is not a finite number."},
+        {"overflow as z", false, withNode("1 1 0 3", "1 1 1e999 3"), "Line 5: the node's z \"1e999\" is not a finite number."},
+        {"z beyond single precision", false, withNode("0 1 0 4", "0 1 1e39 4"),
+         "Line 6: the node's z \"1e39\" is beyond single precision."},
+        {"NaN as a pressure", true, withNode("1 0 0 2", "1 0 0 NaN"),
+         "Line 4: the node's value (its fourth) \"NaN\" is not a finite number."},
+        {"pressure beyond single precision", true, withNode("0 1 0 4", "0 1 0 -3.5e38"),
+         "Line 6: the node's value (its fourth) \"-3.5e38\" is beyond single precision."},
+    };
+    testing_support::ScratchFolder folder;
+    const fs::path square = folder.write("square.dat", squareZone("N=4, E=2", elements));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reading r;
+        ASSERT_TRUE(readCfdSurface(r.model, square, {"square"}));
+        ASSERT_TRUE(readCfdResult(r.model, square, {"square"}));
+        const fs::path path = folder.write("zone.dat", c.text);
+        EXPECT_FALSE(c.result ? readCfdResult(r.model, path, {"square"}) : readCfdSurface(r.model, path, {"square"}));
+        ASSERT_EQ(r.ui.messages.size(), 1u);
+        EXPECT_NE(r.ui.messages[0].text.find("\"" + path.string() + "\": " + c.error), std::string::npos)
+            << r.ui.messages[0].text;
+        ASSERT_EQ(r.model.cfdTriangles.size(), 2u);
+        EXPECT_EQ(r.model.cfdTriangles[1].p3, (Point3{0, 1, 0}));
+        EXPECT_EQ(r.model.cfdTriangles[1].values3, std::vector<float>{4.0f});
+    }
+}
+
 TEST(CfdSurface, AFileThatCannotBeReadLeavesTheSurfaceAsItWas)
 {
     Reading r;

@@ -221,6 +221,67 @@ TEST_F(Output4Test, MalformedFilesAreRejectedAndChangeNothing)
     expectFixtureMatrix(model.ajj);
 }
 
+TEST_F(Output4Test, ValuesThatAreNoFiniteNumbersAreRefusedNamingTheirPlace)
+{
+    useBoxes(3);
+    const std::string good = asciiFixture("\n");
+    const std::string bytes = [] {
+        std::ifstream in(fs::path(FIXTURES_DIR) / "output4" / "complex3.op4", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    // Column 1 of the binary fixture: its values start at byte 84, real and
+    // imaginary part of row 1, then of row 2.
+    auto binaryWith = [&](std::size_t at, double value) {
+        std::string patched = bytes;
+        std::memcpy(patched.data() + at, &value, sizeof value);
+        return patched;
+    };
+    auto asciiWith = [&](const std::string& field) {
+        std::string text = good;
+        text.replace(text.find("-2.000000000E+00"), 16, field);
+        return text;
+    };
+    enum Reader { AicAscii, AjjAscii, AicBinary, AjjBinary };
+    const struct {
+        const char* what;
+        Reader reader;
+        std::string content;
+        const char* message;  // null: read
+    } cases[] = {
+        {"NaN", AjjAscii, asciiWith("             nan"), "line 3, columns 17-32: \"             nan\" is not a finite number."},
+        {"infinity", AjjAscii, asciiWith("       -Infinity"), "line 3, columns 17-32: \"       -Infinity\" is not a finite number."},
+        {"overflow", AicAscii, asciiWith("  1.00000000E999"), "line 3, columns 17-32: \"  1.00000000E999\" is not a finite number."},
+        {"beyond single precision", AicAscii, asciiWith("  -1.0000000E+39"), "line 3, columns 17-32: \"  -1.0000000E+39\" is beyond single precision."},
+        {"beyond single precision, for the double AJJ", AjjAscii, asciiWith("  -1.0000000E+39"), nullptr},
+        {"binary NaN", AjjBinary, binaryWith(92, std::nan("")), "record of column 1: the imaginary part of row 1 is not a finite number."},
+        {"binary infinity", AicBinary, binaryWith(100, -HUGE_VAL), "record of column 1: the real part of row 2 is not a finite number."},
+        {"binary beyond single precision", AicBinary, binaryWith(100, 1e39), "record of column 1: the real part of row 2 is beyond single precision."},
+        {"binary beyond single precision, for the double AJJ", AjjBinary, binaryWith(100, 1e39), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(readAjjOp4Ascii(model, write("good.op4", good)));
+        ASSERT_TRUE(readAicOp4Ascii(model, write("good.op4", good)));
+        ui.messages.clear();
+        const fs::path path = write("value.op4", c.content);
+        const bool read = c.reader == AicAscii    ? readAicOp4Ascii(model, path)
+                          : c.reader == AjjAscii  ? readAjjOp4Ascii(model, path)
+                          : c.reader == AicBinary ? readAicOp4Binary(model, path)
+                                                  : readAjjOp4Binary(model, path);
+        if (!c.message) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
+        EXPECT_FALSE(read);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "\"" + path.string() + "\": " + c.message);
+        expectFixtureMatrix(model.ajj);
+        EXPECT_EQ(model.aic[0][1], static_cast<double>(-1e-5f));
+        EXPECT_EQ(model.aic[0][0], 1.5);
+    }
+}
+
 namespace {
 
 bool sameBits(const alglib::complex_2d_array& a, const alglib::complex_2d_array& b)

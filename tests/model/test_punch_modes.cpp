@@ -164,6 +164,14 @@ TEST_F(PunchFiles, MalformedFilesAreRefusedAndChangeNothing)
          "line 5: R3 (columns 57-72) is not a number"},
         {"no point id", head + "       ABC       G      1.0               2.0               3.0\n" + cont,
          "line 4: columns 1-10 hold no point id: \"ABC\""},
+        {"a NaN for T1", head + "         1       G      nan               2.0               3.0\n" + cont,
+         "line 4: T1 (columns 21-36) is not a finite number: \"nan\""},
+        {"an infinity for R2", head + grid + "-CONT-                  4.0              -inf               6.0\n",
+         "line 5: R2 (columns 39-54) is not a finite number: \"-inf\""},
+        {"an overflow for T3", head + "         1       G      1.0               2.0             1e999\n" + cont,
+         "line 4: T3 (columns 57-72) is not a finite number: \"1e999\""},
+        {"a T2 beyond single precision", head + "         1       G      1.0             1.E39               3.0\n" + cont,
+         "line 4: T2 (columns 39-54) is beyond single precision: \"1.E39\""},
         {"no real eigenvector", "$TITLE   = M\n$DISPLACEMENTS\n" + grid + cont, "holds no real eigenvectors"},
     };
     for (const auto& c : cases) {

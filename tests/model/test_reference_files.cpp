@@ -232,3 +232,39 @@ TEST_F(UnsteadyTunnel, RefusesAColumnOutsideTheMatrix)
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(model.unsteadyTunnelCp[0][0].x, -9.0);
 }
+
+TEST_F(UnsteadyTunnel, RefusesAModeBeyondItsBlockNamingTheFileAndTheMode)
+{
+    // Three modes: blocks of 18 columns, the mode columns 15-17 of each.
+    const fs::path path = write("WING_MODE_004.dat", unsteadyRecord(1, 0.5, -1.5, 0.0, 3.0, 1.0));
+    const struct {
+        std::uint32_t block, caseColumn, offset;
+        const char* told;  // null: read
+    } cases[] = {
+        {0, 15, 2, nullptr},
+        {0, 15, 3, "it is the file of mode 4, but the modes read are 1 to 3."},  // column 18: block 1, case 0
+        {0, 15, 19, "it is the file of mode 20, but the modes read are 1 to 3."},  // column 34: block 1, mode 2
+        {0, 14, 4, "it is the file of mode 4,"},
+        {1, 15, 3, "it is the file of mode 4,"},  // past the last column
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.block << " " << c.caseColumn << " " << c.offset);
+        ui.messages.clear();
+        const bool read = readUnsteadyTunnelFile(model, c.block, 0, c.caseColumn, c.offset, path);
+        if (!c.told) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(model.unsteadyTunnelCp[0][17].x, 3.0);
+            for (alglib::ae_int_t b = 0; b < 4; ++b)
+                model.unsteadyTunnelCp[b][17] = alglib::complex(-9.0, -9.0);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find("\"" + path.string() + "\" cannot be stored: " + c.told),
+                  std::string::npos)
+            << ui.messages[0].text;
+        for (alglib::ae_int_t b = 0; b < 4; ++b)
+            for (alglib::ae_int_t col = 0; col < 36; ++col)
+                ASSERT_EQ(model.unsteadyTunnelCp[b][col].x, -9.0) << b << " " << col;
+    }
+}
