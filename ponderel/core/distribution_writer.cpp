@@ -134,10 +134,10 @@ void appendBayComments(std::string& out, const Bay& bay)
     const float errorX = (bay.ixx - bay.modelIxx) * 100.0f / bay.ixx;
     const float errorY = (bay.iyy - bay.modelIyy) * 100.0f / bay.iyy;
     const float errorZ = (bay.izz - bay.modelIzz) * 100.0f / bay.izz;
-    out += "$ ERROR FINAL                           " + realField(errorX, 1) +
-           realField(errorY, 1) + realField(errorZ, 1) + "\n";
-    out += "$ ERROR INITIAL                         " + realField(bay.tolerance[0], 1) +
-           realField(bay.tolerance[1], 1) + realField(bay.tolerance[2], 1) + "\n";
+    out += "$ ERROR FINAL                           " + percentField(errorX) +
+           percentField(errorY) + percentField(errorZ) + "\n";
+    out += "$ ERROR INITIAL                         " + percentField(bay.tolerance[0]) +
+           percentField(bay.tolerance[1]) + percentField(bay.tolerance[2]) + "\n";
     out += "$ LIMITS:       " + realField(bay.boxMin[0], 4) + realField(bay.boxMax[0], 4) +
            realField(bay.boxMin[1], 4) + realField(bay.boxMax[1], 4) + realField(bay.boxMin[2], 4) +
            realField(bay.boxMax[2], 4) + "\n";

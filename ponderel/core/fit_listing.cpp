@@ -3,21 +3,11 @@
 #include <algorithm>
 
 #include "common/text_format.h"
+#include "ponderel/core/card_fields.h"
 
 namespace ponderel {
 
 namespace {
-
-// printf text of a number that rounds to zero, without its sign: "0.0", not "-0.0".
-std::string unsignedZero(std::string text)
-{
-    if (text.find_first_of("123456789") == std::string::npos) {
-        const std::size_t minus = text.find('-');
-        if (minus != std::string::npos)
-            text[minus] = ' ';
-    }
-    return text;
-}
 
 std::string number(const char* format, float value)
 {

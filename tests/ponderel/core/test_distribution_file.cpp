@@ -167,6 +167,43 @@ TEST_F(DistributionFile, WideValuesKeepTheirColumnsAndWideIdsAreRefused)
     EXPECT_EQ(slurp(folder / "out.dat"), before);
 }
 
+TEST_F(DistributionFile, PercentagesKeepOneDecimalInTheirOwnColumns)
+{
+    // ERROR FINAL is (target - model) x 100 / target; ERROR INITIAL the tolerances.
+    struct Case {
+        float target, model, tolerance;
+        const char* final;
+        const char* initial;
+    };
+    const Case cases[] = {
+        {100.0f, 100.001051f, 0.0f, "     0.0", "     0.0"},   // rounds to zero, never signed
+        {100.0f, 99.9996f, 0.04f, "     0.0", "     0.0"},
+        {100.0f, 116.1f, 10.0f, "   -16.1", "    10.0"},
+        {100.0f, 83.9f, 123.0f, "    16.1", "   123.0"},
+        {1.0e-4f, 1234.5f, 99999.9f, "-1.234+9", " 99999.9"},  // too wide: the field keeps 8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.final);
+        Bay bay;
+        bay.id = 1;
+        bay.ixx = bay.iyy = bay.izz = c.target;
+        bay.modelIxx = bay.modelIyy = bay.modelIzz = c.model;
+        bay.tolerance = {c.tolerance, c.tolerance, c.tolerance};
+        model.bays = {bay};
+        const auto path = folder / "percent.dat";
+        ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+        const std::string three = std::string(c.final) + c.final + c.final;
+        const std::string initial = std::string(c.initial) + c.initial + c.initial;
+        const std::string text = slurp(path);
+        EXPECT_NE(text.find("$ ERROR FINAL                           " + three + "\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("$ ERROR INITIAL                         " + initial + "\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(DistributionFile, AMismatchedRadioOrAnUnwritableFileIsToldAndWritesNothing)
 {
     model.bays.resize(1);
