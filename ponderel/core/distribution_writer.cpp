@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/card_fields.h"
+#include "ponderel/core/fit_listing.h"
 #include "ponderel/core/output_file.h"
 
 namespace ponderel {
@@ -158,6 +159,21 @@ bool appendConm2(std::string& out, const Conm2& card)
     return true;
 }
 
+// True when no bay holds an unconverged fit, or the user wants it written.
+bool acceptUnconvergedFits(const MassModel& model)
+{
+    std::string bays;
+    for (const Bay& bay : model.bays) {
+        if (!bay.unconverged.empty())
+            bays += common::cformat("bay %d: ", bay.id) + unconvergedText(bay) + "\n";
+    }
+    if (bays.empty())
+        return true;
+    const std::string question =
+        "The last fit did not converge for\n" + bays + "Write the distribution file anyway?";
+    return model.ui->ask(question, "Attention", common::Buttons::YesNo) == common::Answer::Yes;
+}
+
 }  // namespace
 
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
@@ -174,6 +190,8 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
             "Attention", common::MessageIcon::Warning);
         return false;
     }
+    if (!acceptUnconvergedFits(model))
+        return false;
     std::string text;
     for (const Bay& bay : model.bays) {
         appendBayComments(text, bay);

@@ -167,6 +167,35 @@ TEST_F(DistributionFile, WideValuesKeepTheirColumnsAndWideIdsAreRefused)
     EXPECT_EQ(slurp(folder / "out.dat"), before);
 }
 
+TEST_F(DistributionFile, UnconvergedFitsAreAskedAboutBeforeWriting)
+{
+    fitPlate();
+    model.bays[0].unconverged = {"CG in X", "Ixx"};
+    model.bays[1].unconverged = {"CG"};
+    const auto path = folder / "distribution.dat";
+    ui.scriptAnswers({common::Answer::No});
+    EXPECT_FALSE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text,
+              "The last fit did not converge for\nbay 1: CG in X, Ixx\nbay 2: CG\n"
+              "Write the distribution file anyway?");
+    EXPECT_EQ(ui.questions[0].caption, "Attention");
+    EXPECT_EQ(ui.questions[0].buttons, common::Buttons::YesNo);
+    EXPECT_TRUE(ui.messages.empty());
+
+    ui.scriptAnswers({common::Answer::Yes});
+    EXPECT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+    EXPECT_EQ(slurp(path), slurp(fixture("plate_wing_distribution.dat")));
+
+    // Converged fits are written without a question.
+    for (Bay& bay : model.bays)
+        bay.unconverged.clear();
+    ui.questions.clear();
+    EXPECT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+    EXPECT_TRUE(ui.questions.empty());
+}
+
 TEST_F(DistributionFile, PercentagesKeepOneDecimalInTheirOwnColumns)
 {
     // ERROR FINAL is (target - model) x 100 / target; ERROR INITIAL the tolerances.
