@@ -135,6 +135,13 @@ TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
         {smallLine({"SPOINT", "20", "THRU", "10"}), "1: SPOINT: 20 THRU 10 runs backwards."},
         {smallLine({"GRDSET", "", "1"}) + smallLine({"GRDSET", "", "2"}),
          "2: GRDSET: the card is given more than once."},
+        // Decimal commas turn a fixed-field line into free field.
+        {smallLine({"GRID", "1", "", "1.", "2.", "3."}) + "GRID         109       0     1,0     2,0     3,0\n",
+         "2: GRID: the fixed-field line holds a comma (\"1,0\"), which makes it free field and "
+         "shifts every field; write a decimal point."},
+        {smallLine({"CQUAD4", "7", "1", "1", "2", "3", "4", "0,5"}),
+         "1: CQUAD4: the fixed-field line holds a comma (\"0,5\"), which makes it free field and "
+         "shifts every field; write a decimal point."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
