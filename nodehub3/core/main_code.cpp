@@ -153,6 +153,7 @@ bool wantsOtherNodes(const SpiderSelection& selection, common::CoreUi& ui)
         return false;
     std::vector<int> ids(selection.nodeIds.begin(), selection.nodeIds.begin() + selection.count);
     std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     const std::string question =
         common::cformat("The RBE3 spider on node%s %s has %s: the rotations of its reference "
                         "node (REFC 123456) are then undetermined and Nastran stops on it.\n"
