@@ -139,4 +139,30 @@ bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& car
     return true;
 }
 
+std::string_view nameOfCardCutByComma(const BulkCard& card)
+{
+    const std::size_t blank = card.name.find_first_of(" \t");
+    if (blank == std::string::npos)
+        return {};
+    std::string_view name = std::string_view(card.name).substr(0, blank);
+    if (name.ends_with('*'))
+        name.remove_suffix(1);  // a large-field line
+    return name;
+}
+
+std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLine)
+{
+    std::string_view around;
+    const std::size_t comma = firstLine.find(',');
+    if (comma != std::string_view::npos) {
+        const std::size_t start = firstLine.find_last_of(" \t", comma);
+        const std::size_t end = firstLine.find_first_of(" \t", comma);
+        const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+        around = firstLine.substr(from, end == std::string_view::npos ? end : end - from);
+    }
+    return std::string(nameOfCardCutByComma(card)) + ": the fixed-field line holds a comma (\"" +
+           std::string(around) +
+           "\"), which makes it free field and shifts every field; write a decimal point.";
+}
+
 }  // namespace common

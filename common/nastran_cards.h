@@ -32,4 +32,14 @@ std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
 bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
                    std::string& error);
 
+// A small- or large-field line with a comma in it (a decimal comma, "1,0",
+// mostly) reads as free field: its fields fall apart and its first one, the
+// card's name, takes in the columns after the name. For such a card, the name
+// it was meant to have ("GRID"); empty for any other card.
+std::string_view nameOfCardCutByComma(const BulkCard& card);
+
+// What to tell the user of a card cut by a comma, from its first line: the
+// name and the text around the first comma.
+std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLine);
+
 }  // namespace common

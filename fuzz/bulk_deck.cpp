@@ -27,7 +27,7 @@ StateBytes deckState(const nodehub3::DeckText& text, const nodehub3::DeckContent
 
 class NoPicker : public nodehub3::NodePicker {
 public:
-    std::optional<std::vector<int>> pickNodes(const std::string&, const std::vector<nodehub3::NodeRow>&) override
+    std::optional<std::vector<int>> pickNodes(const nodehub3::NodeChoice&) override
     {
         return std::nullopt;
     }

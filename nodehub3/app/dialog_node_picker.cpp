@@ -4,10 +4,9 @@
 
 namespace nodehub3 {
 
-std::optional<std::vector<int>> DialogNodePicker::pickNodes(const std::string& title,
-                                                            const std::vector<NodeRow>& nodes)
+std::optional<std::vector<int>> DialogNodePicker::pickNodes(const NodeChoice& choice)
 {
-    NodeSelectionDialog dialog(QString::fromStdString(title), nodes);
+    NodeSelectionDialog dialog(choice);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenIds();

@@ -7,8 +7,7 @@ namespace nodehub3 {
 
 class DialogNodePicker : public NodePicker {
 public:
-    std::optional<std::vector<int>> pickNodes(const std::string& title,
-                                              const std::vector<NodeRow>& nodes) override;
+    std::optional<std::vector<int>> pickNodes(const NodeChoice& choice) override;
 };
 
 }  // namespace nodehub3

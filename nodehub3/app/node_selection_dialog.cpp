@@ -18,10 +18,10 @@
 
 namespace nodehub3 {
 
-NodeSelectionDialog::NodeSelectionDialog(const QString& title, const std::vector<NodeRow>& nodes,
-                                         QWidget* parent)
+NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, QWidget* parent)
     : QDialog(parent),
-      nodes_(new NodeTableModel(nodes, this)),
+      nodes_(new NodeTableModel(choice.nodes, this)),
+      unplaced_(choice.unplaced),
       shown_(new QSortFilterProxyModel(this)),
       filter_(new QLineEdit(this)),
       table_(new QTableView(this)),
@@ -29,7 +29,7 @@ NodeSelectionDialog::NodeSelectionDialog(const QString& title, const std::vector
       problem_(new QLabel(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
-    setWindowTitle(title);
+    setWindowTitle(QString::fromStdString(choice.title));
     shown_->setSourceModel(nodes_);
     shown_->setFilterKeyColumn(-1);
     shown_->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -70,6 +70,11 @@ NodeSelectionDialog::NodeSelectionDialog(const QString& title, const std::vector
             &NodeSelectionDialog::tableSelectionChanged);
     connect(buttons_, &QDialogButtonBox::accepted, this, &NodeSelectionDialog::okClicked);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    if (!choice.chosen.empty()) {
+        ids_->setText(QString::fromStdString(formatIdList(choice.chosen)));
+        idsEdited();
+    }
 }
 
 void NodeSelectionDialog::idsEdited()
@@ -132,7 +137,7 @@ std::optional<std::vector<int>> NodeSelectionDialog::idsInLine(std::string& erro
     std::vector<IdSpan> spans;
     std::vector<int> ids;
     if (!parseIdList(ids_->text().toStdString(), spans, error)
-        || !selectIds(spans, nodes_->ids(), ids, error))
+        || !selectIds(spans, nodes_->ids(), unplaced_, ids, error))
         return std::nullopt;
     return ids;
 }

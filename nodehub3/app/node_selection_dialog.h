@@ -2,7 +2,8 @@
 // Lets the user pick nodes from a filterable table or type them in the "IDs"
 // line as a list with ranges ("101, 105-110"). The line holds the selection:
 // picking rows rewrites it, typing selects the rows, and rows the filter hides
-// stay selected.
+// stay selected. It opens with the choice's ids chosen; a GRID that is not
+// offered is told why when typed.
 
 #include <QDialog>
 
@@ -25,8 +26,7 @@ class NodeTableModel;
 class NodeSelectionDialog : public QDialog {
     Q_OBJECT
 public:
-    NodeSelectionDialog(const QString& title, const std::vector<NodeRow>& nodes,
-                        QWidget* parent = nullptr);
+    explicit NodeSelectionDialog(const NodeChoice& choice, QWidget* parent = nullptr);
 
     // What OK accepted, by increasing id; possibly none.
     const std::vector<int>& chosenIds() const { return chosen_; }
@@ -44,6 +44,7 @@ private:
     bool isShown(int id) const;
 
     NodeTableModel* nodes_;
+    std::vector<UnplacedNode> unplaced_;
     QSortFilterProxyModel* shown_;
     QLineEdit* filter_;
     QTableView* table_;

@@ -190,7 +190,42 @@ std::optional<Frame> Resolver::buildSystem(const SystemRecord& record, std::stri
     return frame;
 }
 
+// What a system that is not rectangular is, by its card.
+std::string curvilinearNature(const std::string& card)
+{
+    if (card.ends_with('C'))
+        return "cylindrical";
+    if (card.ends_with('S'))
+        return "spherical";
+    if (card == "CORD3G")
+        return "general";
+    return card;
+}
+
+// What the system `cid` is when that alone keeps its GRIDs unplaced.
+std::string natureOfUnplaceable(const DeckContents& contents, int cid)
+{
+    const auto found = std::find_if(contents.systems.begin(), contents.systems.end(),
+                                    [cid](const SystemRecord& s) { return s.id == cid; });
+    if (found == contents.systems.end())
+        return "undefined";
+    if (found->kind == SystemKind::Curvilinear)
+        return curvilinearNature(found->card);
+    return {};
+}
+
 }  // namespace
+
+std::string unplacedNodeText(const UnplacedNode& node)
+{
+    if (!node.cpNature.empty())
+        return common::cformat("Node %d is defined in coordinate system %d (%s), which is not "
+                               "placed.",
+                               node.id, node.cp, node.cpNature.c_str());
+    return common::cformat("Node %d is defined in coordinate system %d, which is not placed: "
+                           "%s.",
+                           node.id, node.cp, node.reason.c_str());
+}
 
 NodePlacement placeNodes(const DeckContents& contents)
 {
@@ -202,7 +237,8 @@ NodePlacement placeNodes(const DeckContents& contents)
         if (position)
             placement.placed.push_back({grid.id, *position});
         else
-            placement.unplaced.push_back({grid.id, reason});
+            placement.unplaced.push_back(
+                {grid.id, grid.cp, reason, natureOfUnplaceable(contents, grid.cp)});
     }
     const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
     std::sort(placement.placed.begin(), placement.placed.end(), byId);

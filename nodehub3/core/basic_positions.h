@@ -19,8 +19,16 @@ struct PlacedNode {
 
 struct UnplacedNode {
     int id = 0;
-    std::string reason;
+    int cp = 0;          // the coordinate system the GRID is given in
+    std::string reason;  // why it cannot be placed
+    // What the system cp itself is when that is why: "cylindrical",
+    // "spherical", "undefined" ...; empty when the fault lies elsewhere.
+    std::string cpNature;
 };
+
+// What the user is told of such a GRID: "Node 109 is defined in coordinate
+// system 40 (cylindrical), which is not placed."
+std::string unplacedNodeText(const UnplacedNode& node);
 
 struct NodePlacement {
     std::vector<PlacedNode> placed;  // by increasing id

@@ -36,10 +36,9 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
         return false;
     }
-    NodePlacement placement = placeNodes(contents);
+    const NodePlacement placement = placeNodes(contents);
     store_.load(contents, placement);
     files_ = std::move(text.files);
-    unplaced_ = std::move(placement.unplaced);
     reportUnplaced();
     return true;
 }
@@ -76,15 +75,16 @@ std::unique_ptr<Element> BulkDataModel::feElem()
 
 void BulkDataModel::reportUnplaced() const
 {
-    if (unplaced_.empty())
+    const std::vector<UnplacedNode>& unplaced = unplacedNodes();
+    if (unplaced.empty())
         return;
     std::string text = common::cformat(
         "%zu GRID point(s) cannot be placed in basic coordinates and are not offered:",
-        unplaced_.size());
-    for (std::size_t i = 0; i < unplaced_.size() && i < unplacedListed; ++i)
-        text += common::cformat("\n%d: %s", unplaced_[i].id, unplaced_[i].reason.c_str());
-    if (unplaced_.size() > unplacedListed)
-        text += common::cformat("\n... and %zu more.", unplaced_.size() - unplacedListed);
+        unplaced.size());
+    for (std::size_t i = 0; i < unplaced.size() && i < unplacedListed; ++i)
+        text += common::cformat("\n%d: %s", unplaced[i].id, unplaced[i].reason.c_str());
+    if (unplaced.size() > unplacedListed)
+        text += common::cformat("\n... and %zu more.", unplaced.size() - unplacedListed);
     ui_->message(text, caption, common::MessageIcon::Warning);
 }
 

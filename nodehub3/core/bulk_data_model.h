@@ -24,7 +24,7 @@ public:
     // coordinates. On failure it reports why and the model stays as it was.
     bool read(const std::filesystem::path& deck);
     const std::vector<std::filesystem::path>& deckFiles() const { return files_; }
-    const std::vector<UnplacedNode>& unplacedNodes() const { return unplaced_; }
+    const std::vector<UnplacedNode>& unplacedNodes() const { return store_.unplacedNodes(); }
 
     // Refused, with a report, when `output` is one of the files read.
     bool setOutput(const std::filesystem::path& output);
@@ -40,7 +40,6 @@ private:
     common::CoreUi* ui_;
     BulkStore store_;
     std::vector<std::filesystem::path> files_;
-    std::vector<UnplacedNode> unplaced_;
 };
 
 }  // namespace nodehub3

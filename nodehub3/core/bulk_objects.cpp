@@ -34,12 +34,14 @@ int BulkSet::Select(short entityType, bool clear, const std::string& title)
 {
     if (entityType != entityNode)
         return rcFailed;
-    const std::optional<std::vector<int>> picked = picker_.pickNodes(title, store_.nodeRows());
-    if (!picked)
-        return rcCancelled;
     if (clear)
         ids_.clear();
-    ids_.insert(ids_.end(), picked->begin(), picked->end());
+    const std::optional<std::vector<int>> picked =
+        picker_.pickNodes({title, store_.nodeRows(), store_.unplacedNodes(), ids_});
+    if (!picked)
+        return rcCancelled;
+    // The user saw the set's ids chosen and changed them: the pick is the set.
+    ids_ = *picked;
     std::sort(ids_.begin(), ids_.end());
     ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
     cursor_ = 0;

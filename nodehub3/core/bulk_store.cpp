@@ -27,6 +27,7 @@ void BulkStore::load(const DeckContents& contents, const NodePlacement& placemen
     placed_.clear();
     for (const PlacedNode& node : placement.placed)
         placed_.emplace(node.id, node.basic);
+    unplaced_ = placement.unplaced;
     unplacedGrids_.clear();
     for (const UnplacedNode& node : placement.unplaced)
         unplacedGrids_.insert(node.id);

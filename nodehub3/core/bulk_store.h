@@ -26,6 +26,8 @@ public:
 
     // The placed nodes, by increasing id.
     std::vector<NodeRow> nodeRows() const;
+    // The GRIDs that could not be placed, by increasing id.
+    const std::vector<UnplacedNode>& unplacedNodes() const { return unplaced_; }
     std::optional<std::array<double, 3>> position(int id) const;
     bool isGrid(int id) const;
 
@@ -41,6 +43,7 @@ private:
     bool append(const std::string& cards, std::string& error);
 
     std::map<int, std::array<double, 3>> placed_;
+    std::vector<UnplacedNode> unplaced_;
     std::unordered_set<int> unplacedGrids_;
     std::vector<IdRange> scalarPoints_;
     std::unordered_set<int> elementIds_;

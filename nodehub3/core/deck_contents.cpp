@@ -81,10 +81,27 @@ private:
     std::string error_;
 };
 
+// The cards whose content this reader takes.
+bool isCardRead(std::string_view name)
+{
+    return name == "GRID" || name == "GRDSET" || name == "CORD2R" || name == "CORD1R"
+           || name == "SPOINT" || name == "EPOINT" || curvilinearSystemCards().contains(name)
+           || elementCards().contains(name);
+}
+
 bool CardParser::parse(DeckContents& contents, std::string& error)
 {
     DeckContents read;
     for (const BulkCard& card : common::parseBulkCards(text_.lines)) {
+        // A decimal comma would drop the card without a word.
+        const std::string_view cutName = common::nameOfCardCutByComma(card);
+        if (!cutName.empty()) {
+            if (!isCardRead(cutName))
+                continue;
+            error = text_.where(card.line - 1) + ": "
+                    + common::cardCutByCommaMessage(card, text_.lines[card.line - 1]);
+            return false;
+        }
         bool ok = true;
         if (card.name == "GRID")
             ok = readGrid(card, read.grids);

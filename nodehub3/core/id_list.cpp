@@ -106,16 +106,23 @@ bool parseIdList(std::string_view text, std::vector<IdSpan>& spans, std::string&
 }
 
 bool selectIds(const std::vector<IdSpan>& spans, const std::vector<int>& available,
-               std::vector<int>& ids, std::string& error)
+               const std::vector<UnplacedNode>& unplaced, std::vector<int>& ids,
+               std::string& error)
 {
     std::vector<int> selected;
     for (const IdSpan& span : spans) {
         const auto first = std::lower_bound(available.begin(), available.end(), span.first);
         const auto last = std::upper_bound(first, available.end(), span.last);
         if (first == last) {
-            error = span.first == span.last
-                        ? common::cformat("There is no node %d.", span.first)
-                        : common::cformat("There is no node in %d-%d.", span.first, span.last);
+            const auto grid =
+                std::lower_bound(unplaced.begin(), unplaced.end(), span.first,
+                                 [](const UnplacedNode& node, int id) { return node.id < id; });
+            if (grid != unplaced.end() && grid->id <= span.last)
+                error = unplacedNodeText(*grid);
+            else if (span.first == span.last)
+                error = common::cformat("There is no node %d.", span.first);
+            else
+                error = common::cformat("There is no node in %d-%d.", span.first, span.last);
             return false;
         }
         selected.insert(selected.end(), first, last);

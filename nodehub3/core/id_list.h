@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nodehub3/core/basic_positions.h"
+
 namespace nodehub3 {
 
 struct IdSpan {
@@ -17,9 +19,11 @@ struct IdSpan {
 bool parseIdList(std::string_view text, std::vector<IdSpan>& spans, std::string& error);
 
 // The ids of `available` (sorted) that the spans name, sorted and unique. A
-// single id that is not available, or a range that holds none, is an error.
+// single id that is not available, or a range that holds none, is an error;
+// one of the GRIDs in `unplaced` (sorted by id) is told why it is not offered.
 bool selectIds(const std::vector<IdSpan>& spans, const std::vector<int>& available,
-               std::vector<int>& ids, std::string& error);
+               const std::vector<UnplacedNode>& unplaced, std::vector<int>& ids,
+               std::string& error);
 
 // Ids (sorted, unique) written back, runs of consecutive ids as ranges.
 std::string formatIdList(const std::vector<int>& ids);

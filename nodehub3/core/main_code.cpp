@@ -1,8 +1,14 @@
 #include "nodehub3/core/main_code.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/text_format.h"
+#include "nodehub3/core/id_list.h"
 
 namespace nodehub3 {
 
@@ -17,6 +23,7 @@ struct SpiderSelection {
     std::vector<int> nodeIds;
     std::vector<double> weights;
     std::vector<int> dofFlags;
+    std::vector<std::array<double, 3>> positions;
     double sx = 0.0;
     double sy = 0.0;
     double sz = 0.0;
@@ -24,6 +31,7 @@ struct SpiderSelection {
 
 std::optional<SpiderSelection> readSelection(Set& feSet, Node& feNode, int n,
                                              common::CoreUi& ui);
+bool wantsOtherNodes(const SpiderSelection& selection, common::CoreUi& ui);
 std::optional<int> storeCentroidNode(Node& feNode, const SpiderSelection& selection,
                                      common::CoreUi& ui);
 void storeSpiderElement(Model& model, int nid, const SpiderSelection& selection,
@@ -34,7 +42,10 @@ void storeSpiderElement(Model& model, int nid, const SpiderSelection& selection,
 void MainCode(Model& model, common::CoreUi& ui)
 {
     const std::unique_ptr<Set> feSet = model.feSet();
-    while (feSet->Select(entityNode, true, selectionTitle) == rcOk) {
+    // A set the user goes back to change is offered as it stands.
+    bool clear = true;
+    while (feSet->Select(entityNode, clear, selectionTitle) == rcOk) {
+        clear = true;
         const int n = feSet->Count();
         if (n <= 0)
             continue;
@@ -42,6 +53,10 @@ void MainCode(Model& model, common::CoreUi& ui)
         const std::optional<SpiderSelection> selection = readSelection(*feSet, *feNode, n, ui);
         if (!selection)
             continue;
+        if (wantsOtherNodes(*selection, ui)) {
+            clear = false;
+            continue;
+        }
         const std::optional<int> nid = storeCentroidNode(*feNode, *selection, ui);
         if (nid)
             storeSpiderElement(model, *nid, *selection, ui);
@@ -76,6 +91,7 @@ std::optional<SpiderSelection> readSelection(Set& feSet, Node& feNode, int n, co
         selection.nodeIds.push_back(id);
         selection.weights.push_back(1.0);
         selection.dofFlags.insert(selection.dofFlags.end(), {-1, -1, -1, 0, 0, 0});
+        selection.positions.push_back({feNode.x, feNode.y, feNode.z});
         selection.count += 1;
         selection.sx += feNode.x;
         selection.sy += feNode.y;
@@ -87,6 +103,63 @@ std::optional<SpiderSelection> readSelection(Set& feSet, Node& feNode, int n, co
     selection.weights.push_back(0.0);
     selection.dofFlags.push_back(0);
     return selection;
+}
+
+// How the nodes lie when their translations alone cannot hold the reference
+// node's rotations (all on one line, or at one point); nothing when they can.
+std::optional<std::string> undeterminedRotations(const SpiderSelection& selection)
+{
+    const std::vector<std::array<double, 3>>& p = selection.positions;
+    if (p.size() == 1)
+        return "a single node";
+    const auto minus = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    };
+    const auto length = [](const std::array<double, 3>& a) {
+        return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    };
+    // The line from the first node to the one farthest from it.
+    std::array<double, 3> direction{};
+    double span = 0.0;
+    for (const auto& q : p) {
+        const std::array<double, 3> d = minus(q, p[0]);
+        if (length(d) > span) {
+            span = length(d);
+            direction = d;
+        }
+    }
+    if (span == 0.0)
+        return "nodes at one point";
+    // Off the line by less than this, a node holds no rotation that Nastran
+    // can rely on.
+    const double tolerance = 1e-6 * span;
+    for (const auto& q : p) {
+        const std::array<double, 3> d = minus(q, p[0]);
+        const std::array<double, 3> across = {d[1] * direction[2] - d[2] * direction[1],
+                                              d[2] * direction[0] - d[0] * direction[2],
+                                              d[0] * direction[1] - d[1] * direction[0]};
+        if (length(across) / span > tolerance)
+            return std::nullopt;
+    }
+    return "nodes on one line";
+}
+
+// Tells the user of a spider Nastran would stop on; true when they want to
+// change its nodes.
+bool wantsOtherNodes(const SpiderSelection& selection, common::CoreUi& ui)
+{
+    const std::optional<std::string> how = undeterminedRotations(selection);
+    if (!how)
+        return false;
+    std::vector<int> ids(selection.nodeIds.begin(), selection.nodeIds.begin() + selection.count);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    const std::string question =
+        common::cformat("The RBE3 spider on node%s %s has %s: the rotations of its reference "
+                        "node (REFC 123456) are then undetermined and Nastran stops on it.\n"
+                        "Change the nodes?",
+                        ids.size() == 1 ? "" : "s", formatIdList(ids).c_str(), how->c_str());
+    return ui.ask(question, caption, common::Buttons::YesNo) == common::Answer::Yes;
 }
 
 // The new node's id; nothing when it was not stored.

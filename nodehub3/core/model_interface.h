@@ -25,7 +25,8 @@ class Set {
 public:
     virtual ~Set() = default;
     // Lets the user pick entities of `entityType` under `title`; the set is
-    // emptied first when `clear` is true.
+    // emptied first when `clear` is true, otherwise the pick starts from its
+    // entities and its outcome is the set.
     virtual int Select(short entityType, bool clear, const std::string& title) = 0;
     virtual int Count() = 0;
     virtual void Reset() = 0;  // the next Next() gives the first id

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "nodehub3/core/basic_positions.h"
+
 namespace nodehub3 {
 
 struct NodeRow {
@@ -15,12 +17,20 @@ struct NodeRow {
     double z = 0.0;
 };
 
+// What the user picks from.
+struct NodeChoice {
+    std::string title;
+    std::vector<NodeRow> nodes;          // the nodes offered, by increasing id
+    std::vector<UnplacedNode> unplaced;  // GRIDs not offered, by id: asked for, they are told why
+    std::vector<int> chosen;             // the ids chosen when the picker opens
+};
+
 class NodePicker {
 public:
     virtual ~NodePicker() = default;
-    // The ids chosen among `nodes` (possibly none); nothing when the user cancelled.
-    virtual std::optional<std::vector<int>> pickNodes(const std::string& title,
-                                                      const std::vector<NodeRow>& nodes) = 0;
+    // The ids chosen among the nodes offered (possibly none); nothing when the
+    // user cancelled.
+    virtual std::optional<std::vector<int>> pickNodes(const NodeChoice& choice) = 0;
 };
 
 }  // namespace nodehub3

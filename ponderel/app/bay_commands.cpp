@@ -11,6 +11,7 @@
 #include "ponderel/app/control_panel.h"
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
+#include "ponderel/app/view_camera.h"
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/fit_listing.h"
 #include "views/gl_view.h"
@@ -112,9 +113,10 @@ void showBay(CommandContext& context)
     panel.resultList()->clear();
     showBayValues(panel, *bay);
     ponderel::buildBayDisplay(*bay, context.display);
-    context.glView.pivotX = bay->cg[0];
-    context.glView.pivotY = bay->cg[1];
-    context.glView.pivotZ = bay->cg[2];
+    // The mesh and the bay's box, about the bay's centre of gravity.
+    const ponderel::Bounds box{bay->boxMin, bay->boxMax};
+    const std::optional<ponderel::Bounds> mesh = ponderel::meshBounds(context.model);
+    frameBox(context.glView, bay->cg, mesh ? ponderel::unite(*mesh, box) : box);
 
     // The sliders move once this command is done, as the panel's own message.
     const ponderel::ClipSliderPositions positions =

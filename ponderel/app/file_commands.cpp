@@ -9,6 +9,7 @@
 #include "ponderel/app/control_panel.h"
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
+#include "ponderel/app/view_camera.h"
 #include "ponderel/core/distribution_file.h"
 #include "ponderel/core/fem_mesh_reader.h"
 #include "ponderel/core/lumped_mass_file.h"
@@ -49,6 +50,12 @@ void loadMesh(CommandContext& context)
                                      context.display);
     context.glView.rotY = 0;
     context.glView.rotX = 0;
+    if (const std::optional<ponderel::Bounds> mesh = ponderel::meshBounds(model)) {
+        const auto& [low, high] = *mesh;
+        frameBox(context.glView,
+                 {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2},
+                 *mesh);
+    }
     context.panel.edit(control::Conm2Base)
         ->setText(formatted("%d", ponderel::kDefaultConm2Base));
     context.panel.edit(control::RightSideOffset)

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "ponderel/app/panel_messages.h"
+#include "ponderel/app/view_camera.h"
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
 
@@ -40,18 +41,7 @@ ViewPanel::ViewPanel(views::GlView& glView, const ponderel::MassModel& model,
 
 ponderel::ViewCamera ViewPanel::camera() const
 {
-    ponderel::ViewCamera camera;
-    camera.rotX = glView_.rotX;
-    camera.rotY = glView_.rotY;
-    camera.panX = glView_.panX;
-    camera.panY = glView_.panY;
-    camera.zoom = glView_.zoom;
-    camera.pivot = {glView_.pivotX, glView_.pivotY, glView_.pivotZ};
-    const views::ViewRect& rect = glView_.clientRect;
-    camera.aspect = rect.bottom > 0 ? float(rect.right) / float(rect.bottom) : 1.0f;
-    camera.viewportWidth = widget_->width();
-    camera.viewportHeight = widget_->height();
-    return camera;
+    return cameraOf(glView_, widget_->width(), widget_->height());
 }
 
 void ViewPanel::redraw()

@@ -18,6 +18,26 @@ std::string realField(float value, int decimals)
     return common::fitReal(std::isnan(value) ? std::fabs(value) : value, kFieldWidth, decimals);
 }
 
+std::string percentField(float value)
+{
+    if (std::isnan(value))
+        return realField(value, 1);
+    const std::string text = common::cformat("%8.1f", double(value));
+    if (text.size() > kFieldWidth)
+        return realField(value, 1);
+    return unsignedZero(text);
+}
+
+std::string unsignedZero(std::string printed)
+{
+    if (printed.find_first_of("123456789") == std::string::npos) {
+        const std::size_t minus = printed.find('-');
+        if (minus != std::string::npos)
+            printed[minus] = ' ';
+    }
+    return printed;
+}
+
 std::optional<std::string> intField(std::int64_t value)
 {
     std::string text = common::cformat("%8lld", static_cast<long long>(value));

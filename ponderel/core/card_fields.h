@@ -11,6 +11,15 @@ namespace ponderel {
 // fewer decimals or in Nastran's exponent form, so that no later column moves.
 std::string realField(float value, int decimals);
 
+// A percentage with one decimal in 8 columns: "%8.1f" as it stands, however
+// small the value ("0.0", never signed); only a value too wide for the field
+// gives up its decimal or takes the exponent form.
+std::string percentField(float value);
+
+// printf text of a number that rounds to zero, without its sign: "0.0", not
+// "-0.0".
+std::string unsignedZero(std::string printed);
+
 // "%8i"; nothing when the value needs more than 8 columns, since an id cannot be
 // shortened.
 std::optional<std::string> intField(std::int64_t value);

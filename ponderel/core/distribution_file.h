@@ -19,8 +19,10 @@ struct DistributionIds {
 
 // Writes every bay. Which CONM2 cards a bay gets depends on the model's
 // componentType and, for the Wing family and "Ihh ", on the checked radio; a
-// radio of another component is refused. An id that needs more than 8 columns
-// or a file that cannot be written is reported and nothing is written.
+// radio of another component is refused. When a bay's last fit did not
+// converge the user is asked first; "No" writes nothing. An id that needs more
+// than 8 columns or a file that cannot be written is reported and nothing is
+// written.
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
                            ComponentRadio radio, const DistributionIds& ids);
 

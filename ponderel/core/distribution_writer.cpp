@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/card_fields.h"
+#include "ponderel/core/fit_listing.h"
 #include "ponderel/core/output_file.h"
 
 namespace ponderel {
@@ -134,10 +135,10 @@ void appendBayComments(std::string& out, const Bay& bay)
     const float errorX = (bay.ixx - bay.modelIxx) * 100.0f / bay.ixx;
     const float errorY = (bay.iyy - bay.modelIyy) * 100.0f / bay.iyy;
     const float errorZ = (bay.izz - bay.modelIzz) * 100.0f / bay.izz;
-    out += "$ ERROR FINAL                           " + realField(errorX, 1) +
-           realField(errorY, 1) + realField(errorZ, 1) + "\n";
-    out += "$ ERROR INITIAL                         " + realField(bay.tolerance[0], 1) +
-           realField(bay.tolerance[1], 1) + realField(bay.tolerance[2], 1) + "\n";
+    out += "$ ERROR FINAL                           " + percentField(errorX) +
+           percentField(errorY) + percentField(errorZ) + "\n";
+    out += "$ ERROR INITIAL                         " + percentField(bay.tolerance[0]) +
+           percentField(bay.tolerance[1]) + percentField(bay.tolerance[2]) + "\n";
     out += "$ LIMITS:       " + realField(bay.boxMin[0], 4) + realField(bay.boxMax[0], 4) +
            realField(bay.boxMin[1], 4) + realField(bay.boxMax[1], 4) + realField(bay.boxMin[2], 4) +
            realField(bay.boxMax[2], 4) + "\n";
@@ -158,6 +159,21 @@ bool appendConm2(std::string& out, const Conm2& card)
     return true;
 }
 
+// True when no bay holds an unconverged fit, or the user wants it written.
+bool acceptUnconvergedFits(const MassModel& model)
+{
+    std::string bays;
+    for (const Bay& bay : model.bays) {
+        if (!bay.unconverged.empty())
+            bays += common::cformat("bay %d: ", bay.id) + unconvergedText(bay) + "\n";
+    }
+    if (bays.empty())
+        return true;
+    const std::string question =
+        "The last fit did not converge for\n" + bays + "Write the distribution file anyway?";
+    return model.ui->ask(question, "Attention", common::Buttons::YesNo) == common::Answer::Yes;
+}
+
 }  // namespace
 
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
@@ -174,6 +190,8 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
             "Attention", common::MessageIcon::Warning);
         return false;
     }
+    if (!acceptUnconvergedFits(model))
+        return false;
     std::string text;
     for (const Bay& bay : model.bays) {
         appendBayComments(text, bay);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/nastran_cards.h"
@@ -29,10 +30,18 @@ class MeshCardCollector {
 public:
     explicit MeshCardCollector(MeshCards& mesh) : mesh_(mesh) {}
 
-    bool add(const common::BulkCard& card, std::string& error)
+    // `firstLine` is the card's first line, number `line` in the file.
+    bool add(const common::BulkCard& card, std::string_view firstLine, std::size_t line,
+             std::string& error)
     {
+        // A decimal comma would drop the card without a word.
+        const std::string_view cutName = common::nameOfCardCutByComma(card);
+        if (cutName == "GRID" || cutName == "CQUAD4" || cutName == "CBAR") {
+            error = common::cardCutByCommaMessage(card, firstLine);
+            return false;
+        }
         if (card.name == "GRID")
-            return addGrid(card, error);
+            return addGrid(card, line, error);
         if (card.name == "CQUAD4")
             return addElement(card, mesh_.quads, error);
         if (card.name == "CBAR")
@@ -41,11 +50,18 @@ public:
     }
 
 private:
-    bool addGrid(const common::BulkCard& card, std::string& error)
+    bool addGrid(const common::BulkCard& card, std::size_t line, std::string& error)
     {
         FemGrid grid;
         if (!positiveId(card, 0, grid.id)) {
             error = badId(card, 0, "GRID", "id");
+            return false;
+        }
+        // Two positions for one id: Nastran refuses the deck, and so do we.
+        const auto [first, isNew] = gridLines_.emplace(grid.id, line);
+        if (!isNew) {
+            error = common::cformat("GRID %d is defined twice, on lines %zu and %zu.", grid.id,
+                                    first->second, line);
             return false;
         }
         static const char* const names[] = {"X1", "X2", "X3"};
@@ -110,6 +126,7 @@ private:
     }
 
     MeshCards& mesh_;
+    std::unordered_map<int, std::size_t> gridLines_;  // GRID id -> line of its card
 };
 
 // Reads the cards batch by batch; a batch ends only before a line that starts
@@ -123,8 +140,9 @@ bool readMeshCards(LineFileReader& reader, MeshCards& mesh)
     std::size_t errorLine = 0;
     auto parseBatch = [&] {
         for (const common::BulkCard& card : common::parseBulkCards(batch)) {
-            if (!collector.add(card, error)) {
-                errorLine = batchFirstLine + card.line - 1;
+            const std::size_t line = batchFirstLine + card.line - 1;
+            if (!collector.add(card, batch[card.line - 1], line, error)) {
+                errorLine = line;
                 return false;
             }
         }

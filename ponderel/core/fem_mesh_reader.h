@@ -11,7 +11,8 @@ namespace ponderel {
 // Replaces the model's mesh by the file's and sets the bounding box to the
 // GRIDs'. Other cards and comments are ignored. A CQUAD4 or CBAR that names a
 // GRID the file lacks is left out and the user told. A file that cannot be read,
-// holds no GRID or a malformed card is reported and leaves the model as it was.
+// holds no GRID, a GRID id twice or a malformed card is reported and leaves the
+// model as it was.
 bool readFemMesh(MassModel& model, const std::filesystem::path& path);
 
 }  // namespace ponderel

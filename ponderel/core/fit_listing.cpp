@@ -3,21 +3,11 @@
 #include <algorithm>
 
 #include "common/text_format.h"
+#include "ponderel/core/card_fields.h"
 
 namespace ponderel {
 
 namespace {
-
-// printf text of a number that rounds to zero, without its sign: "0.0", not "-0.0".
-std::string unsignedZero(std::string text)
-{
-    if (text.find_first_of("123456789") == std::string::npos) {
-        const std::size_t minus = text.find('-');
-        if (minus != std::string::npos)
-            text[minus] = ' ';
-    }
-    return text;
-}
 
 std::string number(const char* format, float value)
 {
@@ -26,13 +16,22 @@ std::string number(const char* format, float value)
 
 std::string inertiaLine(const char* label, float value, float target)
 {
-    // Without a target (zero) there is no error to give.
+    // Without a target (zero) there is no error to give. The sign is the
+    // distribution file's: positive when the fit falls short of the target.
     const std::string error =
-        target == 0.0f ? "     -" : number("%6.1f", (value - target) * 100.0f / target);
+        target == 0.0f ? "     -" : number("%6.1f", (target - value) * 100.0f / target);
     return label + number("%9.3f", value) + " Error:" + error;
 }
 
 }  // namespace
+
+std::string unconvergedText(const Bay& bay)
+{
+    std::string text;
+    for (std::size_t i = 0; i < bay.unconverged.size(); ++i)
+        text += (i == 0 ? "" : ", ") + bay.unconverged[i];
+    return text;
+}
 
 FitListing listFitResults(const Bay& bay, const MassCandidate& result)
 {
@@ -47,6 +46,8 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
         inertiaLine("Izz: ", result.inertia[2], bay.izz),
         inertiaLine("Ihh: ", result.hingeInertia, bay.ihhTarget),
     };
+    if (!bay.unconverged.empty())
+        listing.lines.push_back("Not converged: " + unconvergedText(bay));
 
     const std::size_t count = std::min(bay.gridMasses.size(), result.masses.size());
     if (count == 0)

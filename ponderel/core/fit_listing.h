@@ -10,7 +10,8 @@ namespace ponderel {
 
 struct FitListing {
     // "Mass: ", "CG X: ", "CG Y: ", "CG Z: ", then "Ixx: ", "Iyy: ", "Izz: ",
-    // "Ihh: " each with its error against the bay's target in percent.
+    // "Ihh: " each with its error, (target - value) x 100 / target; then, when
+    // the bay's last fit left quantities unmet, "Not converged:" naming them.
     std::vector<std::string> lines;
     // "Smaller Mass" and "Bigger Mass": the mass ("%8.3f") and the first GRID in
     // record order that holds it ("%8i").
@@ -19,6 +20,9 @@ struct FitListing {
     std::string biggerMass;
     std::string biggerMassGrid;
 };
+
+// The quantities the bay's last fit left unmet, as "CG in X, Ixx".
+std::string unconvergedText(const Bay& bay);
 
 // `result` holds one mass per record of `bay.gridMasses`, in the same order.
 FitListing listFitResults(const Bay& bay, const MassCandidate& result);

@@ -23,6 +23,7 @@ Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& requ
     bay.gridMasses =
         buildGridTable(model, request.gridIds, mirrorOffsetFor(component, request.rightSideOffset));
     bay.tolerance = request.tolerance;
+    bay.unconverged.clear();
     return &bay;
 }
 

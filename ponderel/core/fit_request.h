@@ -19,7 +19,8 @@ struct FitRequest {
 };
 
 // The bay of the request with its GRID records rebuilt from the request's GRIDs
-// (with the mirror records of `component`) and its tolerances taken from it.
+// (with the mirror records of `component`), its tolerances taken from it and
+// no quantity marked unconverged yet.
 // Null when there is no such bay, and, with the user told and the model
 // unchanged, when the list is empty or names a GRID the mesh lacks.
 Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& request);

@@ -23,25 +23,25 @@ struct GeneticPlan {
     std::vector<QuantityStep> steps;
 };
 
-const char* questionText(FitQuantity quantity)
+const char* quantityName(FitQuantity quantity)
 {
     switch (quantity) {
     case FitQuantity::CgX:
-        return "CG in X does not converge!\n";
+        return "CG in X";
     case FitQuantity::CgY:
-        return "CG in Y does not converge!\n";
+        return "CG in Y";
     case FitQuantity::CgZ:
-        return "CG in Z does not converge!\n";
+        return "CG in Z";
     case FitQuantity::Ixx:
-        return "Ixx does not converge!\n";
+        return "Ixx";
     case FitQuantity::Iyy:
-        return "Iyy does not converge!\n";
+        return "Iyy";
     case FitQuantity::Izz:
-        return "Izz does not converge!\n";
+        return "Izz";
     case FitQuantity::Ihh:
         break;
     }
-    return "Ihh does not converge!\n";
+    return "Ihh";
 }
 
 float targetOf(const Bay& bay, FitQuantity quantity)
@@ -85,32 +85,34 @@ bool retry(common::CoreUi& ui, const std::string& question)
     return ui.ask(question, "Warning!", common::Buttons::RetryCancel) == common::Answer::Retry;
 }
 
-void fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQuantity quantity)
+// False when the quantity stays unfitted.
+bool fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQuantity quantity)
 {
     const std::optional<std::size_t> axis = widenedAxis(quantity);
     auto tolerance = [&] { return axis ? bay.tolerance[*axis] : 0.0f; };
     const float target = targetOf(bay, quantity);
     if (pairwiseMassStep(workspace, target, tolerance(), quantity))
-        return;
-    const std::string question = questionText(quantity);
+        return true;
+    const std::string question = std::string(quantityName(quantity)) + " does not converge!\n";
     if (!retry(ui, question))
-        return;
+        return false;
     const float startTolerance = tolerance();
     for (int attempt = 1; attempt <= kMaxFitRetries; ++attempt) {
         if (axis)
             bay.tolerance[*axis] += 1.0f;
         if (pairwiseMassStep(workspace, target, tolerance(), quantity))
-            return;
+            return true;
         // Without a tolerance to widen the step is repeated unchanged, so the
         // user decides again each time.
         if (!axis && attempt < kMaxFitRetries && !retry(ui, question))
-            return;
+            return false;
     }
     if (axis)
         bay.tolerance[*axis] = startTolerance;
     ui.message(
         question + common::cformat("Given up after %d retries: it stays unfitted.", kMaxFitRetries),
         "Warning!", common::MessageIcon::Warning);
+    return false;
 }
 
 // Candidate i has the whole bay mass on picked GRID i, or half on it and half
@@ -144,7 +146,8 @@ std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& requ
 
     unsigned position = 0;
     for (const QuantityStep& step : plan.steps) {
-        fitQuantity(ui, workspace, *bay, step.quantity);
+        if (!fitQuantity(ui, workspace, *bay, step.quantity))
+            bay->unconverged.push_back(quantityName(step.quantity));
         for (; position < step.progress; ++position)
             ui.progressStep();
     }

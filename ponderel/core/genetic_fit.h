@@ -12,7 +12,8 @@
 // is given up with a message (an inertia's tolerance returns to its start value).
 //
 // Each driver reports progress up to 6, fills the bay's GRID masses and model
-// values, and returns the listing; nothing when prepareFit refuses the request.
+// values, marks the quantities left unfitted in the bay's `unconverged`, and
+// returns the listing; nothing when prepareFit refuses the request.
 
 #include <optional>
 

@@ -92,6 +92,17 @@ public:
 
     const MassCandidate& result() const { return candidate_; }
 
+    // The centre of gravity within 1e-4 of its target on every fitted axis.
+    bool converged() const
+    {
+        const std::array<float, 3> error = cgErrors();
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (plan_.fittedAxes[a] && !(std::fabs(error[a]) < kConvergenceThreshold))
+                return false;
+        }
+        return true;
+    }
+
 private:
     // True when the run is to end.
     bool askToContinue(int& retries, int& pass)
@@ -115,16 +126,6 @@ private:
     {
         return {bay_.cg[0] - candidate_.cg[0], bay_.cg[1] - candidate_.cg[1],
                 bay_.cg[2] - candidate_.cg[2]};
-    }
-
-    bool converged() const
-    {
-        const std::array<float, 3> error = cgErrors();
-        for (std::size_t a = 0; a < 3; ++a) {
-            if (plan_.fittedAxes[a] && !(std::fabs(error[a]) < kConvergenceThreshold))
-                return false;
-        }
-        return true;
     }
 
     bool needsCorrection(const std::array<float, 3>& error) const
@@ -234,6 +235,8 @@ std::optional<FitListing> runGradientFit(MassModel& model, const FitRequest& req
         return std::nullopt;
     GradientRun run(plan, model, *bay, request.gridIds.size());
     run.run();
+    if (!run.converged())
+        bay->unconverged = {"CG"};
 
     const MassCandidate& result = run.result();
     for (std::size_t i = 0; i < bay->gridMasses.size(); ++i)

@@ -17,8 +17,10 @@
 // answers Retry the run gives up with a message and keeps them too.
 //
 // Each driver steps the progress indicator once per pass (starting over after
-// 100), fills the bay's GRID masses and model values, and returns the listing;
-// nothing when prepareFit refuses the request.
+// 100), fills the bay's GRID masses and model values, marks the bay's
+// `unconverged` with "CG" when the run ended before the centre of gravity
+// converged, and returns the listing; nothing when prepareFit refuses the
+// request.
 
 #include <optional>
 

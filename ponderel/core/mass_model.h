@@ -82,6 +82,9 @@ struct Bay {
     float modelIzz = 0.0f;
     std::array<float, 3> tolerance{};  // allowed error of Ixx, Iyy, Izz in percent
     float modelIhh = 0.0f;
+    // What the last fit left unmet ("CG in X", "Ixx", "CG"): empty when it
+    // converged or the bay has not been fitted.
+    std::vector<std::string> unconverged;
     // The picked GRIDs in list order; for VFin and Fuselage followed by their
     // mirror images in the same order (recordsPerGrid).
     std::vector<GridMass> gridMasses;

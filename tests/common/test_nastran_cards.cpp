@@ -88,3 +88,31 @@ TEST(NastranCards, BlankFirstFieldContinuesAndStrayLinesAreIgnored)
     EXPECT_EQ(cards[1].integer(1), 10);
     EXPECT_EQ(cards[1].field(5), "");
 }
+
+TEST(NastranCards, FixedFieldLinesCutByACommaAreKnownByTheirName)
+{
+    struct Case {
+        const char* line;
+        const char* name;     // empty: a sound card
+        const char* message;  // for a cut one
+    };
+    const Case cases[] = {
+        {"GRID         109       0     1,0     2,0     3,0", "GRID",
+         "GRID: the fixed-field line holds a comma (\"1,0\"), which makes it free field and "
+         "shifts every field; write a decimal point."},
+        {"grid*                109               0            -1,5", "GRID",
+         "GRID: the fixed-field line holds a comma (\"-1,5\"), which makes it free field and "
+         "shifts every field; write a decimal point."},
+        {"GRID,109,0,1.,2.,3.", "", ""},
+        {"GRID         109       0      1.      2.      3.", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<BulkCard> cards = parseBulkCards({c.line});
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(nameOfCardCutByComma(cards[0]), c.name);
+        if (*c.name) {
+            EXPECT_EQ(cardCutByCommaMessage(cards[0], c.line), c.message);
+        }
+    }
+}

@@ -5,12 +5,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
-#include <QPainter>
 #include <QtTest>
 
 #include "gui/main_window.h"
 #include "model/aero_model_data.h"
 #include "tests/gui/scripted_ui_services.h"
+#include "tests/gui/screenshot.h"
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
 #include "views/plot_curve.h"
@@ -62,22 +62,6 @@ inline QStringList itemTexts(const QListWidget* list)
     for (int row = 0; row < list->count(); ++row)
         texts << list->item(row)->text();
     return texts;
-}
-
-// With SCREENSHOT_DIR set, the window of `widget` into that folder as `name`,
-// with `image` (a GL view's framebuffer, whose pixels a grab may miss) drawn
-// over the widget.
-inline void saveScreenshot(QWidget* widget, const QImage& image, const char* name)
-{
-    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QImage shot = widget->window()->grab().toImage();
-    if (!image.isNull()) {
-        QPainter painter(&shot);
-        painter.drawImage(widget->mapTo(widget->window(), QPoint(0, 0)), image);
-    }
-    shot.save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
 // Pixels of an image in one colour class.

@@ -10,18 +10,21 @@
 
 #include "nodehub3/app/node_selection_dialog.h"
 
-using nodehub3::NodeRow;
 using nodehub3::NodeSelectionDialog;
 
 namespace {
 
-// Coordinates 0.5 everywhere, so that a filter on digits meets only ids.
-std::vector<NodeRow> sampleNodes()
+// Coordinates 0.5 everywhere, so that a filter on digits meets only ids;
+// GRID 40 lies in a cylindrical system and is not offered.
+nodehub3::NodeChoice sampleNodes(const char* title = "t", std::vector<int> chosen = {})
 {
-    std::vector<NodeRow> nodes;
+    nodehub3::NodeChoice choice;
+    choice.title = title;
     for (const int id : {20, 10, 11, 12, 30})
-        nodes.push_back({id, 0.5, 0.5, 0.5});
-    return nodes;
+        choice.nodes.push_back({id, 0.5, 0.5, 0.5});
+    choice.unplaced = {{40, 7, "coordinate system 7 is a CORD2C system", "cylindrical"}};
+    choice.chosen = std::move(chosen);
+    return choice;
 }
 
 struct Controls {
@@ -79,7 +82,7 @@ private slots:
 
     void showsTheNodesByIdWithTheTitle()
     {
-        NodeSelectionDialog dialog("Select Nodes for RBE3 Spider", sampleNodes());
+        NodeSelectionDialog dialog(sampleNodes("Select Nodes for RBE3 Spider"));
         const Controls c(dialog);
         QCOMPARE(dialog.windowTitle(), QString("Select Nodes for RBE3 Spider"));
         QAbstractItemModel* rows = c.table->model();
@@ -93,7 +96,7 @@ private slots:
 
     void typedIdsSelectRowsAndPickedRowsRewriteTheLine()
     {
-        NodeSelectionDialog dialog("t", sampleNodes());
+        NodeSelectionDialog dialog(sampleNodes());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const Controls c(dialog);
@@ -111,7 +114,7 @@ private slots:
 
     void rowsTheFilterHidesStaySelected()
     {
-        NodeSelectionDialog dialog("t", sampleNodes());
+        NodeSelectionDialog dialog(sampleNodes());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const Controls c(dialog);
@@ -132,11 +135,13 @@ private slots:
 
     void wrongIdsKeepTheDialogOpenWithTheReason()
     {
-        const QStringList texts = {"10, 99", "10-x", "13-19"};
-        const QStringList reasons = {"There is no node 99.", "\"10-x\" is not an id or a range.",
-                                     "There is no node in 13-19."};
+        const QStringList texts = {"10, 99", "10-x", "13-19", "10, 40"};
+        const QStringList reasons = {
+            "There is no node 99.", "\"10-x\" is not an id or a range.",
+            "There is no node in 13-19.",
+            "Node 40 is defined in coordinate system 7 (cylindrical), which is not placed."};
         for (int i = 0; i < texts.size(); ++i) {
-            NodeSelectionDialog dialog("t", sampleNodes());
+            NodeSelectionDialog dialog(sampleNodes());
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             const Controls c(dialog);
@@ -149,15 +154,28 @@ private slots:
         }
     }
 
+    void opensWithTheChosenIds()
+    {
+        NodeSelectionDialog dialog(sampleNodes("t", {10, 11, 30}));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Controls c(dialog);
+        QCOMPARE(c.ids->text(), QString("10-11, 30"));
+        QCOMPARE(c.selectedIds(), QStringList({"10", "11", "30"}));
+        c.clickRow(4, Qt::ControlModifier);  // 30 out
+        c.click(QDialogButtonBox::Ok);
+        QCOMPARE(dialog.chosenIds(), (std::vector<int>{10, 11}));
+    }
+
     void okWithNothingAcceptsAnEmptySelectionAndCancelRejects()
     {
-        NodeSelectionDialog empty("t", sampleNodes());
+        NodeSelectionDialog empty(sampleNodes());
         empty.show();
         Controls(empty).click(QDialogButtonBox::Ok);
         QCOMPARE(empty.result(), int(QDialog::Accepted));
         QVERIFY(empty.chosenIds().empty());
 
-        NodeSelectionDialog cancelled("t", sampleNodes());
+        NodeSelectionDialog cancelled(sampleNodes());
         cancelled.show();
         const Controls c(cancelled);
         c.typeIds("10");

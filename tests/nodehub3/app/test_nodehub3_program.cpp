@@ -34,8 +34,12 @@ public:
     }
     common::Answer ask(const std::string& text, const std::string&, common::Buttons) override
     {
-        messages << QString::fromStdString(text);
-        return common::Answer::Cancel;
+        questions << QString::fromStdString(text);
+        if (answers.empty())
+            return common::Answer::Cancel;
+        const common::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     QString openFileName(const QString&, const QString&) override
     {
@@ -53,12 +57,13 @@ public:
     int opens = 0;
     QStringList proposals;
     QStringList messages;
+    QStringList questions;
+    std::deque<common::Answer> answers;
 };
 
 // A picker that cancels at once.
 struct CancellingPicker : NodePicker {
-    std::optional<std::vector<int>> pickNodes(const std::string&,
-                                              const std::vector<NodeRow>&) override
+    std::optional<std::vector<int>> pickNodes(const NodeChoice&) override
     {
         ++asked;
         return std::nullopt;
@@ -148,6 +153,45 @@ private slots:
         const std::vector<std::string> fields = {"8", "", "5", "123456", "1.00000", "123",
                                                  "1", "2", "3"};
         QCOMPARE(rbe3.data, fields);
+    }
+
+    // "1,1,2" is one spider on two nodes, which lie on one line: asked about
+    // it, the user changes the nodes in the dialog, which opens with them.
+    void spiderOnOneLineIsToldAndItsNodesChanged()
+    {
+        QTemporaryDir folder;
+        const QString output = folder.filePath("spiders.bdf");
+        ScriptedServices services;
+        services.answers = {common::Answer::Yes};
+        DialogNodePicker picker;
+
+        QString reopenedWith;
+        whenSelectionDialogOpens([&](NodeSelectionDialog& first) {
+            QTest::keyClicks(first.findChild<QLineEdit*>("ids"), "1,1,2");
+            whenSelectionDialogOpens([&](NodeSelectionDialog& again) {
+                QLineEdit* ids = again.findChild<QLineEdit*>("ids");
+                reopenedWith = ids->text();
+                QTest::keyClicks(ids, ", 3");
+                whenSelectionDialogOpens([&](NodeSelectionDialog& last) {
+                    clickButton(last, QDialogButtonBox::Cancel);
+                });
+                clickButton(again, QDialogButtonBox::Ok);
+            });
+            clickButton(first, QDialogButtonBox::Ok);
+        });
+        QCOMPARE(runNodeHub({fixtures + "/three_nodes.bdf", output}, services, picker), 0);
+
+        QCOMPARE(services.questions,
+                 QStringList({"The RBE3 spider on nodes 1-2 has nodes on one line: the rotations "
+                              "of its reference node (REFC 123456) are then undetermined and "
+                              "Nastran stops on it.\nChange the nodes?"}));
+        QCOMPARE(reopenedWith, QString("1-2"));
+        const std::vector<common::BulkCard> cards = cardsIn(output);
+        QCOMPARE(cards.size(), std::size_t(2));
+        const std::vector<std::string> fields = {"8", "", "5", "123456", "1.00000", "123",
+                                                 "1", "2", "3"};
+        QCOMPARE(cards[1].data, fields);
+        QCOMPARE(services.messages, QStringList());
     }
 
     void withoutArgumentsTheFilesComeFromDialogs()

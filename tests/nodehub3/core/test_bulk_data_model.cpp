@@ -23,11 +23,12 @@ const std::filesystem::path fixtures = std::filesystem::path(FIXTURES_DIR) / "no
 // Answers node selections from a script (nothing = the user cancels) and keeps
 // what it was shown; `onPick` runs before each answer.
 struct ScriptedPicker : NodePicker {
-    std::optional<std::vector<int>> pickNodes(const std::string& title,
-                                              const std::vector<NodeRow>& nodes) override
+    std::optional<std::vector<int>> pickNodes(const NodeChoice& choice) override
     {
-        titles.push_back(title);
-        shown.push_back(nodes);
+        titles.push_back(choice.title);
+        shown.push_back(choice.nodes);
+        chosen.push_back(choice.chosen);
+        unplaced.push_back(choice.unplaced);
         if (onPick)
             onPick();
         if (answers.empty())
@@ -41,6 +42,8 @@ struct ScriptedPicker : NodePicker {
     std::function<void()> onPick;
     std::vector<std::string> titles;
     std::vector<std::vector<NodeRow>> shown;
+    std::vector<std::vector<int>> chosen;
+    std::vector<std::vector<UnplacedNode>> unplaced;
 };
 
 std::vector<int> rowIds(const std::vector<NodeRow>& rows)
@@ -79,6 +82,7 @@ TEST_F(BulkDataModelTest, EachPassAddsOneSpiderToTheOutputAtOnce)
         "               3\n";
     std::vector<std::string> seenBetweenPasses;
     picker.answers = {{3, 1, 2}, {4}};
+    ui.scriptAnswers({common::Answer::No});  // write the one-node spider as it is
     picker.onPick = [&] {
         seenBetweenPasses.push_back(std::filesystem::exists(output) ? readFile(output) : "none");
     };
@@ -98,6 +102,7 @@ TEST_F(BulkDataModelTest, EachPassAddsOneSpiderToTheOutputAtOnce)
                                       "RBE3           9               6  123456 1.00000     123"
                                       "       4\n");
     EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(readFile(deck), deckBefore);
 }
 
@@ -113,8 +118,12 @@ TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
     const std::filesystem::path output = folder.path() / "out.bdf";
     ASSERT_TRUE(model.setOutput(output));
     picker.answers = {{104, 105}};
+    ui.scriptAnswers({common::Answer::No});  // two nodes: written as they are
     MainCode(model, ui);
     EXPECT_EQ(rowIds(picker.shown[0]), (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108}));
+    ASSERT_EQ(picker.unplaced[0].size(), 2u);  // so that asking for them is answered
+    EXPECT_EQ(picker.unplaced[0][0].id, 109);
+    EXPECT_EQ(picker.unplaced[0][1].cpNature, "undefined");
 
     const std::vector<common::BulkCard> cards =
         common::parseBulkCards(nodehub3_tests::splitText(readFile(output)));
@@ -125,6 +134,31 @@ TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
     EXPECT_DOUBLE_EQ(*cards[0].real(4), 4.0);
     EXPECT_EQ(cards[1].name, "RBE3");
     EXPECT_EQ(cards[1].integer(0), 2011);  // above CONM2 2010
+}
+
+TEST_F(BulkDataModelTest, ASpiderOnOneLineIsOfferedAgainToChangeItsNodes)
+{
+    ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
+    const std::filesystem::path output = folder.path() / "out.bdf";
+    ASSERT_TRUE(model.setOutput(output));
+    picker.answers = {{2, 1}, {1, 2, 3}};
+    ui.scriptAnswers({common::Answer::Yes});
+    MainCode(model, ui);
+
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text,
+              "The RBE3 spider on nodes 1-2 has nodes on one line: the rotations of its "
+              "reference node (REFC 123456) are then undetermined and Nastran stops on it.\n"
+              "Change the nodes?");
+    ASSERT_EQ(picker.chosen.size(), 3u);
+    EXPECT_TRUE(picker.chosen[0].empty());
+    EXPECT_EQ(picker.chosen[1], (std::vector<int>{1, 2})) << "the set as it stood";
+    EXPECT_TRUE(picker.chosen[2].empty());
+    const std::vector<common::BulkCard> cards =
+        common::parseBulkCards(nodehub3_tests::splitText(readFile(output)));
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1].data, (std::vector<std::string>{"8", "", "5", "123456", "1.00000", "123",
+                                                       "1", "2", "3"}));
 }
 
 TEST_F(BulkDataModelTest, CancellingAtOnceWritesNoFile)
@@ -143,6 +177,7 @@ TEST_F(BulkDataModelTest, FailedWriteIsReportedAndLosesNoEarlierPass)
     const std::filesystem::path output = folder.path() / "out.bdf";
     ASSERT_TRUE(model.setOutput(output));
     picker.answers = {{1, 2}, {3}, {4}};
+    ui.scriptAnswers({common::Answer::No, common::Answer::No, common::Answer::No});
     // A folder in the output's place makes the second pass fail; the third
     // finds the way clear again.
     picker.onPick = [&] {

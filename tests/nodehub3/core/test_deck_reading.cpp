@@ -67,6 +67,11 @@ TEST(DeckReading, GridsOfEveryFormArePlacedInBasicThroughRectangularSystems)
     ASSERT_EQ(reasons.size(), 2u);
     EXPECT_EQ(reasons.at(109), "coordinate system 40 is a CORD2C system");
     EXPECT_EQ(reasons.at(110), "coordinate system 50 is not defined");
+    ASSERT_EQ(placement.unplaced.size(), 2u);
+    EXPECT_EQ(unplacedNodeText(placement.unplaced[0]),
+              "Node 109 is defined in coordinate system 40 (cylindrical), which is not placed.");
+    EXPECT_EQ(unplacedNodeText(placement.unplaced[1]),
+              "Node 110 is defined in coordinate system 50 (undefined), which is not placed.");
 }
 
 TEST(DeckReading, IdsInUseCoverScalarPointsAndEveryElementForm)
@@ -107,10 +112,43 @@ TEST(DeckReading, SystemsThatCannotBeResolvedLeaveTheirGridsUnplaced)
     EXPECT_EQ(reasons.at(10), "coordinate system 1 refers back to itself");
     EXPECT_EQ(reasons.at(11), "coordinate system 4 refers back to itself");
     EXPECT_EQ(reasons.at(14), "the points of coordinate system 3 define no axes");
+    // Systems of the right kind that still cannot be placed give the reason.
+    for (const UnplacedNode& node : placement.unplaced)
+        EXPECT_EQ(node.cpNature, "") << node.id;
+    EXPECT_EQ(unplacedNodeText(placement.unplaced[0]),
+              "Node 10 is defined in coordinate system 1, which is not placed: coordinate "
+              "system 1 refers back to itself.");
     // Blank CP takes the GRDSET default: system 7 is basic moved to x = 5.
     ASSERT_EQ(placement.placed.size(), 3u);
     EXPECT_EQ(placement.placed[2].id, 15);
     EXPECT_EQ(placement.placed[2].basic, (std::array<double, 3>{6.0, 2.0, 3.0}));
+}
+
+TEST(DeckReading, GridsInOtherThanRectangularSystemsAreToldByTheSystemsKind)
+{
+    TempFolder folder;
+    const std::filesystem::path deck = folder.write("kinds.bdf",
+        smallLine({"CORD2S", "1", "", "0.", "0.", "0.", "0.", "0.", "1."})
+        + smallLine({"", "1.", "0.", "0."})
+        + smallLine({"CORD1C", "2", "21", "22", "23"})
+        + smallLine({"CORD3G", "3", "EQN", "1"})
+        + smallLine({"GRID", "21", "", "0.", "0.", "0."})
+        + smallLine({"GRID", "22", "", "0.", "0.", "1."})
+        + smallLine({"GRID", "23", "", "1.", "0.", "0."})
+        + smallLine({"GRID", "31", "1", "1.", "0.", "0."})
+        + smallLine({"GRID", "32", "2", "1.", "0.", "0."})
+        + smallLine({"GRID", "33", "3", "1.", "0.", "0."}));
+    const ReadDeck read = readDeck(deck);
+    ASSERT_TRUE(read.ok) << read.error;
+    const NodePlacement placement = placeNodes(read.contents);
+    ASSERT_EQ(placement.unplaced.size(), 3u);
+    const char* const expected[] = {
+        "Node 31 is defined in coordinate system 1 (spherical), which is not placed.",
+        "Node 32 is defined in coordinate system 2 (cylindrical), which is not placed.",
+        "Node 33 is defined in coordinate system 3 (general), which is not placed.",
+    };
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(unplacedNodeText(placement.unplaced[k]), expected[k]);
 }
 
 TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
@@ -135,6 +173,13 @@ TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
         {smallLine({"SPOINT", "20", "THRU", "10"}), "1: SPOINT: 20 THRU 10 runs backwards."},
         {smallLine({"GRDSET", "", "1"}) + smallLine({"GRDSET", "", "2"}),
          "2: GRDSET: the card is given more than once."},
+        // Decimal commas turn a fixed-field line into free field.
+        {smallLine({"GRID", "1", "", "1.", "2.", "3."}) + "GRID         109       0     1,0     2,0     3,0\n",
+         "2: GRID: the fixed-field line holds a comma (\"1,0\"), which makes it free field and "
+         "shifts every field; write a decimal point."},
+        {smallLine({"CQUAD4", "7", "1", "1", "2", "3", "4", "0,5"}),
+         "1: CQUAD4: the fixed-field line holds a comma (\"0,5\"), which makes it free field and "
+         "shifts every field; write a decimal point."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);

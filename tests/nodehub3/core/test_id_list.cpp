@@ -81,14 +81,30 @@ TEST(IdList, RunsAreWrittenAsRanges)
 TEST(IdList, SelectionTakesTheAvailableIdsOfEachSpan)
 {
     const std::vector<int> available = {1, 2, 3, 7, 10, 11};
+    // GRIDs 5 and 20 exist but are not offered.
+    const std::vector<UnplacedNode> unplaced = {
+        {5, 40, "coordinate system 40 is a CORD2C system", "cylindrical"},
+        {20, 6, "coordinate system 7 refers back to itself", ""}};
     std::vector<int> ids = {42};
     std::string error;
-    ASSERT_TRUE(selectIds({{10, 10}, {2, 8}, {3, 3}}, available, ids, error)) << error;
+    ASSERT_TRUE(selectIds({{10, 10}, {2, 8}, {3, 3}}, available, unplaced, ids, error)) << error;
     EXPECT_EQ(ids, (std::vector<int>{2, 3, 7, 10}));
 
-    EXPECT_FALSE(selectIds({{1, 1}, {5, 5}}, available, ids, error));
-    EXPECT_EQ(error, "There is no node 5.");
-    EXPECT_FALSE(selectIds({{4, 6}}, available, ids, error));
-    EXPECT_EQ(error, "There is no node in 4-6.");
+    const struct {
+        IdSpan span;
+        const char* error;
+    } refused[] = {
+        {{4, 4}, "There is no node 4."},
+        {{12, 19}, "There is no node in 12-19."},
+        {{5, 5}, "Node 5 is defined in coordinate system 40 (cylindrical), which is not placed."},
+        {{4, 6}, "Node 5 is defined in coordinate system 40 (cylindrical), which is not placed."},
+        {{20, 20},
+         "Node 20 is defined in coordinate system 6, which is not placed: coordinate system 7 "
+         "refers back to itself."},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(selectIds({{1, 1}, r.span}, available, unplaced, ids, error));
+        EXPECT_EQ(error, r.error);
+    }
     EXPECT_EQ(ids, (std::vector<int>{2, 3, 7, 10}));
 }

@@ -233,6 +233,7 @@ TEST_F(MainCodeTest, CancellingTheFirstSelectionChangesNothing)
 TEST_F(MainCodeTest, OneNodeGivesANodeAtTheSamePlace)
 {
     model.selections = {{2}};
+    ui.scriptAnswers({common::Answer::No});  // written as it is, after the warning
     run();
     ASSERT_EQ(model.storedNodes.size(), 1u);
     expectNodeAt(model.storedNodes[0], 2.0, 0.0, 0.0);
@@ -244,6 +245,7 @@ TEST_F(MainCodeTest, OneNodeGivesANodeAtTheSamePlace)
 TEST_F(MainCodeTest, EmptySelectionIsAskedAgainAndPassesAreIndependent)
 {
     model.selections = {{}, {1, 2}, {3}};
+    ui.scriptAnswers({common::Answer::No, common::Answer::No});
     run();
     EXPECT_EQ(model.selectCalls.size(), 4u);
     ASSERT_EQ(model.storedNodes.size(), 2u);
@@ -252,6 +254,60 @@ TEST_F(MainCodeTest, EmptySelectionIsAskedAgainAndPassesAreIndependent)
     ASSERT_EQ(model.storedElements.size(), 2u);
     EXPECT_EQ(model.storedElements[1].putId, 501);
     EXPECT_EQ(model.storedElements[1].node0, 101);
+}
+
+TEST_F(MainCodeTest, NodesOnOneLineOrAtOnePointAreToldAndMayBeChanged)
+{
+    model.nodes[4] = {4.0, 0.0, 0.0};        // on the line through 1 and 2
+    model.nodes[5] = {2.0, 0.0, 0.0};        // where 2 is
+    model.nodes[6] = {1.0, 1e-7, 0.0};       // off that line by less than 1e-6 of it
+    struct Case {
+        std::vector<int> nodes;
+        const char* question;  // empty: none
+    };
+    const Case cases[] = {
+        {{3}, "The RBE3 spider on node 3 has a single node: the rotations of its reference node "
+              "(REFC 123456) are then undetermined and Nastran stops on it.\nChange the nodes?"},
+        {{2, 5}, "The RBE3 spider on nodes 2, 5 has nodes at one point: the rotations of its "
+                 "reference node (REFC 123456) are then undetermined and Nastran stops on it.\n"
+                 "Change the nodes?"},
+        {{4, 1, 2, 6}, "The RBE3 spider on nodes 1-2, 4, 6 has nodes on one line: the rotations "
+                       "of its reference node (REFC 123456) are then undetermined and Nastran "
+                       "stops on it.\nChange the nodes?"},
+        {{1, 2, 3}, ""},
+        {{1, 5, 3}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        for (const common::Answer answer : {common::Answer::Yes, common::Answer::No}) {
+            FakeModel fresh;
+            fresh.nodes = model.nodes;
+            fresh.selections = {c.nodes, {1, 2, 3}};
+            testing_support::RecordingUi recording;
+            recording.scriptAnswers({answer});
+            MainCode(fresh, recording);
+            if (!*c.question) {
+                EXPECT_TRUE(recording.questions.empty());
+                EXPECT_EQ(fresh.storedElements.size(), 2u);
+                continue;
+            }
+            ASSERT_EQ(recording.questions.size(), 1u);
+            EXPECT_EQ(recording.questions[0].text, c.question);
+            EXPECT_EQ(recording.questions[0].buttons, common::Buttons::YesNo);
+            ASSERT_FALSE(fresh.storedElements.empty());
+            if (answer == common::Answer::Yes) {
+                // Nothing written; the set is offered again as it stands.
+                ASSERT_EQ(fresh.selectCalls.size(), 3u);
+                EXPECT_FALSE(fresh.selectCalls[1].clear);
+                EXPECT_TRUE(fresh.selectCalls[2].clear);
+                ASSERT_EQ(fresh.storedElements.size(), 1u);
+                EXPECT_EQ(fresh.storedElements[0].count, 3);
+            } else {
+                ASSERT_EQ(fresh.storedElements.size(), 2u);
+                EXPECT_EQ(fresh.storedElements[0].count, int(c.nodes.size()));
+            }
+        }
+    }
 }
 
 TEST_F(MainCodeTest, FailedNodePutMakesNoElementAndTheLoopGoesOn)

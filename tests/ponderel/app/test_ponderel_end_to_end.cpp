@@ -27,6 +27,7 @@ private slots:
 
     void plateBayFittedByBothMethodsGivesTheCoreFiles();
     void unknownGridAndEmptyListAreRefusedWithTheirMessages();
+    void unconvergedFitIsMarkedAndAskedAboutBeforeWriting();
     void typedNumbersAreReadWholeOrRefused_data();
     void typedNumbersAreReadWholeOrRefused();
 
@@ -104,6 +105,52 @@ void EndToEndTest::unknownGridAndEmptyListAreRefusedWithTheirMessages()
     QVERIFY(p.listed(control::GridList).isEmpty());
     QCOMPARE(p.listed(control::ResultList).size(), 8);  // the bay's stored result stays
     QVERIFY(p.model().bays[0].gridMasses.empty());
+}
+
+// Bay 2, the plate's tip, lies on the x axis: its GRIDs 102 and 105 carry no
+// Ixx, so the Genetic fit cannot reach the target of 0.001.
+void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
+{
+    Program& p = *program;
+    p.readPlate();
+    p.chooseBay(1);
+    p.click(control::Selection);
+    QCOMPARE(p.listed(control::GridList), (QStringList{"     102", "     105"}));
+    p.click(control::Gradient);
+    p.click(control::Run);
+    QVERIFY(!p.listed(control::ResultList).join('\n').contains("Not converged"));
+
+    p.ui.answers = {common::Answer::Cancel};
+    p.click(control::Genetic);
+    p.click(control::Run);
+    QCOMPARE(p.ui.questions.size(), std::size_t(1));
+    QCOMPARE(p.ui.questions[0].text, QStringLiteral("Ixx does not converge!\n"));
+    const QStringList listed = p.listed(control::ResultList);
+    QCOMPARE(listed.size(), 9);
+    // The sign of the distribution file: (target - model) x 100 / target.
+    QCOMPARE(listed[4], QStringLiteral("Ixx:     0.000 Error: 100.0"));
+    QCOMPARE(listed[8], QStringLiteral("Not converged: Ixx"));
+
+    // Shown again with the bay, and asked about before the file is written.
+    p.chooseBay(0);
+    p.chooseBay(1);
+    QCOMPARE(p.listed(control::ResultList), listed);
+    const QString distribution = folder.filePath("unconverged.dat");
+    p.ui.answers = {common::Answer::No};
+    p.chooseFile(control::WriteDistribution, distribution);
+    QCOMPARE(p.ui.questions.size(), std::size_t(2));
+    QCOMPARE(p.ui.questions[1].text,
+             QStringLiteral("The last fit did not converge for\nbay 2: Ixx\n"
+                            "Write the distribution file anyway?"));
+    QVERIFY(!QFile::exists(distribution));
+
+    p.ui.answers = {common::Answer::Yes};
+    p.chooseFile(control::WriteDistribution, distribution);
+    const std::string text = slurp(distribution);
+    QVERIFY2(text.find("$ ERROR FINAL                              100.0     0.0     0.0\n") !=
+                 std::string::npos,
+             text.c_str());
+    QVERIFY(p.ui.messages.empty());
 }
 
 void EndToEndTest::typedNumbersAreReadWholeOrRefused_data()

@@ -7,6 +7,7 @@
 
 #include "ponderel/app/view_panel.h"
 #include "ponderel/core/grid_picking.h"
+#include "tests/gui/screenshot.h"
 #include "tests/ponderel/app/ponderel_program.h"
 #include "views/gl_view_widget.h"
 
@@ -21,6 +22,19 @@ QPoint mouseOn(const ponderel_app::ViewPanel& view, const aero::VertexC3F& point
     const ponderel::ViewCamera camera = view.camera();
     const ponderel::WindowPoint w = ponderel::projectToWindow(camera, point.x, point.y, point.z);
     return QPoint(qRound(w.x), qRound(camera.viewportHeight - w.y));
+}
+
+// The box around what is lit in a frame.
+QRect litPixels(const QImage& frame)
+{
+    QRect lit;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (QColor(frame.pixel(x, y)) != QColor(Qt::black))
+                lit |= QRect(x, y, 1, 1);
+        }
+    }
+    return lit;
 }
 
 }  // namespace
@@ -45,6 +59,8 @@ private slots:
     void rightClickOnAGridPutsItsIdIntoTheGridEdit();
     void viewShowsTheMeshAndTheBaysGrids();
     void leftDragTurnsTheCameraAndShiftZooms();
+    void meshAndChosenBayAreFramed();
+    void exampleWingBayFittedByGradient();
 
 private:
     ponderel_app::ViewPanel& view() { return *program->window.viewPanel(); }
@@ -120,6 +136,79 @@ void ViewTest::leftDragTurnsTheCameraAndShiftZooms()
     QCOMPARE(camera.rotY, -25.0f);
     move(QPoint(130, 105), Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(camera.zoom, 7.0f);
+}
+
+void ViewTest::meshAndChosenBayAreFramed()
+{
+    program = std::make_unique<Program>();
+    program->readPlate();
+    // The plate runs 4 along x, up the screen, and 2 across: it fills 90 % of
+    // the height, in the middle.
+    const QImage frame = view().glWidget()->grabFramebuffer();
+    const QRect lit = litPixels(frame);
+    QVERIFY2(lit.height() > 0.85 * frame.height(), qPrintable(QString::number(lit.height())));
+    QVERIFY(lit.height() < frame.height());
+    QVERIFY(qAbs(lit.center().y() - frame.height() / 2) < 0.03 * frame.height());
+    QVERIFY(qAbs(lit.center().x() - frame.width() / 2) < 0.03 * frame.width());
+
+    // Bay 1: the plate and the bay's box (-0.5 to 2.5 in x and y), turned by
+    // the user, about the bay's cg (1, 1, 0): the plate's far edge at x = 4
+    // reaches farthest.
+    program->objects.glView.rotX = 20;
+    program->objects.glView.rotY = -30;
+    program->chooseBay(0);
+    const ponderel::ViewCamera camera = view().camera();
+    const ponderel::Bay& bay = program->model().bays[0];
+    QCOMPARE(camera.pivot, bay.cg);
+    const std::array<float, 3> low{-0.5f, -0.5f, -0.5f}, high{4, 2.5f, 0.5f};
+    double top = 0, bottom = camera.viewportHeight, left = camera.viewportWidth, right = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const ponderel::WindowPoint w = ponderel::projectToWindow(
+            camera, (corner & 1) ? high[0] : low[0], (corner & 2) ? high[1] : low[1],
+            (corner & 4) ? high[2] : low[2]);
+        top = qMax(top, w.y);
+        bottom = qMin(bottom, w.y);
+        left = qMin(left, w.x);
+        right = qMax(right, w.x);
+    }
+    QVERIFY(bottom >= 0 && left >= 0);
+    QVERIFY(top <= camera.viewportHeight && right <= camera.viewportWidth);
+    // The cg stays in the middle, so the farthest corner sets the size.
+    const double reach = qMax(qMax(top - camera.viewportHeight / 2.0,
+                                   camera.viewportHeight / 2.0 - bottom) /
+                                  camera.viewportHeight,
+                              qMax(right - camera.viewportWidth / 2.0,
+                                   camera.viewportWidth / 2.0 - left) /
+                                  camera.viewportWidth);
+    QVERIFY2(qAbs(reach - 0.45) < 0.01, qPrintable(QString::number(reach)));
+    QVERIFY(litPixels(view().glWidget()->grabFramebuffer()).isValid());
+}
+
+// The README's picture (with SCREENSHOT_DIR set): the example wing with its
+// inner bay fitted by the "Gradient" method.
+void ViewTest::exampleWingBayFittedByGradient()
+{
+    program = std::make_unique<Program>();
+    Program& p = *program;
+    const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/ponderel/");
+    p.click(control::Wing);
+    p.chooseFile(control::ChooseBayTable, examples + "wing_bays.dat");
+    p.click(control::ReadBayTable);
+    p.chooseFile(control::ChooseFem, examples + "wing_mesh.dat");
+    p.click(control::ReadFem);
+    // Turned a little, as a drag would, before the bay is chosen.
+    p.objects.glView.rotX = 30;
+    p.objects.glView.rotY = -20;
+    p.chooseBay(0);
+    p.click(control::Selection);
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("      15"));
+    p.click(control::Gradient);
+    p.click(control::Run);
+    QCOMPARE(p.listed(control::ResultList).size(), 8);
+    QVERIFY(p.ui.messages.empty());
+    const QImage frame = view().glWidget()->grabFramebuffer();
+    QVERIFY(litPixels(frame).isValid());
+    testing_support::saveScreenshot(view().glWidget(), frame, "ponderel.png");
 }
 
 QTEST_MAIN(ViewTest)

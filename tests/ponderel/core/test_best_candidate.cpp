@@ -84,12 +84,17 @@ TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
         "CG X:     0.7500",
         "CG Y:     0.0000",
         "CG Z:     0.0000",
-        "Ixx:     0.000 Error:-100.0",
+        "Ixx:     0.000 Error: 100.0",  // the distribution file's sign: short of the target
         "Iyy:     2.750 Error:   0.0",
-        "Izz:     2.750 Error: 450.0",
+        "Izz:     2.750 Error:-450.0",
         "Ihh:     0.000 Error:     -",
     };
     EXPECT_EQ(listing.lines, expected);
+
+    bay.unconverged = {"CG in Z", "Izz"};
+    std::vector<std::string> marked = expected;
+    marked.push_back("Not converged: CG in Z, Izz");
+    EXPECT_EQ(listFitResults(bay, result).lines, marked);
     EXPECT_EQ(listing.smallerMass, "   1.000");
     EXPECT_EQ(listing.smallerMassGrid, "      20");
     EXPECT_EQ(listing.biggerMass, "   2.000");

@@ -167,6 +167,72 @@ TEST_F(DistributionFile, WideValuesKeepTheirColumnsAndWideIdsAreRefused)
     EXPECT_EQ(slurp(folder / "out.dat"), before);
 }
 
+TEST_F(DistributionFile, UnconvergedFitsAreAskedAboutBeforeWriting)
+{
+    fitPlate();
+    model.bays[0].unconverged = {"CG in X", "Ixx"};
+    model.bays[1].unconverged = {"CG"};
+    const auto path = folder / "distribution.dat";
+    ui.scriptAnswers({common::Answer::No});
+    EXPECT_FALSE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text,
+              "The last fit did not converge for\nbay 1: CG in X, Ixx\nbay 2: CG\n"
+              "Write the distribution file anyway?");
+    EXPECT_EQ(ui.questions[0].caption, "Attention");
+    EXPECT_EQ(ui.questions[0].buttons, common::Buttons::YesNo);
+    EXPECT_TRUE(ui.messages.empty());
+
+    ui.scriptAnswers({common::Answer::Yes});
+    EXPECT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+    EXPECT_EQ(slurp(path), slurp(fixture("plate_wing_distribution.dat")));
+
+    // Converged fits are written without a question.
+    for (Bay& bay : model.bays)
+        bay.unconverged.clear();
+    ui.questions.clear();
+    EXPECT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+    EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST_F(DistributionFile, PercentagesKeepOneDecimalInTheirOwnColumns)
+{
+    // ERROR FINAL is (target - model) x 100 / target; ERROR INITIAL the tolerances.
+    struct Case {
+        float target, model, tolerance;
+        const char* final;
+        const char* initial;
+    };
+    const Case cases[] = {
+        {100.0f, 100.001051f, 0.0f, "     0.0", "     0.0"},   // rounds to zero, never signed
+        {100.0f, 99.9996f, 0.04f, "     0.0", "     0.0"},
+        {100.0f, 116.1f, 10.0f, "   -16.1", "    10.0"},
+        {100.0f, 83.9f, 123.0f, "    16.1", "   123.0"},
+        {1.0e-4f, 1234.5f, 99999.9f, "-1.234+9", " 99999.9"},  // too wide: the field keeps 8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.final);
+        Bay bay;
+        bay.id = 1;
+        bay.ixx = bay.iyy = bay.izz = c.target;
+        bay.modelIxx = bay.modelIyy = bay.modelIzz = c.model;
+        bay.tolerance = {c.tolerance, c.tolerance, c.tolerance};
+        model.bays = {bay};
+        const auto path = folder / "percent.dat";
+        ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+        const std::string three = std::string(c.final) + c.final + c.final;
+        const std::string initial = std::string(c.initial) + c.initial + c.initial;
+        const std::string text = slurp(path);
+        EXPECT_NE(text.find("$ ERROR FINAL                           " + three + "\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("$ ERROR INITIAL                         " + initial + "\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(DistributionFile, AMismatchedRadioOrAnUnwritableFileIsToldAndWritesNothing)
 {
     model.bays.resize(1);

@@ -132,6 +132,15 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
          "noid.dat, line 1: GRID has no id (the card looks cut short)."},
         {"nogrid.dat", "$ only a comment\n" + cardLine({"PSHELL", "1", "1", "0.1"}),
          "nogrid.dat holds no GRID card."},
+        {"twice.dat",
+         grid + "$ the same id again\n" + cardLine({"GRID", "102", "", "2.", "0.", "0."}) +
+             cardLine({"GRID", "101", "", "1.", "0.", "0."}),
+         "twice.dat, line 4: GRID 101 is defined twice, on lines 1 and 4."},
+        {"far.dat", grid + std::string(5000, '\n') + grid,
+         "far.dat, line 5002: GRID 101 is defined twice, on lines 1 and 5002."},
+        {"comma.dat", grid + "GRID         102             1,5      0.      0.\n",
+         "comma.dat, line 2: GRID: the fixed-field line holds a comma (\"1,5\"), which makes it "
+         "free field and shifts every field; write a decimal point."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,12 +85,22 @@ TEST_F(GeneticFit, WingAsksAboutAnUnreachableCentreOfGravityUntilCancelled)
     bay().iyy = 4;
     bay().izz = 8;
     ui.scriptAnswers({Answer::Retry, Answer::Retry, Answer::Cancel});
-    ASSERT_TRUE(fitWingGenetic(model, request));
+    const std::optional<FitListing> listing = fitWingGenetic(model, request);
+    ASSERT_TRUE(listing);
     EXPECT_EQ(questionTexts(), std::vector<std::string>(3, "CG in Z does not converge!\n"));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.progressSteps, 6u);
     EXPECT_FLOAT_EQ(bay().modelCg[1], 2.0f) << "the quantities after it are still fitted";
     EXPECT_FLOAT_EQ(bay().modelIzz, 8.0f);
+    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG in Z"});
+    EXPECT_EQ(listing->lines.back(), "Not converged: CG in Z");
+
+    // The next fit that meets every target clears the mark.
+    bay().cg = {1, 2, 0};
+    const std::optional<FitListing> again = fitWingGenetic(model, request);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(bay().unconverged.empty());
+    EXPECT_EQ(again->lines.size(), 8u);
 }
 
 TEST_F(GeneticFit, FuselageMirrorsEveryGridAndCancelLeavesTheToleranceAsRead)
@@ -104,6 +114,7 @@ TEST_F(GeneticFit, FuselageMirrorsEveryGridAndCancelLeavesTheToleranceAsRead)
     ASSERT_TRUE(fitFuselageGenetic(model, request));
     EXPECT_EQ(questionTexts(), std::vector<std::string>{"Ixx does not converge!\n"});
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
+    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"Ixx"});
     EXPECT_EQ(ui.progressSteps, 6u);
 
     const std::vector<GridMass>& records = bay().gridMasses;
@@ -133,6 +144,7 @@ TEST_F(GeneticFit, VFinRetryWidensTheToleranceUntilTheInertiaIsReached)
     EXPECT_EQ(questionTexts(), std::vector<std::string>{"Izz does not converge!\n"});
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 14}))
         << "three more failures, then success";
+    EXPECT_TRUE(bay().unconverged.empty()) << "met within the widened tolerance";
     EXPECT_TRUE(ui.messages.empty());
 
     const std::vector<GridMass>& records = bay().gridMasses;
@@ -184,6 +196,7 @@ TEST_F(GeneticFit, EndlessRetriesAreBoundedAndTold)
               "Izz does not converge!\nGiven up after 100 retries: it stays unfitted.");
     EXPECT_EQ(ui.messages[1].caption, "Warning!");
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
+    EXPECT_EQ(bay().unconverged, (std::vector<std::string>{"CG in Z", "Izz"}));
 }
 
 TEST_F(GeneticFit, OneGridTakesTheWholeMass)

@@ -90,6 +90,7 @@ TEST_F(GradientFit, TwoGridsReachTheCentreOfGravityAndKeepTheBayMass)
     model.replaceMesh({{1, 0, 0, 0}, {2, 2, 0, 0}}, {}, {});
     request.gridIds = {1, 2};
     bay().cg = {0.5f, 0, 0};
+    bay().unconverged = {"CG in X"};  // left by an earlier fit
     const std::optional<FitListing> listing = fitWingGradient(model, request);
     ASSERT_TRUE(listing);
     EXPECT_NEAR(bay().modelCg[0], 0.5f, 1e-4);
@@ -101,6 +102,7 @@ TEST_F(GradientFit, TwoGridsReachTheCentreOfGravityAndKeepTheBayMass)
     EXPECT_TRUE(ui.messages.empty()) << "zero inertia targets are left out, not divided by";
     EXPECT_EQ(listing->biggerMassGrid, "       1");
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{5, 6, 7}));
+    EXPECT_TRUE(bay().unconverged.empty());
 }
 
 TEST_F(GradientFit, AlreadyBalancedBayEndsAfterOnePassForEveryDriver)
@@ -202,6 +204,7 @@ TEST_F(GradientFit, UnreachableCentreOfGravityAsksEveryThousandPassesAndNeverGoe
             EXPECT_GE(g.mass, 0.0f) << g.gridId;
         EXPECT_NEAR(massSum(), 4.0f, 1e-4);
         EXPECT_NEAR(bay().modelCg[0], 2.0f, 1e-4) << "all the mass on the GRIDs at x = 2";
+        EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG"});
     }
 }
 
@@ -227,6 +230,7 @@ TEST_F(GradientFit, BayWithoutMassStopsWithAMessageAndNoNonNumbers)
     for (const GridMass& g : bay().gridMasses)
         EXPECT_EQ(g.mass, 0.0f);
     EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG"});
 }
 
 TEST_F(GradientFit, RefusedRequestChangesNothing)

@@ -1,0 +1,27 @@
+#pragma once
+// Screenshots for the README, taken by the Qt tests when asked for.
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+
+namespace testing_support {
+
+// With SCREENSHOT_DIR set, the window of `widget` into that folder as `name`,
+// with `image` (a GL view's framebuffer, whose pixels a grab may miss) drawn
+// over the widget.
+inline void saveScreenshot(QWidget* widget, const QImage& image, const char* name)
+{
+    const QString folder = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QImage shot = widget->window()->grab().toImage();
+    if (!image.isNull()) {
+        QPainter painter(&shot);
+        painter.drawImage(widget->mapTo(widget->window(), QPoint(0, 0)), image);
+    }
+    shot.save(folder + QLatin1Char('/') + QLatin1String(name));
+}
+
+}  // namespace testing_support
