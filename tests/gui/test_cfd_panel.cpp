@@ -326,13 +326,19 @@ void CfdPanelTest::runStopsAtAResultFileThatDoesNotFit()
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))));
     QVERIFY(program->model.cfdTriangles[0].values1.empty());
 
-    // Without it the run goes through.
+    // Without it the run goes through, here with one plane across the wing.
     selectOnly(list(1058), QStringLiteral("notes.txt"));
     program->click(Cfd, 1084);
     QCOMPARE(itemTexts(list(1058)), QStringList({"alfa2.dat", "alfa4.dat"}));
+    typePlane({"10", "-5", "0", "11", "-5", "0", "10", "-5", "1"});
+    program->click(Cfd, 1062);
+    QCoreApplication::processEvents();
+    program->ui.messages.clear();
     program->click(Cfd, 1057);
-    QCOMPARE(int(program->ui.messages.size()), 1);
-    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))));
+    for (const auto& shown : program->ui.messages)
+        QVERIFY2(!shown.text.contains(QStringLiteral("notes.txt")), qPrintable(shown.text));
+    QVERIFY(checkBox(1095)->isEnabled());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))).size() > 0);
 }
 
 void CfdPanelTest::planesAreAddedSelectedModifiedAndRemoved()
@@ -452,8 +458,13 @@ void CfdPanelTest::pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne()
     QCOMPARE(int(model.dcpAlphaPairs.size()), 2);
     QCOMPARE(model.dcpAlphaPairs[1].angleStep, -2.0);
 
-    // "Plot" shows the result file with the focus and the selected pair.
+    // "Plot" shows the result file with the focus and the selected pair. With
+    // no plane to cut the surface, "RUN" writes no file and says so.
+    QVERIFY(program->ui.messages.empty());
     program->click(Cfd, 1057);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.startsWith(QStringLiteral("These reference files were not written")));
+    program->ui.messages.clear();
     list(1058)->setCurrentRow(1);
     list(1052)->setCurrentRow(0);
     program->click(Cfd, 1078);
