@@ -305,6 +305,7 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
     program->click(DataBank, 1104);
     QVERIFY(program->ui.messages.empty());
     const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
+    QVERIFY(!log.isEmpty());
     QVERIFY(log.front().endsWith(QStringLiteral(" - Read Model - STARTED")));
     for (const char* marker : {"0 - STEP", "1 - STEP", "2 - STEP"})
         QCOMPARE(log.count(QString::fromUtf8(marker)), 1);
