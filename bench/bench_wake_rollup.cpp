@@ -21,7 +21,6 @@ namespace {
 class QuietLog : public common::RunLog {
 public:
     void append(const std::string&) override {}
-    void clear() override {}
 };
 
 testing_support::WingMeshOptions wing(int chordPanels, int spanPanels)

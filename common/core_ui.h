@@ -41,12 +41,11 @@ public:
 Answer firstButton(Buttons buttons);
 
 // A list of text lines that a long run appends to while it works (and that is
-// shown at once), emptied between steps.
+// shown at once); every line of the run stays.
 class RunLog {
 public:
     virtual ~RunLog() = default;
     virtual void append(const std::string& line) = 0;
-    virtual void clear() = 0;
 };
 
 // The rows of a report-style list: one vector of cell texts per row.

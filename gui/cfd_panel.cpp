@@ -25,7 +25,7 @@
 #include "model/cfd_cuts.h"
 #include "model/cfd_result_folder.h"
 #include "model/cfd_run.h"
-#include "model/cfd_surface.h"
+#include "model/cfd_surface_commands.h"
 #include "model/cut_plane_edits.h"
 #include "model/dcp_alpha.h"
 #include "model/dcp_alpha_export.h"
@@ -297,13 +297,13 @@ void CfdPanel::chooseSurfaceFile()
     const QString path = context_.ui.openFile(this, fileFilter, QStringLiteral("dat"));
     if (path.isEmpty())
         return;
-    surfacePath_->setText(path);
-    fileZones_->clear();
     OwnUi own(context_.model, coreUi_);
     coreUi_.progressBegin(unsigned(common::countTextLines(toPath(path))));
     std::vector<std::string> titles;
-    if (!aero::readCfdZoneTitles(context_.model, toPath(path), titles))
+    if (!aero::listCfdSurfaceZones(context_.model, toPath(path), titles))
         return;
+    surfacePath_->setText(path);
+    fileZones_->clear();
     for (const std::string& title : titles)
         fileZones_->addItem(QString::fromStdString(title));
 }
@@ -331,7 +331,7 @@ void CfdPanel::readSurface()
     const std::filesystem::path path = toPath(surfacePath_->text());
     OwnUi own(context_.model, coreUi_);
     coreUi_.progressBegin(unsigned(common::countTextLines(path)));
-    if (!aero::readCfdSurface(context_.model, path, zonesToRead()))
+    if (!aero::readChosenCfdZones(context_.model, path, zonesToRead()))
         return;
     chooseResultFolderButton_->setEnabled(true);
     resetRotation();
@@ -403,7 +403,8 @@ void CfdPanel::run()
     for (const std::string& name : resultFileNames())
         files.push_back(folder / name);
     OwnUi own(model, coreUi_);
-    if (!aero::runCfdComparison(model, files, zonesToRead()))
+    if (!aero::matchDcpAlphaPairsToFiles(model, resultFileNames(), itemTexts(pairs_), folder) ||
+        !aero::runCfdComparison(model, files, zonesToRead()))
         return;
     for (int id : {1095, 1096, 1097, 1103})
         control(id)->setEnabled(true);
@@ -444,7 +445,9 @@ void CfdPanel::addPlane()
     const std::optional<aero::CutPlane> plane = typedPlane();
     if (!plane)
         return;
-    announcePlaneChange(int(aero::addCutPlane(context_.model, *plane)));
+    OwnUi own(context_.model, coreUi_);
+    if (const std::optional<std::size_t> index = aero::addCutPlane(context_.model, *plane))
+        announcePlaneChange(int(*index));
 }
 
 void CfdPanel::removePlane()

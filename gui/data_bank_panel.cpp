@@ -48,7 +48,6 @@ public:
         list_->scrollToBottom();
         list_->repaint();
     }
-    void clear() override { list_->clear(); }
 
 private:
     QListWidget* list_;
@@ -162,10 +161,15 @@ QWidget* DataBankPanel::createSteadyGroup()
         {1298, "Yaw rate [YAW]", "0.00"},    {1137, "Time step [s]", "0.010"},
         {1201, "Number time step", "100"},
     };
+    // The run takes both angles in radians: a 5 typed for 5 degrees would be 286.
+    const QHash<int, QString> tips = {{1291, QStringLiteral("Angle of attack in radians (5 degrees is 0.0873)")},
+                                      {1292, QStringLiteral("Sideslip angle in radians (5 degrees is 0.0873)")}};
     for (int k = 0; k < 7; ++k) {
         const QString label = QString::fromUtf8(fields[k].label);
+        QLineEdit* value = edit(fields[k].id, label, QString::fromUtf8(fields[k].text));
+        value->setToolTip(tips.value(fields[k].id));
         grid->addWidget(new QLabel(label), k / 2, 2 * (k % 2));
-        grid->addWidget(edit(fields[k].id, label, QString::fromUtf8(fields[k].text)), k / 2, 2 * (k % 2) + 1);
+        grid->addWidget(value, k / 2, 2 * (k % 2) + 1);
     }
     return group;
 }
@@ -266,7 +270,9 @@ void DataBankPanel::computeIsa()
     if (!gravity)
         return;
     aero::AeroModelData& model = context_.model;
-    aero::computeIsaCondition(model, *altitude, *mach, *gravity);
+    coreUi_.bind();
+    if (!aero::computeIsaCondition(model, *altitude, *mach, *gravity))
+        return;
     const auto texts = aero::isaConditionTexts(model);
     const int shownIds[] = {1112, 1113, 1111, 1107, 1109, 1108};
     for (int k = 0; k < 6; ++k)
@@ -297,20 +303,18 @@ void DataBankPanel::readMesh()
                                 attention, common::MessageIcon::Warning);
             return;
         }
-        const auto steadySteps = typedCount(1201);
-        const auto steadyTimeStep = steadySteps ? typedReal(1137) : std::nullopt;
-        const auto unsteadySteps = steadyTimeStep ? typedCount(1202) : std::nullopt;
-        const auto unsteadyTimeStep = unsteadySteps ? typedReal(1138) : std::nullopt;
-        if (!unsteadyTimeStep)
+        const auto steps = typedSteps();
+        if (!steps)
             return;
-        const aero::MarchSteps steps{*steadySteps, *steadyTimeStep, *unsteadySteps, *unsteadyTimeStep};
-        if (!run_.readModel(model, log, std::filesystem::path(path.toStdString()), chosen, steps))
+        if (!run_.readModel(model, log, std::filesystem::path(path.toStdString()), chosen, *steps))
             return;
     } else if (!run_.readModel(model, log, {}, chosen, {})) {  // says what is missing
         return;
     }
     context_.glView.rotY = 0.0f;
     context_.glView.rotX = 0.0f;
+    // Other tabs may have left the camera anywhere: show the whole mesh.
+    context_.glView.frameFront(model.panelQuadVertices.vertices.data(), model.panelQuadVertices.count);
     emit viewsChanged();
 }
 
@@ -321,13 +325,12 @@ void DataBankPanel::verifySampling()
     const auto timeStep = steps ? typedReal(1138) : std::nullopt;
     if (!timeStep)
         return;
-    aero::AeroModelData& model = context_.model;
-    model.pitchFrequency = *frequency;
-    model.unsteadySteps = *steps;
-    model.unsteadyTimeStep = *timeStep;
-    const aero::SamplingCheck check = aero::checkSampling(*frequency, *timeStep, *steps);
+    coreUi_.bind();
+    const auto check = aero::verifySampling(context_.model, *frequency, *timeStep, *steps);
+    if (!check)
+        return;
     const std::pair<int, std::optional<float>> shownValues[] = {
-        {1203, check.period}, {1205, check.pointsPerPeriod}, {1204, check.periods}};
+        {1203, check->period}, {1205, check->pointsPerPeriod}, {1204, check->periods}};
     for (const auto& [id, value] : shownValues)
         if (value)
             lineEdit(id)->setText(shown("%8.3f", double(*value)));
@@ -361,8 +364,8 @@ void DataBankPanel::compute()
             return;
         reference[std::size_t(k)] = *value;
     }
-    const auto unsteadyStepsField = typedCount(1202);
-    if (!unsteadyStepsField)
+    const auto steps = typedSteps();
+    if (!steps)
         return;
     for (std::size_t k = 0; k < values.size(); ++k)
         *fields[k].second = values[k];
@@ -371,11 +374,11 @@ void DataBankPanel::compute()
 
     aero::CpFileOptions output;
     output.cp = cpOutput_->isChecked();
-    output.unsteadyStepsField = *unsteadyStepsField;
+    output.unsteadyStepsField = steps->unsteadySteps;
     output.periods = common::leadingInt(lineEdit(1204)->text().toStdString());
     output.pointsPerPeriod = common::leadingInt(lineEdit(1205)->text().toStdString());
     ListRunLog log(runLog_);
-    aero::computeDataBank(run_, model, log, choices(), output);
+    aero::computeDataBank(run_, model, log, choices(), *steps, output);
     emit viewsChanged();
 }
 
@@ -411,6 +414,17 @@ std::optional<std::uint32_t> DataBankPanel::typedCount(int id)
         return std::nullopt;
     }
     return std::uint32_t(*value);
+}
+
+std::optional<aero::MarchSteps> DataBankPanel::typedSteps()
+{
+    const auto steadySteps = typedCount(1201);
+    const auto steadyTimeStep = steadySteps ? typedReal(1137) : std::nullopt;
+    const auto unsteadySteps = steadyTimeStep ? typedCount(1202) : std::nullopt;
+    const auto unsteadyTimeStep = unsteadySteps ? typedReal(1138) : std::nullopt;
+    if (!unsteadyTimeStep)
+        return std::nullopt;
+    return aero::MarchSteps{*steadySteps, *steadyTimeStep, *unsteadySteps, *unsteadyTimeStep};
 }
 
 aero::DataBankChoices DataBankPanel::choices() const

@@ -51,6 +51,8 @@ private:
     QLineEdit* lineEdit(int id) const;
     std::optional<float> typedReal(int id);
     std::optional<std::uint32_t> typedCount(int id);
+    // The step counts and time steps of both groups.
+    std::optional<aero::MarchSteps> typedSteps();
     aero::DataBankChoices choices() const;
     void afterStep();
 

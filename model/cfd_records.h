@@ -3,6 +3,7 @@
 // Entry k of every value list belongs to the k-th result file read.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/aero_box.h"
@@ -28,6 +29,10 @@ struct DcpAlphaPair {
     std::int32_t firstResult = 0;
     std::int32_t secondResult = 0;
     double angleStep = 0.0;  // degrees, second result's angle of attack less the first's
+    // The names of the two result files when the pair was formed from them
+    // (empty when formed by index): they find the files again in a list that
+    // changed since.
+    std::string firstName{}, secondName{};
 };
 
 }  // namespace aero

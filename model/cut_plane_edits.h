@@ -5,17 +5,19 @@
 // them.
 
 #include <cstddef>
+#include <optional>
 
 namespace aero {
 
 struct AeroModelData;
 struct CutPlane;
 
-// Appends `plane` and gives its index.
-std::size_t addCutPlane(AeroModelData& model, const CutPlane& plane);
+// Appends `plane` and gives its index. Three points on one line (or two at one
+// place) define no plane: the user is told and nothing is added.
+std::optional<std::size_t> addCutPlane(AeroModelData& model, const CutPlane& plane);
 
-// Writes `plane` over the plane at `index`. Without such a plane the user is
-// told and nothing changes.
+// Writes `plane` over the plane at `index`. Without such a plane, or for points
+// that define none, the user is told and nothing changes.
 bool modifyCutPlane(AeroModelData& model, int index, const CutPlane& plane);
 
 // Removes the plane at `index`; later planes move up. Without such a plane the

@@ -1,5 +1,6 @@
 #include "model/dcp_alpha_export.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/atomic_file.h"
@@ -37,6 +38,12 @@ public:
                const std::vector<const CutPoint*>& points, unsigned& lineNumber)
     {
         const std::filesystem::path path = folder_ / (label + kind.suffix);
+        const bool anyValue = std::any_of(points.begin(), points.end(),
+                                          [pair](const CutPoint* p) { return std::isfinite(valueAt(*p, pair)); });
+        if (!anyValue) {
+            unwritten_ += "\n\"" + path.filename().string() + "\"";
+            return true;
+        }
         common::AtomicFile file(path);
         std::size_t leftOut = 0;
         for (const CutPoint* p : points) {
@@ -63,15 +70,22 @@ public:
 
     void tellLeftOut() const
     {
+        std::string text;
+        if (!unwritten_.empty())
+            text = "These reference files were not written: no cut of the CFD surface gave them a value." +
+                   unwritten_;
         if (!notes_.empty())
-            model_.ui->message("Values that are not available were left out of the reference files:" + notes_,
-                               caption, common::MessageIcon::Warning);
+            text += std::string(text.empty() ? "" : "\n\n") +
+                    "Values that are not available were left out of the reference files:" + notes_;
+        if (!text.empty())
+            model_.ui->message(text, caption, common::MessageIcon::Warning);
     }
 
 private:
     AeroModelData& model_;
     std::filesystem::path folder_;
     std::string notes_;
+    std::string unwritten_;  // files that would hold no line
 };
 
 std::vector<const CutPoint*> stationPoints(const AeroModelData& model)

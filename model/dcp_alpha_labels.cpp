@@ -59,7 +59,41 @@ std::optional<std::string> addNamedDcpAlphaPair(AeroModelData& model,
     if (!addDcpAlphaPair(model, resultFileIndex(resultFiles, firstName),
                          resultFileIndex(resultFiles, secondName), angleStep))
         return std::nullopt;
+    model.dcpAlphaPairs.back().firstName = firstName;
+    model.dcpAlphaPairs.back().secondName = secondName;
     return label;
+}
+
+bool matchDcpAlphaPairsToFiles(AeroModelData& model, const std::vector<std::string>& resultFiles,
+                               const std::vector<std::string>& labels, const std::filesystem::path& folder)
+{
+    std::vector<DcpAlphaPair> matched = model.dcpAlphaPairs;
+    std::string missing;
+    for (std::size_t k = 0; k < matched.size(); ++k) {
+        DcpAlphaPair& pair = matched[k];
+        if (pair.firstName.empty() && pair.secondName.empty())
+            continue;
+        std::string absent;
+        for (const std::string* name : {&pair.firstName, &pair.secondName}) {
+            if (resultFileIndex(resultFiles, *name) < 0)
+                absent += (absent.empty() ? "" : ", ") + *name;
+        }
+        if (!absent.empty()) {
+            missing += "\n- " + (k < labels.size() ? labels[k] : "pair " + std::to_string(k)) + ": " + absent;
+            continue;
+        }
+        pair.firstResult = resultFileIndex(resultFiles, pair.firstName);
+        pair.secondResult = resultFileIndex(resultFiles, pair.secondName);
+    }
+    if (!missing.empty()) {
+        model.ui->message("These dCP/alpha pairs name result files that are not in the list of the results folder \"" +
+                              folder.string() + "\":" + missing +
+                              "\nPick their folder again, or remove the pairs with \"Remove dCP\". Nothing was run.",
+                          caption, common::MessageIcon::Warning);
+        return false;
+    }
+    model.dcpAlphaPairs = std::move(matched);
+    return true;
 }
 
 }  // namespace aero

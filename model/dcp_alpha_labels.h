@@ -4,6 +4,7 @@
 // that also names the pair's exported files.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,13 @@ std::optional<std::string> addNamedDcpAlphaPair(AeroModelData& model,
                                                 const std::string& firstName,
                                                 const std::string& secondName,
                                                 const std::string& angleText, float angleStep);
+
+// Before "RUN": points every pair formed by name at the entries of its two
+// files in `resultFiles`, the list of the results folder `folder` as it is now
+// (another folder picked, or entries removed, move them). When the files of
+// some pairs are not in the list, the user is told which pairs (by their
+// `labels`) miss which files, and nothing changes.
+bool matchDcpAlphaPairsToFiles(AeroModelData& model, const std::vector<std::string>& resultFiles,
+                               const std::vector<std::string>& labels, const std::filesystem::path& folder);
 
 }  // namespace aero

@@ -34,11 +34,21 @@ bool turn(AeroModelData& model, const TrimRotation& rotation)
 
 enum class TrimOutcome { Trimmed, Untrimmed, Failed };
 
+constexpr double degreesPerRadian = 57.29577951308232;
+
+// The angle of attack is the typed one plus the turn of the whole mesh.
+void logTrimAngles(common::RunLog& log, const AeroModelData& model, const FreeFreeTrim& trim, bool trimmed)
+{
+    const double angleOfAttack = double(model.angleOfAttack) + trim.alpha;
+    logRunStep(log, common::cformat(" - %s angle of attack %.6f rad (%.4f deg), elevator %.6f rad (%.4f deg)",
+                                    trimmed ? "Trimmed:" : "Untrimmed, last", angleOfAttack,
+                                    angleOfAttack * degreesPerRadian, trim.delta, trim.delta * degreesPerRadian));
+}
+
 // Passes 2, 3, ... after the first, each preceded by one trim step, until
 // the pass over all steps that follows convergence has run.
-TrimOutcome trimFreeFree(PanelRun& run, AeroModelData& model, common::RunLog& log)
+TrimOutcome trimFreeFree(PanelRun& run, AeroModelData& model, common::RunLog& log, FreeFreeTrim& trim)
 {
-    FreeFreeTrim trim;
     for (unsigned pass = 2;; ++pass) {
         if (trim.converged)
             return TrimOutcome::Trimmed;
@@ -78,24 +88,29 @@ PanelRunKind kindOf(const DataBankChoices& choices)
 }  // namespace
 
 bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, const DataBankChoices& choices,
-                     const CpFileOptions& output)
+                     const MarchSteps& steps, const CpFileOptions& output)
 {
     const PanelRunKind kind = kindOf(choices);
     bool complete = true;
     if (kind != PanelRunKind::None) {
-        if (!run.compute(model, log, choices))
+        if (!run.takeSteps(model, steps) || !run.compute(model, log, choices))
             return false;
         if (kind == PanelRunKind::ThreeD && !choices.prescribed) {
-            const TrimOutcome outcome = trimFreeFree(run, model, log);
+            FreeFreeTrim trim;
+            const TrimOutcome outcome = trimFreeFree(run, model, log, trim);
             if (outcome == TrimOutcome::Failed)
                 return false;
             complete = outcome == TrimOutcome::Trimmed;
+            logTrimAngles(log, model, trim, complete);
         }
     } else if (!run.hasMesh()) {
         logRunStep(log, " - Select Panel 2D or 3D");
         return false;
     }
-    const bool written = writePanelResultFiles(model, run.meshPath().parent_path(), kind, run.cpHistory(), output, log);
+    const std::filesystem::path folder = run.meshPath().parent_path();
+    const bool written = writePanelResultFiles(model, folder, kind, run.cpHistory(), output, log);
+    const char* const files = written ? "result files written in " : "not every result file written in ";
+    logRunStep(log, std::string(" - Run ENDED - ") + files + folder.string());
     return complete && written;
 }
 
@@ -115,6 +130,28 @@ SamplingCheck checkSampling(float pitchFrequency, float unsteadyTimeStep, std::u
         return check;
     check.periods = static_cast<float>(unsteadySteps) / p;
     return check;
+}
+
+std::optional<SamplingCheck> verifySampling(AeroModelData& model, float pitchFrequency, float unsteadyTimeStep,
+                                            std::uint32_t unsteadySteps)
+{
+    std::string unset;
+    const auto need = [&unset](bool set, const char* field) {
+        if (!set)
+            unset += std::string("\n\"") + field + "\"";
+    };
+    need(pitchFrequency > 0.0f, "Pitch rate [PITCH] Frequency");
+    need(unsteadyTimeStep > 0.0f, "Time step [s] (unsteady)");
+    need(unsteadySteps > 0, "Number time step (unsteady)");
+    if (!unset.empty()) {
+        model.ui->message("\"Veirfy\" needs a value above 0 in:" + unset, "Panel method",
+                          common::MessageIcon::Warning);
+        return std::nullopt;
+    }
+    model.pitchFrequency = pitchFrequency;
+    model.unsteadyTimeStep = unsteadyTimeStep;
+    model.unsteadySteps = unsteadySteps;
+    return checkSampling(pitchFrequency, unsteadyTimeStep, unsteadySteps);
 }
 
 }  // namespace aero

@@ -17,17 +17,20 @@ struct AeroModelData;
 inline constexpr unsigned maxTrimPasses = 50;
 
 // Runs "Compute" on the flight condition and motion the tab has stored in the
-// model: with "Panel 3D" the march, with "Free Free" trimmed pass by pass
-// (the whole mesh in angle of attack about CORD2R 100 until the lift equals
-// the weight gravity x trimMass, the elevator panels about CORD2R 200 until the
-// pitching moment vanishes, then one more pass over all steady and unsteady
-// steps); with "Panel 2D" the one 2-D pass. Then writes the run's files into
-// the folder of the mesh read last (WAKE.dat alone when no method is
-// selected). False when the run was refused or failed (nothing written), when
-// the trim stopped at maxTrimPasses (said in the log and to the user; the
-// files of the last pass are written) or a file could not be written.
+// model, with the step counts and time steps typed now (PanelRun::takeSteps;
+// not looked at when no method is selected): with "Panel 3D" the march, with
+// "Free Free" trimmed pass by pass (the whole mesh in angle of attack about
+// CORD2R 100 until the lift equals the weight gravity x trimMass, the elevator
+// panels about CORD2R 200 until the pitching moment vanishes, then one more
+// pass over all steady and unsteady steps, and the trim angles in the log);
+// with "Panel 2D" the one 2-D pass. Then writes the run's files into the folder
+// of the mesh read last (WAKE.dat alone when no method is selected) and ends
+// the log with a line saying where. False when the run was refused or failed
+// (nothing written), when the trim stopped at maxTrimPasses (said in the log
+// and to the user; the files of the last pass are written) or a file could
+// not be written.
 bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, const DataBankChoices& choices,
-                     const CpFileOptions& output);
+                     const MarchSteps& steps, const CpFileOptions& output);
 
 // What "Veirfy" shows of the unsteady sampling: the period 1/f, the samples
 // per period 1/(f dt) and the periods n f dt of the unsteady steps; each is
@@ -39,5 +42,12 @@ struct SamplingCheck {
 };
 
 SamplingCheck checkSampling(float pitchFrequency, float unsteadyTimeStep, std::uint32_t unsteadySteps);
+
+// "Veirfy": stores the pitch frequency, the unsteady time step and the unsteady
+// step count and gives what the check shows. Fields left at 0 (or below), which
+// leave nothing to check, are refused, all of them named in one message; the
+// model then stays as it was.
+std::optional<SamplingCheck> verifySampling(AeroModelData& model, float pitchFrequency, float unsteadyTimeStep,
+                                            std::uint32_t unsteadySteps);
 
 }  // namespace aero

@@ -83,6 +83,12 @@ void computeAic(AeroModelData& model, common::RunLog& log, bool threeD)
     logRunStep(log, " - Compute AIC - ENDED");
 }
 
+std::string tooManySteps(std::uint64_t needed, std::uint64_t laidOut)
+{
+    return "The run needs " + std::to_string(needed) + " time steps, but the wake was laid out for " +
+           std::to_string(laidOut) + " when the mesh was read; press \"OK\" to read it again.";
+}
+
 void runHook(const std::function<void(AeroModelData&)>& hook, AeroModelData& model)
 {
     if (hook)
@@ -142,6 +148,28 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     return true;
 }
 
+bool PanelRun::takeSteps(AeroModelData& model, const MarchSteps& steps)
+{
+    const struct {
+        float value;
+        const char* field;
+    } timeSteps[] = {{steps.steadyTimeStep, "\"Time step [s]\" of \"TRIM - Steady\""},
+                     {steps.unsteadyTimeStep, "\"Time step [s]\" of \"TRIM - Unsteady\""}};
+    for (const auto& timeStep : timeSteps) {
+        if (!positive(timeStep.value))
+            return refuse(model, common::cformat("The %s must be a positive number of seconds; it is %g.",
+                                                 timeStep.field, double(timeStep.value)));
+    }
+    const std::uint64_t all = std::uint64_t{steps.steadySteps} + steps.unsteadySteps;
+    if (meshRead_ && all > sizedSteps_)
+        return refuse(model, tooManySteps(all, sizedSteps_));
+    model.steadySteps = steps.steadySteps;
+    model.steadyTimeStep = steps.steadyTimeStep;
+    model.unsteadySteps = steps.unsteadySteps;
+    model.unsteadyTimeStep = steps.unsteadyTimeStep;
+    return true;
+}
+
 bool PanelRun::compute(AeroModelData& model, common::RunLog& log, const DataBankChoices& choices)
 {
     if (!selected(log, choices))
@@ -176,7 +204,6 @@ bool PanelRun::compute(AeroModelData& model, common::RunLog& log, const DataBank
     for (model.currentStep = 0; model.currentStep < all; ++model.currentStep) {
         if (!runStep2D(model, log))
             return false;
-        log.clear();
         model.ui->progressStep();
         runHook(hooks_.stepEnded, model);
     }
@@ -194,7 +221,6 @@ bool PanelRun::runPass(AeroModelData& model, common::RunLog& log, unsigned pass)
         log.append(common::cformat("%u - LOOP", pass));
         if (!runStep3D(model, log))
             return false;
-        log.clear();
         model.ui->progressStep();
         runHook(hooks_.stepEnded, model);
     }
@@ -213,9 +239,7 @@ bool PanelRun::readyToMarch(AeroModelData& model, std::uint32_t steps)
     if (!positive(model.steadyTimeStep) || !positive(model.unsteadyTimeStep))
         return refuse(model, "The panel method needs positive steady and unsteady time steps.");
     if (steps > sizedSteps_)
-        return refuse(model, "The run needs " + std::to_string(steps) +
-                                 " time steps, but the wake was laid out for " + std::to_string(sizedSteps_) +
-                                 " when the mesh was read; press \"OK\" to read it again.");
+        return refuse(model, tooManySteps(steps, sizedSteps_));
     return true;
 }
 

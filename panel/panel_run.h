@@ -52,6 +52,12 @@ public:
     bool readModel(AeroModelData& model, common::RunLog& log, const std::filesystem::path& mesh,
                    const DataBankChoices& choices, const MarchSteps& steps);
 
+    // "Compute" takes the step counts and time steps typed at that moment. A
+    // time step that is not positive is refused naming its field, and so are
+    // more steps in all than the wake was laid out for at the last read (a
+    // shorter run fits); refused, the model keeps the steps it had.
+    bool takeSteps(AeroModelData& model, const MarchSteps& steps);
+
     // "Compute", on the flight condition the tab has stored in the model. With
     // "Panel 3D" the first pass (LOOP 1): steadySteps steps, or with
     // "Prescribed " steadySteps + unsteadySteps; with "Panel 2D" alone all

@@ -16,6 +16,8 @@ constexpr float ponderelZoom = 20.0f;
 constexpr float lineOffset = 0.05f;
 // The closest view a zoom step or drag can reach.
 constexpr float smallestZoom = 0.1f;
+// The share of the view that a framed box leaves free around it.
+constexpr double frameMargin = 1.1;
 
 }  // namespace
 
@@ -59,10 +61,36 @@ void GlView::resize(int width, int height)
     initContext(false);
 }
 
+void GlView::frameFront(const aero::VertexC3F* vertices, std::size_t count)
+{
+    if (!vertices || count == 0)
+        return;
+    std::array<float, 3> low{vertices[0].x, vertices[0].y, vertices[0].z};
+    std::array<float, 3> high = low;
+    for (std::size_t k = 1; k < count; ++k) {
+        const float p[] = {vertices[k].x, vertices[k].y, vertices[k].z};
+        for (int i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], p[i]);
+            high[i] = std::max(high[i], p[i]);
+        }
+    }
+    pivotX = 0.5f * (low[0] + high[0]);
+    pivotY = 0.5f * (low[1] + high[1]);
+    pivotZ = 0.5f * (low[2] + high[2]);
+    panX = 0.0f;
+    panY = 0.0f;
+    const double halfHeight = std::max(0.5 * double(high[0] - low[0]), 0.5 * double(high[1] - low[1]) / aspect());
+    zoom = std::max(float(frameMargin * halfHeight / heightScale()), smallestZoom);
+}
+
+double GlView::heightScale() const
+{
+    return variant_ == GlViewVariant::Ponderel ? 1.0 : 0.2;
+}
+
 void GlView::beginFrame()
 {
-    const double scale = variant_ == GlViewVariant::Ponderel ? 1.0 : 0.2;
-    const double halfHeight = scale * double(zoom);
+    const double halfHeight = heightScale() * double(zoom);
     const double halfWidth = halfHeight * double(aspect());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

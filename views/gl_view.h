@@ -6,6 +6,7 @@
 // pan, zoom and clip planes.
 
 #include <array>
+#include <cstddef>
 
 #include "model/vertex_arrays.h"
 
@@ -65,6 +66,12 @@ public:
     // shrink to a point and then show mirrored.
     void zoomBy(float step);
 
+    // The front view of the counted vertices: the centre of their box becomes
+    // the pivot, the pan is undone and the zoom shows the whole box with a
+    // margin (x up the screen, y across it; rotations are left as they are).
+    // Nothing changes for no vertex.
+    void frameFront(const aero::VertexC3F* vertices, std::size_t count);
+
     int pickIndex = 0;
     float rotY = 0.0f;  // degrees, second rotation
     float rotX = 0.0f;  // degrees, first rotation
@@ -82,6 +89,8 @@ private:
     void enableClipPlanes();
     void endDraw();
     float aspect() const;
+    // Half the height of the view box in model units for a zoom of 1.
+    double heightScale() const;
 
     GlViewVariant variant_;
 };

@@ -74,6 +74,9 @@ private slots:
     void planeCommandsWithoutAPlaneOrNumberAreRefused();
     void pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne();
     void longSurfaceReadLetsTheWindowRepaint();
+    void aPictureOrNoZoneIsRefusedAndChangesNothing();
+    void pointsOnOneLineMakeNoPlane();
+    void runRefusesPairsOfAnotherFolderAndWritesNoEmptyFile();
 
 private:
     QListWidget* list(int id) { return program->control<QListWidget>(Cfd, id); }
@@ -323,13 +326,19 @@ void CfdPanelTest::runStopsAtAResultFileThatDoesNotFit()
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))));
     QVERIFY(program->model.cfdTriangles[0].values1.empty());
 
-    // Without it the run goes through.
+    // Without it the run goes through, here with one plane across the wing.
     selectOnly(list(1058), QStringLiteral("notes.txt"));
     program->click(Cfd, 1084);
     QCOMPARE(itemTexts(list(1058)), QStringList({"alfa2.dat", "alfa4.dat"}));
+    typePlane({"10", "-5", "0", "11", "-5", "0", "10", "-5", "1"});
+    program->click(Cfd, 1062);
+    QCoreApplication::processEvents();
+    program->ui.messages.clear();
     program->click(Cfd, 1057);
-    QCOMPARE(int(program->ui.messages.size()), 1);
-    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))));
+    for (const auto& shown : program->ui.messages)
+        QVERIFY2(!shown.text.contains(QStringLiteral("notes.txt")), qPrintable(shown.text));
+    QVERIFY(checkBox(1095)->isEnabled());
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("alfa2_alfa4_2_CP.dat"))).size() > 0);
 }
 
 void CfdPanelTest::planesAreAddedSelectedModifiedAndRemoved()
@@ -449,8 +458,13 @@ void CfdPanelTest::pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne()
     QCOMPARE(int(model.dcpAlphaPairs.size()), 2);
     QCOMPARE(model.dcpAlphaPairs[1].angleStep, -2.0);
 
-    // "Plot" shows the result file with the focus and the selected pair.
+    // "Plot" shows the result file with the focus and the selected pair. With
+    // no plane to cut the surface, "RUN" writes no file and says so.
+    QVERIFY(program->ui.messages.empty());
     program->click(Cfd, 1057);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY(program->ui.messages[0].text.startsWith(QStringLiteral("These reference files were not written")));
+    program->ui.messages.clear();
     list(1058)->setCurrentRow(1);
     list(1052)->setCurrentRow(0);
     program->click(Cfd, 1078);
@@ -484,6 +498,98 @@ void CfdPanelTest::longSurfaceReadLetsTheWindowRepaint()
     QVERIFY(program->model.cfdTriangles.size() > 15000);
     QVERIFY(!seen.isEmpty());
     QVERIFY(std::any_of(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < bar->maximum(); }));
+}
+
+// A picture picked as the CFD model, and "Rea Model" with no zone to read,
+// each say what is wrong or missing and leave the tab and the surface alone.
+void CfdPanelTest::aPictureOrNoZoneIsRefusedAndChangesNothing()
+{
+    readSurface(exampleSurface);
+    const std::size_t triangles = program->model.cfdTriangles.size();
+    const QStringList zones = itemTexts(list(1074));
+    const QString picture = QStringLiteral(FIXTURES_DIR "/cfd/picture.png");
+    program->ui.files.push_back(picture);
+    program->click(Cfd, 1050);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(program->ui.messages[0].text,
+             QStringLiteral("The CFD surface file \"%1\" has no zone (no line holding \"ZONE \"), so it holds no "
+                            "CFD surface.")
+                 .arg(picture));
+    QCOMPARE(edit(1049)->text(), exampleSurface);
+    QCOMPARE(itemTexts(list(1074)), zones);
+
+    program->click(Cfd, 1102);  // "Clean Zone"
+    program->click(Cfd, 1051);
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QVERIFY2(program->ui.messages[1].text.startsWith(QStringLiteral("No zone is chosen to read")),
+             qPrintable(program->ui.messages[1].text));
+    QCOMPARE(program->model.cfdTriangles.size(), triangles);
+}
+
+void CfdPanelTest::pointsOnOneLineMakeNoPlane()
+{
+    typePlane({"0", "0", "0", "1", "1", "1", "2", "2", "2"});
+    program->click(Cfd, 1062);
+    QCoreApplication::processEvents();
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    for (const char* point : {"\"Point 1\"", "\"Point 2\"", "\"Point 3\""})
+        QVERIFY2(program->ui.messages[0].text.contains(QString::fromUtf8(point)),
+                 qPrintable(program->ui.messages[0].text));
+    QCOMPARE(list(1059)->count(), 0);
+    QVERIFY(program->model.cutPlanes.empty());
+
+    // Nor can "Modify" turn a plane into a line.
+    typePlane({"0", "-4", "0", "3", "-4", "0", "0", "-4", "1"});
+    program->click(Cfd, 1062);
+    typePlane({"1", "1", "1", "1", "1", "1", "0", "0", "0"});
+    program->click(Cfd, 1070);
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QCOMPARE(program->model.cutPlanes[0].p2[0], 3.0);
+}
+
+// Pairs formed in one folder, "RUN" after another was picked: refused, naming
+// the pairs and their missing files; a plane that cuts nothing writes no file.
+void CfdPanelTest::runRefusesPairsOfAnotherFolderAndWritesNoEmptyFile()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    readSurface(exampleSurface);
+    chooseResults(copyExampleResults(first));
+    addPair(QStringLiteral("alfa2.dat"), QStringLiteral("alfa4.dat"), QStringLiteral("2"));
+    QVERIFY(QFile::copy(examples + QStringLiteral("/cfd/results/alfa2.dat"), second.filePath("alfa2.dat")));
+    QVERIFY(QFile::copy(examples + QStringLiteral("/cfd/results/alfa4.dat"), second.filePath("alfa0.dat")));
+    chooseResults(second.filePath(QStringLiteral("alfa2.dat")));
+    // Far beyond the wing: the plane cuts nothing.
+    typePlane({"0", "500", "0", "1", "500", "0", "0", "500", "1"});
+    program->click(Cfd, 1062);
+    QCoreApplication::processEvents();
+    program->ui.messages.clear();
+
+    program->click(Cfd, 1057);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    const QString told = program->ui.messages[0].text;
+    QVERIFY2(told.contains(QStringLiteral("- alfa2_alfa4_2: alfa4.dat")), qPrintable(told));
+    QVERIFY2(told.contains(second.path()), qPrintable(told));
+    QVERIFY(!checkBox(1095)->isEnabled());
+    for (const QTemporaryDir* folder : {&first, &second})
+        for (const char* suffix : {"_CP.dat", "_CL.dat", "_XCA.dat"})
+            QVERIFY(!QFileInfo::exists(folder->filePath(QStringLiteral("alfa2_alfa4_2") + suffix)));
+
+    // Paired anew from the files listed now, the run goes through, but the
+    // plane gives no station: no file, and the user is told.
+    list(1052)->item(0)->setSelected(true);
+    program->click(Cfd, 1083);
+    QCOMPARE(list(1052)->count(), 0);
+    addPair(QStringLiteral("alfa0.dat"), QStringLiteral("alfa2.dat"), QStringLiteral("2"));
+    program->ui.messages.clear();
+    program->click(Cfd, 1057);
+    QVERIFY(checkBox(1095)->isEnabled());
+    for (const char* suffix : {"_CP.dat", "_CL.dat", "_XCA.dat"})
+        QVERIFY(!QFileInfo::exists(second.filePath(QStringLiteral("alfa0_alfa2_2") + suffix)));
+    QVERIFY(std::any_of(program->ui.messages.begin(), program->ui.messages.end(), [](const auto& shown) {
+        return shown.text.contains(QStringLiteral("not written")) &&
+               shown.text.contains(QStringLiteral("\"alfa0_alfa2_2_CP.dat\""));
+    }));
 }
 
 QTEST_MAIN(CfdPanelTest)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +50,12 @@ private slots:
     void twoDimensionalRunWritesCpAndWake();
     void computeBeforeAMeshIsReadIsRefused();
     void verifyShowsTheSampling();
+    void isaRefusesAnAltitudeOrMachItDoesNotCover();
+    void computeTakesTheStepsTypedAfterOk();
+    void verifyRefusesTheFieldsLeftAtZero();
+    void logKeepsTheWholeRunAndSaysWhereTheFilesAre();
+    void freeFreeRunEndsWithItsTrim();
+    void okFramesTheMeshInTheView();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
@@ -214,6 +221,145 @@ void DataBankPanelTest::verifyShowsTheSampling()
     QCOMPARE(edit(1205)->text(), QStringLiteral("  50.000"));
     QCOMPARE(edit(1204)->text(), QStringLiteral("   3.000"));
     QCOMPARE(program->model.unsteadySteps, 150u);
+}
+
+void DataBankPanelTest::isaRefusesAnAltitudeOrMachItDoesNotCover()
+{
+    const struct {
+        const char *altitude, *mach, *field;
+    } cases[] = {{"44000", "0.5", "\"Altitude [m]\""}, {"10000", "1.2", "\"Mach\""}, {"10000", "-0.3", "\"Mach\""}};
+    for (const auto& c : cases) {
+        program->ui.messages.clear();
+        type(1105, QString::fromUtf8(c.altitude));
+        type(1267, QString::fromUtf8(c.mach));
+        program->click(DataBank, 1103);
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QVERIFY2(program->ui.messages[0].text.startsWith(QString::fromUtf8(c.field)),
+                 qPrintable(program->ui.messages[0].text));
+        QVERIFY(edit(1112)->text().isEmpty());
+        QVERIFY(!program->control(DataBank, 1286)->isEnabled());
+    }
+    // 20 km lies in the layer of constant temperature.
+    program->ui.messages.clear();
+    type(1105, QStringLiteral("20000"));
+    type(1267, QStringLiteral("0.5"));
+    program->click(DataBank, 1103);
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(edit(1112)->text(), QStringLiteral("  -56.5000"));
+}
+
+// Counts and time steps typed after "OK" are read at "Compute": more steps
+// than the wake was laid out for, or a time step of 0, are refused.
+void DataBankPanelTest::computeTakesTheStepsTypedAfterOk()
+{
+    QVERIFY(edit(1291)->toolTip().contains(QStringLiteral("radians")));
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 2, 0);
+    QVERIFY(program->ui.messages.empty());
+    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
+    type(1201, QStringLiteral("5"));
+    program->click(DataBank, 1104);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY2(program->ui.messages[0].text.startsWith(
+                 QStringLiteral("The run needs 5 time steps, but the wake was laid out for 2")),
+             qPrintable(program->ui.messages[0].text));
+    QVERIFY(!std::filesystem::exists(results / "WAKE.dat"));
+
+    type(1201, QStringLiteral("1"));
+    type(1137, QStringLiteral("0"));
+    program->click(DataBank, 1104);
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QVERIFY2(program->ui.messages[1].text.contains(QStringLiteral("\"Time step [s]\" of \"TRIM - Steady\"")),
+             qPrintable(program->ui.messages[1].text));
+    QVERIFY(!std::filesystem::exists(results / "WAKE.dat"));
+
+    type(1137, QStringLiteral("0,02"));
+    program->click(DataBank, 1104);
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QCOMPARE(program->model.steadySteps, 1u);
+    QCOMPARE(program->model.steadyTimeStep, 0.02f);
+    const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
+    QCOMPARE(log.count(QStringLiteral("0 - STEP")), 1);
+    QCOMPARE(log.count(QStringLiteral("1 - STEP")), 0);
+    QVERIFY(std::filesystem::exists(results / "WAKE.dat"));
+}
+
+void DataBankPanelTest::verifyRefusesTheFieldsLeftAtZero()
+{
+    program->click(DataBank, 1391);  // frequency 0.00 and no unsteady step
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    const QString told = program->ui.messages[0].text;
+    QVERIFY2(told.contains(QStringLiteral("\"Pitch rate [PITCH] Frequency\"")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("\"Number time step (unsteady)\"")), qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("\"Time step [s] (unsteady)\"")), qPrintable(told));
+    for (int id : {1203, 1204, 1205})
+        QVERIFY(edit(id)->text().isEmpty());
+}
+
+// The log keeps the read and every step of the run, and ends saying where the
+// files went.
+void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
+{
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 2, 1);
+    program->click(DataBank, 1104);
+    QVERIFY(program->ui.messages.empty());
+    const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
+    QVERIFY(!log.isEmpty());
+    QVERIFY(log.front().endsWith(QStringLiteral(" - Read Model - STARTED")));
+    for (const char* marker : {"0 - STEP", "1 - STEP", "2 - STEP"})
+        QCOMPARE(log.count(QString::fromUtf8(marker)), 1);
+    QCOMPARE(log.filter(QStringLiteral(" - Wake rollup - ENDED")).size(), 3);
+    const QString folder = QString::fromStdString(std::filesystem::path(mesh.toStdString()).parent_path().string());
+    QVERIFY2(log.back().endsWith(QStringLiteral(" - Run ENDED - result files written in ") + folder),
+             qPrintable(log.back()));
+    testing_support::saveScreenshot(program->window.view(DataBank),
+                                    program->window.view(DataBank)->grabFramebuffer(), "data_bank_after_run.png");
+}
+
+void DataBankPanelTest::freeFreeRunEndsWithItsTrim()
+{
+    const QString mesh = copyExample();
+    type(1105, QStringLiteral("0"));
+    type(1267, QStringLiteral("0,03"));
+    program->click(DataBank, 1103);
+    program->ui.files.push_back(mesh);
+    program->click(DataBank, 1286);
+    check(1324);
+    check(1400);
+    type(1201, QStringLiteral("1"));
+    type(1202, QStringLiteral("0"));
+    program->click(DataBank, 1287);
+    program->click(DataBank, 1104);
+    const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
+    QVERIFY(log.size() >= 2);
+    const QString trim = log[log.size() - 2];
+    QVERIFY2(trim.contains(QRegularExpression(QStringLiteral(
+                 " - (Trimmed:|Untrimmed, last) angle of attack -?\\d+\\.\\d{6} rad \\(-?\\d+\\.\\d{4} deg\\), "
+                 "elevator -?\\d+\\.\\d{6} rad \\(-?\\d+\\.\\d{4} deg\\)$"))),
+             qPrintable(trim));
+    QVERIFY(log.back().contains(QStringLiteral(" - Run ENDED - ")));
+}
+
+// Wherever another tab left the camera, "OK" shows the whole mesh in view 6.
+void DataBankPanelTest::okFramesTheMeshInTheView()
+{
+    program->glView.pivotX = 400.0f;
+    program->glView.pivotY = -250.0f;
+    program->glView.panX = 40.0f;
+    program->glView.zoom = 3.0f;
+    readMesh(copyExample(), 1324, 1, 0);
+    const QImage frame = program->window.view(DataBank)->grabFramebuffer();
+    QRect lit;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (QColor(frame.pixel(x, y)) != QColor(Qt::black))
+                lit |= QRect(x, y, 1, 1);
+    QVERIFY(!lit.isEmpty());
+    QVERIFY(frame.rect().adjusted(2, 2, -2, -2).contains(lit));
+    QVERIFY2(lit.width() > frame.width() / 2 || lit.height() > frame.height() / 2,
+             qPrintable(QStringLiteral("%1 x %2 of %3 x %4")
+                            .arg(lit.width()).arg(lit.height()).arg(frame.width()).arg(frame.height())));
 }
 
 QTEST_MAIN(DataBankPanelTest)

@@ -70,3 +70,31 @@ TEST(CutPlaneEdits, CommandsWithoutAPlaneAreRefusedWithAMessage)
         }
     }
 }
+
+TEST(CutPlaneEdits, PointsThatDefineNoPlaneAreRefusedNamingThem)
+{
+    const struct {
+        const char* what;
+        CutPlane plane;
+    } cases[] = {
+        {"on one line", {{0.0, 0.0, 0.0}, {1.0, 1.0, 1.0}, {2.0, 2.0, 2.0}}},
+        {"on one line, in decimals", {{0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}, {0.7, 1.4, 2.1}}},
+        {"two at one place", {{1.0, 2.0, 3.0}, {1.0, 2.0, 3.0}, {4.0, 0.0, 0.0}}},
+        {"all at zero", {}},
+    };
+    for (const auto& c : cases) {
+        Session r;
+        ASSERT_EQ(addCutPlane(r.model, planeAt(-1.0)), 0u);
+        EXPECT_FALSE(addCutPlane(r.model, c.plane).has_value()) << c.what;
+        EXPECT_FALSE(modifyCutPlane(r.model, 0, c.plane)) << c.what;
+        ASSERT_EQ(r.model.cutPlanes.size(), 1u);
+        EXPECT_EQ(r.model.cutPlanes[0].p1[1], -1.0);
+        ASSERT_EQ(r.ui.messages.size(), 2u) << c.what;
+        for (const char* point : {"\"Point 1\"", "\"Point 2\"", "\"Point 3\""})
+            EXPECT_NE(r.ui.messages[0].text.find(point), std::string::npos) << r.ui.messages[0].text;
+    }
+    // A thin but true plane is taken.
+    Session r;
+    EXPECT_EQ(addCutPlane(r.model, {{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {2.0, 0.001, 0.0}}), 0u);
+    EXPECT_TRUE(r.ui.messages.empty());
+}

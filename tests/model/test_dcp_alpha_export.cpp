@@ -125,3 +125,30 @@ TEST(DcpAlphaExport, RefusesNamesThatAreNoFilesAndReportsFailedWrites)
         EXPECT_TRUE(std::filesystem::is_empty(e.folder.path()));
     }
 }
+
+// A file that would hold no line is not written: neither for a pair without a
+// value (its result files were not read) nor when no plane cut the surface.
+TEST(DcpAlphaExport, FilesWithoutAnyValueAreNotWrittenAndNamed)
+{
+    Exported e;
+    for (auto* points : {&e.model.dcpAlphaSections[0], &e.model.dcpAlphaSections[1], &e.model.dcpAlphaCurves[0],
+                         &e.model.dcpAlphaCurves[1]})
+        for (CutPoint& p : *points)
+            p.values[1] = std::nan("");
+    ASSERT_TRUE(exportDcpAlphaFiles(e.model, e.folder.path(), labels));
+    for (const char* suffix : {"_CP.dat", "_CL.dat", "_XCA.dat"}) {
+        EXPECT_TRUE(std::filesystem::exists(e.folder.path() / (labels[0] + suffix))) << suffix;
+        EXPECT_FALSE(std::filesystem::exists(e.folder.path() / (labels[1] + suffix))) << suffix;
+    }
+    ASSERT_EQ(e.ui.messages.size(), 1u);
+    EXPECT_NE(e.ui.messages[0].text.find("\"alfa4_alfa6_2_XCA.dat\""), std::string::npos) << e.ui.messages[0].text;
+
+    Exported uncut;
+    uncut.model.dcpAlphaSections = {{}, {}};
+    uncut.model.dcpAlphaCurves = {};
+    ASSERT_TRUE(exportDcpAlphaFiles(uncut.model, uncut.folder.path(), labels));
+    EXPECT_TRUE(std::filesystem::is_empty(uncut.folder.path()));
+    ASSERT_EQ(uncut.ui.messages.size(), 1u);
+    EXPECT_NE(uncut.ui.messages[0].text.find("not written"), std::string::npos) << uncut.ui.messages[0].text;
+    EXPECT_NE(uncut.ui.messages[0].text.find("\"alfa2_alfa4_2_CP.dat\""), std::string::npos);
+}

@@ -67,3 +67,31 @@ TEST(DcpAlphaLabels, PairsThatCannotBeFormedAreRefusedWithAMessage)
         EXPECT_NE(r.ui.messages[0].text.find(c.told), std::string::npos) << r.ui.messages[0].text;
     }
 }
+
+// Pairs formed by name follow their files when the list changes, and are
+// refused, all of them named, when their files are not in it.
+TEST(DcpAlphaLabels, RunFindsEachPairsFilesInTheListAsItIsNow)
+{
+    Session r;
+    const std::vector<std::string> before = {"alfa0.dat", "alfa2.dat", "alfa4.dat", "alfa6.dat"};
+    ASSERT_TRUE(addNamedDcpAlphaPair(r.model, before, "alfa2.dat", "alfa4.dat", "2", 2.0f));
+    ASSERT_TRUE(addNamedDcpAlphaPair(r.model, before, "alfa4.dat", "alfa6.dat", "2", 2.0f));
+    const std::vector<std::string> labels = {"alfa2_alfa4_2", "alfa4_alfa6_2"};
+
+    // "alfa0.dat" removed: both pairs move up.
+    ASSERT_TRUE(matchDcpAlphaPairsToFiles(r.model, {"alfa2.dat", "alfa4.dat", "alfa6.dat"}, labels, "/cfd/a"));
+    EXPECT_EQ(r.model.dcpAlphaPairs[0].firstResult, 0);
+    EXPECT_EQ(r.model.dcpAlphaPairs[0].secondResult, 1);
+    EXPECT_EQ(r.model.dcpAlphaPairs[1].secondResult, 2);
+    EXPECT_TRUE(r.ui.messages.empty());
+
+    // Another folder that holds only some of the files.
+    EXPECT_FALSE(matchDcpAlphaPairsToFiles(r.model, {"alfa2.dat", "mach8.dat"}, labels, "/cfd/b"));
+    ASSERT_EQ(r.ui.messages.size(), 1u);
+    const std::string& text = r.ui.messages[0].text;
+    EXPECT_NE(text.find("\"/cfd/b\""), std::string::npos) << text;
+    EXPECT_NE(text.find("- alfa2_alfa4_2: alfa4.dat\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("- alfa4_alfa6_2: alfa4.dat, alfa6.dat\n"), std::string::npos) << text;
+    EXPECT_EQ(r.model.dcpAlphaPairs[1].firstResult, 1);  // unchanged
+    EXPECT_EQ(r.model.dcpAlphaPairs[1].secondResult, 2);
+}

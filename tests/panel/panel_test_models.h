@@ -96,8 +96,7 @@ inline void expectScaledCopies(const std::vector<aero::PanelNode>& nodes, float 
     }
 }
 
-// Keeps every line of a run, with the clearing between steps as a line of
-// its own and the time stamps taken off.
+// Keeps every line of a run with the time stamps taken off.
 class HistoryLog : public common::RunLog {
 public:
     void append(const std::string& line) override
@@ -105,7 +104,6 @@ public:
         const bool stamped = line.size() > 9 && line[0] == ' ' && line[3] == ':' && line[6] == ':';
         lines.push_back(stamped ? line.substr(9) : line);
     }
-    void clear() override { lines.push_back("<clear>"); }
 
     long count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
 

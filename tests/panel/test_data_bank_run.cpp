@@ -75,7 +75,7 @@ TEST_F(DataBankRunTest, FreeFreeTrimmedAtOnceMakesOneFinalPass)
 
     ASSERT_TRUE(readMesh(trimWing(), freeFree, steps));
     log.lines.clear();
-    ASSERT_TRUE(computeDataBank(run, model, log, freeFree, {}));
+    ASSERT_TRUE(computeDataBank(run, model, log, freeFree, steps, {}));
     EXPECT_EQ(log.count("1 - LOOP"), 2);
     EXPECT_EQ(log.count("2 - LOOP"), 3);
     EXPECT_EQ(log.count("3 - LOOP"), 0);
@@ -86,16 +86,22 @@ TEST_F(DataBankRunTest, FreeFreeTrimmedAtOnceMakesOneFinalPass)
     for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"})
         EXPECT_TRUE(exists(name)) << name;
     EXPECT_TRUE(ui.messages.empty());
+    // The log ends with the trim (the typed angle, no turn needed) and where the files are.
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines.end()[-2],
+              " - Trimmed: angle of attack 0.050000 rad (2.8648 deg), elevator 0.000000 rad (0.0000 deg)");
+    EXPECT_EQ(log.lines.back(), " - Run ENDED - result files written in " + folder.string());
 }
 
 TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
 {
     const DataBankChoices freeFree = runChoices(true, false);
-    ASSERT_TRUE(readMesh(trimWing(), freeFree, {1, 0.1f, 0, 0.1f}));
+    const MarchSteps steps{1, 0.1f, 0, 0.1f};
+    ASSERT_TRUE(readMesh(trimWing(), freeFree, steps));
     // Without air the wing lifts nothing, whatever its angle.
     model.density = 0.0f;
     model.gravity = 9.81f;
-    EXPECT_FALSE(computeDataBank(run, model, log, freeFree, {}));
+    EXPECT_FALSE(computeDataBank(run, model, log, freeFree, steps, {}));
     EXPECT_EQ(log.count(common::cformat("%u - LOOP", maxTrimPasses)), 1);
     EXPECT_EQ(log.count(common::cformat("%u - LOOP", maxTrimPasses + 1)), 0);
     EXPECT_EQ(log.count(" - Trim not converged after 50 passes"), 1);
@@ -103,6 +109,10 @@ TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
     EXPECT_NE(ui.messages[0].text.find("stopped untrimmed"), std::string::npos) << ui.messages[0].text;
     EXPECT_TRUE(exists("WAKE.dat"));
     EXPECT_TRUE(exists("CP.dat"));
+    const auto untrimmed = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.rfind(" - Untrimmed, last angle of attack ", 0) == 0;
+    });
+    EXPECT_NE(untrimmed, log.lines.end());
 }
 
 // The monitored strip of a 2-D run holds the two chordwise panels at
@@ -111,11 +121,12 @@ TEST_F(DataBankRunTest, TwoDimensionalRunWritesCpAndWakeBesideTheMesh)
 {
     const testing_support::WingMeshOptions sheet = testing_support::narrowSheet();
     const DataBankChoices twoD = runChoices(false, true);
-    ASSERT_TRUE(readMesh(testing_support::wingMesh(sheet).text, twoD, {1, 0.1f, 2, 0.1f}));
+    const MarchSteps steps{1, 0.1f, 2, 0.1f};
+    ASSERT_TRUE(readMesh(testing_support::wingMesh(sheet).text, twoD, steps));
     model.pitchAmplitude = 0.01f;
     model.pitchFrequency = 1.0f;
     const CpFileOptions output{true, 2, 3, 1};
-    ASSERT_TRUE(computeDataBank(run, model, log, twoD, output));
+    ASSERT_TRUE(computeDataBank(run, model, log, twoD, steps, output));
     EXPECT_EQ(run.cpHistory().panels().size(), 2u);
     EXPECT_FALSE(exists("BoundaryLayer.dat"));
     EXPECT_FALSE(exists("Nastran_CP.dat"));
@@ -129,11 +140,11 @@ TEST_F(DataBankRunTest, TwoDimensionalRunWritesCpAndWakeBesideTheMesh)
 TEST_F(DataBankRunTest, WithoutAMethodOnlyWakeIsWrittenAndOnlyAfterARead)
 {
     const DataBankChoices none;
-    EXPECT_FALSE(computeDataBank(run, model, log, none, {}));
+    EXPECT_FALSE(computeDataBank(run, model, log, none, {}, {}));
     EXPECT_EQ(log.lines, std::vector<std::string>{" - Select Panel 2D or 3D"});
 
     ASSERT_TRUE(readMesh(trimWing(), runChoices(true, true), {1, 0.1f, 0, 0.1f}));
-    EXPECT_TRUE(computeDataBank(run, model, log, none, {}));
+    EXPECT_TRUE(computeDataBank(run, model, log, none, {}, {}));
     EXPECT_TRUE(exists("WAKE.dat"));
     EXPECT_FALSE(exists("CP.dat"));
 }
@@ -142,9 +153,52 @@ TEST_F(DataBankRunTest, RefusedRunWritesNothing)
 {
     ASSERT_TRUE(readMesh(trimWing(), runChoices(true, true), {1, 0.1f, 0, 0.1f}));
     model.trueAirspeed = 0.0f;
-    EXPECT_FALSE(computeDataBank(run, model, log, runChoices(true, true), {}));
+    EXPECT_FALSE(computeDataBank(run, model, log, runChoices(true, true), {1, 0.1f, 0, 0.1f}, {}));
     EXPECT_FALSE(exists("WAKE.dat"));
     ASSERT_EQ(ui.messages.size(), 1u);
+}
+
+// The counts and time steps typed after "OK" are the ones that run: fewer
+// steps than the wake was laid out for, and other time steps, are taken; more
+// steps, or a time step that is not positive, are refused and change nothing.
+TEST_F(DataBankRunTest, ComputeTakesTheStepsTypedAfterTheRead)
+{
+    const DataBankChoices prescribed = runChoices(true, true);
+    ASSERT_TRUE(readMesh(trimWing(), prescribed, {2, 0.1f, 1, 0.1f}));
+    ASSERT_TRUE(computeDataBank(run, model, log, prescribed, {1, 0.05f, 1, 0.2f}, {}));
+    EXPECT_EQ(log.count("0 - STEP"), 1);
+    EXPECT_EQ(log.count("1 - STEP"), 1);
+    EXPECT_EQ(log.count("2 - STEP"), 0);
+    EXPECT_EQ(model.steadySteps, 1u);
+    EXPECT_EQ(model.steadyTimeStep, 0.05f);
+    EXPECT_EQ(model.unsteadyTimeStep, 0.2f);
+    EXPECT_TRUE(ui.messages.empty());
+
+    struct Case {
+        MarchSteps steps;
+        const char* says;
+    };
+    const Case refused[] = {
+        {{100, 0.1f, 0, 0.1f}, "The run needs 100 time steps, but the wake was laid out for 3"},
+        {{2, 0.1f, 2, 0.1f}, "The run needs 4 time steps, but the wake was laid out for 3"},
+        {{1, 0.0f, 1, 0.1f}, "The \"Time step [s]\" of \"TRIM - Steady\" must be a positive"},
+        {{1, 0.1f, 1, -0.1f}, "The \"Time step [s]\" of \"TRIM - Unsteady\" must be a positive"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.says);
+        std::filesystem::remove(folder / "WAKE.dat");
+        ui.messages.clear();
+        log.lines.clear();
+        EXPECT_FALSE(computeDataBank(run, model, log, prescribed, c.steps, {}));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind(c.says, 0), 0u) << ui.messages[0].text;
+        EXPECT_EQ(log.count("0 - STEP"), 0);
+        EXPECT_FALSE(exists("WAKE.dat"));
+        EXPECT_EQ(model.steadySteps, 1u);
+        EXPECT_EQ(model.unsteadySteps, 1u);
+        EXPECT_EQ(model.steadyTimeStep, 0.05f);
+        EXPECT_EQ(model.unsteadyTimeStep, 0.2f);
+    }
 }
 
 TEST(SamplingCheck, ShowsWhatTheFrequencyAndTimeStepDefine)
@@ -169,5 +223,50 @@ TEST(SamplingCheck, ShowsWhatTheFrequencyAndTimeStepDefine)
                 EXPECT_NEAR(*got, *want, 1e-4f * *want);
             }
         }
+    }
+}
+
+// "Veirfy" on fields left at 0 names each of them and shows and stores nothing.
+TEST(SamplingCheck, VerifyRefusesTheFieldsLeftAtZero)
+{
+    struct Case {
+        float frequency, timeStep;
+        std::uint32_t steps;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {0.0f, 0.01f, 0, {"\"Pitch rate [PITCH] Frequency\"", "\"Number time step (unsteady)\""}},
+        {2.0f, 0.0f, 150, {"\"Time step [s] (unsteady)\""}},
+        {-1.0f, 0.01f, 150, {"\"Pitch rate [PITCH] Frequency\""}},
+        {2.0f, 0.01f, 150, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        testing_support::RecordingUi ui;
+        AeroModelData model;
+        model.ui = &ui;
+        model.pitchFrequency = 7.0f;
+        model.unsteadyTimeStep = 0.5f;
+        model.unsteadySteps = 9;
+        const std::optional<SamplingCheck> check = verifySampling(model, c.frequency, c.timeStep, c.steps);
+        if (c.named.empty()) {
+            ASSERT_TRUE(check.has_value());
+            EXPECT_NEAR(*check->pointsPerPeriod, 50.0f, 1e-3f);
+            EXPECT_EQ(model.unsteadySteps, c.steps);
+            EXPECT_EQ(model.pitchFrequency, c.frequency);
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
+        EXPECT_FALSE(check.has_value());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        for (const char* field : {"\"Pitch rate [PITCH] Frequency\"", "\"Time step [s] (unsteady)\"",
+                                  "\"Number time step (unsteady)\""}) {
+            const bool named = std::find(c.named.begin(), c.named.end(), field) != c.named.end();
+            EXPECT_EQ(text.find(field) != std::string::npos, named) << field << " in " << text;
+        }
+        EXPECT_EQ(model.pitchFrequency, 7.0f);
+        EXPECT_EQ(model.unsteadyTimeStep, 0.5f);
+        EXPECT_EQ(model.unsteadySteps, 9u);
     }
 }

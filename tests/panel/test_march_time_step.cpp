@@ -15,7 +15,6 @@ namespace {
 class QuietLog : public common::RunLog {
 public:
     void append(const std::string&) override {}
-    void clear() override {}
 };
 
 // Impulsive start of a thin sheet at 2 degrees with 20 steps a chord, in the

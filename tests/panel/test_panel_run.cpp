@@ -226,7 +226,7 @@ TEST_F(PanelRunTest, StepsRunInTheTabsOrder)
                                            "[cp colours]", " - Compute Pressure - ENDED",
                                            " - Compute Boundary Layer - STARTED",
                                            " - Compute Boundary Layer - ENDED", " - Wake rollup - STARTED",
-                                           " - Wake rollup - ENDED", "<clear>"};
+                                           " - Wake rollup - ENDED"};
     std::vector<std::string> expected = {" - Read Model - STARTED", " - 1 wake elements turned to their trailing edge",
                                          "[type colours]", " - Read Model - ENDED", "1 - LOOP", "0 - STEP"};
     expected.insert(expected.end(), step.begin(), step.end());
@@ -273,13 +273,13 @@ TEST_F(PanelRunTest, TwoDimensionalStepsMoveThePanelsInTheUnsteadyPhase)
         "0 - STEP", " - Compute AIC - STARTED", " - Compute AIC - ENDED", " - Apply BC - STARTED",
         " - Apply BC - ENDED", " - Compute Velocity - STARTED", " - Compute Velocity - ENDED",
         " - Compute Pressure - STARTED", " - Compute Pressure - ENDED", " - Wake rollup - STARTED",
-        " - Wake rollup - ENDED", "<clear>", "1 - STEP", " - UpDate Panel - STARTED",
+        " - Wake rollup - ENDED", "1 - STEP", " - UpDate Panel - STARTED",
         " - UpDate Panel - ENDED"};
     ASSERT_GE(log.lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(log.lines.begin(), log.lines.begin() + expected.size()), expected);
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), " - UpDate Panel - ENDED"), 2);
     EXPECT_NE(model.nodes[model.panels[0].node[2]].position, leadingEdge);
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "<clear>"), 3);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), " - Wake rollup - ENDED"), 3);
 }
 
 TEST_F(PanelRunTest, RefusesRunsItCannotMake)

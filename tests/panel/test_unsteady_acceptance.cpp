@@ -43,7 +43,6 @@ public:
         if (line.size() >= pressures.size() && line.compare(line.size() - pressures.size(), pressures.size(), pressures) == 0)
             lift.push_back(centreStripLift());
     }
-    void clear() override {}
 
     std::vector<double> lift;
 

@@ -48,14 +48,8 @@ private:
 class RecordingLog : public common::RunLog {
 public:
     void append(const std::string& line) override { lines.push_back(line); }
-    void clear() override
-    {
-        lines.clear();
-        ++clears;
-    }
 
     std::vector<std::string> lines;
-    int clears = 0;
 };
 
 }  // namespace testing_support

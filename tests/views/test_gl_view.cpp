@@ -76,6 +76,8 @@ private slots:
     void perspectiveTogglesOnlyInVavivozavev();
     void resizeTakesAZeroHeightAsOne();
     void pickDrawingNamesEveryVertex();
+    void framingShowsTheWholeModel_data();
+    void framingShowsTheWholeModel();
 };
 
 void GlViewTest::startsWithTheDefaultCamera_data()
@@ -342,6 +344,50 @@ void GlViewTest::pickDrawingNamesEveryVertex()
         QCOMPARE(buffer[std::size_t(4 * i)], 1u);
         QCOMPARE(buffer[std::size_t(4 * i + 3)], GLuint(i + 1));
     }
+}
+
+
+void GlViewTest::framingShowsTheWholeModel_data()
+{
+    QTest::addColumn<GlViewVariant>("variant");
+    QTest::addColumn<float>("length");  // along x, up the screen
+    QTest::addColumn<float>("width");   // along y, across
+    QTest::newRow("wide") << GlViewVariant::Vavivozavev << 1.0f << 3.0f;
+    QTest::newRow("long") << GlViewVariant::Vavivozavev << 80.0f << 4.0f;
+    QTest::newRow("ponderel") << GlViewVariant::Ponderel << 2.0f << 1.0f;
+}
+
+// A face far from the default pivot, at first out of sight, fills the view
+// after framing, with a margin on every side.
+void GlViewTest::framingShowsTheWholeModel()
+{
+    QFETCH(GlViewVariant, variant);
+    QFETCH(float, length);
+    QFETCH(float, width);
+    GlView view(variant);
+    view.panX = 30.0f;
+    ShownView shown(view);
+    const float x0 = 300.0f, y0 = -120.0f, z = 7.0f;
+    const std::vector<VertexC3F> face = {colourVertex(1, 1, 1, x0, y0, z),
+                                         colourVertex(1, 1, 1, x0 + length, y0, z - 1),
+                                         colourVertex(1, 1, 1, x0 + length, y0 + width, z),
+                                         colourVertex(1, 1, 1, x0, y0 + width, z + 1)};
+    const auto draw = [&](GlView& v) { v.drawQuads(face.data(), 4); };
+    QCOMPARE(countLitPixels(shown.draw(draw)), 0);
+
+    view.frameFront(face.data(), face.size());
+    const QImage image = shown.draw(draw);
+    QRect lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!isBlack(image.pixel(x, y)))
+                lit |= QRect(x, y, 1, 1);
+    QVERIFY(!lit.isEmpty());
+    const QRect inside(4, 4, viewSize - 8, viewSize - 8);
+    QVERIFY2(inside.contains(lit), qPrintable(QStringLiteral("lit %1,%2 %3x%4")
+                                                  .arg(lit.x()).arg(lit.y()).arg(lit.width()).arg(lit.height())));
+    QVERIFY(std::max(lit.width(), lit.height()) > viewSize * 8 / 10);
+    QCOMPARE(view.pivotZ, z);
 }
 
 QTEST_MAIN(GlViewTest)
