@@ -25,11 +25,12 @@ struct UnsteadyState {
     ComponentCode selectedComponent = 0;
     std::uint32_t stripCount = 0;
     std::vector<std::string> caseList;
+    std::vector<double> frequencies;
 
     static UnsteadyState of(const AeroModelData& m)
     {
         return {m.unsteadyDownwash, m.unsteadyCp, m.correctedUnsteadyCp, m.unsteadyTunnelCp, m.modeCount,
-                m.frequencyCount, m.selectedComponent, m.stripCount, m.unsteadyCaseList};
+                m.frequencyCount, m.selectedComponent, m.stripCount, m.unsteadyCaseList, m.unsteadyFrequencies};
     }
     void restore(AeroModelData& m)
     {
@@ -42,12 +43,13 @@ struct UnsteadyState {
         m.selectedComponent = selectedComponent;
         m.stripCount = stripCount;
         m.unsteadyCaseList = std::move(caseList);
+        m.unsteadyFrequencies = std::move(frequencies);
     }
 };
 
 bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
 {
-    const auto warn = [&](const char* text) {
+    const auto warn = [&](const std::string& text) {
         ui.message(text, caption, common::MessageIcon::Warning);
         return false;
     };
@@ -146,6 +148,8 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
         progress.nextStage();
     }
     model.unsteadyCaseList = caseList(input.modeTexts);
+    model.unsteadyFrequencies.assign(input.reducedFrequencies.begin(),
+                                     input.reducedFrequencies.begin() + frequencyCount);
     hingeMoments = hingeMomentsOf(model);
     readTrimTreeFiles(model, input.trimTree, frequencyCount);
     // The case columns pass over every surface; the tab's selection stays.

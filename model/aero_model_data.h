@@ -200,6 +200,8 @@ struct AeroModelData : Vec3Math {
     alglib::complex_2d_array complexFactors;
     // The unsteady cases and modes that "Compute" made, as the WKK tab lists them.
     std::vector<std::string> unsteadyCaseList;
+    // Reduced frequency of each block of the unsteady pressures, as computed.
+    std::vector<double> unsteadyFrequencies;
 
     // --- Panel method of the Data Bank tab ---------------------------------------
     float angleOfAttack = 0.0f;  // radians
