@@ -95,27 +95,35 @@ std::vector<std::string> caseList(const std::vector<std::string>& modeTexts)
     return list;
 }
 
+// About the hinge cards and with the areas and chords of the Hinge Moment
+// tab's fields, so that the steady and unsteady hinge moments use the same
+// geometry; the model's own values stand in for fields without a number.
 UnsteadyHingeMoments hingeMomentsOf(AeroModelData& model)
 {
     struct Row {
         ComponentCode surface;
-        int cardSlot;
+        std::size_t cardSlot;
         char side;
+        std::size_t sizeSlot;  // of HingeFieldValues
         int chord, area;
     };
     static constexpr Row rows[] = {
-        {component::Aileron, 0, 'l', refvalue::AileronChord, refvalue::AileronArea},
-        {component::Aileron, 1, 'r', refvalue::AileronChord, refvalue::AileronArea},
-        {component::Elevator, 4, 'l', refvalue::ElevatorChord, refvalue::ElevatorArea},
-        {component::Elevator, 5, 'r', refvalue::ElevatorChord, refvalue::ElevatorArea},
+        {component::Aileron, 0, 'l', 0, refvalue::AileronChord, refvalue::AileronArea},
+        {component::Aileron, 1, 'r', 0, refvalue::AileronChord, refvalue::AileronArea},
+        {component::Elevator, 4, 'l', 1, refvalue::ElevatorChord, refvalue::ElevatorArea},
+        {component::Elevator, 5, 'r', 1, refvalue::ElevatorChord, refvalue::ElevatorArea},
     };
+    const HingeFieldValues& fields = model.hingeFields;
     UnsteadyHingeMoments moments;
     for (std::size_t r = 0; r < moments.size(); ++r) {
         const Row& row = rows[r];
-        const alglib::complex value = computeUnsteadyHingeMoment(
-            model, row.surface, model.hingeCord2rIds[static_cast<std::size_t>(row.cardSlot)], row.side,
-            common::toSingle(model.referenceValues[static_cast<std::size_t>(row.chord)]),
-            common::toSingle(model.referenceValues[static_cast<std::size_t>(row.area)]));
+        const std::int32_t card = fields.cord2rIds[row.cardSlot].value_or(model.hingeCord2rIds[row.cardSlot]);
+        const double chord =
+            fields.chords[row.sizeSlot].value_or(model.referenceValues[static_cast<std::size_t>(row.chord)]);
+        const double area =
+            fields.areas[row.sizeSlot].value_or(model.referenceValues[static_cast<std::size_t>(row.area)]);
+        const alglib::complex value = computeUnsteadyHingeMoment(model, row.surface, card, row.side,
+                                                                 common::toSingle(chord), common::toSingle(area));
         moments[r] = alglib::complex(common::toSingle(value.x), common::toSingle(value.y));
     }
     return moments;
