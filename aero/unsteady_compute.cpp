@@ -63,6 +63,10 @@ bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
         return false;
     if (input.format == AjjFormat::Unchosen)
         return warn("Select type of matrix to read\n\n       ASCII or Binary        \n\n");
+    // An entry without its file would leave its reference pressures computed.
+    if (const auto entry = firstEntryWithoutFile(input.trimTree, input.reducedFrequencies.size()))
+        return warn("The trim tree gives no file for \"" + *entry +
+                    "\": give it one (right click, \"File\") or remove it (\"Remove TRIM\").");
     return true;
 }
 

@@ -87,6 +87,16 @@ TEST_F(UnsteadyCompute, ChecksStopBeforeAnythingChanges)
         EXPECT_EQ(model.unsteadyCp[0][0], alglib::complex(5.0, 5.0)) << c.what;
     }
 
+    // A trim that names no file.
+    UnsteadyComputeInput withoutFile = input;
+    withoutFile.trimTree = {{"0.1", {{"WING", {{"PITCH", {}}}}, {"HTAIL", {}}, {"VTAIL", {}}}}};
+    ui.messages.clear();
+    EXPECT_FALSE(runUnsteadyCompute(model, withoutFile, hinge));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The trim tree gives no file for \"0.1 / WING / PITCH\": give it one (right "
+                                   "click, \"File\") or remove it (\"Remove TRIM\").");
+    EXPECT_EQ(model.unsteadyCp[0][0], alglib::complex(5.0, 5.0));
+
     input.modeTexts.clear();
     ui.scriptAnswers({common::Answer::Cancel});
     EXPECT_FALSE(runUnsteadyCompute(model, input, hinge));
