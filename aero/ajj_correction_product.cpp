@@ -1,11 +1,14 @@
 #include "aero/ajj_correction_product.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "aero/unsteady_case_columns.h"
 #include "model/aero_model_data.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
+#include "model/output4_readers.h"
 
 namespace aero {
 
@@ -23,6 +26,35 @@ std::string shapeOf(const alglib::complex_2d_array& m)
     return std::to_string(m.rows()) + " x " + std::to_string(m.cols());
 }
 
+struct ReadReference {
+    alglib::ae_int_t box, namedCase;
+    alglib::complex value;
+};
+
+// The reference pressures that files put into the named cases of the block
+// computed at `reducedFrequency`. The reference starts as a copy of the
+// computed pressures and only the trim tree's files change it, so an entry
+// that differs from the computed one was read.
+std::vector<ReadReference> referencesReadFromFiles(const AeroModelData& model, double reducedFrequency)
+{
+    std::vector<ReadReference> read;
+    const std::vector<double>& frequencies = model.unsteadyFrequencies;
+    const auto block = std::find(frequencies.begin(), frequencies.end(), reducedFrequency);
+    const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
+    const alglib::complex_2d_array& cp = model.unsteadyCp;
+    const alglib::complex_2d_array& reference = model.unsteadyTunnelCp;
+    const auto blocks = static_cast<alglib::ae_int_t>(frequencies.size());
+    if (block == frequencies.end() || cp.rows() != n || reference.rows() != n || cp.cols() != reference.cols() ||
+        cp.cols() % blocks != 0 || cp.cols() / blocks < unsteadycol::NamedCount)
+        return read;
+    const alglib::ae_int_t start = (block - frequencies.begin()) * (cp.cols() / blocks);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t j = 0; j < unsteadycol::NamedCount; ++j)
+            if (reference[i][start + j] != cp[i][start + j])
+                read.push_back({i, j, reference[i][start + j]});
+    return read;
+}
+
 // The AJJ, the unsteady results and their layout as they were before the
 // product; handed back to the model unless the product is kept.
 class PreviousResults {
@@ -34,7 +66,8 @@ public:
           currentFrequency_(model.currentFrequency),
           selectedModeOffset_(model.selectedModeOffset),
           selectedComponent_(model.selectedComponent),
-          stripCount_(model.stripCount)
+          stripCount_(model.stripCount),
+          frequencies_(model.unsteadyFrequencies)
     {
         exchangeMatrices();
     }
@@ -49,6 +82,7 @@ public:
         model_.selectedModeOffset = selectedModeOffset_;
         model_.selectedComponent = selectedComponent_;
         model_.stripCount = stripCount_;
+        model_.unsteadyFrequencies = frequencies_;
     }
     PreviousResults(const PreviousResults&) = delete;
     PreviousResults& operator=(const PreviousResults&) = delete;
@@ -70,10 +104,27 @@ private:
     std::uint32_t modeCount_, frequencyCount_, currentFrequency_, selectedModeOffset_;
     ComponentCode selectedComponent_;
     std::uint32_t stripCount_;
+    std::vector<double> frequencies_;
     bool kept_ = false;
 };
 
 }  // namespace
+
+AjjRead readAjjFile(AeroModelData& model, const std::filesystem::path& path, AjjFormat format)
+{
+    if (path.empty()) {
+        model.ui->message("\"Input AIC\" is empty: choose the AJJ file with \"...\".", "Attention!!!",
+                          common::MessageIcon::Warning);
+        return AjjRead::Refused;
+    }
+    if (format == AjjFormat::Unchosen) {
+        model.ui->message("Select type of matrix to read\n\n       ASCII or Binary        \n\n", "Attention!!!",
+                          common::MessageIcon::Warning);
+        return AjjRead::Refused;
+    }
+    const bool read = format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path);
+    return read ? AjjRead::Read : AjjRead::Failed;
+}
 
 bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double reducedFrequency)
 {
@@ -100,6 +151,7 @@ bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double r
                 return false;
             }
         }
+        const std::vector<ReadReference> read = referencesReadFromFiles(model, reducedFrequency);
         PreviousResults previous(model);
         exchangeStorage(model.ajj, product);
         for (alglib::complex_2d_array* m :
@@ -111,6 +163,9 @@ bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double r
         model.selectedModeOffset = 0;
         if (!buildControlSurfaceModes(model, 0, 0, reducedFrequency))
             return false;
+        for (const ReadReference& r : read)
+            model.unsteadyTunnelCp[r.box][r.namedCase] = r.value;
+        model.unsteadyFrequencies = {reducedFrequency};
         previous.keep();
         return true;
     });

@@ -25,11 +25,12 @@ struct UnsteadyState {
     ComponentCode selectedComponent = 0;
     std::uint32_t stripCount = 0;
     std::vector<std::string> caseList;
+    std::vector<double> frequencies;
 
     static UnsteadyState of(const AeroModelData& m)
     {
         return {m.unsteadyDownwash, m.unsteadyCp, m.correctedUnsteadyCp, m.unsteadyTunnelCp, m.modeCount,
-                m.frequencyCount, m.selectedComponent, m.stripCount, m.unsteadyCaseList};
+                m.frequencyCount, m.selectedComponent, m.stripCount, m.unsteadyCaseList, m.unsteadyFrequencies};
     }
     void restore(AeroModelData& m)
     {
@@ -42,12 +43,13 @@ struct UnsteadyState {
         m.selectedComponent = selectedComponent;
         m.stripCount = stripCount;
         m.unsteadyCaseList = std::move(caseList);
+        m.unsteadyFrequencies = std::move(frequencies);
     }
 };
 
 bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
 {
-    const auto warn = [&](const char* text) {
+    const auto warn = [&](const std::string& text) {
         ui.message(text, caption, common::MessageIcon::Warning);
         return false;
     };
@@ -61,6 +63,10 @@ bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
         return false;
     if (input.format == AjjFormat::Unchosen)
         return warn("Select type of matrix to read\n\n       ASCII or Binary        \n\n");
+    // An entry without its file would leave its reference pressures computed.
+    if (const auto entry = firstEntryWithoutFile(input.trimTree, input.reducedFrequencies.size()))
+        return warn("The trim tree gives no file for \"" + *entry +
+                    "\": give it one (right click, \"File\") or remove it (\"Remove TRIM\").");
     return true;
 }
 
@@ -93,27 +99,35 @@ std::vector<std::string> caseList(const std::vector<std::string>& modeTexts)
     return list;
 }
 
+// About the hinge cards and with the areas and chords of the Hinge Moment
+// tab's fields, so that the steady and unsteady hinge moments use the same
+// geometry; the model's own values stand in for fields without a number.
 UnsteadyHingeMoments hingeMomentsOf(AeroModelData& model)
 {
     struct Row {
         ComponentCode surface;
-        int cardSlot;
+        std::size_t cardSlot;
         char side;
+        std::size_t sizeSlot;  // of HingeFieldValues
         int chord, area;
     };
     static constexpr Row rows[] = {
-        {component::Aileron, 0, 'l', refvalue::AileronChord, refvalue::AileronArea},
-        {component::Aileron, 1, 'r', refvalue::AileronChord, refvalue::AileronArea},
-        {component::Elevator, 4, 'l', refvalue::ElevatorChord, refvalue::ElevatorArea},
-        {component::Elevator, 5, 'r', refvalue::ElevatorChord, refvalue::ElevatorArea},
+        {component::Aileron, 0, 'l', 0, refvalue::AileronChord, refvalue::AileronArea},
+        {component::Aileron, 1, 'r', 0, refvalue::AileronChord, refvalue::AileronArea},
+        {component::Elevator, 4, 'l', 1, refvalue::ElevatorChord, refvalue::ElevatorArea},
+        {component::Elevator, 5, 'r', 1, refvalue::ElevatorChord, refvalue::ElevatorArea},
     };
+    const HingeFieldValues& fields = model.hingeFields;
     UnsteadyHingeMoments moments;
     for (std::size_t r = 0; r < moments.size(); ++r) {
         const Row& row = rows[r];
-        const alglib::complex value = computeUnsteadyHingeMoment(
-            model, row.surface, model.hingeCord2rIds[static_cast<std::size_t>(row.cardSlot)], row.side,
-            common::toSingle(model.referenceValues[static_cast<std::size_t>(row.chord)]),
-            common::toSingle(model.referenceValues[static_cast<std::size_t>(row.area)]));
+        const std::int32_t card = fields.cord2rIds[row.cardSlot].value_or(model.hingeCord2rIds[row.cardSlot]);
+        const double chord =
+            fields.chords[row.sizeSlot].value_or(model.referenceValues[static_cast<std::size_t>(row.chord)]);
+        const double area =
+            fields.areas[row.sizeSlot].value_or(model.referenceValues[static_cast<std::size_t>(row.area)]);
+        const alglib::complex value = computeUnsteadyHingeMoment(model, row.surface, card, row.side,
+                                                                 common::toSingle(chord), common::toSingle(area));
         moments[r] = alglib::complex(common::toSingle(value.x), common::toSingle(value.y));
     }
     return moments;
@@ -146,6 +160,8 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
         progress.nextStage();
     }
     model.unsteadyCaseList = caseList(input.modeTexts);
+    model.unsteadyFrequencies.assign(input.reducedFrequencies.begin(),
+                                     input.reducedFrequencies.begin() + frequencyCount);
     hingeMoments = hingeMomentsOf(model);
     readTrimTreeFiles(model, input.trimTree, frequencyCount);
     // The case columns pass over every surface; the tab's selection stays.

@@ -45,6 +45,29 @@ void readModeShapeTrim(AeroModelData& model, const TrimTreeItem& trim, std::uint
     }
 }
 
+// The texts from `trim` down to its first entry that the walk would pass over
+// for want of a file; empty when there is none.
+std::vector<std::string> entryWithoutFile(const TrimTreeItem& trim, int caseIndex)
+{
+    if (trim.children.empty())
+        return {trim.text};
+    if (caseIndex != modeShapeTrim)
+        return {};
+    const TrimTreeItem& first = trim.children.front();
+    if (first.text == cfdFolderMarker) {
+        if (first.children.empty())
+            return {trim.text, first.text};
+        const TrimTreeItem& folder = first.children.front();
+        if (folder.children.empty())
+            return {trim.text, first.text, folder.text};
+        return {};
+    }
+    for (const TrimTreeItem& modeItem : trim.children)
+        if (modeItem.children.empty())
+            return {trim.text, modeItem.text};
+    return {};
+}
+
 }  // namespace
 
 std::optional<int> trimCaseIndex(std::string_view name)
@@ -79,6 +102,25 @@ TrimTreeMenu trimTreeMenuFor(std::string_view selected, std::string_view parent)
     if (parent == trimNames[modeShapeTrim])
         return TrimTreeMenu::ModeShapeFile;
     return TrimTreeMenu::None;
+}
+
+std::optional<std::string> firstEntryWithoutFile(const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount)
+{
+    for (std::size_t f = 0; f < std::min(frequencyCount, roots.size()); ++f)
+        for (const TrimTreeItem& surface : roots[f].children)
+            for (const TrimTreeItem& trim : surface.children) {
+                const std::optional<int> j = trimCaseIndex(trim.text);
+                if (!j)
+                    continue;
+                const std::vector<std::string> below = entryWithoutFile(trim, *j);
+                if (below.empty())
+                    continue;
+                std::string path = roots[f].text + " / " + surface.text;
+                for (const std::string& text : below)
+                    path += " / " + text;
+                return path;
+            }
+    return std::nullopt;
 }
 
 void readTrimTreeFiles(AeroModelData& model, const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount)

@@ -52,6 +52,12 @@ enum class TrimTreeMenu {
 };
 TrimTreeMenu trimTreeMenuFor(std::string_view selected, std::string_view parent);
 
+// The first entry of the first `frequencyCount` roots that stands for a file
+// but names none (a trim, "MODE SHAPE", a mode item or the folder marker
+// without its child, or a folder without files), as its path of texts joined
+// by " / "; nullopt when every entry names its file.
+std::optional<std::string> firstEntryWithoutFile(const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount);
+
 // Reads every file that the first `frequencyCount` roots name into its column
 // of unsteadyTunnelCp (readUnsteadyTunnelFile). Only the first child of a trim
 // and of a mode item counts, and only the first folder under the folder marker;

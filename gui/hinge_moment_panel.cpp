@@ -104,8 +104,13 @@ HingeMomentPanel::HingeMomentPanel(const PanelContext& context, QWidget* parent)
     progressBar_->setTextVisible(false);
     progressBar_->setMaximumHeight(10);
     layout->addWidget(progressBar_);
-    for (const SurfaceIds& s : surfaceIds)
+    for (const SurfaceIds& s : surfaceIds) {
         field(s.percent)->setText(QStringLiteral("0.0"));
+        for (int id : {s.area, s.chord})
+            connect(field(id), &QLineEdit::textChanged, this, &HingeMomentPanel::keepFieldsInModel);
+    }
+    for (int id : cardFieldIds)
+        connect(field(id), &QLineEdit::textChanged, this, &HingeMomentPanel::keepFieldsInModel);
 }
 
 QWidget* HingeMomentPanel::createTopGroup()
@@ -339,6 +344,23 @@ void HingeMomentPanel::applyWkk()
     aero::applyHingeFactors(context_.model, factors);
     postPrivateMessage(this, PrivateMessage::TrimFlags);
     QMetaObject::invokeMethod(this, &HingeMomentPanel::compute, Qt::QueuedConnection);
+}
+
+// The Non Stationary tab's hinge moments use the cards and sizes these fields
+// hold, whether typed, chosen with "APPLY" or shown on activation.
+void HingeMomentPanel::keepFieldsInModel()
+{
+    aero::HingeFieldValues& kept = context_.model.hingeFields;
+    for (std::size_t k = 0; k < cardFieldIds.size(); ++k) {
+        const auto id = common::typedInt(field(cardFieldIds[k])->text().toStdString());
+        kept.cord2rIds[k] = std::nullopt;
+        if (id && *id == std::int32_t(*id))
+            kept.cord2rIds[k] = std::int32_t(*id);
+    }
+    for (std::size_t k = 0; k < surfaceIds.size(); ++k) {
+        kept.areas[k] = common::typedReal(field(surfaceIds[k].area)->text().toStdString());
+        kept.chords[k] = common::typedReal(field(surfaceIds[k].chord)->text().toStdString());
+    }
 }
 
 QLineEdit* HingeMomentPanel::field(int id) const

@@ -37,6 +37,7 @@ private:
     void compute();
     void adjust();
     void applyWkk();
+    void keepFieldsInModel();
 
     QLineEdit* field(int id) const;
     std::optional<aero::HingeCardIds> typedCards();

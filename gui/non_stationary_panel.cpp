@@ -20,6 +20,7 @@
 
 #include "aero/adjust_views.h"
 #include "aero/case_columns.h"
+#include "aero/reduced_frequencies.h"
 #include "aero/selection_centroid.h"
 #include "aero/strip_lists.h"
 #include "aero/unsteady_compute.h"
@@ -28,6 +29,7 @@
 #include "common/text_format.h"
 #include "gui/curve_panel.h"
 #include "gui/private_messages.h"
+#include "gui/strip_list_view.h"
 #include "gui/tabs.h"
 #include "gui/unsteady_curve_routine.h"
 #include "gui/view_control_group.h"
@@ -174,21 +176,15 @@ NonStationaryPanel::NonStationaryPanel(const PanelContext& context, QWidget* par
     inputs->addWidget(progressBar_);
     layout->addLayout(inputs);
     layout->addWidget(createViewControlGroup(ViewControlSet::NonStationary, context_, this));
+    applyEnableRule();
 }
 
 // --- Building the panel -------------------------------------------------------------------
 
 QWidget* NonStationaryPanel::createStripList()
 {
-    stripList_ = named(new QTreeWidget, 1266);
-    stripList_->setRootIsDecorated(false);
+    stripList_ = createStripListView(1266);
     stripList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    stripList_->setHeaderLabels({"CAERO", "CPi[R]", "CPi[I]", "CPo[R]", "CPo[I]", "CFD[R]", "CFD[I]", "DW [R]",
-                                 "DW [I]"});
-    for (int column = 0; column < 9; ++column) {
-        stripList_->setColumnWidth(column, column == 0 ? 70 : 58);
-        stripList_->headerItem()->setTextAlignment(column, Qt::AlignCenter);
-    }
     connect(stripList_, &QTreeWidget::itemClicked, this, &NonStationaryPanel::listClicked);
     return stripList_;
 }
@@ -388,7 +384,6 @@ QWidget* NonStationaryPanel::createUnsteadyDcpGroup()
     modeFile_ = named(new QLineEdit(QStringLiteral("Input Model Shapes - File")), 1024);
     modeFile_->setReadOnly(true);
     chooseModeFile_ = button(1043, QStringLiteral("..."), 28);
-    chooseModeFile_->setEnabled(false);
     modes_ = named(new QListWidget, 1330);
     modes_->setSelectionMode(QAbstractItemView::MultiSelection);
     modes_->setMaximumWidth(40);
@@ -397,7 +392,6 @@ QWidget* NonStationaryPanel::createUnsteadyDcpGroup()
     trimTree_->setHeaderHidden(true);
     trimTree_->setContextMenuPolicy(Qt::CustomContextMenu);
     compute_ = button(1104, QStringLiteral("Compute"));
-    compute_->setEnabled(false);
     grid->addWidget(modeFile_, 0, 0, 1, 2);
     grid->addWidget(chooseModeFile_, 0, 2);
     grid->addWidget(modes_, 1, 0);
@@ -438,8 +432,11 @@ void NonStationaryPanel::tabActivated()
     for (QLineEdit* edit : scaleEdits_)
         edit->setText(QStringLiteral("1.000"));
     modeScale_->setText(QStringLiteral("1.0"));
-    if (CurvePanel* curves = unsteadyCurvePanelBeside(*this))
+    CurvePanel* curves = unsteadyCurvePanelBeside(*this);
+    if (curves)
         setUpUnsteadyCurvePanel(*curves, context_);
+    // A visit shows the view, whatever the radios said when the tab was left.
+    (curves && curves->isVisible() ? curveRadio_ : modelRadio_)->setChecked(true);
     emit viewsChanged();
 }
 
@@ -576,9 +573,15 @@ void NonStationaryPanel::listClicked()
 
 void NonStationaryPanel::addFrequency()
 {
-    if (!typedRealOf(*newFrequency_, QStringLiteral("Kr"), context_.ui, this))
+    const auto k = typedRealOf(*newFrequency_, QStringLiteral("Kr"), context_.ui, this);
+    if (!k)
         return;
     const QString text = newFrequency_->text().trimmed();
+    if (const auto refusal = aero::reducedFrequencyRefusal(text.toStdString(), *k, reducedFrequencies())) {
+        context_.ui.message(this, QString::fromStdString(*refusal), QStringLiteral("Attention!"),
+                            common::MessageIcon::Warning);
+        return;
+    }
     frequencies_->addItem(text);
     frequency_->addItem(text);
     frequency_->setEnabled(true);
@@ -627,12 +630,15 @@ void NonStationaryPanel::removeAjjFile()
     applyEnableRule();
 }
 
+// A greyed button tells why in its tooltip.
 void NonStationaryPanel::applyEnableRule()
 {
-    const int files = ajjFiles_->count();
-    const bool matched = files > 0 && files == frequencies_->count();
-    chooseModeFile_->setEnabled(matched);
-    compute_->setEnabled(matched);
+    const QString shortfall = QString::fromStdString(
+        aero::ajjFileShortfall(std::size_t(ajjFiles_->count()), std::size_t(frequencies_->count())));
+    for (QPushButton* waiting : {chooseModeFile_, compute_}) {
+        waiting->setEnabled(shortfall.isEmpty());
+        waiting->setToolTip(shortfall);
+    }
 }
 
 void NonStationaryPanel::readModeShapes()
@@ -679,6 +685,12 @@ void NonStationaryPanel::compute()
     const int edits[][2] = {{1280, 1281}, {1215, 1217}, {1218, 1219}, {1220, 1221}};
     for (std::size_t row = 0; row < hinge.size(); ++row)
         setHingeMoment(edits[row][0], edits[row][1], hinge[row].x, hinge[row].y);
+    // The shown strip's list, bars and curves take the new pressures at once.
+    aero::fillUnsteadyStripList(context_.model);
+    refreshStripList();
+    aero::buildUnsteadyDcpBars(context_.model);
+    redrawUnsteadyCurves(*this);
+    emit viewsChanged();
 }
 
 // The cases and modes just computed are what the WKK tab can correct.
@@ -810,14 +822,7 @@ void NonStationaryPanel::refillStripCombo()
 
 void NonStationaryPanel::refreshStripList()
 {
-    stripList_->clear();
-    for (const std::vector<std::string>& cells : context_.model.unsteadyStripListRows) {
-        auto* row = new QTreeWidgetItem(stripList_);
-        for (std::size_t c = 0; c < cells.size() && c < 9; ++c) {
-            row->setText(int(c), QString::fromStdString(cells[c]));
-            row->setTextAlignment(int(c), Qt::AlignCenter);
-        }
-    }
+    showStripRows(stripList_, context_.model.unsteadyStripListRows);
 }
 
 std::vector<double> NonStationaryPanel::reducedFrequencies()

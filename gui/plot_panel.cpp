@@ -27,7 +27,6 @@
 #include "gui/view_control_group.h"
 #include "model/aero_model_data.h"
 #include "model/dmi_cards.h"
-#include "model/output4_readers.h"
 #include "model/strips.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
@@ -210,12 +209,11 @@ void PlotPanel::chooseAjjFile()
 void PlotPanel::readAjj()
 {
     coreUi_.bind();
-    const auto path = toPath(ajjPath_->text());
-    if (ascii_->isChecked())
-        aero::readAjjOp4Ascii(context_.model, path);
-    else if (binary_->isChecked())
-        aero::readAjjOp4Binary(context_.model, path);
-    resetRotation();
+    const aero::AjjFormat format = ascii_->isChecked()    ? aero::AjjFormat::Ascii
+                                   : binary_->isChecked() ? aero::AjjFormat::Binary
+                                                          : aero::AjjFormat::Unchosen;
+    if (aero::readAjjFile(context_.model, toPath(ajjPath_->text().trimmed()), format) != aero::AjjRead::Refused)
+        resetRotation();
 }
 
 // "Ok" is enabled whether or not a file was picked: the path may be typed.

@@ -13,9 +13,6 @@ namespace gui {
 
 namespace {
 constexpr int columnCount = 9;
-// The box ids' ten characters need more than the template's 60 pixels in
-// today's fonts.
-constexpr int idColumnWidth = 84;
 constexpr int valueColumnWidth = 58;
 }  // namespace
 
@@ -25,9 +22,12 @@ QTreeWidget* createStripListView(int id)
     list->setRootIsDecorated(false);
     list->setHeaderLabels({"CAERO", "CPi[R]", "CPi[I]", "CPo[R]", "CPo[I]", "CFD[R]", "CFD[I]", "DW [R]", "DW [I]"});
     for (int column = 0; column < columnCount; ++column) {
-        list->setColumnWidth(column, column == 0 ? idColumnWidth : valueColumnWidth);
+        list->setColumnWidth(column, valueColumnWidth);
         list->headerItem()->setTextAlignment(column, Qt::AlignCenter);
     }
+    // The box ids need more than the template's 60 pixels in today's fonts,
+    // and a cut id cannot be told from its neighbours.
+    list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     return list;
 }
 

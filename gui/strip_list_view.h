@@ -1,6 +1,6 @@
 #pragma once
-// Parts shared by the tabs that list the boxes of one strip (Plot,
-// AeroStatic): the report list with its nine centred columns, the strip
+// Parts shared by the tabs that list the boxes of one strip (Non Stationary,
+// Plot, AeroStatic): the report list with its nine centred columns, the strip
 // choice and the counts beside it.
 
 #include <array>
@@ -21,6 +21,7 @@ class GlView;
 
 namespace gui {
 
+// The list, its id column as wide as the widest id it shows.
 QTreeWidget* createStripListView(int id);
 
 // The model's rows of the strip into `list`, every cell centred.

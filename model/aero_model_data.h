@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ enum : int {
 };
 }  // namespace refvalue
 
+// What the Hinge Moment tab's CORD2R, area and chord fields hold, kept by that
+// tab as they change; nullopt where a field holds no number.
+struct HingeFieldValues {
+    std::array<std::optional<std::int32_t>, 10> cord2rIds;  // in the order of hingeCord2rIds
+    std::array<std::optional<double>, 3> areas, chords;     // aileron, elevator, rudder
+};
+
 struct AeroModelData : Vec3Math {
     // --- Model-file cards, boxes and selections -------------------------------
     std::vector<Caero1Card> caero1Cards;
@@ -82,6 +90,8 @@ struct AeroModelData : Vec3Math {
     // CORD2R ids of the hinge axes: AilLeft, AilRight, AilTabLeft, AilTabRight,
     // ElevLeft, ElevRight, ElevTabLeft, ElevTabRight, Rudder, RudderTab.
     std::array<std::int32_t, 10> hingeCord2rIds{};
+    // Empty until the Hinge Moment tab shows a model's fields.
+    HingeFieldValues hingeFields;
 
     // --- CFD comparison data ----------------------------------------------------
     std::vector<CfdTriangle> cfdTriangles;
@@ -200,6 +210,8 @@ struct AeroModelData : Vec3Math {
     alglib::complex_2d_array complexFactors;
     // The unsteady cases and modes that "Compute" made, as the WKK tab lists them.
     std::vector<std::string> unsteadyCaseList;
+    // Reduced frequency of each block of the unsteady pressures, as computed.
+    std::vector<double> unsteadyFrequencies;
 
     // --- Panel method of the Data Bank tab ---------------------------------------
     float angleOfAttack = 0.0f;  // radians

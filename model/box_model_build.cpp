@@ -52,6 +52,8 @@ void adoptBoxModel(AeroModelData& model, AeroModelData& staged)
     model.componentRanges = staged.componentRanges;
     model.referenceValues = staged.referenceValues;
     model.hingeCord2rIds = staged.hingeCord2rIds;
+    // The Hinge Moment tab shows these again on its next visit.
+    model.hingeFields = {};
     model.boxes.swap(staged.boxes);
     std::swap(model.boxQuadVertices, staged.boxQuadVertices);
     std::swap(model.boxOutlineVertices, staged.boxOutlineVertices);

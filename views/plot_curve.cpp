@@ -74,9 +74,35 @@ void drawMarker(QPainter& painter, QPoint at)
 
 }  // namespace
 
-QString plotTickLabel(double value)
+QString plotTickLabel(double value, int decimals)
 {
-    return QString::fromStdString(common::cformat("%5.1f", value).substr(0, 5));
+    const int width = 4 + decimals;
+    const std::string text = common::cformat("%*.*f", width, decimals, value);
+    const std::size_t point = text.find('.');
+    const std::size_t kept = std::max(std::size_t(width), point == std::string::npos ? text.size() : point);
+    return QString::fromStdString(text.substr(0, kept));
+}
+
+QStringList plotTickLabels(double low, double high, int divisions)
+{
+    // Beyond this a float range has no digits left to tell ticks apart.
+    constexpr int mostDecimals = 9;
+    const int steps = std::max(divisions, 1);
+    std::vector<double> ticks;
+    for (int i = 0; i <= steps; ++i)
+        ticks.push_back(low + i * (high - low) / steps);
+    QStringList labels;
+    for (int decimals = 1; decimals <= mostDecimals; ++decimals) {
+        labels.clear();
+        for (double tick : ticks)
+            labels << plotTickLabel(tick, decimals);
+        bool distinct = true;
+        for (int i = 1; i <= steps; ++i)
+            distinct = distinct && (ticks[std::size_t(i)] == ticks[std::size_t(i - 1)] || labels[i] != labels[i - 1]);
+        if (distinct)
+            break;
+    }
+    return labels;
 }
 
 PlotCurve::PlotCurve() : dataX(4, 0.0), dataY(4, 0.0), pixelX(4, 0.0), pixelY(4, 0.0) {}
@@ -120,15 +146,12 @@ void PlotCurve::drawAxes()
 
     painter.setFont(plotFont(12, 4));
     painter.setPen(Qt::black);
-    for (int i = 0; i <= divX; ++i) {
-        const double tick = xMin + i * (xMax - xMin) / divX;
-        drawTextAt(painter, i * plotWidth / divX + plotLeft, axisRow + 4, plotTickLabel(tick));
-    }
-    for (int j = 0; j <= divY; ++j) {
-        const double tick = yMin + j * (yMax - yMin) / divY;
-        drawTextAt(painter, axisColumn - 28, bottom - j * plotHeight / divY - 10,
-                   plotTickLabel(tick));
-    }
+    const QStringList xLabels = plotTickLabels(xMin, xMax, divX);
+    for (int i = 0; i <= divX; ++i)
+        drawTextAt(painter, i * plotWidth / divX + plotLeft, axisRow + 4, xLabels[i]);
+    const QStringList yLabels = plotTickLabels(yMin, yMax, divY);
+    for (int j = 0; j <= divY; ++j)
+        drawTextAt(painter, axisColumn - 28, bottom - j * plotHeight / divY - 10, yLabels[j]);
 }
 
 void PlotCurve::drawCurve()

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 class QPaintDevice;
 class QPainter;
@@ -71,7 +72,12 @@ private:
     std::pair<QPointF, QPointF> bezierControls(int k, int count) const;
 };
 
-// A tick label: "%5.1f" of the value, cut to its first five characters.
-QString plotTickLabel(double value);
+// A tick label: the value with `decimals` decimals in 4 + decimals characters
+// ("%5.1f" for one), decimals beyond that width cut; the whole part is never cut.
+QString plotTickLabel(double value, int decimals = 1);
+
+// The labels of the divisions + 1 ticks from `low` to `high`: one decimal, or
+// as many more as it takes for ticks of different values to read differently.
+QStringList plotTickLabels(double low, double high, int divisions);
 
 }  // namespace views

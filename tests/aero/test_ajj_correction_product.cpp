@@ -120,6 +120,39 @@ TEST_F(AjjCorrection, EitherSideGivesTheDirectProductAndItsPressures)
     }
 }
 
+// A former Non Stationary run at 0.1 and 0.5 whose reference pressures of
+// PITCH and RUDDER TAB at 0.5 came from files: the product at 0.5 keeps them,
+// and every other reference entry starts as its new computed pressure.
+TEST_F(AjjCorrection, ReferencePressuresReadFromFilesStayAsRead)
+{
+    model.unsteadyFrequencies = {0.1, 0.5};
+    const alglib::complex pitchFile(0.25, -0.5), rudderTabFile(-1.0, 2.0);
+    model.unsteadyTunnelCp[2][18 + unsteadycol::Pitch] = pitchFile;
+    model.unsteadyTunnelCp[5][18 + unsteadycol::RudderTab] = rudderTabFile;
+    model.unsteadyTunnelCp[3][18 + 15] = alglib::complex(9.0);              // a mode: not in the new block
+    model.unsteadyTunnelCp[4][unsteadycol::Pitch] = alglib::complex(9.0);  // another frequency
+    const auto expectReference = [&](bool filesKept) {
+        ASSERT_EQ(model.unsteadyTunnelCp.cols(), unsteadycol::NamedCount);
+        for (alglib::ae_int_t i = 0; i < n; ++i)
+            for (alglib::ae_int_t j = 0; j < unsteadycol::NamedCount; ++j) {
+                alglib::complex expected = model.unsteadyCp[i][j];
+                if (filesKept && i == 2 && j == unsteadycol::Pitch)
+                    expected = pitchFile;
+                if (filesKept && i == 5 && j == unsteadycol::RudderTab)
+                    expected = rudderTabFile;
+                EXPECT_EQ(model.unsteadyTunnelCp[i][j], expected) << i << ", " << j;
+            }
+    };
+    ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Premultiply, 0.5));
+    expectReference(true);
+    EXPECT_EQ(model.unsteadyFrequencies, std::vector<double>{0.5});
+    ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Posmultiply, 0.5));
+    expectReference(true);
+    // No reference was read at 0.3.
+    ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Posmultiply, 0.3));
+    expectReference(false);
+}
+
 TEST_F(AjjCorrection, EachProductMultipliesTheAjjItFinds)
 {
     const Matrix ajj = model.ajj, factors = model.complexFactors;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "aero/hinge_moments.h"
 #include "aero/unsteady_compute.h"
+#include "common/numbers.h"
 #include "aero/unsteady_mode_shapes.h"
 #include "model/matrix_shape.h"
 #include "model/output4_file.h"
@@ -85,6 +87,16 @@ TEST_F(UnsteadyCompute, ChecksStopBeforeAnythingChanges)
         EXPECT_EQ(model.unsteadyCp[0][0], alglib::complex(5.0, 5.0)) << c.what;
     }
 
+    // A trim that names no file.
+    UnsteadyComputeInput withoutFile = input;
+    withoutFile.trimTree = {{"0.1", {{"WING", {{"PITCH", {}}}}, {"HTAIL", {}}, {"VTAIL", {}}}}};
+    ui.messages.clear();
+    EXPECT_FALSE(runUnsteadyCompute(model, withoutFile, hinge));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The trim tree gives no file for \"0.1 / WING / PITCH\": give it one (right "
+                                   "click, \"File\") or remove it (\"Remove TRIM\").");
+    EXPECT_EQ(model.unsteadyCp[0][0], alglib::complex(5.0, 5.0));
+
     input.modeTexts.clear();
     ui.scriptAnswers({common::Answer::Cancel});
     EXPECT_FALSE(runUnsteadyCompute(model, input, hinge));
@@ -144,6 +156,39 @@ TEST_F(UnsteadyCompute, WithoutModesTheMatricesHoldTheFifteenCasesOfEveryBlock)
         EXPECT_EQ(m->cols(), 30);
     }
     EXPECT_EQ(model.unsteadyCaseList.size(), 15u);
+}
+
+// The left aileron about the field's card 8 with the field's area and chord;
+// the right one about the model's card 7, its field holding no number.
+TEST_F(UnsteadyCompute, HingeMomentsTakeTheHingeMomentTabsFields)
+{
+    const auto yAxisCard = [](std::int32_t cid, double x) {
+        Cord2rCard card;
+        card.cid = cid;
+        card.a = {x, 0, 0};
+        card.b = {x, 0, 1};
+        card.c = {x + 1, 0, 0};
+        return card;
+    };
+    model.cord2rCards = {yAxisCard(7, 0.0), yAxisCard(8, 2.0)};
+    model.hingeCord2rIds.fill(7);
+    for (int slot : {refvalue::AileronChord, refvalue::AileronArea, refvalue::ElevatorChord, refvalue::ElevatorArea})
+        model.referenceValues[std::size_t(slot)] = 1.0;
+    readModes();
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
+    const UnsteadyHingeMoments fromModel = hinge;
+    const auto single = [](alglib::complex v) { return alglib::complex(common::toSingle(v.x), common::toSingle(v.y)); };
+    EXPECT_EQ(fromModel[0], single(computeUnsteadyHingeMoment(model, component::Aileron, 7, 'l', 1.0, 1.0)));
+    ASSERT_NE(fromModel[0], alglib::complex(0.0));
+
+    model.hingeFields.cord2rIds[0] = 8;
+    model.hingeFields.areas[0] = 2.5;
+    model.hingeFields.chords[0] = 0.75;
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
+    EXPECT_EQ(hinge[0], single(computeUnsteadyHingeMoment(model, component::Aileron, 8, 'l', 0.75, 2.5)));
+    EXPECT_EQ(hinge[1], single(computeUnsteadyHingeMoment(model, component::Aileron, 7, 'r', 0.75, 2.5)));
+    EXPECT_NE(hinge[0], fromModel[0]);
+    EXPECT_NE(hinge[1], fromModel[1]);
 }
 
 TEST_F(UnsteadyCompute, AFailedAjjReadStopsAndLeavesThePreviousResults)

@@ -58,6 +58,39 @@ TEST(TrimTreeNames, MenuFollowsTheSelectedItemAndItsParent)
         EXPECT_EQ(trimTreeMenuFor(c.selected, c.parent), c.menu) << c.selected;
 }
 
+// What "Compute" refuses to pass over: every entry that stands for a file.
+TEST(TrimTreeFiles, FirstEntryWithoutFile)
+{
+    using Item = TrimTreeItem;
+    const Item file{"/data/f.dat", {}};
+    const auto tree = [](std::vector<Item> wingTrims, std::vector<Item> htailTrims = {}) {
+        return std::vector<Item>{{"0.1", {{"WING", std::move(wingTrims)}, {"HTAIL", std::move(htailTrims)}, {"VTAIL", {}}}},
+                                 {"0.3", {{"WING", {{"ROLL", {}}}}, {"HTAIL", {}}, {"VTAIL", {}}}}};
+    };
+    const struct {
+        const char* what;
+        std::vector<Item> roots;
+        std::size_t frequencies;
+        std::optional<std::string> entry;
+    } cases[] = {
+        {"a trim's file", tree({{"PITCH", {file}}}, {{"YAW", {}}}), 1, "0.1 / HTAIL / YAW"},
+        {"only the listed frequencies", tree({{"PITCH", {file}}}), 1, std::nullopt},
+        {"the next frequency", tree({{"PITCH", {file}}}), 2, "0.3 / WING / ROLL"},
+        {"MODE SHAPE alone", tree({{"MODE SHAPE", {}}}), 1, "0.1 / WING / MODE SHAPE"},
+        {"a mode's file", tree({{"MODE SHAPE", {{"  1", {file}}, {"  2", {}}}}}), 1, "0.1 / WING / MODE SHAPE /   2"},
+        {"the folder", tree({{"MODE SHAPE", {{cfdFolderMarker, {}}}}}), 1,
+         "0.1 / WING / MODE SHAPE / Input CFD - folder"},
+        {"the folder's files", tree({{"MODE SHAPE", {{cfdFolderMarker, {{"/cfd", {}}}}}}}), 1,
+         "0.1 / WING / MODE SHAPE / Input CFD - folder / /cfd"},
+        {"a complete tree",
+         tree({{"PITCH", {file}}, {"MODE SHAPE", {{cfdFolderMarker, {{"/cfd", {{"W_MODE_001.dat", {}}}}}}}}},
+              {{"MODE SHAPE", {{"  1", {file}}}}}),
+         1, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstEntryWithoutFile(c.roots, c.frequencies), c.entry) << c.what;
+}
+
 class TrimTreeWalk : public testing_support::TempFolderTest {
 protected:
     void SetUp() override

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "aero/strip_lists.h"
 #include "gui/curve_panel.h"
 #include "tests/gui/program_fixture.h"
 
@@ -43,7 +44,11 @@ private slots:
     void cleanup() { program.reset(); }
 
     void frequenciesAndFilesEnableCompute();
+    void frequenciesAreNewAndAboveZero();
     void computeWithTheExampleSet();
+    void computeReportsATrimWithoutFile();
+    void hingeMomentsUseTheHingeMomentTabsFields();
+    void theRadiosFollowWhatIsShown();
 
 private:
     template <class Widget = QWidget>
@@ -54,6 +59,8 @@ private:
     void readModeShapes();
     void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
     void buildTrimTree();
+    void prepareCompute();
+    void showTab(int tab);
 
     std::unique_ptr<Program> program;
 };
@@ -124,6 +131,21 @@ void NonStationaryPanelTest::buildTrimTree()
     QCOMPARE(folder->child(1)->text(0), QStringLiteral("WING_MODE_002.dat"));
 }
 
+void NonStationaryPanelTest::prepareCompute()
+{
+    addFrequency(QStringLiteral("0.1"));
+    addFrequency(QStringLiteral("0.3"));
+    chooseAjjFiles();
+    readModeShapes();
+    control<QRadioButton>(1380)->click();
+}
+
+void NonStationaryPanelTest::showTab(int tab)
+{
+    program->window.tabBar()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+}
+
 void NonStationaryPanelTest::frequenciesAndFilesEnableCompute()
 {
     addFrequency(QStringLiteral("abc"));
@@ -142,16 +164,53 @@ void NonStationaryPanelTest::frequenciesAndFilesEnableCompute()
     QCOMPARE(control<QLineEdit>(1023)->text(), QStringLiteral("Input Unsteady AIC - File Path"));
     chooseAjjFiles();
     QCOMPARE(control<QLineEdit>(1023)->text(), QFileInfo(unsteadySet + QStringLiteral("/AJJ")).absoluteFilePath());
-    QVERIFY(!control(1104)->isEnabled());
-    QVERIFY(!control(1043)->isEnabled());
+    // The greyed buttons say why.
+    for (int id : {1104, 1043}) {
+        QVERIFY(!control(id)->isEnabled());
+        QCOMPARE(control(id)->toolTip(), QStringLiteral("2 AJJ files for 3 reduced frequencies"));
+    }
 
     auto* frequencies = control<QListWidget>(1331);
     frequencies->setCurrentRow(2);
     click(1345);
     QCOMPARE(frequencies->count(), 2);
     QCOMPARE(control<QTreeWidget>(1373)->topLevelItemCount(), 2);
-    QVERIFY(control(1104)->isEnabled());
-    QVERIFY(control(1043)->isEnabled());
+    for (int id : {1104, 1043}) {
+        QVERIFY(control(id)->isEnabled());
+        QVERIFY(control(id)->toolTip().isEmpty());
+    }
+    auto* files = control<QListWidget>(1350);
+    files->setCurrentRow(0);
+    click(1369);
+    QCOMPARE(control(1104)->toolTip(), QStringLiteral("1 AJJ file for 2 reduced frequencies"));
+}
+
+// Each reduced frequency names a block, an AJJ file and a branch of the tree:
+// a repeated value (compared as a number), zero and negative ones are refused.
+void NonStationaryPanelTest::frequenciesAreNewAndAboveZero()
+{
+    addFrequency(QStringLiteral("0.1"));
+    const struct {
+        QString typed;
+        QString message;
+    } refused[] = {
+        {QStringLiteral("0.1"), QStringLiteral("\"Kr\" holds \"0.1\", which is in the list of reduced frequencies already.")},
+        {QStringLiteral("0,1"), QStringLiteral("\"Kr\" holds \"0,1\", which is in the list of reduced frequencies already.")},
+        {QStringLiteral("0.10"), QStringLiteral("\"Kr\" holds \"0.10\", which is in the list of reduced frequencies already.")},
+        {QStringLiteral("0"), QStringLiteral("\"Kr\" holds \"0\", but a reduced frequency must be greater than 0.")},
+        {QStringLiteral("-0.2"), QStringLiteral("\"Kr\" holds \"-0.2\", but a reduced frequency must be greater than 0.")},
+    };
+    for (const auto& r : refused) {
+        program->ui.messages.clear();
+        addFrequency(r.typed);
+        QCOMPARE(program->ui.messages.size(), std::size_t(1));
+        QCOMPARE(program->ui.messages[0].text, r.message);
+        QCOMPARE(control<QListWidget>(1331)->count(), 1);
+        QCOMPARE(control<QComboBox>(1128)->count(), 1);
+        QCOMPARE(control<QTreeWidget>(1373)->topLevelItemCount(), 1);
+    }
+    addFrequency(QStringLiteral("0,3"));
+    QCOMPARE(testing_support::itemTexts(control<QListWidget>(1331)), (QStringList{"0.1", "0,3"}));
 }
 
 void NonStationaryPanelTest::computeWithTheExampleSet()
@@ -179,6 +238,23 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
 
     control<QRadioButton>(1380)->click();
     click(1104);
+    // The list shows the new pressures of the shown strip at once, ids whole.
+    auto* list = control<QTreeWidget>(1266);
+    QVERIFY(list->topLevelItemCount() > 0);
+    const common::ListRows shownRows = model.unsteadyStripListRows;
+    aero::fillUnsteadyStripList(model);
+    QCOMPARE(shownRows, model.unsteadyStripListRows);
+    int nonZero = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        for (int c = 0; c < 9; ++c)
+            QCOMPARE(list->topLevelItem(row)->text(c), QString::fromStdString(shownRows[std::size_t(row)][std::size_t(c)]));
+        nonZero += list->topLevelItem(row)->text(1).trimmed() != QStringLiteral("0.000") ? 1 : 0;
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const QModelIndex id = list->model()->index(row, 0);
+        QVERIFY(list->columnWidth(0) >= list->itemDelegate()->sizeHint(option, id).width());
+    }
+    QVERIFY(nonZero > 0);
     QCOMPARE(model.unsteadyCaseList.size(), std::size_t(15 + 3));
     QCOMPARE(model.unsteadyCaseList.back(), std::string("Mode   3"));
     for (int id : {1280, 1281, 1215, 1217, 1218, 1219, 1220, 1221}) {
@@ -216,7 +292,6 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     choose(mode, 1);
     choose(control<QComboBox>(1113), 3);
     QCOMPARE(model.currentFrequency, 0u);
-    auto* list = control<QTreeWidget>(1266);
     QVERIFY(list->topLevelItemCount() > 0);
     QVERIFY(model.unsteadyDcpRealVertices.count > 0);
     QVERIFY(model.modifiedModeVertices.count > 0);
@@ -268,6 +343,58 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     click(1328);
     QVERIFY(view->isVisible());
     QVERIFY(!curves->isVisible());
+}
+
+// A trim of the tree without its file would leave its reference pressures as
+// computed: "Compute" names it and computes nothing.
+void NonStationaryPanelTest::computeReportsATrimWithoutFile()
+{
+    prepareCompute();
+    QTreeWidgetItem* wing = control<QTreeWidget>(1373)->topLevelItem(0)->child(0);
+    rightClick(wing, 0);
+    const alglib::complex_2d_array before = program->model.unsteadyCp;
+    program->ui.messages.clear();
+    click(1104);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QCOMPARE(program->ui.messages[0].text,
+             QStringLiteral("The trim tree gives no file for \"0.1 / WING / PITCH\": give it one (right click, "
+                            "\"File\") or remove it (\"Remove TRIM\")."));
+    QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Attention!!!"));
+    QCOMPARE(program->model.unsteadyCp.cols(), before.cols());
+    QVERIFY(program->model.unsteadyCaseList.empty());
+}
+
+// The unsteady hinge moments take the cards, areas and chords that the Hinge
+// Moment tab's fields hold, as its steady ones do.
+void NonStationaryPanelTest::hingeMomentsUseTheHingeMomentTabsFields()
+{
+    prepareCompute();
+    click(1104);
+    const auto value = [this](int id) { return control<QLineEdit>(id)->text().toDouble(); };
+    const double left = value(1280), right = value(1215);
+    QVERIFY(left != 0.0);
+
+    // Twice the aileron's area halves its coefficients.
+    showTab(gui::tab::HingeMoment);
+    const double area = program->model.referenceValues[aero::refvalue::AileronArea];
+    program->control<QLineEdit>(gui::tab::HingeMoment, 1106)->setText(QString::number(2.0 * area, 'f', 4));
+    showTab(NonStationary);
+    click(1104);
+    QVERIFY(qAbs(value(1280) - left / 2) <= 1e-4);
+    QVERIFY(qAbs(value(1215) - right / 2) <= 1e-4);
+}
+
+// Every visit shows the view, so the radios say "Model".
+void NonStationaryPanelTest::theRadiosFollowWhatIsShown()
+{
+    click(1329);
+    QVERIFY(program->window.unsteadyCurvePanel()->isVisible());
+    showTab(gui::tab::Plot);
+    showTab(NonStationary);
+    QVERIFY(program->window.view(NonStationary)->isVisible());
+    QVERIFY(!program->window.unsteadyCurvePanel()->isVisible());
+    QVERIFY(control<QRadioButton>(1328)->isChecked());
+    QVERIFY(!control<QRadioButton>(1329)->isChecked());
 }
 
 QTEST_MAIN(NonStationaryPanelTest)

@@ -103,6 +103,7 @@ private slots:
     void activationKeepsTheUnsteadyLayout();
     void productsEqualTheDirectProduct();
     void refusedProductsChangeNothing();
+    void readingTheAjjNeedsAFileAndAFormat();
     void componentsStripsAndCurves();
 
 private:
@@ -242,6 +243,33 @@ void PlotPanelTest::refusedProductsChangeNothing()
         QCOMPARE(program->ui.messages.size(), std::size_t(1));
         QCOMPARE(program->ui.messages[0].text, c.message);
         QCOMPARE(largestDifference(model.ajj, ajj), 0.0);
+    }
+}
+
+// "Ok" of the AJJ says what is missing and changes nothing, the view included.
+void PlotPanelTest::readingTheAjjNeedsAFileAndAFormat()
+{
+    aero::AeroModelData& model = program->model;
+    const struct {
+        QString path;
+        bool ascii;
+        QString message;
+    } cases[] = {
+        {ajjFile, false, QStringLiteral("Select type of matrix to read\n\n       ASCII or Binary        \n\n")},
+        {QStringLiteral("  "), true, QStringLiteral("\"Input AIC\" is empty: choose the AJJ file with \"...\".")},
+    };
+    for (const auto& c : cases) {
+        control<QLineEdit>(1105)->setText(c.path);
+        if (c.ascii)
+            control<QRadioButton>(1380)->click();
+        program->glView.rotX = 30.0f;
+        program->ui.messages.clear();
+        click(1107);
+        QCOMPARE(program->ui.messages.size(), std::size_t(1));
+        QCOMPARE(program->ui.messages[0].text, c.message);
+        QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Attention!!!"));
+        QCOMPARE(model.ajj.rows(), alglib::ae_int_t(0));
+        QCOMPARE(program->glView.rotX, 30.0f);
     }
 }
 

@@ -99,6 +99,8 @@ private slots:
     void tickLabelsAreFiveCharactersWide_data();
     void tickLabelsAreFiveCharactersWide();
     void tickLabelsIgnoreTheProcessLocale();
+    void tickLabelsCarryTheDigitsThatTellThemApart_data();
+    void tickLabelsCarryTheDigitsThatTellThemApart();
     void plotAreaAndGridFollowTheFrame();
     void axesPassThroughTheZeroOfEachRange_data();
     void axesPassThroughTheZeroOfEachRange();
@@ -130,6 +132,7 @@ void PlotCurveTest::tickLabelsAreFiveCharactersWide_data()
     QTest::newRow("exactly five") << 123.4 << "123.4";
     QTest::newRow("cut after the point") << 1234.5 << "1234.";
     QTest::newRow("cut negative") << -100.0 << "-100.";
+    QTest::newRow("whole part kept") << 123456.0 << "123456";
 }
 
 void PlotCurveTest::tickLabelsAreFiveCharactersWide()
@@ -145,6 +148,31 @@ void PlotCurveTest::tickLabelsIgnoreTheProcessLocale()
     if (!comma.active())
         QSKIP("no locale with a decimal comma on this machine");
     QCOMPARE(views::plotTickLabel(2.5), QStringLiteral("  2.5"));
+}
+
+void PlotCurveTest::tickLabelsCarryTheDigitsThatTellThemApart_data()
+{
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("divisions");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("one decimal tells them apart")
+        << 0.0 << 8.0 << 4 << QStringList{"  0.0", "  2.0", "  4.0", "  6.0", "  8.0"};
+    QTest::newRow("thirds of 0.2") << 0.2 << 0.4 << 3 << QStringList{"  0.20", "  0.27", "  0.33", "  0.40"};
+    QTest::newRow("small imaginary parts")
+        << -0.012 << 0.003 << 3 << QStringList{" -0.012", " -0.007", " -0.002", "  0.003"};
+    QTest::newRow("empty range") << 2.0 << 2.0 << 3 << QStringList{"  2.0", "  2.0", "  2.0", "  2.0"};
+    QTest::newRow("large values keep their whole part")
+        << 123000.0 << 123400.0 << 4 << QStringList{"123000", "123100", "123200", "123300", "123400"};
+}
+
+void PlotCurveTest::tickLabelsCarryTheDigitsThatTellThemApart()
+{
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, divisions);
+    QFETCH(QStringList, labels);
+    QCOMPARE(views::plotTickLabels(low, high, divisions), labels);
 }
 
 // Frame (5, 5, 740, 365): plot area left 35, top 25, 680 x 325; with 4 x 3

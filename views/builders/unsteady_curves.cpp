@@ -36,7 +36,10 @@ void roundRanges(CurveFrame& frame)
         *limit = common::toSingle(*limit);
 }
 
-std::vector<std::size_t> listedBoxes(const AeroModelData& model)
+// The listed boxes from the leading edge aft: the list holds a strip's control
+// surface boxes apart from its main boxes, and a curve in list order would run
+// back across the chord.
+std::vector<std::size_t> chordwiseBoxes(const AeroModelData& model)
 {
     std::vector<std::size_t> boxes;
     for (std::int32_t id : model.selectedBoxIds) {
@@ -44,6 +47,9 @@ std::vector<std::size_t> listedBoxes(const AeroModelData& model)
         if (b < model.boxes.size())
             boxes.push_back(b);
     }
+    std::stable_sort(boxes.begin(), boxes.end(), [&](std::size_t a, std::size_t b) {
+        return model.boxes[a].centre[0] < model.boxes[b].centre[0];
+    });
     return boxes;
 }
 
@@ -109,7 +115,7 @@ std::vector<CurveFrame> unsteadyCurveFrames(const AeroModelData& model, Unsteady
 {
     if (model.selectedBoxIds.empty())
         return {};
-    const std::vector<std::size_t> boxes = listedBoxes(model);
+    const std::vector<std::size_t> boxes = chordwiseBoxes(model);
     switch (choice) {
     case UnsteadyCurveChoice::StripRealImaginary:
         return {stripFrame(model, boxes, upperFrameTop, [](const alglib::complex& v) { return v.x; }),

@@ -35,7 +35,8 @@ struct CurveFrame {
 inline constexpr int curveFrameLeft = 5, curveFrameWidth = 740, curveFrameHeight = 365;
 inline constexpr int curveLegendTop = 765, curveLegendWidth = 105;
 
-// The upper frame, then the lower one; none when no box is listed. Listed ids
+// The upper frame, then the lower one; none when no box is listed. Each strip
+// series runs along the chord (by centre x), whatever the list order. Listed ids
 // that name no box, and a column that a matrix lacks, give no point.
 std::vector<CurveFrame> unsteadyCurveFrames(const AeroModelData& model, UnsteadyCurveChoice choice);
 

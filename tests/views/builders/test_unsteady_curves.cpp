@@ -46,6 +46,20 @@ TEST_F(UnsteadyCurves, RealAndImaginaryPartsOverTheChord)
     EXPECT_EQ(frames[1].yMax, 1.0);
 }
 
+// The strip lists give a strip's aileron and tab boxes before its main boxes.
+TEST_F(UnsteadyCurves, EachSeriesRunsFromTheLeadingEdgeAft)
+{
+    model.selectedBoxIds = {1010003, 1010001, 1010002};
+    model.correctedUnsteadyCp[2][1] = alglib::complex(-1.0, 0.0);
+    const auto frames = unsteadyCurveFrames(model, UnsteadyCurveChoice::StripRealImaginary);
+    ASSERT_EQ(frames.size(), 2u);
+    for (const CurveFrame& frame : frames)
+        for (const CurveSeries& series : frame.series)
+            EXPECT_EQ(series.x, (std::vector<double>{0.5, 1.5, 2.5})) << series.legend;
+    EXPECT_EQ(frames[0].series[1].y, (std::vector<double>{3.0, 0.0, -1.0}));
+    EXPECT_EQ(frames[1].series[0].y, (std::vector<double>{1.0, -2.0, 0.0}));
+}
+
 TEST_F(UnsteadyCurves, MagnitudeAndPhaseInDegrees)
 {
     const auto frames = unsteadyCurveFrames(model, UnsteadyCurveChoice::StripMagnitudePhase);
