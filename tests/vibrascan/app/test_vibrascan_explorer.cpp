@@ -50,6 +50,29 @@ struct TwoEvolutions : Program {
     }
 };
 
+// Copies of the example evolutions in a folder of their own.
+struct ExampleCopies {
+    QTemporaryDir folder;
+    std::string path(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
+    ExampleCopies()
+    {
+        const std::filesystem::path examples =
+            std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vibrascan";
+        for (const char* name : {"tp100_sym_hf.evm", "tp100_sym_lf_old.ev2", "tp100_sym_hf_soft_aileron.ev2"})
+            std::filesystem::copy_file(examples / name, path(name));
+    }
+};
+
+// "file:mode" of each series of a plot, from the evolution the mode belongs to.
+QStringList curvesOf(const EvmPlot& plot)
+{
+    QStringList curves;
+    for (const auto& series : plot.SeriesCollection())
+        curves << QString::fromStdString(series->AeMode->Parent.lock()->Name) + QStringLiteral(":") +
+                      QString::number(series->AeMode->Id);
+    return curves;
+}
+
 }  // namespace
 
 class ExplorerTest : public QObject {
@@ -347,6 +370,53 @@ private slots:
         QVERIFY(program.ui.messages[0].text.contains(QStringLiteral("NoOfFiles")) ||
                 program.ui.messages[0].text.contains(QStringLiteral("PLOT1")));
         QVERIFY(program.ui.messages[1].text.contains(QStringLiteral("Serie(1)")));
+    }
+
+    // Each series finds the evolution its workspace lists, wherever that
+    // evolution stands among the loaded ones; a missing file leaves out only
+    // the series that name it.
+    void aWorkspaceKeepsItsCurvesWhateverIsLoadedBefore()
+    {
+        const ExampleCopies examples;
+        const std::string hf = examples.path("tp100_sym_hf.evm");
+        const std::string lf = examples.path("tp100_sym_lf_old.ev2");
+        const QString file = examples.folder.filePath(QStringLiteral("hf_lf.vsw"));
+        const QStringList saved{"tp100_sym_hf.evm:1", "tp100_sym_lf_old.ev2:1", "tp100_sym_hf.evm:2"};
+        {
+            Program program({hf, lf});
+            const auto& loaded = program.window.state().EvolCollection.items();
+            for (const auto& mode : {loaded[0]->Modes[0], loaded[1]->Modes[0], loaded[0]->Modes[1]})
+                program.plots().AddSerie(mode);
+            QCOMPARE(curvesOf(program.active()), saved);
+            program.ui.files.push_back(file);
+            program.trigger("mnuSaveWorkspace");
+        }
+        const struct {
+            std::vector<std::string> before;
+            int messages;  // "Already Loaded" for an evolution of the workspace loaded before
+        } starts[] = {
+            {{}, 0},
+            {{lf}, 1},
+            {{examples.path("tp100_sym_hf_soft_aileron.ev2"), lf}, 1},
+        };
+        for (const auto& start : starts) {
+            Program program(start.before);
+            program.window.openWorkspace(file);
+            QCOMPARE(curvesOf(program.active()), saved);
+            QCOMPARE(int(program.ui.messages.size()), start.messages);
+            QCOMPARE(program.grid().Rows(), 4);
+        }
+
+        std::filesystem::remove(hf);
+        Program program({lf});
+        program.window.openWorkspace(file);
+        QCOMPARE(curvesOf(program.active()), QStringList{"tp100_sym_lf_old.ev2:1"});
+        const QString leftOut = program.ui.messages.back().text;
+        QVERIFY2(leftOut.contains(QStringLiteral("PLOT1, Serie(1): File(1) \"%1\" is not loaded.")
+                                      .arg(QString::fromStdString(hf))),
+                 qPrintable(leftOut));
+        QVERIFY(leftOut.contains(QStringLiteral("PLOT1, Serie(3): File(1)")));
+        QVERIFY(!leftOut.contains(QStringLiteral("Serie(2)")));
     }
 
     // Written only when asked for, to the path given.
