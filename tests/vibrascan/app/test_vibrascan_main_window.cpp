@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -141,6 +142,32 @@ private slots:
 
         QTest::mousePress(&program.active(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!popup.isVisible());
+    }
+
+    // Over the panes, where the curves are, as over the plot's margins.
+    void aRightClickOrDoubleClickOverAPaneReachesThePlot()
+    {
+        Program program;
+        vibrascan::EvmPlot& plot = program.active();
+        QDialog* properties = program.find<QDialog>("dlgPlotProp");
+        // In the frequency half and in the damping half, where no text box lies.
+        const QPoint points[] = {plot.vfPlot()->geometry().bottomRight() - QPoint(5, 5),
+                                 plot.vgPlot()->geometry().bottomLeft() + QPoint(5, -5)};
+        for (const QPoint& at : points) {
+            QWidget* hit = plot.childAt(at);
+            QVERIFY(hit == plot.vfPlot() || hit == plot.vgPlot());
+            const QPoint local = hit->mapFrom(&plot, at);
+
+            QTest::mousePress(hit, Qt::RightButton, {}, local);
+            QMenu& popup = program.window.popEvmPlot();
+            QTRY_VERIFY(popup.isVisible());
+            popup.close();
+
+            QVERIFY(!properties->isVisible());
+            QTest::mouseDClick(hit, Qt::LeftButton, {}, local);
+            QTRY_VERIFY(properties->isVisible());
+            properties->close();
+        }
     }
 
     void optionsAreStoredAtExitAndAppliedAtTheNextStart()
