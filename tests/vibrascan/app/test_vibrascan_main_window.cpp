@@ -208,12 +208,39 @@ private slots:
         Program next;
         QCOMPARE(next.active().vthicks(), 7);
         QCOMPARE(next.active().gthicks(), 5);
-        QVERIFY(next.ui.messages.empty());
+        QCOMPARE(next.ui.messages.size(), 1u);
+        QVERIFY(next.ui.messages[0].text.startsWith(QStringLiteral("V-g-f Thicks: \"0|4\"")));
 
         storeTicks(QStringLiteral("8|x|6"));
         Program reported;
         QCOMPARE(reported.active().vthicks(), 7);
         QCOMPARE(reported.ui.messages.size(), 1u);
+    }
+
+    // Tools > Options: texts that are not six (three) numbers are refused with
+    // the field and its order; the plot keeps what it had.
+    void scaleAndTickTextsThatDoNotReadAreRefused()
+    {
+        Program program;
+        program.trigger("mnuOptions");
+        program.find<QLineEdit>("txtVgfScale")->setText(QStringLiteral("0|400|0.1"));
+        program.find<QLineEdit>("txtVgfThicks")->setText(QStringLiteral("8;4;6"));
+        const vibrascan::PlotScale before = program.active().GetScale();
+        program.click("btnApply");
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QCOMPARE(program.ui.messages[0].text,
+                 QStringLiteral("V-g-f Scale: \"0|400|0.1\" is not six \"|\"-separated numbers in the order "
+                                "V | V | g | g | f | f.\nV-g-f Thicks: \"8;4;6\" is not three \"|\"-separated "
+                                "numbers in the order V | g | f."));
+        QCOMPARE(program.active().GetScale().vmax, before.vmax);
+        QCOMPARE(program.active().vthicks(), 7);
+
+        program.find<QLineEdit>("txtVgfScale")->setText(QStringLiteral("0|400|0|0,1|0|30"));
+        program.find<QLineEdit>("txtVgfThicks")->setText(QStringLiteral("8|4|6"));
+        program.click("btnOK");
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QCOMPARE(program.active().GetScale().vmax, 400.0f);
+        QCOMPARE(program.active().vthicks(), 8);
     }
 
     void aCancelledOrMissingAircraftFileKeepsTheOneInUse()
