@@ -209,6 +209,21 @@ private slots:
         QCOMPARE(program.window.explorerWindow().node(QStringLiteral("Evols"))->childCount(), 2);
     }
 
+    // Without an aircraft information file the header says so, before
+    // blaming the mass configuration.
+    void anAutoHeaderWithoutAircraftInformationSaysSo()
+    {
+        TwoEvolutions program;
+        program.tree().setCurrentItem(program.node("current.ev2"));
+        program.window.explorerWindow().SetAsRef();
+        const QString before = program.active().Header()->Text();
+        program.click("btnMakHead");
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QCOMPARE(program.ui.messages[0].text,
+                 QStringLiteral("No aircraft information file is set: Tools > Options ..."));
+        QCOMPARE(program.active().Header()->Text(), before);
+    }
+
     void fillsHeaderReferenceSpeedsAndLegend()
     {
         TwoEvolutions program;
