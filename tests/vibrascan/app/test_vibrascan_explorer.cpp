@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
+#include "vibrascan/controls/plot_pane.h"
 
 using namespace vibrascan_test;
 using vibrascan::EvmPlot;
@@ -131,6 +133,47 @@ private slots:
             QCOMPARE(plot->SeriesCollection().front()->AeMode->Parent.lock(), program.evolution(0));
         }
         QCOMPARE(program.grid().Rows(), 2);
+    }
+
+    // The curves on screen follow the series of the active plot wherever
+    // those change: the explorer's "Select" and "Remove", "Select Multiple Modes".
+    void thePlotFollowsItsSeries()
+    {
+        TwoEvolutions program;
+        const EvmPlot& plot = program.active();
+        auto pixels = [&plot](const QColor& colour) {
+            int n = 0;
+            for (const QImage& surface : {plot.vfPlot()->surface(), plot.vgPlot()->surface()})
+                for (int y = 0; y < surface.height(); ++y)
+                    for (int x = 0; x < surface.width(); ++x)
+                        n += surface.pixelColor(x, y) == colour;
+            return n;
+        };
+        const QColor evmColour(Qt::blue);        // the colour of Id 1
+        const QColor ev2Colour(0, 128, 0);       // the colour of Id 2
+        program.tree().setCurrentItem(program.node("three_modes.evm"));
+        program.node("current.ev2")->setSelected(true);
+        program.press("Select");
+        const int oneEvmMode = pixels(evmColour);
+        QVERIFY(oneEvmMode > 0);
+        QVERIFY(pixels(ev2Colour) > 0);
+
+        program.tree().setCurrentItem(program.node("current.ev2"));
+        program.press("Remove");
+        QCOMPARE(pixels(ev2Colour), 0);
+        const int evmAlone = pixels(evmColour);  // where the removed curve lay over it too
+        QVERIFY(evmAlone >= oneEvmMode);
+
+        program.tree().setCurrentItem(program.node("three_modes.evm"));
+        program.ui.popupChoices.push_back(1);
+        program.tree().customContextMenuRequested(QPoint(5, 5));
+        auto* all = program.find<QListWidget>("lst_AllModes");
+        all->item(1)->setSelected(true);
+        all->item(2)->setSelected(true);
+        program.click("cmd_Add");
+        program.click("cmd_Ok");
+        QCOMPARE(plot.SeriesCollection().size(), std::size_t(3));
+        QVERIFY(pixels(evmColour) > evmAlone);
     }
 
     void addsRenamesAndRemovesPlots()
