@@ -87,7 +87,7 @@ void MainWindow::exportMix()
                     common::MessageIcon::Warning);
     const QString file = ui_.saveFile(
         this, QStringLiteral("Mixed Modal Evolution (*.mix);;New Mixed Modal Evolution (*.mx2);;All Files (*.*)"),
-        QString());
+        QStringLiteral("mix"));
     if (file.isEmpty())
         return;
     setStatusText(QStringLiteral("Exporting Mixed Modal Evolutions. Please Wait ..."));

@@ -335,11 +335,17 @@ private slots:
         QCOMPARE(program.evolution(1)->Modes[1]->Id, std::int16_t(2));
         QCOMPARE(program.status(), QStringLiteral("Ready"));
 
+        // A name typed without suffix gets ".mix", as in the other save dialogs.
+        program.ui.files.push_back(folder.filePath(QStringLiteral("mix1")));
+        program.trigger("ExportMenu");
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("mix1.mix"))));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("mix1"))));
+
         // A row naming another evolution is refused before the dialog.
         program.grid().setTextMatrix(1, 1, QStringLiteral("current.ev2"));
         program.trigger("ExportMenu");
         QVERIFY(program.ui.messages.back().text.startsWith(QStringLiteral("Error #")));
-        QCOMPARE(program.ui.fileFilters.size(), std::size_t(1));
+        QCOMPARE(program.ui.fileFilters.size(), std::size_t(2));
     }
 
     void writesTheFlutterTableAndOpensIt()
