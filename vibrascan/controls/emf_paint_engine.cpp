@@ -103,6 +103,13 @@ std::optional<std::pair<QPointF, QPointF>> clippedSegment(QPointF a, QPointF b, 
     return std::pair(a + enter * d, a + leave * d);
 }
 
+// The part two boxes share; its corners cross when they share none.
+QRectF overlap(const QRectF& a, const QRectF& b)
+{
+    return QRectF(QPointF(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                  QPointF(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+}
+
 // GDI's Rectangle and Ellipse leave out the right and bottom edges of their box.
 U_RECTL gdiBox(const QRectF& deviceRect)
 {
@@ -177,10 +184,7 @@ void EmfPaintEngine::updateClip(const QPaintEngineState& state)
         U_EMRINTERSECTCLIPRECT_set(U_RECTL{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
     // The pixels the clip keeps leave out its right and bottom edges.
     const QRectF kept(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x - 1, bottomRight.y - 1));
-    clipBox_ = clipBox_ ? QRectF(QPointF(std::max(clipBox_->left(), kept.left()), std::max(clipBox_->top(), kept.top())),
-                                 QPointF(std::min(clipBox_->right(), kept.right()),
-                                         std::min(clipBox_->bottom(), kept.bottom())))
-                        : kept;
+    clipBox_ = clipBox_ ? overlap(*clipBox_, kept) : kept;
     clipped_ = true;
 }
 
