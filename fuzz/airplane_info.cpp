@@ -14,5 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::StateBytes before = fuzz::airplaneInfoState(info);
     const vibrascan::Status status = info.Create();
     fuzz::checkUnchanged(!status, before, fuzz::airplaneInfoState(info), "AirplaneInfo::Create");
+    fuzz::checkFinite(!status, info, "AirplaneInfo::Create");
     return 0;
 }

@@ -62,6 +62,12 @@ void DataWindow::autoHeader()
         ui_.message(this, noReference, programTitle, common::MessageIcon::None);
         return;
     }
+    // Without a file every mass configuration would be missing from it.
+    if (aircraft_->Filename.empty()) {
+        ui_.message(this, QStringLiteral("No aircraft information file is set: Tools > Options ..."), programTitle,
+                    common::MessageIcon::Warning);
+        return;
+    }
     QString title = findChild<QTextEdit*>(QStringLiteral("txtTitle"))->toPlainText();
     title.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const Result<std::string> header = vibrascan::autoHeader(*state_.RefEvol, *aircraft_, title.toStdString());

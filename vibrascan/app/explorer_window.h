@@ -58,7 +58,7 @@ signals:
     void openWorkspaceRequested();
     void saveWorkspaceRequested();
     void addEvolutionsRequested();
-    // The active plot's series changed: its grid is filled again.
+    // The active plot's series changed: its grid and its curves follow.
     void seriesChanged();
     // "Select multiple modes" was chosen on an evolution node.
     void multipleModesRequested();

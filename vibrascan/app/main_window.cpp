@@ -87,7 +87,7 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
             [this] { plotProperties_->showFor(plots_->ActivePlot()); });
     selectModes_ = new SelectModesWindow(*plots_, [this] { return explorer_->selectedEvolution(); }, this);
     connect(explorer_, &ExplorerWindow::multipleModesRequested, selectModes_, &SelectModesWindow::showWindow);
-    connect(selectModes_, &SelectModesWindow::seriesAdded, data_, &DataWindow::fillFromActivePlot);
+    connect(selectModes_, &SelectModesWindow::seriesAdded, this, &MainWindow::showActiveSeries);
     refSpeedDialog_ = new RefSpeedDialog(*plots_, ui_, this);
     dampLineDialog_ = new DampLineDialog(*plots_, ui_, this);
     data_->setAircraft(options_->ACinfo());
@@ -96,7 +96,7 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
     explorerChild_ = addChild(explorer_);
     plotChild_ = addChild(plots_);
     connect(plots_, &PlotWindow::plotActivated, data_, &DataWindow::fillFromActivePlot);
-    connect(explorer_, &ExplorerWindow::seriesChanged, data_, &DataWindow::fillFromActivePlot);
+    connect(explorer_, &ExplorerWindow::seriesChanged, this, &MainWindow::showActiveSeries);
     connect(explorer_, &ExplorerWindow::saveWorkspaceRequested, this, &MainWindow::saveWorkspace);
     connect(explorer_, &ExplorerWindow::openWorkspaceRequested, this, [this] {
         const QString path = ui_.openFile(this, QStringLiteral("Vibrascan Workspace (*.vsw)"), QStringLiteral("vsw"));
@@ -331,6 +331,13 @@ void MainWindow::showDialog(QDialog* dialog)
 {
     dialog->show();
     dialog->raise();
+}
+
+void MainWindow::showActiveSeries()
+{
+    data_->fillFromActivePlot();
+    if (EvmPlot* plot = plots_->ActivePlot())
+        plot->plot();
 }
 
 void MainWindow::clearReferenceSpeeds()

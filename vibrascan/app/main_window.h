@@ -84,6 +84,9 @@ private:
     void tile(bool sideBySide);
     void listChildWindows(QMenu& menu);
     void showDialog(QDialog* dialog);
+    // The active plot's series changed outside the data window: the grid and
+    // the curves follow. Other plots redraw when they are shown.
+    void showActiveSeries();
     void clearReferenceSpeeds();
     void clearDampingLines();
     void openFromCommandLine(const std::vector<std::string>& arguments);

@@ -87,7 +87,7 @@ void MainWindow::exportMix()
                     common::MessageIcon::Warning);
     const QString file = ui_.saveFile(
         this, QStringLiteral("Mixed Modal Evolution (*.mix);;New Mixed Modal Evolution (*.mx2);;All Files (*.*)"),
-        QString());
+        QStringLiteral("mix"));
     if (file.isEmpty())
         return;
     setStatusText(QStringLiteral("Exporting Mixed Modal Evolutions. Please Wait ..."));
@@ -159,8 +159,8 @@ void MainWindow::saveWorkspace()
         reportError(*written);
 }
 
-// Its evolutions are loaded before its series are checked against them; the
-// plots are built only when every series finds its mode.
+// Its evolutions are loaded before its plots are built; each series finds its
+// evolution through the workspace's own list of files.
 void MainWindow::openWorkspace(const QString& path)
 {
     const Result<Workspace> read = readWorkspace(path.toStdString());
@@ -173,15 +173,26 @@ void MainWindow::openWorkspace(const QString& path)
     explorer_->setValueOf(QStringLiteral("AnaDesc"), QString::fromStdString(workspace.description));
     explorer_->setValueOf(QStringLiteral("Date_Created"), QString::fromStdString(workspace.created));
     explorer_->setValueOf(QStringLiteral("Date_Modified"), QString::fromStdString(workspace.modified));
-    for (const std::string& file : workspace.files)
+    std::vector<std::shared_ptr<EVM>> listed;
+    for (const std::string& file : workspace.files) {
         openEvolutions({std::filesystem::path(file)});
-    if (const std::optional<QString> problem = workspacePlotsProblem(workspace, state_.EvolCollection, *plots_)) {
+        listed.push_back(loadedEvolutionOf(file, state_.EvolCollection));
+    }
+    if (const std::optional<QString> problem = workspaceCaptionProblem(workspace, *plots_)) {
         ui_.message(this, QStringLiteral("The workspace's plots were not built: %1").arg(*problem), programTitle,
                     common::MessageIcon::Error);
         return;
     }
-    applyWorkspacePlots(workspace, state_.EvolCollection, *plots_, *explorer_);
+    const WorkspaceModes modes = workspaceModes(workspace, listed);
+    applyWorkspacePlots(workspace, modes, *plots_, *explorer_);
     plots_->ActivatePlot(plots_->evpVgf().front());
+    if (!modes.leftOut.empty()) {
+        QString lines;
+        for (const std::string& line : modes.leftOut)
+            lines += QStringLiteral("\n") + QString::fromStdString(line);
+        ui_.message(this, QStringLiteral("These series of the workspace were left out:") + lines, programTitle,
+                    common::MessageIcon::Warning);
+    }
 }
 
 }  // namespace vibrascan

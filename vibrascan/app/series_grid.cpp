@@ -1,11 +1,14 @@
 #include "vibrascan/app/series_grid.h"
 
+#include <limits>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include "common/numbers.h"
 #include "vibrascan/controls/gdi_drawing.h"
 
 namespace vibrascan {
@@ -13,6 +16,13 @@ namespace vibrascan {
 namespace {
 
 constexpr int columnWidthsTwips[] = {500, 6000, 500, 500, 500, 4650};
+
+// The colour cell shows its colour and nothing else.
+void paintSwatch(QTableWidgetItem& cell, std::int32_t colour)
+{
+    cell.setBackground(colorFromRef(colour));
+    cell.setForeground(colorFromRef(colour));
+}
 
 }  // namespace
 
@@ -77,6 +87,15 @@ SeriesGrid::SeriesGrid(QWidget* parent) : QTableWidget(0, 6, parent)
             [this] { followUserSelection(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { followUserSelection(); });
+    // A colour typed as a number shows at once; other text is left to "Plot" to refuse.
+    connect(this, &QTableWidget::itemChanged, this, [](QTableWidgetItem* cell) {
+        if (cell->column() != colourColumn)
+            return;
+        const std::optional<std::int64_t> colour = common::typedInt(cell->text().toStdString());
+        if (colour && *colour >= std::numeric_limits<std::int32_t>::min() &&
+            *colour <= std::numeric_limits<std::int32_t>::max())
+            paintSwatch(*cell, static_cast<std::int32_t>(*colour));
+    });
 }
 
 void SeriesGrid::setRows(int rows)
@@ -116,9 +135,7 @@ void SeriesGrid::setTextMatrix(int row, int col, const QString& text)
 void SeriesGrid::setCellColour(int row, std::int32_t colour)
 {
     setTextMatrix(row, colourColumn, QString::number(colour));
-    QTableWidgetItem* cell = item(row - 1, colourColumn);
-    cell->setBackground(colorFromRef(colour));
-    cell->setForeground(colorFromRef(colour));
+    paintSwatch(*item(row - 1, colourColumn), colour);
 }
 
 void SeriesGrid::setCurrentGridCell(int row, int col)

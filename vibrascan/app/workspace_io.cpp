@@ -33,7 +33,9 @@ void applyBox(const WorkspaceTextBox& saved, emfRichTextBox& box)
     }
 }
 
-// 1-based positions of the series' evolution and mode; 0 when not loaded.
+// 1-based positions of the series' mode in its evolution and of the
+// evolution among the loaded ones, which is that of its file in the saved
+// list; 0 when not loaded.
 std::pair<std::int32_t, std::int16_t> positionsOf(const Series& series,
                                                   const EvolutionCollection& evolutions)
 {
@@ -44,17 +46,6 @@ std::pair<std::int32_t, std::int16_t> positionsOf(const Series& series,
         return {0, 0};
     const auto m = std::find(evolution->Modes.begin(), evolution->Modes.end(), series.AeMode);
     return {std::int32_t(e - items.begin() + 1), std::int16_t(m - evolution->Modes.begin() + 1)};
-}
-
-std::shared_ptr<AeMode> modeAt(const WorkspaceSeries& saved, const EvolutionCollection& evolutions)
-{
-    const auto& items = evolutions.items();
-    if (saved.evolution < 1 || std::size_t(saved.evolution) > items.size())
-        return nullptr;
-    const auto& modes = items[std::size_t(saved.evolution) - 1]->Modes;
-    if (saved.mode < 1 || std::size_t(saved.mode) > modes.size())
-        return nullptr;
-    return modes[std::size_t(saved.mode) - 1];
 }
 
 }  // namespace
@@ -91,9 +82,7 @@ Workspace gatherWorkspace(const EvolutionCollection& evolutions, const PlotWindo
     return workspace;
 }
 
-std::optional<QString> workspacePlotsProblem(const Workspace& workspace,
-                                             const EvolutionCollection& evolutions,
-                                             const PlotWindow& plots)
+std::optional<QString> workspaceCaptionProblem(const Workspace& workspace, const PlotWindow& plots)
 {
     std::set<std::string> captions;
     for (std::size_t i = 1; i < plots.evpVgf().size(); ++i)
@@ -104,19 +93,12 @@ std::optional<QString> workspacePlotsProblem(const Workspace& workspace,
             return QStringLiteral("PLOT%1: the caption \"%2\" is already in use.")
                 .arg(k + 1)
                 .arg(QString::fromStdString(plot.caption));
-        for (std::size_t j = 0; j < plot.series.size(); ++j)
-            if (!modeAt(plot.series[j], evolutions))
-                return QStringLiteral("PLOT%1, Serie(%2): no mode %3 of a loaded modal evolution %4.")
-                    .arg(k + 1)
-                    .arg(j + 1)
-                    .arg(plot.series[j].mode)
-                    .arg(plot.series[j].evolution);
     }
     return std::nullopt;
 }
 
-void applyWorkspacePlots(const Workspace& workspace, const EvolutionCollection& evolutions,
-                         PlotWindow& plots, ExplorerWindow& explorer)
+void applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes, PlotWindow& plots,
+                         ExplorerWindow& explorer)
 {
     EvmPlot* last = nullptr;
     for (std::size_t k = 0; k < workspace.plots.size(); ++k) {
@@ -136,9 +118,13 @@ void applyWorkspacePlots(const Workspace& workspace, const EvolutionCollection& 
         plot->setGthicks(saved.damping.ticks);
         plot->SetScale(saved.velocity.min, saved.velocity.max, saved.frequency.min, saved.frequency.max,
                        saved.damping.min, saved.damping.max);
-        for (const WorkspaceSeries& s : saved.series) {
+        for (std::size_t j = 0; j < saved.series.size(); ++j) {
+            const std::shared_ptr<AeMode>& mode = modes.plots[k][j];
+            if (!mode)
+                continue;
+            const WorkspaceSeries& s = saved.series[j];
             auto series = std::make_shared<Series>();
-            series->AeMode = modeAt(s, evolutions);
+            series->AeMode = mode;
             series->MarkerTag = QString::fromStdString(s.markerTag);
             series->MarkerSize = s.markerSize;
             series->MarkerSpacing = s.markerSpacing;

@@ -1,13 +1,14 @@
 #pragma once
 // Between the windows and the workspace data: the plots and the explorer's
 // descriptive items gathered for saving, and a read workspace's plots rebuilt
-// once every series has been checked against the loaded evolutions.
+// with the modes its series were bound to.
 
 #include <optional>
 
 #include <QString>
 
 #include "vibrascan/app/data/workspace_file.h"
+#include "vibrascan/app/data/workspace_series.h"
 
 namespace vibrascan {
 
@@ -18,17 +19,15 @@ class PlotWindow;
 Workspace gatherWorkspace(const EvolutionCollection& evolutions, const PlotWindow& plots,
                           const ExplorerWindow& explorer);
 
-// Why the workspace's plots cannot be built on these evolutions (a series
-// naming an evolution or mode that is not loaded, a caption given twice or
-// taken by a plot that stays), or nothing.
-std::optional<QString> workspacePlotsProblem(const Workspace& workspace,
-                                             const EvolutionCollection& evolutions,
-                                             const PlotWindow& plots);
+// Why the workspace's plots cannot be built beside the plots that stay (a
+// caption given twice or taken by one of them), or nothing.
+std::optional<QString> workspaceCaptionProblem(const Workspace& workspace, const PlotWindow& plots);
 
 // The first plot section goes into the first plot, each further one into a
-// new plot; each gets its node in the explorer. Checked first with
-// workspacePlotsProblem.
-void applyWorkspacePlots(const Workspace& workspace, const EvolutionCollection& evolutions,
-                         PlotWindow& plots, ExplorerWindow& explorer);
+// new plot; each gets its node in the explorer. A series gets its mode from
+// `modes`; one left out there is not made. Checked first with
+// workspaceCaptionProblem.
+void applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes, PlotWindow& plots,
+                         ExplorerWindow& explorer);
 
 }  // namespace vibrascan

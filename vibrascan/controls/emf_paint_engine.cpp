@@ -77,6 +77,39 @@ char* clipResetRecord()
     return reinterpret_cast<char*>(record);
 }
 
+// The part of the segment a-b that lies in `box` (Liang and Barsky), or none.
+std::optional<std::pair<QPointF, QPointF>> clippedSegment(QPointF a, QPointF b, const QRectF& box)
+{
+    const QPointF d = b - a;
+    double enter = 0.0;
+    double leave = 1.0;
+    // Each edge as p * t <= q along the segment.
+    const double p[] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int edge = 0; edge < 4; ++edge) {
+        if (p[edge] == 0.0) {
+            if (q[edge] < 0.0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[edge] / p[edge];
+        if (p[edge] < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return std::nullopt;
+    return std::pair(a + enter * d, a + leave * d);
+}
+
+// The part two boxes share; its corners cross when they share none.
+QRectF overlap(const QRectF& a, const QRectF& b)
+{
+    return QRectF(QPointF(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                  QPointF(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+}
+
 // GDI's Rectangle and Ellipse leave out the right and bottom edges of their box.
 U_RECTL gdiBox(const QRectF& deviceRect)
 {
@@ -149,11 +182,15 @@ void EmfPaintEngine::updateClip(const QPaintEngineState& state)
     const U_POINTL bottomRight = toPointl(device.bottomRight());
     records_.append(
         U_EMRINTERSECTCLIPRECT_set(U_RECTL{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
+    // The pixels the clip keeps leave out its right and bottom edges.
+    const QRectF kept(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x - 1, bottomRight.y - 1));
+    clipBox_ = clipBox_ ? overlap(*clipBox_, kept) : kept;
     clipped_ = true;
 }
 
 void EmfPaintEngine::resetClip()
 {
+    clipBox_.reset();
     if (!clipped_)
         return;
     records_.append(clipResetRecord());
@@ -247,17 +284,45 @@ void EmfPaintEngine::selectTextColor(const QColor& color)
     records_.append(U_EMRSETTEXTCOLOR_set(toColorref(color)));
 }
 
+// Under a clip the line is cut at its edges here too, so that a reader that
+// ignores clip records still shows nothing outside.
 void EmfPaintEngine::emitPolyline(const std::vector<QPointF>& points)
 {
     if (points.size() < 2)
         return;
-    selectPen();
-    std::vector<U_POINTL> device;
+    std::vector<QPointF> device;
     device.reserve(points.size());
     for (const QPointF& p : points)
-        device.push_back(toPointl(transform_.map(p)));
-    records_.append(U_EMRPOLYLINE_set(boundsOf(device), static_cast<uint32_t>(device.size()),
-                                      device.data()));
+        device.push_back(transform_.map(p));
+    if (!clipBox_) {
+        emitDevicePolyline(device);
+        return;
+    }
+    std::vector<QPointF> run;
+    for (std::size_t i = 1; i < device.size(); ++i) {
+        const auto inside = clippedSegment(device[i - 1], device[i], *clipBox_);
+        if (!inside)
+            continue;
+        if (run.empty() || run.back() != inside->first) {
+            emitDevicePolyline(run);
+            run = {inside->first};
+        }
+        run.push_back(inside->second);
+    }
+    emitDevicePolyline(run);
+}
+
+void EmfPaintEngine::emitDevicePolyline(const std::vector<QPointF>& device)
+{
+    if (device.size() < 2)
+        return;
+    selectPen();
+    std::vector<U_POINTL> rounded;
+    rounded.reserve(device.size());
+    for (const QPointF& p : device)
+        rounded.push_back(toPointl(p));
+    records_.append(U_EMRPOLYLINE_set(boundsOf(rounded), static_cast<uint32_t>(rounded.size()),
+                                      rounded.data()));
 }
 
 void EmfPaintEngine::emitPolygon(const std::vector<QPointF>& points)
@@ -364,10 +429,23 @@ void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     const U_RECTL bounds{origin.x, origin.y - static_cast<int32_t>(std::lround(metrics.ascent())),
                          origin.x + static_cast<int32_t>(placed),
                          origin.y + static_cast<int32_t>(std::lround(metrics.descent()))};
+    // Under a clip, a text wholly outside is left out and one across an edge
+    // carries the clip itself.
+    U_RECTL clip{0, 0, -1, -1};
+    uint32_t options = U_ETO_NONE;
+    if (clipBox_) {
+        clip = U_RECTL{int32_t(clipBox_->left()), int32_t(clipBox_->top()), int32_t(clipBox_->right()) + 1,
+                       int32_t(clipBox_->bottom()) + 1};
+        if (bounds.right <= clip.left || bounds.left >= clip.right || bounds.bottom <= clip.top ||
+            bounds.top >= clip.bottom)
+            return;
+        if (bounds.left < clip.left || bounds.right > clip.right || bounds.top < clip.top ||
+            bounds.bottom > clip.bottom)
+            options = U_ETO_CLIPPED;
+    }
     std::u16string characters = text.toStdU16String();
-    const U_RECTL noClip{0, 0, -1, -1};
     char* emrText = emrtext_set(origin, static_cast<U_NUM_STR>(characters.size()), 2,
-                                characters.data(), U_ETO_NONE, noClip, advances.data());
+                                characters.data(), options, clip, advances.data());
     // Scale from pixels to 0.01 mm, as GDI writes it for compatible mode.
     const auto scale = static_cast<U_FLOAT>(2540.0 / dpi_);
     records_.append(emrText ? U_EMREXTTEXTOUTW_set(bounds, U_GM_COMPATIBLE, scale, scale,

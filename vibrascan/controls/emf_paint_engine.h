@@ -3,7 +3,8 @@
 // records, so the plot's drawing routines write a metafile exactly as they draw
 // on screen. Lines, polygons, rectangles and ellipses become the matching
 // records with GDI pens and brushes; text becomes text records with its font
-// and colour (never glyph outlines); rectangular clips become clip records.
+// and colour (never glyph outlines); rectangular clips become clip records,
+// and lines and texts are also cut to them, for readers that ignore those.
 // Images are not part of the plot and are not written.
 
 #include <cstdint>
@@ -59,6 +60,7 @@ private:
     void releaseObject(std::uint32_t& current, std::uint32_t stockObject);
 
     void emitPolyline(const std::vector<QPointF>& points);
+    void emitDevicePolyline(const std::vector<QPointF>& device);
     void emitPolygon(const std::vector<QPointF>& points);
     // Rectangles and ellipses stay upright under the transform.
     bool keepsRectangles() const;
@@ -78,6 +80,7 @@ private:
     std::uint32_t brushHandle_ = 0;
     std::uint32_t fontHandle_ = 0;
     bool clipped_ = false;
+    std::optional<QRectF> clipBox_;  // the pixels the clip keeps, in device units; none without a clip
 };
 
 }  // namespace vibrascan

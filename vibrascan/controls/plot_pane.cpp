@@ -1,5 +1,6 @@
 #include "vibrascan/controls/plot_pane.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "vibrascan/app/data/evm.h"
@@ -147,6 +148,21 @@ void ucPlot::drawRefLine(QPainter& painter, const RefLine& line)
     painter.setPen(Qt::black);
     drawAlignedText(painter, QPointF(to.x() - 30, nearest(to.y() - h)), line.Caption,
                     TextH::Center, TextV::Top);
+}
+
+void ucPlot::mousePressEvent(QMouseEvent* event)
+{
+    event->ignore();
+}
+
+void ucPlot::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->ignore();
+}
+
+void ucPlot::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->ignore();
 }
 
 void ucPlot::setFontPoints(QPainter& painter, double points)

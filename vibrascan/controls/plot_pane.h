@@ -60,6 +60,13 @@ public:
     // Pixel of the world point (x, y), relative to the pane's upper-left corner.
     QPoint toDevice(double x, double y) const;
 
+protected:
+    // The pane is part of its plot's surface: presses and double clicks go on
+    // to the plot.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     void drawSeries(QPainter& painter, const Series& series);
     void drawRefLine(QPainter& painter, const RefLine& line);

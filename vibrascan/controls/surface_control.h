@@ -50,7 +50,8 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // A press on a control is the control's: it does not reach the plot.
+    // A press on a control is the control's: it does not reach the plot
+    // (panes pass theirs on).
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

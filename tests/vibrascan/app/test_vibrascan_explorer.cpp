@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
+#include "vibrascan/controls/plot_pane.h"
 
 using namespace vibrascan_test;
 using vibrascan::EvmPlot;
@@ -49,6 +51,29 @@ struct TwoEvolutions : Program {
         return window.state().EvolCollection.items().at(std::size_t(position));
     }
 };
+
+// Copies of the example evolutions in a folder of their own.
+struct ExampleCopies {
+    QTemporaryDir folder;
+    std::string path(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
+    ExampleCopies()
+    {
+        const std::filesystem::path examples =
+            std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vibrascan";
+        for (const char* name : {"tp100_sym_hf.evm", "tp100_sym_lf_old.ev2", "tp100_sym_hf_soft_aileron.ev2"})
+            std::filesystem::copy_file(examples / name, path(name));
+    }
+};
+
+// "file:mode" of each series of a plot, from the evolution the mode belongs to.
+QStringList curvesOf(const EvmPlot& plot)
+{
+    QStringList curves;
+    for (const auto& series : plot.SeriesCollection())
+        curves << QString::fromStdString(series->AeMode->Parent.lock()->Name) + QStringLiteral(":") +
+                      QString::number(series->AeMode->Id);
+    return curves;
+}
 
 }  // namespace
 
@@ -108,6 +133,47 @@ private slots:
             QCOMPARE(plot->SeriesCollection().front()->AeMode->Parent.lock(), program.evolution(0));
         }
         QCOMPARE(program.grid().Rows(), 2);
+    }
+
+    // The curves on screen follow the series of the active plot wherever
+    // those change: the explorer's "Select" and "Remove", "Select Multiple Modes".
+    void thePlotFollowsItsSeries()
+    {
+        TwoEvolutions program;
+        const EvmPlot& plot = program.active();
+        auto pixels = [&plot](const QColor& colour) {
+            int n = 0;
+            for (const QImage& surface : {plot.vfPlot()->surface(), plot.vgPlot()->surface()})
+                for (int y = 0; y < surface.height(); ++y)
+                    for (int x = 0; x < surface.width(); ++x)
+                        n += surface.pixelColor(x, y) == colour;
+            return n;
+        };
+        const QColor evmColour(Qt::blue);        // the colour of Id 1
+        const QColor ev2Colour(0, 128, 0);       // the colour of Id 2
+        program.tree().setCurrentItem(program.node("three_modes.evm"));
+        program.node("current.ev2")->setSelected(true);
+        program.press("Select");
+        const int oneEvmMode = pixels(evmColour);
+        QVERIFY(oneEvmMode > 0);
+        QVERIFY(pixels(ev2Colour) > 0);
+
+        program.tree().setCurrentItem(program.node("current.ev2"));
+        program.press("Remove");
+        QCOMPARE(pixels(ev2Colour), 0);
+        const int evmAlone = pixels(evmColour);  // where the removed curve lay over it too
+        QVERIFY(evmAlone >= oneEvmMode);
+
+        program.tree().setCurrentItem(program.node("three_modes.evm"));
+        program.ui.popupChoices.push_back(1);
+        program.tree().customContextMenuRequested(QPoint(5, 5));
+        auto* all = program.find<QListWidget>("lst_AllModes");
+        all->item(1)->setSelected(true);
+        all->item(2)->setSelected(true);
+        program.click("cmd_Add");
+        program.click("cmd_Ok");
+        QCOMPARE(plot.SeriesCollection().size(), std::size_t(3));
+        QVERIFY(pixels(evmColour) > evmAlone);
     }
 
     void addsRenamesAndRemovesPlots()
@@ -186,6 +252,21 @@ private slots:
         QCOMPARE(program.window.explorerWindow().node(QStringLiteral("Evols"))->childCount(), 2);
     }
 
+    // Without an aircraft information file the header says so, before
+    // blaming the mass configuration.
+    void anAutoHeaderWithoutAircraftInformationSaysSo()
+    {
+        TwoEvolutions program;
+        program.tree().setCurrentItem(program.node("current.ev2"));
+        program.window.explorerWindow().SetAsRef();
+        const QString before = program.active().Header()->Text();
+        program.click("btnMakHead");
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QCOMPARE(program.ui.messages[0].text,
+                 QStringLiteral("No aircraft information file is set: Tools > Options ..."));
+        QCOMPARE(program.active().Header()->Text(), before);
+    }
+
     void fillsHeaderReferenceSpeedsAndLegend()
     {
         TwoEvolutions program;
@@ -254,11 +335,17 @@ private slots:
         QCOMPARE(program.evolution(1)->Modes[1]->Id, std::int16_t(2));
         QCOMPARE(program.status(), QStringLiteral("Ready"));
 
+        // A name typed without suffix gets ".mix", as in the other save dialogs.
+        program.ui.files.push_back(folder.filePath(QStringLiteral("mix1")));
+        program.trigger("ExportMenu");
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("mix1.mix"))));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("mix1"))));
+
         // A row naming another evolution is refused before the dialog.
         program.grid().setTextMatrix(1, 1, QStringLiteral("current.ev2"));
         program.trigger("ExportMenu");
         QVERIFY(program.ui.messages.back().text.startsWith(QStringLiteral("Error #")));
-        QCOMPARE(program.ui.fileFilters.size(), std::size_t(1));
+        QCOMPARE(program.ui.fileFilters.size(), std::size_t(2));
     }
 
     void writesTheFlutterTableAndOpensIt()
@@ -347,6 +434,53 @@ private slots:
         QVERIFY(program.ui.messages[0].text.contains(QStringLiteral("NoOfFiles")) ||
                 program.ui.messages[0].text.contains(QStringLiteral("PLOT1")));
         QVERIFY(program.ui.messages[1].text.contains(QStringLiteral("Serie(1)")));
+    }
+
+    // Each series finds the evolution its workspace lists, wherever that
+    // evolution stands among the loaded ones; a missing file leaves out only
+    // the series that name it.
+    void aWorkspaceKeepsItsCurvesWhateverIsLoadedBefore()
+    {
+        const ExampleCopies examples;
+        const std::string hf = examples.path("tp100_sym_hf.evm");
+        const std::string lf = examples.path("tp100_sym_lf_old.ev2");
+        const QString file = examples.folder.filePath(QStringLiteral("hf_lf.vsw"));
+        const QStringList saved{"tp100_sym_hf.evm:1", "tp100_sym_lf_old.ev2:1", "tp100_sym_hf.evm:2"};
+        {
+            Program program({hf, lf});
+            const auto& loaded = program.window.state().EvolCollection.items();
+            for (const auto& mode : {loaded[0]->Modes[0], loaded[1]->Modes[0], loaded[0]->Modes[1]})
+                program.plots().AddSerie(mode);
+            QCOMPARE(curvesOf(program.active()), saved);
+            program.ui.files.push_back(file);
+            program.trigger("mnuSaveWorkspace");
+        }
+        const struct {
+            std::vector<std::string> before;
+            int messages;  // "Already Loaded" for an evolution of the workspace loaded before
+        } starts[] = {
+            {{}, 0},
+            {{lf}, 1},
+            {{examples.path("tp100_sym_hf_soft_aileron.ev2"), lf}, 1},
+        };
+        for (const auto& start : starts) {
+            Program program(start.before);
+            program.window.openWorkspace(file);
+            QCOMPARE(curvesOf(program.active()), saved);
+            QCOMPARE(int(program.ui.messages.size()), start.messages);
+            QCOMPARE(program.grid().Rows(), 4);
+        }
+
+        std::filesystem::remove(hf);
+        Program program({lf});
+        program.window.openWorkspace(file);
+        QCOMPARE(curvesOf(program.active()), QStringList{"tp100_sym_lf_old.ev2:1"});
+        const QString leftOut = program.ui.messages.back().text;
+        QVERIFY2(leftOut.contains(QStringLiteral("PLOT1, Serie(1): File(1) \"%1\" is not loaded.")
+                                      .arg(QString::fromStdString(hf))),
+                 qPrintable(leftOut));
+        QVERIFY(leftOut.contains(QStringLiteral("PLOT1, Serie(3): File(1)")));
+        QVERIFY(!leftOut.contains(QStringLiteral("Serie(2)")));
     }
 
     // Written only when asked for, to the path given.

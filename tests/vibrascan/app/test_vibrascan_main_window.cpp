@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -143,6 +144,32 @@ private slots:
         QVERIFY(!popup.isVisible());
     }
 
+    // Over the panes, where the curves are, as over the plot's margins.
+    void aRightClickOrDoubleClickOverAPaneReachesThePlot()
+    {
+        Program program;
+        vibrascan::EvmPlot& plot = program.active();
+        QDialog* properties = program.find<QDialog>("dlgPlotProp");
+        // In the frequency half and in the damping half, where no text box lies.
+        const QPoint points[] = {plot.vfPlot()->geometry().bottomRight() - QPoint(5, 5),
+                                 plot.vgPlot()->geometry().bottomLeft() + QPoint(5, -5)};
+        for (const QPoint& at : points) {
+            QWidget* hit = plot.childAt(at);
+            QVERIFY(hit == plot.vfPlot() || hit == plot.vgPlot());
+            const QPoint local = hit->mapFrom(&plot, at);
+
+            QTest::mousePress(hit, Qt::RightButton, {}, local);
+            QMenu& popup = program.window.popEvmPlot();
+            QTRY_VERIFY(popup.isVisible());
+            popup.close();
+
+            QVERIFY(!properties->isVisible());
+            QTest::mouseDClick(hit, Qt::LeftButton, {}, local);
+            QTRY_VERIFY(properties->isVisible());
+            properties->close();
+        }
+    }
+
     void optionsAreStoredAtExitAndAppliedAtTheNextStart()
     {
         const QString acInfo = QString::fromStdString(fixture("aircraft.inp"));
@@ -181,12 +208,39 @@ private slots:
         Program next;
         QCOMPARE(next.active().vthicks(), 7);
         QCOMPARE(next.active().gthicks(), 5);
-        QVERIFY(next.ui.messages.empty());
+        QCOMPARE(next.ui.messages.size(), 1u);
+        QVERIFY(next.ui.messages[0].text.startsWith(QStringLiteral("V-g-f Thicks: \"0|4\"")));
 
         storeTicks(QStringLiteral("8|x|6"));
         Program reported;
         QCOMPARE(reported.active().vthicks(), 7);
         QCOMPARE(reported.ui.messages.size(), 1u);
+    }
+
+    // Tools > Options: texts that are not six (three) numbers are refused with
+    // the field and its order; the plot keeps what it had.
+    void scaleAndTickTextsThatDoNotReadAreRefused()
+    {
+        Program program;
+        program.trigger("mnuOptions");
+        program.find<QLineEdit>("txtVgfScale")->setText(QStringLiteral("0|400|0.1"));
+        program.find<QLineEdit>("txtVgfThicks")->setText(QStringLiteral("8;4;6"));
+        const vibrascan::PlotScale before = program.active().GetScale();
+        program.click("btnApply");
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QCOMPARE(program.ui.messages[0].text,
+                 QStringLiteral("V-g-f Scale: \"0|400|0.1\" is not six \"|\"-separated numbers in the order "
+                                "V | V | g | g | f | f.\nV-g-f Thicks: \"8;4;6\" is not three \"|\"-separated "
+                                "numbers in the order V | g | f."));
+        QCOMPARE(program.active().GetScale().vmax, before.vmax);
+        QCOMPARE(program.active().vthicks(), 7);
+
+        program.find<QLineEdit>("txtVgfScale")->setText(QStringLiteral("0|400|0|0,1|0|30"));
+        program.find<QLineEdit>("txtVgfThicks")->setText(QStringLiteral("8|4|6"));
+        program.click("btnOK");
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QCOMPARE(program.active().GetScale().vmax, 400.0f);
+        QCOMPARE(program.active().vthicks(), 8);
     }
 
     void aCancelledOrMissingAircraftFileKeepsTheOneInUse()

@@ -285,6 +285,25 @@ private slots:
         QCOMPARE(program.active().SeriesCollection()[0]->ColorIndex, ModeColorTable[1]);
     }
 
+    // A colour typed by its number shows in its swatch at once, as a picked one does.
+    void aColourTypedByNumberRepaintsItsSwatch()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        program.grid().setCurrentGridCell(2, 4);
+        program.grid().setFocus();
+        QTest::keyClick(&program.grid(), Qt::Key_2);  // opens the editor with the digit
+        QTest::keyClicks(program.editor(), QStringLiteral("55"));
+        QTest::keyClick(program.editor(), Qt::Key_Return);
+        QCOMPARE(program.cell(2, 4), QStringLiteral("255"));
+        QCOMPARE(program.grid().item(1, 4)->background().color(), QColor(Qt::red));
+        QCOMPARE(program.grid().item(1, 4)->foreground().color(), QColor(Qt::red));
+        // Text that is no colour leaves the swatch as it was.
+        program.typeInto(2, 4, QStringLiteral("x"), Qt::Key_Return);
+        QCOMPARE(program.cell(2, 4), QStringLiteral("x"));
+        QCOMPARE(program.grid().item(1, 4)->background().color(), QColor(Qt::red));
+    }
+
     void markerOptionsAndSavePic()
     {
         TwoEvolutions program;

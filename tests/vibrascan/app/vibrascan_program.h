@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -34,6 +35,14 @@ inline std::string fixture(const char* name)
 // Also answers colour dialogs from a script; an unscripted one is cancelled.
 class ScriptedUi : public testing_support::ScriptedUiServices {
 public:
+    // As the real dialog does, a name typed without suffix gets the default one.
+    QString saveFile(QWidget* owner, const QString& filter, const QString& defaultSuffix) override
+    {
+        const QString chosen = ScriptedUiServices::saveFile(owner, filter, defaultSuffix);
+        if (chosen.isEmpty() || defaultSuffix.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+            return chosen;
+        return chosen + QLatin1Char('.') + defaultSuffix;
+    }
     std::optional<QColor> colour(QWidget*, const QColor&) override
     {
         ++colourDialogs;

@@ -195,6 +195,71 @@ private slots:
         QCOMPARE(svg.count(QStringLiteral("<clipPath")), 2);
         QVERIFY(svg.contains(QStringLiteral("stroke=\"#0000FF\"")));  // mode 1 in blue
     }
+
+    // A mode above the frequency scale and curves past the end of the speed
+    // axis are cut at the panes' edges, as on screen, by a reader that knows
+    // nothing of our records.
+    void offScaleCurvesStayInsideThePanes()
+    {
+        const QString converter = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv"));
+        if (converter.isEmpty())
+            QSKIP("emf2svg-conv is not installed");
+        QTemporaryDir folder;
+        EvmPlot plot;
+        const auto evolution = plot_fixture::evolutionOf(
+            {{plot_fixture::speedPoint(100, 4.0f, -0.02f), plot_fixture::speedPoint(300, 6.0f, 0.01f),
+              plot_fixture::speedPoint(500, 9.3f, 0.3f)},
+             {plot_fixture::speedPoint(100, 9.3f, 0.0f), plot_fixture::speedPoint(400, 9.3f, 0.0f)}});
+        for (std::size_t i = 0; i < 2; ++i) {
+            auto series = std::make_shared<Series>();
+            series->AeMode = evolution->Modes[i];
+            series->ColorIndex = i == 0 ? 0xFF0000 : 0x0000FF;
+            series->MarkerStyle = 2;  // the tag at every point after the first
+            series->MarkerTag = QStringLiteral("M");
+            series->MarkerSpacing = 1;
+            series->MarkerSize = 8;
+            plot.SeriesCollection().push_back(series);
+        }
+        plot.resize(QSize(715, 1035));
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.SetScale(0, 350, 0, 8, 0, 0.1f);
+        const QString emf = folder.filePath(QStringLiteral("offscale.emf"));
+        QVERIFY(!plot.ExportPic(emf));
+        QProcess process;
+        process.start(converter, {QStringLiteral("-i"), emf, QStringLiteral("-o"), folder.filePath("offscale.svg")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QFile svgFile(folder.filePath("offscale.svg"));
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(svgFile.readAll());
+
+        const QRect panes[] = {plot.vfPlot()->geometry(), plot.vgPlot()->geometry()};
+        auto inAPane = [&panes](double x, double y) {
+            return std::any_of(std::begin(panes), std::end(panes),
+                               [&](const QRect& pane) { return pane.contains(QPoint(int(x), int(y))); });
+        };
+        int curvePoints = 0;
+        const QRegularExpression curve(QStringLiteral("<path [^>]*d=\"([^\"]*)\" stroke=\"#(0000FF|FF0000)\""));
+        for (const QRegularExpressionMatch& path : curve.globalMatch(svg)) {
+            const QRegularExpression point(QStringLiteral("(-?[0-9.]+),(-?[0-9.]+)"));
+            for (const QRegularExpressionMatch& xy : point.globalMatch(path.captured(1))) {
+                QVERIFY2(inAPane(xy.captured(1).toDouble(), xy.captured(2).toDouble()),
+                         qPrintable(path.captured(0)));
+                ++curvePoints;
+            }
+        }
+        QVERIFY(curvePoints >= 8);  // what lies inside is still drawn
+        // Markers of points off the scale are left out; the two inside stay.
+        const QRegularExpression marker(
+            QStringLiteral("<text [^>]*x=\"(-?[0-9.]+)\" y=\"(-?[0-9.]+)\"[^>]*><!\\[CDATA\\[M\\]\\]>"));
+        int markers = 0;
+        for (const QRegularExpressionMatch& text : marker.globalMatch(svg)) {
+            QVERIFY2(inAPane(text.captured(1).toDouble(), text.captured(2).toDouble()), qPrintable(text.captured(0)));
+            ++markers;
+        }
+        QCOMPARE(markers, 2);
+    }
 };
 
 QTEST_MAIN(EmfExportTest)

@@ -424,10 +424,14 @@ private slots:
         QCOMPARE(downs[0][0].toInt(), 2);
         QTest::mouseDClick(&plot, Qt::LeftButton, {}, QPoint(700, 1020));
         QCOMPARE(doubles.count(), 1);
-        // A press on a pane is the pane's.
-        const qsizetype before = downs.count();
+        // The panes are part of the plot's surface: their presses and double
+        // clicks are the plot's, at the plot's coordinates.
         QTest::mousePress(plot.vgPlot(), Qt::RightButton, {}, QPoint(300, 600));
-        QCOMPARE(downs.count(), before);
+        QCOMPARE(downs.count(), 2);
+        QCOMPARE(QPointF(downs[1][2].toFloat(), downs[1][3].toFloat()),
+                 QPointF(plot.vgPlot()->pos() + QPoint(300, 600)));
+        QTest::mouseDClick(plot.vfPlot(), Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(doubles.count(), 2);
     }
 
     void showingRedrawsAtTheScale()

@@ -240,7 +240,8 @@ private slots:
 
         const emf_walk::Picture picture = emf_walk::read(metafile.bytes());
         QCOMPARE(int(picture.lines.size()), 1);
-        QCOMPARE(picture.lines[0].points, (std::vector<QPoint>{{30, 90}, {230, -10}}));
+        // From (30, 90) to (230, -10), cut at the pane's last row and column.
+        QCOMPARE(picture.lines[0].points, (std::vector<QPoint>{{32, 89}, {129, 41}}));
         QCOMPARE(picture.lines[0].clip, std::optional<QRect>(QRect(30, 40, 100, 50)));
         QCOMPARE(picture.clipResets, 1);
     }

@@ -90,10 +90,10 @@ void applyModelKey(std::string_view key, std::string_view value, Ev2FileContent&
         param.Script = value;
     else if (key == "Mass_config")
         param.Mass = value;
-    else if (key == "Mach_number") {
-        if (parseNumber(value))
-            param.Mach = singleField(value, where);
-    } else if (key == "Struct_modes")
+    else if (key == "Mach_number")
+        // Altitudes are computed with it: a value that does not read is refused, not taken as 0.
+        param.Mach = singleField(value, where);
+    else if (key == "Struct_modes")
         content.nm = integer16Field(value, where);
     else if (key == "Aeroel_modes")
         content.na = integer16Field(value, where);

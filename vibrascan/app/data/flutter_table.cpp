@@ -75,13 +75,17 @@ Result<FlutterTable> buildFlutterTable(const std::vector<FlutterTableSeries>& se
             const int c = firstPointColumn + int(k);
             table.set(row, c, double(point.speed));
             table.set(row, c + m, double(point.f));
+            // Column 4 shows the Mach number the altitude is computed with:
+            // the point's, or the one typed, as a number.
             float mach = point.Mach;
-            if (!(mach > 0.0f)) {
+            if (mach > 0.0f) {
+                table.set(row, 4, double(mach));
+            } else {
                 const std::optional<std::string> typed = askMach();
                 const std::optional<double> number = typed ? parseNumber(*typed) : std::nullopt;
                 if (!number)
                     return makeError(errnum::TypeMismatch, "the Mach number typed is not a number");
-                table.set(row, 4, *typed);
+                table.set(row, 4, *number);
                 mach = float(*number);
             }
             const Result<double> altitude = PressureAltitude(double(point.speed), double(mach), "knot");

@@ -47,9 +47,11 @@ using MachQuestion = std::function<std::optional<std::string>()>;
 
 // `referenceDamping` is the damping g typed by the user (the crossings of that
 // level are the flutter points); `speedLimit` bounds the maximum damping. The
-// modes' flutter points are recomputed. A typed Mach number that is not a number
-// (or none) is error 13; a pressure altitude that cannot be computed passes its
-// error on.
+// modes' flutter points are recomputed. The "Mach No." of a row with flutter
+// points is the Mach number its altitudes were computed with: the points' own,
+// else the one typed (read with a point or a comma). A typed Mach number that
+// is not a number (or none) is error 13; a pressure altitude that cannot be
+// computed passes its error on.
 Result<FlutterTable> buildFlutterTable(const std::vector<FlutterTableSeries>& series,
                                        double referenceDamping, double speedLimit,
                                        const MachQuestion& askMach);

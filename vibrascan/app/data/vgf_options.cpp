@@ -11,26 +11,28 @@ namespace vibrascan {
 
 namespace {
 
-// The parts of `text` as single-precision numbers: nullopt with no message when
-// the count is not `count`, nullopt with `why` set when a part is no number.
+// The parts of `text` as single-precision numbers; nullopt with `why` set when
+// there are not `count` of them or one is no number. An empty text sets nothing
+// and is not refused.
 template <std::size_t count>
 std::optional<std::array<float, count>> partsOf(std::string_view text, std::string_view field,
-                                                std::string& why)
+                                                std::string_view order, std::string& why)
 {
-    const std::vector<std::string_view> parts = splitAt(text, '|');
-    if (parts.size() != count)
+    if (text.empty())
         return std::nullopt;
+    const std::vector<std::string_view> parts = splitAt(text, '|');
     std::array<float, count> values{};
-    for (std::size_t i = 0; i < count; ++i) {
+    bool read = parts.size() == count;
+    for (std::size_t i = 0; read && i < count; ++i) {
         const std::optional<double> value = common::typedReal(parts[i]);
-        if (!value) {
-            why += std::string(field) + " \"" + std::string(text) + "\": \"" +
-                   std::string(parts[i]) + "\" is not a number.\n";
-            return std::nullopt;
-        }
-        values[i] = static_cast<float>(*value);
+        read = value.has_value();
+        values[i] = static_cast<float>(value.value_or(0.0));
     }
-    return values;
+    if (read)
+        return values;
+    why += std::string(field) + ": \"" + std::string(text) + "\" is not " + (count == 6 ? "six" : "three") +
+           " \"|\"-separated numbers in the order " + std::string(order) + ".\n";
+    return std::nullopt;
 }
 
 std::optional<std::int16_t> tickCount(float value)
@@ -46,10 +48,10 @@ std::optional<std::int16_t> tickCount(float value)
 std::string VgfOptions::update(std::string_view scaleText, std::string_view ticksText)
 {
     std::string why;
-    if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", why))
+    if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", "V | V | g | g | f | f", why))
         scale_ = VgfScale{(*s)[0], (*s)[1], (*s)[2], (*s)[3], (*s)[4], (*s)[5]};
 
-    if (const auto t = partsOf<3>(ticksText, "V-g-f Thicks", why)) {
+    if (const auto t = partsOf<3>(ticksText, "V-g-f Thicks", "V | g | f", why)) {
         const auto v = tickCount((*t)[0]);
         const auto g = tickCount((*t)[1]);
         const auto f = tickCount((*t)[2]);

@@ -25,11 +25,11 @@ struct VgfTicks {
     std::int16_t f = 0;
 };
 
-// The values last read from the option texts. A text with the wrong number of
-// "|"-separated parts is passed over and the values read before stay; so does a
-// text with a part that is not a number, or a tick count that is not a whole
-// number of at least 1 once rounded (halves to the even one), which is also
-// reported. Nothing is known until a text was read whole.
+// The values last read from the option texts. A text that is not six (three)
+// "|"-separated numbers, or whose tick counts are not whole numbers of at least
+// 1 once rounded (halves to the even one), is refused with the field's name and
+// the order it takes, and the values read before stay; an empty text sets
+// nothing. Nothing is known until a text was read whole.
 class VgfOptions {
 public:
     // The reasons of any refusal, one line each; empty when nothing was refused.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -73,12 +75,32 @@ std::string lower(std::string_view text)
     return result;
 }
 
+std::string upper(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return result;
+}
+
 // The file as sections of keys, each value with the number of its line.
 class IniText {
 public:
+    struct Entry {
+        std::string key;  // as written
+        std::string value;
+        std::size_t line = 0;
+    };
+    struct Section {
+        std::string name;  // lower case
+        std::size_t line = 0;
+        std::vector<Entry> entries;  // the first of each key, in file order
+        std::map<std::string, std::size_t> index;  // lower-case key to entry
+    };
+
     explicit IniText(const std::string& text)
     {
-        std::string section;
+        Section* section = nullptr;
         std::size_t lineNumber = 0;
         for (std::string_view line : splitAt(text, '\n')) {
             ++lineNumber;
@@ -86,7 +108,8 @@ public:
                 line.remove_suffix(1);
             if (!line.empty() && line.front() == '[') {
                 const std::size_t close = line.find(']');
-                section = lower(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+                section = &sectionNamed(
+                    lower(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)), lineNumber);
                 continue;
             }
             const std::size_t equals = line.find('=');
@@ -95,26 +118,73 @@ public:
             std::string_view key = line.substr(0, equals);
             while (!key.empty() && key.back() == ' ')
                 key.remove_suffix(1);
+            if (!section)
+                section = &sectionNamed("", 0);
             // The first entry of a key counts.
-            values_.try_emplace({section, lower(key)},
-                                Entry{std::string(line.substr(equals + 1)), lineNumber});
+            if (section->index.try_emplace(lower(key), section->entries.size()).second)
+                section->entries.push_back({std::string(key), std::string(line.substr(equals + 1)), lineNumber});
         }
     }
 
-    struct Entry {
-        std::string value;
-        std::size_t line = 0;
-    };
-
     const Entry* find(std::string_view section, std::string_view key) const
     {
-        const auto found = values_.find({lower(section), lower(key)});
-        return found == values_.end() ? nullptr : &found->second;
+        const Section* found = sectionOf(section);
+        return found ? findIn(*found, key) : nullptr;
     }
 
+    const Section* sectionOf(std::string_view name) const
+    {
+        const auto found = byName_.find(lower(name));
+        return found == byName_.end() ? nullptr : found->second;
+    }
+
+    const std::deque<Section>& sections() const { return sections_; }
+
 private:
-    std::map<std::pair<std::string, std::string>, Entry> values_;
+    // A section given twice is read as one.
+    Section& sectionNamed(const std::string& name, std::size_t line)
+    {
+        if (const auto found = byName_.find(name); found != byName_.end())
+            return *found->second;
+        sections_.push_back({name, line, {}, {}});
+        byName_.emplace(name, &sections_.back());
+        return sections_.back();
+    }
+
+    static const Entry* findIn(const Section& section, std::string_view key)
+    {
+        const auto found = section.index.find(lower(key));
+        return found == section.index.end() ? nullptr : &section.entries[found->second];
+    }
+
+    std::deque<Section> sections_;  // in file order; a deque keeps them in place
+    std::map<std::string, Section*> byName_;
 };
+
+// Which entry "stem(k)" (or section "stemk") a name is: k when written as a
+// whole number from 1 without leading zeros, 0 when malformed, -1 when the name
+// is of no such entry.
+int entryNumber(std::string_view name, std::string_view stem, bool parenthesised)
+{
+    if (name.size() <= stem.size() || lower(name.substr(0, stem.size())) != lower(stem))
+        return -1;
+    name.remove_prefix(stem.size());
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (parenthesised) {
+        if (name.front() != '(')
+            return -1;
+        if (name.size() < 2 || name.back() != ')')
+            return 0;
+        name = name.substr(1, name.size() - 2);
+    } else if (!digits(name)) {
+        return -1;
+    }
+    if (!digits(name) || name.front() == '0' || name.size() > 5)
+        return 0;
+    return std::stoi(std::string(name));
+}
 
 // Reads the values a workspace needs, each refusal naming the key and where.
 class Reader {
@@ -132,7 +202,7 @@ public:
         return required(section, key).value;
     }
 
-    // The value's fields, refused when fewer than `count`.
+    // The value's fields, refused unless there are exactly `count`.
     std::vector<std::string_view> fields(std::string_view section, std::string_view key,
                                          std::size_t count) const
     {
@@ -141,14 +211,20 @@ public:
         if (parts.size() < count)
             refuse(entry, key, "has " + std::to_string(parts.size()) + " of its " +
                                    std::to_string(count) + " fields");
+        if (parts.size() > count)
+            refuse(entry, key, "has " + std::to_string(parts.size()) + " fields; it takes " +
+                                   std::to_string(count));
         return parts;
     }
 
-    template <class Integer>
-    Integer integer(std::string_view section, std::string_view key) const
+    // A count of the entries that follow it: whole and not negative.
+    int count(std::string_view section, std::string_view key) const
     {
         const IniText::Entry& entry = required(section, key);
-        return wholeNumber<Integer>(entry.value, entry, key);
+        const auto value = wholeNumber<std::int16_t>(entry.value, entry, key);
+        if (value < 0)
+            refuse(entry, key, "holds \"" + entry.value + "\", a negative count");
+        return value;
     }
 
     template <class Integer>
@@ -162,7 +238,42 @@ public:
         const std::optional<double> value = parseNumber(text);
         if (!value)
             refuse(required(section, key), key, "holds \"" + std::string(text) + "\", not a number");
+        // Saved again, an infinity would be a text that no reader takes.
+        if (!std::isfinite(float(*value)))
+            refuse(required(section, key), key,
+                   "holds \"" + std::string(text) + "\", beyond single precision");
         return float(*value);
+    }
+
+    // Each entry "stem(k)" of `section` (or each section "stemk" when `section`
+    // is empty) must be one of the `count` that `countKey` gives.
+    void checkEntries(std::string_view section, std::string_view stem, int count,
+                      std::string_view countKey) const
+    {
+        const std::string beyond =
+            " is not one of the " + std::to_string(count) + " that " + std::string(countKey) + " gives";
+        if (section.empty()) {
+            for (const IniText::Section& s : ini_.sections()) {
+                const int k = entryNumber(s.name, stem, false);
+                if (k == 0 || k > count)
+                    throwError(errnum::TypeMismatch, "line " + std::to_string(s.line) + ": [" +
+                                                         upper(s.name) + "]" + beyond);
+            }
+            return;
+        }
+        const IniText::Section* s = ini_.sectionOf(section);
+        if (!s)
+            return;
+        for (const IniText::Entry& entry : s->entries) {
+            const int k = entryNumber(entry.key, stem, true);
+            if (k == 0 || k > count)
+                refuse(entry, entry.key, beyond.substr(1));
+        }
+    }
+
+    [[noreturn]] void refuseValue(std::string_view section, std::string_view key, const std::string& what) const
+    {
+        refuse(required(section, key), key, what);
     }
 
 private:
@@ -175,15 +286,15 @@ private:
         return *entry;
     }
 
+    // A whole number in the range of `Integer`; "3.4" is refused, not rounded.
     template <class Integer>
     Integer wholeNumber(std::string_view text, const IniText::Entry& entry, std::string_view key) const
     {
         const std::optional<double> value = parseNumber(text);
-        const double rounded = value ? roundHalfEven(*value) : 0.0;
-        if (!value || rounded < double(std::numeric_limits<Integer>::min()) ||
-            rounded > double(std::numeric_limits<Integer>::max()))
+        if (!value || *value != std::trunc(*value) || *value < double(std::numeric_limits<Integer>::min()) ||
+            *value > double(std::numeric_limits<Integer>::max()))
             refuse(entry, key, "holds \"" + std::string(text) + "\", not a whole number");
-        return Integer(rounded);
+        return Integer(*value);
     }
 
     [[noreturn]] static void refuse(const IniText::Entry& entry, std::string_view key,
@@ -222,12 +333,20 @@ WorkspaceAxis readAxis(const Reader& reader, const std::string& section, const s
     return axis;
 }
 
-WorkspaceSeries readSeries(const Reader& reader, const std::string& section, const std::string& key)
+WorkspaceSeries readSeries(const Reader& reader, const std::string& section, const std::string& key,
+                           std::size_t fileCount)
 {
     const auto parts = reader.fields(section, key, 9);
     WorkspaceSeries series;
     series.evolution = reader.integerOf<std::int16_t>(parts[0], section, key);
+    if (series.evolution < 1 || std::size_t(series.evolution) > fileCount)
+        reader.refuseValue(section, key,
+                           "names File(" + std::to_string(series.evolution) + ") of a workspace that lists " +
+                               std::to_string(fileCount) + " files");
     series.mode = reader.integerOf<std::int16_t>(parts[1], section, key);
+    if (series.mode < 1)
+        reader.refuseValue(section, key,
+                           "names mode " + std::to_string(series.mode) + "; modes count from 1");
     series.markerTag = std::string(parts[2]);
     series.markerSize = reader.integerOf<std::int32_t>(parts[3], section, key);
     series.markerSpacing = reader.integerOf<std::int32_t>(parts[4], section, key);
@@ -249,11 +368,12 @@ Workspace readFromText(const std::string& text)
     workspace.modified = reader.text(general, "Date_Modified", missingGeneral);
 
     const char* files = "MODAL EVOLUTION FILES";
-    const int fileCount = reader.integer<std::int16_t>(files, "NoOfFiles");
+    const int fileCount = reader.count(files, "NoOfFiles");
     for (int i = 1; i <= fileCount; ++i)
         workspace.files.push_back(reader.requiredText(files, "File(" + std::to_string(i) + ")"));
+    reader.checkEntries(files, "File", fileCount, "NoOfFiles");
 
-    const int plotCount = reader.integer<std::int16_t>("PLOTS", "NoOfPlots");
+    const int plotCount = reader.count("PLOTS", "NoOfPlots");
     for (int k = 1; k <= plotCount; ++k) {
         const std::string section = "PLOT" + std::to_string(k);
         WorkspacePlot plot;
@@ -264,11 +384,14 @@ Workspace readFromText(const std::string& text)
         plot.velocity = readAxis(reader, section, "velAxis");
         plot.frequency = readAxis(reader, section, "freqAxis");
         plot.damping = readAxis(reader, section, "gAxis");
-        const int seriesCount = reader.integer<std::int16_t>(section, "NoOfSeries");
+        const int seriesCount = reader.count(section, "NoOfSeries");
         for (int j = 1; j <= seriesCount; ++j)
-            plot.series.push_back(readSeries(reader, section, "Serie(" + std::to_string(j) + ")"));
+            plot.series.push_back(
+                readSeries(reader, section, "Serie(" + std::to_string(j) + ")", workspace.files.size()));
+        reader.checkEntries(section, "Serie", seriesCount, "NoOfSeries");
         workspace.plots.push_back(std::move(plot));
     }
+    reader.checkEntries("", "plot", plotCount, "NoOfPlots");
     return workspace;
 }
 

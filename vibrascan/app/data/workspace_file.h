@@ -33,7 +33,7 @@ struct WorkspaceAxis {
 };
 
 struct WorkspaceSeries {
-    std::int32_t evolution = 0;  // position of the evolution among the loaded ones, from 1
+    std::int32_t evolution = 0;  // position of the evolution's file in Workspace::files, from 1
     std::int16_t mode = 0;       // position of the mode in the evolution, from 1
     std::string markerTag;
     std::int32_t markerSize = 0;
@@ -74,9 +74,13 @@ Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& f
 
 // Reads a workspace. Keys are looked up by section and name without regard to
 // letter case; missing descriptive items read as three blanks, a missing
-// caption as "Empty". A count, axis or series that is missing or malformed
-// refuses the whole file with error 13 naming the key and its line; a file that
-// cannot be read is error 53 or 75. Numbers may have a decimal point or comma.
+// caption as "Empty", a missing text box or position as absent. A count, axis
+// or series that is missing or malformed refuses the whole file with error 13
+// naming the key and its line: counts are whole, not negative and equal to the
+// entries that follow them, a line holds exactly the fields of its key, a
+// single-precision value lies within single precision and a series names one of
+// the workspace's own files. A file that cannot be read is error 53 or 75.
+// Numbers may have a decimal point or comma.
 Result<Workspace> readWorkspace(const std::filesystem::path& file);
 
 }  // namespace vibrascan

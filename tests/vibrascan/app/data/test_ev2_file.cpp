@@ -226,13 +226,20 @@ TEST_F(Ev2File, SectionsAreFoundByTheirExactHeaders)
 TEST_F(Ev2File, ModelKeysFollowTheirRules)
 {
     const Loaded loaded = loadText(currentLayout(
-        "Mach_number=n/a\nNo_of_modif=2\nmodif(1)=ignored\nLegend(2)=second\nLegend)1(=first\n"
+        "No_of_modif=2\nmodif(1)=ignored\nLegend(2)=second\nLegend)1(=first\n"
         "Comment without sign\nModif(x=open only\n",
         {row(1, 100, 0.1)}));
     ASSERT_FALSE(loaded.status) << loaded.status->description;
-    EXPECT_EQ(loaded.evm->Param.Mach, 0.0f);
+    EXPECT_EQ(loaded.evm->Param.Mach, 0.0f) << "no Mach_number key";
     EXPECT_EQ(keys(loaded.evm->Param.Legends), (Labels{"2=second", "1=first"}));
     EXPECT_EQ(keys(loaded.evm->Param.Modif), (Labels{"x=open only"}));
+
+    // A Mach number that does not read is refused where it stands.
+    const Loaded damaged = loadText(currentLayout("Airplane=X\nMach_number=0.8.0\n", {row(1, 100, 0.1)}));
+    ASSERT_TRUE(damaged.status);
+    EXPECT_NE(damaged.status->description.find("\"0.8.0\" is not a number (value of Mach_number, line 6 of"),
+              std::string::npos)
+        << damaged.status->description;
 }
 
 TEST_F(Ev2File, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
@@ -254,6 +261,12 @@ TEST_F(Ev2File, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
          errnum::SubscriptOutOfRange},
         {"count not a number", currentLayout("Aeroel_modes=two\n", {row(1, 100, 0.1)}),
          errnum::TypeMismatch},
+        // A Mach number the altitudes would be computed with as 0.
+        {"Mach number not a number", currentLayout("Airplane=X\nMach_number=n/a\n", {row(1, 100, 0.1)}),
+         errnum::TypeMismatch},
+        {"Mach number empty", currentLayout("Mach_number=\n", {row(1, 100, 0.1)}), errnum::TypeMismatch},
+        {"Mach number beyond single precision", currentLayout("Mach_number=1e39\n", {row(1, 100, 0.1)}),
+         errnum::Overflow},
         {"short row", currentLayout("", {row(1, 100, 0.1), "1|2|0.8|0.1|0|300|0.1", row(1, 400, 0.1)}),
          errnum::SubscriptOutOfRange},
         {"speed not a number",

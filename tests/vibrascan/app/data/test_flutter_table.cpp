@@ -107,7 +107,8 @@ TEST(FlutterTable, CellsOfTwoModes)
     EXPECT_EQ(text(cells[{2, 1}]), "wing.ev2");
     EXPECT_EQ(text(cells[{2, 2}]), "Case 1");
     EXPECT_EQ(text(cells[{2, 3}]), "MTOW");
-    EXPECT_EQ(number(cells[{2, 4}]), double(0.5f));
+    // The Mach number of the altitudes, the last crossing's, not the evolution's 0.5.
+    EXPECT_EQ(number(cells[{2, 4}]), double(first->Modes[0]->FlutterPts[1].Mach));
     EXPECT_EQ(std::get<std::int32_t>(cells[{2, 5}]), 7);
     EXPECT_NEAR(number(cells[{2, 6}]), 0.02, 1e-7);
     EXPECT_EQ(number(cells[{2, 7}]), 300.0);
@@ -120,11 +121,12 @@ TEST(FlutterTable, CellsOfTwoModes)
               PressureAltitude(double(crossing.speed), double(crossing.Mach), "knot").value());
     EXPECT_EQ(text(cells[{2, 14}]), crossing.mpf.front());
 
-    // Without parameters: no case or mass; the typed Mach as text in column 4.
+    // Without parameters: no case or mass; the typed Mach, read with its
+    // comma, as a number in column 4.
     EXPECT_EQ(text(cells[{3, 1}]), "fin.evm");
     EXPECT_FALSE(cells.count({3, 2}));
     EXPECT_FALSE(cells.count({3, 3}));
-    EXPECT_EQ(text(cells[{3, 4}]), "0,45");
+    EXPECT_EQ(number(cells[{3, 4}]), 0.45);
     EXPECT_NEAR(number(cells[{3, 8}]), 300.0, 1e-3);
     EXPECT_FALSE(cells.count({3, 9})) << "one point of two: the rest of the group stays empty";
     EXPECT_EQ(number(cells[{3, 12}]), PressureAltitude(300.0, double(0.45f), "knot").value());
@@ -152,6 +154,26 @@ TEST(FlutterTable, NoFlutterPointLeavesTheHeadingsOnOneColumn)
                     return std::optional<std::string>("0.3");
                 }).ok());
     EXPECT_EQ(stable->Modes[0]->FlutterPts.size(), 1u);
+}
+
+// An old-layout .ev2 gives no Mach number of its own (its parameter stays 0);
+// its row shows the points' Mach, with which its altitude is computed.
+TEST(FlutterTable, AnOldLayoutEvolutionShowsTheMachOfItsAltitudes)
+{
+    auto old = std::make_shared<EVM>();
+    old->Path = vibrascan_test::fixtures.string();
+    old->Name = "old_layout.ev2";
+    ASSERT_FALSE(old->Contruct());
+    ASSERT_TRUE(old->hasParam);
+    ASSERT_EQ(old->Param.Mach, 0.0f);
+    const Result<FlutterTable> table =
+        buildFlutterTable({{old->Modes[0], ""}}, 0.0, 700.0, [] { return std::optional<std::string>(); });
+    ASSERT_TRUE(table.ok()) << table.error().description;
+    auto cells = cellMap(table.value());
+    ASSERT_EQ(old->Modes[0]->FlutterPts.size(), 1u);
+    const Point& crossing = old->Modes[0]->FlutterPts[0];
+    EXPECT_EQ(number(cells[{2, 4}]), double(0.70f));
+    EXPECT_EQ(number(cells[{2, 10}]), PressureAltitude(double(crossing.speed), double(0.70f), "knot").value());
 }
 
 TEST(FlutterTable, AMachThatIsNoNumberStopsTheTable)

@@ -31,8 +31,9 @@ TEST(VgfOptions, MalformedTextsKeepTheValuesReadBefore)
         std::int16_t v;
     };
     const Case cases[] = {
-        {"0|300", "8|4", false, 1.0f, 7},  // wrong number of parts: passed over
-        {"", "", false, 1.0f, 7},
+        {"0|300", "8|4", true, 1.0f, 7},  // wrong number of parts
+        {"", "", false, 1.0f, 7},         // nothing typed: nothing set, nothing refused
+        {"0|400|0|0.1|0|30|", "8|4|6|", true, 1.0f, 7},
         {"0|x|0|0.1|0|30", "8|4|6", true, 1.0f, 8},
         {"0|400|0|0.1|0|30", "0|4|6", true, 0.0f, 7},
         {"0|400|0|0.1|0|30", "8|4|40000", true, 0.0f, 7},
@@ -45,6 +46,14 @@ TEST(VgfOptions, MalformedTextsKeepTheValuesReadBefore)
         EXPECT_FLOAT_EQ(options.scale()->vmin, c.vmin) << c.scale;
         EXPECT_EQ(options.ticks()->v, c.v) << c.ticks;
     }
+}
+
+TEST(VgfOptions, ARefusalNamesTheFieldAndTheOrderItTakes)
+{
+    VgfOptions options;
+    EXPECT_EQ(options.update("0|300", "8|x|6"),
+              "V-g-f Scale: \"0|300\" is not six \"|\"-separated numbers in the order V | V | g | g | f | f.\n"
+              "V-g-f Thicks: \"8|x|6\" is not three \"|\"-separated numbers in the order V | g | f.");
 }
 
 TEST(VgfOptions, NothingIsKnownBeforeATextWasReadWhole)

@@ -39,6 +39,21 @@ Workspace twoPlots()
     return w;
 }
 
+// The number of the first line that begins with `start`.
+std::size_t lineOf(const std::string& text, const std::string& start)
+{
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1, ++line)
+        if (text.compare(at, start.size(), start) == 0)
+            return line;
+    return 0;
+}
+
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
 void expectSameAxis(const WorkspaceAxis& a, const WorkspaceAxis& b)
 {
     EXPECT_EQ(a.label, b.label);
@@ -124,6 +139,24 @@ TEST_F(WorkspaceFile, ReadsAHandWrittenFileLikeThePlatformReader)
     EXPECT_EQ(plot.series[0].colorIndex, 255);
 }
 
+// A file written by hand, byte for byte as the writer writes it (the user name
+// is not read).
+TEST_F(WorkspaceFile, TheHandWrittenFixtureReadsAndIsWrittenAgainAsItWas)
+{
+    const Result<Workspace> fixture = readWorkspace(vibrascan_test::fixtures / "two_plots.vsw");
+    ASSERT_TRUE(fixture.ok()) << fixture.error().description;
+    const Workspace& w = fixture.value();
+    EXPECT_EQ(w.files.at(1), "/data/tp100/tp100_sym_lf_old.ev2");
+    EXPECT_EQ(w.plots.at(1).caption, "LF mode 2");
+    EXPECT_EQ(w.plots[0].legend.position, std::pair(1920.0f, 9720.0f));
+    EXPECT_NE(w.plots[0].header.rtf->find("HF\\par\r\nMach"), std::string::npos);
+    EXPECT_EQ(w.plots[1].series.at(0).evolution, 2);
+    EXPECT_EQ(w.plots[1].series.at(0).mode, 2);
+    std::string expected = read(vibrascan_test::fixtures / "two_plots.vsw");
+    expected.replace(expected.find("engineer"), 8, "");
+    EXPECT_EQ(workspaceText(w), expected);
+}
+
 TEST_F(WorkspaceFile, DamagedFilesAreRefusedWithTheKeyAndLine)
 {
     std::string whole = workspaceText(twoPlots());
@@ -154,4 +187,60 @@ TEST_F(WorkspaceFile, DamagedFilesAreRefusedWithTheKeyAndLine)
 
     EXPECT_EQ(readWorkspace(folder / "missing.vsw").error().number, errnum::FileNotFound);
     EXPECT_EQ(writeWorkspace(twoPlots(), folder / "no" / "such.vsw")->number, errnum::FileAccess);
+}
+
+// Counts that do not match their entries, lines with more fields than their
+// key takes and numbers beyond single precision would lose or misread data, or
+// be saved as a text that no reader takes.
+TEST_F(WorkspaceFile, RefusesWhatWouldBeMisreadOrLostNamingKeyAndLine)
+{
+    const std::string whole = workspaceText(twoPlots());
+    const std::string nul(1, '\0');
+    const std::string serie1 = "Serie(1)=1" + nul + "3" + nul + "B";
+    const struct {
+        std::string text;
+        std::string key;  // the line it names begins with this key
+        std::string what;
+    } cases[] = {
+        {replacedOnce(whole, "NoOfFiles=2", "NoOfFiles=1"), "File(2)",
+         "is not one of the 1 that NoOfFiles gives"},
+        {replacedOnce(whole, "NoOfFiles=2", "NoOfFiles=-1"), "NoOfFiles", "holds \"-1\", a negative count"},
+        {replacedOnce(whole, "NoOfFiles=2", "NoOfFiles=2.4"), "NoOfFiles", "holds \"2.4\", not a whole number"},
+        {replacedOnce(whole, "NoOfSeries=2", "NoOfSeries=1"), "Serie(2)",
+         "is not one of the 1 that NoOfSeries gives"},
+        {replacedOnce(whole, "NoOfPlots=2", "NoOfPlots=1"), "[PLOT2]", "is not one of the 1 that NoOfPlots gives"},
+        {replacedOnce(whole, "0" + nul + "12.5" + nul + "5", "0" + nul + "12.5" + nul + "5.5"), "freqAxis",
+         "holds \"5.5\", not a whole number"},
+        {replacedOnce(whole, "wing bending" + nul + "255" + nul + "16711680",
+                      "wing bending" + nul + "255" + nul + "16711680" + nul + "7"),
+         "Serie(1)", "has 10 fields; it takes 9"},
+        {replacedOnce(whole, "12.5" + nul + "5", "12.5" + nul + "5" + nul), "freqAxis", "has 5 fields; it takes 4"},
+        {replacedOnce(whole, "HeadPos=120.5" + nul + "60", "HeadPos=120.5" + nul + "60" + nul + "0"), "HeadPos",
+         "has 3 fields; it takes 2"},
+        {replacedOnce(whole, "HeadPos=120.5", "HeadPos=1e39"), "HeadPos", "holds \"1e39\", beyond single precision"},
+        {replacedOnce(whole, nul + "450" + nul, nul + "-4e38" + nul), "velAxis",
+         "holds \"-4e38\", beyond single precision"},
+        {replacedOnce(whole, serie1, "Serie(1)=3" + nul + "3" + nul + "B"), "Serie(1)",
+         "names File(3) of a workspace that lists 2 files"},
+        {replacedOnce(whole, serie1, "Serie(1)=1" + nul + "0" + nul + "B"), "Serie(1)",
+         "names mode 0; modes count from 1"},
+    };
+    for (const auto& c : cases) {
+        const std::string expected =
+            "line " + std::to_string(lineOf(c.text, c.key)) + ": " + c.key + " " + c.what;
+        const Result<Workspace> read = readWorkspace(write("damaged.vsw", c.text));
+        if (read.ok()) {
+            ADD_FAILURE() << "accepted; expected: " << expected;
+            continue;
+        }
+        EXPECT_EQ(read.error().number, errnum::TypeMismatch);
+        EXPECT_NE(read.error().description.find(expected), std::string::npos)
+            << read.error().description << "\nexpected: " << expected;
+    }
+
+    // An optional key that is absent keeps its default.
+    const std::string bare = replacedOnce(whole, "HeadPos=120.5" + nul + "60\r\n", "");
+    const Result<Workspace> read = readWorkspace(write("bare.vsw", bare));
+    ASSERT_TRUE(read.ok()) << read.error().description;
+    EXPECT_FALSE(read.value().plots[0].header.position);
 }

@@ -1,0 +1,101 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/recording_ui.h"
+#include "tests/vibrascan/app/data/temp_folder.h"
+#include "vibrascan/app/data/open_evolutions.h"
+#include "vibrascan/app/data/workspace_series.h"
+
+using namespace vibrascan;
+using namespace vibrascan_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorkspaceSeriesBinding : public TempFolder {
+protected:
+    fs::path copyOf(const std::string& name, const std::string& subfolder)
+    {
+        fs::create_directories(folder / subfolder);
+        fs::copy_file(fixtures / name, folder / subfolder / name);
+        return folder / subfolder / name;
+    }
+    void load(const fs::path& file)
+    {
+        OpenEvols(evolutions, {file}, ui, [](std::string_view) {});
+    }
+    std::vector<std::shared_ptr<EVM>> listed(const Workspace& workspace) const
+    {
+        std::vector<std::shared_ptr<EVM>> evolutions;
+        for (const std::string& file : workspace.files)
+            evolutions.push_back(loadedEvolutionOf(file, this->evolutions));
+        return evolutions;
+    }
+
+    EvolutionCollection evolutions;
+    testing_support::RecordingUi ui;
+};
+
+WorkspaceSeries series(std::int32_t file, std::int16_t mode)
+{
+    WorkspaceSeries s;
+    s.evolution = file;
+    s.mode = mode;
+    return s;
+}
+
+}  // namespace
+
+// The workspace's list, not the order of loading, says which evolution a
+// series shows.
+TEST_F(WorkspaceSeriesBinding, SeriesFindTheEvolutionsTheirWorkspaceLists)
+{
+    const fs::path evm = copyOf("three_modes.evm", "a");
+    const fs::path ev2 = copyOf("current.ev2", "a");
+    load(ev2);
+    load(copyOf("old_layout.ev2", "b"));
+    load(folder / "a" / "." / "three_modes.evm");
+    Workspace workspace;
+    workspace.files = {evm.string(), ev2.string()};
+    workspace.plots.resize(2);
+    workspace.plots[0].series = {series(1, 3), series(2, 1)};
+    workspace.plots[1].series = {series(2, 2)};
+
+    const WorkspaceModes bound = workspaceModes(workspace, listed(workspace));
+    EXPECT_TRUE(bound.leftOut.empty());
+    const auto& loaded = evolutions.items();  // current.ev2, old_layout.ev2, three_modes.evm
+    ASSERT_EQ(bound.plots.size(), 2u);
+    EXPECT_EQ(bound.plots[0], (std::vector<std::shared_ptr<AeMode>>{loaded[2]->Modes[2], loaded[0]->Modes[0]}));
+    EXPECT_EQ(bound.plots[1], (std::vector<std::shared_ptr<AeMode>>{loaded[0]->Modes[1]}));
+}
+
+// A file that is missing, or whose name another file holds, and a mode its
+// evolution lacks leave out their own series only.
+TEST_F(WorkspaceSeriesBinding, SeriesThatFindNoModeAreLeftOutSayingWhy)
+{
+    const fs::path evm = copyOf("three_modes.evm", "a");
+    const fs::path otherEv2 = copyOf("current.ev2", "other");
+    load(evm);
+    load(otherEv2);
+    Workspace workspace;
+    const std::string missing = (folder / "gone" / "wing.evm").string();
+    const std::string sameName = (folder / "a" / "current.ev2").string();
+    workspace.files = {missing, evm.string(), sameName};
+    workspace.plots.resize(1);
+    workspace.plots[0].series = {series(1, 1), series(2, 1), series(3, 1), series(2, 9)};
+
+    const std::vector<std::shared_ptr<EVM>> evolutions = listed(workspace);
+    EXPECT_EQ(evolutions[2], nullptr) << "another file of that name is loaded";
+    const WorkspaceModes bound = workspaceModes(workspace, evolutions);
+    EXPECT_EQ(bound.plots[0],
+              (std::vector<std::shared_ptr<AeMode>>{nullptr, this->evolutions.items()[0]->Modes[0], nullptr, nullptr}));
+    EXPECT_EQ(bound.leftOut, (std::vector<std::string>{
+                                 "PLOT1, Serie(1): File(1) \"" + missing + "\" is not loaded.",
+                                 "PLOT1, Serie(3): File(3) \"" + sameName + "\" is not loaded.",
+                                 "PLOT1, Serie(4): \"three_modes.evm\" has no mode 9.",
+                             }));
+}
