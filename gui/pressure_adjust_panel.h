@@ -64,6 +64,7 @@ private:
     bool readWkkRange();
     std::optional<double> typedSingle(QLineEdit* edit, const QString& field);
     std::vector<std::int32_t> rowIds(bool onlySelected) const;
+    std::optional<std::vector<std::int32_t>> panelBoxIds();
     void showStripList();
     void refillStripCombo();
     void showComponentBoxCount();
