@@ -2,7 +2,9 @@
 // generated AIC: the files agree with each other and with the quantity the
 // program computes, so the DCP fit already lands near the reference spanwise
 // CL, and the CL and CL / Xcp fits end on the reference curves with every
-// factor inside the initial WKK range.
+// factor inside the initial WKK range. Then the Global Adjust "CL" of the
+// wing: a reachable target is met as "CALCULATE" shows it, and one that is not
+// is told with the value reached and why.
 
 #include <cmath>
 #include <filesystem>
@@ -13,8 +15,10 @@
 #include "aero/box_vlm_aic.h"
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
+#include "aero/global_coefficients.h"
 #include "aero/pressure_adjust.h"
 #include "aero/strip_coefficients.h"
+#include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
 #include "model/main_surfaces.h"
@@ -85,6 +89,26 @@ protected:
         return true;
     }
 
+    // "CALCULATE" of the "CL - TRIM ALFA" "WING" row.
+    double calculatedWing()
+    {
+        const ReferenceData references{model.referenceValues[refvalue::AreaRef],
+                                       model.referenceValues[refvalue::ChordRef],
+                                       model.referenceValues[refvalue::SpanRef], model.referenceValues[refvalue::XRef]};
+        const auto values = calculateGlobalCoefficients(model, CompatibleChecks{}, references);
+        return values ? *(*values)[wingRow] : NAN;
+    }
+
+    bool adjustWing(double target)
+    {
+        AdjustedComponents checked{};
+        checked[0] = true;  // WING
+        std::array<double, globalRowCount> targets{};
+        targets[wingRow] = target;
+        return adjustGlobalForces(model, checked, targets);
+    }
+
+    static constexpr std::size_t wingRow = 1;
     AeroModelData model;
     testing_support::RecordingUi ui;
     std::optional<StationSpline> cl, xcp;
@@ -112,4 +136,52 @@ TEST_F(ExampleWingFit, EndsOnItsOwnReferences)
     EXPECT_TRUE(factorsInsideTheRange());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "CL / Xcp fit of the WING, 12 strips: every strip settled.");
+}
+
+TEST_F(ExampleWingFit, GlobalClTargetIsReachedOrTheShortfallTold)
+{
+    // The road: the fits, then "CALCULATE" shows the wing before a target is typed.
+    ASSERT_STREQ(globalRows[wingRow].label, "WING");
+    const double unfittedWing = calculatedWing();
+    const AeroModelData unfitted = model;
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Cl));
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+    const double fittedWing = calculatedWing();
+    const AeroModelData fitted = model;
+    const struct {
+        const char* what;
+        const AeroModelData& start;
+        double target;
+        const char* why;  // nothing when the target is reached
+    } cases[] = {
+        {"a tenth below", fitted, 0.9 * fittedWing, nullptr},
+        {"a tenth above", fitted, 1.1 * fittedWing, nullptr},
+        {"above the WKK range", fitted, 6.0 * fittedWing, "factors of the WING at the WKK range limits (0.40 to 3.00)"},
+        {"below the WKK range", fitted, 0.2 * fittedWing, "factors of the WING at the WKK range limits (0.40 to 3.00)"},
+        {"strips not fitted to the curves", unfitted, unfittedWing, "the strip refit to its reference spanwise curves ends there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = c.start;
+        model.ui = &ui;
+        ui.messages.clear();
+        ASSERT_TRUE(adjustWing(c.target));
+        const double reached = calculatedWing();
+        if (!c.why) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+            EXPECT_NEAR(reached, c.target, 0.02 * c.target);
+            continue;
+        }
+        EXPECT_GT(std::fabs(reached / c.target - 1), 0.02);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].caption, "Global Adjust");
+        EXPECT_EQ(text.rfind(common::cformat("Targets not reached within 2 %%:\nCL - TRIM ALFA, WING: %.4f reached for "
+                                             "the target %.4f; ",
+                                             reached, c.target),
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+    }
 }
