@@ -177,11 +177,14 @@ QWidget* PressureAdjustPanel::createFactorGroups()
 {
     rowValue_ = edit(1115);
     rowScale_ = edit(1165);
-    // The clicked row's id, or one typed for a box of any strip; room for the
-    // list's ten-character ids.
+    // The clicked row's id, or one typed for a box of any strip; room for
+    // seven-digit ids and the frame.
     clickedBox_ = edit(1030);
-    clickedBox_->setMinimumWidth(clickedBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")));
-    connect(clickedBox_, &QLineEdit::textEdited, stripList_, &QTreeWidget::clearSelection);
+    clickedBox_->setMinimumWidth(clickedBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 8);
+    connect(clickedBox_, &QLineEdit::textEdited, this, [this] {
+        caeroTyped_ = true;
+        stripList_->clearSelection();
+    });
     auto* rowValue = button(1114, QStringLiteral("Value"));
     auto* rowScale = button(1166, QStringLiteral("Scale"));
     auto* panelGrid = new QGridLayout;
@@ -449,6 +452,7 @@ void PressureAdjustPanel::listClicked()
     }
     const aero::AeroModelData& model = context_.model;
     clickedBox_->setText(item->text(0));
+    caeroTyped_ = false;
     const auto id = common::strictInt(item->text(0).trimmed().toStdString());
     const std::size_t b = id ? aero::findBoxIndex(model, std::uint32_t(*id)) : model.boxes.size();
     const auto c = alglib::ae_int_t(model.selectedCase);
@@ -602,12 +606,13 @@ std::vector<std::int32_t> PressureAdjustPanel::rowIds(bool onlySelected) const
 }
 
 // The boxes of the "Panel" commands: the selected rows, or without one the
-// box whose id is typed in "CAERO" (typing clears the selection).
+// box whose id was typed in "CAERO" (typing clears the selection; the id a
+// click shows there does not count).
 std::optional<std::vector<std::int32_t>> PressureAdjustPanel::panelBoxIds()
 {
     std::vector<std::int32_t> ids = rowIds(true);
     const aero::AeroModelData& model = context_.model;
-    if (!ids.empty() || clickedBox_->text().trimmed().isEmpty() || model.boxes.empty())
+    if (!ids.empty() || !caeroTyped_ || clickedBox_->text().trimmed().isEmpty() || model.boxes.empty())
         return ids;
     const auto id = typedIntOf(*clickedBox_, QStringLiteral("CAERO"), context_.ui, this);
     if (!id)

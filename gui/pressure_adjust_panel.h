@@ -84,6 +84,7 @@ private:
     QComboBox* component_ = nullptr;
     QComboBox* trim_ = nullptr;
     QLineEdit* clickedBox_ = nullptr;
+    bool caeroTyped_ = false;  // the id in clickedBox_ was typed, not clicked
     QLineEdit* rowValue_ = nullptr;
     QLineEdit* rowScale_ = nullptr;
     QLineEdit* stripValue_ = nullptr;

@@ -299,6 +299,16 @@ void PressureAdjustPanelTest::panelCommandsTakeATypedCaeroId()
     click(1114);
     QCOMPARE(lastMessage(*program), QStringLiteral("No box has the id 20100019."));
     QCOMPARE(factor(typed), 3.0);
+
+    // The id a click shows is no command's box once the row is deselected.
+    const QTreeWidgetItem* second = list()->topLevelItem(1);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(second).center());
+    QCOMPARE(caero->text(), second->text(0));
+    list()->clearSelection();
+    program->ui.messages.clear();
+    click(1114);
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(factor(aero::findBoxIndex(model, second->text(0).trimmed().toUInt())), 1.0);
 }
 
 void PressureAdjustPanelTest::spanXcpOnAnEngineIsRefused()
