@@ -1,11 +1,14 @@
 #include "aero/global_coefficients.h"
 
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "aero/global_adjustment.h"
+#include "aero/model_readiness.h"
+#include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/components.h"
 
@@ -78,6 +81,79 @@ int rowOf(const char* box, const char* label)
             return r;
     return -1;
 }
+
+const char* const caption = "Global Adjust";
+// Relative distance from its target at which an adjusted row counts as reached.
+constexpr double targetTolerance = 0.02;
+
+// The row as "CALCULATE" will show it, which mirrors the boxes first (the strip
+// refit changes the left side only); the model is left as it was.
+std::optional<double> calculatedRowValue(AeroModelData& model, int row)
+{
+    const alglib::real_2d_array factors = model.correctionFactors;
+    const alglib::real_2d_array corrected = model.correctedCp;
+    std::vector<ComponentCode> codes;
+    codes.reserve(model.boxes.size());
+    for (const AeroBox& box : model.boxes)
+        codes.push_back(box.componentCode);
+    mirrorBoxes(model);
+    applyCorrectionFactors(model);
+    const std::optional<double> value = globalRowValue(model, row);
+    model.correctionFactors = factors;
+    model.correctedCp = corrected;
+    for (std::size_t b = 0; b < codes.size(); ++b)
+        model.boxes[b].componentCode = codes[b];
+    return value;
+}
+
+std::size_t factorsAtRangeLimits(const AeroModelData& model, ComponentCode code, int column)
+{
+    const alglib::real_2d_array& f = model.correctionFactors;
+    std::size_t count = 0;
+    for (std::size_t b = 0; b < model.boxes.size() && static_cast<alglib::ae_int_t>(b) < f.rows(); ++b) {
+        const double factor = f[static_cast<alglib::ae_int_t>(b)][column];
+        if (model.boxes[b].componentCode == code && (factor == model.wkkRangeMin || factor == model.wkkRangeMax))
+            ++count;
+    }
+    return count;
+}
+
+// Adjusted rows that missed their targets, told in one message: the value
+// reached and why.
+class TargetNotes {
+public:
+    void check(AeroModelData& model, int row, ComponentCode code, int caseSelector, double target)
+    {
+        const std::optional<double> reached = calculatedRowValue(model, row);
+        if (!reached || std::fabs(*reached - target) <= targetTolerance * std::fabs(target))
+            return;
+        const int column = caseSelector == betaRollingMomentSelector ? casecol::Beta : caseSelector;
+        const std::size_t held = column < model.correctionFactors.cols() ? factorsAtRangeLimits(model, code, column) : 0;
+        const bool refit = (code == Wing || code == HorizontalTail || code == VerticalTail) &&
+                           (caseSelector == casecol::Alfa || caseSelector == casecol::Beta);
+        const std::string clamped =
+            common::cformat("%zu factor%s of the %s at the WKK range limits (%.2f to %.2f)", held, held == 1 ? "" : "s",
+                            component::names[code], model.wkkRangeMin, model.wkkRangeMax);
+        std::string why;
+        if (refit)
+            why = "the strip refit to its reference spanwise curves ends there" + (held > 0 ? "; " + clamped : "");
+        else
+            why = held > 0 ? clamped : "the other components of the row keep their share";
+        const GlobalRow& r = globalRows[static_cast<std::size_t>(row)];
+        common::appendFormat(text_, "\n%s, %s: %.4f reached for the target %.4f; %s.", r.box, r.label, *reached,
+                             target, why.c_str());
+    }
+
+    void report(AeroModelData& model) const
+    {
+        if (!text_.empty())
+            model.ui->message(common::cformat("Targets not reached within %.0f %%:", 100 * targetTolerance) + text_,
+                              caption, common::MessageIcon::Warning);
+    }
+
+private:
+    std::string text_;
+};
 
 }  // namespace
 
@@ -162,10 +238,12 @@ std::optional<double> globalRowValue(const AeroModelData& model, int row)
     return sum * *lever;
 }
 
-std::vector<std::optional<double>> calculateGlobalCoefficients(AeroModelData& model,
-                                                               const CompatibleChecks& compatible,
-                                                               const ReferenceData& references)
+std::optional<std::vector<std::optional<double>>> calculateGlobalCoefficients(AeroModelData& model,
+                                                                              const CompatibleChecks& compatible,
+                                                                              const ReferenceData& references)
 {
+    if (!requireUnitPressures(model, caption))
+        return std::nullopt;
     mirrorBoxes(model);
     applyCorrectionFactors(model);
     linkCompatibleCases(model, compatible);
@@ -208,25 +286,46 @@ bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
         {CEngineVert, rowOf("CY - TRIM YAW", "ENG"), VerticalEngine, 15},
         {CVtail, rowOf("CY - TRIM YAW", "VTAIL"), VerticalTail, 15},
     }};
+    if (!requireUnitPressures(model, caption))
+        return false;
     bool changed = false;
+    TargetNotes notes;
     for (const ForceRule& rule : rules) {
         const double target = targets[static_cast<std::size_t>(rule.row)];
-        if (checked[static_cast<std::size_t>(rule.component)] && target != 0.0)
-            changed |= adjustFactorsToCoefficient(model, rule.code, rule.caseSelector, target);
+        if (!checked[static_cast<std::size_t>(rule.component)] || target == 0.0)
+            continue;
+        if (adjustFactorsToCoefficient(model, rule.code, rule.caseSelector, target)) {
+            changed = true;
+            notes.check(model, rule.row, rule.code, rule.caseSelector, target);
+        }
     }
+    notes.report(model);
     return changed;
 }
 
 bool adjustGlobalMoments(AeroModelData& model, const AdjustedComponents& checked,
                          std::span<const double, globalRowCount> targets)
 {
+    if (!requireUnitPressures(model, caption))
+        return false;
+    const struct {
+        int component;
+        int row;
+        ComponentCode code;
+        int caseColumn;
+    } rules[] = {{CFusHor, rowOf("CM - TRIM ALFA", "FUS"), HorizontalFuselage, casecol::Alfa},
+                 {CFusVert, rowOf("CN - TRIM BETA", "FUS"), VerticalFuselage, casecol::Beta}};
     bool changed = false;
-    if (checked[CFusHor])
-        changed |= adjustFactorsToMoment(model, HorizontalFuselage, casecol::Alfa,
-                                         targets[static_cast<std::size_t>(rowOf("CM - TRIM ALFA", "FUS"))]);
-    if (checked[CFusVert])
-        changed |= adjustFactorsToMoment(model, VerticalFuselage, casecol::Beta,
-                                         targets[static_cast<std::size_t>(rowOf("CN - TRIM BETA", "FUS"))]);
+    TargetNotes notes;
+    for (const auto& rule : rules) {
+        const double target = targets[static_cast<std::size_t>(rule.row)];
+        if (checked[static_cast<std::size_t>(rule.component)] &&
+            adjustFactorsToMoment(model, rule.code, rule.caseColumn, target)) {
+            changed = true;
+            notes.check(model, rule.row, rule.code, rule.caseColumn, target);
+        }
+    }
+    notes.report(model);
     return changed;
 }
 

@@ -49,20 +49,25 @@ struct ReferenceData {
 
 // "CALCULATE": mirrors the boxes, applies the factors, links the compatible
 // cases (the coefficients still show the factors of before the link), stores
-// the reference data and returns every row's value.
-std::vector<std::optional<double>> calculateGlobalCoefficients(AeroModelData& model,
-                                                               const CompatibleChecks& compatible,
-                                                               const ReferenceData& references);
+// the reference data and returns every row's value. Nothing, with the user
+// told and the model unchanged, without boxes or unit-case pressures.
+std::optional<std::vector<std::optional<double>>> calculateGlobalCoefficients(AeroModelData& model,
+                                                                              const CompatibleChecks& compatible,
+                                                                              const ReferenceData& references);
 
 // "CL": for every checked component, each nonzero target of its force rows is
 // met by adjustFactorsToCoefficient; targets holds one value per row (rows
 // without a target are not read). A refusal is told by the core and the other
-// targets still run. True when some factor changed.
+// targets still run. Rows that end more than 2 % from their target, as
+// "CALCULATE" will show them, are told in one message with the value reached
+// and why (factors held at the WKK range, the strip refit, the share of the
+// row's other components). True when some factor changed; false, with the
+// user told, without boxes or unit-case pressures.
 bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
                         std::span<const double, globalRowCount> targets);
 
 // "CM": the fuselage moment targets (ALFA for the horizontal fuselage, BETA for
-// the vertical one) by adjustFactorsToMoment.
+// the vertical one) by adjustFactorsToMoment, told as "CL" tells its own.
 bool adjustGlobalMoments(AeroModelData& model, const AdjustedComponents& checked,
                          std::span<const double, globalRowCount> targets);
 

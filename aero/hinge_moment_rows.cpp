@@ -2,6 +2,7 @@
 
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
+#include "aero/model_readiness.h"
 #include "model/aero_model_data.h"
 #include "model/components.h"
 
@@ -45,8 +46,11 @@ TabRows tabRows(const Moments& ch, ComponentCode tab, int deflection, int alfa)
 
 }  // namespace
 
-HingeMomentRows computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards, const SurfaceSizes& sizes)
+std::optional<HingeMomentRows> computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards,
+                                                      const SurfaceSizes& sizes)
 {
+    if (!requireUnitPressures(model, hingeMomentCaption))
+        return std::nullopt;
     const auto ch = [&](int slot, char side, int size) { return Moments{model, cards[std::size_t(slot)], side, sizes[std::size_t(size)]}; };
     HingeMomentRows rows;
     copyFactorColumn(model, casecol::AileronSym, casecol::AileronAsy);

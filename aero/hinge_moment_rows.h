@@ -38,7 +38,13 @@ struct HingeMomentRows {
 // rudder), B3 in the tab's deflection case, each the sum of the surface's and
 // its tab's moments; C1 and C2 the tab's alone. The factor columns of each
 // surface's second case follow its first, and the cards used are tagged.
-HingeMomentRows computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards, const SurfaceSizes& sizes);
+// Nothing, with the user told and the model unchanged, without boxes or
+// unit-case pressures.
+std::optional<HingeMomentRows> computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards,
+                                                      const SurfaceSizes& sizes);
+
+// Caption of the tab's messages.
+inline constexpr const char* hingeMomentCaption = "Hinge Moment";
 
 // B2 less the share P percent of B3.
 inline double automatism(double b2, double b3, double percent)

@@ -8,6 +8,7 @@
 #include "aero/adjust_views.h"
 #include "aero/case_cells.h"
 #include "aero/case_coefficients.h"
+#include "aero/model_readiness.h"
 #include "aero/strip_adjustment.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -64,13 +65,44 @@ std::string surfaceName(const AeroModelData& model)
     return component::names[model.selectedComponent];
 }
 
-// The CL and XCP fits spline the main surface's reference curve; another
-// component has nothing to fit and nothing to check.
+std::string caseName(std::uint32_t column)
+{
+    return column < caseColumnNames.size() ? caseColumnNames[column] : std::to_string(column);
+}
+
+// Whether some box of the selected component has wind-tunnel DCP in the
+// selected case: the DCP read puts it there, a new box model drops it.
+bool hasTunnelDcp(const AeroModelData& model)
+{
+    if (!coversBoxColumn(model.tunnelDcpCentre, model.boxes.size(), model.selectedCase))
+        return false;
+    const auto c = alglib::ae_int_t(model.selectedCase);
+    for (std::size_t b = 0; b < model.boxes.size(); ++b)
+        if (model.boxes[b].componentCode == model.selectedComponent &&
+            model.tunnelDcpCentre[alglib::ae_int_t(b)][c] != 0.0)
+            return true;
+    return false;
+}
+
+// The fits need unit-case pressures. The DCP fit needs the wind-tunnel DCP on
+// the boxes; the CL and XCP fits spline the main surface's reference curve.
+// Another component has nothing to fit and nothing to check.
 bool referenceReady(AeroModelData& model, StripFitKind kind)
 {
+    if (!requireUnitPressures(model, caption))
+        return false;
     const std::optional<MainSurface> surface = mainSurfaceOf(model.selectedComponent);
-    if (!surface || kind == StripFitKind::Dcp)
+    if (!surface)
         return true;
+    if (kind == StripFitKind::Dcp) {
+        if (hasTunnelDcp(model))
+            return true;
+        model.ui->message("The " + surfaceName(model) + " has no wind-tunnel DCP on its boxes in \"" +
+                              caseName(model.selectedCase) +
+                              "\": read one on the AeroModel tab. The factors are unchanged.",
+                          caption, common::MessageIcon::Warning);
+        return false;
+    }
     const bool needsCl = kind != StripFitKind::Xcp;
     const bool needsXcp = kind != StripFitKind::Cl;
     const char* missing = nullptr;
@@ -210,24 +242,32 @@ bool settleEveryStrip(AeroModelData& model)
 
 bool setListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value)
 {
+    if (!requireBoxes(model, caption))
+        return false;
     changeListed(model, ids, [value](double) { return value; });
     return finishFactorChange(model);
 }
 
 bool scaleListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value)
 {
+    if (!requireBoxes(model, caption))
+        return false;
     changeListed(model, ids, [value](double factor) { return factor * value; });
     return finishFactorChange(model);
 }
 
 bool setComponentFactors(AeroModelData& model, double value)
 {
+    if (!requireBoxes(model, caption))
+        return false;
     changeComponent(model, [value](double) { return value; });
     return finishFactorChange(model);
 }
 
 bool scaleComponentFactors(AeroModelData& model, double value)
 {
+    if (!requireBoxes(model, caption))
+        return false;
     changeComponent(model, [value](double factor) { return factor * value; });
     return finishFactorChange(model);
 }
@@ -246,7 +286,8 @@ bool fitSelectedStrip(AeroModelData& model, StripFitKind kind)
 bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
 {
     const bool mainOnly = kind == StripFitKind::Xcp || kind == StripFitKind::ClThenXcp;
-    if ((mainOnly && !isMainSurface(model)) || !referenceReady(model, kind))
+    if (!requireUnitPressures(model, caption) || (mainOnly && !isMainSurface(model)) ||
+        !referenceReady(model, kind))
         return false;
     if (kind == StripFitKind::ClThenXcp)
         return settleEveryStrip(model);
@@ -283,8 +324,20 @@ bool scaleStripReference(AeroModelData& model, double value)
 
 bool applyWkkRange(AeroModelData& model, std::uint32_t shownStrip)
 {
+    if (!requireBoxes(model, caption))
+        return false;
     model.selectedStrip = shownStrip;
     return finishFactorChange(model);
+}
+
+bool setDisplayScales(AeroModelData& model, double dcpScale, double spanCurveScale)
+{
+    if (!requireBoxes(model, caption))
+        return false;
+    model.dcpDisplayScale = dcpScale;
+    model.spanCurveDisplayScale = spanCurveScale;
+    refreshAdjustViews(model);
+    return true;
 }
 
 }  // namespace aero

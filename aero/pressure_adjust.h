@@ -10,7 +10,9 @@
 // strip list, the computed span curves and the overlays are rebuilt
 // (refreshAdjustViews). It returns true then, so that the tab links the
 // compatible case columns and redraws its curves. A command that refuses
-// returns false after telling the user, and has changed nothing.
+// returns false after telling the user, and has changed nothing: every
+// command refuses a model without boxes, the fits one without unit-case
+// pressures as well.
 
 #include <cstdint>
 #include <span>
@@ -32,7 +34,8 @@ bool scaleComponentFactors(AeroModelData& model, double value);
 enum class StripFitKind { Dcp, Cl, Xcp, ClThenXcp };
 
 // The fit of strip selectedStrip. ClThenXcp fits XCP, then CL on the corrected
-// pressures of before. On a main surface, the CL and XCP fits need a reference
+// pressures of before. On a main surface, the DCP fit needs wind-tunnel DCP on
+// the surface's boxes in the selected case, the CL and XCP fits a reference
 // curve of two or more distinct stations.
 bool fitSelectedStrip(AeroModelData& model, StripFitKind kind);
 
@@ -50,6 +53,10 @@ bool scaleStripReference(AeroModelData& model, double value);
 // The factors of the selected case clamped to the WKK range; selectedStrip is
 // the strip the tab shows.
 bool applyWkkRange(AeroModelData& model, std::uint32_t shownStrip);
+
+// The "Scale" group's display scales of the DCP bars and tunnel points and of
+// the spanwise CL curves; the overlays are built again with them.
+bool setDisplayScales(AeroModelData& model, double dcpScale, double spanCurveScale);
 
 // Passes at most of the settling fit, and the change of a watched factor
 // below which a strip counts as settled.

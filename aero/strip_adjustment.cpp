@@ -21,6 +21,7 @@ namespace aero {
 namespace {
 
 const char* const noteCaption = "Pressure Adjust";
+const char* const wkkRangeCaption = "WKK range";
 constexpr double xcpTolerance = 0.01;  // percent of chord
 constexpr int xcpStepLimit = 1000;
 // The first tilt step, 0.1 as the single-precision value it has always been.
@@ -257,11 +258,28 @@ bool setWkkRange(AeroModelData& model, std::string_view minimumText, std::string
         const std::string_view bad = minimum ? maximumText : minimumText;
         model.ui->message("\"" + std::string(bad) + "\" is not a number: the WKK range stays " +
                               common::cformat("%.2f to %.2f.", model.wkkRangeMin, model.wkkRangeMax),
-                          "WKK range", common::MessageIcon::Warning);
+                          wkkRangeCaption, common::MessageIcon::Warning);
         return false;
     }
-    model.wkkRangeMin = *minimum;
-    model.wkkRangeMax = *maximum;
+    return setWkkRange(model, *minimum, *maximum);
+}
+
+bool setWkkRange(AeroModelData& model, double minimum, double maximum)
+{
+    std::string problem;
+    if (!(minimum > 0.0) || !(maximum > 0.0))
+        problem = common::cformat("The WKK range must be positive (\"Minimum\" %g, \"Maximum\" %g)", minimum,
+                                  maximum);
+    else if (minimum > maximum)
+        problem = common::cformat("The WKK range's \"Minimum\" %g is above its \"Maximum\" %g", minimum, maximum);
+    if (!problem.empty()) {
+        model.ui->message(problem + common::cformat(": it stays %.2f to %.2f and the factors are unchanged.",
+                                                    model.wkkRangeMin, model.wkkRangeMax),
+                          wkkRangeCaption, common::MessageIcon::Warning);
+        return false;
+    }
+    model.wkkRangeMin = minimum;
+    model.wkkRangeMax = maximum;
     return true;
 }
 

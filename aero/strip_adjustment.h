@@ -48,8 +48,10 @@ void clampFactors(AeroModelData& model);
 
 // Takes the "Minimum" and "Maximum" of a tab's "WKK range" edits as the model's
 // range. False, telling the user and keeping the range, when either is not a
-// number.
+// number, either is not above 0 (a factor of 0 or less would wipe out or flip
+// the pressures) or the minimum is above the maximum.
 bool setWkkRange(AeroModelData& model, std::string_view minimumText, std::string_view maximumText);
+bool setWkkRange(AeroModelData& model, double minimum, double maximum);
 
 // What the strip fits of one command could not do, told to the user in one
 // message.

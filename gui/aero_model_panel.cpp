@@ -40,7 +40,9 @@
 #include "model/mode_spline.h"
 #include "model/output4_readers.h"
 #include "model/punch_modes.h"
+#include "model/main_surfaces.h"
 #include "model/reference_files.h"
+#include "model/reference_status.h"
 #include "model/strips.h"
 #include "views/builders/box_arrays.h"
 #include "views/gl_view.h"
@@ -124,6 +126,7 @@ void AeroModelPanel::tabActivated()
                                ? int(model.selectedCase)
                                : -1);
     showBoxCounts();
+    showReferenceStatus();
     coreUi_.bind();
 }
 
@@ -373,6 +376,13 @@ QWidget* AeroModelPanel::createDivisionGroup()
     grid->addLayout(editing, 2, 1, 1, 3);
 
     connect(caero_, &QComboBox::activated, this, &AeroModelPanel::selectCaero);
+    // The list and the count always belong to the direction shown: "Apply"
+    // writes them into that direction.
+    for (QRadioButton* direction : {spanDirection_, chordDirection_})
+        connect(direction, &QRadioButton::clicked, this, [this] {
+            if (divisionDirection() != listedDirection_)
+                selectCaero(caero_->currentIndex());
+        });
     connect(add, &QPushButton::clicked, this, &AeroModelPanel::addFraction);
     connect(remove, &QPushButton::clicked, this, &AeroModelPanel::removeFraction);
     connect(clean, &QPushButton::clicked, fractions_, &QListWidget::clear);
@@ -439,6 +449,7 @@ void AeroModelPanel::readModel()
     caero_->setCurrentIndex(-1);
 
     fillAllBoxList();
+    showReferenceStatus();
     resetRotation();
     enableOnPanel(tab::Cfd, {1092});
     enableOnPanel(tab::PressureAdjust, {1006, 1242});
@@ -526,6 +537,8 @@ void AeroModelPanel::readDmiFactors()
 
 // --- Reference data -------------------------------------------------------------------
 
+// A file that could not be read leaves the model's data as it was, and the
+// field names the file that data came from again.
 void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
 {
     const QString path = existingFile(pathEdit);
@@ -533,18 +546,34 @@ void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
         return;
     coreUi_.bind();
     aero::AeroModelData& model = context_.model;
-    if (!row.read(model, toPath(path)))
+    const std::optional<aero::MainSurface> surface = aero::mainSurfaceOf(model.selectedComponent);
+    QString* held = surface ? &heldReferenceFiles_[std::size_t(row.statusColumn - 1)][*surface] : nullptr;
+    if (!row.read(model, toPath(path))) {
+        pathEdit->setText(held ? *held : QString());
+        showReferenceStatus();
         return;
+    }
+    if (held)
+        *held = path;
     if (row.statusColumn == 1)
         model.selectedStrip = 0;
     for (int id : row.pressureAdjustControls)
         if (QWidget* widget = context_.panels.control(tab::PressureAdjust, id))
             widget->setEnabled(true);
     resetRotation();
-    const int surface = int(model.selectedComponent) - 1;
-    if (surface >= 0 && surface < referenceStatus_->topLevelItemCount())
-        referenceStatus_->topLevelItem(surface)->setText(row.statusColumn, QStringLiteral("OK"));
+    showReferenceStatus();
     emit viewsChanged();
+}
+
+void AeroModelPanel::showReferenceStatus()
+{
+    for (int s = 0; s < referenceStatus_->topLevelItemCount(); ++s) {
+        const aero::ReferenceDataHeld held = aero::referenceDataHeld(context_.model, aero::MainSurface(s));
+        QTreeWidgetItem* row = referenceStatus_->topLevelItem(s);
+        int column = 1;
+        for (bool ok : {held.dcp, held.cl, held.xcp})
+            row->setText(column++, ok ? QStringLiteral("OK") : QString());
+    }
 }
 
 // --- Mode shapes ----------------------------------------------------------------------
@@ -674,9 +703,9 @@ void AeroModelPanel::selectCaero(int index)
 {
     if (index < 0)
         return;
+    listedDirection_ = divisionDirection();
     const aero::CaeroDivision division = aero::selectCaeroDivision(
-        context_.model, common::leadingInt(caero_->itemText(index).toStdString()),
-        divisionDirection());
+        context_.model, common::leadingInt(caero_->itemText(index).toStdString()), listedDirection_);
     caeroBoxCount_->setText(caeroBoxCountText(division.boxCount));
     showFractions(division.fractions);
     showDivisionCount(division.divisions);
@@ -725,6 +754,7 @@ void AeroModelPanel::applyDivision()
     caeroBoxCount_->setText(caeroBoxCountText(applied.boxCount));
     fillAllBoxList();
     fillComponentBoxList();
+    showReferenceStatus();
     emit viewsChanged();
 }
 

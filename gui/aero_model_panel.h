@@ -4,10 +4,13 @@
 // correction factors, assigns boxes to aircraft components by hand, edits the
 // division of a CAERO1 panel into boxes and checks the box sizes.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
+
+#include <QString>
 
 #include "gui/control_panel.h"
 #include "gui/model_panel_ui.h"
@@ -88,6 +91,7 @@ private:
     void showBoxCounts();
     void setBoxComponent(const QString& itemText, std::uint32_t component);
     void fillAllBoxList();
+    void showReferenceStatus();
     aero::DivisionDirection divisionDirection() const;
     int chosenDivisions() const;
     void showDivisionCount(std::int32_t divisions);
@@ -122,10 +126,13 @@ private:
     QRadioButton* spanDirection_ = nullptr;
     QRadioButton* chordDirection_ = nullptr;
     QListWidget* fractions_ = nullptr;
+    aero::DivisionDirection listedDirection_ = aero::DivisionDirection::Chord;  // of the list's fractions
     QLineEdit* fraction_ = nullptr;
     QLineEdit* totalBoxes_ = nullptr;
     QLineEdit* componentBoxCount_ = nullptr;
     QTreeWidget* referenceStatus_ = nullptr;
+    // The file each reference row (DCP, CL, XCP) last read for each main surface.
+    std::array<std::array<QString, 3>, 3> heldReferenceFiles_;
     QProgressBar* progressBar_ = nullptr;
     ModelPanelUi coreUi_;
 };

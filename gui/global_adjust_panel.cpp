@@ -215,10 +215,12 @@ void GlobalAdjustPanel::calculate()
             return;
         *d.value = *value;
     }
+    const auto calculated = aero::calculateGlobalCoefficients(context_.model, compatible_->checks(), references);
+    if (!calculated)
+        return;
+    const std::vector<std::optional<double>>& values = *calculated;
     progressBar_->setRange(0, aero::globalRowCount);
     progressBar_->setValue(0);
-    const std::vector<std::optional<double>> values =
-        aero::calculateGlobalCoefficients(context_.model, compatible_->checks(), references);
     for (int r = 0; r < aero::globalRowCount; ++r) {
         QLineEdit* field = results_[std::size_t(r)];
         const int id = rowIds[std::size_t(r)].result;

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "aero/model_readiness.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "gui/compact_fields.h"
@@ -255,7 +256,10 @@ void HingeMomentPanel::compute()
     const auto sizes = cards ? typedSizes() : std::nullopt;
     if (!sizes)
         return;
-    const aero::HingeMomentRows rows = aero::computeHingeMomentRows(context_.model, *cards, *sizes);
+    const std::optional<aero::HingeMomentRows> computed = aero::computeHingeMomentRows(context_.model, *cards, *sizes);
+    if (!computed)
+        return;
+    const aero::HingeMomentRows& rows = *computed;
     const auto show = [this](int id, double value) {
         if (id)
             field(id)->setText(fieldText("%8.4f", value));
@@ -301,6 +305,8 @@ void HingeMomentPanel::compute()
 void HingeMomentPanel::adjust()
 {
     coreUi_.bind();
+    if (!aero::requireUnitPressures(context_.model, aero::hingeMomentCaption))
+        return;
     const auto cards = typedCards();
     const auto sizes = cards ? typedSizes() : std::nullopt;
     if (!sizes)

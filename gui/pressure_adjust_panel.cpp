@@ -23,6 +23,7 @@
 #include "aero/pressure_adjust.h"
 #include "aero/selection_centroid.h"
 #include "aero/steady_comparison_tables.h"
+#include "aero/strip_adjustment.h"
 #include "aero/strip_coefficients.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -176,7 +177,14 @@ QWidget* PressureAdjustPanel::createFactorGroups()
 {
     rowValue_ = edit(1115);
     rowScale_ = edit(1165);
-    clickedBox_ = edit(1030, QString(), true);
+    // The clicked row's id, or one typed for a box of any strip; room for
+    // seven-digit ids and the frame.
+    clickedBox_ = edit(1030);
+    clickedBox_->setMinimumWidth(clickedBox_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 8);
+    connect(clickedBox_, &QLineEdit::textEdited, this, [this] {
+        caeroTyped_ = true;
+        stripList_->clearSelection();
+    });
     auto* rowValue = button(1114, QStringLiteral("Value"));
     auto* rowScale = button(1166, QStringLiteral("Scale"));
     auto* panelGrid = new QGridLayout;
@@ -444,6 +452,7 @@ void PressureAdjustPanel::listClicked()
     }
     const aero::AeroModelData& model = context_.model;
     clickedBox_->setText(item->text(0));
+    caeroTyped_ = false;
     const auto id = common::strictInt(item->text(0).trimmed().toStdString());
     const std::size_t b = id ? aero::findBoxIndex(model, std::uint32_t(*id)) : model.boxes.size();
     const auto c = alglib::ae_int_t(model.selectedCase);
@@ -497,11 +506,9 @@ void PressureAdjustPanel::applyDisplayScales()
     const auto clSpan = typedSingle(clSpanScale_, QStringLiteral("CLspan"));
     if (!clSpan)
         return;
-    aero::AeroModelData& model = context_.model;
     coreUi_.bind();
-    model.dcpDisplayScale = *dcp;
-    model.spanCurveDisplayScale = *clSpan;
-    aero::refreshAdjustViews(model);
+    if (!aero::setDisplayScales(context_.model, *dcp, *clSpan))
+        return;
     redrawCurves();
     emit viewsChanged();
 }
@@ -542,9 +549,11 @@ void PressureAdjustPanel::setOrScaleRows(QLineEdit* edit, const QString& field,
     const auto value = typedSingle(edit, field);
     if (!value)
         return;
-    const std::vector<std::int32_t> ids = rowIds(onlySelectedRows);
+    const std::optional<std::vector<std::int32_t>> ids = onlySelectedRows ? panelBoxIds() : rowIds(false);
+    if (!ids)
+        return;
     runFactorCommand([&ids, value = *value, scale](aero::AeroModelData& m) {
-        return scale ? aero::scaleListedFactors(m, ids, value) : aero::setListedFactors(m, ids, value);
+        return scale ? aero::scaleListedFactors(m, *ids, value) : aero::setListedFactors(m, *ids, value);
     });
 }
 
@@ -569,9 +578,8 @@ bool PressureAdjustPanel::readWkkRange()
     const auto maximum = typedRealOf(*wkkMaximum_, QStringLiteral("Maximum"), context_.ui, this);
     if (!maximum)
         return false;
-    context_.model.wkkRangeMin = *minimum;
-    context_.model.wkkRangeMax = *maximum;
-    return true;
+    coreUi_.bind();
+    return aero::setWkkRange(context_.model, *minimum, *maximum);
 }
 
 // Values typed for the model are kept in single precision.
@@ -595,6 +603,26 @@ std::vector<std::int32_t> PressureAdjustPanel::rowIds(bool onlySelected) const
             ids.push_back(std::int32_t(*id));
     }
     return ids;
+}
+
+// The boxes of the "Panel" commands: the selected rows, or without one the
+// box whose id was typed in "CAERO" (typing clears the selection; the id a
+// click shows there does not count).
+std::optional<std::vector<std::int32_t>> PressureAdjustPanel::panelBoxIds()
+{
+    std::vector<std::int32_t> ids = rowIds(true);
+    const aero::AeroModelData& model = context_.model;
+    if (!ids.empty() || !caeroTyped_ || clickedBox_->text().trimmed().isEmpty() || model.boxes.empty())
+        return ids;
+    const auto id = typedIntOf(*clickedBox_, QStringLiteral("CAERO"), context_.ui, this);
+    if (!id)
+        return std::nullopt;
+    if (*id < 0 || *id > INT32_MAX || aero::findBoxIndex(model, std::uint32_t(*id)) >= model.boxes.size()) {
+        context_.ui.message(this, QStringLiteral("No box has the id %1.").arg(*id),
+                            QStringLiteral("Pressure Adjust"), common::MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return std::vector<std::int32_t>{std::int32_t(*id)};
 }
 
 void PressureAdjustPanel::showStripList()

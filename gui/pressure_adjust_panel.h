@@ -64,6 +64,7 @@ private:
     bool readWkkRange();
     std::optional<double> typedSingle(QLineEdit* edit, const QString& field);
     std::vector<std::int32_t> rowIds(bool onlySelected) const;
+    std::optional<std::vector<std::int32_t>> panelBoxIds();
     void showStripList();
     void refillStripCombo();
     void showComponentBoxCount();
@@ -83,6 +84,7 @@ private:
     QComboBox* component_ = nullptr;
     QComboBox* trim_ = nullptr;
     QLineEdit* clickedBox_ = nullptr;
+    bool caeroTyped_ = false;  // the id in clickedBox_ was typed, not clicked
     QLineEdit* rowValue_ = nullptr;
     QLineEdit* rowScale_ = nullptr;
     QLineEdit* stripValue_ = nullptr;

@@ -1,12 +1,17 @@
 #include "model/output4_readers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "common/numbers.h"
+#include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
 #include "model/output4_file.h"
@@ -16,6 +21,7 @@ namespace aero {
 namespace {
 
 const char* const caption = "Problema";
+constexpr double unsteadyShare = 0.01;
 
 enum class Target { Aic, Ajj };
 
@@ -52,7 +58,7 @@ bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n
             for (std::size_t k = 0; k < record.values.size(); ++k) {
                 const std::int64_t row = record.firstRow + static_cast<std::int64_t>(k);
                 if (row < n)
-                    store(staging[record.column][row], record.values[k]);
+                    store(record.column, staging[record.column][row], record.values[k]);
             }
         },
         [&] { model.ui->progressStep(); });
@@ -61,6 +67,26 @@ bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n
         return false;
     }
     return true;
+}
+
+// A steady AIC is stored complex with imaginary parts of 0; an AJJ of a
+// reduced frequency above 0 has imaginary parts of the order of its real ones.
+// Those of a quasi-steady one (below 1 % of the largest real part) are
+// dropped with the rest.
+bool steadyMatrix(AeroModelData& model, const std::filesystem::path& path, const std::vector<double>& largestReal,
+                  const std::vector<double>& largestImaginary)
+{
+    const double real = largestReal.empty() ? 0.0 : *std::max_element(largestReal.begin(), largestReal.end());
+    const double imaginary =
+        largestImaginary.empty() ? 0.0 : *std::max_element(largestImaginary.begin(), largestImaginary.end());
+    if (!(imaginary > unsteadyShare * real))
+        return true;
+    const std::string share =
+        real > 0.0 ? common::cformat("%.0f %% of its largest real part", 100.0 * imaginary / real) : "above 0";
+    model.ui->message("\"" + path.string() + "\" holds a matrix whose imaginary parts reach " + share +
+                          ": an unsteady AJJ, not a steady AIC. The AIC is unchanged.",
+                      caption, common::MessageIcon::Error);
+    return false;
 }
 
 bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Reader::Format format,
@@ -93,19 +119,30 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
     return withMemoryCheck(*model.ui, what, caption, [&] {
         if (target == Target::Aic) {
             alglib::real_2d_array staging;
-            if (!readRecords(model, reader, n, staging, [](double& to, const std::complex<double>& v) {
-                    to = common::toSingle(v.real());
-                }))
+            // Largest parts of each record, written by one thread at a time.
+            std::vector<double> largestReal(static_cast<std::size_t>(n), 0.0);
+            std::vector<double> largestImaginary(static_cast<std::size_t>(n), 0.0);
+            if (!readRecords(model, reader, n, staging,
+                             [&](std::int64_t record, double& to, const std::complex<double>& v) {
+                                 to = common::toSingle(v.real());
+                                 double& real = largestReal[static_cast<std::size_t>(record)];
+                                 double& imaginary = largestImaginary[static_cast<std::size_t>(record)];
+                                 real = std::max(real, std::fabs(v.real()));
+                                 imaginary = std::max(imaginary, std::fabs(v.imag()));
+                             }))
+                return false;
+            if (!steadyMatrix(model, path, largestReal, largestImaginary))
                 return false;
             exchangeStorage(model.aic, staging);
             ensureShape(model.wkk, n, n);
             return true;
         }
         alglib::complex_2d_array staging;
-        if (!readRecords(model, reader, n, staging, [](alglib::complex& to, const std::complex<double>& v) {
-                to.x = v.real();
-                to.y = v.imag();
-            }))
+        if (!readRecords(model, reader, n, staging,
+                         [](std::int64_t, alglib::complex& to, const std::complex<double>& v) {
+                             to.x = v.real();
+                             to.y = v.imag();
+                         }))
             return false;
         exchangeStorage(model.ajj, staging);
         return true;

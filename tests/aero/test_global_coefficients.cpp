@@ -44,7 +44,7 @@ protected:
             for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
                 model.unitCp[i][c] = 1.0 + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(c);
         CompatibleChecks none{};
-        values = calculateGlobalCoefficients(model, none, references);
+        values = *calculateGlobalCoefficients(model, none, references);
     }
 
     double sum(std::initializer_list<ComponentCode> codes, int selector, bool moment) const
@@ -175,4 +175,41 @@ TEST_F(GlobalCoefficients, MomentTargetsMoveTheCheckedFuselages)
     EXPECT_DOUBLE_EQ(*globalRowValue(model, alfaRow), horizontal);
     // One box cannot be split at X_REF: the core refuses and nothing changes.
     EXPECT_DOUBLE_EQ(*globalRowValue(model, betaRow), *values[static_cast<std::size_t>(betaRow)]);
+}
+
+TEST_F(GlobalCoefficients, WithoutBoxesOrPressuresNothingIsCalculatedOrAdjusted)
+{
+    const int wingRow = rowOf("CL - TRIM ALFA", "WING");
+    std::array<double, globalRowCount> targets{};
+    targets[static_cast<std::size_t>(wingRow)] = 1.0;
+    targets[static_cast<std::size_t>(rowOf("CM - TRIM ALFA", "FUS"))] = 1.0;
+    AdjustedComponents checked{};
+    checked.fill(true);
+    const AeroModelData withBoxes = model;
+    for (const bool boxes : {false, true}) {
+        SCOPED_TRACE(boxes ? "no AIC" : "no model");
+        model = withBoxes;
+        model.ui = &ui;
+        if (!boxes)
+            model.boxes.clear();
+        for (alglib::ae_int_t b = 0; b < model.unitCp.rows(); ++b)
+            for (alglib::ae_int_t c = 0; c < model.unitCp.cols(); ++c)
+                model.unitCp[b][c] = 0.0;
+        model.correctionFactors[0][0] = 2.0;
+        const std::string told = boxes ? "The model has no unit-case pressures: generate or read the AIC on the "
+                                         "AeroModel tab first."
+                                       : "Read an aerodynamic model first.";
+        ui.messages.clear();
+        EXPECT_FALSE(calculateGlobalCoefficients(model, CompatibleChecks{}, {9.0, 9.0, 9.0, 9.0}));
+        EXPECT_FALSE(adjustGlobalForces(model, checked, targets));
+        EXPECT_FALSE(adjustGlobalMoments(model, checked, targets));
+        ASSERT_EQ(ui.messages.size(), 3u);
+        for (const auto& shown : ui.messages) {
+            EXPECT_EQ(shown.text, told);
+            EXPECT_EQ(shown.caption, "Global Adjust");
+        }
+        EXPECT_EQ(model.referenceValues[refvalue::AreaRef], 2.0);  // the data of before
+        EXPECT_EQ(model.correctionFactors[0][0], 2.0);
+        EXPECT_EQ(model.correctedCp[0][0], withBoxes.correctedCp[0][0]);
+    }
 }

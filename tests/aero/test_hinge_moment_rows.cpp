@@ -67,7 +67,7 @@ protected:
 TEST_F(HingeMomentRowsTest, RowsSumSurfaceAndTabAndTagTheCards)
 {
     model.correctionFactors[0][casecol::AileronSym] = 1.2;  // the ASY column follows it
-    const HingeMomentRows rows = computeHingeMomentRows(model, cards, sizes);
+    const HingeMomentRows rows = *computeHingeMomentRows(model, cards, sizes);
     EXPECT_EQ(model.cord2rCards[0].hingeComponent, Aileron);
     EXPECT_EQ(model.cord2rCards[1].hingeComponent, AileronTab);
 
@@ -88,7 +88,7 @@ TEST_F(HingeMomentRowsTest, RowsSumSurfaceAndTabAndTagTheCards)
 
 TEST_F(HingeMomentRowsTest, FitReachesTargetsAndApplyWritesTheColumns)
 {
-    const HingeMomentRows before = computeHingeMomentRows(model, cards, sizes);
+    const HingeMomentRows before = *computeHingeMomentRows(model, cards, sizes);
     const HingeFitInput input{1.05 * before.aileronLeft.b2, 1.05 * before.aileronLeft.b3, 1.0, 1.0};
     const HingeFit fit = fitHingeFactors(model, AileronSurface, cards, sizes, input);
     ASSERT_EQ(fit.result, HingeMatch::Converged);
@@ -99,7 +99,7 @@ TEST_F(HingeMomentRowsTest, FitReachesTargetsAndApplyWritesTheColumns)
         EXPECT_EQ(model.correctionFactors[0][column], fit.surfaceFactor);
     for (int column : {casecol::AileronTabSym, casecol::AileronTabAsy})
         EXPECT_EQ(model.correctionFactors[1][column], fit.tabFactor);
-    const HingeMomentRows after = computeHingeMomentRows(model, cards, sizes);
+    const HingeMomentRows after = *computeHingeMomentRows(model, cards, sizes);
     EXPECT_NEAR(after.aileronLeft.b2, input.surfaceTarget, 1e-6);
     EXPECT_NEAR(after.aileronLeft.b3, input.tabTarget, 1e-6);
     EXPECT_TRUE(ui.messages.empty());
@@ -111,4 +111,27 @@ TEST_F(HingeMomentRowsTest, FitOfASurfaceWithoutMomentStopsAndSays)
     EXPECT_EQ(fit.result, HingeMatch::ZeroHingeMoment);
     EXPECT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(std::isfinite(fit.surfaceFactor) && std::isfinite(fit.tabFactor));
+}
+
+TEST_F(HingeMomentRowsTest, RowsWithoutBoxesOrPressuresAreRefused)
+{
+    const AeroModelData withBoxes = model;
+    for (const bool boxes : {false, true}) {
+        SCOPED_TRACE(boxes ? "no AIC" : "no model");
+        model = withBoxes;
+        model.ui = &ui;
+        if (!boxes)
+            model.boxes.clear();
+        for (alglib::ae_int_t b = 0; b < model.unitCp.rows(); ++b)
+            for (alglib::ae_int_t c = 0; c < model.unitCp.cols(); ++c)
+                model.unitCp[b][c] = 0.0;
+        ui.messages.clear();
+        EXPECT_FALSE(computeHingeMomentRows(model, cards, sizes));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, boxes ? "The model has no unit-case pressures: generate or read the AIC on "
+                                               "the AeroModel tab first."
+                                             : "Read an aerodynamic model first.");
+        EXPECT_EQ(ui.messages[0].caption, "Hinge Moment");
+        EXPECT_EQ(model.cord2rCards[0].hingeComponent, withBoxes.cord2rCards[0].hingeComponent);  // no card tagged
+    }
 }

@@ -3,6 +3,7 @@
 // settling CL / XCP fit.
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -159,6 +160,74 @@ TEST_F(PressureAdjust, FitsWithoutAUsableReferenceRefuseAndChangeNothing)
     model.refXcpCurves[WingSurface].clear();
     EXPECT_FALSE(fitSelectedStrip(model, StripFitKind::Xcp));
     EXPECT_EQ(factor(0), 9.0);
+}
+
+// Without boxes every command says so; with boxes but no AIC the fits say
+// that, before anything about the reference curves. Nothing changes, not even
+// the progress bar.
+TEST_F(PressureAdjust, CommandsWithoutModelOrPressuresSayWhatIsMissing)
+{
+    giveReferences();
+    const std::int32_t ids[] = {1010001};
+    const struct {
+        const char* what;
+        bool (*command)(AeroModelData&, std::span<const std::int32_t>);
+        bool needsPressures;
+    } table[] = {
+        {"panel value", [](AeroModelData& m, std::span<const std::int32_t> i) { return setListedFactors(m, i, 2.0); }, false},
+        {"panel scale", [](AeroModelData& m, std::span<const std::int32_t> i) { return scaleListedFactors(m, i, 2.0); }, false},
+        {"component value", [](AeroModelData& m, std::span<const std::int32_t>) { return setComponentFactors(m, 2.0); }, false},
+        {"component scale", [](AeroModelData& m, std::span<const std::int32_t>) { return scaleComponentFactors(m, 2.0); }, false},
+        {"WKK apply", [](AeroModelData& m, std::span<const std::int32_t>) { return applyWkkRange(m, 0); }, false},
+        {"display scales", [](AeroModelData& m, std::span<const std::int32_t>) { return setDisplayScales(m, 9.0, 9.0); }, false},
+        {"strip DCP", [](AeroModelData& m, std::span<const std::int32_t>) { return fitSelectedStrip(m, StripFitKind::Dcp); }, true},
+        {"span DCP", [](AeroModelData& m, std::span<const std::int32_t>) { return fitEveryStrip(m, StripFitKind::Dcp); }, true},
+        {"strip CL", [](AeroModelData& m, std::span<const std::int32_t>) { return fitSelectedStrip(m, StripFitKind::Cl); }, true},
+        {"span CL", [](AeroModelData& m, std::span<const std::int32_t>) { return fitEveryStrip(m, StripFitKind::Cl); }, true},
+        {"span CL / Xcp", [](AeroModelData& m, std::span<const std::int32_t>) { return fitEveryStrip(m, StripFitKind::ClThenXcp); }, true},
+        {"strip scale", [](AeroModelData& m, std::span<const std::int32_t>) { return scaleStripReference(m, 2.0); }, true},
+    };
+    const AeroModelData withBoxes = model;
+    for (const bool boxes : {false, true}) {
+        for (const auto& row : table) {
+            if (boxes && !row.needsPressures)
+                continue;
+            SCOPED_TRACE(std::string(row.what) + (boxes ? ", no AIC" : ", no model"));
+            model = withBoxes;
+            model.ui = &ui;
+            if (!boxes)
+                model.boxes.clear();
+            for (alglib::ae_int_t b = 0; b < model.unitCp.rows(); ++b)
+                for (alglib::ae_int_t c = 0; c < model.unitCp.cols(); ++c)
+                    model.unitCp[b][c] = 0.0;
+            model.correctionFactors[0][0] = 9.0;  // a clamp would show
+            ui = {};
+            EXPECT_FALSE(row.command(model, std::span<const std::int32_t>(ids)));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, boxes ? "The model has no unit-case pressures: generate or read the AIC "
+                                                   "on the AeroModel tab first."
+                                                 : "Read an aerodynamic model first.");
+            EXPECT_EQ(ui.messages[0].caption, "Pressure Adjust");
+            EXPECT_EQ(factor(0), 9.0);
+            EXPECT_EQ(model.refClWeights[WingSurface][0], 1.0);
+            EXPECT_EQ(model.dcpDisplayScale, 5.0);
+            EXPECT_TRUE(ui.progressTotals.empty());
+        }
+    }
+}
+
+TEST_F(PressureAdjust, DcpFitWithoutTunnelDcpOnTheBoxesIsRefused)
+{
+    model.correctionFactors[0][0] = 9.0;
+    EXPECT_FALSE(fitEveryStrip(model, StripFitKind::Dcp));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The WING has no wind-tunnel DCP on its boxes in \"ALFA\": read one on the "
+                                   "AeroModel tab. The factors are unchanged.");
+    EXPECT_EQ(factor(0), 9.0);
+
+    model.tunnelDcpCentre[1][0] = 1.0;  // one box of the wing has some
+    EXPECT_TRUE(fitEveryStrip(model, StripFitKind::Dcp));
+    EXPECT_EQ(factor(1), 0.5);  // 1 over its unit-case 2
 }
 
 TEST_F(PressureAdjust, StripScaleNeedsAReferencePointNumberedAsTheStrip)

@@ -3,6 +3,7 @@
 // applying the division of a CAERO1 panel, checking box sizes, and the
 // refusals that keep the model as it was.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -81,6 +82,9 @@ private slots:
     void boxChecksRefuseWhatTheyCannotUse();
     void appliedDivisionGetsItsOwnAic();
     void countDividedPanelTakesTheChosenCount();
+    void directionSwitchShowsThatDirectionsDivision();
+    void statusTellsTheReferenceDataTheModelHolds();
+    void unsteadyMatrixIsRefusedAsTheAic();
     void invalidListIsNotApplied();
     void listIsEditedByHandAndExported();
 
@@ -703,6 +707,117 @@ void AeroModelPanelTest::countDividedPanelTakesTheChosenCount()
     QCOMPARE(program->model.boxes.size(), before - 24);
     QCOMPARE(edit(1063)->text(), QStringLiteral("   24"));
     QCOMPARE(combo(1034)->currentText(), QStringLiteral("  4"));
+}
+
+// The list and the count always show the direction checked, so "Apply"
+// writes the chord division into the chord direction.
+void AeroModelPanelTest::directionSwitchShowsThatDirectionsDivision()
+{
+    selectExamplePanel(2200001, true);
+    const QStringList spanList{" 0.00000", " 0.25000", " 0.75000", " 1.00000"};
+    QCOMPARE(fractionTexts(), spanList);
+    QCOMPARE(combo(1034)->currentText(), QStringLiteral("  3"));
+    QCOMPARE(edit(1063)->text(), QStringLiteral("   18"));
+
+    program->control<QRadioButton>(AeroModel, 1046)->click();  // Chord: NCHORD 6, no list
+    QCOMPARE(fractionTexts(), QStringList());
+    QCOMPARE(combo(1034)->currentText(), QStringLiteral("  6"));
+    program->click(AeroModel, 1042);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(firstMessage()));
+    QCOMPARE(edit(1063)->text(), QStringLiteral("   18"));
+    const aero::AeroModelData& model = program->model;
+    const auto card = std::find_if(model.caero1Cards.begin(), model.caero1Cards.end(),
+                                   [](const aero::Caero1Card& c) { return c.eid == 2200001; });
+    QCOMPARE(card->nchord, 6);
+    QCOMPARE(model.aefactCards[0].values, std::vector<float>({0.0f, 0.25f, 0.75f, 1.0f}));
+
+    program->control<QRadioButton>(AeroModel, 1043)->click();  // Span again
+    QCOMPARE(fractionTexts(), spanList);
+    // Checking the direction already shown keeps a list edited by hand.
+    edit(1032)->setText(QStringLiteral("0.5"));
+    program->click(AeroModel, 1033);
+    program->control<QRadioButton>(AeroModel, 1043)->click();
+    QCOMPARE(fractionTexts().size(), 5);
+}
+
+// Each status cell says whether the model holds that data: a failed read
+// keeps the data of before, and its field names that data's file again; a new
+// box model drops the DCP from the boxes, while the CL and XCP curves, read by
+// station, stay.
+void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
+{
+    readModel(exampleModel);
+    choose(combo(1006), 1);  // WING
+    const QString references = QStringLiteral(FIXTURES_DIR "/reference/");
+    const struct {
+        const char* file;
+        int edit, choose, ok;
+    } reads[] = {{"wing_CP.dat", 1012, 1013, 1018}, {"wing_CL.dat", 1015, 1017, 1019}, {"wing_XCA.dat", 1020, 1021, 1022}};
+    for (const auto& r : reads) {
+        program->ui.files.push_back(references + QString::fromUtf8(r.file));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+    }
+    auto* status = program->control<QTreeWidget>(AeroModel, 1251);
+    const auto wingStatus = [&] {
+        QStringList cells;
+        for (int column = 1; column <= 3; ++column)
+            cells << status->topLevelItem(0)->text(column);
+        return cells;
+    };
+    QCOMPARE(wingStatus(), QStringList({"OK", "OK", "OK"}));
+
+    program->ui.files.push_back(references + QStringLiteral("bad_value_CL.dat"));
+    program->click(AeroModel, 1017);
+    program->click(AeroModel, 1019);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(edit(1015)->text(), references + QStringLiteral("wing_CL.dat"));
+    QCOMPARE(wingStatus(), QStringList({"OK", "OK", "OK"}));
+    QCOMPARE(program->model.refClCurves[0].size(), std::size_t(5));
+
+    readModel(exampleModel);
+    QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
+    choose(combo(1006), 1);
+    program->click(AeroModel, 1018);  // the same DCP file onto the new boxes
+    QCOMPARE(wingStatus(), QStringList({"OK", "OK", "OK"}));
+    choose(combo(1030), combo(1030)->findText(QStringLiteral(" 1200001")));
+    program->click(AeroModel, 1042);  // a division applied: new boxes again
+    QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
+    QCOMPARE(status->topLevelItem(1)->text(1), QString());
+}
+
+// An AJJ of a reduced frequency read as the AIC is refused naming its file;
+// the AIC and the pressures of before stay.
+void AeroModelPanelTest::unsteadyMatrixIsRefusedAsTheAic()
+{
+    QTemporaryDir folder;
+    readModel(twoCaeroModel);
+    program->ui.files.push_back(writeIdentityOp4(folder, 6));
+    program->click(AeroModel, 1041);
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    program->click(AeroModel, 1055);
+    QVERIFY(program->ui.messages.empty());
+    const double unitCp = program->model.unitCp[0][aero::casecol::Alfa];
+
+    alglib::complex_2d_array ajj;
+    ajj.setlength(6, 6);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            ajj[i][j] = alglib::complex(i == j ? 2.0 : 0.1, i == j ? 0.5 : 0.0);
+    const QString path = folder.filePath(QStringLiteral("ajj_k0100.op4"));
+    std::string error;
+    QVERIFY(aero::writeComplexOutput4Ascii(path.toStdString(), ajj, "AJJ", error));
+    program->ui.files.push_back(path);
+    program->click(AeroModel, 1041);
+    program->click(AeroModel, 1055);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(program->ui.messages[0].text,
+             QStringLiteral("\"%1\" holds a matrix whose imaginary parts reach 25 % of its largest real part: an "
+                            "unsteady AJJ, not a steady AIC. The AIC is unchanged.")
+                 .arg(path));
+    QCOMPARE(program->model.aic[0][0], 1.0);
+    QCOMPARE(program->model.aic[0][1], 0.0);
+    QCOMPARE(program->model.unitCp[0][aero::casecol::Alfa], unitCp);
 }
 
 void AeroModelPanelTest::invalidListIsNotApplied()

@@ -48,6 +48,8 @@ private slots:
     void activationListsTheWingStripsAsTheCore();
     void factorCommandsGiveTheExpectedFactors_data();
     void factorCommandsGiveTheExpectedFactors();
+    void wkkRangeThatFlipsOrEmptiesIsRefused();
+    void panelCommandsTakeATypedCaeroId();
     void spanXcpOnAnEngineIsRefused();
     void settlingFitEndsAndReports();
     void listClickShowsTheBoxOrAsksForOne();
@@ -180,7 +182,7 @@ void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors_data()
     QTest::newRow("panel value 0") << 1 << 1115 << "0" << 1114 << "0.40" << "3.00" << 0.40;
     QTest::newRow("panel scale 1,5") << 1 << 1165 << "1,5" << 1166 << "0.40" << "3.00" << 1.5;
     QTest::newRow("strip value") << 1 << 1134 << "2.5" << 1133 << "0.40" << "3.00" << 2.5;
-    QTest::newRow("minimum above maximum") << 1 << 1139 << "0.5" << 1138 << "2" << "1" << 1.0;
+    QTest::newRow("narrow range") << 1 << 1139 << "0.5" << 1138 << "1.2" << "2" << 1.2;
     QTest::newRow("component scale") << 1 << 1137 << "2" << 1135 << "0.40" << "3.00" << 2.0;
     QTest::newRow("all aircraft value") << 0 << 1139 << "2" << 1138 << "0.40" << "3.00" << 2.0;
 }
@@ -231,6 +233,82 @@ void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors()
         QCOMPARE(factor(b, 16), 1.0);
     }
     QVERIFY(pressuresFollowFactors());
+}
+
+// Each factor command reads the range first: one that would flip or wipe out
+// the pressures, or that no factor fits in, stops it before any change.
+void PressureAdjustPanelTest::wkkRangeThatFlipsOrEmptiesIsRefused()
+{
+    const struct {
+        const char* minimum;
+        const char* maximum;
+        int button;
+        const char* told;
+    } ranges[] = {
+        {"5", "3", 1138, "The WKK range's \"Minimum\" 5 is above its \"Maximum\" 3"},
+        {"0.4", "-1", 1138, "The WKK range must be positive (\"Minimum\" 0.4, \"Maximum\" -1)"},
+        {"-0,5", "3", 1108, "The WKK range must be positive (\"Minimum\" -0.5, \"Maximum\" 3)"},
+    };
+    aero::AeroModelData& model = program->model;
+    for (const auto& r : ranges) {
+        program->ui.messages.clear();
+        model.correctionFactors[0][0] = 9.0;  // a clamp would show
+        edit(1139)->setText(QStringLiteral("2"));
+        edit(1106)->setText(QString::fromUtf8(r.minimum));
+        edit(1107)->setText(QString::fromUtf8(r.maximum));
+        click(r.button);
+        settle();
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(lastMessage(*program),
+                 QString::fromUtf8(r.told) + QStringLiteral(": it stays 0.40 to 3.00 and the factors are unchanged."));
+        QCOMPARE(factor(0), 9.0);
+        QCOMPARE(factor(1), 1.0);
+        QCOMPARE(model.wkkRangeMax, 3.0);
+    }
+}
+
+// A box id typed into "CAERO" is the box of the "Panel" commands when no row
+// is selected; typing clears the selection. The field holds the list's ids.
+void PressureAdjustPanelTest::panelCommandsTakeATypedCaeroId()
+{
+    aero::AeroModelData& model = program->model;
+    QLineEdit* caero = edit(1030);
+    QVERIFY(!caero->isReadOnly());
+    QVERIFY(caero->width() > caero->fontMetrics().horizontalAdvance(list()->topLevelItem(0)->text(0)));
+
+    click(1136);  // no compatible case
+    list()->topLevelItem(0)->setSelected(true);
+    const std::size_t selected = aero::findBoxIndex(model, list()->topLevelItem(0)->text(0).trimmed().toUInt());
+    const std::size_t typed = aero::findBoxIndex(model, 2010001);  // an elevator box, in no wing strip
+    QVERIFY(typed < model.boxes.size());
+    caero->clear();
+    QTest::keyClicks(caero, QStringLiteral("2010001"));
+    QVERIFY(list()->selectedItems().isEmpty());
+    edit(1115)->setText(QStringLiteral("2.5"));
+    click(1114);
+    settle();
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QCOMPARE(factor(typed), 2.5);
+    QCOMPARE(factor(selected), 1.0);
+
+    edit(1165)->setText(QStringLiteral("2"));
+    click(1166);  // Panel Scale
+    QCOMPARE(factor(typed), 3.0);  // 2.5 x 2, held at the maximum
+
+    QTest::keyClicks(caero, QStringLiteral("9"));  // 20100019: no such box
+    click(1114);
+    QCOMPARE(lastMessage(*program), QStringLiteral("No box has the id 20100019."));
+    QCOMPARE(factor(typed), 3.0);
+
+    // The id a click shows is no command's box once the row is deselected.
+    const QTreeWidgetItem* second = list()->topLevelItem(1);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(second).center());
+    QCOMPARE(caero->text(), second->text(0));
+    list()->clearSelection();
+    program->ui.messages.clear();
+    click(1114);
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(factor(aero::findBoxIndex(model, second->text(0).trimmed().toUInt())), 1.0);
 }
 
 void PressureAdjustPanelTest::spanXcpOnAnEngineIsRefused()

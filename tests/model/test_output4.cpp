@@ -52,6 +52,19 @@ std::string asciiFixture(const std::string& eol)
            " 1.000000000E+00" + eol;
 }
 
+// Its real parts alone, as a steady AIC is stored.
+std::string steadyAsciiFixture()
+{
+    return "       3       3       1       4AIC     1P,5E16.9\n"
+           "       1       1       6\n"
+           " 1.500000000E+00 0.000000000E+00-1.000000000E-05 0.000000000E+00 3.000000000E+00\n"
+           " 0.000000000E+00\n"
+           "       2       2       4\n"
+           " 1.250000000E-01 0.000000000E+00-7.000000000E+00 0.000000000E+00\n"
+           "       4       1       1\n"
+           " 1.000000000E+00\n";
+}
+
 void expectFixtureMatrix(const alglib::complex_2d_array& m)
 {
     ASSERT_EQ(m.rows(), 3);
@@ -84,7 +97,7 @@ TEST_F(Output4Test, AsciiAjjHonoursRecordHeadersWithEitherLineEnd)
 TEST_F(Output4Test, AsciiAicTakesRealPartsInSinglePrecisionAndSizesWkk)
 {
     useBoxes(3);
-    ASSERT_TRUE(readAicOp4Ascii(model, write("aic.op4", asciiFixture("\n"))));
+    ASSERT_TRUE(readAicOp4Ascii(model, write("aic.op4", steadyAsciiFixture())));
     EXPECT_EQ(model.aic[0][1], static_cast<double>(-1e-5f));
     EXPECT_EQ(model.aic[1][2], -7.0);
     EXPECT_EQ(model.aic[2][2], 0.0);
@@ -97,8 +110,39 @@ TEST_F(Output4Test, BinaryFileWrittenIndependently)
     useBoxes(3);
     ASSERT_TRUE(readAjjOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "complex3.op4"));
     expectFixtureMatrix(model.ajj);
-    ASSERT_TRUE(readAicOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "complex3.op4"));
+    ASSERT_TRUE(readAicOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "steady3.op4"));
     EXPECT_EQ(model.aic[1][1], 0.125);
+}
+
+// An AJJ of a reduced frequency read as the steady AIC is refused naming the
+// file; the AIC of before stays. Imaginary parts of a quasi-steady AJJ go.
+TEST_F(Output4Test, AicReadersRefuseAMatrixWithImaginaryParts)
+{
+    useBoxes(3);
+    ASSERT_TRUE(readAicOp4Ascii(model, write("aic.op4", steadyAsciiFixture())));
+    const fs::path binary = fs::path(FIXTURES_DIR) / "output4" / "complex3.op4";
+    const fs::path ascii = write("ajj.op4", asciiFixture("\n"));
+    const struct {
+        fs::path path;
+        bool (*read)(AeroModelData&, const fs::path&);
+    } files[] = {{ascii, readAicOp4Ascii}, {binary, readAicOp4Binary}};
+    for (const auto& [path, read] : files) {
+        ui.messages.clear();
+        EXPECT_FALSE(read(model, path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "\"" + path.string() +
+                                           "\" holds a matrix whose imaginary parts reach 29 % of its largest real "
+                                           "part: an unsteady AJJ, not a steady AIC. The AIC is unchanged.");
+        EXPECT_EQ(ui.messages[0].caption, "Problema");
+        EXPECT_EQ(model.aic[1][2], -7.0);
+        EXPECT_EQ(model.aic[0][0], 1.5);
+    }
+
+    std::string quasiSteady = steadyAsciiFixture();
+    quasiSteady.replace(quasiSteady.find(" 0.000000000E+00-7"), 16, " 6.000000000E-02");  // 0.9 % of 7
+    ui.messages.clear();
+    EXPECT_TRUE(readAicOp4Ascii(model, write("quasi.op4", quasiSteady)));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(Output4Test, WriteThenReadKeepsTenSignificantDigits)

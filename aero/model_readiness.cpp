@@ -1,0 +1,44 @@
+#include "aero/model_readiness.h"
+
+#include "aero/case_cells.h"
+#include "model/aero_model_data.h"
+
+namespace aero {
+
+namespace {
+
+// Formed by buildUnitCaseCp; a model read without an AIC has them all 0.
+bool hasUnitPressures(const AeroModelData& model)
+{
+    const alglib::real_2d_array& cp = model.unitCp;
+    if (!coversBoxColumn(cp, model.boxes.size(), caseColumnCount - 1))
+        return false;
+    for (alglib::ae_int_t b = 0; b < static_cast<alglib::ae_int_t>(model.boxes.size()); ++b)
+        for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
+            if (cp[b][c] != 0.0)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+bool requireBoxes(AeroModelData& model, const std::string& caption)
+{
+    if (!model.boxes.empty())
+        return true;
+    model.ui->message("Read an aerodynamic model first.", caption, common::MessageIcon::Warning);
+    return false;
+}
+
+bool requireUnitPressures(AeroModelData& model, const std::string& caption)
+{
+    if (!requireBoxes(model, caption))
+        return false;
+    if (hasUnitPressures(model))
+        return true;
+    model.ui->message("The model has no unit-case pressures: generate or read the AIC on the AeroModel tab first.",
+                      caption, common::MessageIcon::Warning);
+    return false;
+}
+
+}  // namespace aero

@@ -1,0 +1,19 @@
+#pragma once
+// Which reference data of a main surface the model holds, as the AeroModel
+// tab's status list tells it.
+
+#include "model/aero_model_data.h"
+
+namespace aero {
+
+struct ReferenceDataHeld {
+    bool dcp = false;  // wind-tunnel DCP read and carried onto the surface's boxes
+    bool cl = false;   // a reference spanwise CL curve
+    bool xcp = false;  // a reference spanwise XCP curve
+};
+
+// A new box model (model file read again, a division applied) drops the DCP
+// from the boxes; the curves, which are read by station, stay.
+ReferenceDataHeld referenceDataHeld(const AeroModelData& model, MainSurface surface);
+
+}  // namespace aero

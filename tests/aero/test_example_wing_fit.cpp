@@ -1,0 +1,187 @@
+// The example aircraft's wing fitted to its own reference files with the
+// generated AIC: the files agree with each other and with the quantity the
+// program computes, so the DCP fit already lands near the reference spanwise
+// CL, and the CL and CL / Xcp fits end on the reference curves with every
+// factor inside the initial WKK range. Then the Global Adjust "CL" of the
+// wing: a reachable target is met as "CALCULATE" shows it, and one that is not
+// is told with the value reached and why.
+
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "aero/box_vlm_aic.h"
+#include "aero/case_coefficients.h"
+#include "aero/case_columns.h"
+#include "aero/global_coefficients.h"
+#include "aero/pressure_adjust.h"
+#include "aero/strip_coefficients.h"
+#include "common/text_format.h"
+#include "model/aero_model_data.h"
+#include "model/aero_model_file.h"
+#include "model/main_surfaces.h"
+#include "model/reference_files.h"
+#include "model/station_spline.h"
+#include "model/strips.h"
+#include "tests/support/recording_ui.h"
+
+using namespace aero;
+
+namespace {
+
+const std::filesystem::path examples = FIXTURES_DIR "/../../examples/vavivozavev";
+
+class ExampleWingFit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.ui = &ui;
+        ASSERT_TRUE(readAeroModelFile(model, examples / "aero_model.dat"));
+        model.mach = 0.5f;
+        ASSERT_TRUE(computeBoxVlmAic(model));
+        ASSERT_TRUE(buildUnitCaseCp(model));
+        applyCorrectionFactors(model);
+        model.selectedComponent = component::Wing;
+        model.selectedCase = casecol::Alfa;
+        countStrips(model);
+        ASSERT_TRUE(readTunnelPressures(model, examples / "wing_CP.dat"));
+        ASSERT_TRUE(readSpanClFile(model, examples / "wing_CL.dat"));
+        ASSERT_TRUE(readSpanXcpFile(model, examples / "wing_XCA.dat"));
+        ASSERT_TRUE(ui.messages.empty());
+        cl = StationSpline::through(model.refClCurves[WingSurface]);
+        xcp = StationSpline::through(model.refXcpCurves[WingSurface]);
+        ASSERT_TRUE(cl && xcp);
+    }
+
+    // Largest relative distance of the computed strip CL from the reference
+    // over the strips from `first` on.
+    double clDeparture(std::uint32_t first = 0)
+    {
+        computeSpanClCurve(model);
+        double worst = 0.0;
+        for (std::uint32_t s = first; s < model.stripCount; ++s) {
+            const double reference = cl->at(stripStation(model, s));
+            worst = std::max(worst, std::fabs(model.stripClCurves[WingSurface][s].value / reference - 1));
+        }
+        return worst;
+    }
+
+    // Largest distance of the computed strip XCP from the reference, percent of chord.
+    double xcpDeparture()
+    {
+        computeSpanXcpCurve(model);
+        double worst = 0.0;
+        for (std::uint32_t s = 0; s < model.stripCount; ++s)
+            worst = std::max(worst, std::fabs(model.stripXcpCurves[WingSurface][s].value -
+                                              xcp->at(stripStation(model, s))));
+        return worst;
+    }
+
+    bool factorsInsideTheRange() const
+    {
+        for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+            const double f = model.correctionFactors[alglib::ae_int_t(b)][casecol::Alfa];
+            if (model.boxes[b].componentCode == component::Wing && !(f > 0.40 && f < 3.00))
+                return false;
+        }
+        return true;
+    }
+
+    // "CALCULATE" of the "CL - TRIM ALFA" "WING" row.
+    double calculatedWing()
+    {
+        const ReferenceData references{model.referenceValues[refvalue::AreaRef],
+                                       model.referenceValues[refvalue::ChordRef],
+                                       model.referenceValues[refvalue::SpanRef], model.referenceValues[refvalue::XRef]};
+        const auto values = calculateGlobalCoefficients(model, CompatibleChecks{}, references);
+        return values ? *(*values)[wingRow] : NAN;
+    }
+
+    bool adjustWing(double target)
+    {
+        AdjustedComponents checked{};
+        checked[0] = true;  // WING
+        std::array<double, globalRowCount> targets{};
+        targets[wingRow] = target;
+        return adjustGlobalForces(model, checked, targets);
+    }
+
+    static constexpr std::size_t wingRow = 1;
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+    std::optional<StationSpline> cl, xcp;
+};
+
+}  // namespace
+
+TEST_F(ExampleWingFit, EndsOnItsOwnReferences)
+{
+    ASSERT_EQ(model.stripCount, 12u);
+    // The taps reach the strips inboard of the tip strip; there the DCP fit
+    // leaves the strip CL within the loss of sampling the leading-edge peak at
+    // box centres.
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Dcp));
+    EXPECT_LT(clDeparture(1), 0.16);
+
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Cl));
+    EXPECT_LT(clDeparture(), 1e-3);
+    EXPECT_TRUE(factorsInsideTheRange());
+
+    ui.messages.clear();
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+    EXPECT_LT(clDeparture(), 1e-3);
+    EXPECT_LT(xcpDeparture(), 0.02);
+    EXPECT_TRUE(factorsInsideTheRange());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "CL / Xcp fit of the WING, 12 strips: every strip settled.");
+}
+
+TEST_F(ExampleWingFit, GlobalClTargetIsReachedOrTheShortfallTold)
+{
+    // The road: the fits, then "CALCULATE" shows the wing before a target is typed.
+    ASSERT_STREQ(globalRows[wingRow].label, "WING");
+    const double unfittedWing = calculatedWing();
+    const AeroModelData unfitted = model;
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Cl));
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+    const double fittedWing = calculatedWing();
+    const AeroModelData fitted = model;
+    const struct {
+        const char* what;
+        const AeroModelData& start;
+        double target;
+        const char* why;  // nothing when the target is reached
+    } cases[] = {
+        {"a tenth below", fitted, 0.9 * fittedWing, nullptr},
+        {"a tenth above", fitted, 1.1 * fittedWing, nullptr},
+        {"above the WKK range", fitted, 6.0 * fittedWing, "factors of the WING at the WKK range limits (0.40 to 3.00)"},
+        {"below the WKK range", fitted, 0.2 * fittedWing, "factors of the WING at the WKK range limits (0.40 to 3.00)"},
+        {"strips not fitted to the curves", unfitted, unfittedWing, "the strip refit to its reference spanwise curves ends there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = c.start;
+        model.ui = &ui;
+        ui.messages.clear();
+        ASSERT_TRUE(adjustWing(c.target));
+        const double reached = calculatedWing();
+        if (!c.why) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+            EXPECT_NEAR(reached, c.target, 0.02 * c.target);
+            continue;
+        }
+        EXPECT_GT(std::fabs(reached / c.target - 1), 0.02);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].caption, "Global Adjust");
+        EXPECT_EQ(text.rfind(common::cformat("Targets not reached within 2 %%:\nCL - TRIM ALFA, WING: %.4f reached for "
+                                             "the target %.4f; ",
+                                             reached, c.target),
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+    }
+}

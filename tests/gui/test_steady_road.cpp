@@ -1,0 +1,176 @@
+// The steady road on the example set, through the controls of the tabs: with
+// no model, then with a model but no AIC, every steady command says what is
+// missing and changes nothing; with the AIC generated and the wing's
+// reference files read, the span fits end on the reference curves and the
+// Global Adjust "CL" of the wing meets a reachable target and tells one it
+// cannot meet.
+
+#include <cmath>
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QtTest>
+
+#include "model/main_surfaces.h"
+#include "model/station_spline.h"
+#include "model/strips.h"
+#include "tests/gui/program_fixture.h"
+
+using namespace gui::tab;
+using testing_support::choose;
+using testing_support::Program;
+
+namespace {
+
+const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+
+}  // namespace
+
+class SteadyRoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { program = std::make_unique<Program>(); }
+    void cleanupTestCase() { program.reset(); }
+
+    void commandsSayWhatIsMissing();
+    void exampleWingEndsOnItsReferences();
+    void globalClMeetsOrTellsItsTarget();
+
+private:
+    void showTab(int tab)
+    {
+        program->window.tabBar()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* edit(int tab, int id) { return program->control<QLineEdit>(tab, id); }
+    double field(int tab, int id) { return edit(tab, id)->text().trimmed().toDouble(); }
+    // Each command of the steady tabs, alone, with the message it must give.
+    void expectRefused(const QString& told);
+
+    std::unique_ptr<Program> program;
+};
+
+void SteadyRoadTest::expectRefused(const QString& told)
+{
+    aero::AeroModelData& model = program->model;
+    const struct {
+        int tab, id;
+    } commands[] = {
+        {HingeMoment, 1237},                                          // COMPUTE
+        {GlobalAdjust, 1104},                                         // CALCULATE
+        {PressureAdjust, 1117}, {PressureAdjust, 1119}, {PressureAdjust, 1109}, {PressureAdjust, 1111},
+    };
+    for (const auto& c : commands) {
+        showTab(c.tab);
+        auto* progress = program->window.controlPanel(c.tab)->findChild<QProgressBar*>();
+        const int progressBefore = progress->value();
+        program->ui.messages.clear();
+        program->click(c.tab, c.id);
+        QCoreApplication::processEvents();
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(program->ui.messages[0].text, told);
+        QCOMPARE(progress->value(), progressBefore);
+    }
+    QVERIFY(edit(HingeMoment, 1231)->text().isEmpty());  // B2 of the left aileron
+    QVERIFY(edit(GlobalAdjust, 1127)->text().isEmpty());  // CL of the aircraft
+    for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
+        QCOMPARE(model.correctionFactors[b][0], 1.0);
+}
+
+void SteadyRoadTest::commandsSayWhatIsMissing()
+{
+    expectRefused(QStringLiteral("Read an aerodynamic model first."));
+    // The commands that need the boxes alone.
+    showTab(PressureAdjust);
+    for (int id : {1133, 1138, 1108, 1128}) {  // Strip Value, Component Value, WKK Apply, Scale Apply
+        program->ui.messages.clear();
+        program->click(PressureAdjust, id);
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(program->ui.messages[0].text, QStringLiteral("Read an aerodynamic model first."));
+    }
+    QCOMPARE(program->model.dcpDisplayScale, 5.0);
+
+    showTab(AeroModel);
+    program->ui.files.push_back(examples + QStringLiteral("aero_model.dat"));
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    QVERIFY(!program->model.boxes.empty());
+    expectRefused(QStringLiteral(
+        "The model has no unit-case pressures: generate or read the AIC on the AeroModel tab first."));
+}
+
+// "AIC - Generate", the wing's DCP, CL and XCP read, then the Pressure Adjust
+// "Span" fits DCP, CL and CL / Xcp: the computed spanwise CL and XCP end on
+// the reference curves.
+void SteadyRoadTest::exampleWingEndsOnItsReferences()
+{
+    aero::AeroModelData& model = program->model;
+    showTab(AeroModel);
+    program->ui.files.push_back(examples + QStringLiteral("aero_model.dat"));
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    program->click(AeroModel, 1029);
+    choose(program->control<QComboBox>(AeroModel, 1006), 1);  // WING
+    const struct {
+        const char* file;
+        int choose, ok;
+    } reads[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
+    for (const auto& r : reads) {
+        program->ui.files.push_back(examples + QString::fromUtf8(r.file));
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+    }
+    program->ui.messages.clear();
+
+    showTab(PressureAdjust);
+    for (int id : {1117, 1119, 1122}) {
+        program->click(PressureAdjust, id);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(program->ui.messages[0].text, QStringLiteral("CL / Xcp fit of the WING, 12 strips: every strip settled."));
+    const auto cl = aero::StationSpline::through(model.refClCurves[aero::WingSurface]);
+    const auto xcp = aero::StationSpline::through(model.refXcpCurves[aero::WingSurface]);
+    QCOMPARE(model.stripClCurves[aero::WingSurface].size(), std::size_t(model.stripCount));
+    for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        const double station = aero::stripStation(model, s);
+        QVERIFY(std::fabs(model.stripClCurves[aero::WingSurface][s].value / cl->at(station) - 1) < 0.01);
+        QVERIFY(std::fabs(model.stripXcpCurves[aero::WingSurface][s].value - xcp->at(station)) < 0.1);
+    }
+}
+
+// After the fits, "CALCULATE" shows the wing; a target a tenth below is met
+// within 2 %, one six times above is told with the value reached and why.
+void SteadyRoadTest::globalClMeetsOrTellsItsTarget()
+{
+    showTab(GlobalAdjust);
+    program->click(GlobalAdjust, 1104);
+    const double wing = field(GlobalAdjust, 1181);
+    QVERIFY(wing > 1.0);
+    program->control<QCheckBox>(GlobalAdjust, 1206)->setChecked(true);
+
+    program->ui.messages.clear();
+    edit(GlobalAdjust, 1197)->setText(QString::number(0.9 * wing, 'f', 3));
+    program->click(GlobalAdjust, 1106);
+    QCoreApplication::processEvents();
+    program->click(GlobalAdjust, 1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    const double target = field(GlobalAdjust, 1197);
+    QVERIFY(std::fabs(field(GlobalAdjust, 1181) / target - 1) < 0.02);
+
+    edit(GlobalAdjust, 1197)->setText(QString::number(6 * wing, 'f', 3));
+    program->click(GlobalAdjust, 1106);
+    QCoreApplication::processEvents();
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    const QString told = program->ui.messages[0].text;
+    QVERIFY2(told.startsWith(QStringLiteral("Targets not reached within 2 %:\nCL - TRIM ALFA, WING: ")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("factors of the WING at the WKK range limits (0.40 to 3.00)")), qPrintable(told));
+    QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Global Adjust"));
+}
+
+QTEST_MAIN(SteadyRoadTest)
+#include "test_steady_road.moc"
