@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include <QStringList>
+
 #include "gui/control_panel.h"
 #include "gui/model_panel_ui.h"
 
@@ -49,6 +51,8 @@ private:
     void convertFolder();
 
     // Helpers of the commands.
+    bool listsHoldConversion() const;
+    void giveCasesBack();
     QString chosenSavePath();
     aero::AdjustedCoefficients refreshedCoefficients(bool unselectCompatible);
     void showExtremes(const aero::MatrixExtremes& extremes);
@@ -64,6 +68,13 @@ private:
     std::array<QLineEdit*, 4> extremes_{};
     std::array<QCheckBox*, 6> scaled_{};
     std::array<std::array<QLineEdit*, 2>, 6> scales_{};
+    // The lists of the unsteady cases lend themselves to the conversion's files.
+    struct KeptCases {
+        QStringList offered;
+        QStringList used;
+    };
+    KeptCases keptCases_;
+    QStringList conversionFiles_;
     QLineEdit* conversionFolder_ = nullptr;
     QPushButton* convert_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
