@@ -248,7 +248,7 @@ void MainWindowTest::windowLaysItselfOutAtEverySize()
     QVERIFY(inWindow.contains(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size())));
     QCOMPARE(bar->mapTo(&window, QPoint(0, bar->height())).y(), size.height());
 
-    for (int tab : {int(gui::tab::AeroModel), int(gui::tab::Wkk), int(gui::tab::NonStationary)}) {
+    for (int tab = 0; tab < tabCount; ++tab) {
         bar->setCurrentIndex(tab);
         QCoreApplication::processEvents();
         gui::ControlPanel* panel = window.controlPanel(tab);
