@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "aero/adjusted_coefficient_report.h"
+#include "tests/support/table_words.h"
 
 using namespace aero;
 
@@ -136,16 +137,14 @@ TEST(AdjustedCoefficientReport, RowsSplitOnWhiteSpace)
         const auto line = std::find_if(lines.begin(), lines.end(),
                                        [&](const std::string& l) { return l.rfind(r.label, 0) == 0; });
         ASSERT_NE(line, lines.end()) << r.label;
-        std::istringstream in(*line);
-        std::vector<std::string> words;
-        for (std::string word; in >> word;)
-            words.push_back(word);
+        const std::vector<std::string> words = testing_support::wordsOf(*line);
         ASSERT_GE(words.size(), 4u) << *line;
         const std::size_t last = words.size() - 1;
         EXPECT_EQ(words[last - 3], r.lastWord) << *line;
         const float expected[] = {r.adjusted, r.reference, error(r.adjusted, r.reference)};
         for (std::size_t k = 0; k < 3; ++k)
-            EXPECT_NEAR(std::stod(words[last - 2 + k]), double(expected[k]), 0.0005 + 1e-7 * std::fabs(expected[k]))
+            EXPECT_NEAR(testing_support::wordNumber(words[last - 2 + k]).value_or(NAN), double(expected[k]),
+                        0.0005 + 1e-7 * std::fabs(expected[k]))
                 << *line;
     }
 }
