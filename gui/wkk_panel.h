@@ -3,7 +3,8 @@
 // chosen cases and written as DMI card files, the WKK file of the factors and
 // the family with scaled components, the conversion of a folder of factor
 // files, the corrected AJJ files of every reduced frequency, and the steady
-// comparison tables. It keeps no state besides its lists and fields.
+// comparison tables. It keeps no state besides its lists and fields, and the
+// cases its unsteady lists hold while they lend themselves to a conversion.
 
 #include <array>
 
