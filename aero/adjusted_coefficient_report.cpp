@@ -1,5 +1,7 @@
 #include "aero/adjusted_coefficient_report.h"
 
+#include "common/numbers.h"
+#include "common/text_format.h"
 #include "model/dmi_cards.h"
 
 namespace aero {
@@ -8,6 +10,17 @@ namespace {
 
 const std::string rule = "$" + std::string(79, '-') + "\n";
 const std::string blank = "$" + std::string(79, ' ') + "\n";
+
+// "0.70" for 0.7; a Mach with more digits keeps them all ("0.785").
+std::string machText(float mach)
+{
+    for (int decimals = 2; decimals <= 9; ++decimals) {
+        std::string text = common::cformat("%.*f", decimals, static_cast<double>(mach));
+        if (static_cast<float>(common::leadingReal(text)) == mach)
+            return text;
+    }
+    return common::cformat("%.9g", static_cast<double>(mach));
+}
 
 void row(std::string& out, const std::string& label, float adjusted, float reference)
 {
@@ -38,7 +51,7 @@ std::string adjustedCoefficientReport(const AdjustedCoefficients& v)
     std::string out = rule + blank;
     out += "$                    AERODYNAMIC COEFFICIENTS (ADJUSTED)                        \n";
     out += blank;
-    out += "$    MACH " + v.machText + "\n";
+    out += "$    MACH " + machText(v.mach) + "\n";
     out += blank;
     out += "$    Coefficient      Adjusted      Reference     Error (%)                     \n";
     out += blank;

@@ -27,7 +27,7 @@ struct HingeReportRows {
 };
 
 struct AdjustedCoefficients {
-    std::string machText;  // the Mach of the AIC as typed
+    float mach = 0.0f;  // the Mach of the AIC, as read from its field
     CoefficientRow clWing;
     CoefficientRow clFuselage;
     CoefficientRow clHtail;
@@ -43,10 +43,10 @@ struct AdjustedCoefficients {
     HingeReportRows rudder;
 };
 
-// The whole block, lines ending in a newline. Each row is its label and the
-// adjusted value, the reference and the error in percent (0 against a zero
-// reference), computed in single precision; "CL wing/body" is the sum of the
-// wing and fuselage rows.
+// The whole block, lines ending in a newline. The Mach has two decimals, or
+// as many more as it needs. Each row is its label and the adjusted value, the
+// reference and the error in percent (0 against a zero reference), computed
+// in single precision; "CL wing/body" is the sum of the wing and fuselage rows.
 std::string adjustedCoefficientReport(const AdjustedCoefficients& values);
 
 }  // namespace aero

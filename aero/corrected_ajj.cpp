@@ -140,13 +140,24 @@ bool fittableDownwash(AeroModelData& model, const std::string& method, const com
     return true;
 }
 
+// True when no selected column's corrected pressure differs from the computed one.
+bool selectedColumnsUnchanged(const AeroModelData& model, const BlockSelection& in)
+{
+    for (const ae_int_t column : in.columns)
+        for (ae_int_t i = 0; i < in.n; ++i)
+            if (model.correctedUnsteadyCp[i][column] != model.unsteadyCp[i][column])
+                return false;
+    return true;
+}
+
 // Ratio of corrected to uncorrected pressure in the first selected column on
 // the boxes of the given components, 1 elsewhere; false when a ratio is 0 / 0
-// or x / 0.
+// or x / 0. `unchanged` tells whether every scaled box keeps its pressure.
 bool pressureRatios(AeroModelData& model, const std::string& method, const BlockSelection& in,
-                    std::initializer_list<ComponentCode> scaled, std::vector<complex>& ratio)
+                    std::initializer_list<ComponentCode> scaled, std::vector<complex>& ratio, bool& unchanged)
 {
     ratio.assign(static_cast<std::size_t>(in.n), complex(1.0));
+    unchanged = true;
     const ae_int_t column = in.columns.front();
     for (ae_int_t i = 0; i < in.n; ++i) {
         const AeroBox& box = model.boxes[static_cast<std::size_t>(i)];
@@ -158,7 +169,9 @@ bool pressureRatios(AeroModelData& model, const std::string& method, const Block
                                       entryName(in.entries.front()) + " is zero, so its correction is undefined.");
             return false;
         }
-        ratio[static_cast<std::size_t>(i)] = model.correctedUnsteadyCp[i][column] / q;
+        const complex corrected = model.correctedUnsteadyCp[i][column];
+        unchanged = unchanged && corrected == q;
+        ratio[static_cast<std::size_t>(i)] = corrected / q;
     }
     return true;
 }
@@ -191,7 +204,8 @@ std::filesystem::path correctedAjjPath(const std::filesystem::path& ajjPath, con
     return std::filesystem::path(ajjPath.native() + suffix);
 }
 
-bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags)
+bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
+                       AjjCorrectionOutcome* outcome)
 {
     const std::string method = "Giesing";
     return withMemoryCheck(*model.ui, "the Giesing AJJS", "Problema", [&] {
@@ -226,33 +240,57 @@ bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPat
         const complex_2d_array ajjD = product(model.ajj, linalg::Op::None, difference, linalg::Op::None);
         complex_2d_array ajjs = model.ajj;
         linalg::multiply(complex(1.0), ajjD, linalg::Op::None, map, linalg::Op::None, complex(1.0), ajjs);
-        return writeCorrected(model, method, ajjPath, "_giesing", ajjs);
+        if (!writeCorrected(model, method, ajjPath, "_giesing", ajjs))
+            return false;
+        if (outcome) {
+            outcome->unchanged = selectedColumnsUnchanged(model, in);
+            // M = I + D T, entry by entry: no n x n matrix more.
+            outcome->correction = extremesOf(in.n, in.n, [&](ae_int_t i, ae_int_t j) {
+                double m = i == j ? 1.0 : 0.0;
+                for (ae_int_t c = 0; c < difference.cols(); ++c)
+                    m += (difference[i][c] * map[c][j]).x;
+                return m;
+            });
+        }
+        return true;
     });
 }
 
-bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags)
+bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
+                      AjjCorrectionOutcome* outcome)
 {
     const std::string method = "Direct";
     return withMemoryCheck(*model.ui, "the Direct AJJS", "Problema", [&] {
         BlockSelection in;
         std::vector<complex> ratio;
+        bool unchanged = false;
         if (!selectBlockColumns(model, method, modeFlags, in) ||
             !pressureRatios(model, method, in,
                             {component::Wing, component::Aileron, component::HorizontalTail, component::Elevator},
-                            ratio))
+                            ratio, unchanged))
             return false;
-        return writeCorrected(model, method, ajjPath, "_direct", scaledRows(model.ajj, ratio));
+        if (!writeCorrected(model, method, ajjPath, "_direct", scaledRows(model.ajj, ratio)))
+            return false;
+        if (outcome) {
+            outcome->unchanged = unchanged;
+            outcome->correction = extremesOf(in.n, in.n, [&](ae_int_t i, ae_int_t j) {
+                return i == j ? ratio[static_cast<std::size_t>(i)].x : 0.0;
+            });
+        }
+        return true;
     });
 }
 
-bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags)
+bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
+                        AjjCorrectionOutcome* outcome)
 {
     const std::string method = "DownWash";
     return withMemoryCheck(*model.ui, "the DownWash AJJS", "Problema", [&] {
         BlockSelection in;
         std::vector<complex> ratio;
+        bool unchanged = false;
         if (!selectBlockColumns(model, method, modeFlags, in) ||
-            !pressureRatios(model, method, in, {component::Wing, component::Aileron}, ratio))
+            !pressureRatios(model, method, in, {component::Wing, component::Aileron}, ratio, unchanged))
             return false;
         // The downwash correction M = AJJ^-1 F AJJ, equivalent to scaling the
         // pressures by F; AJJS = AJJ M.
@@ -262,7 +300,14 @@ bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPa
             return false;
         }
         const complex_2d_array ajjs = product(model.ajj, linalg::Op::None, correction, linalg::Op::None);
-        return writeCorrected(model, method, ajjPath, "_DW", ajjs);
+        if (!writeCorrected(model, method, ajjPath, "_DW", ajjs))
+            return false;
+        if (outcome) {
+            outcome->unchanged = unchanged;
+            outcome->correction =
+                extremesOf(in.n, in.n, [&](ae_int_t i, ae_int_t j) { return correction[i][j].x; });
+        }
+        return true;
     });
 }
 

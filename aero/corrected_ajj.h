@@ -19,7 +19,20 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "aero/matrix_extremes.h"
+
 namespace aero {
+
+// What a correction that wrote its file found on the way.
+struct AjjCorrectionOutcome {
+    // The corrected pressures it reads equal the computed ones, so its AJJS
+    // is the AJJ itself (up to rounding): every selected column for Giesing,
+    // the first one on the boxes it scales for Direct and DownWash.
+    bool unchanged = false;
+    // Real parts of its correction: M of AJJS = AJJ M for Giesing and
+    // DownWash, the diagonal F of AJJS = F AJJ for Direct.
+    MatrixExtremes correction;
+};
 
 struct AeroModelData;
 
@@ -30,8 +43,12 @@ using ModeFlags = std::array<std::uint8_t, 200>;
 // The AJJ path with the method's suffix after its whole name, extension included.
 std::filesystem::path correctedAjjPath(const std::filesystem::path& ajjPath, const char* suffix);
 
-bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags);
-bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags);
-bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags);
+// `outcome` (may be null) is filled when the file is written.
+bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
+                       AjjCorrectionOutcome* outcome = nullptr);
+bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
+                      AjjCorrectionOutcome* outcome = nullptr);
+bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
+                        AjjCorrectionOutcome* outcome = nullptr);
 
 }  // namespace aero

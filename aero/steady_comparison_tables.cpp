@@ -33,9 +33,11 @@ const std::array<Surface, 3> surfaces = {{
      "$ **************************** VTAIL ************************* $", 'Z'},
 }};
 
-std::string field(double value)
+// The tables are read by white space: a number that fills its column stands
+// apart from the one before it.
+void appendField(std::string& text, double value)
 {
-    return common::fitReal(value, 8, 4);
+    common::appendTableNumber(text, "%8.4f", value);
 }
 
 // The ALFA entry of a case matrix in single precision; 0 where the matrix has
@@ -83,13 +85,13 @@ void appendDcpBlock(std::string& text, AeroModelData& model, const Surface& surf
             if (box.componentCode != surface.code ||
                 !(std::fabs(station - position) < stationTolerance))
                 continue;
-            text += common::cformat("%10d", int(box.id));
+            common::appendTableNumber(text, "%10d", int(box.id));
             for (const alglib::real_2d_array* m :
                  {&model.correctionFactors, &model.correctedCp, &model.unitCp,
                   &model.tunnelDcpCentre})
-                text += field(alfaCell(model, *m, b));
+                appendField(text, alfaCell(model, *m, b));
             for (double coordinate : box.centre)
-                text += field(coordinate);
+                appendField(text, coordinate);
             text += '\n';
         }
     }
@@ -101,9 +103,12 @@ void appendCurveBlock(std::string& text, const Surface& surface, const char* sou
     const std::string name = std::string(surface.name) + " - " + source;
     text += "$ ************************ " + name + " ************************ $\n";
     text += common::cformat("%8s%8c%8s \n", source, surface.stationAxis, valueHeader);
-    for (std::size_t k = 0; k < curve.size(); ++k)
-        text += common::cformat("%8d", int(k)) + field(common::toSingle(curve[k].station)) +
-                field(common::toSingle(curve[k].value)) + "\n";
+    for (std::size_t k = 0; k < curve.size(); ++k) {
+        common::appendTableNumber(text, "%8d", int(k));
+        appendField(text, common::toSingle(curve[k].station));
+        appendField(text, common::toSingle(curve[k].value));
+        text += '\n';
+    }
 }
 
 std::string curveTable(const AeroModelData& model, ComparisonTable table)

@@ -10,8 +10,9 @@
 //   Xca  the same for the spanwise centre of pressure.
 //
 // "$" lines are banners, not comments. Values from the case matrices and the
-// curves are written in single precision, the centres as they are; a number
-// too wide for its 8 columns loses decimals rather than shift the columns.
+// curves are written in single precision, the centres as they are, each in
+// its printf form; a number that fills its column gets a blank in front, so
+// that a spreadsheet or a split on white space reads every value.
 
 #include <filesystem>
 #include <string>

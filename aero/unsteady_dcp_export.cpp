@@ -9,9 +9,11 @@ namespace aero {
 
 namespace {
 
-std::string field(double value)
+// The file is read by white space: a number that fills its column stands
+// apart from the one before it.
+void appendField(std::string& line, double value)
 {
-    return common::fitReal(value, 8, 4);
+    common::appendTableNumber(line, "%8.4f", value);
 }
 
 }  // namespace
@@ -29,14 +31,16 @@ bool writeUnsteadyDcpExport(const AeroModelData& model, const std::filesystem::p
         const AeroBox& box = model.boxes[b];
         line = common::cformat("%8i", static_cast<int>(box.id));
         for (double coordinate : box.centre)
-            line += field(coordinate);
+            appendField(line, coordinate);
         for (const alglib::complex_2d_array* m : matrices) {
             alglib::complex value(0.0);
             if (coversBoxColumn(*m, n, c))
                 value = (*m)[static_cast<alglib::ae_int_t>(b)][static_cast<alglib::ae_int_t>(c)];
-            line += field(value.x) + field(value.y);
+            appendField(line, value.x);
+            appendField(line, value.y);
         }
-        line += field(box.area) + "\n";
+        appendField(line, box.area);
+        line += '\n';
         file.write(line);
     }
     if (!file.commit()) {

@@ -10,9 +10,9 @@ namespace aero {
 
 struct AeroModelData;
 
-// One header line, then one line a box in box order: "%8i" id and twelve
-// numbers in 8-character fields ("%8.4f" where it fits, fewer decimals or the
-// exponent form where not), then the area. A matrix without the shown column
+// One header line, then one line a box in box order: "%8i" id, the centre,
+// eight numbers and the area, each "%8.4f"; a number that fills its field
+// gets a blank in front, so that the line splits on white space. A matrix without the shown column
 // gives 0 in its fields. The file is written whole or not at all; false, with
 // `error` saying why, when it cannot be written.
 bool writeUnsteadyDcpExport(const AeroModelData& model, const std::filesystem::path& path, std::string& error);

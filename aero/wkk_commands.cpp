@@ -210,7 +210,7 @@ bool writeFamilyFiles(AeroModelData& model, const fs::path& name, const Adjusted
 
 // ---- Corrected AJJ -------------------------------------------------------
 
-using AjjCorrection = bool (*)(AeroModelData&, const fs::path&, const ModeFlags&);
+using AjjCorrection = bool (*)(AeroModelData&, const fs::path&, const ModeFlags&, AjjCorrectionOutcome*);
 
 AjjCorrection correctionOf(AjjMethod method)
 {
@@ -251,6 +251,25 @@ std::string ajjRequestFault(const AeroModelData& model, const AjjCorrectionReque
     return {};
 }
 
+// The pressures a correction reads are still those Compute gave: the file
+// written is the AJJ read, which the user would take for a correction.
+void tellUnchanged(AeroModelData& model, const AjjCorrectionRequest& request, const std::vector<int>& frequencies)
+{
+    std::string list;
+    for (const int f : frequencies)
+        list += (list.empty() ? "" : ", ") + std::to_string(f);
+    const bool all = frequencies.size() == static_cast<std::size_t>(request.frequencyCount);
+    const std::string where = all ? "At every reduced frequency"
+                              : (frequencies.size() == 1 ? "At reduced frequency " : "At reduced frequencies ") + list;
+    model.ui->message(where +
+                          " the corrected pressures of the selected columns are the computed ones, so the "
+                          "corrected AJJ written equals the AJJ read. Bring the corrected pressures to the "
+                          "reference first on the Non Stationary tab: \"Comp\" \"Real\" and \"Imag\" copy the "
+                          "reference of the chosen component into them (so do \"Comp/Trim\", \"Strip/Trim\" "
+                          "and the scale buttons for parts of it).",
+                      "AIC", common::MessageIcon::Warning);
+}
+
 }  // namespace
 
 std::vector<int> fitCaseFlags(const std::vector<std::string>& items)
@@ -280,25 +299,6 @@ ModeFlags ajjModeFlags(const std::vector<std::string>& items)
     return flags;
 }
 
-MatrixExtremes matrixExtremes(const real_2d_array& matrix)
-{
-    MatrixExtremes e;
-    if (matrix.rows() == 0 || matrix.cols() == 0)
-        return e;
-    e.maxDiagonal = e.minDiagonal = e.maxEntry = e.minEntry = matrix[0][0];
-    for (ae_int_t j = 0; j < matrix.cols(); ++j)
-        for (ae_int_t i = 0; i < matrix.rows(); ++i) {
-            const double v = matrix[i][j];
-            if (i == j) {
-                e.maxDiagonal = v > e.maxDiagonal ? v : e.maxDiagonal;
-                e.minDiagonal = v < e.minDiagonal ? v : e.minDiagonal;
-            }
-            e.maxEntry = v > e.maxEntry ? v : e.maxEntry;
-            e.minEntry = v < e.minEntry ? v : e.minEntry;
-        }
-    return e;
-}
-
 bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
                            const fs::path& path, MatrixExtremes* extremes)
 {
@@ -312,11 +312,12 @@ bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::v
     return writeWhole(model, path, [&](std::string& text) { row.write(matrix, text); });
 }
 
-bool writeForceFile(AeroModelData& model, const AdjustedCoefficients& report, const fs::path& path)
+bool writeForceFile(AeroModelData& model, const fs::path& path, const CoefficientRefresh& refresh)
 {
     if (!factorsCoverBoxes(model))
         return false;
     mirrorBoxes(model);
+    const AdjustedCoefficients report = refresh(false);
     return writeWhole(model, path, [&](std::string& text) {
         text = adjustedCoefficientReport(report);
         appendWkkDiagonalDmi(model, WkkComments::WithBoxIdAndCentre, text);
@@ -407,7 +408,7 @@ bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::v
     return all;
 }
 
-bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request)
+bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request, MatrixExtremes* lastCorrection)
 {
     model.frequencyCount = static_cast<std::uint32_t>(std::max(request.frequencyCount, 0));
     model.modeCount = static_cast<std::uint32_t>(std::max(request.modeCount, 0));
@@ -418,23 +419,33 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request)
         tell(model, fault + " No corrected AJJ was written.");
         return false;
     }
-    // The readers announce their own progress: each takes its frequency's share.
-    common::StagedProgress progress(*model.ui, static_cast<unsigned>(request.frequencyCount));
-    common::BoundUi bound(model.ui, progress);
-    for (int i = 0; i < request.frequencyCount; ++i) {
-        const fs::path path = request.folder / request.files[static_cast<std::size_t>(i)];
-        const bool read = request.format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path)
-                                                             : readAjjOp4Binary(model, path);
-        model.currentFrequency = static_cast<std::uint32_t>(i);
-        if (!read || !correct(model, path, request.modeFlags)) {
-            tell(model, "AIC stopped at reduced frequency " + std::to_string(i + 1) + " of " +
-                            std::to_string(request.frequencyCount) + " (" + quoted(path) + "); " +
-                            (i == 0 ? std::string("no corrected AJJ was written.")
-                                    : "the corrected AJJ of the frequencies before it were written."));
-            return false;
+    std::vector<int> unchanged;
+    {
+        // The readers announce their own progress: each takes its frequency's share.
+        common::StagedProgress progress(*model.ui, static_cast<unsigned>(request.frequencyCount));
+        common::BoundUi bound(model.ui, progress);
+        for (int i = 0; i < request.frequencyCount; ++i) {
+            const fs::path path = request.folder / request.files[static_cast<std::size_t>(i)];
+            const bool read = request.format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path)
+                                                                 : readAjjOp4Binary(model, path);
+            model.currentFrequency = static_cast<std::uint32_t>(i);
+            AjjCorrectionOutcome outcome;
+            if (!read || !correct(model, path, request.modeFlags, &outcome)) {
+                tell(model, "AIC stopped at reduced frequency " + std::to_string(i + 1) + " of " +
+                                std::to_string(request.frequencyCount) + " (" + quoted(path) + "); " +
+                                (i == 0 ? std::string("no corrected AJJ was written.")
+                                        : "the corrected AJJ of the frequencies before it were written."));
+                return false;
+            }
+            if (outcome.unchanged)
+                unchanged.push_back(i + 1);
+            if (lastCorrection)
+                *lastCorrection = outcome.correction;
+            progress.nextStage();
         }
-        progress.nextStage();
     }
+    if (!unchanged.empty())
+        tellUnchanged(model, request, unchanged);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "aero/adjusted_coefficient_report.h"
 #include "aero/ajj_format.h"
 #include "aero/corrected_ajj.h"
+#include "aero/matrix_extremes.h"
 
 namespace aero {
 
@@ -30,14 +31,6 @@ std::vector<int> fitCaseFlags(const std::vector<std::string>& items);
 // select nothing.
 ModeFlags ajjModeFlags(const std::vector<std::string>& items);
 
-struct MatrixExtremes {
-    double maxDiagonal = 0.0;
-    double minDiagonal = 0.0;
-    double maxEntry = 0.0;
-    double minEntry = 0.0;
-};
-MatrixExtremes matrixExtremes(const alglib::real_2d_array& matrix);
-
 enum class CorrectionFit { DownwashJadic, WkkJadic, WkkGiesing, DownwashGiesing, WjjJadic };
 
 // Fits the matrix with the selected cases and writes its DMI file whole.
@@ -46,12 +39,6 @@ enum class CorrectionFit { DownwashJadic, WkkJadic, WkkGiesing, DownwashGiesing,
 // `extremes` (may be null) receives the written matrix's extremes.
 bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
                            const std::filesystem::path& path, MatrixExtremes* extremes);
-
-// "Force": mirrors the boxes' factors, then writes the report and the
-// diagonal WKK cards with box ids and centres. False, told, when the factors
-// lack a row per box (nothing changed) or the file cannot be written.
-bool writeForceFile(AeroModelData& model, const AdjustedCoefficients& report,
-                    const std::filesystem::path& path);
 
 // One component of the scaled family: checked, and the two scales as typed.
 struct ParametricScale {
@@ -66,6 +53,12 @@ using ParametricScales = std::array<ParametricScale, 6>;
 // current factors (unselecting the compatible cases first when asked) and
 // returns the values of the report. Supplied by the tab.
 using CoefficientRefresh = std::function<AdjustedCoefficients(bool unselectCompatible)>;
+
+// "Force": mirrors the boxes' factors, brings the coefficients up to date
+// with them (the compatible cases kept), then writes their report and the
+// diagonal WKK cards with box ids and centres. False, told, when the factors
+// lack a row per box (nothing changed) or the file cannot be written.
+bool writeForceFile(AeroModelData& model, const std::filesystem::path& path, const CoefficientRefresh& refresh);
 
 // The files the family writes, in order: for each checked component its two
 // scaled names and their "_WKK" twins, then the base name and base "_WKK".
@@ -106,6 +99,11 @@ struct AjjCorrectionRequest {
 // before any file is read when no format or no column is chosen, when there
 // are fewer files than frequencies or the unsteady cases do not hold every
 // frequency's selected columns; stops at the first frequency that fails.
-bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request);
+// Tells, after writing, of the frequencies whose corrected pressures are
+// still the computed ones (their file equals the AJJ read).
+// `lastCorrection` (may be null) receives the extremes of the last
+// frequency's correction.
+bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request,
+                     MatrixExtremes* lastCorrection = nullptr);
 
 }  // namespace aero

@@ -130,6 +130,19 @@ void appendFormat(std::string& out, const char* format, ...)
     va_end(args);
 }
 
+void appendTableNumber(std::string& out, const char* format, ...)
+{
+    std::string field;
+    va_list args;
+    va_start(args, format);
+    appendFormatV(field, format, args);
+    va_end(args);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    if (!out.empty() && !blank(out.back()) && !field.empty() && !blank(field.front()))
+        out += ' ';
+    out += field;
+}
+
 std::string output4Field(double value)
 {
     // to_chars is locale-free and far faster than printf for whole matrices.

@@ -22,6 +22,13 @@ void appendFormat(std::string& out, const char* format, ...) COMMON_PRINTF_FORMA
 
 void appendFormatV(std::string& out, const char* format, va_list args);
 
+// One number of a table read by white space (a spreadsheet, a split on
+// blanks, a "$" comment line), in its printf form. A number that fills its
+// field, or is wider, gets a blank in front unless it starts the line, so
+// that it never runs into the number or label before it; the other columns
+// keep their places. For the card fields of Nastran use fitReal.
+void appendTableNumber(std::string& out, const char* format, ...) COMMON_PRINTF_FORMAT(2, 3);
+
 // The 16-character number field of an ASCII OUTPUT4 file (format E16.9): a blank
 // or "-", one digit, ".", nine digits, "E", the exponent's sign and two digits,
 // as " 1.000000000E+00". An exponent of three digits takes the place of the "E"

@@ -109,7 +109,12 @@ std::optional<aero::AdjustedCoefficients> coefficientReport(const PanelDirectory
             return std::nullopt;
         *f.value = float(*value);
     }
-    r.machText = fieldText(panels, tab::AeroModel, machId).toStdString();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(panels.control(tab::AeroModel, machId))) {
+        const auto mach = typedRealOf(*edit, QStringLiteral("Mach to generate AIC"), ui, owner);
+        if (!mach)
+            return std::nullopt;
+        r.mach = float(*mach);
+    }
     r.aileron.percentText = fieldText(panels, HingeMoment, 1273).toStdString();
     r.elevator.percentText = fieldText(panels, HingeMoment, 1291).toStdString();
     r.rudder.percentText = fieldText(panels, HingeMoment, 1290).toStdString();

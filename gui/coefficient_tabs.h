@@ -20,9 +20,9 @@ class UiServices;
 // each step runs to its end before the next.
 void refreshCoefficientTabs(const PanelDirectory& panels, bool unselectCompatible);
 
-// The report's values as the tabs' fields show them; an empty field counts as
-// 0. nullopt after telling the user of a field that holds text that is not a
-// number.
+// The report's values as the tabs' fields show them; an empty coefficient
+// field counts as 0. nullopt after telling the user of a field that holds
+// text that is not a number, or of a Mach that is not one.
 std::optional<aero::AdjustedCoefficients> coefficientReport(const PanelDirectory& panels, UiServices& ui,
                                                             QWidget* owner);
 

@@ -1,6 +1,14 @@
 #include "gui/main_window.h"
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include "gui/aero_model_panel.h"
 #include "gui/aero_static_panel.h"
@@ -23,9 +31,25 @@ namespace gui {
 namespace {
 
 constexpr QSize windowSize(1200, 900);
-constexpr QSize tabControlSize(1188, 868);
+constexpr QSize smallestViewSize(200, 200);
 constexpr int steadyCurveTemplate = 127;
 constexpr int unsteadyCurveTemplate = 128;
+
+// Views and curve panels sit 2 dialog units inside the tab area, the control
+// panel 3 units to the right of the view.
+const QRect viewPlace = pixelsOfDialogUnits(viewDialogUnits);
+const int areaMargin = viewPlace.left();
+const int panelGap = pixelsOfDialogUnits(tabTable[0].panelDialogUnits).left() - viewPlace.right() - 1;
+
+// A scroll area without a frame whose widget takes at least its viewport.
+QScrollArea* scrollArea(QWidget* holder)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(holder);
+    return area;
+}
 
 ControlPanel* createPanel(int tabIndex, const PanelContext& context, QWidget* parent)
 {
@@ -52,35 +76,37 @@ MainWindow::MainWindow(const ProgramObjects& objects, QWidget* parent)
       context_{objects.glView, objects.aeroModel, objects.ui, *this, toggles_}
 {
     setWindowTitle(QStringLiteral("Vavivozavev - 3.20 test"));
-    resize(windowSize);
 
+    // The tab bar at the bottom, always in sight; above it the view of the
+    // tab, which takes the room the window has, beside the tab's control
+    // panel, which scrolls when the window is lower than the panel.
     auto* tabControl = new QWidget(this);
     tabControl->setObjectName(controlName(102));
-    tabControl->setGeometry(QRect(QPoint(0, 0), tabControlSize));
-    tabBar_ = new QTabBar(tabControl);
+    auto* windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->addWidget(tabControl);
+    tabBar_ = new QTabBar;
     tabBar_->setShape(QTabBar::RoundedSouth);
     tabBar_->setExpanding(false);
+    tabBar_->setUsesScrollButtons(true);
     for (const TabInfo& info : tabTable)
         tabBar_->addTab(QString::fromUtf8(info.caption));
-    const int barHeight = tabBar_->sizeHint().height();
-    tabBar_->setGeometry(0, tabControlSize.height() - barHeight, tabControlSize.width(), barHeight);
-    auto* tabArea = new QFrame(tabControl);
+    auto* tabArea = new QFrame;
     tabArea->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    tabArea->setGeometry(0, 0, tabControlSize.width(), tabControlSize.height() - barHeight);
+    auto* tabLayout = new QVBoxLayout(tabControl);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(0);
+    tabLayout->addWidget(tabArea, 1);
+    tabLayout->addWidget(tabBar_);
 
-    createPanels(tabArea);
-    createViews(tabArea);
-    steadyCurves_ = new CurvePanel(steadyCurveTemplate, objects.plotCurve, tabArea);
-    unsteadyCurves_ = new CurvePanel(unsteadyCurveTemplate, objects.plotCurve, tabArea);
-    for (CurvePanel* curves : {steadyCurves_, unsteadyCurves_}) {
-        curves->setGeometry(pixelsOfDialogUnits(curvePanelDialogUnits));
-        curves->hide();
-    }
-    // The aspect of every view is taken once, from the first.
-    const QSize firstView = views_[0]->size();
-    objects.glView.clientRect = {0, 0, firstView.width(), firstView.height()};
+    auto* areaLayout = new QHBoxLayout(tabArea);
+    areaLayout->setContentsMargins(areaMargin, areaMargin, areaMargin, areaMargin);
+    areaLayout->setSpacing(panelGap);
+    areaLayout->addWidget(createViews(), 1);
+    areaLayout->addWidget(createPanels());
 
     connect(tabBar_, &QTabBar::currentChanged, this, &MainWindow::switchTab);
+    resize(windowSize);
 }
 
 QWidget* MainWindow::control(int tab, int id) const
@@ -95,31 +121,77 @@ void MainWindow::refreshViews()
     views_[std::size_t(activeView_)]->update();
 }
 
-void MainWindow::createPanels(QWidget* tabArea)
+// The panels keep the size of their templates, one above the other in a
+// scroll area as wide as the widest with its scroll bar; only the visible
+// one takes room.
+QWidget* MainWindow::createPanels()
 {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    int width = 0;
     for (int t = 0; t < tabCount; ++t) {
-        ControlPanel* panel = createPanel(t, context_, tabArea);
-        panel->setGeometry(pixelsOfDialogUnits(tabTable[std::size_t(t)].panelDialogUnits));
+        ControlPanel* panel = createPanel(t, context_, holder);
+        panel->setFixedSize(pixelsOfDialogUnits(tabTable[std::size_t(t)].panelDialogUnits).size());
         panel->setVisible(t == tab::AeroModel);
+        column->addWidget(panel, 0, Qt::AlignLeft | Qt::AlignTop);
         connect(panel, &ControlPanel::viewsChanged, this, &MainWindow::refreshViews);
         panels_[std::size_t(t)] = panel;
+        width = std::max(width, panel->width());
     }
+    column->addStretch();
+    QScrollArea* area = scrollArea(holder);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFixedWidth(width + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    panelArea_ = area;
+    return area;
 }
 
-void MainWindow::createViews(QWidget* tabArea)
+// The views, and the curve panels shown in their place, share one place that
+// takes the room the panel leaves. The curve panels keep the size of their
+// template and scroll when the place is smaller.
+QWidget* MainWindow::createViews()
 {
+    auto* holder = new QWidget;
+    auto* place = new QGridLayout(holder);
+    place->setContentsMargins(0, 0, 0, 0);
     for (int t = 0; t < tabCount; ++t) {
-        auto* view = new views::GlViewWidget(objects_.glView, tabArea);
+        auto* view = new views::GlViewWidget(objects_.glView, holder);
         view->setObjectName(QStringLiteral("view%1").arg(tabTable[std::size_t(t)].viewTemplate));
-        view->setGeometry(pixelsOfDialogUnits(viewDialogUnits));
+        view->setMinimumSize(smallestViewSize);
         view->setDrawRoutine([this, t](views::GlView& glView) {
             views::drawSteps(glView, aero::viewDrawSteps(objects_.aeroModel, toggles_, t));
         });
         view->setVisible(t == tab::AeroModel);
+        view->installEventFilter(this);
+        place->addWidget(view, 0, 0);
         connect(view, &views::GlViewWidget::mouseMoved, this, &MainWindow::viewMouse);
         connect(view, &views::GlViewWidget::rightButtonPressed, this, &MainWindow::viewMouse);
         views_[std::size_t(t)] = view;
     }
+    steadyCurves_ = new CurvePanel(steadyCurveTemplate, objects_.plotCurve, holder);
+    unsteadyCurves_ = new CurvePanel(unsteadyCurveTemplate, objects_.plotCurve, holder);
+    for (CurvePanel* curves : {steadyCurves_, unsteadyCurves_}) {
+        curves->setFixedSize(pixelsOfDialogUnits(curvePanelDialogUnits).size());
+        curves->hide();
+        place->addWidget(curves, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
+    return scrollArea(holder);
+}
+
+// Every view draws with the aspect of the one shown.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == views_[std::size_t(activeView_)])
+        takeViewAspect();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::takeViewAspect()
+{
+    const QSize size = views_[std::size_t(activeView_)]->size();
+    objects_.glView.clientRect = {0, 0, size.width(), size.height()};
 }
 
 void MainWindow::switchTab(int index)
@@ -133,6 +205,7 @@ void MainWindow::switchTab(int index)
     }
     steadyCurves_->hide();
     unsteadyCurves_->hide();
+    takeViewAspect();
     if (tabTable[std::size_t(index)].announcesActivation)
         postPrivateMessage(panels_[std::size_t(index)], PrivateMessage::TabActivated);
     refreshViews();

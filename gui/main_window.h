@@ -13,6 +13,7 @@
 #include "views/builders/view_draw_table.h"
 #include "views/camera_drag.h"
 
+class QScrollArea;
 class QTabBar;
 
 namespace views {
@@ -45,16 +46,22 @@ public:
     views::GlViewWidget* view(int tab) const { return views_[std::size_t(tab)]; }
     CurvePanel* steadyCurvePanel() const { return steadyCurves_; }
     CurvePanel* unsteadyCurvePanel() const { return unsteadyCurves_; }
+    // The scroll area of the control panels.
+    QScrollArea* panelArea() const { return panelArea_; }
     QWidget* control(int tab, int id) const override;
 
 public slots:
     // The visible view draws again.
     void refreshViews();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void createPanels(QWidget* tabArea);
-    void createViews(QWidget* tabArea);
+    QWidget* createPanels();
+    QWidget* createViews();
     void switchTab(int index);
+    void takeViewAspect();
     void viewMouse(QPoint position, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     ProgramObjects objects_;
@@ -63,6 +70,7 @@ private:
     views::CameraDrag cameraDrag_;
     int activeView_ = 0;
     QTabBar* tabBar_ = nullptr;
+    QScrollArea* panelArea_ = nullptr;
     std::array<ControlPanel*, tabCount> panels_{};
     std::array<views::GlViewWidget*, tabCount> views_{};
     CurvePanel* steadyCurves_ = nullptr;

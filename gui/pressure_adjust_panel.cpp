@@ -659,13 +659,12 @@ void PressureAdjustPanel::redrawCurves()
         postPrivateMessage(panel, PrivateMessage::RedrawCurves);
 }
 
-// The steady curve panel beside this panel, which the main window creates
-// after the panels.
+// The steady curve panel of this panel's window, which the main window
+// creates after the panels.
 CurvePanel* PressureAdjustPanel::curvePanel()
 {
-    if (!curvePanel_ && parentWidget()) {
-        if (auto* panel = parentWidget()->findChild<CurvePanel*>(
-                QStringLiteral("dialog%1").arg(steadyCurveTemplate), Qt::FindDirectChildrenOnly))
+    if (!curvePanel_) {
+        if (auto* panel = window()->findChild<CurvePanel*>(QStringLiteral("dialog%1").arg(steadyCurveTemplate)))
             attachCurvePanel(panel);
     }
     return curvePanel_;
@@ -711,11 +710,7 @@ void PressureAdjustPanel::exportTable(aero::ComparisonTable table)
 
 QWidget* PressureAdjustPanel::modelView() const
 {
-    if (!parentWidget())
-        return nullptr;
-    return parentWidget()->findChild<QWidget*>(
-        QStringLiteral("view%1").arg(tabTable[tab::PressureAdjust].viewTemplate),
-        Qt::FindDirectChildrenOnly);
+    return window()->findChild<QWidget*>(QStringLiteral("view%1").arg(tabTable[tab::PressureAdjust].viewTemplate));
 }
 
 }  // namespace gui

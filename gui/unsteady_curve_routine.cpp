@@ -117,7 +117,7 @@ void setUpUnsteadyCurvePanel(CurvePanel& panel, const PanelContext& context)
 
 CurvePanel* unsteadyCurvePanelBeside(const QWidget& panel)
 {
-    return panel.parentWidget()->findChild<CurvePanel*>(QStringLiteral("dialog128"), Qt::FindDirectChildrenOnly);
+    return panel.window()->findChild<CurvePanel*>(QStringLiteral("dialog128"));
 }
 
 void showUnsteadyCurves(const QWidget& panel, int tab, const PanelContext& context, bool curves)
@@ -128,7 +128,7 @@ void showUnsteadyCurves(const QWidget& panel, int tab, const PanelContext& conte
     if (curves)
         setUpUnsteadyCurvePanel(*curvePanel, context);
     const QString viewName = QStringLiteral("view%1").arg(tabTable[std::size_t(tab)].viewTemplate);
-    if (auto* view = panel.parentWidget()->findChild<QWidget*>(viewName, Qt::FindDirectChildrenOnly))
+    if (auto* view = panel.window()->findChild<QWidget*>(viewName))
         view->setVisible(!curves);
     curvePanel->setVisible(curves);
     redrawUnsteadyCurves(panel);

@@ -51,12 +51,20 @@ QListWidget* itemList(int id)
     return list;
 }
 
-std::vector<std::string> itemTexts(const QListWidget* list)
+QStringList itemTexts(const QListWidget* list)
 {
-    std::vector<std::string> texts;
+    QStringList texts;
     for (int row = 0; row < list->count(); ++row)
-        texts.push_back(list->item(row)->text().toStdString());
+        texts.push_back(list->item(row)->text());
     return texts;
+}
+
+std::vector<std::string> toStrings(const QStringList& texts)
+{
+    std::vector<std::string> strings;
+    for (const QString& text : texts)
+        strings.push_back(text.toStdString());
+    return strings;
 }
 
 // An offered list, the list of used items and the buttons that move items
@@ -285,24 +293,25 @@ void WkkPanel::writeFit(aero::CorrectionFit fit, bool showsExtremes)
         return;
     coreUi_.bind();
     aero::MatrixExtremes extremes;
-    if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(itemTexts(usedFitCases_)),
+    if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(toStrings(itemTexts(usedFitCases_))),
                                      toPath(path), showsExtremes ? &extremes : nullptr))
         return;
     if (showsExtremes)
         showExtremes(extremes);
 }
 
-// The report shows the other tabs' fields as they stand.
+// The report is computed anew for the factors written.
 void WkkPanel::writeForce()
 {
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    const auto report = coefficientReport(context_.panels, context_.ui, this);
-    if (!report)
+    // The report reads the typed targets and Mach: refuse them before anything changes.
+    if (!coefficientReport(context_.panels, context_.ui, this))
         return;
     coreUi_.bind();
-    aero::writeForceFile(context_.model, *report, toPath(path));
+    aero::writeForceFile(context_.model, toPath(path),
+                         [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
     emit viewsChanged();
 }
 
@@ -334,9 +343,12 @@ void WkkPanel::writeParametricFamily()
     emit viewsChanged();
 }
 
-// Reads the Non Stationary tab's frequencies, modes, AJJ folder, files and format.
+// Reads the Non Stationary tab's frequencies, modes, AJJ folder, files and
+// format. Cases lent to a conversion come back first.
 void WkkPanel::correctAjj()
 {
+    if (convert_->isEnabled())
+        giveCasesBack();
     const auto control = [this](int id) { return context_.panels.control(tab::NonStationary, id); };
     const auto count = [&](int id) {
         const auto* list = qobject_cast<const QListWidget*>(control(id));
@@ -357,12 +369,14 @@ void WkkPanel::correctAjj()
     if (const auto* folder = qobject_cast<const QLineEdit*>(control(1023)))
         request.folder = toPath(folder->text());
     if (const auto* files = qobject_cast<const QListWidget*>(control(1350)))
-        request.files = itemTexts(files);
+        request.files = toStrings(itemTexts(files));
     request.frequencyCount = count(1331);
     request.modeCount = count(1330);
-    request.modeFlags = aero::ajjModeFlags(itemTexts(usedAjjItems_));
+    request.modeFlags = aero::ajjModeFlags(toStrings(itemTexts(usedAjjItems_)));
     coreUi_.bind();
-    aero::correctAjjFiles(context_.model, request);
+    aero::MatrixExtremes correction;
+    if (aero::correctAjjFiles(context_.model, request, &correction) && request.method != aero::AjjMethod::None)
+        showExtremes(correction);
 }
 
 void WkkPanel::exportTable(aero::ComparisonTable table)
@@ -374,29 +388,64 @@ void WkkPanel::exportTable(aero::ComparisonTable table)
     aero::writeComparisonTable(context_.model, table, toPath(path));
 }
 
-// The folder's files, sorted by name, are offered for the conversion.
+// The folder's files, sorted by name, are offered for the conversion in the
+// lists of the unsteady cases, which are kept to come back after it.
 void WkkPanel::chooseConversionFolder()
 {
     const QString folder = context_.ui.folder(this, QStringLiteral("Convert WKK to WDONWJJ"));
     if (folder.isEmpty())
         return;
+    if (!listsHoldConversion())
+        keptCases_ = {itemTexts(ajjItems_), itemTexts(usedAjjItems_)};
     conversionFolder_->setText(folder);
+    conversionFiles_ = QDir(folder).entryList(QDir::Files, QDir::Name);
     ajjItems_->clear();
-    ajjItems_->addItems(QDir(folder).entryList(QDir::Files, QDir::Name));
+    ajjItems_->addItems(conversionFiles_);
+    usedAjjItems_->clear();
     convert_->setEnabled(true);
 }
 
 void WkkPanel::convertFolder()
 {
+    if (usedAjjItems_->count() == 0) {
+        context_.ui.message(this,
+                            QStringLiteral("Nothing to convert: move the WKK files to the right-hand list of "
+                                           "\"AIC unsteady matrix adjust\" (\"Add >>\") first."),
+                            QStringLiteral("Convert WKK to WDONWJJ"), common::MessageIcon::Warning);
+        return;
+    }
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
     coreUi_.bind();
-    aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), itemTexts(usedAjjItems_),
+    aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), toStrings(itemTexts(usedAjjItems_)),
                            [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
+    giveCasesBack();
     emit viewsChanged();
 }
 
 // --- Helpers ------------------------------------------------------------------------------
+
+// The lists still show the conversion's files (no Compute of the Non
+// Stationary tab has put its cases in since).
+bool WkkPanel::listsHoldConversion() const
+{
+    return convert_->isEnabled() && itemTexts(ajjItems_) == conversionFiles_;
+}
+
+// The unsteady cases and modes come back in place of the conversion's files;
+// a new conversion starts by picking the folder again.
+void WkkPanel::giveCasesBack()
+{
+    if (listsHoldConversion()) {
+        ajjItems_->clear();
+        ajjItems_->addItems(keptCases_.offered);
+        usedAjjItems_->clear();
+        usedAjjItems_->addItems(keptCases_.used);
+    }
+    keptCases_ = {};
+    conversionFiles_.clear();
+    convert_->setEnabled(false);
+}
 
 QString WkkPanel::chosenSavePath()
 {

@@ -3,9 +3,12 @@
 // chosen cases and written as DMI card files, the WKK file of the factors and
 // the family with scaled components, the conversion of a folder of factor
 // files, the corrected AJJ files of every reduced frequency, and the steady
-// comparison tables. It keeps no state besides its lists and fields.
+// comparison tables. It keeps no state besides its lists and fields, and the
+// cases its unsteady lists hold while they lend themselves to a conversion.
 
 #include <array>
+
+#include <QStringList>
 
 #include "gui/control_panel.h"
 #include "gui/model_panel_ui.h"
@@ -49,6 +52,8 @@ private:
     void convertFolder();
 
     // Helpers of the commands.
+    bool listsHoldConversion() const;
+    void giveCasesBack();
     QString chosenSavePath();
     aero::AdjustedCoefficients refreshedCoefficients(bool unselectCompatible);
     void showExtremes(const aero::MatrixExtremes& extremes);
@@ -64,6 +69,13 @@ private:
     std::array<QLineEdit*, 4> extremes_{};
     std::array<QCheckBox*, 6> scaled_{};
     std::array<std::array<QLineEdit*, 2>, 6> scales_{};
+    // The lists of the unsteady cases lend themselves to the conversion's files.
+    struct KeptCases {
+        QStringList offered;
+        QStringList used;
+    };
+    KeptCases keptCases_;
+    QStringList conversionFiles_;
     QLineEdit* conversionFolder_ = nullptr;
     QPushButton* convert_ = nullptr;
     QProgressBar* progressBar_ = nullptr;

@@ -196,8 +196,9 @@ void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out)
 void appendReportRow(float adjusted, float reference, std::string& out)
 {
     const float error = reference == 0.0f ? 0.0f : 100.0f * (adjusted - reference) / reference;
-    common::appendFormat(out, "%14.3f%14.3f%14.3f\n", static_cast<double>(adjusted),
-                         static_cast<double>(reference), static_cast<double>(error));
+    for (const float value : {adjusted, reference, error})
+        common::appendTableNumber(out, "%14.3f", static_cast<double>(value));
+    out += '\n';
 }
 
 bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)

@@ -21,7 +21,8 @@ struct AeroModelData;
 void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out);
 
 // One numeric row of the adjusted-coefficient report, appended to a line the
-// caller began with its "$" label: adjusted, reference and the error in percent.
+// caller began with its "$" label: adjusted, reference and the error in percent,
+// "%14.3f" each; a number that fills its field stands apart from the text before it.
 void appendReportRow(float adjusted, float reference, std::string& out);
 
 // Reads a per-box factor file (a WKK matrix of 2 nbox rows holding each box's

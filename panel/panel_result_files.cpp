@@ -20,15 +20,27 @@ double single(double x)
     return static_cast<double>(static_cast<float>(x));
 }
 
-void appendReal(std::string& out, double value, int width, int decimals)
+// A field of a GRID card.
+void appendCardReal(std::string& out, double value, int width, int decimals)
 {
     out += common::fitReal(value, width, decimals);
+}
+
+// A column of BoundaryLayer.dat and CP.dat, tables that are read by white space.
+void appendReal(std::string& out, double value, int width, int decimals)
+{
+    common::appendTableNumber(out, "%*.*f", width, decimals, value);
 }
 
 void appendReals(std::string& out, const Vector3& v, int width, int decimals, bool singlePrecision)
 {
     for (const double x : v)
         appendReal(out, singlePrecision ? single(x) : x, width, decimals);
+}
+
+void appendId(std::string& out, std::int64_t id)
+{
+    common::appendTableNumber(out, "%8lld", static_cast<long long>(id));
 }
 
 // Sine (a) and cosine (b) amplitudes of every harmonic of the monitored
@@ -54,7 +66,7 @@ void appendHarmonics(std::string& out, const AeroModelData& model, const CpHisto
             s[i] = row[static_cast<std::size_t>(skipped + i)];
         alglib::fftr1d(s, n, f);
         const BodyPanel& panel = model.panels[history.panels()[j]];
-        common::appendFormat(out, "%8d", static_cast<int>(panel.eid));
+        appendId(out, panel.eid);
         appendReals(out, panel.centroid, 12, 4, true);
         for (alglib::ae_int_t k = 0; k < n; ++k) {
             appendReal(out, -scale * f[k].y, 12, 4);
@@ -71,7 +83,7 @@ void appendSteadyLines(std::string& out, const AeroModelData& model, PanelRunKin
         if (p.pid == wakePid)
             continue;
         if (kind == PanelRunKind::ThreeD) {
-            common::appendFormat(out, "%8d", static_cast<int>(p.eid));
+            appendId(out, p.eid);
             appendReals(out, p.centroid, 12, 4, true);
             appendReal(out, p.cp, 12, 9);
             appendReal(out, p.area, 15, 12);
@@ -79,7 +91,8 @@ void appendSteadyLines(std::string& out, const AeroModelData& model, PanelRunKin
             appendReals(out, p.localVelocity, 12, 4, false);
             appendReals(out, p.scaledVelocity, 12, 4, false);
         } else {
-            common::appendFormat(out, "%8d%8d", static_cast<int>(i), static_cast<int>(p.eid));
+            appendId(out, static_cast<std::int64_t>(i));
+            appendId(out, p.eid);
             appendReals(out, p.centroid, 12, 4, true);
             appendReal(out, p.cp, 12, 4);
             appendReal(out, p.area, 12, 4);
@@ -93,9 +106,9 @@ void appendGrid(std::string& out, std::uint32_t id, const PanelNode& node, float
 {
     common::appendFormat(out, "GRID    %8d        ", static_cast<int>(id));
     const Vector3& s = node.scaledPosition;
-    appendReal(out, single(s[0]), 8, 4);
-    appendReal(out, static_cast<double>(static_cast<float>(s[1]) / beta), 8, 4);
-    appendReal(out, static_cast<double>(static_cast<float>(s[2]) / beta), 8, 4);
+    appendCardReal(out, single(s[0]), 8, 4);
+    appendCardReal(out, static_cast<double>(static_cast<float>(s[1]) / beta), 8, 4);
+    appendCardReal(out, static_cast<double>(static_cast<float>(s[2]) / beta), 8, 4);
     out += '\n';
 }
 
@@ -118,7 +131,7 @@ std::string boundaryLayerText(const AeroModelData& model)
     std::string out;
     for (std::size_t i = 0; i < model.nodes.size(); ++i) {
         const PanelNode& node = model.nodes[i];
-        common::appendFormat(out, "%8d", static_cast<int>(i));
+        appendId(out, static_cast<std::int64_t>(i));
         appendReals(out, node.position, 8, 2, true);
         appendReals(out, node.velocity, 8, 2, true);
         appendReals(out, node.scaledVelocity, 8, 2, true);
@@ -149,7 +162,7 @@ std::string nastranCpText(const AeroModelData& model, bool cp)
         if (p.pid == wakePid)
             continue;
         out += "PLOAD2         1";
-        appendReal(out, p.cp, 8, 5);
+        appendCardReal(out, p.cp, 8, 5);
         common::appendFormat(out, "%8d\n", static_cast<int>(p.eid));
     }
     return out;

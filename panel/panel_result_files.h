@@ -2,8 +2,9 @@
 // The result files of a panel-method run, written beside the surface mesh:
 // "BoundaryLayer.dat" (node velocities), "CP.dat" (panel pressures or their
 // harmonics), "Nastran_CP.dat" (the pressures as PLOAD2 cards) and "WAKE.dat"
-// (wake and surface nodes as GRID cards). No headers; fixed-width fields that
-// never spill into the next column.
+// (wake and surface nodes as GRID cards). No headers. The cards keep their
+// fixed fields; BoundaryLayer.dat and CP.dat are tables read by white space,
+// whose numbers keep their printf form and never run into each other.
 
 #include <cstdint>
 #include <filesystem>

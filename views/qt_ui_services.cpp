@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "views/ui_services.h"
 
@@ -34,6 +35,20 @@ QMessageBox::StandardButtons boxButtons(common::Buttons buttons)
     case common::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
+}
+
+// A filter of extensions hides files named otherwise, among them the programs'
+// own outputs ("run.dat_WKK"), and "*.*" hides names without a dot: an open
+// dialog always offers every file as well.
+QString withAllFiles(const QString& filter)
+{
+    static const QRegularExpression patterns(QStringLiteral("\\(([^)]*)\\)"));
+    for (const QString& entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = patterns.match(entry);
+        if (match.hasMatch() && match.captured(1).split(QLatin1Char(' ')).contains(QStringLiteral("*")))
+            return filter;
+    }
+    return filter.isEmpty() ? QStringLiteral("All files (*)") : filter + QStringLiteral(";;All files (*)");
 }
 
 common::Answer answerOf(int button)
@@ -70,7 +85,7 @@ QString QtUiServices::openFile(QWidget* owner, const QString& filter, const QStr
 
 QStringList QtUiServices::openFiles(QWidget* owner, const QString& filter)
 {
-    QFileDialog dialog(owner, QString(), lastFolder_, filter);
+    QFileDialog dialog(owner, QString(), lastFolder_, withAllFiles(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -127,7 +142,7 @@ std::optional<int> QtUiServices::popupMenuChoice(QWidget* owner, const QPoint& g
 QString QtUiServices::fileDialog(QWidget* owner, const QString& filter,
                                  const QString& defaultSuffix, bool save)
 {
-    QFileDialog dialog(owner, QString(), lastFolder_, filter);
+    QFileDialog dialog(owner, QString(), lastFolder_, save ? filter : withAllFiles(filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultSuffix);

@@ -45,7 +45,8 @@ public:
 };
 
 // Qt's standard dialogs. File dialogs start in the folder of the last file or
-// folder picked, never in the process's current directory.
+// folder picked, never in the process's current directory; open dialogs offer
+// "All files (*)" after the filter's own entries.
 class QtUiServices : public UiServices {
 public:
     void message(QWidget* owner, const QString& text, const QString& caption,

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QScreen>
 #include <QSurfaceFormat>
 
 #include "common/thread_wait_policy.h"
@@ -31,6 +32,14 @@ int main(int argc, char** argv)
     gui::QtUiServices ui;
 
     gui::MainWindow window({*glView, *aeroModel, *plotCurve, ui});
-    window.show();
+    // On a screen with less room than the window (a 1366 x 768 laptop) it
+    // opens maximized, its tab bar in sight and its panels scrolling.
+    const QSize room = window.screen()->availableGeometry().size();
+    if (room.width() < window.width() || room.height() < window.height()) {
+        window.resize(window.size().boundedTo(room));  // where no window manager maximizes
+        window.showMaximized();
+    } else {
+        window.show();
+    }
     return application.exec();
 }

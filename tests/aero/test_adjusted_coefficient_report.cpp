@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "aero/adjusted_coefficient_report.h"
+#include "tests/support/table_words.h"
 
 using namespace aero;
 
@@ -24,7 +27,7 @@ std::vector<std::string> linesOf(const std::string& text)
 TEST(AdjustedCoefficientReport, BlockLineByLine)
 {
     AdjustedCoefficients v;
-    v.machText = "0.7";
+    v.mach = 0.7f;
     v.clWing = {0.5f, 0.55f};
     v.clFuselage = {0.1f, 0.1f};
     v.clHtail = {-0.05f, -0.04f};
@@ -45,7 +48,7 @@ TEST(AdjustedCoefficientReport, BlockLineByLine)
         blank,
         "$                    AERODYNAMIC COEFFICIENTS (ADJUSTED)                        ",
         blank,
-        "$    MACH 0.7",
+        "$    MACH 0.70",
         blank,
         "$    Coefficient      Adjusted      Reference     Error (%)                     ",
         blank,
@@ -83,4 +86,65 @@ TEST(AdjustedCoefficientReport, BlockLineByLine)
         rule,
     };
     EXPECT_EQ(lines, expected);
+}
+
+// The Mach line shows the number read from its field, not the text typed
+// there ("0,7" is read as 0.7).
+TEST(AdjustedCoefficientReport, MachIsTheNumberRead)
+{
+    const struct {
+        float mach;
+        const char* line;
+    } cases[] = {
+        {0.7f, "$    MACH 0.70"},
+        {0.5f, "$    MACH 0.50"},
+        {0.0f, "$    MACH 0.00"},
+        {0.785f, "$    MACH 0.785"},
+        {0.83125f, "$    MACH 0.83125"},
+    };
+    for (const auto& c : cases) {
+        AdjustedCoefficients v;
+        v.mach = c.mach;
+        EXPECT_EQ(linesOf(adjustedCoefficientReport(v)).at(4), c.line) << c.mach;
+    }
+}
+
+// Every number of a row is read back by a split on white space, however
+// wide it is: the label's last word, then adjusted, reference and error.
+TEST(AdjustedCoefficientReport, RowsSplitOnWhiteSpace)
+{
+    AdjustedCoefficients v;
+    v.clWing = {-123456784.0f, 0.001f};
+    v.clFuselage = {99999.5f, 0.0f};
+    v.rudder = {1e9f, -2e9f, 3.5f, 4.0f, "125.5"};
+    const auto error = [](float adjusted, float reference) {
+        return reference == 0.0f ? 0.0f : 100.0f * (adjusted - reference) / reference;
+    };
+    const struct {
+        const char* label;
+        const char* lastWord;
+        float adjusted, reference;
+    } rows[] = {
+        {"$    CL wing ", "wing", -123456784.0f, 0.001f},
+        {"$    CL fuselage", "fuselage", 99999.5f, 0.0f},
+        {"$    CL wing/body", "wing/body", -123456784.0f + 99999.5f, 0.001f},
+        {"$  Rudder      B1", "B1", 1e9f, 0.0f},
+        {"$  Rudder      B2", "B2", -2e9f, 0.0f},
+        {"$  RudderAut(125.5)", "RudderAut(125.5)", 4.0f, 0.0f},
+    };
+    const std::vector<std::string> lines = linesOf(adjustedCoefficientReport(v));
+    for (const auto& r : rows) {
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.rfind(r.label, 0) == 0; });
+        ASSERT_NE(line, lines.end()) << r.label;
+        const std::vector<std::string> words = testing_support::wordsOf(*line);
+        ASSERT_GE(words.size(), 4u) << *line;
+        const std::size_t last = words.size() - 1;
+        EXPECT_EQ(words[last - 3], r.lastWord) << *line;
+        const float expected[] = {r.adjusted, r.reference, error(r.adjusted, r.reference)};
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(testing_support::wordNumber(words[last - 2 + k]).value_or(NAN), double(expected[k]),
+                        0.0005 + 1e-7 * std::fabs(expected[k]))
+                << *line;
+    }
 }

@@ -1,9 +1,11 @@
 // Corrected unsteady AJJ matrices, written as AJJS OUTPUT4 files and read back.
 
+#include <algorithm>
 #include <complex>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include <unistd.h>
 
@@ -30,7 +32,7 @@ cplx toStd(const alglib::complex& z)
     return {z.x, z.y};
 }
 
-using Method = std::function<bool(AeroModelData&, const fs::path&, const ModeFlags&)>;
+using Method = std::function<bool(AeroModelData&, const fs::path&, const ModeFlags&, AjjCorrectionOutcome*)>;
 
 // Six boxes: wing, aileron, horizontal tail, elevator, vertical tail, wing.
 // Two modes and two reduced frequencies; the current one is the second, so its
@@ -157,13 +159,51 @@ TEST_F(CorrectedAjjTest, UncorrectedPressuresReproduceAjj)
     const std::pair<Method, const char*> methods[] = {
         {correctAjjGiesing, "_giesing"}, {correctAjjDirect, "_direct"}, {correctAjjDownWash, "_DW"}};
     for (const auto& [method, suffix] : methods) {
-        ASSERT_TRUE(method(model, ajjPath, flags)) << suffix;
+        AjjCorrectionOutcome outcome;
+        ASSERT_TRUE(method(model, ajjPath, flags, &outcome)) << suffix;
         const complex_2d_array ajjs = readBack(correctedAjjPath(ajjPath, suffix));
         ASSERT_EQ(ajjs.rows(), n);
         for (ae_int_t i = 0; i < n; ++i)
             for (ae_int_t j = 0; j < n; ++j)
                 expectNear(toStd(ajjs[i][j]), toStd(model.ajj[i][j]), 1e-9,
                            std::string(suffix) + " " + std::to_string(i) + "," + std::to_string(j));
+        // Told so, and the correction is the identity.
+        EXPECT_TRUE(outcome.unchanged) << suffix;
+        EXPECT_NEAR(outcome.correction.maxDiagonal, 1.0, 1e-9) << suffix;
+        EXPECT_NEAR(outcome.correction.minDiagonal, 1.0, 1e-9) << suffix;
+        EXPECT_NEAR(outcome.correction.maxEntry, 1.0, 1e-9) << suffix;
+        EXPECT_NEAR(outcome.correction.minEntry, 0.0, 1e-9) << suffix;
+    }
+}
+
+// Whether the pressures a method reads were changed: every selected column
+// for Giesing, the first one on the boxes it scales for Direct and DownWash.
+TEST_F(CorrectedAjjTest, EachMethodTellsWhetherItsPressuresAreStillTheComputedOnes)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<ae_int_t, ae_int_t>> corrected;  // (box, column) changed from the computed
+        bool giesing, direct, downWash;                        // unchanged for each
+    } cases[] = {
+        {"none", {}, true, true, true},
+        {"second column only", {{0, 33}}, false, true, true},
+        {"first column, tail box", {{2, 17}}, false, false, true},
+        {"first column, fin box", {{4, 17}}, false, true, true},
+        {"first column, wing box", {{5, 17}}, false, false, false},
+    };
+    const Method methods[] = {correctAjjGiesing, correctAjjDirect, correctAjjDownWash};
+    for (const auto& c : cases) {
+        useUncorrectedPressures();
+        for (const auto& [box, column] : c.corrected)
+            model.correctedUnsteadyCp[box][column] *= alglib::complex(1.1, 0.0);
+        flags.fill(0);
+        flags[0] = flags[16] = 1;  // columns 17 and 33
+        const bool unchanged[] = {c.giesing, c.direct, c.downWash};
+        for (std::size_t k = 0; k < 3; ++k) {
+            AjjCorrectionOutcome outcome;
+            ASSERT_TRUE(methods[k](model, ajjPath, flags, &outcome)) << c.name << " " << k;
+            EXPECT_EQ(outcome.unchanged, unchanged[k]) << c.name << " " << k;
+        }
     }
 }
 
@@ -183,7 +223,10 @@ TEST_F(CorrectedAjjTest, DirectAndDownWashScaleTheRowsOfTheirComponents)
         {correctAjjDownWash, "_DW", {true, true, false, false, false, true}},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(c.method(model, ajjPath, flags)) << c.suffix;
+        AjjCorrectionOutcome outcome;
+        ASSERT_TRUE(c.method(model, ajjPath, flags, &outcome)) << c.suffix;
+        EXPECT_FALSE(outcome.unchanged) << c.suffix;
+        double largestRatio = 1.0;
         const complex_2d_array ajjs = readBack(correctedAjjPath(ajjPath, c.suffix));
         ASSERT_EQ(ajjs.rows(), n);
         for (ae_int_t i = 0; i < n; ++i) {
@@ -193,7 +236,13 @@ TEST_F(CorrectedAjjTest, DirectAndDownWashScaleTheRowsOfTheirComponents)
             for (ae_int_t j = 0; j < n; ++j)
                 expectNear(toStd(ajjs[i][j]), ratio * toStd(model.ajj[i][j]), 1e-9,
                            std::string(c.suffix) + " " + std::to_string(i) + "," + std::to_string(j));
+            largestRatio = std::max(largestRatio, ratio.real());
         }
+        // Direct's correction is the diagonal of the ratios.
+        if (c.suffix == std::string("_direct")) {
+            EXPECT_NEAR(outcome.correction.maxDiagonal, largestRatio, 1e-12);
+        }
+        EXPECT_NE(outcome.correction.maxDiagonal, 1.0) << c.suffix;
     }
 }
 
@@ -246,7 +295,7 @@ TEST_F(CorrectedAjjTest, UncorrectableCasesAreReportedAndWriteNothing)
             c.prepare(model, flags);
             const complex_2d_array before = model.ajj;
             ui.messages.clear();
-            EXPECT_FALSE(methods[k].first(model, ajjPath, flags)) << c.name << methods[k].second;
+            EXPECT_FALSE(methods[k].first(model, ajjPath, flags, nullptr)) << c.name << methods[k].second;
             ASSERT_EQ(ui.messages.size(), 1u) << c.name << methods[k].second;
             EXPECT_NE(ui.messages[0].text.find(c.message), std::string::npos)
                 << c.name << methods[k].second << ": " << ui.messages[0].text;

@@ -1,18 +1,33 @@
 // The three steady comparison tables against hand-written texts, and their
 // writing: whole or not at all, the model's selection kept.
 
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "aero/case_coefficients.h"
 #include "aero/steady_comparison_tables.h"
 #include "tests/aero/strip_test_models.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/table_words.h"
 #include "tests/support/temp_folder.h"
 
 using namespace aero;
 using testing_support::setColumn;
 
 namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 class ComparisonTables : public testing_support::TempFolderTest {
 protected:
@@ -50,7 +65,7 @@ TEST_F(ComparisonTables, DcpTableListsTheStripBoxesOfEachSurface)
               "$ **************************** WING **************************** $\n"
               "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
               "   1010001  1.0000  0.5000  0.5000  0.4000  0.5000 -1.5000  0.0000\n"
-              "   1010002  1.2500 -0.3125 -0.250012345.68  1.5000 -1.5000  0.0000\n"
+              "   1010002  1.2500 -0.3125 -0.2500 12345.6777  1.5000 -1.5000  0.0000\n"
               "$ **************************** HTAIL ************************* $\n"
               "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
               "$ **************************** VTAIL ************************* $\n"
@@ -92,6 +107,45 @@ TEST_F(ComparisonTables, CurveTablesListEachCurveWithItsOwnPoints)
               "       0  0.5000 31.2500\n"
               "$ ************************ VTAIL - TUNNEL ************************ $\n"
               "  TUNNEL       Z  XCA[%] \n");
+}
+
+// Values that fill their 8 columns, or more, and tiny ones: every line of
+// every table splits on white space into its numbers.
+TEST_F(ComparisonTables, EveryLineSplitsOnWhiteSpace)
+{
+    setColumn(model.correctionFactors, 0, {-1.25, 1234.5, 1.0, 1.0, 99999.0});
+    setColumn(model.unitCp, 0, {-123.25, 0.00004, 0.3, 0.5, -1e6});
+    applyCorrectionFactors(model);
+    model.boxes[4].id = 1234567890;
+    model.stripClCurves[WingSurface] = {{-1234.5, 0.8}, {-1.5, -100.25}};
+    model.refXcpCurves[VerticalTailSurface] = {{12345.5, 100.0}};
+    for (const ComparisonTable table : {ComparisonTable::Dcp, ComparisonTable::Cl, ComparisonTable::Xca}) {
+        std::size_t rows = 0;
+        for (const std::string& line : linesOf(comparisonTableText(model, table))) {
+            if (line.empty() || line[0] == '$' || line.find_first_of("CNTZ") != std::string::npos)
+                continue;  // banners and headers
+            const auto numbers = testing_support::tableNumbers(line);
+            ASSERT_TRUE(numbers) << line;
+            EXPECT_EQ(numbers->size(), table == ComparisonTable::Dcp ? 8u : 3u) << line;
+            ++rows;
+        }
+        EXPECT_EQ(rows, table == ComparisonTable::Dcp ? 3u : table == ComparisonTable::Cl ? 4u : 2u);
+    }
+    const std::vector<std::string> dcp = linesOf(comparisonTableText(model, ComparisonTable::Dcp));
+    const struct {
+        std::size_t line;
+        std::vector<double> values;
+    } expected[] = {
+        {2, {1010001, -1.25, 154.0625, -123.25, 0.4, 0.5, -1.5, 0.0}},
+        {3, {1010002, 1234.5, 1234.5 * 0.00004, 0.00004, 12345.678, 1.5, -1.5, 0.0}},
+        {8, {1234567890, 99999.0, -99999e6, -1e6, 0.3, 0.5, 0.0, 0.5}},
+    };
+    for (const auto& e : expected) {
+        const auto numbers = testing_support::tableNumbers(dcp.at(e.line));
+        ASSERT_TRUE(numbers && numbers->size() == e.values.size()) << dcp.at(e.line);
+        for (std::size_t k = 0; k < e.values.size(); ++k)
+            EXPECT_NEAR((*numbers)[k], e.values[k], 0.5e-4 + 1e-6 * std::fabs(e.values[k])) << dcp.at(e.line);
+    }
 }
 
 TEST_F(ComparisonTables, WritesTheWholeTableOrToldWhyNot)

@@ -4,6 +4,7 @@
 #include "common/text_lines.h"
 #include "model/matrix_shape.h"
 #include "tests/aero/strip_test_models.h"
+#include "tests/support/table_words.h"
 #include "tests/support/temp_folder.h"
 
 using namespace aero;
@@ -12,7 +13,7 @@ namespace {
 
 using UnsteadyDcpExport = testing_support::TempFolderTest;
 
-TEST_F(UnsteadyDcpExport, EveryBoxInTheShownColumnWithFieldsThatNeverOverflow)
+TEST_F(UnsteadyDcpExport, EveryBoxInTheShownColumnWithNumbersThatNeverRunTogether)
 {
     AeroModelData model;
     model.boxes = {testing_support::horizontalBox(1010001, component::Wing, 0, -2),
@@ -36,10 +37,17 @@ TEST_F(UnsteadyDcpExport, EveryBoxInTheShownColumnWithFieldsThatNeverOverflow)
     ASSERT_TRUE(common::readTextLines(folder / "dcp.dat", lines, error));
     const std::vector<std::string> expected = {
         "     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I    DW-R    DW-I ",
-        " 1010001  0.5000 -1.5000  0.0000  0.2500 -1.1250123456.0  2.0000  0.0000  0.0000  0.0000  0.0000  1.0000",
-        " 1010002  1.5000 -0.5000  0.0000  0.0000  0.0000  0.0000  0.0000 -3.50004.0000-5  0.0000  0.0000  1.0000",
+        " 1010001  0.5000 -1.5000  0.0000  0.2500 -1.1250 123456.0000  2.0000  0.0000  0.0000  0.0000  0.0000  1.0000",
+        " 1010002  1.5000 -0.5000  0.0000  0.0000  0.0000  0.0000  0.0000 -3.5000  0.0000  0.0000  0.0000  1.0000",
     };
     EXPECT_EQ(lines, expected);
+    // Every line after the header splits on white space into its 13 numbers.
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+        const auto numbers = testing_support::tableNumbers(lines[l]);
+        ASSERT_TRUE(numbers) << lines[l];
+        EXPECT_EQ(numbers->size(), 13u) << lines[l];
+    }
+    EXPECT_EQ(testing_support::tableNumbers(lines[1])->at(6), 123456.0);
 }
 
 TEST_F(UnsteadyDcpExport, AFileThatCannotBeWrittenIsReported)

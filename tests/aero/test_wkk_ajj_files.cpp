@@ -172,3 +172,42 @@ TEST_F(WkkAjjFilesTest, StopsAtTheFirstFrequencyThatFails)
     EXPECT_NE(ui.messages[1].text.find("reduced frequency 2 of 2"), std::string::npos) << ui.messages[1].text;
     EXPECT_NE(ui.messages[1].text.find("missing.op4"), std::string::npos) << ui.messages[1].text;
 }
+
+// Corrected pressures that are still the computed ones give corrected files
+// equal to the AJJ read: the files are written and the frequencies named.
+TEST_F(WkkAjjFilesTest, PressuresNeverCorrectedAreTold)
+{
+    const struct {
+        const char* what;
+        std::vector<int> unchangedBlocks;
+        const char* message;  // empty: no message
+    } cases[] = {
+        {"every frequency", {0, 1}, "At every reduced frequency the corrected pressures"},
+        {"the second", {1}, "At reduced frequency 2 the corrected pressures"},
+        {"none", {}, ""},
+    };
+    const complex_2d_array corrected = model.correctedUnsteadyCp;
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        model.correctedUnsteadyCp = corrected;
+        for (const int f : c.unchangedBlocks)
+            for (ae_int_t i = 0; i < boxes; ++i)
+                for (ae_int_t col = f * blockColumns; col < (f + 1) * blockColumns; ++col)
+                    model.correctedUnsteadyCp[i][col] = model.unsteadyCp[i][col];
+        MatrixExtremes last;
+        ASSERT_TRUE(correctAjjFiles(model, request, &last)) << c.what;
+        EXPECT_EQ(correctedFiles(), 2) << c.what;
+        if (*c.message == '\0') {
+            EXPECT_TRUE(ui.messages.empty()) << c.what;
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+            EXPECT_EQ(ui.messages[0].text.rfind(c.message, 0), 0u) << ui.messages[0].text;
+            EXPECT_NE(ui.messages[0].text.find("\"Comp\" \"Real\" and \"Imag\""), std::string::npos);
+            EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+        }
+        // The last frequency's correction: the identity when it corrects nothing.
+        const bool identity = !c.unchangedBlocks.empty();
+        EXPECT_EQ(std::abs(last.maxDiagonal - 1.0) < 1e-9 && std::abs(last.minDiagonal - 1.0) < 1e-9, identity)
+            << c.what;
+    }
+}

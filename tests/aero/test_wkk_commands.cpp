@@ -208,39 +208,6 @@ TEST_F(WkkCommandTest, AFitThatFailsWritesNothing)
     EXPECT_NE(ui.messages[1].text.find("could not be written"), std::string::npos) << ui.messages[1].text;
 }
 
-// Force mirrors the left boxes' factors onto the right ones, then writes the
-// report and the diagonal WKK that the factor reader takes back.
-TEST_F(WkkCommandTest, ForceFileMirrorsAndReadsBack)
-{
-    AeroModelData two;
-    two.ui = &ui;
-    two.boxes.resize(2);
-    two.boxes[0].centre = {0.5, -1.0, 0.0};
-    two.boxes[1].centre = {0.5, 1.0, 0.0};
-    two.boxes[0].componentCode = two.boxes[1].componentCode = component::Wing;
-    resizeZeroed(two.correctionFactors, 2, 20);
-    two.correctionFactors[0][0] = common::toSingle(0.8);
-    two.correctionFactors[1][0] = 1.0;
-    AdjustedCoefficients report;
-    report.machText = "0.78";
-    report.clWing = {1.1f, 1.0f};
-
-    const fs::path path = folder / "force.dat";
-    ASSERT_TRUE(writeForceFile(two, report, path));
-    const std::string text = read(path);
-    const std::string reportText = adjustedCoefficientReport(report);
-    EXPECT_EQ(text.substr(0, reportText.size()), reportText);
-    EXPECT_NE(text.find("DMI          WKK       4       4  0.8000"), std::string::npos) << text;
-    two.correctionFactors[0][0] = two.correctionFactors[1][0] = 0.0;
-    ASSERT_TRUE(readDmiFactors(two, path));
-    EXPECT_EQ(two.correctionFactors[1][0], common::toSingle(0.8));
-
-    // Factors that do not cover the boxes are refused before anything changes.
-    resizeZeroed(two.correctionFactors, 1, 20);
-    EXPECT_FALSE(writeForceFile(two, report, folder / "other.dat"));
-    EXPECT_FALSE(fs::exists(folder / "other.dat"));
-    ASSERT_EQ(ui.messages.size(), 1u);
-}
 
 TEST(WkkParametricNames, FilesInTheOrderTheyAreWritten)
 {
@@ -295,7 +262,7 @@ TEST(WkkParametricNames, FilesInTheOrderTheyAreWritten)
 namespace {
 
 // The coefficient refresh the tab supplies: each call records the ALFA
-// factors it saw and returns a report naming its call.
+// factors it saw and returns a report naming its call (as its Mach).
 struct RecordingRefresh {
     std::vector<bool> unselect;
     std::vector<std::vector<double>> factors;
@@ -310,7 +277,7 @@ struct RecordingRefresh {
                 f.push_back(model->correctionFactors[i][0]);
             factors.push_back(f);
             AdjustedCoefficients report;
-            report.machText = "call " + std::to_string(unselect.size());
+            report.mach = static_cast<float>(unselect.size());
             report.clTotal = 0.5f;
             return report;
         };
@@ -318,7 +285,7 @@ struct RecordingRefresh {
     static std::string reportOfCall(int call)
     {
         AdjustedCoefficients report;
-        report.machText = "call " + std::to_string(call);
+        report.mach = static_cast<float>(call);
         report.clTotal = 0.5f;
         return adjustedCoefficientReport(report);
     }
@@ -330,6 +297,43 @@ bool startsWith(const std::string& text, const std::string& prefix)
 }
 
 }  // namespace
+
+// Force mirrors the left boxes' factors onto the right ones, brings the
+// coefficients up to date with the mirrored factors (keeping the compatible
+// cases), then writes their report and the diagonal WKK that the factor
+// reader takes back.
+TEST_F(WkkCommandTest, ForceFileMirrorsAndReadsBack)
+{
+    AeroModelData two;
+    two.ui = &ui;
+    two.boxes.resize(2);
+    two.boxes[0].centre = {0.5, -1.0, 0.0};
+    two.boxes[1].centre = {0.5, 1.0, 0.0};
+    two.boxes[0].componentCode = two.boxes[1].componentCode = component::Wing;
+    resizeZeroed(two.correctionFactors, 2, 20);
+    two.correctionFactors[0][0] = common::toSingle(0.8);
+    two.correctionFactors[1][0] = 1.0;
+    RecordingRefresh refresh{{}, {}, &two};
+
+    const fs::path path = folder / "force.dat";
+    ASSERT_TRUE(writeForceFile(two, path, refresh.callback()));
+    ASSERT_EQ(refresh.unselect, std::vector<bool>{false});
+    EXPECT_EQ(refresh.factors[0], std::vector<double>(2, common::toSingle(0.8)));
+    const std::string text = read(path);
+    const std::string reportText = RecordingRefresh::reportOfCall(1);
+    EXPECT_EQ(text.substr(0, reportText.size()), reportText);
+    EXPECT_NE(text.find("DMI          WKK       4       4  0.8000"), std::string::npos) << text;
+    two.correctionFactors[0][0] = two.correctionFactors[1][0] = 0.0;
+    ASSERT_TRUE(readDmiFactors(two, path));
+    EXPECT_EQ(two.correctionFactors[1][0], common::toSingle(0.8));
+
+    // Factors that do not cover the boxes are refused before anything changes.
+    resizeZeroed(two.correctionFactors, 1, 20);
+    EXPECT_FALSE(writeForceFile(two, folder / "other.dat", refresh.callback()));
+    EXPECT_FALSE(fs::exists(folder / "other.dat"));
+    EXPECT_EQ(refresh.unselect.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+}
 
 // Wing 1.10 / 0.90 and aileron "2,5" / "abc": each checked pass scales its
 // component's ALFA factors, every pass brings the coefficients up to date,

@@ -141,3 +141,30 @@ TEST(TextFormat, LongTextIsNotCut)
     appendFormat(out, "%d-%s", 7, longText.c_str());
     EXPECT_EQ(out, "a7-" + longText);
 }
+
+// A table number that fills or overflows its field stands apart from what
+// comes before it on the line; one with room keeps its column.
+TEST(TextFormat, TableNumbersNeverRunTogether)
+{
+    const struct {
+        const char* before;
+        double value;
+        const char* line;
+    } cases[] = {
+        {"", -4.05, "-4.050000000"},                            // starts the line
+        {"      11", -4.05, "      11 -4.050000000"},           // fills its field
+        {"      11", 0.5, "      11 0.500000000"},              // room left: unchanged
+        {"      11", 123456.5, "      11 123456.500000000"},    // wider than its field
+        {"a\n", -4.05, "a\n-4.050000000"},                      // a new line
+        {"$    CL wing/body", 12.5, "$    CL wing/body 12.500000000"},
+    };
+    for (const auto& c : cases) {
+        std::string out = c.before;
+        appendTableNumber(out, "%12.9f", c.value);
+        EXPECT_EQ(out, c.line) << c.value;
+    }
+    std::string ids = "  12";
+    appendTableNumber(ids, "%4d", 1234);
+    appendTableNumber(ids, "%4d", 5);
+    EXPECT_EQ(ids, "  12 1234   5");
+}

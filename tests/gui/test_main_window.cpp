@@ -4,11 +4,15 @@
 #include <map>
 #include <memory>
 
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QtTest>
 
 #include "gui/curve_panel.h"
 #include "gui/private_messages.h"
+#include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 
 using gui::tabCount;
@@ -53,6 +57,9 @@ private slots:
     void dragInOneViewTurnsTheCameraOfAll();
     void viewControlButtonsSetTheCamera_data();
     void viewControlButtonsSetTheCamera();
+    void windowLaysItselfOutAtEverySize_data();
+    void windowLaysItselfOutAtEverySize();
+    void curvePanelScrollsInASmallWindow();
 
 private:
     std::unique_ptr<Program> program;
@@ -78,7 +85,8 @@ void MainWindowTest::startsOnTheAeroModelTab()
     QVERIFY(!window.steadyCurvePanel()->isVisible());
     QVERIFY(!window.unsteadyCurvePanel()->isVisible());
     // Panels and views sit side by side, the view's size giving every aspect.
-    QVERIFY(window.view(0)->geometry().right() < window.controlPanel(0)->geometry().left());
+    QVERIFY(window.view(0)->mapTo(&window, QPoint(window.view(0)->width(), 0)).x() <
+            window.controlPanel(0)->mapTo(&window, QPoint(0, 0)).x());
     QCOMPARE(program->glView.clientRect.right, window.view(0)->width());
     QCOMPARE(program->glView.clientRect.bottom, window.view(0)->height());
     QCOMPARE(window.controlPanel(0)->objectName(), QStringLiteral("dialog103"));
@@ -211,6 +219,89 @@ void MainWindowTest::viewControlButtonsSetTheCamera()
     const bool reset = button == 1055;
     QCOMPARE(camera.panX, reset ? 0.f : 3.f);
     QCOMPARE(camera.pivotY, button == 1051 ? 0.f : 1.f);
+}
+
+void MainWindowTest::windowLaysItselfOutAtEverySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("panelScrolls");
+    QTest::newRow("small") << QSize(1024, 700) << true;
+    QTest::newRow("laptop") << QSize(1366, 740) << true;
+    QTest::newRow("first") << QSize(1200, 900) << false;
+    QTest::newRow("large") << QSize(1600, 1000) << false;
+}
+
+// The tab bar in sight at every size, the control panel whole or scrolled to
+// each of its controls, and the view taking the rest of the window.
+void MainWindowTest::windowLaysItselfOutAtEverySize()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, panelScrolls);
+    gui::MainWindow& window = program->window;
+    window.resize(size);
+    QTRY_COMPARE(window.size(), size);
+    QCoreApplication::processEvents();
+
+    QTabBar* bar = window.tabBar();
+    const QRect inWindow = window.rect();
+    QVERIFY(bar->isVisible());
+    QVERIFY(inWindow.contains(QRect(bar->mapTo(&window, QPoint(0, 0)), bar->size())));
+    QCOMPARE(bar->mapTo(&window, QPoint(0, bar->height())).y(), size.height());
+
+    for (int tab = 0; tab < tabCount; ++tab) {
+        bar->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        gui::ControlPanel* panel = window.controlPanel(tab);
+        QScrollArea* area = window.panelArea();
+        QScrollBar* scroll = area->verticalScrollBar();
+        QCOMPARE(scroll->maximum() > 0, panelScrolls);
+        // Every control of the panel comes into sight, across its whole width.
+        QCOMPARE(area->viewport()->width(), panel->width() + (scroll->isVisible() ? 0 : scroll->sizeHint().width()));
+        for (int value : {scroll->minimum(), scroll->maximum()}) {
+            scroll->setValue(value);
+            QCoreApplication::processEvents();
+            const int top = panel->mapTo(area->viewport(), QPoint(0, 0)).y();
+            const int bottom = panel->mapTo(area->viewport(), QPoint(0, panel->height())).y();
+            QVERIFY(value == scroll->minimum() ? top >= 0 : bottom <= area->viewport()->height());
+        }
+        // The view takes what the panel leaves, and draws with its aspect.
+        views::GlViewWidget* view = window.view(tab);
+        QVERIFY(view->isVisible());
+        QVERIFY2(view->width() + area->width() + 20 >= size.width(), qPrintable(QString::number(view->width())));
+        QVERIFY(view->height() + bar->height() + 20 >= size.height());
+        QCOMPARE(program->glView.clientRect.right, view->width());
+        QCOMPARE(program->glView.clientRect.bottom, view->height());
+    }
+    if (size == QSize(1024, 700)) {
+        bar->setCurrentIndex(gui::tab::AeroModel);
+        QVERIFY(testing_support::readExampleAircraft(*program));
+        window.panelArea()->verticalScrollBar()->setValue(0);
+        window.refreshViews();
+        QCoreApplication::processEvents();
+        views::GlViewWidget* view = window.view(gui::tab::AeroModel);
+        testing_support::saveScreenshot(view, view->grabFramebuffer(), "main_window_1024x700.png");
+    }
+}
+
+// A curve panel keeps its size; in a small window it scrolls to its exports.
+void MainWindowTest::curvePanelScrollsInASmallWindow()
+{
+    gui::MainWindow& window = program->window;
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.size(), QSize(1024, 700));
+    window.tabBar()->setCurrentIndex(gui::tab::PressureAdjust);
+    program->control<QRadioButton>(gui::tab::PressureAdjust, 1290)->click();
+    QCoreApplication::processEvents();
+    gui::CurvePanel* curves = window.steadyCurvePanel();
+    QVERIFY(curves->isVisible());
+    auto* exportButton = curves->findChild<QAbstractButton*>(QStringLiteral("c1105"));
+    QVERIFY(exportButton);
+    auto* area = qobject_cast<QScrollArea*>(curves->parentWidget()->parentWidget()->parentWidget());
+    QVERIFY(area);
+    area->ensureWidgetVisible(exportButton);
+    QCoreApplication::processEvents();
+    const QRect shown(exportButton->mapTo(area->viewport(), QPoint(0, 0)), exportButton->size());
+    QVERIFY(area->viewport()->rect().contains(shown));
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -338,7 +338,8 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     QCOMPARE(lines.size(), int(model.boxes.size()) + 1);
     QCOMPARE(lines[0], QStringLiteral("     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I"
                                       "    DW-R    DW-I "));
-    QCOMPARE(lines[1].size(), 13 * 8);
+    for (const QString& line : lines.mid(1))
+        QCOMPARE(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 13);
 
     click(1328);
     QVERIFY(view->isVisible());

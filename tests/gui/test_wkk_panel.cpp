@@ -20,11 +20,13 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "aero/wkk_commands.h"
 #include "model/components.h"
 #include "model/output4_readers.h"
+#include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 #include "views/gl_view_widget.h"
 
@@ -38,6 +40,7 @@ using testing_support::choose;
 using testing_support::itemTexts;
 using testing_support::lastMessage;
 using testing_support::Program;
+using testing_support::resetCorrectionFactors;
 
 namespace {
 
@@ -91,13 +94,15 @@ private slots:
     void cleanupTestCase() { program.reset(); }
 
     void steadyRoadEndsInFilesTheAeroModelTabReadsBack();
+    void forceReportsTheCoefficientsOfTheFactorsItWrites();
     void scaledFamilyIsWrittenAndTheFactorsRestored();
-    void aicWritesACorrectedFilePerReducedFrequency();
+    void unsteadyRoadOfTheReadmeWritesCorrectedFiles();
     void listTransfersTakeEverySelectedItem_data();
     void listTransfersTakeEverySelectedItem();
     void fitButtonsWriteTheirMatrices_data();
     void fitButtonsWriteTheirMatrices();
     void folderOfFactorFilesIsListedAndConverted();
+    void conversionWithNothingChosenIsTold();
     void refusalsAreToldAndWriteNothing_data();
     void refusalsAreToldAndWriteNothing();
     void cancelledDialogsChangeNothing();
@@ -120,6 +125,9 @@ private:
         for (int row : rows)
             list->item(row)->setSelected(true);
     }
+    void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
+    QStringList valueGroup() { return {control<QLineEdit>(1271)->text(), control<QLineEdit>(1272)->text(),
+                                       control<QLineEdit>(1273)->text(), control<QLineEdit>(1274)->text()}; }
     void saveScreenshot();
 
     std::unique_ptr<Program> program;
@@ -230,6 +238,65 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
     }
 }
 
+// "Force" before any CALCULATE, and again after the factors changed: each
+// report holds the coefficients of the factors its file holds, as the Hinge
+// Moment and Global Adjust tabs compute them, and the Mach as read.
+void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
+{
+    aero::AeroModelData& model = program->model;
+    const struct {
+        const char* label;
+        int tab, id;
+    } rows[] = {
+        {"$    CL wing     ", GlobalAdjust, 1181},
+        {"$    CL total    ", GlobalAdjust, 1127},
+        {"$    CM total    ", GlobalAdjust, 1126},
+        {"$  Aileron     B1", HingeMoment, 1214},
+    };
+    // As at start: nothing computed on the other tabs.
+    for (const auto& r : rows)
+        edit(r.tab, r.id)->clear();
+    edit(AeroModel, 1267)->setText(QStringLiteral("0,7"));
+    const auto restore = qScopeGuard([this] { edit(AeroModel, 1267)->setText(QStringLiteral("0.50")); });
+    // The adjusted value of a row, as written.
+    const auto reported = [&](const QString& file, const char* label) {
+        for (const QString& line : fileLines(file))
+            if (line.startsWith(QString::fromUtf8(label)))
+                return line.mid(17, 14);
+        return QString();
+    };
+
+    QString firstWing;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)  // a later fit: the wing's factors change
+            for (std::size_t b = 0; b < model.boxes.size(); ++b)
+                if (model.boxes[b].componentCode == aero::component::Wing)
+                    model.correctionFactors[alglib::ae_int_t(b)][0] *= 1.25;
+        const QString file = path(QStringLiteral("force_%1.dat").arg(pass));
+        program->ui.files.push_back(file);
+        click(1325);
+        QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+        QCOMPARE(fileLines(file).at(4), QStringLiteral("$    MACH 0.70"));
+        for (const auto& r : rows) {
+            const double shown = edit(r.tab, r.id)->text().trimmed().toDouble();
+            QVERIFY2(shown != 0.0, r.label);
+            QCOMPARE(reported(file, r.label), QString::asprintf("%14.3f", double(float(shown))));
+        }
+        if (pass == 0)
+            firstWing = reported(file, "$    CL wing     ");
+        else
+            QVERIFY(reported(file, "$    CL wing     ") != firstWing);
+    }
+
+    // A Mach that is not a number is refused before anything is written.
+    edit(AeroModel, 1267)->setText(QStringLiteral("abc"));
+    program->ui.files.push_back(path(QStringLiteral("force_refused.dat")));
+    click(1325);
+    QVERIFY(lastMessage(*program).contains(QStringLiteral("Mach to generate AIC")));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("force_refused.dat"))));
+    resetCorrectionFactors(model);
+}
+
 // Wing scaled by 1.10 and 0.90: six files, in order; each WKK twin holds the
 // scaled wing and the unscaled rest; afterwards the factors are those of the
 // start and the extremes shown are those of wkk.
@@ -284,14 +351,18 @@ void WkkPanelTest::scaledFamilyIsWrittenAndTheFactorsRestored()
     QCOMPARE(control<QLineEdit>(1274)->text(), QString::asprintf("%8.5f", extremes.minEntry));
 }
 
-// The unsteady example set (a copy: the files are written beside the AJJ
-// files) computed on the Non Stationary tab, then "AIC" by Giesing on PITCH.
-void WkkPanelTest::aicWritesACorrectedFilePerReducedFrequency()
+// The unsteady road of the examples' README, followed step by step on a copy
+// of the AJJ folder (the corrected files are written beside the AJJ files):
+// "AIC" before the corrected pressures are brought to the reference writes
+// the AJJ read and says so; after "Comp" "Real" and "Imag" the files differ
+// from the AJJ read, and the "Value" group shows the last correction.
+void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
 {
+    const QString unsteadySet = examples + QStringLiteral("/unsteady");
     const QString ajjFolder = path(QStringLiteral("AJJ"));
     QVERIFY(QDir().mkpath(ajjFolder));
     for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
-        QVERIFY(QFile::copy(examples + QStringLiteral("/unsteady/AJJ/") + QString::fromUtf8(name),
+        QVERIFY(QFile::copy(unsteadySet + QStringLiteral("/AJJ/") + QString::fromUtf8(name),
                             ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)));
     showTab(NonStationary);
     for (const char* k : {"0.1", "0.3"}) {
@@ -302,30 +373,79 @@ void WkkPanelTest::aicWritesACorrectedFilePerReducedFrequency()
     program->click(NonStationary, 1042);
     select(program->control<QListWidget>(NonStationary, 1337), {0, 1});
     program->click(NonStationary, 1367);
+    program->ui.answers.push_back(common::Answer::Yes);
+    program->ui.files.push_back(unsteadySet + QStringLiteral("/modes.pch"));
+    program->click(NonStationary, 1043);
+    // The trim tree: PITCH and the MODE folder under the first frequency's
+    // WING, PITCH under the second's.
+    auto* tree = program->control<QTreeWidget>(NonStationary, 1373);
+    for (int f = 0; f < 2; ++f) {
+        QTreeWidgetItem* wing = tree->topLevelItem(f)->child(0);
+        rightClick(wing, 0);
+        rightClick(wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0%1.dat").arg(f == 0 ? 100 : 300));
+        if (f == 0) {
+            rightClick(wing, 15);
+            rightClick(wing->child(1), 2);
+            rightClick(wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
+        }
+    }
     program->control<QRadioButton>(NonStationary, 1380)->click();
-    program->click(NonStationary, 1104);  // no modes: answered OK
+    program->click(NonStationary, 1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
 
     showTab(Wkk);
     auto* offered = control<QListWidget>(1263);
-    QCOMPARE(offered->count(), 15);
+    QCOMPARE(offered->count(), 15 + 3);
     QCOMPARE(offered->item(0)->text(), QStringLiteral("1.PITCH"));
-    select(offered, {0});
+    click(1267);
+    select(offered, {0, 15, 16});  // 1.PITCH, Mode 1, Mode 2
     click(1265);
     control<QRadioButton>(1375)->click();
-    click(1275);
-    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    for (int id : {1271, 1272, 1273, 1274})
+        control<QLineEdit>(id)->setText(QStringLiteral("old"));
 
     const auto n = alglib::ae_int_t(program->model.boxes.size());
-    for (const char* name : {"ajj_k0100.op4_giesing", "ajj_k0300.op4_giesing"}) {
-        aero::AeroModelData reader;
-        reader.boxes = program->model.boxes;
-        QVERIFY2(aero::readAjjOp4Ascii(reader, (ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)).toStdString()),
-                 name);
-        QCOMPARE(reader.ajj.rows(), n);
-        QCOMPARE(reader.ajj.cols(), n);
-        QVERIFY(std::isfinite(reader.ajj[0][0].x) && std::isfinite(reader.ajj[n - 1][n - 1].y));
-    }
+    // The largest change of a corrected file against its AJJ, relative to the AJJ's largest entry.
+    const auto change = [&](const char* name) {
+        aero::AeroModelData input, corrected;
+        input.boxes = corrected.boxes = program->model.boxes;
+        const std::string ajj = (ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)).toStdString();
+        if (!aero::readAjjOp4Ascii(input, ajj) || !aero::readAjjOp4Ascii(corrected, ajj + "_giesing") ||
+            corrected.ajj.rows() != n)
+            return -1.0;
+        double largest = 0.0, difference = 0.0;
+        for (alglib::ae_int_t i = 0; i < n; ++i)
+            for (alglib::ae_int_t j = 0; j < n; ++j) {
+                largest = std::max(largest, alglib::abscomplex(input.ajj[i][j]));
+                difference = std::max(difference, alglib::abscomplex(corrected.ajj[i][j] - input.ajj[i][j]));
+            }
+        return difference / largest;
+    };
+
+    // Before the corrected pressures are brought to the reference.
+    click(1275);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(lastMessage(*program).startsWith(QStringLiteral("At every reduced frequency")),
+             qPrintable(lastMessage(*program)));
+    for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
+        QVERIFY2(change(name) >= 0.0 && change(name) < 1e-6, name);
+    QCOMPARE(valueGroup().mid(0, 2), QStringList({" 1.00000", " 1.00000"}));
+
+    // "Comp" "Real" and "Imag" on the Non Stationary tab, then "AIC" again.
+    program->ui.messages.clear();
+    showTab(NonStationary);
+    program->click(NonStationary, 1378);
+    program->click(NonStationary, 1377);
+    showTab(Wkk);
+    click(1275);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
+        QVERIFY2(change(name) > 1e-3, name);
+    const aero::MatrixExtremes shown{valueGroup()[0].toDouble(), valueGroup()[1].toDouble(),
+                                     valueGroup()[2].toDouble(), valueGroup()[3].toDouble()};
+    QVERIFY(shown.maxDiagonal >= shown.minDiagonal && shown.maxEntry >= shown.maxDiagonal);
+    QVERIFY2(valueGroup()[0] != QStringLiteral(" 1.00000") || valueGroup()[1] != QStringLiteral(" 1.00000"),
+             qPrintable(valueGroup().join(QLatin1Char('|'))));
     QCOMPARE(program->model.frequencyCount, 2u);
     saveScreenshot();
 }
@@ -404,10 +524,17 @@ void WkkPanelTest::fitButtonsWriteTheirMatrices()
                  QString::asprintf("%8.5f", aero::matrixExtremes(program->model.wdownjjJadic).maxEntry));
 }
 
-// A chosen folder's files (no folders) offered by name; "OK" writes the
-// WDOWNJJ file of each used item beside it.
+// A chosen folder's files (no folders) offered by name in place of the
+// unsteady cases; "OK" writes the WDOWNJJ file of each used item beside it,
+// and the cases come back for a later "AIC".
 void WkkPanelTest::folderOfFactorFilesIsListedAndConverted()
 {
+    const QStringList cases = {"1.PITCH", "2.YAW", "3.ROLL", "Mode 1"};
+    control<QListWidget>(1263)->clear();
+    control<QListWidget>(1263)->addItems(cases);
+    click(1267);
+    select(control<QListWidget>(1263), {0, 3});
+    click(1265);
     const QString factors = path(QStringLiteral("factors"));
     QVERIFY(QDir().mkpath(factors + QStringLiteral("/sub")));
     QVERIFY(QFile::copy(path(QStringLiteral("force.dat")), factors + QStringLiteral("/b.dat")));
@@ -429,6 +556,36 @@ void WkkPanelTest::folderOfFactorFilesIsListedAndConverted()
     QVERIFY(lines.first().startsWith(QStringLiteral("$---")));
     QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("DMI      WDOWNJJ")));
     QVERIFY(!QFileInfo::exists(factors + QStringLiteral("/a.dat_WDOWNJJ")));
+    QCOMPARE(itemTexts(control<QListWidget>(1263)), cases);
+    QCOMPARE(itemTexts(control<QListWidget>(1264)), QStringList({"1.PITCH", "Mode 1"}));
+    QVERIFY(!control(1397)->isEnabled());
+
+    // "AIC" while the lists hold the folder's files works on the cases.
+    program->ui.files.push_back(factors);
+    click(1396);
+    QCOMPARE(itemTexts(control<QListWidget>(1263)), QStringList({"a.dat", "b.dat", "b.dat_WDOWNJJ"}));
+    QCOMPARE(control<QListWidget>(1264)->count(), 0);
+    click(1275);
+    QCOMPARE(itemTexts(control<QListWidget>(1263)), cases);
+    QCOMPARE(itemTexts(control<QListWidget>(1264)), QStringList({"1.PITCH", "Mode 1"}));
+    QVERIFY(!control(1397)->isEnabled());
+    program->ui.messages.clear();
+}
+
+// "OK" with no file moved to the right-hand list says so and writes nothing.
+void WkkPanelTest::conversionWithNothingChosenIsTold()
+{
+    const QString factors = path(QStringLiteral("factors"));
+    QVERIFY(QDir().mkpath(factors));
+    QVERIFY(QFile::copy(path(QStringLiteral("force.dat")), factors + QStringLiteral("/c.dat")));
+    program->ui.files.push_back(factors);
+    click(1396);
+    QVERIFY(control(1397)->isEnabled());
+    click(1397);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(lastMessage(*program).startsWith(QStringLiteral("Nothing to convert")),
+             qPrintable(lastMessage(*program)));
+    QVERIFY(!QFileInfo::exists(factors + QStringLiteral("/c.dat_WDOWNJJ")));
 }
 
 void WkkPanelTest::refusalsAreToldAndWriteNothing_data()
@@ -483,6 +640,16 @@ void WkkPanelTest::cancelledDialogsChangeNothing()
     QCOMPARE(control<QLineEdit>(1115)->text(), conversion);
     QCOMPARE(control(1397)->isEnabled(), convertEnabled);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+}
+
+void WkkPanelTest::rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file)
+{
+    auto* tree = program->control<QTreeWidget>(NonStationary, 1373);
+    tree->setCurrentItem(item);
+    program->ui.menuChoices.push_back(choice);
+    if (!file.isEmpty())
+        program->ui.files.push_back(file);
+    emit tree->customContextMenuRequested(QPoint(5, 5));
 }
 
 void WkkPanelTest::saveScreenshot()

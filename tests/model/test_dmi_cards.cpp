@@ -88,6 +88,10 @@ TEST(DmiWriter, ReportRow)
     out.clear();
     appendReportRow(0.5f, 0.0f, out);
     EXPECT_EQ(out, "         0.500         0.000         0.000\n");
+    // Numbers as wide as their fields, or wider, never run together.
+    out = "$    CL wing/body";
+    appendReportRow(-123456784.0f, 1.0f, out);
+    EXPECT_EQ(out, "$    CL wing/body -123456784.000         1.000 -12345678848.000\n");
 }
 
 TEST_F(DmiFiles, FactorFileSetsEveryCaseColumnOfEachBox)

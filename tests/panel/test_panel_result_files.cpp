@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "panel/cp_history.h"
 #include "panel/panel_result_files.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/table_words.h"
 #include "tests/support/temp_folder.h"
 
 using namespace aero;
@@ -81,12 +83,12 @@ TEST(PanelResultFiles, GoldenTextsOfASmallState)
               "       1    1.00    0.00    0.00    1.50    0.00   -0.25    1.50    0.00   -0.20\n"
               "       2    1.00    2.00    0.50    0.00    0.00    0.00    0.00    0.00    0.00\n"
               "       3    0.00    2.00    0.00    0.00    0.00    0.00    0.00    0.00    0.00\n");
-    // A value too wide for its field loses decimals instead of shifting the
-    // columns after it.
+    // A value that fills its field, or is wider, stands apart from the one
+    // before it; the others keep their columns.
     EXPECT_EQ(cpText(model, CpHistory(), steady, PanelRunKind::ThreeD, log),
-              "      11      0.5000      0.5000      0.1250-0.432100000 0.750000000000 0.970142500"
+              "      11      0.5000      0.5000      0.1250 -0.432100000 0.750000000000 0.970142500"
               "      1.2500     -0.5000      0.0000      1.2000     -0.4000      0.0000\n"
-              "      12      0.5000      1.5000      0.2500-123.4567890 1.000000000000 1.000000000"
+              "      12      0.5000      1.5000      0.2500 -123.456789000 1.000000000000 1.000000000"
               "      0.0000      0.0000      0.0000      0.0000      0.0000      0.0000\n");
     EXPECT_EQ(cpText(model, CpHistory(), steady, PanelRunKind::TwoD, log),
               "       0      11      0.5000      0.5000      0.1250     -0.4321      0.7500      0.9701\n"
@@ -102,6 +104,74 @@ TEST(PanelResultFiles, GoldenTextsOfASmallState)
               "GRID           3          1.0000  2.0000  0.5000\n"
               "GRID           4          0.0000  2.0000  0.0000\n");
     EXPECT_TRUE(log.lines.empty());
+}
+
+// Values that fill their fields or are wider, tiny ones, and ids of every
+// width: each line splits on white space into every number it was given, each
+// as its format rounds it.
+TEST(PanelResultFiles, TablesSplitOnWhiteSpaceIntoEveryValue)
+{
+    AeroModelData model = threePanelState();
+    model.nodes[1] = node({-1234.5, 12345.678, -99999.0}, {-4.05, 1e-12, 123456.0}, {-0.001, 9999.99, -9999.99}, 0.8f);
+    BodyPanel& wide = model.panels[0];
+    wide.eid = 12345678;
+    wide.centroid = {-12345.6789, 1234567.5, -0.00004};
+    wide.cp = -4.05;
+    wide.area = 12.5;
+    wide.normal[2] = -1.0;
+    wide.localVelocity = {-1234567.5, 1.7763568e-15, 0.0879};
+    wide.scaledVelocity = {99999999.0, -1e-9, 12345678.0};
+    model.panels[1].eid = 99999999;
+    testing_support::RecordingLog log;
+    CpFileOptions steady;
+    steady.cp = true;
+
+    // The values of line l of each table, in the order of its columns.
+    const auto nodeRow = [&](std::size_t l) {
+        const PanelNode& n = model.nodes[l];
+        std::vector<double> row{double(l)};
+        for (const Vector3* v : {&n.position, &n.velocity, &n.scaledVelocity})
+            for (double x : *v)
+                row.push_back(double(float(x)));
+        return row;
+    };
+    const auto panelRow = [&](std::size_t l, bool threeD) {
+        const BodyPanel& p = model.panels[l];
+        std::vector<double> row = threeD ? std::vector<double>{double(p.eid)} : std::vector<double>{double(l), double(p.eid)};
+        for (double x : p.centroid)
+            row.push_back(double(float(x)));
+        row.insert(row.end(), {p.cp, p.area, p.normal[2]});
+        if (threeD)
+            for (const Vector3* v : {&p.localVelocity, &p.scaledVelocity})
+                row.insert(row.end(), v->begin(), v->end());
+        return row;
+    };
+    const struct {
+        const char* file;
+        std::string text;
+        std::vector<int> decimals;  // of each column
+        std::function<std::vector<double>(std::size_t)> row;
+    } tables[] = {
+        {"BoundaryLayer.dat", boundaryLayerText(model), {0, 2, 2, 2, 2, 2, 2, 2, 2, 2}, nodeRow},
+        {"CP.dat 3-D", cpText(model, CpHistory(), steady, PanelRunKind::ThreeD, log),
+         {0, 4, 4, 4, 9, 12, 9, 4, 4, 4, 4, 4, 4}, [&](std::size_t l) { return panelRow(l, true); }},
+        {"CP.dat 2-D", cpText(model, CpHistory(), steady, PanelRunKind::TwoD, log), {0, 0, 4, 4, 4, 4, 4, 4},
+         [&](std::size_t l) { return panelRow(l, false); }},
+    };
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.file);
+        const std::vector<std::string> lines = linesOf(table.text);
+        ASSERT_FALSE(lines.empty());
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            const auto numbers = testing_support::tableNumbers(lines[l]);
+            ASSERT_TRUE(numbers) << lines[l];
+            const std::vector<double> expected = table.row(l);
+            ASSERT_EQ(numbers->size(), expected.size()) << lines[l];
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                EXPECT_NEAR((*numbers)[k], expected[k], 0.5 * std::pow(10.0, -table.decimals[k]) + 1e-9)
+                    << lines[l] << " column " << k;
+        }
+    }
 }
 
 TEST(PanelResultFiles, CpSwitchAndStepCountsChooseTheBlocks)

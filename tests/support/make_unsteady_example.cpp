@@ -1,7 +1,7 @@
 // Writes the unsteady example set of vavivozavev next to the example model:
 // mode shapes at the boxes (a punch file), the AJJ of two reduced frequencies
 // computed by the doublet-lattice method (ASCII OUTPUT4, one folder), a PITCH
-// reference file and a folder of CFD files of the modes. The reference
+// reference file per reduced frequency and a folder of CFD files of the modes. The reference
 // pressures are the computed ones, changed a little, so that the tab has
 // something to correct.
 //
@@ -158,8 +158,9 @@ int main(int argc, char** argv)
         if (!aero::buildControlSurfaceModes(model, modeCount, static_cast<unsigned>(f), k))
             return 1;
     }
-    if (!write(out / "PITCH_k0100.dat", tunnelText(model, 0)))
-        return 1;
+    for (int f = 0; f < 2; ++f)
+        if (!write(out / (std::string("PITCH_k") + frequencyNames[f] + ".dat"), tunnelText(model, width * f)))
+            return 1;
     for (int mode = 1; mode <= 2; ++mode)
         if (!write(out / "MODE" / common::cformat("WING_MODE_%03d.dat", mode), tunnelText(model, 14 + mode)))
             return 1;
