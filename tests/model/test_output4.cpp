@@ -305,7 +305,7 @@ TEST_F(Output4Test, ValuesThatAreNoFiniteNumbersAreRefusedNamingTheirPlace)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(readAjjOp4Ascii(model, write("good.op4", good)));
-        ASSERT_TRUE(readAicOp4Ascii(model, write("good.op4", good)));
+        ASSERT_TRUE(readAicOp4Ascii(model, write("good.op4", steadyAsciiFixture())));
         ui.messages.clear();
         const fs::path path = write("value.op4", c.content);
         const bool read = c.reader == AicAscii    ? readAicOp4Ascii(model, path)
