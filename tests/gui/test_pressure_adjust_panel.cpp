@@ -415,9 +415,6 @@ void PressureAdjustPanelTest::curvePanelShowsTheCurvesAndExportsTheTables()
     gui::CurvePanel* curves = program->window.steadyCurvePanel();
     QVERIFY(curves->isVisible());
     QVERIFY(!program->window.view(PressureAdjust)->isVisible());
-    // The picture of the tab for the documentation, on request.
-    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR"))
-        program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/pressure_adjust.png");
     int tunnelRed = 0, nastranBlue = 0;
     const QImage& image = curves->image();
     for (int y = 0; y < 375; ++y) {

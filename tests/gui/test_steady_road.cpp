@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QtTest>
 
@@ -140,6 +141,14 @@ void SteadyRoadTest::exampleWingEndsOnItsReferences()
         const double station = aero::stripStation(model, s);
         QVERIFY(std::fabs(model.stripClCurves[aero::WingSurface][s].value / cl->at(station) - 1) < 0.01);
         QVERIFY(std::fabs(model.stripXcpCurves[aero::WingSurface][s].value - xcp->at(station)) < 0.1);
+    }
+    // The picture of the tab for the documentation, on request: the fitted
+    // spanwise curves on their references.
+    if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
+        program->control<QRadioButton>(PressureAdjust, 1290)->click();
+        QCoreApplication::processEvents();
+        program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/pressure_adjust.png");
+        program->control<QRadioButton>(PressureAdjust, 1289)->click();
     }
 }
 
