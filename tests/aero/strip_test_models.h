@@ -3,6 +3,7 @@
 // 1 x 1 (area 1), so a strip's load is the plain sum of its boxes' pressures.
 
 #include <initializer_list>
+#include <string>
 
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
@@ -81,6 +82,27 @@ inline void setColumn(alglib::real_2d_array& m, alglib::ae_int_t c, std::initial
     alglib::ae_int_t row = 0;
     for (double v : values)
         m[row++][c] = v;
+}
+
+// `ready` without what the steady commands need: with `keepBoxes` only its
+// unit-case pressures are gone (no AIC), else its boxes too (no model).
+inline aero::AeroModelData unreadyModel(const aero::AeroModelData& ready, bool keepBoxes, common::CoreUi& ui)
+{
+    aero::AeroModelData model = ready;
+    model.ui = &ui;
+    if (!keepBoxes)
+        model.boxes.clear();
+    for (alglib::ae_int_t b = 0; b < model.unitCp.rows(); ++b)
+        for (alglib::ae_int_t c = 0; c < model.unitCp.cols(); ++c)
+            model.unitCp[b][c] = 0.0;
+    return model;
+}
+
+// What the steady commands say to such a model.
+inline std::string unreadyMessage(bool keepBoxes)
+{
+    return keepBoxes ? "The model has no unit-case pressures: generate or read the AIC on the AeroModel tab first."
+                     : "Read an aerodynamic model first.";
 }
 
 }  // namespace testing_support

@@ -10,19 +10,7 @@
 #include "tests/support/table_words.h"
 
 using namespace aero;
-
-namespace {
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
+using testing_support::linesOf;
 
 TEST(AdjustedCoefficientReport, BlockLineByLine)
 {

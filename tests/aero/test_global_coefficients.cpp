@@ -188,17 +188,9 @@ TEST_F(GlobalCoefficients, WithoutBoxesOrPressuresNothingIsCalculatedOrAdjusted)
     const AeroModelData withBoxes = model;
     for (const bool boxes : {false, true}) {
         SCOPED_TRACE(boxes ? "no AIC" : "no model");
-        model = withBoxes;
-        model.ui = &ui;
-        if (!boxes)
-            model.boxes.clear();
-        for (alglib::ae_int_t b = 0; b < model.unitCp.rows(); ++b)
-            for (alglib::ae_int_t c = 0; c < model.unitCp.cols(); ++c)
-                model.unitCp[b][c] = 0.0;
+        model = testing_support::unreadyModel(withBoxes, boxes, ui);
         model.correctionFactors[0][0] = 2.0;
-        const std::string told = boxes ? "The model has no unit-case pressures: generate or read the AIC on the "
-                                         "AeroModel tab first."
-                                       : "Read an aerodynamic model first.";
+        const std::string told = testing_support::unreadyMessage(boxes);
         ui.messages.clear();
         EXPECT_FALSE(calculateGlobalCoefficients(model, CompatibleChecks{}, {9.0, 9.0, 9.0, 9.0}));
         EXPECT_FALSE(adjustGlobalForces(model, checked, targets));

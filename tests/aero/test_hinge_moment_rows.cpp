@@ -118,19 +118,11 @@ TEST_F(HingeMomentRowsTest, RowsWithoutBoxesOrPressuresAreRefused)
     const AeroModelData withBoxes = model;
     for (const bool boxes : {false, true}) {
         SCOPED_TRACE(boxes ? "no AIC" : "no model");
-        model = withBoxes;
-        model.ui = &ui;
-        if (!boxes)
-            model.boxes.clear();
-        for (alglib::ae_int_t b = 0; b < model.unitCp.rows(); ++b)
-            for (alglib::ae_int_t c = 0; c < model.unitCp.cols(); ++c)
-                model.unitCp[b][c] = 0.0;
+        model = testing_support::unreadyModel(withBoxes, boxes, ui);
         ui.messages.clear();
         EXPECT_FALSE(computeHingeMomentRows(model, cards, sizes));
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, boxes ? "The model has no unit-case pressures: generate or read the AIC on "
-                                               "the AeroModel tab first."
-                                             : "Read an aerodynamic model first.");
+        EXPECT_EQ(ui.messages[0].text, testing_support::unreadyMessage(boxes));
         EXPECT_EQ(ui.messages[0].caption, "Hinge Moment");
         EXPECT_EQ(model.cord2rCards[0].hingeComponent, withBoxes.cord2rCards[0].hingeComponent);  // no card tagged
     }

@@ -193,20 +193,12 @@ TEST_F(PressureAdjust, CommandsWithoutModelOrPressuresSayWhatIsMissing)
             if (boxes && !row.needsPressures)
                 continue;
             SCOPED_TRACE(std::string(row.what) + (boxes ? ", no AIC" : ", no model"));
-            model = withBoxes;
-            model.ui = &ui;
-            if (!boxes)
-                model.boxes.clear();
-            for (alglib::ae_int_t b = 0; b < model.unitCp.rows(); ++b)
-                for (alglib::ae_int_t c = 0; c < model.unitCp.cols(); ++c)
-                    model.unitCp[b][c] = 0.0;
+            model = testing_support::unreadyModel(withBoxes, boxes, ui);
             model.correctionFactors[0][0] = 9.0;  // a clamp would show
             ui = {};
             EXPECT_FALSE(row.command(model, std::span<const std::int32_t>(ids)));
             ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].text, boxes ? "The model has no unit-case pressures: generate or read the AIC "
-                                                   "on the AeroModel tab first."
-                                                 : "Read an aerodynamic model first.");
+            EXPECT_EQ(ui.messages[0].text, testing_support::unreadyMessage(boxes));
             EXPECT_EQ(ui.messages[0].caption, "Pressure Adjust");
             EXPECT_EQ(factor(0), 9.0);
             EXPECT_EQ(model.refClWeights[WingSurface][0], 1.0);

@@ -16,18 +16,10 @@
 #include "tests/support/temp_folder.h"
 
 using namespace aero;
+using testing_support::linesOf;
 using testing_support::setColumn;
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 class ComparisonTables : public testing_support::TempFolderTest {
 protected:

@@ -16,6 +16,7 @@
 #include "tests/support/temp_folder.h"
 
 using namespace aero;
+using testing_support::linesOf;
 
 namespace {
 
@@ -56,15 +57,6 @@ AeroModelData threePanelState()
     model.panels[0].localVelocity = {1.25, -0.5, 0.0};
     model.panels[0].scaledVelocity = {1.2, -0.4, 0.0};
     return model;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 class PanelResultFolder : public testing_support::TempFolderTest {};

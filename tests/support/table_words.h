@@ -10,6 +10,16 @@
 
 namespace testing_support {
 
+// The lines of a written text, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 inline std::vector<std::string> wordsOf(const std::string& line)
 {
     std::istringstream in(line);
