@@ -112,6 +112,8 @@ private:
                 const auto value = common::strictReal(field);
                 if (!value)
                     return fail(n, "\"" + std::string(field) + "\" is not a number.");
+                if (!std::isfinite(*value))
+                    return fail(n, "\"" + std::string(field) + "\" is not a finite number.");
                 if (row_ < 0)
                     return fail(n, "a value before the first row index of the column.");
                 if (row_ >= maxIndex)

@@ -202,6 +202,9 @@ TEST_F(DmiFiles, OtherMatricesAndBadCards)
         "DMI      WDOWNJJ       0       1       1       1               3       3\nDMI      WDOWNJJ       1       2\n",
         "DMI      WDOWNJJ       0       1       1       1               3       3\n"
         "DMI      WDOWNJJ       1       1 0.50000 0.50000 0.50000 0.50000 0.50000+       \n",
+        // Values that overflow or are no number at all.
+        "DMI      WDOWNJJ       0       1       1       1               3       3\nDMI      WDOWNJJ       1       1.90+9009\n",
+        "DMI      WDOWNJJ       0       1       1       1               3       3\nDMI      WDOWNJJ       1       1    nan.\n",
         // Indices beyond any model.
         "DMI      WDOWNJJ       0       1       1       1               3       3\n"
         "DMI      WDOWNJJ       19999999999 0.5000\n",
