@@ -158,7 +158,15 @@ void computeBoxNormals(AeroModelData& model)
     for (AeroBox& box : model.boxes) {
         const Vec3 toSecond = Vec3Math::subtract(box.corner1.data(), box.corner2.data());
         const Vec3 toFourth = Vec3Math::subtract(box.corner1.data(), box.corner4.data());
-        const Vec3 n = Vec3Math::normalize(Vec3Math::cross(toSecond.data(), toFourth.data()).data());
+        Vec3 across = Vec3Math::cross(toSecond.data(), toFourth.data());
+        // A panel without root chord (X12 = 0) makes its root boxes triangles
+        // whose first corners coincide: their diagonals give the same side.
+        if (across.x == 0.0 && across.y == 0.0 && across.z == 0.0) {
+            const Vec3 firstDiagonal = Vec3Math::subtract(box.corner3.data(), box.corner1.data());
+            const Vec3 secondDiagonal = Vec3Math::subtract(box.corner4.data(), box.corner2.data());
+            across = Vec3Math::cross(firstDiagonal.data(), secondDiagonal.data());
+        }
+        const Vec3 n = Vec3Math::normalize(across.data());
         box.normal = {n.x, n.y, n.z};
     }
 }

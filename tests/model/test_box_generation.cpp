@@ -136,3 +136,21 @@ TEST(BoxGeneration, PointsAreaAndNormal)
     EXPECT_DOUBLE_EQ(t.area, std::sqrt(21.0) / 2 + std::sqrt(17.0) / 2);
     EXPECT_NEAR(t.normal[0] * t.normal[0] + t.normal[1] * t.normal[1] + t.normal[2] * t.normal[2], 1.0, 1e-15);
 }
+
+// A panel without root chord (a triangle, X12 = 0): its root boxes have two
+// coinciding corners and still face the way the others do.
+TEST(BoxGeneration, BoxesOfAPanelWithoutRootChordHaveNormals)
+{
+    AeroModelData model;
+    Caero1Card triangle = card(1100001, 2, 2, 0.0, 0.0, 2.0);
+    triangle.x12 = 0.0;
+    model.caero1Cards = {triangle};
+    generateBoxes(model);
+    computeBoxPoints(model);
+    computeBoxNormals(model);
+    ASSERT_EQ(model.boxes.size(), 4u);
+    for (const AeroBox& box : model.boxes) {
+        EXPECT_EQ(box.normal, (Point3{0, 0, 1})) << box.id;
+        EXPECT_GT(box.area, 0.0) << box.id;
+    }
+}
