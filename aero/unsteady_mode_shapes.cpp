@@ -1,6 +1,7 @@
 #include "aero/unsteady_mode_shapes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "aero/case_columns.h"
@@ -109,7 +110,14 @@ bool readUnsteadyModeShapes(AeroModelData& model, const std::filesystem::path& p
             const auto c = static_cast<alglib::ae_int_t>(unsteadyColumnIndex(modeCount, f, 15 + m));
             for (alglib::ae_int_t i = 0; i < n; ++i) {
                 const PunchPointVector& point = mode.grids[static_cast<std::size_t>(i)];
-                downwash[i][c] = alglib::complex(-point.rotation[1], g * point.translation[2]);
+                const double imaginary = g * point.translation[2];
+                // Finite numbers read can still overflow with a large k or a tiny CHORD_REF.
+                if (!std::isfinite(imaginary))
+                    return refuse(model, common::cformat("Mode %u, grid point %d: the downwash 2 k / CHORD_REF x T3 "
+                                                         "overflows (k = %g, CHORD_REF = %g, T3 = %g).",
+                                                         m + 1, point.id, reducedFrequencies[f], chordRef,
+                                                         point.translation[2]));
+                downwash[i][c] = alglib::complex(-point.rotation[1], imaginary);
             }
         }
         model.ui->progressStep();

@@ -69,10 +69,13 @@ TEST_F(UnsteadyModeShapes, RefusedFilesChangeNothing)
                                    "-CONT-                  0.0               0.1               0.0\n";
     std::vector<ModeShapePoint> nanPoint = modeShape(1);
     nanPoint[4].t3 = std::nan("");
+    std::vector<ModeShapePoint> largePoint = modeShape(1);
+    largePoint[4].t3 = 1.0e38;  // finite as read, infinite times 2 k / CHORD_REF with a tiny CHORD_REF
     const struct {
         const char* what;
         std::string text;  // empty: no file
         const char* message;
+        double chordRef = 2.0;
     } cases[] = {
         {"missing", "", "cannot open Mode Shape file "},
         {"gap in numbering", testing_support::modeShapePunch({1, 3}, {modeShape(1), modeShape(3)}),
@@ -89,11 +92,16 @@ TEST_F(UnsteadyModeShapes, RefusedFilesChangeNothing)
          "Line 1: these grid points follow no \"$EIGENVALUE = ... MODE = n\" line."},
         {"a NaN", testing_support::modeShapePunch({1}, {nanPoint}),
          "line 13: T3 (columns 57-72) is not a finite number: \"NAN\""},
+        {"a downwash that overflows", testing_support::modeShapePunch({1}, {largePoint}),
+         "Mode 1, grid point 5: the downwash 2 k / CHORD_REF x T3 overflows (k = 0.5, CHORD_REF = 1e-300, "
+         "T3 = 1e+38).",
+         1.0e-300},
     };
     model.modeCount = 7;
     model.unsteadyDownwash[0][0] = alglib::complex(5.0, 5.0);  // what a former read left
     for (const auto& c : cases) {
         ui.messages.clear();
+        model.referenceValues[refvalue::ChordRef] = c.chordRef;
         const auto path = std::string(c.text).empty() ? folder / "none.pch" : write("modes.pch", c.text);
         EXPECT_FALSE(readUnsteadyModeShapes(model, path, {0.5}, numbers)) << c.what;
         ASSERT_EQ(ui.messages.size(), 1u) << c.what;
