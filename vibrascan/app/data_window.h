@@ -62,6 +62,7 @@ private:
     void connectTextCommands();
     void autoHeader();
     void autoReferenceSpeeds();
+    bool aircraftFileIsSet();
     void mechanismSubtitle();
     void autoFillLegend();
     void plotLegend();

@@ -24,6 +24,7 @@ namespace {
 
 const QString programTitle = QStringLiteral("Vibrascan");
 const QString noReference = QStringLiteral("Please select a reference modal evolution.");
+const QString noAircraftFile = QStringLiteral("No aircraft information file is set: Tools > Options ...");
 constexpr int evolutionColumn = 1;
 constexpr int legendColumn = 5;
 
@@ -62,12 +63,8 @@ void DataWindow::autoHeader()
         ui_.message(this, noReference, programTitle, common::MessageIcon::None);
         return;
     }
-    // Without a file every mass configuration would be missing from it.
-    if (aircraft_->Filename.empty()) {
-        ui_.message(this, QStringLiteral("No aircraft information file is set: Tools > Options ..."), programTitle,
-                    common::MessageIcon::Warning);
+    if (!aircraftFileIsSet())
         return;
-    }
     QString title = findChild<QTextEdit*>(QStringLiteral("txtTitle"))->toPlainText();
     title.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const Result<std::string> header = vibrascan::autoHeader(*state_.RefEvol, *aircraft_, title.toStdString());
@@ -82,6 +79,16 @@ void DataWindow::autoHeader()
     plot->update();
 }
 
+// Without a file every mass configuration would be missing from it, and the
+// header and reference speeds would blame the mass configuration.
+bool DataWindow::aircraftFileIsSet()
+{
+    if (!aircraft_->Filename.empty())
+        return true;
+    ui_.message(this, noAircraftFile, programTitle, common::MessageIcon::Warning);
+    return false;
+}
+
 void DataWindow::autoReferenceSpeeds()
 {
     EvmPlot* plot = plots_.ActivePlot();
@@ -89,6 +96,8 @@ void DataWindow::autoReferenceSpeeds()
         ui_.message(this, noReference, programTitle, common::MessageIcon::None);
         return;
     }
+    if (!aircraftFileIsSet())
+        return;
     if (state_.RefEvol->Param.Mach == 0.0f) {
         ui_.message(this, QStringLiteral("This reference modal evolution does not have mach number info."),
                     programTitle, common::MessageIcon::None);

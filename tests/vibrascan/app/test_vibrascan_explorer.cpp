@@ -252,19 +252,21 @@ private slots:
         QCOMPARE(program.window.explorerWindow().node(QStringLiteral("Evols"))->childCount(), 2);
     }
 
-    // Without an aircraft information file the header says so, before
-    // blaming the mass configuration.
-    void anAutoHeaderWithoutAircraftInformationSaysSo()
+    // Without an aircraft information file the header and the reference
+    // speeds say so, before blaming the mass configuration.
+    void autoTextsWithoutAircraftInformationSaySo()
     {
-        TwoEvolutions program;
-        program.tree().setCurrentItem(program.node("current.ev2"));
-        program.window.explorerWindow().SetAsRef();
-        const QString before = program.active().Header()->Text();
-        program.click("btnMakHead");
-        QCOMPARE(program.ui.messages.size(), 1u);
-        QCOMPARE(program.ui.messages[0].text,
-                 QStringLiteral("No aircraft information file is set: Tools > Options ..."));
-        QCOMPARE(program.active().Header()->Text(), before);
+        for (const char* button : {"btnMakHead", "btnAutoRef"}) {
+            TwoEvolutions program;
+            program.tree().setCurrentItem(program.node("current.ev2"));
+            program.window.explorerWindow().SetAsRef();
+            const QString before = program.active().Header()->Text();
+            program.click(button);
+            QCOMPARE(program.ui.messages.size(), 1u);
+            QCOMPARE(program.ui.messages[0].text,
+                     QStringLiteral("No aircraft information file is set: Tools > Options ..."));
+            QCOMPARE(program.active().Header()->Text(), before);
+        }
     }
 
     void fillsHeaderReferenceSpeedsAndLegend()
