@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/fixed_fields.h"
@@ -214,6 +216,8 @@ bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
         for (alglib::ae_int_t c = 0; c < factors.cols() && c < factorColumns; ++c)
             factors[r][c] = 0.0;
     std::vector<bool> given(static_cast<std::size_t>(factors.rows()), false);
+    // Factors are kept in single precision: a value beyond it would be an infinite factor.
+    std::optional<std::pair<std::int64_t, double>> beyondSingle;
     DmiHeader header;
     // Box k's factor stands on the diagonal at rows 2k and 2k + 1 (0-based);
     // the second of the two is taken.
@@ -221,6 +225,8 @@ bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
         if (row != column || row % 2 != 1 || row / 2 >= n || row / 2 >= factors.rows())
             return;
         const double factor = common::toSingle(v);
+        if (!std::isfinite(factor) && !beyondSingle)
+            beyondSingle = {row, v};
         for (alglib::ae_int_t c = 0; c < factors.cols() && c < factorColumns; ++c)
             factors[row / 2][c] = factor;
         given[static_cast<std::size_t>(row / 2)] = true;
@@ -229,6 +235,13 @@ bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
         return false;
     if (header.rows / 2 != n)
         return sizeMismatch(model, path, header.rows / 2);
+    if (beyondSingle) {
+        model.ui->message("\"" + path.string() + "\": the factor at row " + std::to_string(beyondSingle->first + 1) +
+                              ", " + common::cformat("%g", beyondSingle->second) +
+                              ", is beyond single precision.",
+                          caption, common::MessageIcon::Error);
+        return false;
+    }
     std::swap(model.correctionFactors, factors);
     const auto missing = std::count(given.begin(), given.end(), false);
     if (missing > 0)

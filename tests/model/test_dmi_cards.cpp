@@ -148,6 +148,20 @@ TEST_F(DmiFiles, FactorFileOfAnotherModelIsRefused)
     EXPECT_EQ(ui.messages.size(), 2u);
 }
 
+TEST_F(DmiFiles, FactorBeyondSinglePrecisionIsRefused)
+{
+    // "1.0+39" is a finite double but an infinite single-precision factor.
+    const double factors[] = {0.9, 1.25, 0.5};
+    std::string text = factorFile(factors, 3);
+    for (std::size_t at = text.find("  1.2500"); at != std::string::npos; at = text.find("  1.2500"))
+        text.replace(at, 8, "  1.0+39");
+    EXPECT_FALSE(readDmiFactors(model, write(text)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("the factor at row 4, 1e+39, is beyond single precision."), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(model.correctionFactors[1][0], 1.0);
+}
+
 TEST_F(DmiFiles, WkkMatrixFoldsOntoTheBoxDiagonal)
 {
     const double factors[] = {0.9, 1.25, -0.5};
