@@ -134,12 +134,16 @@ public:
         const std::string clamped =
             common::cformat("%zu factor%s of the %s at the WKK range limits (%.2f to %.2f)", held, held == 1 ? "" : "s",
                             component::names[code], model.wkkRangeMin, model.wkkRangeMax);
+        const GlobalRow& r = globalRows[static_cast<std::size_t>(row)];
         std::string why;
         if (refit)
             why = "the strip refit to its reference spanwise curves ends there" + (held > 0 ? "; " + clamped : "");
+        else if (held > 0)
+            why = clamped;
+        else if (componentsOf(r.group, r.caseSelector).size() > 1)
+            why = "the other components of the row keep their share";
         else
-            why = held > 0 ? clamped : "the other components of the row keep their share";
-        const GlobalRow& r = globalRows[static_cast<std::size_t>(row)];
+            why = "CALCULATE copies the factors of the left boxes to their right partners";
         common::appendFormat(text_, "\n%s, %s: %.4f reached for the target %.4f; %s.", r.box, r.label, *reached,
                              target, why.c_str());
     }

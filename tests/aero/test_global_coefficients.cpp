@@ -148,6 +148,31 @@ TEST_F(GlobalCoefficients, ForceTargetsRunOnlyForCheckedComponentsAndNonzeroTarg
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(GlobalCoefficients, ATargetMissedThroughTheMirroredBoxesSaysSo)
+{
+    // The right engine box holds twice the factor of its left partner, which
+    // CALCULATE's mirroring then undoes.
+    model.boxes.push_back(horizontalBox(4010002, HorizontalEngine, 1, 3));
+    testing_support::sizeCaseMatrices(model);
+    for (alglib::ae_int_t i = 0; i < model.unitCp.rows(); ++i)
+        for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
+            model.unitCp[i][c] = 1.0 + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(c);
+    model.correctionFactors[model.unitCp.rows() - 1][casecol::Alfa] = 2.0;
+    applyCorrectionFactors(model);
+    const int row = rowOf("CL - TRIM ALFA", "ENG");
+    std::array<double, globalRowCount> targets{};
+    targets[static_cast<std::size_t>(row)] = 1.05 * *globalRowValue(model, row);
+    AdjustedComponents checked{};
+    checked[5] = true;  // ENGINE HOR
+
+    EXPECT_TRUE(adjustGlobalForces(model, checked, targets));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("CL - TRIM ALFA, ENG: "), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("; CALCULATE copies the factors of the left boxes to their right partners."),
+              std::string::npos)
+        << ui.messages[0].text;
+}
+
 TEST_F(GlobalCoefficients, SurfaceRuleWithoutHingeAxisAsksForTheHingeMoments)
 {
     std::array<double, globalRowCount> targets{};
