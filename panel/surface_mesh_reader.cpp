@@ -5,10 +5,13 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
+#include "common/text_lines.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
@@ -48,11 +51,16 @@ class MeshCards {
 public:
     MeshCards(const std::filesystem::path& path, std::string& error) : path_(path), error_(error) {}
 
-    bool read(const std::vector<common::BulkCard>& cards)
+    // `lines` are the file's, which the cards were parsed from.
+    bool read(const std::vector<common::BulkCard>& cards, const std::vector<std::string>& lines)
     {
         for (const common::BulkCard& card : cards) {
             bool ok = true;
-            if (card.name == "GRID")
+            // A decimal comma cuts a fixed-field card into free-field pieces.
+            if (const std::string_view cut = common::nameOfCardCutByComma(card);
+                cut == "GRID" || cut == "CQUAD4" || cut == "CTRIA3" || cut == "CORD2R")
+                ok = fail(card, common::cardCutByCommaMessage(card, lines[card.line - 1]));
+            else if (card.name == "GRID")
                 ok = readGrid(card);
             else if (card.name == "CQUAD4")
                 ok = readElement(card, 4, quads);
@@ -273,11 +281,11 @@ bool assemble(MeshCards& cards, float beta, PanelMesh& mesh)
 bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float beta, const SurfaceMeshNeeds& needs,
                PanelMesh& mesh, std::vector<Cord2rCard>& systems, SurfaceMeshRead& result, std::string& error)
 {
-    std::vector<common::BulkCard> cards;
-    if (!common::readBulkCards(path, cards, error))
+    std::vector<std::string> lines;
+    if (!common::readTextLines(path, lines, error))
         return false;
     MeshCards meshCards(path, error);
-    if (!meshCards.read(cards) || !assemble(meshCards, beta, mesh))
+    if (!meshCards.read(common::parseBulkCards(lines), lines) || !assemble(meshCards, beta, mesh))
         return false;
     if (needs.wakeRow && mesh.wakeRow.empty())
         return meshCards.fail("the mesh has no wake row (CQUAD4 elements of PID 20), which a lifting run needs.");

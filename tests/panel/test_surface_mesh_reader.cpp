@@ -179,6 +179,13 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
     thin.chordPanels = 2;
     thin.spanPanels = 2;
     const auto thinWing = testing_support::writePanelMesh("thin_wing.dat", testing_support::wingMesh(thin).text);
+    std::vector<std::string> wedgeLines;
+    std::string error;
+    ASSERT_TRUE(common::readTextLines(fixture("wedge.dat"), wedgeLines, error));
+    std::string decimalComma;
+    for (const std::string& line : wedgeLines)
+        decimalComma += (line.starts_with("GRID    1 ") ? "GRID    1               0,0     0.      1.-1" : line) + "\n";
+    const auto commaGrid = testing_support::writePanelMesh("comma_grid.dat", decimalComma);
 
     struct Case {
         std::filesystem::path path;
@@ -189,6 +196,7 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
         {fixture("missing_grid.dat"), {}, "names GRID 4, which the mesh does not define"},
         {fixture("duplicate_grid.dat"), {}, "line 4: GRID 2 is defined twice (first on line 2)"},
         {fixture("unknown_card.dat"), {}, "line 6: the card CQUAD8 does not belong in a panel mesh"},
+        {commaGrid, {}, "line 8: GRID: the fixed-field line holds a comma (\"0,0\")"},
         {fixture("truncated.dat"), {}, "CQUAD4 1 ends before its G4"},
         {fixture("cord2r_without_continuation.dat"), {}, "CORD2R 100 has no continuation line"},
         {fixture("degenerate_panel.dat"), {}, "CTRIA3 2 has no area"},
