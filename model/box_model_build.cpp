@@ -89,6 +89,7 @@ void discardBoxResults(AeroModelData& model)
     model.tunnelEvaluationPoints.clear();
     model.selectedBoxIds.clear();
     model.unsteadyCaseList.clear();
+    model.unsteadyFrequencies.clear();
     for (auto& curves : {&model.stripClCurves, &model.stripXcpCurves})
         for (std::vector<StationValue>& curve : *curves)
             curve.clear();
