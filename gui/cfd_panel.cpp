@@ -17,6 +17,7 @@
 
 #include "common/text_format.h"
 #include "common/text_lines.h"
+#include "gui/list_texts.h"
 #include "gui/panel_controls.h"
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
@@ -47,14 +48,6 @@ QListWidget* list(int id, QAbstractItemView::SelectionMode selection)
     auto* widget = named(new QListWidget, id);
     widget->setSelectionMode(selection);
     return widget;
-}
-
-std::vector<std::string> itemTexts(const QListWidget* list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.push_back(list->item(row)->text().toStdString());
-    return texts;
 }
 
 // Removes the selected entries, each once.
@@ -403,13 +396,13 @@ void CfdPanel::run()
     for (const std::string& name : resultFileNames())
         files.push_back(folder / name);
     OwnUi own(model, coreUi_);
-    if (!aero::matchDcpAlphaPairsToFiles(model, resultFileNames(), itemTexts(pairs_), folder) ||
+    if (!aero::matchDcpAlphaPairsToFiles(model, resultFileNames(), toStdStrings(itemTexts(pairs_)), folder) ||
         !aero::runCfdComparison(model, files, zonesToRead()))
         return;
     for (int id : {1095, 1096, 1097, 1103})
         control(id)->setEnabled(true);
     resetRotation();
-    aero::exportDcpAlphaFiles(model, folder, itemTexts(pairs_));
+    aero::exportDcpAlphaFiles(model, folder, toStdStrings(itemTexts(pairs_)));
     emit viewsChanged();
 }
 
@@ -519,12 +512,12 @@ void CfdPanel::announcePlaneChange(int selected)
 
 std::vector<std::string> CfdPanel::zonesToRead() const
 {
-    return itemTexts(zonesToRead_);
+    return toStdStrings(itemTexts(zonesToRead_));
 }
 
 std::vector<std::string> CfdPanel::resultFileNames() const
 {
-    return itemTexts(resultFiles_);
+    return toStdStrings(itemTexts(resultFiles_));
 }
 
 void CfdPanel::resetRotation()

@@ -28,6 +28,7 @@
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "gui/curve_panel.h"
+#include "gui/list_texts.h"
 #include "gui/private_messages.h"
 #include "gui/strip_list_view.h"
 #include "gui/tabs.h"
@@ -127,14 +128,6 @@ QString formatted(const char* format, double value)
 QString countText(int value)
 {
     return QString::fromStdString(common::cformat("%3i", value));
-}
-
-QStringList itemTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
 }
 
 aero::TrimTreeItem plainItem(const QTreeWidgetItem* item)
@@ -435,8 +428,9 @@ void NonStationaryPanel::tabActivated()
     CurvePanel* curves = unsteadyCurvePanelBeside(*this);
     if (curves)
         setUpUnsteadyCurvePanel(*curves, context_);
-    // A visit shows the view, whatever the radios said when the tab was left.
-    (curves && curves->isVisible() ? curveRadio_ : modelRadio_)->setChecked(true);
+    // A visit shows the view (the curve panels are hidden on every tab change),
+    // whatever the radios said when the tab was left.
+    modelRadio_->setChecked(true);
     emit viewsChanged();
 }
 

@@ -18,6 +18,7 @@
 #include "aero/wkk_commands.h"
 #include "gui/coefficient_tabs.h"
 #include "gui/compact_fields.h"
+#include "gui/list_texts.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
 #include "views/typed_number.h"
@@ -49,22 +50,6 @@ QListWidget* itemList(int id)
     auto* list = named(new QListWidget, id);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return list;
-}
-
-QStringList itemTexts(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.push_back(list->item(row)->text());
-    return texts;
-}
-
-std::vector<std::string> toStrings(const QStringList& texts)
-{
-    std::vector<std::string> strings;
-    for (const QString& text : texts)
-        strings.push_back(text.toStdString());
-    return strings;
 }
 
 // An offered list, the list of used items and the buttons that move items
@@ -293,7 +278,7 @@ void WkkPanel::writeFit(aero::CorrectionFit fit, bool showsExtremes)
         return;
     coreUi_.bind();
     aero::MatrixExtremes extremes;
-    if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(toStrings(itemTexts(usedFitCases_))),
+    if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(toStdStrings(itemTexts(usedFitCases_))),
                                      toPath(path), showsExtremes ? &extremes : nullptr))
         return;
     if (showsExtremes)
@@ -369,10 +354,10 @@ void WkkPanel::correctAjj()
     if (const auto* folder = qobject_cast<const QLineEdit*>(control(1023)))
         request.folder = toPath(folder->text());
     if (const auto* files = qobject_cast<const QListWidget*>(control(1350)))
-        request.files = toStrings(itemTexts(files));
+        request.files = toStdStrings(itemTexts(files));
     request.frequencyCount = count(1331);
     request.modeCount = count(1330);
-    request.modeFlags = aero::ajjModeFlags(toStrings(itemTexts(usedAjjItems_)));
+    request.modeFlags = aero::ajjModeFlags(toStdStrings(itemTexts(usedAjjItems_)));
     coreUi_.bind();
     aero::MatrixExtremes correction;
     if (aero::correctAjjFiles(context_.model, request, &correction) && request.method != aero::AjjMethod::None)
@@ -417,7 +402,7 @@ void WkkPanel::convertFolder()
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
     coreUi_.bind();
-    aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), toStrings(itemTexts(usedAjjItems_)),
+    aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), toStdStrings(itemTexts(usedAjjItems_)),
                            [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
     giveCasesBack();
     emit viewsChanged();
