@@ -89,21 +89,34 @@ BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids
 
 void BayMeshData::setBoundsToGrids()
 {
-    if (grids_.empty()) {
-        maxX = minX = maxY = minY = maxZ = minZ = 0.0f;
-        return;
+    const Bounds box = meshBounds(*this).value_or(Bounds{});
+    minX = box.low[0];
+    minY = box.low[1];
+    minZ = box.low[2];
+    maxX = box.high[0];
+    maxY = box.high[1];
+    maxZ = box.high[2];
+}
+
+std::optional<Bounds> meshBounds(const BayMeshData& mesh)
+{
+    if (mesh.grids().empty())
+        return std::nullopt;
+    const FemGrid& first = mesh.grids().front();
+    Bounds bounds{{first.x, first.y, first.z}, {first.x, first.y, first.z}};
+    for (const FemGrid& g : mesh.grids())
+        bounds = unite(bounds, {{g.x, g.y, g.z}, {g.x, g.y, g.z}});
+    return bounds;
+}
+
+Bounds unite(const Bounds& a, const Bounds& b)
+{
+    Bounds united;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        united.low[axis] = std::min(a.low[axis], b.low[axis]);
+        united.high[axis] = std::max(a.high[axis], b.high[axis]);
     }
-    maxX = minX = grids_[0].x;
-    maxY = minY = grids_[0].y;
-    maxZ = minZ = grids_[0].z;
-    for (const FemGrid& g : grids_) {
-        maxX = std::max(maxX, g.x);
-        minX = std::min(minX, g.x);
-        maxY = std::max(maxY, g.y);
-        minY = std::min(minY, g.y);
-        maxZ = std::max(maxZ, g.z);
-        minZ = std::min(minZ, g.z);
-    }
+    return united;
 }
 
 std::vector<GridMass> buildGridTable(const BayMeshData& model, std::span<const int> gridIds,

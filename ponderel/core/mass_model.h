@@ -102,6 +102,15 @@ std::span<const GridMass> pickedGrids(const Bay& bay, BayComponent component);
 // without mirrors. `rightSideOffset` is the "Right side GRID" number.
 std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset);
 
+// A box by its lower and upper corners.
+struct Bounds {
+    std::array<float, 3> low{};
+    std::array<float, 3> high{};
+};
+
+// The box around both.
+Bounds unite(const Bounds& a, const Bounds& b);
+
 class BayMeshData {
 public:
     const std::vector<FemGrid>& grids() const { return grids_; }
@@ -144,6 +153,9 @@ private:
     std::vector<FemBar> bars_;
     std::unordered_map<int, std::size_t> gridIndex_;  // id -> first GRID with it
 };
+
+// The box around the GRIDs of the mesh; nothing without GRIDs.
+std::optional<Bounds> meshBounds(const BayMeshData& mesh);
 
 class MassModel : public BayMeshData {
 public:

@@ -5,27 +5,6 @@
 
 namespace ponderel {
 
-std::optional<Bounds> meshBounds(const BayMeshData& mesh)
-{
-    if (mesh.grids().empty())
-        return std::nullopt;
-    const FemGrid& first = mesh.grids().front();
-    Bounds bounds{{first.x, first.y, first.z}, {first.x, first.y, first.z}};
-    for (const FemGrid& g : mesh.grids())
-        bounds = unite(bounds, {{g.x, g.y, g.z}, {g.x, g.y, g.z}});
-    return bounds;
-}
-
-Bounds unite(const Bounds& a, const Bounds& b)
-{
-    Bounds united;
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        united.low[axis] = std::min(a.low[axis], b.low[axis]);
-        united.high[axis] = std::max(a.high[axis], b.high[axis]);
-    }
-    return united;
-}
-
 std::optional<ViewCamera> framedCamera(ViewCamera camera, const std::array<float, 3>& pivot,
                                        const Bounds& box)
 {

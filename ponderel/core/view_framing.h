@@ -13,18 +13,6 @@ namespace ponderel {
 // so that its outermost points stay clear of the edges.
 inline constexpr float kFramedFill = 0.9f;
 
-// A box by its lower and upper corners.
-struct Bounds {
-    std::array<float, 3> low{};
-    std::array<float, 3> high{};
-};
-
-// The box around the GRIDs of the mesh; nothing without GRIDs.
-std::optional<Bounds> meshBounds(const BayMeshData& mesh);
-
-// The box around both.
-Bounds unite(const Bounds& a, const Bounds& b);
-
 // `camera` with its pivot at `pivot`, no pan, and the zoom at which every
 // corner of `box` lies inside kFramedFill of the view; the rotation and aspect
 // stay. Nothing when the box has no extent on the screen (a single point seen
