@@ -110,6 +110,12 @@ QRectF overlap(const QRectF& a, const QRectF& b)
                   QPointF(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
 }
 
+// Clips that share no pixel leave crossed corners.
+bool keepsNothing(const QRectF& clip)
+{
+    return clip.right() < clip.left() || clip.bottom() < clip.top();
+}
+
 // GDI's Rectangle and Ellipse leave out the right and bottom edges of their box.
 U_RECTL gdiBox(const QRectF& deviceRect)
 {
@@ -185,16 +191,14 @@ void EmfPaintEngine::updateClip(const QPaintEngineState& state)
     // The pixels the clip keeps leave out its right and bottom edges.
     const QRectF kept(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x - 1, bottomRight.y - 1));
     clipBox_ = clipBox_ ? overlap(*clipBox_, kept) : kept;
-    clipped_ = true;
 }
 
 void EmfPaintEngine::resetClip()
 {
-    clipBox_.reset();
-    if (!clipped_)
+    if (!clipBox_)
         return;
+    clipBox_.reset();
     records_.append(clipResetRecord());
-    clipped_ = false;
 }
 
 template <typename Create>
@@ -434,6 +438,8 @@ void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     U_RECTL clip{0, 0, -1, -1};
     uint32_t options = U_ETO_NONE;
     if (clipBox_) {
+        if (keepsNothing(*clipBox_))
+            return;
         clip = U_RECTL{int32_t(clipBox_->left()), int32_t(clipBox_->top()), int32_t(clipBox_->right()) + 1,
                        int32_t(clipBox_->bottom()) + 1};
         if (bounds.right <= clip.left || bounds.left >= clip.right || bounds.bottom <= clip.top ||

@@ -79,7 +79,6 @@ private:
     std::uint32_t penHandle_ = 0;
     std::uint32_t brushHandle_ = 0;
     std::uint32_t fontHandle_ = 0;
-    bool clipped_ = false;
     std::optional<QRectF> clipBox_;  // the pixels the clip keeps, in device units; none without a clip
 };
 

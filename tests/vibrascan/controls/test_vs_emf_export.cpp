@@ -4,6 +4,7 @@
 // cannot be written does.
 
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "tests/vibrascan/controls/plot_fixture.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
+#include "vibrascan/controls/enhanced_metafile.h"
 #include "vibrascan/controls/evm_plot.h"
 #include "vibrascan/controls/gdi_drawing.h"
 #include "vibrascan/controls/plot_pane.h"
@@ -259,6 +261,23 @@ private slots:
             ++markers;
         }
         QCOMPARE(markers, 2);
+    }
+
+    // Two clips that share no pixel keep nothing: a text across both is left out.
+    void clipsSharingNothingKeepNoText()
+    {
+        vibrascan::EnhancedMetafile picture(QSize(200, 100), 96, QStringLiteral("t"), QStringLiteral("t"));
+        {
+            QPainter painter(&picture);
+            painter.setClipRect(QRect(0, 0, 50, 100));
+            painter.setClipRect(QRect(100, 0, 50, 100), Qt::IntersectClip);
+            painter.drawText(QPointF(10, 50), QStringLiteral("across both clips"));
+            painter.setClipRect(QRect(0, 0, 200, 100));
+            painter.drawText(QPointF(10, 50), QStringLiteral("seen"));
+        }
+        const emf_walk::Picture read = emf_walk::read(picture.bytes());
+        QVERIFY(read.valid);
+        QCOMPARE(read.strings(), QStringList{QStringLiteral("seen")});
     }
 };
 
