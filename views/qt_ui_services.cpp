@@ -51,6 +51,15 @@ QString withAllFiles(const QString& filter)
     return filter.isEmpty() ? QStringLiteral("All files (*)") : filter + QStringLiteral(";;All files (*)");
 }
 
+// The extension a save dialog gives a bare name under `entry` ("Name (*.mx2)"):
+// the entry's one pattern's, or `fallback` for an entry of several or none.
+QString suffixOfFilter(const QString& entry, const QString& fallback)
+{
+    static const QRegularExpression onePattern(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+    const QRegularExpressionMatch match = onePattern.match(entry);
+    return match.hasMatch() ? match.captured(1) : fallback;
+}
+
 common::Answer answerOf(int button)
 {
     switch (button) {
@@ -146,6 +155,10 @@ QString QtUiServices::fileDialog(QWidget* owner, const QString& filter,
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    if (save)
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultSuffix](const QString& entry) {
+            dialog.setDefaultSuffix(suffixOfFilter(entry, defaultSuffix));
+        });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QTimer>
 #include <QtTest>
@@ -36,6 +37,7 @@ class QtUiServicesTest : public QObject {
 private slots:
     void openDialogsOfferEveryFile_data();
     void openDialogsOfferEveryFile();
+    void aSaveDialogsSuffixFollowsTheChosenType();
 };
 
 void QtUiServicesTest::openDialogsOfferEveryFile_data()
@@ -64,6 +66,28 @@ void QtUiServicesTest::openDialogsOfferEveryFile()
             QVERIFY(ui.openFile(nullptr, filter, QStringLiteral("dat")).isEmpty());
         QCOMPARE(shown, offered);
     }
+}
+
+// A bare name takes the extension of the type chosen in the dialog.
+void QtUiServicesTest::aSaveDialogsSuffixFollowsTheChosenType()
+{
+    gui::QtUiServices ui;
+    QStringList suffixes;
+    whenDialogShows([&](QFileDialog& dialog) {
+        suffixes << dialog.defaultSuffix();
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int step = 0; step < 2; ++step) {
+            QTest::keyClick(types, Qt::Key_Down);
+            suffixes << dialog.defaultSuffix();
+        }
+    });
+    QVERIFY(ui.saveFile(nullptr,
+                        QStringLiteral("Mixed Modal Evolution (*.mix);;New Mixed Modal Evolution (*.mx2);;"
+                                       "All Files (*.*)"),
+                        QStringLiteral("mix"))
+                .isEmpty());
+    QCOMPARE(suffixes, (QStringList{"mix", "mx2", "mix"}));
 }
 
 QTEST_MAIN(QtUiServicesTest)
