@@ -79,8 +79,8 @@ void DataWindow::autoHeader()
     plot->update();
 }
 
-// Without a file every mass configuration would be missing from it, and the
-// header and reference speeds would blame the mass configuration.
+// Without a file the aircraft information is empty: the header would blame the
+// mass configuration and the reference speeds the flutter envelope.
 bool DataWindow::aircraftFileIsSet()
 {
     if (!aircraft_->Filename.empty())
