@@ -549,7 +549,12 @@ void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
     const std::optional<aero::MainSurface> surface = aero::mainSurfaceOf(model.selectedComponent);
     QString* held = surface ? &heldReferenceFiles_[std::size_t(row.statusColumn - 1)][*surface] : nullptr;
     if (!row.read(model, toPath(path))) {
-        pathEdit->setText(held ? *held : QString());
+        // The field names the file of the data the model still holds, if any.
+        const bool stillHeld = surface && [&] {
+            const aero::ReferenceDataHeld data = aero::referenceDataHeld(model, *surface);
+            return std::array{data.dcp, data.cl, data.xcp}[std::size_t(row.statusColumn - 1)];
+        }();
+        pathEdit->setText(stillHeld ? *held : QString());
         showReferenceStatus();
         return;
     }

@@ -784,6 +784,15 @@ void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
     program->click(AeroModel, 1042);  // a division applied: new boxes again
     QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
     QCOMPARE(status->topLevelItem(1)->text(1), QString());
+
+    // A failed DCP read then names no file: the model holds no DCP.
+    program->ui.messages.clear();
+    program->ui.files.push_back(references + QStringLiteral("bad_value_CL.dat"));
+    program->click(AeroModel, 1013);
+    program->click(AeroModel, 1018);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(edit(1012)->text(), QString());
+    QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
 }
 
 // An AJJ of a reduced frequency read as the AIC is refused naming its file;
