@@ -288,10 +288,12 @@ void DataBankPanel::chooseMesh()
     readMeshButton_->setEnabled(true);
 }
 
+// Reading the model begins a run, and with it a new log.
 void DataBankPanel::readMesh()
 {
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
+    runLog_->clear();
     ListRunLog log(runLog_);
     const aero::DataBankChoices chosen = choices();
     if ((chosen.panel3D || chosen.panel2D) && (chosen.prescribed || chosen.freeFree)) {

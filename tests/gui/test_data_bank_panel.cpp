@@ -315,6 +315,13 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
              qPrintable(log.back()));
     testing_support::saveScreenshot(program->window.view(DataBank),
                                     program->window.view(DataBank)->grabFramebuffer(), "data_bank_after_run.png");
+
+    // Reading the model again begins a new run, and a new log.
+    readMesh(mesh, 1324, 2, 1);
+    const QStringList next = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
+    QVERIFY(!next.isEmpty());
+    QVERIFY(next.front().endsWith(QStringLiteral(" - Read Model - STARTED")));
+    QCOMPARE(next.count(QStringLiteral("0 - STEP")), 0);
 }
 
 void DataBankPanelTest::freeFreeRunEndsWithItsTrim()
