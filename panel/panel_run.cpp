@@ -95,6 +95,19 @@ void runHook(const std::function<void(AeroModelData&)>& hook, AeroModelData& mod
         hook(model);
 }
 
+MarchSteps stepsOf(const AeroModelData& model)
+{
+    return {model.steadySteps, model.steadyTimeStep, model.unsteadySteps, model.unsteadyTimeStep};
+}
+
+void storeSteps(AeroModelData& model, const MarchSteps& steps)
+{
+    model.steadySteps = steps.steadySteps;
+    model.steadyTimeStep = steps.steadyTimeStep;
+    model.unsteadySteps = steps.unsteadySteps;
+    model.unsteadyTimeStep = steps.unsteadyTimeStep;
+}
+
 }  // namespace
 
 bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::filesystem::path& mesh,
@@ -105,21 +118,15 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     logRunStep(log, " - Read Model - STARTED");
     meshRead_ = false;
     started3D_ = false;
-    const MarchSteps before{model.steadySteps, model.steadyTimeStep, model.unsteadySteps, model.unsteadyTimeStep};
-    model.steadySteps = steps.steadySteps;
-    model.steadyTimeStep = steps.steadyTimeStep;
-    model.unsteadySteps = steps.unsteadySteps;
-    model.unsteadyTimeStep = steps.unsteadyTimeStep;
+    const MarchSteps before = stepsOf(model);
+    storeSteps(model, steps);
 
     SurfaceMeshNeeds needs;
     needs.wakeRow = lifting(choices);
     needs.trailingEdges = choices.panel3D ? TrailingEdges::Thick : TrailingEdges::Thin;
     const SurfaceMeshRead read = readSurfaceMesh(model, mesh, needs);
     if (!read) {
-        model.steadySteps = before.steadySteps;
-        model.steadyTimeStep = before.steadyTimeStep;
-        model.unsteadySteps = before.unsteadySteps;
-        model.unsteadyTimeStep = before.unsteadyTimeStep;
+        storeSteps(model, before);
         return false;
     }
     if (!read.reorientedWakeElements.empty())
@@ -163,10 +170,7 @@ bool PanelRun::takeSteps(AeroModelData& model, const MarchSteps& steps)
     const std::uint64_t all = std::uint64_t{steps.steadySteps} + steps.unsteadySteps;
     if (meshRead_ && all > sizedSteps_)
         return refuse(model, tooManySteps(all, sizedSteps_));
-    model.steadySteps = steps.steadySteps;
-    model.steadyTimeStep = steps.steadyTimeStep;
-    model.unsteadySteps = steps.unsteadySteps;
-    model.unsteadyTimeStep = steps.unsteadyTimeStep;
+    storeSteps(model, steps);
     return true;
 }
 
