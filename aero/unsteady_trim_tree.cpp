@@ -58,12 +58,14 @@ std::vector<std::string> entryWithoutFile(const TrimTreeItem& trim, int caseInde
         if (first.children.empty())
             return {trim.text, first.text};
         const TrimTreeItem& folder = first.children.front();
-        if (folder.children.empty())
+        // Only files named for a mode are read from the folder.
+        if (std::none_of(folder.children.begin(), folder.children.end(),
+                         [](const TrimTreeItem& file) { return modeOfCfdFileName(file.text).has_value(); }))
             return {trim.text, first.text, folder.text};
         return {};
     }
     for (const TrimTreeItem& modeItem : trim.children)
-        if (modeItem.children.empty())
+        if (common::leadingInt(modeItem.text) >= 1 && modeItem.children.empty())
             return {trim.text, modeItem.text};
     return {};
 }
@@ -107,15 +109,15 @@ TrimTreeMenu trimTreeMenuFor(std::string_view selected, std::string_view parent)
 std::optional<std::string> firstEntryWithoutFile(const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount)
 {
     for (std::size_t f = 0; f < std::min(frequencyCount, roots.size()); ++f)
-        for (const TrimTreeItem& surface : roots[f].children)
-            for (const TrimTreeItem& trim : surface.children) {
+        for (std::size_t c = 0; c < std::min<std::size_t>(roots[f].children.size(), trimTreeSurfaces.size()); ++c)
+            for (const TrimTreeItem& trim : roots[f].children[c].children) {
                 const std::optional<int> j = trimCaseIndex(trim.text);
                 if (!j)
                     continue;
                 const std::vector<std::string> below = entryWithoutFile(trim, *j);
                 if (below.empty())
                     continue;
-                std::string path = roots[f].text + " / " + surface.text;
+                std::string path = roots[f].text + " / " + roots[f].children[c].text;
                 for (const std::string& text : below)
                     path += " / " + text;
                 return path;

@@ -82,6 +82,12 @@ TEST(TrimTreeFiles, FirstEntryWithoutFile)
          "0.1 / WING / MODE SHAPE / Input CFD - folder"},
         {"the folder's files", tree({{"MODE SHAPE", {{cfdFolderMarker, {{"/cfd", {}}}}}}}), 1,
          "0.1 / WING / MODE SHAPE / Input CFD - folder / /cfd"},
+        {"a folder without a mode's file", tree({{"MODE SHAPE", {{cfdFolderMarker, {{"/cfd", {{"notes.txt", {}}}}}}}}}),
+         1, "0.1 / WING / MODE SHAPE / Input CFD - folder / /cfd"},
+        // What the walk never reads is no missing file.
+        {"a mode numbered 0", tree({{"MODE SHAPE", {{"  0", {}}, {"  1", {file}}}}}), 1, std::nullopt},
+        {"a fourth surface",
+         {{"0.1", {{"WING", {}}, {"HTAIL", {}}, {"VTAIL", {}}, {"CANARD", {{"PITCH", {}}}}}}}, 1, std::nullopt},
         {"a complete tree",
          tree({{"PITCH", {file}}, {"MODE SHAPE", {{cfdFolderMarker, {{"/cfd", {{"W_MODE_001.dat", {}}}}}}}}},
               {{"MODE SHAPE", {{"  1", {file}}}}}),
