@@ -8,7 +8,6 @@
 #include "model/aero_model_data.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
-#include "model/output4_readers.h"
 
 namespace aero {
 
@@ -118,11 +117,11 @@ AjjRead readAjjFile(AeroModelData& model, const std::filesystem::path& path, Ajj
         return AjjRead::Refused;
     }
     if (format == AjjFormat::Unchosen) {
-        model.ui->message("Select type of matrix to read\n\n       ASCII or Binary        \n\n", "Attention!!!",
+        model.ui->message(chooseAjjFormatText, "Attention!!!",
                           common::MessageIcon::Warning);
         return AjjRead::Refused;
     }
-    const bool read = format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path);
+    const bool read = readAjjOp4(model, path, format);
     return read ? AjjRead::Read : AjjRead::Failed;
 }
 

@@ -10,7 +10,6 @@
 #include "common/staged_progress.h"
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
-#include "model/output4_readers.h"
 
 namespace aero {
 
@@ -62,7 +61,7 @@ bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
         ui.ask("Mode Selection List is EMPTY.", caption, common::Buttons::OkCancel) != common::Answer::Ok)
         return false;
     if (input.format == AjjFormat::Unchosen)
-        return warn("Select type of matrix to read\n\n       ASCII or Binary        \n\n");
+        return warn(chooseAjjFormatText);
     // An entry without its file would leave its reference pressures computed.
     if (const auto entry = firstEntryWithoutFile(input.trimTree, input.reducedFrequencies.size()))
         return warn("The trim tree gives no file for \"" + *entry +
@@ -87,8 +86,7 @@ bool sizeResults(AeroModelData& model, std::uint32_t modeCount, std::uint32_t fr
 
 bool readAjj(AeroModelData& model, const UnsteadyComputeInput& input, std::size_t f)
 {
-    const std::filesystem::path path = input.ajjFolder / input.ajjFiles[f];
-    return input.format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path);
+    return readAjjOp4(model, input.ajjFolder / input.ajjFiles[f], input.format);
 }
 
 std::vector<std::string> caseList(const std::vector<std::string>& modeTexts)

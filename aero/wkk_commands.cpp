@@ -14,7 +14,6 @@
 #include "model/correction_dmi_cards.h"
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
-#include "model/output4_readers.h"
 
 namespace aero {
 
@@ -426,8 +425,7 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request, 
         common::BoundUi bound(model.ui, progress);
         for (int i = 0; i < request.frequencyCount; ++i) {
             const fs::path path = request.folder / request.files[static_cast<std::size_t>(i)];
-            const bool read = request.format == AjjFormat::Ascii ? readAjjOp4Ascii(model, path)
-                                                                 : readAjjOp4Binary(model, path);
+            const bool read = readAjjOp4(model, path, request.format);
             model.currentFrequency = static_cast<std::uint32_t>(i);
             AjjCorrectionOutcome outcome;
             if (!read || !correct(model, path, request.modeFlags, &outcome)) {
