@@ -6,6 +6,7 @@
 // no number gives 0. The "strict" forms accept a field only when all of it (less
 // surrounding blanks) is one number, so readers can reject malformed input.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,17 @@ std::optional<std::int64_t> typedInt(std::string_view text);
 inline double toSingle(double x)
 {
     return static_cast<double>(static_cast<float>(x));
+}
+
+// Why a value read from a file cannot be stored, or null when it can; `single`
+// for a value the model keeps in single precision.
+inline const char* realFault(double value, bool single)
+{
+    if (!std::isfinite(value))
+        return "is not a finite number";
+    if (single && !std::isfinite(toSingle(value)))
+        return "is beyond single precision";
+    return nullptr;
 }
 
 }  // namespace common

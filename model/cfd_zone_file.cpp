@@ -59,12 +59,7 @@ NodeValue nodeValue(std::string_view text)
     const std::optional<double> value = common::strictReal(text);
     if (!value)
         return {};
-    const auto single = static_cast<float>(*value);
-    if (!std::isfinite(*value))
-        return {single, true, "is not a finite number"};
-    if (!std::isfinite(single))
-        return {single, true, "is beyond single precision"};
-    return {single, true, nullptr};
+    return {static_cast<float>(*value), true, common::realFault(*value, true)};
 }
 
 std::size_t nonNegative(int value)

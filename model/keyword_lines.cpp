@@ -46,18 +46,16 @@ bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyw
             const std::string_view text =
                 common::columns(line, field.firstColumn, field.firstColumn + fieldWidth - 1);
             const std::optional<double> value = common::strictReal(text);
-            const double single = value ? common::toSingle(*value) : 0.0;
-            if (!value || !std::isfinite(single)) {
-                std::string why = "is not a number: \"" + std::string(common::trim(text)) + "\".";
+            const char* fault = value ? common::realFault(*value, true) : "is not a number";
+            if (fault) {
+                std::string why = std::string(fault) + ": \"" + std::string(common::trim(text)) + "\".";
                 if (common::isBlank(text))
                     why = "is missing.";
-                else if (value)
-                    why = "is beyond single precision: \"" + std::string(common::trim(text)) + "\".";
                 error = "\"" + path.string() + "\", line " + std::to_string(reader.lineNumber()) +
                         ": the " + std::string(field.name) + " (" + columnsText(field) + ") " + why;
                 return false;
             }
-            values[k] = single;
+            values[k] = common::toSingle(*value);
         }
         read.push_back(values);
     }

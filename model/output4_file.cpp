@@ -116,11 +116,7 @@ std::optional<double> fieldValue(std::string_view field)
 // Why a value read cannot be kept, or null when it can.
 const char* valueFault(double value, Output4Reader::Precision precision)
 {
-    if (!std::isfinite(value))
-        return "is not a finite number";
-    if (precision == Output4Reader::Precision::Single && !std::isfinite(common::toSingle(value)))
-        return "is beyond single precision";
-    return nullptr;
+    return common::realFault(value, precision == Output4Reader::Precision::Single);
 }
 
 // Lines of text in memory, each without its line end (LF or CRLF), as

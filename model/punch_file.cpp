@@ -222,10 +222,7 @@ private:
             const std::optional<double> value = common::strictReal(field);
             // Eigenvectors are single-precision results: a value beyond that
             // range is a damaged field, as a NaN is.
-            const char* fault = !value                                     ? "is not a number"
-                                : !std::isfinite(*value)                   ? "is not a finite number"
-                                : !std::isfinite(common::toSingle(*value)) ? "is beyond single precision"
-                                                                           : nullptr;
+            const char* fault = value ? common::realFault(*value, true) : "is not a number";
             if (fault)
                 throw PunchFailure{lineText(number) + fields[k].name + " (columns " +
                                    std::to_string(fields[k].first) + "-" + std::to_string(fields[k].last) + ") " +

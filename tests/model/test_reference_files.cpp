@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -94,6 +95,10 @@ TEST_F(ReferenceFiles, RefusedFilesLeaveTheModelAsItWas)
         {"value not a number", fixtures / "bad_value_CL.dat", component::Wing, "line 3: the value (columns 41-48) is not a number"},
         {"no record", write("empty.dat", "$ CL comment only\nnothing here\n"), component::Wing, "has no CL line"},
         {"short record", write("short.dat", "CL             1  12.000 -15.000\n"), component::Wing, "the value (columns 41-48) is missing"},
+        {"NaN value", write("nan.dat", record("CL", 1, 12, -15, 0, std::nan(""))), component::Wing,
+         "line 1: the value (columns 41-48) is not a finite number: \"nan\""},
+        {"value beyond single precision", write("huge.dat", "CL             1  12.000 -15.000   0.000 1.0E+39\n"),
+         component::Wing, "line 1: the value (columns 41-48) is beyond single precision: \"1.0E+39\""},
         {"no main surface", fixtures / "wing_CL.dat", component::Aileron, "Selecionar ASA, HTAIL, VTAIL"},
     };
     for (const auto& c : cases) {
