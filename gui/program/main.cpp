@@ -6,7 +6,6 @@
 #include <memory>
 
 #include <QApplication>
-#include <QScreen>
 #include <QSurfaceFormat>
 
 #include "common/thread_wait_policy.h"
@@ -16,6 +15,7 @@
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
 #include "views/plot_curve.h"
+#include "views/window_placement.h"
 
 int main(int argc, char** argv)
 {
@@ -32,14 +32,7 @@ int main(int argc, char** argv)
     gui::QtUiServices ui;
 
     gui::MainWindow window({*glView, *aeroModel, *plotCurve, ui});
-    // On a screen with less room than the window (a 1366 x 768 laptop) it
-    // opens maximized, its tab bar in sight and its panels scrolling.
-    const QSize room = window.screen()->availableGeometry().size();
-    if (room.width() < window.width() || room.height() < window.height()) {
-        window.resize(window.size().boundedTo(room));  // where no window manager maximizes
-        window.showMaximized();
-    } else {
-        window.show();
-    }
+    // On a small screen its tab bar stays in sight and its panels scroll.
+    gui::showWithinScreen(window);
     return application.exec();
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScrollArea>
 
 #include "ponderel/app/control_panel.h"
 #include "ponderel/app/dialog_units.h"
@@ -38,11 +39,19 @@ MainWindow::MainWindow(views::GlView& glView, ponderel::MassModel& model, gui::U
     // The view keeps its size, and with it the aspect taken here, whatever
     // happens to the window.
     auto* client = new QWidget;
-    setCentralWidget(client);
     view_->setParent(client);
     view_->setGeometry(pixelsOfDialogUnits(viewDialogUnits));
     panel_->setParent(client);
     panel_->setGeometry(pixelsOfDialogUnits(panelDialogUnits));
+    // On a screen lower than the window the client scrolls, so that every
+    // control of the panel stays in reach.
+    const QRect used = view_->geometry().united(panel_->geometry());
+    client->setMinimumSize(used.right() + 1, used.bottom() + 1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(client);
+    setCentralWidget(scroll);
     view_->layout()->activate();
     const QSize viewSize = view_->glWidget()->size();
     glView.clientRect = {0, 0, viewSize.width(), viewSize.height()};

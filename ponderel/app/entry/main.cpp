@@ -14,6 +14,7 @@
 #include "ponderel/app/program_objects.h"
 #include "views/gl_view_widget.h"
 #include "views/ui_services.h"
+#include "views/window_placement.h"
 
 int main(int argc, char** argv)
 {
@@ -28,6 +29,6 @@ int main(int argc, char** argv)
     auto objects = std::make_unique<ponderel_app::ProgramObjects>();
     gui::QtUiServices ui;
     ponderel_app::MainWindow window(objects->glView, objects->massModel, ui);
-    window.show();
+    gui::showWithinScreen(window);
     return application.exec();
 }

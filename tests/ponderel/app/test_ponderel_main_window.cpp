@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QtTest>
 
 #include "ponderel/app/view_panel.h"
@@ -22,7 +23,7 @@ private slots:
     void cleanup() { program.reset(); }
 
     void startsWithThePonderelCameraAndAnEmptyFileMenu();
-    void viewKeepsItsSizeAndAspectWhenTheWindowIsResized();
+    void viewKeepsItsSizeAndThePanelScrollsWhenTheWindowShrinks();
     void panelStartsWithTheStartUpSliderPositionsAndTheBayRowDisabled();
     void componentRadioEnablesTheBayTableRow();
     void presetButtonsTurnTheCamera_data();
@@ -57,7 +58,7 @@ void MainWindowTest::startsWithThePonderelCameraAndAnEmptyFileMenu()
     QVERIFY(window.viewPanel()->geometry().right() < window.controlPanel()->geometry().left());
 }
 
-void MainWindowTest::viewKeepsItsSizeAndAspectWhenTheWindowIsResized()
+void MainWindowTest::viewKeepsItsSizeAndThePanelScrollsWhenTheWindowShrinks()
 {
     const views::GlViewWidget* gl = program->window.viewPanel()->glWidget();
     const QSize before = gl->size();
@@ -67,6 +68,14 @@ void MainWindowTest::viewKeepsItsSizeAndAspectWhenTheWindowIsResized()
     QCoreApplication::processEvents();
     QCOMPARE(gl->size(), before);
     QCOMPARE(program->objects.glView.clientRect.right, before.width());
+
+    // The window scrolls, so that the panel's lowest control can be reached.
+    auto* area = qobject_cast<QScrollArea*>(program->window.centralWidget());
+    QVERIFY(area);
+    QWidget* run = program->panel().control(control::Run);
+    area->ensureWidgetVisible(run);
+    const QRect shown(run->mapTo(area->viewport(), QPoint()), run->size());
+    QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1,%2").arg(shown.x()).arg(shown.y())));
 }
 
 void MainWindowTest::panelStartsWithTheStartUpSliderPositionsAndTheBayRowDisabled()

@@ -12,6 +12,7 @@
 #include "vibrascan/app/main_window.h"
 #include "vibrascan/app/options_dialog.h"
 #include "views/ui_services.h"
+#include "views/window_placement.h"
 
 int main(int argc, char** argv)
 {
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<QSettings> store = vibrascan::optionsStore();
     gui::QtUiServices ui;
     vibrascan::MainWindow window(*store, ui);
-    window.show();
+    gui::showWithinScreen(window);
     window.start(arguments);
     return application.exec();
 }
