@@ -27,13 +27,8 @@ void checkFinite(const aero::AeroModelData& model, const char* reader);
 template <class Read>
 void fuzzAeroReader(const std::uint8_t* data, std::size_t size, const char* reader, Read read)
 {
-    const InputFile input(data, size);
-    aero::AeroModelData model = freshAeroModel();
-    const StateBytes before = aeroState(model);
-    const bool done = read(model, input.path());
-    checkUnchanged(done, before, aeroState(model), reader);
-    if (done)
-        checkFinite(model, reader);
+    if (const auto model = fuzzModelReader(data, size, reader, freshAeroModel, aeroState, read))
+        checkFinite(*model, reader);
 }
 
 }  // namespace fuzz
