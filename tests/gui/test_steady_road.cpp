@@ -147,7 +147,7 @@ void SteadyRoadTest::exampleWingEndsOnItsReferences()
     if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         program->control<QRadioButton>(PressureAdjust, 1290)->click();
         QCoreApplication::processEvents();
-        program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/pressure_adjust.png");
+        testing_support::saveScreenshot(&program->window, QImage(), "pressure_adjust.png");
         program->control<QRadioButton>(PressureAdjust, 1289)->click();
     }
 }
