@@ -19,6 +19,7 @@
 #include "aero/case_columns.h"
 #include "gui/private_messages.h"
 #include "model/output4_file.h"
+#include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 
 using gui::tab::AeroModel;
@@ -747,17 +748,8 @@ void AeroModelPanelTest::directionSwitchShowsThatDirectionsDivision()
 void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
 {
     readModel(exampleModel);
-    choose(combo(1006), 1);  // WING
     const QString references = QStringLiteral(FIXTURES_DIR "/reference/");
-    const struct {
-        const char* file;
-        int edit, choose, ok;
-    } reads[] = {{"wing_CP.dat", 1012, 1013, 1018}, {"wing_CL.dat", 1015, 1017, 1019}, {"wing_XCA.dat", 1020, 1021, 1022}};
-    for (const auto& r : reads) {
-        program->ui.files.push_back(references + QString::fromUtf8(r.file));
-        program->click(AeroModel, r.choose);
-        program->click(AeroModel, r.ok);
-    }
+    testing_support::readWingReferences(*program, references);
     auto* status = program->control<QTreeWidget>(AeroModel, 1251);
     const auto wingStatus = [&] {
         QStringList cells;

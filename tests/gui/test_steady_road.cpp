@@ -9,7 +9,6 @@
 #include <memory>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -18,11 +17,11 @@
 
 #include "model/main_surfaces.h"
 #include "model/station_spline.h"
+#include "tests/gui/example_aircraft.h"
 #include "model/strips.h"
 #include "tests/gui/program_fixture.h"
 
 using namespace gui::tab;
-using testing_support::choose;
 using testing_support::Program;
 
 namespace {
@@ -115,16 +114,7 @@ void SteadyRoadTest::exampleWingEndsOnItsReferences()
     program->click(AeroModel, 1003);
     program->click(AeroModel, 1014);
     program->click(AeroModel, 1029);
-    choose(program->control<QComboBox>(AeroModel, 1006), 1);  // WING
-    const struct {
-        const char* file;
-        int choose, ok;
-    } reads[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
-    for (const auto& r : reads) {
-        program->ui.files.push_back(examples + QString::fromUtf8(r.file));
-        program->click(AeroModel, r.choose);
-        program->click(AeroModel, r.ok);
-    }
+    testing_support::readWingReferences(*program, examples);
     program->ui.messages.clear();
 
     showTab(PressureAdjust);

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -36,7 +35,6 @@ using gui::tab::HingeMoment;
 using gui::tab::NonStationary;
 using gui::tab::PressureAdjust;
 using gui::tab::Wkk;
-using testing_support::choose;
 using testing_support::itemTexts;
 using testing_support::lastMessage;
 using testing_support::Program;
@@ -145,16 +143,7 @@ void WkkPanelTest::initTestCase()
     program->click(AeroModel, 1014);
     program->click(AeroModel, 1029);
     QVERIFY(program->model.unitCp.rows() > 0);
-    choose(program->control<QComboBox>(AeroModel, 1006), int(aero::component::Wing));
-    const struct {
-        const char* file;
-        int choose, ok;
-    } references[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
-    for (const auto& r : references) {
-        program->ui.files.push_back(examples + QLatin1Char('/') + QString::fromUtf8(r.file));
-        program->click(AeroModel, r.choose);
-        program->click(AeroModel, r.ok);
-    }
+    testing_support::readWingReferences(*program, examples + QLatin1Char('/'));
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
 }
 
