@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QtTest>
 
+#include <QTabBar>
+#include <QTreeWidget>
 #include "gui/main_window.h"
 #include "model/aero_model_data.h"
 #include "tests/gui/scripted_ui_services.h"
@@ -38,6 +40,12 @@ struct Program {
 
     views::GlView glView;
     aero::AeroModelData model;
+    void showTab(int tab)
+    {
+        window.tabBar()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+
     views::PlotCurve plot;
     ScriptedUiServices ui;
     gui::MainWindow window;

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -60,7 +59,6 @@ private:
     void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
     void buildTrimTree();
     void prepareCompute();
-    void showTab(int tab);
 
     std::unique_ptr<Program> program;
 };
@@ -72,8 +70,7 @@ void NonStationaryPanelTest::init()
     program->click(AeroModel, 1003);
     program->click(AeroModel, 1014);
     QVERIFY(!program->model.boxes.empty());
-    program->window.tabBar()->setCurrentIndex(NonStationary);
-    QCoreApplication::processEvents();
+    program->showTab(NonStationary);
 }
 
 void NonStationaryPanelTest::addFrequency(const QString& text)
@@ -138,12 +135,6 @@ void NonStationaryPanelTest::prepareCompute()
     chooseAjjFiles();
     readModeShapes();
     control<QRadioButton>(1380)->click();
-}
-
-void NonStationaryPanelTest::showTab(int tab)
-{
-    program->window.tabBar()->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
 }
 
 void NonStationaryPanelTest::frequenciesAndFilesEnableCompute()
@@ -376,10 +367,10 @@ void NonStationaryPanelTest::hingeMomentsUseTheHingeMomentTabsFields()
     QVERIFY(left != 0.0);
 
     // Twice the aileron's area halves its coefficients.
-    showTab(gui::tab::HingeMoment);
+    program->showTab(gui::tab::HingeMoment);
     const double area = program->model.referenceValues[aero::refvalue::AileronArea];
     program->control<QLineEdit>(gui::tab::HingeMoment, 1106)->setText(QString::number(2.0 * area, 'f', 4));
-    showTab(NonStationary);
+    program->showTab(NonStationary);
     click(1104);
     QVERIFY(qAbs(value(1280) - left / 2) <= 1e-4);
     QVERIFY(qAbs(value(1215) - right / 2) <= 1e-4);
@@ -390,8 +381,8 @@ void NonStationaryPanelTest::theRadiosFollowWhatIsShown()
 {
     click(1329);
     QVERIFY(program->window.unsteadyCurvePanel()->isVisible());
-    showTab(gui::tab::Plot);
-    showTab(NonStationary);
+    program->showTab(gui::tab::Plot);
+    program->showTab(NonStationary);
     QVERIFY(program->window.view(NonStationary)->isVisible());
     QVERIFY(!program->window.unsteadyCurvePanel()->isVisible());
     QVERIFY(control<QRadioButton>(1328)->isChecked());

@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -110,11 +109,6 @@ private:
     Widget* control(int id) { return program->control<Widget>(Wkk, id); }
     QLineEdit* edit(int tab, int id) { return program->control<QLineEdit>(tab, id); }
     void click(int id) { program->click(Wkk, id); }
-    void showTab(int tab)
-    {
-        program->window.tabBar()->setCurrentIndex(tab);
-        QCoreApplication::processEvents();
-    }
     QString path(const QString& name) const { return folder.filePath(name); }
     // Selects the items of `rows` in the list, and only them.
     static void select(QListWidget* list, std::initializer_list<int> rows)
@@ -149,7 +143,7 @@ void WkkPanelTest::initTestCase()
 
 void WkkPanelTest::init()
 {
-    showTab(Wkk);
+    program->showTab(Wkk);
     program->ui.messages.clear();
     program->ui.files.clear();
 }
@@ -160,16 +154,16 @@ void WkkPanelTest::init()
 void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
 {
     aero::AeroModelData& model = program->model;
-    showTab(PressureAdjust);
+    program->showTab(PressureAdjust);
     program->click(PressureAdjust, 1117);  // DCP fit over every wing strip
     QCoreApplication::processEvents();
-    showTab(HingeMoment);
+    program->showTab(HingeMoment);
     program->click(HingeMoment, 1237);
-    showTab(GlobalAdjust);
+    program->showTab(GlobalAdjust);
     program->click(GlobalAdjust, 1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
 
-    showTab(Wkk);
+    program->showTab(Wkk);
     const QString force = path(QStringLiteral("force.dat"));
     program->ui.files.push_back(force);
     click(1325);
@@ -215,7 +209,7 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
     // Read back on the AeroModel tab over other factors.
     for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
         model.correctionFactors[b][0] = 2.0;
-    showTab(AeroModel);
+    program->showTab(AeroModel);
     program->ui.files.push_back(force);
     program->click(AeroModel, 1056);
     program->click(AeroModel, 1057);
@@ -353,7 +347,7 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
     for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
         QVERIFY(QFile::copy(unsteadySet + QStringLiteral("/AJJ/") + QString::fromUtf8(name),
                             ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)));
-    showTab(NonStationary);
+    program->showTab(NonStationary);
     for (const char* k : {"0.1", "0.3"}) {
         edit(NonStationary, 1278)->setText(QString::fromUtf8(k));
         program->click(NonStationary, 1343);
@@ -382,7 +376,7 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
     program->click(NonStationary, 1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
 
-    showTab(Wkk);
+    program->showTab(Wkk);
     auto* offered = control<QListWidget>(1263);
     QCOMPARE(offered->count(), 15 + 3);
     QCOMPARE(offered->item(0)->text(), QStringLiteral("1.PITCH"));
@@ -422,10 +416,10 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
 
     // "Comp" "Real" and "Imag" on the Non Stationary tab, then "AIC" again.
     program->ui.messages.clear();
-    showTab(NonStationary);
+    program->showTab(NonStationary);
     program->click(NonStationary, 1378);
     program->click(NonStationary, 1377);
-    showTab(Wkk);
+    program->showTab(Wkk);
     click(1275);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
     for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
