@@ -27,6 +27,7 @@ using gui::tab::NonStationary;
 using testing_support::choose;
 using testing_support::PixelCensus;
 using testing_support::Program;
+using testing_support::rightClick;
 using testing_support::saveScreenshot;
 
 namespace {
@@ -56,7 +57,6 @@ private:
     void addFrequency(const QString& text);
     void chooseAjjFiles();
     void readModeShapes();
-    void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
     void buildTrimTree();
     void prepareCompute();
 
@@ -97,31 +97,21 @@ void NonStationaryPanelTest::readModeShapes()
     click(1043);
 }
 
-void NonStationaryPanelTest::rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file)
-{
-    auto* tree = control<QTreeWidget>(1373);
-    tree->setCurrentItem(item);
-    program->ui.menuChoices.push_back(choice);
-    if (!file.isEmpty())
-        program->ui.files.push_back(file);
-    emit tree->customContextMenuRequested(QPoint(5, 5));
-}
-
 // PITCH with its file and a MODE SHAPE with the CFD folder under the first
 // frequency's wing.
 void NonStationaryPanelTest::buildTrimTree()
 {
     auto* tree = control<QTreeWidget>(1373);
     QTreeWidgetItem* wing = tree->topLevelItem(0)->child(0);
-    rightClick(wing, 0);
-    rightClick(wing, std::nullopt);  // dismissed: nothing added
-    rightClick(wing, 15);
+    rightClick(*program, wing, 0);
+    rightClick(*program, wing, std::nullopt);  // dismissed: nothing added
+    rightClick(*program, wing, 15);
     QCOMPARE(wing->childCount(), 2);
     QCOMPARE(program->ui.menus.front().position, QPoint(900, 600));
-    rightClick(wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0100.dat"));
-    rightClick(wing->child(1), 2);
+    rightClick(*program, wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0100.dat"));
+    rightClick(*program, wing->child(1), 2);
     QCOMPARE(wing->child(1)->child(0)->text(0), QStringLiteral("Input CFD - folder"));
-    rightClick(wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
+    rightClick(*program, wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
     QTreeWidgetItem* folder = wing->child(1)->child(0)->child(0);
     QCOMPARE(folder->text(0), QFileInfo(unsteadySet + QStringLiteral("/MODE")).absoluteFilePath());
     QCOMPARE(folder->childCount(), 2);
@@ -343,7 +333,7 @@ void NonStationaryPanelTest::computeReportsATrimWithoutFile()
 {
     prepareCompute();
     QTreeWidgetItem* wing = control<QTreeWidget>(1373)->topLevelItem(0)->child(0);
-    rightClick(wing, 0);
+    rightClick(*program, wing, 0);
     const alglib::complex_2d_array before = program->model.unsteadyCp;
     program->ui.messages.clear();
     click(1104);

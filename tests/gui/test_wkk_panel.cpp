@@ -37,6 +37,7 @@ using gui::tab::Wkk;
 using testing_support::itemTexts;
 using testing_support::lastMessage;
 using testing_support::Program;
+using testing_support::rightClick;
 using testing_support::resetCorrectionFactors;
 
 namespace {
@@ -117,7 +118,6 @@ private:
         for (int row : rows)
             list->item(row)->setSelected(true);
     }
-    void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
     QStringList valueGroup() { return {control<QLineEdit>(1271)->text(), control<QLineEdit>(1272)->text(),
                                        control<QLineEdit>(1273)->text(), control<QLineEdit>(1274)->text()}; }
     void saveScreenshot();
@@ -364,12 +364,13 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
     auto* tree = program->control<QTreeWidget>(NonStationary, 1373);
     for (int f = 0; f < 2; ++f) {
         QTreeWidgetItem* wing = tree->topLevelItem(f)->child(0);
-        rightClick(wing, 0);
-        rightClick(wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0%1.dat").arg(f == 0 ? 100 : 300));
+        rightClick(*program, wing, 0);
+        rightClick(*program, wing->child(0), 1,
+                   unsteadySet + QStringLiteral("/PITCH_k0%1.dat").arg(f == 0 ? 100 : 300));
         if (f == 0) {
-            rightClick(wing, 15);
-            rightClick(wing->child(1), 2);
-            rightClick(wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
+            rightClick(*program, wing, 15);
+            rightClick(*program, wing->child(1), 2);
+            rightClick(*program, wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
         }
     }
     program->control<QRadioButton>(NonStationary, 1380)->click();
@@ -623,16 +624,6 @@ void WkkPanelTest::cancelledDialogsChangeNothing()
     QCOMPARE(control<QLineEdit>(1115)->text(), conversion);
     QCOMPARE(control(1397)->isEnabled(), convertEnabled);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
-}
-
-void WkkPanelTest::rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file)
-{
-    auto* tree = program->control<QTreeWidget>(NonStationary, 1373);
-    tree->setCurrentItem(item);
-    program->ui.menuChoices.push_back(choice);
-    if (!file.isEmpty())
-        program->ui.files.push_back(file);
-    emit tree->customContextMenuRequested(QPoint(5, 5));
 }
 
 void WkkPanelTest::saveScreenshot()
