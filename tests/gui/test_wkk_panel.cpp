@@ -74,6 +74,29 @@ std::map<int, double> diagonalFactors(const QString& path)
     return factors;
 }
 
+// A coefficient row of the "Force" file's report, with the field of the tab
+// that shows its value.
+struct ReportRow {
+    const char* label;
+    int tab, id;
+};
+
+// The value of the report line that starts with `label`, as written; null
+// when no line does.
+QString reportedValue(const QStringList& lines, const char* label)
+{
+    for (const QString& line : lines)
+        if (line.startsWith(QString::fromUtf8(label)))
+            return line.mid(17, 14);
+    return QString();
+}
+
+// A field's value as the report writes it.
+QString asReported(double shown)
+{
+    return QString::asprintf("%14.3f", double(float(shown)));
+}
+
 std::vector<double> alfaColumn(const aero::AeroModelData& model)
 {
     std::vector<double> column;
@@ -176,10 +199,7 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
     QVERIFY(lines.size() > 40);
     QCOMPARE(lines[0], QStringLiteral("$") + QString(79, QLatin1Char('-')));
     QCOMPARE(lines[4], QStringLiteral("$    MACH ") + edit(AeroModel, 1267)->text());
-    const struct {
-        const char* label;
-        int tab, id;
-    } rows[] = {
+    const ReportRow rows[] = {
         {"$    CL wing     ", GlobalAdjust, 1181},
         {"$    CL total    ", GlobalAdjust, 1127},
         {"$    CY vtail    ", GlobalAdjust, 1145},
@@ -187,12 +207,11 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
         {"$  Rudder      B3", HingeMoment, 1281},
     };
     for (const auto& r : rows) {
-        const QString label = QString::fromUtf8(r.label);
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(label); });
-        QVERIFY2(line != lines.end(), r.label);
+        const QString value = reportedValue(lines, r.label);
+        QVERIFY2(!value.isNull(), r.label);
         const double shown = edit(r.tab, r.id)->text().trimmed().toDouble();
         QVERIFY2(shown != 0.0, r.label);
-        QCOMPARE(line->mid(17, 14), QString::asprintf("%14.3f", double(float(shown))));
+        QCOMPARE(value, asReported(shown));
     }
     const std::map<int, double> cards = diagonalFactors(force);
     QCOMPARE(cards.size(), model.boxes.size());
@@ -227,10 +246,7 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
 void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
 {
     aero::AeroModelData& model = program->model;
-    const struct {
-        const char* label;
-        int tab, id;
-    } rows[] = {
+    const ReportRow rows[] = {
         {"$    CL wing     ", GlobalAdjust, 1181},
         {"$    CL total    ", GlobalAdjust, 1127},
         {"$    CM total    ", GlobalAdjust, 1126},
@@ -241,13 +257,8 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
         edit(r.tab, r.id)->clear();
     edit(AeroModel, 1267)->setText(QStringLiteral("0,7"));
     const auto restore = qScopeGuard([this] { edit(AeroModel, 1267)->setText(QStringLiteral("0.50")); });
-    // The adjusted value of a row, as written.
-    const auto reported = [&](const QString& file, const char* label) {
-        for (const QString& line : fileLines(file))
-            if (line.startsWith(QString::fromUtf8(label)))
-                return line.mid(17, 14);
-        return QString();
-    };
+    // Later tests start from factors of 1, whatever this one left.
+    const auto reset = qScopeGuard([&model] { resetCorrectionFactors(model); });
 
     QString firstWing;
     for (int pass = 0; pass < 2; ++pass) {
@@ -259,16 +270,17 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
         program->ui.files.push_back(file);
         click(1325);
         QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
-        QCOMPARE(fileLines(file).at(4), QStringLiteral("$    MACH 0.70"));
+        const QStringList lines = fileLines(file);
+        QCOMPARE(lines.at(4), QStringLiteral("$    MACH 0.70"));
         for (const auto& r : rows) {
             const double shown = edit(r.tab, r.id)->text().trimmed().toDouble();
             QVERIFY2(shown != 0.0, r.label);
-            QCOMPARE(reported(file, r.label), QString::asprintf("%14.3f", double(float(shown))));
+            QCOMPARE(reportedValue(lines, r.label), asReported(shown));
         }
         if (pass == 0)
-            firstWing = reported(file, "$    CL wing     ");
+            firstWing = reportedValue(lines, "$    CL wing     ");
         else
-            QVERIFY(reported(file, "$    CL wing     ") != firstWing);
+            QVERIFY(reportedValue(lines, "$    CL wing     ") != firstWing);
     }
 
     // A Mach that is not a number is refused before anything is written.
@@ -277,7 +289,6 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
     click(1325);
     QVERIFY(lastMessage(*program).contains(QStringLiteral("Mach to generate AIC")));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("force_refused.dat"))));
-    resetCorrectionFactors(model);
 }
 
 // Wing scaled by 1.10 and 0.90: six files, in order; each WKK twin holds the
