@@ -341,11 +341,7 @@ void DataBankPanelTest::okFramesTheMeshInTheView()
     program->glView.zoom = 3.0f;
     readMesh(copyExample(), 1324, 1, 0);
     const QImage frame = program->window.view(DataBank)->grabFramebuffer();
-    QRect lit;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (QColor(frame.pixel(x, y)) != QColor(Qt::black))
-                lit |= QRect(x, y, 1, 1);
+    const QRect lit = testing_support::litBounds(frame);
     QVERIFY(!lit.isEmpty());
     QVERIFY(frame.rect().adjusted(2, 2, -2, -2).contains(lit));
     QVERIFY2(lit.width() > frame.width() / 2 || lit.height() > frame.height() / 2,
