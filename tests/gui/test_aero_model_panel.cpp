@@ -23,6 +23,7 @@
 #include "tests/gui/program_fixture.h"
 
 using gui::tab::AeroModel;
+using testing_support::choose;
 using testing_support::itemTexts;
 using testing_support::PixelCensus;
 using testing_support::Program;
@@ -94,11 +95,6 @@ private:
     QListWidget* list(int id) { return program->control<QListWidget>(AeroModel, id); }
     QComboBox* combo(int id) { return program->control<QComboBox>(AeroModel, id); }
     QLineEdit* edit(int id) { return program->control<QLineEdit>(AeroModel, id); }
-    void choose(QComboBox* box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
 
     // The example aircraft with CAERO1 `eid` chosen in the "Span" or "Chord" direction.
     void selectExamplePanel(int eid, bool span);
