@@ -22,18 +22,21 @@ const char* nonFiniteMember(const aero::AeroModelData& model);
 // fuzzer with the input that did it.
 void checkFinite(const aero::AeroModelData& model, const char* reader);
 
-// Runs `read(model, path)` on the input and aborts when a failed read changed
-// the model or an accepted one stored a number that is not finite.
+// Runs `read(model, path)` on the input, with `model` a copy from `fresh()`,
+// and aborts when a failed read changed the model or an accepted one stored a
+// number that is not finite.
+template <class Fresh, class Read>
+void fuzzAeroReader(const std::uint8_t* data, std::size_t size, const char* reader, Fresh fresh, Read read)
+{
+    if (const auto model = fuzzModelReader(data, size, reader, fresh, aeroState, read))
+        checkFinite(*model, reader);
+}
+
+// The same from a copy of freshAeroModel().
 template <class Read>
 void fuzzAeroReader(const std::uint8_t* data, std::size_t size, const char* reader, Read read)
 {
-    const InputFile input(data, size);
-    aero::AeroModelData model = freshAeroModel();
-    const StateBytes before = aeroState(model);
-    const bool done = read(model, input.path());
-    checkUnchanged(done, before, aeroState(model), reader);
-    if (done)
-        checkFinite(model, reader);
+    fuzzAeroReader(data, size, reader, freshAeroModel, read);
 }
 
 }  // namespace fuzz

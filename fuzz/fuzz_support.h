@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,16 +88,20 @@ inline void checkUnchanged(bool read, const StateBytes& before, const StateBytes
 }
 
 // Runs `read(model, path)` on the input with `model` a copy from `fresh()`, and
-// stops the fuzzer when a failed read changed `state(model)`.
+// stops the fuzzer when a failed read changed `state(model)`. Gives the model
+// an accepted read left, for the target's own checks.
 template <class Fresh, class State, class Read>
-void fuzzModelReader(const std::uint8_t* data, std::size_t size, const char* reader, Fresh fresh, State state,
-                     Read read)
+auto fuzzModelReader(const std::uint8_t* data, std::size_t size, const char* reader, Fresh fresh, State state,
+                     Read read) -> std::optional<decltype(fresh())>
 {
     const InputFile input(data, size);
     auto model = fresh();
     const StateBytes before = state(model);
     const bool done = read(model, input.path());
     checkUnchanged(done, before, state(model), reader);
+    if (!done)
+        return std::nullopt;
+    return model;
 }
 
 }  // namespace fuzz

@@ -2,11 +2,13 @@
 // The example aircraft read on the AeroModel tab with unit-case pressures from
 // minus the identity as AIC (quicker than a generated one, and lifting too).
 
+#include <QComboBox>
 #include <QTabBar>
 
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "gui/tabs.h"
+#include "model/aero_box.h"
 #include "model/aero_model_data.h"
 #include "tests/gui/program_fixture.h"
 
@@ -25,6 +27,23 @@ inline bool readExampleAircraft(Program& program)
         for (alglib::ae_int_t j = 0; j < n; ++j)
             model.aic[i][j] = i == j ? -1.0 : 0.0;
     return aero::buildUnitCaseCp(model) && program.ui.messages.empty();
+}
+
+// The wing chosen on the AeroModel tab and its DCP, CL and XCP read from
+// wing_CP.dat, wing_CL.dat and wing_XCA.dat of `folder`, given with its
+// trailing slash.
+inline void readWingReferences(Program& program, const QString& folder)
+{
+    choose(program.control<QComboBox>(gui::tab::AeroModel, 1006), int(aero::component::Wing));
+    const struct {
+        const char* file;
+        int choose, ok;
+    } reads[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
+    for (const auto& r : reads) {
+        program.ui.files.push_back(folder + QString::fromUtf8(r.file));
+        program.click(gui::tab::AeroModel, r.choose);
+        program.click(gui::tab::AeroModel, r.ok);
+    }
 }
 
 // Every correction factor back to 1 and the corrected pressures with them.

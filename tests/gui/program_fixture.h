@@ -2,9 +2,13 @@
 // The program's run-long objects and its main window, shown on the test's
 // display, with every dialog answered from a script.
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
+#include <QTabBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "gui/main_window.h"
@@ -36,6 +40,12 @@ struct Program {
 
     void click(int tab, int id) { control<QAbstractButton>(tab, id)->click(); }
 
+    void showTab(int tab)
+    {
+        window.tabBar()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+    }
+
     views::GlView glView;
     aero::AeroModelData model;
     views::PlotCurve plot;
@@ -54,6 +64,19 @@ inline void choose(QComboBox* combo, int index)
 inline QString lastMessage(const Program& program)
 {
     return program.ui.messages.empty() ? QString() : program.ui.messages.back().text;
+}
+
+// A right click on `item` of the Non Stationary tab's trim tree, answered with
+// the menu entry `choice` (none: dismissed) and, when given, `file`.
+inline void rightClick(Program& program, QTreeWidgetItem* item, std::optional<int> choice,
+                       const QString& file = QString())
+{
+    auto* tree = program.control<QTreeWidget>(gui::tab::NonStationary, 1373);
+    tree->setCurrentItem(item);
+    program.ui.menuChoices.push_back(choice);
+    if (!file.isEmpty())
+        program.ui.files.push_back(file);
+    emit tree->customContextMenuRequested(QPoint(5, 5));
 }
 
 inline QStringList itemTexts(const QListWidget* list)

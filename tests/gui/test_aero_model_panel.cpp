@@ -19,9 +19,11 @@
 #include "aero/case_columns.h"
 #include "gui/private_messages.h"
 #include "model/output4_file.h"
+#include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 
 using gui::tab::AeroModel;
+using testing_support::choose;
 using testing_support::itemTexts;
 using testing_support::PixelCensus;
 using testing_support::Program;
@@ -93,11 +95,6 @@ private:
     QListWidget* list(int id) { return program->control<QListWidget>(AeroModel, id); }
     QComboBox* combo(int id) { return program->control<QComboBox>(AeroModel, id); }
     QLineEdit* edit(int id) { return program->control<QLineEdit>(AeroModel, id); }
-    void choose(QComboBox* box, int index)
-    {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
 
     // The example aircraft with CAERO1 `eid` chosen in the "Span" or "Chord" direction.
     void selectExamplePanel(int eid, bool span);
@@ -747,17 +744,8 @@ void AeroModelPanelTest::directionSwitchShowsThatDirectionsDivision()
 void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
 {
     readModel(exampleModel);
-    choose(combo(1006), 1);  // WING
     const QString references = QStringLiteral(FIXTURES_DIR "/reference/");
-    const struct {
-        const char* file;
-        int edit, choose, ok;
-    } reads[] = {{"wing_CP.dat", 1012, 1013, 1018}, {"wing_CL.dat", 1015, 1017, 1019}, {"wing_XCA.dat", 1020, 1021, 1022}};
-    for (const auto& r : reads) {
-        program->ui.files.push_back(references + QString::fromUtf8(r.file));
-        program->click(AeroModel, r.choose);
-        program->click(AeroModel, r.ok);
-    }
+    testing_support::readWingReferences(*program, references);
     auto* status = program->control<QTreeWidget>(AeroModel, 1251);
     const auto wingStatus = [&] {
         QStringList cells;

@@ -60,7 +60,6 @@ private slots:
 private:
     template <class Widget = QWidget>
     Widget* control(int id) { return program->control<Widget>(AeroStatic, id); }
-    void showTab(int tab);
 
     std::unique_ptr<Program> program;
 };
@@ -69,13 +68,7 @@ void AeroStaticPanelTest::init()
 {
     program = std::make_unique<Program>();
     QVERIFY(testing_support::readExampleAircraft(*program));
-    showTab(AeroStatic);
-}
-
-void AeroStaticPanelTest::showTab(int tab)
-{
-    program->window.tabBar()->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
+    program->showTab(AeroStatic);
 }
 
 void AeroStaticPanelTest::activationListsTheWingsFirstStrip()
@@ -95,8 +88,8 @@ void AeroStaticPanelTest::activationListsTheWingsFirstStrip()
     QVERIFY(!program->window.displayToggles().showBoxEdges);
     control<QRadioButton>(1290)->click();
     choose(control<QComboBox>(1006), 2);
-    showTab(AeroModel);
-    showTab(AeroStatic);
+    program->showTab(AeroModel);
+    program->showTab(AeroStatic);
     QVERIFY(program->window.displayToggles().showBoxEdges);
     QVERIFY(control<QCheckBox>(1125)->isChecked());
     QVERIFY(control<QRadioButton>(1289)->isChecked());

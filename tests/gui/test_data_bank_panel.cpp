@@ -61,15 +61,16 @@ private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
     void type(int id, const QString& text) { edit(id)->setText(text); }
     void check(int id) { program->click(DataBank, id); }
-    // ISA at sea level and Mach 0.03 (about 10 m/s), then the mesh.
-    void readMesh(const QString& path, int method, int steadySteps, int unsteadySteps);
+    // ISA at sea level and Mach 0.03 (about 10 m/s), then the mesh, with the
+    // motion "Prescribed " (1399) or "Free Free" (1400).
+    void readMesh(const QString& path, int method, int steadySteps, int unsteadySteps, int motion = 1399);
     QString copyExample();
 
     std::unique_ptr<Program> program;
     std::unique_ptr<QTemporaryDir> folder;
 };
 
-void DataBankPanelTest::readMesh(const QString& path, int method, int steadySteps, int unsteadySteps)
+void DataBankPanelTest::readMesh(const QString& path, int method, int steadySteps, int unsteadySteps, int motion)
 {
     type(1105, QStringLiteral("0"));
     type(1267, QStringLiteral("0,03"));
@@ -77,7 +78,7 @@ void DataBankPanelTest::readMesh(const QString& path, int method, int steadyStep
     program->ui.files.push_back(path);
     program->click(DataBank, 1286);
     check(method);
-    check(1399);
+    check(motion);
     type(1201, QString::number(steadySteps));
     type(1202, QString::number(unsteadySteps));
     program->click(DataBank, 1287);
@@ -326,17 +327,7 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
 
 void DataBankPanelTest::freeFreeRunEndsWithItsTrim()
 {
-    const QString mesh = copyExample();
-    type(1105, QStringLiteral("0"));
-    type(1267, QStringLiteral("0,03"));
-    program->click(DataBank, 1103);
-    program->ui.files.push_back(mesh);
-    program->click(DataBank, 1286);
-    check(1324);
-    check(1400);
-    type(1201, QStringLiteral("1"));
-    type(1202, QStringLiteral("0"));
-    program->click(DataBank, 1287);
+    readMesh(copyExample(), 1324, 1, 0, 1400);
     program->click(DataBank, 1104);
     const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
     QVERIFY(log.size() >= 2);
@@ -357,11 +348,7 @@ void DataBankPanelTest::okFramesTheMeshInTheView()
     program->glView.zoom = 3.0f;
     readMesh(copyExample(), 1324, 1, 0);
     const QImage frame = program->window.view(DataBank)->grabFramebuffer();
-    QRect lit;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x)
-            if (QColor(frame.pixel(x, y)) != QColor(Qt::black))
-                lit |= QRect(x, y, 1, 1);
+    const QRect lit = testing_support::litBounds(frame);
     QVERIFY(!lit.isEmpty());
     QVERIFY(frame.rect().adjusted(2, 2, -2, -2).contains(lit));
     QVERIFY2(lit.width() > frame.width() / 2 || lit.height() > frame.height() / 2,

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -28,6 +27,7 @@ using gui::tab::NonStationary;
 using testing_support::choose;
 using testing_support::PixelCensus;
 using testing_support::Program;
+using testing_support::rightClick;
 using testing_support::saveScreenshot;
 
 namespace {
@@ -57,10 +57,8 @@ private:
     void addFrequency(const QString& text);
     void chooseAjjFiles();
     void readModeShapes();
-    void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
     void buildTrimTree();
     void prepareCompute();
-    void showTab(int tab);
 
     std::unique_ptr<Program> program;
 };
@@ -72,8 +70,7 @@ void NonStationaryPanelTest::init()
     program->click(AeroModel, 1003);
     program->click(AeroModel, 1014);
     QVERIFY(!program->model.boxes.empty());
-    program->window.tabBar()->setCurrentIndex(NonStationary);
-    QCoreApplication::processEvents();
+    program->showTab(NonStationary);
 }
 
 void NonStationaryPanelTest::addFrequency(const QString& text)
@@ -100,31 +97,21 @@ void NonStationaryPanelTest::readModeShapes()
     click(1043);
 }
 
-void NonStationaryPanelTest::rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file)
-{
-    auto* tree = control<QTreeWidget>(1373);
-    tree->setCurrentItem(item);
-    program->ui.menuChoices.push_back(choice);
-    if (!file.isEmpty())
-        program->ui.files.push_back(file);
-    emit tree->customContextMenuRequested(QPoint(5, 5));
-}
-
 // PITCH with its file and a MODE SHAPE with the CFD folder under the first
 // frequency's wing.
 void NonStationaryPanelTest::buildTrimTree()
 {
     auto* tree = control<QTreeWidget>(1373);
     QTreeWidgetItem* wing = tree->topLevelItem(0)->child(0);
-    rightClick(wing, 0);
-    rightClick(wing, std::nullopt);  // dismissed: nothing added
-    rightClick(wing, 15);
+    rightClick(*program, wing, 0);
+    rightClick(*program, wing, std::nullopt);  // dismissed: nothing added
+    rightClick(*program, wing, 15);
     QCOMPARE(wing->childCount(), 2);
     QCOMPARE(program->ui.menus.front().position, QPoint(900, 600));
-    rightClick(wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0100.dat"));
-    rightClick(wing->child(1), 2);
+    rightClick(*program, wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0100.dat"));
+    rightClick(*program, wing->child(1), 2);
     QCOMPARE(wing->child(1)->child(0)->text(0), QStringLiteral("Input CFD - folder"));
-    rightClick(wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
+    rightClick(*program, wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
     QTreeWidgetItem* folder = wing->child(1)->child(0)->child(0);
     QCOMPARE(folder->text(0), QFileInfo(unsteadySet + QStringLiteral("/MODE")).absoluteFilePath());
     QCOMPARE(folder->childCount(), 2);
@@ -138,12 +125,6 @@ void NonStationaryPanelTest::prepareCompute()
     chooseAjjFiles();
     readModeShapes();
     control<QRadioButton>(1380)->click();
-}
-
-void NonStationaryPanelTest::showTab(int tab)
-{
-    program->window.tabBar()->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
 }
 
 void NonStationaryPanelTest::frequenciesAndFilesEnableCompute()
@@ -352,7 +333,7 @@ void NonStationaryPanelTest::computeReportsATrimWithoutFile()
 {
     prepareCompute();
     QTreeWidgetItem* wing = control<QTreeWidget>(1373)->topLevelItem(0)->child(0);
-    rightClick(wing, 0);
+    rightClick(*program, wing, 0);
     const alglib::complex_2d_array before = program->model.unsteadyCp;
     program->ui.messages.clear();
     click(1104);
@@ -376,10 +357,10 @@ void NonStationaryPanelTest::hingeMomentsUseTheHingeMomentTabsFields()
     QVERIFY(left != 0.0);
 
     // Twice the aileron's area halves its coefficients.
-    showTab(gui::tab::HingeMoment);
+    program->showTab(gui::tab::HingeMoment);
     const double area = program->model.referenceValues[aero::refvalue::AileronArea];
     program->control<QLineEdit>(gui::tab::HingeMoment, 1106)->setText(QString::number(2.0 * area, 'f', 4));
-    showTab(NonStationary);
+    program->showTab(NonStationary);
     click(1104);
     QVERIFY(qAbs(value(1280) - left / 2) <= 1e-4);
     QVERIFY(qAbs(value(1215) - right / 2) <= 1e-4);
@@ -390,8 +371,8 @@ void NonStationaryPanelTest::theRadiosFollowWhatIsShown()
 {
     click(1329);
     QVERIFY(program->window.unsteadyCurvePanel()->isVisible());
-    showTab(gui::tab::Plot);
-    showTab(NonStationary);
+    program->showTab(gui::tab::Plot);
+    program->showTab(NonStationary);
     QVERIFY(program->window.view(NonStationary)->isVisible());
     QVERIFY(!program->window.unsteadyCurvePanel()->isVisible());
     QVERIFY(control<QRadioButton>(1328)->isChecked());

@@ -110,7 +110,6 @@ private:
     template <class Widget = QWidget>
     Widget* control(int id) { return program->control<Widget>(Plot, id); }
     void click(int id) { program->click(Plot, id); }
-    void showTab(int tab);
     void readAjj();
     void pickCorrection();
     void multiply(int sideId, const QString& kr);
@@ -132,13 +131,7 @@ void PlotPanelTest::init()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(cards.data(), qint64(cards.size()));
     file.close();
-    showTab(Plot);
-}
-
-void PlotPanelTest::showTab(int tab)
-{
-    program->window.tabBar()->setCurrentIndex(tab);
-    QCoreApplication::processEvents();
+    program->showTab(Plot);
 }
 
 void PlotPanelTest::readAjj()
@@ -179,8 +172,8 @@ void PlotPanelTest::activationKeepsTheUnsteadyLayout()
 
     // The Non Stationary tab's results of three modes stay addressable.
     model.modeCount = 3;
-    showTab(NonStationary);
-    showTab(Plot);
+    program->showTab(NonStationary);
+    program->showTab(Plot);
     QCOMPARE(model.modeCount, 3u);
     QCOMPARE(model.currentFrequency, 0u);
 }

@@ -92,16 +92,7 @@ void PressureAdjustPanelTest::initTestCase()
             model.aic[i][j] = i == j ? -1.0 : 0.0;
     QVERIFY(aero::buildUnitCaseCp(model));
     aero::applyCorrectionFactors(model);
-    choose(program->control<QComboBox>(AeroModel, 1006), 1);
-    const struct {
-        const char* file;
-        int choose, ok;
-    } reads[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
-    for (const auto& r : reads) {
-        program->ui.files.push_back(referenceFolder + QString::fromUtf8(r.file));
-        program->click(AeroModel, r.choose);
-        program->click(AeroModel, r.ok);
-    }
+    testing_support::readWingReferences(*program, referenceFolder);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
     program->window.tabBar()->setCurrentIndex(PressureAdjust);
     settle();

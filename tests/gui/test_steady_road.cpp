@@ -9,20 +9,18 @@
 #include <memory>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QtTest>
 
 #include "model/main_surfaces.h"
 #include "model/station_spline.h"
 #include "model/strips.h"
+#include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 
 using namespace gui::tab;
-using testing_support::choose;
 using testing_support::Program;
 
 namespace {
@@ -42,11 +40,6 @@ private slots:
     void globalClMeetsOrTellsItsTarget();
 
 private:
-    void showTab(int tab)
-    {
-        program->window.tabBar()->setCurrentIndex(tab);
-        QCoreApplication::processEvents();
-    }
     QLineEdit* edit(int tab, int id) { return program->control<QLineEdit>(tab, id); }
     double field(int tab, int id) { return edit(tab, id)->text().trimmed().toDouble(); }
     // Each command of the steady tabs, alone, with the message it must give.
@@ -66,7 +59,7 @@ void SteadyRoadTest::expectRefused(const QString& told)
         {PressureAdjust, 1117}, {PressureAdjust, 1119}, {PressureAdjust, 1109}, {PressureAdjust, 1111},
     };
     for (const auto& c : commands) {
-        showTab(c.tab);
+        program->showTab(c.tab);
         auto* progress = program->window.controlPanel(c.tab)->findChild<QProgressBar*>();
         const int progressBefore = progress->value();
         program->ui.messages.clear();
@@ -86,7 +79,7 @@ void SteadyRoadTest::commandsSayWhatIsMissing()
 {
     expectRefused(QStringLiteral("Read an aerodynamic model first."));
     // The commands that need the boxes alone.
-    showTab(PressureAdjust);
+    program->showTab(PressureAdjust);
     for (int id : {1133, 1138, 1108, 1128}) {  // Strip Value, Component Value, WKK Apply, Scale Apply
         program->ui.messages.clear();
         program->click(PressureAdjust, id);
@@ -95,7 +88,7 @@ void SteadyRoadTest::commandsSayWhatIsMissing()
     }
     QCOMPARE(program->model.dcpDisplayScale, 5.0);
 
-    showTab(AeroModel);
+    program->showTab(AeroModel);
     program->ui.files.push_back(examples + QStringLiteral("aero_model.dat"));
     program->click(AeroModel, 1003);
     program->click(AeroModel, 1014);
@@ -110,24 +103,15 @@ void SteadyRoadTest::commandsSayWhatIsMissing()
 void SteadyRoadTest::exampleWingEndsOnItsReferences()
 {
     aero::AeroModelData& model = program->model;
-    showTab(AeroModel);
+    program->showTab(AeroModel);
     program->ui.files.push_back(examples + QStringLiteral("aero_model.dat"));
     program->click(AeroModel, 1003);
     program->click(AeroModel, 1014);
     program->click(AeroModel, 1029);
-    choose(program->control<QComboBox>(AeroModel, 1006), 1);  // WING
-    const struct {
-        const char* file;
-        int choose, ok;
-    } reads[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
-    for (const auto& r : reads) {
-        program->ui.files.push_back(examples + QString::fromUtf8(r.file));
-        program->click(AeroModel, r.choose);
-        program->click(AeroModel, r.ok);
-    }
+    testing_support::readWingReferences(*program, examples);
     program->ui.messages.clear();
 
-    showTab(PressureAdjust);
+    program->showTab(PressureAdjust);
     for (int id : {1117, 1119, 1122}) {
         program->click(PressureAdjust, id);
         QCoreApplication::processEvents();
@@ -147,7 +131,7 @@ void SteadyRoadTest::exampleWingEndsOnItsReferences()
     if (qEnvironmentVariableIsSet("SCREENSHOT_DIR")) {
         program->control<QRadioButton>(PressureAdjust, 1290)->click();
         QCoreApplication::processEvents();
-        program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/pressure_adjust.png");
+        testing_support::saveScreenshot(&program->window, QImage(), "pressure_adjust.png");
         program->control<QRadioButton>(PressureAdjust, 1289)->click();
     }
 }
@@ -156,7 +140,7 @@ void SteadyRoadTest::exampleWingEndsOnItsReferences()
 // within 2 %, one six times above is told with the value reached and why.
 void SteadyRoadTest::globalClMeetsOrTellsItsTarget()
 {
-    showTab(GlobalAdjust);
+    program->showTab(GlobalAdjust);
     program->click(GlobalAdjust, 1104);
     const double wing = field(GlobalAdjust, 1181);
     QVERIFY(wing > 1.0);

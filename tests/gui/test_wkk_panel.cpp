@@ -11,14 +11,12 @@
 #include <memory>
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -36,10 +34,10 @@ using gui::tab::HingeMoment;
 using gui::tab::NonStationary;
 using gui::tab::PressureAdjust;
 using gui::tab::Wkk;
-using testing_support::choose;
 using testing_support::itemTexts;
 using testing_support::lastMessage;
 using testing_support::Program;
+using testing_support::rightClick;
 using testing_support::resetCorrectionFactors;
 
 namespace {
@@ -74,6 +72,29 @@ std::map<int, double> diagonalFactors(const QString& path)
             factors[k / 2 - 1] = line.mid(32, 8).trimmed().toDouble();
     }
     return factors;
+}
+
+// A coefficient row of the "Force" file's report, with the field of the tab
+// that shows its value.
+struct ReportRow {
+    const char* label;
+    int tab, id;
+};
+
+// The value of the report line that starts with `label`, as written; null
+// when no line does.
+QString reportedValue(const QStringList& lines, const char* label)
+{
+    for (const QString& line : lines)
+        if (line.startsWith(QString::fromUtf8(label)))
+            return line.mid(17, 14);
+    return QString();
+}
+
+// A field's value as the report writes it.
+QString asReported(double shown)
+{
+    return QString::asprintf("%14.3f", double(float(shown)));
 }
 
 std::vector<double> alfaColumn(const aero::AeroModelData& model)
@@ -112,11 +133,6 @@ private:
     Widget* control(int id) { return program->control<Widget>(Wkk, id); }
     QLineEdit* edit(int tab, int id) { return program->control<QLineEdit>(tab, id); }
     void click(int id) { program->click(Wkk, id); }
-    void showTab(int tab)
-    {
-        program->window.tabBar()->setCurrentIndex(tab);
-        QCoreApplication::processEvents();
-    }
     QString path(const QString& name) const { return folder.filePath(name); }
     // Selects the items of `rows` in the list, and only them.
     static void select(QListWidget* list, std::initializer_list<int> rows)
@@ -125,7 +141,6 @@ private:
         for (int row : rows)
             list->item(row)->setSelected(true);
     }
-    void rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file = QString());
     QStringList valueGroup() { return {control<QLineEdit>(1271)->text(), control<QLineEdit>(1272)->text(),
                                        control<QLineEdit>(1273)->text(), control<QLineEdit>(1274)->text()}; }
     void saveScreenshot();
@@ -145,22 +160,13 @@ void WkkPanelTest::initTestCase()
     program->click(AeroModel, 1014);
     program->click(AeroModel, 1029);
     QVERIFY(program->model.unitCp.rows() > 0);
-    choose(program->control<QComboBox>(AeroModel, 1006), int(aero::component::Wing));
-    const struct {
-        const char* file;
-        int choose, ok;
-    } references[] = {{"wing_CP.dat", 1013, 1018}, {"wing_CL.dat", 1017, 1019}, {"wing_XCA.dat", 1021, 1022}};
-    for (const auto& r : references) {
-        program->ui.files.push_back(examples + QLatin1Char('/') + QString::fromUtf8(r.file));
-        program->click(AeroModel, r.choose);
-        program->click(AeroModel, r.ok);
-    }
+    testing_support::readWingReferences(*program, examples + QLatin1Char('/'));
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
 }
 
 void WkkPanelTest::init()
 {
-    showTab(Wkk);
+    program->showTab(Wkk);
     program->ui.messages.clear();
     program->ui.files.clear();
 }
@@ -171,16 +177,16 @@ void WkkPanelTest::init()
 void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
 {
     aero::AeroModelData& model = program->model;
-    showTab(PressureAdjust);
+    program->showTab(PressureAdjust);
     program->click(PressureAdjust, 1117);  // DCP fit over every wing strip
     QCoreApplication::processEvents();
-    showTab(HingeMoment);
+    program->showTab(HingeMoment);
     program->click(HingeMoment, 1237);
-    showTab(GlobalAdjust);
+    program->showTab(GlobalAdjust);
     program->click(GlobalAdjust, 1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
 
-    showTab(Wkk);
+    program->showTab(Wkk);
     const QString force = path(QStringLiteral("force.dat"));
     program->ui.files.push_back(force);
     click(1325);
@@ -193,10 +199,7 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
     QVERIFY(lines.size() > 40);
     QCOMPARE(lines[0], QStringLiteral("$") + QString(79, QLatin1Char('-')));
     QCOMPARE(lines[4], QStringLiteral("$    MACH ") + edit(AeroModel, 1267)->text());
-    const struct {
-        const char* label;
-        int tab, id;
-    } rows[] = {
+    const ReportRow rows[] = {
         {"$    CL wing     ", GlobalAdjust, 1181},
         {"$    CL total    ", GlobalAdjust, 1127},
         {"$    CY vtail    ", GlobalAdjust, 1145},
@@ -204,12 +207,11 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
         {"$  Rudder      B3", HingeMoment, 1281},
     };
     for (const auto& r : rows) {
-        const QString label = QString::fromUtf8(r.label);
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(label); });
-        QVERIFY2(line != lines.end(), r.label);
+        const QString value = reportedValue(lines, r.label);
+        QVERIFY2(!value.isNull(), r.label);
         const double shown = edit(r.tab, r.id)->text().trimmed().toDouble();
         QVERIFY2(shown != 0.0, r.label);
-        QCOMPARE(line->mid(17, 14), QString::asprintf("%14.3f", double(float(shown))));
+        QCOMPARE(value, asReported(shown));
     }
     const std::map<int, double> cards = diagonalFactors(force);
     QCOMPARE(cards.size(), model.boxes.size());
@@ -226,7 +228,7 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
     // Read back on the AeroModel tab over other factors.
     for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
         model.correctionFactors[b][0] = 2.0;
-    showTab(AeroModel);
+    program->showTab(AeroModel);
     program->ui.files.push_back(force);
     program->click(AeroModel, 1056);
     program->click(AeroModel, 1057);
@@ -244,10 +246,7 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
 void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
 {
     aero::AeroModelData& model = program->model;
-    const struct {
-        const char* label;
-        int tab, id;
-    } rows[] = {
+    const ReportRow rows[] = {
         {"$    CL wing     ", GlobalAdjust, 1181},
         {"$    CL total    ", GlobalAdjust, 1127},
         {"$    CM total    ", GlobalAdjust, 1126},
@@ -258,13 +257,8 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
         edit(r.tab, r.id)->clear();
     edit(AeroModel, 1267)->setText(QStringLiteral("0,7"));
     const auto restore = qScopeGuard([this] { edit(AeroModel, 1267)->setText(QStringLiteral("0.50")); });
-    // The adjusted value of a row, as written.
-    const auto reported = [&](const QString& file, const char* label) {
-        for (const QString& line : fileLines(file))
-            if (line.startsWith(QString::fromUtf8(label)))
-                return line.mid(17, 14);
-        return QString();
-    };
+    // Later tests start from factors of 1, whatever this one left.
+    const auto reset = qScopeGuard([&model] { resetCorrectionFactors(model); });
 
     QString firstWing;
     for (int pass = 0; pass < 2; ++pass) {
@@ -276,16 +270,17 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
         program->ui.files.push_back(file);
         click(1325);
         QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
-        QCOMPARE(fileLines(file).at(4), QStringLiteral("$    MACH 0.70"));
+        const QStringList lines = fileLines(file);
+        QCOMPARE(lines.at(4), QStringLiteral("$    MACH 0.70"));
         for (const auto& r : rows) {
             const double shown = edit(r.tab, r.id)->text().trimmed().toDouble();
             QVERIFY2(shown != 0.0, r.label);
-            QCOMPARE(reported(file, r.label), QString::asprintf("%14.3f", double(float(shown))));
+            QCOMPARE(reportedValue(lines, r.label), asReported(shown));
         }
         if (pass == 0)
-            firstWing = reported(file, "$    CL wing     ");
+            firstWing = reportedValue(lines, "$    CL wing     ");
         else
-            QVERIFY(reported(file, "$    CL wing     ") != firstWing);
+            QVERIFY(reportedValue(lines, "$    CL wing     ") != firstWing);
     }
 
     // A Mach that is not a number is refused before anything is written.
@@ -294,7 +289,6 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
     click(1325);
     QVERIFY(lastMessage(*program).contains(QStringLiteral("Mach to generate AIC")));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("force_refused.dat"))));
-    resetCorrectionFactors(model);
 }
 
 // Wing scaled by 1.10 and 0.90: six files, in order; each WKK twin holds the
@@ -364,7 +358,7 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
     for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
         QVERIFY(QFile::copy(unsteadySet + QStringLiteral("/AJJ/") + QString::fromUtf8(name),
                             ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)));
-    showTab(NonStationary);
+    program->showTab(NonStationary);
     for (const char* k : {"0.1", "0.3"}) {
         edit(NonStationary, 1278)->setText(QString::fromUtf8(k));
         program->click(NonStationary, 1343);
@@ -381,19 +375,20 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
     auto* tree = program->control<QTreeWidget>(NonStationary, 1373);
     for (int f = 0; f < 2; ++f) {
         QTreeWidgetItem* wing = tree->topLevelItem(f)->child(0);
-        rightClick(wing, 0);
-        rightClick(wing->child(0), 1, unsteadySet + QStringLiteral("/PITCH_k0%1.dat").arg(f == 0 ? 100 : 300));
+        rightClick(*program, wing, 0);
+        rightClick(*program, wing->child(0), 1,
+                   unsteadySet + QStringLiteral("/PITCH_k0%1.dat").arg(f == 0 ? 100 : 300));
         if (f == 0) {
-            rightClick(wing, 15);
-            rightClick(wing->child(1), 2);
-            rightClick(wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
+            rightClick(*program, wing, 15);
+            rightClick(*program, wing->child(1), 2);
+            rightClick(*program, wing->child(1)->child(0), 1, unsteadySet + QStringLiteral("/MODE/WING_MODE_001.dat"));
         }
     }
     program->control<QRadioButton>(NonStationary, 1380)->click();
     program->click(NonStationary, 1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
 
-    showTab(Wkk);
+    program->showTab(Wkk);
     auto* offered = control<QListWidget>(1263);
     QCOMPARE(offered->count(), 15 + 3);
     QCOMPARE(offered->item(0)->text(), QStringLiteral("1.PITCH"));
@@ -433,10 +428,10 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
 
     // "Comp" "Real" and "Imag" on the Non Stationary tab, then "AIC" again.
     program->ui.messages.clear();
-    showTab(NonStationary);
+    program->showTab(NonStationary);
     program->click(NonStationary, 1378);
     program->click(NonStationary, 1377);
-    showTab(Wkk);
+    program->showTab(Wkk);
     click(1275);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
     for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
@@ -640,16 +635,6 @@ void WkkPanelTest::cancelledDialogsChangeNothing()
     QCOMPARE(control<QLineEdit>(1115)->text(), conversion);
     QCOMPARE(control(1397)->isEnabled(), convertEnabled);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
-}
-
-void WkkPanelTest::rightClick(QTreeWidgetItem* item, std::optional<int> choice, const QString& file)
-{
-    auto* tree = program->control<QTreeWidget>(NonStationary, 1373);
-    tree->setCurrentItem(item);
-    program->ui.menuChoices.push_back(choice);
-    if (!file.isEmpty())
-        program->ui.files.push_back(file);
-    emit tree->customContextMenuRequested(QPoint(5, 5));
 }
 
 void WkkPanelTest::saveScreenshot()

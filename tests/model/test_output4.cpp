@@ -255,10 +255,7 @@ TEST_F(Output4Test, MalformedFilesAreRejectedAndChangeNothing)
     ui.messages.clear();
     EXPECT_FALSE(readAjjOp4Binary(model, fs::path(FIXTURES_DIR) / "output4" / "words4.op4"));
     EXPECT_NE(ui.messages.at(0).text.find("8-byte words"), std::string::npos);
-    const std::string bytes = [] {
-        std::ifstream in(fs::path(FIXTURES_DIR) / "output4" / "complex3.op4", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string bytes = read(fs::path(FIXTURES_DIR) / "output4" / "complex3.op4");
     EXPECT_FALSE(readAjjOp4Binary(model, write("cut.op4", bytes.substr(0, bytes.size() - 20))));
     EXPECT_FALSE(readAjjOp4Binary(model, folder / "missing.op4"));
     EXPECT_NE(ui.messages.back().text.find("Unable to open the file"), std::string::npos);
@@ -269,10 +266,7 @@ TEST_F(Output4Test, ValuesThatAreNoFiniteNumbersAreRefusedNamingTheirPlace)
 {
     useBoxes(3);
     const std::string good = asciiFixture("\n");
-    const std::string bytes = [] {
-        std::ifstream in(fs::path(FIXTURES_DIR) / "output4" / "complex3.op4", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string bytes = read(fs::path(FIXTURES_DIR) / "output4" / "complex3.op4");
     // Column 1 of the binary fixture: its values start at byte 84, real and
     // imaginary part of row 1, then of row 2.
     auto binaryWith = [&](std::size_t at, double value) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QtTest>
 
+#include "tests/gui/screenshot.h"
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
 
@@ -377,11 +378,7 @@ void GlViewTest::framingShowsTheWholeModel()
 
     view.frameFront(face.data(), face.size());
     const QImage image = shown.draw(draw);
-    QRect lit;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!isBlack(image.pixel(x, y)))
-                lit |= QRect(x, y, 1, 1);
+    const QRect lit = testing_support::litBounds(image);
     QVERIFY(!lit.isEmpty());
     const QRect inside(4, 4, viewSize - 8, viewSize - 8);
     QVERIFY2(inside.contains(lit), qPrintable(QStringLiteral("lit %1,%2 %3x%4")

@@ -12,6 +12,7 @@
 #include "views/gl_view_widget.h"
 
 using ponderel_test::Program;
+using testing_support::litBounds;
 namespace control = ponderel_app::control;
 
 namespace {
@@ -22,19 +23,6 @@ QPoint mouseOn(const ponderel_app::ViewPanel& view, const aero::VertexC3F& point
     const ponderel::ViewCamera camera = view.camera();
     const ponderel::WindowPoint w = ponderel::projectToWindow(camera, point.x, point.y, point.z);
     return QPoint(qRound(w.x), qRound(camera.viewportHeight - w.y));
-}
-
-// The box around what is lit in a frame.
-QRect litPixels(const QImage& frame)
-{
-    QRect lit;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            if (QColor(frame.pixel(x, y)) != QColor(Qt::black))
-                lit |= QRect(x, y, 1, 1);
-        }
-    }
-    return lit;
 }
 
 }  // namespace
@@ -145,7 +133,7 @@ void ViewTest::meshAndChosenBayAreFramed()
     // The plate runs 4 along x, up the screen, and 2 across: it fills 90 % of
     // the height, in the middle.
     const QImage frame = view().glWidget()->grabFramebuffer();
-    const QRect lit = litPixels(frame);
+    const QRect lit = litBounds(frame);
     QVERIFY2(lit.height() > 0.85 * frame.height(), qPrintable(QString::number(lit.height())));
     QVERIFY(lit.height() < frame.height());
     QVERIFY(qAbs(lit.center().y() - frame.height() / 2) < 0.03 * frame.height());
@@ -181,7 +169,7 @@ void ViewTest::meshAndChosenBayAreFramed()
                                    camera.viewportWidth / 2.0 - left) /
                                   camera.viewportWidth);
     QVERIFY2(qAbs(reach - 0.45) < 0.01, qPrintable(QString::number(reach)));
-    QVERIFY(litPixels(view().glWidget()->grabFramebuffer()).isValid());
+    QVERIFY(litBounds(view().glWidget()->grabFramebuffer()).isValid());
 }
 
 // The README's picture (with SCREENSHOT_DIR set): the example wing with its
@@ -207,7 +195,7 @@ void ViewTest::exampleWingBayFittedByGradient()
     QCOMPARE(p.listed(control::ResultList).size(), 8);
     QVERIFY(p.ui.messages.empty());
     const QImage frame = view().glWidget()->grabFramebuffer();
-    QVERIFY(litPixels(frame).isValid());
+    QVERIFY(litBounds(frame).isValid());
     testing_support::saveScreenshot(view().glWidget(), frame, "ponderel.png");
 }
 
