@@ -46,9 +46,9 @@ void appendWkkDiagonalDmi(const AeroModelData& model, WkkComments comments, std:
             common::appendFormat(out, "DMI          WKK%8zu%8zu", k, k);
             out += factor + cardComment + componentLabel(box.componentCode);
             if (comments == WkkComments::WithBoxIdAndCentre) {
-                common::appendFormat(out, "%8u", box.id);
+                common::appendTableNumber(out, "%8u", box.id);
                 for (double x : box.centre)
-                    out += common::fitReal(x, 8, 4);
+                    common::appendTableNumber(out, "%8.4f", x);
             }
             out += '\n';
         }

@@ -21,7 +21,8 @@ enum class WkkComments { ComponentOnly, WithBoxIdAndCentre };
 
 // WKK of 2n rows, n the boxes, diagonal: each box's ALFA factor (column 0 of
 // correctionFactors, which must hold a row per box) at rows 2i+1 and 2i+2, one
-// card each, with the box's component (and its id and centre) in a comment.
+// card each, with the box's component (and its id and centre) in a comment
+// whose numbers stand apart however wide they are.
 void appendWkkDiagonalDmi(const AeroModelData& model, WkkComments comments, std::string& out);
 
 // WKK of 2n rows from an n x n matrix M, in double precision: M(i, j) at

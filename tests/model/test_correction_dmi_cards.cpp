@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/correction_dmi_cards.h"
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/table_words.h"
 #include "tests/support/temp_folder.h"
 
 using namespace aero;
@@ -104,31 +106,40 @@ TEST_F(CorrectionCards, DiagonalWkkGivesEachBoxTwoCardsAndReadsBack)
     EXPECT_EQ(model.correctionFactors[1][1], static_cast<double>(1.2f));
 }
 
-// Factors and centres too wide for "%8.4f", and every component label: the
-// comment columns stay where they are and the factors read back.
+// Factors, ids and centres too wide for their "%8" forms, and every component
+// label: the card fields and the comment's "$" and label stay in their
+// columns, the factors read back, and the comment's numbers stand apart, as
+// a split on blanks reads them (a centre of 14.7014 -14.4375 once ran together).
 TEST_F(CorrectionCards, DiagonalWkkKeepsItsColumnsForWideValues)
 {
     const char* const labels[] = {" WINGLET", "    WING", "   HTAIL", "   VTAIL", " HOR ENG", " VER ENG",
                                   " HOR PYL", " VER PYL", " HOR FUS", " VER FUS", "   AIL_1", "  ELEV_1",
                                   " RUDDER1", "   AIL_2", "  ELEV_2", " RUDDER2", " WINGLET"};
+    const Point3 centres[] = {{14.7014, -14.4375, -2.5}, {-1234.56789, 123456789.0, 0.5}};
     setBoxes(17);
     for (std::size_t i = 0; i < 17; ++i) {
-        model.boxes[i].id = 1000 + static_cast<std::uint32_t>(i);
+        model.boxes[i].id = i % 2 ? 4000000000u + static_cast<std::uint32_t>(i) : 1000 + static_cast<std::uint32_t>(i);
         model.boxes[i].componentCode = static_cast<ComponentCode>(i);
-        model.boxes[i].centre = {-1234.56789, 123456789.0, 0.5};
+        model.boxes[i].centre = centres[i % 2];
         model.correctionFactors[static_cast<alglib::ae_int_t>(i)][0] = i % 2 ? 1234.5678 : -150.25;
     }
     std::string text;
     appendWkkDiagonalDmi(model, WkkComments::WithBoxIdAndCentre, text);
-    std::size_t start = text.find('\n') + 1;
+    const std::vector<std::string> lines = testing_support::linesOf(text);
+    ASSERT_EQ(lines.size(), 35u);
     for (std::size_t card = 0; card < 34; ++card) {
-        const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end - start);
-        ASSERT_EQ(line.size(), 129u) << line;
+        const std::string& line = lines[card + 1];
+        const AeroBox& box = model.boxes[card / 2];
+        EXPECT_EQ(line.substr(0, 16), "DMI          WKK") << line;
+        EXPECT_EQ(line.substr(16, 16), common::cformat("%8zu%8zu", card + 1, card + 1)) << line;
+        EXPECT_EQ(line.substr(40, 46), std::string(46, ' ')) << line;
         EXPECT_EQ(line[86], '$') << line;
         EXPECT_EQ(line.substr(89, 8), labels[card / 2]) << line;
-        EXPECT_EQ(line.substr(105), "-1234.571.2346+8  0.5000") << line;
-        start = end + 1;
+        const auto numbers = testing_support::tableNumbers(line.substr(97));
+        ASSERT_TRUE(numbers && numbers->size() == 4u) << line;
+        EXPECT_EQ((*numbers)[0], box.id) << line;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR((*numbers)[k + 1], box.centre[k], 0.5e-4) << line;
     }
     ASSERT_TRUE(readDmiFactors(model, write("wkk.dat", text)));
     EXPECT_EQ(model.correctionFactors[0][0], -150.25);
