@@ -2,6 +2,8 @@
 // Building blocks of the tabs whose many small fields fill the panel:
 // fixed-size edits, tight group boxes and C-formatted field texts.
 
+#include <string>
+
 #include <QFont>
 #include <QGroupBox>
 #include <QLayout>
@@ -40,10 +42,15 @@ inline QGroupBox* compactGroup(const QString& caption, QLayout* layout)
     return box;
 }
 
-// `value` written with a C format such as "%8.3f".
+// `value` written with a C format such as "%8.3f"; a value that shows as zero
+// is written unsigned (" 0.00000", never "-0.00000").
 inline QString fieldText(const char* format, double value)
 {
-    return QString::fromStdString(common::cformat(format, value));
+    std::string text = common::cformat(format, value);
+    const bool digits = text.find_first_of("0123456789") != std::string::npos;
+    if (digits && text.find('-') != std::string::npos && text.find_first_of("123456789") == std::string::npos)
+        text = common::cformat(format, 0.0);
+    return QString::fromStdString(text);
 }
 
 }  // namespace gui
