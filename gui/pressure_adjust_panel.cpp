@@ -1,5 +1,6 @@
 #include "gui/pressure_adjust_panel.h"
 
+#include <charconv>
 #include <filesystem>
 
 #include <QButtonGroup>
@@ -72,6 +73,17 @@ QPushButton* button(int id, const QString& text)
     auto* widget = named(new QPushButton(text), id);
     widget->setMinimumWidth(0);
     return widget;
+}
+
+// A limit of the WKK range as its field shows it: two decimals, or as many
+// as it needs to read back as itself.
+QString rangeText(double limit)
+{
+    const std::string fixed = common::cformat("%.2f", limit);
+    if (common::leadingReal(fixed) == limit)
+        return QString::fromStdString(fixed);
+    char text[32];
+    return QString::fromLatin1(text, int(std::to_chars(text, text + sizeof text, limit).ptr - text));
 }
 
 QString countText(std::size_t count)
@@ -569,17 +581,19 @@ void PressureAdjustPanel::setOrScaleComponent(QLineEdit* edit, const QString& fi
 
 // --- Helpers ------------------------------------------------------------------------------
 
-// The range every factor command clamps to: this tab's "WKK range" edits.
+// The range every factor command clamps to: this tab's "WKK range" edits. A
+// refused range gives way in the edits to the range that stays in force.
 bool PressureAdjustPanel::readWkkRange()
 {
     const auto minimum = typedRealOf(*wkkMinimum_, QStringLiteral("Minimum"), context_.ui, this);
-    if (!minimum)
-        return false;
-    const auto maximum = typedRealOf(*wkkMaximum_, QStringLiteral("Maximum"), context_.ui, this);
-    if (!maximum)
-        return false;
+    const auto maximum = minimum ? typedRealOf(*wkkMaximum_, QStringLiteral("Maximum"), context_.ui, this)
+                                 : std::nullopt;
     coreUi_.bind();
-    return aero::setWkkRange(context_.model, *minimum, *maximum);
+    if (maximum && aero::setWkkRange(context_.model, *minimum, *maximum))
+        return true;
+    wkkMinimum_->setText(rangeText(context_.model.wkkRangeMin));
+    wkkMaximum_->setText(rangeText(context_.model.wkkRangeMax));
+    return false;
 }
 
 // Values typed for the model are kept in single precision.

@@ -227,18 +227,21 @@ void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors()
 }
 
 // Each factor command reads the range first: one that would flip or wipe out
-// the pressures, or that no factor fits in, stops it before any change.
+// the pressures, that no factor fits in or that is not a number, stops it
+// before any change, and the edits show the range that stays in force.
 void PressureAdjustPanelTest::wkkRangeThatFlipsOrEmptiesIsRefused()
 {
+    const QString stays = QStringLiteral(": it stays 0.40 to 3.00 and the factors are unchanged.");
     const struct {
         const char* minimum;
         const char* maximum;
         int button;
-        const char* told;
+        QString told;
     } ranges[] = {
-        {"5", "3", 1138, "The WKK range's \"Minimum\" 5 is above its \"Maximum\" 3"},
-        {"0.4", "-1", 1138, "The WKK range must be positive (\"Minimum\" 0.4, \"Maximum\" -1)"},
-        {"-0,5", "3", 1108, "The WKK range must be positive (\"Minimum\" -0.5, \"Maximum\" 3)"},
+        {"5", "3", 1138, "The WKK range's \"Minimum\" 5 is above its \"Maximum\" 3" + stays},
+        {"0.4", "-1", 1138, "The WKK range must be positive (\"Minimum\" 0.4, \"Maximum\" -1)" + stays},
+        {"-0,5", "3", 1108, "The WKK range must be positive (\"Minimum\" -0.5, \"Maximum\" 3)" + stays},
+        {"0.4", "3,5x", 1138, "\"Maximum\" holds \"3,5x\", which is not"},
     };
     aero::AeroModelData& model = program->model;
     for (const auto& r : ranges) {
@@ -250,12 +253,22 @@ void PressureAdjustPanelTest::wkkRangeThatFlipsOrEmptiesIsRefused()
         click(r.button);
         settle();
         QCOMPARE(int(program->ui.messages.size()), 1);
-        QCOMPARE(lastMessage(*program),
-                 QString::fromUtf8(r.told) + QStringLiteral(": it stays 0.40 to 3.00 and the factors are unchanged."));
+        QVERIFY2(lastMessage(*program).startsWith(r.told), qPrintable(lastMessage(*program)));
         QCOMPARE(factor(0), 9.0);
         QCOMPARE(factor(1), 1.0);
         QCOMPARE(model.wkkRangeMax, 3.0);
+        QCOMPARE(edit(1106)->text(), QStringLiteral("0.40"));
+        QCOMPARE(edit(1107)->text(), QStringLiteral("3.00"));
     }
+
+    // A range in force with more decimals is shown with all of them.
+    edit(1106)->setText(QStringLiteral("0,405"));
+    click(1108);
+    edit(1107)->setText(QStringLiteral("x"));
+    click(1108);
+    QCOMPARE(model.wkkRangeMin, 0.405);
+    QCOMPARE(edit(1106)->text(), QStringLiteral("0.405"));
+    QCOMPARE(edit(1107)->text(), QStringLiteral("3.00"));
 }
 
 // A box id typed into "CAERO" is the box of the "Panel" commands when no row
