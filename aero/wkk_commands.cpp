@@ -5,8 +5,10 @@
 
 #include "aero/case_columns.h"
 #include "aero/correction_fits.h"
+#include "aero/model_readiness.h"
 #include "aero/wkk_from_factors.h"
 #include "common/atomic_file.h"
+#include "common/fixed_fields.h"
 #include "common/numbers.h"
 #include "common/staged_progress.h"
 #include "model/aero_model_data.h"
@@ -60,8 +62,10 @@ bool writeWhole(AeroModelData& model, const fs::path& path, Build build)
 // The ALFA factors written as the diagonal WKK need a row per box.
 bool factorsCoverBoxes(AeroModelData& model)
 {
+    if (!requireBoxes(model, caption))
+        return false;
     const auto boxes = static_cast<ae_int_t>(model.boxes.size());
-    if (boxes > 0 && model.correctionFactors.rows() == boxes && model.correctionFactors.cols() > 0)
+    if (model.correctionFactors.rows() == boxes && model.correctionFactors.cols() > 0)
         return true;
     tell(model, "The WKK needs one row of correction factors per box: the model has " + std::to_string(boxes) +
                     " boxes and " + std::to_string(model.correctionFactors.rows()) + " rows of factors.");
@@ -139,6 +143,17 @@ double scaleValue(const std::string& text)
     return common::leadingReal(text);
 }
 
+// A scale as its file name carries it: a number typed with a decimal comma
+// with a point, any other text as typed.
+std::string scaleNameText(const std::string& text)
+{
+    if (!common::typedReal(text))
+        return text;
+    std::string name(common::trim(text));
+    std::replace(name.begin(), name.end(), ',', '.');
+    return name;
+}
+
 // The first checked scale text that could lead a file name out of its folder.
 std::optional<std::string> unsafeScaleText(const ParametricScales& scales)
 {
@@ -175,7 +190,7 @@ std::vector<FamilyPass> familyPasses(const fs::path& base, const ParametricScale
                 pass.written = pass.scaled = true;
                 pass.code = parametricPairs[q].code;
                 pass.scale = common::toSingle(scaleValue(text));
-                pass.name = base.native() + parametricPairs[q].suffix + text;
+                pass.name = base.native() + parametricPairs[q].suffix + scaleNameText(text);
             }
             passes.push_back(pass);
         }
@@ -298,6 +313,11 @@ ModeFlags ajjModeFlags(const std::vector<std::string>& items)
     return flags;
 }
 
+bool fileCommandCanStart(AeroModelData& model, bool computesWithAic)
+{
+    return computesWithAic ? requireUnitPressures(model, caption) : requireBoxes(model, caption);
+}
+
 bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
                            const fs::path& path, MatrixExtremes* extremes)
 {
@@ -360,12 +380,14 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
                 if (model.boxes[i].componentCode == pass.code)
                     model.correctionFactors[static_cast<ae_int_t>(i)][0] =
                         common::toSingle(pass.scale * kept[i]);
-        if (pass.written && !buildWkkFromFactors(model)) {
-            written = false;
-            break;
-        }
+        // "CALCULATE" mirrors the factors: both files of the pass are built
+        // from the factors it leaves, never from those before it.
         const AdjustedCoefficients report = refresh(true);
         if (pass.written) {
+            if (!buildWkkFromFactors(model)) {
+                written = false;
+                break;
+            }
             lastExtremes = matrixExtremes(model.wkk);
             if (!writeFamilyFiles(model, pass.name, report)) {
                 written = false;
@@ -374,9 +396,10 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
         }
         progress.nextStage();
     }
-    setAlfaFactors(model, kept);
-    if (!written)
+    if (!written) {
+        setAlfaFactors(model, kept);
         model.wkk = keptWkk;
+    }
     return written;
 }
 
@@ -407,13 +430,24 @@ bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::v
     return all;
 }
 
+bool ajjCorrectionCanStart(AeroModelData& model, AjjMethod method)
+{
+    if (!requireBoxes(model, caption))
+        return false;
+    if (correctionOf(method))
+        return true;
+    tell(model, "Choose the correction method in the \"Method\" group (\"Giesing\", \"Direct\" or "
+                "\"DownWash\") first: no corrected AJJ was written.");
+    return false;
+}
+
 bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request, MatrixExtremes* lastCorrection)
 {
+    if (!ajjCorrectionCanStart(model, request.method))
+        return false;
     model.frequencyCount = static_cast<std::uint32_t>(std::max(request.frequencyCount, 0));
     model.modeCount = static_cast<std::uint32_t>(std::max(request.modeCount, 0));
     const AjjCorrection correct = correctionOf(request.method);
-    if (!correct)
-        return true;
     if (const std::string fault = ajjRequestFault(model, request); !fault.empty()) {
         tell(model, fault + " No corrected AJJ was written.");
         return false;

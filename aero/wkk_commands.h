@@ -31,6 +31,11 @@ std::vector<int> fitCaseFlags(const std::vector<std::string>& items);
 // select nothing.
 ModeFlags ajjModeFlags(const std::vector<std::string>& items);
 
+// What a file command of the tab needs before it asks for a name: boxes,
+// and unit-case pressures for the commands that compute with the AIC.
+// False, told to the user, when something is missing.
+bool fileCommandCanStart(AeroModelData& model, bool computesWithAic);
+
 enum class CorrectionFit { DownwashJadic, WkkJadic, WkkGiesing, DownwashGiesing, WjjJadic };
 
 // Fits the matrix with the selected cases and writes its DMI file whole.
@@ -62,16 +67,21 @@ bool writeForceFile(AeroModelData& model, const std::filesystem::path& path, con
 
 // The files the family writes, in order: for each checked component its two
 // scaled names and their "_WKK" twins, then the base name and base "_WKK".
-// A scale text is its edit's first 9 characters. Empty when a checked scale
-// text holds a path separator or "..", which writeParametricFamily refuses.
+// A scale text is its edit's first 9 characters; a number typed with a
+// decimal comma is named with a point ("1,05" gives "_wing_1.05"). Empty when
+// a checked scale text holds a path separator or "..", which
+// writeParametricFamily refuses.
 std::vector<std::filesystem::path> parametricFileNames(const std::filesystem::path& base,
                                                        const ParametricScales& scales);
 
-// "DownWash - Force": writes the family; the ALFA factors are those of the
-// start afterwards and wkk the matrix of the unscaled factors. `refresh` is
-// called once in each of the 13 passes. False, told, when a scale text is
-// refused (nothing written) or a file cannot be written (the family stops;
-// wkk is then the one of the start).
+// "DownWash - Force": writes the family. Each of the 13 passes scales the
+// factors, calls `refresh` (which may change them, as "CALCULATE" mirrors
+// them) and only then builds wkk and its files, so that the report, the
+// WDOWNJJ and the "_WKK" of one name hold one set of factors. Afterwards the
+// ALFA factors are the unscaled ones as the last refresh left them and wkk
+// is their matrix. False, told, when a scale text is refused (nothing
+// written) or a file cannot be written (the family stops; the ALFA factors
+// and wkk are then those of the start).
 bool writeParametricFamily(AeroModelData& model, const std::filesystem::path& base,
                            const ParametricScales& scales, const CoefficientRefresh& refresh,
                            MatrixExtremes& lastExtremes);
@@ -94,11 +104,15 @@ struct AjjCorrectionRequest {
     ModeFlags modeFlags{};
 };
 
-// "AIC": sets the frequency and mode counts, then, unless the method is None,
-// reads each frequency's AJJ and writes its corrected file beside it. Refused
-// before any file is read when no format or no column is chosen, when there
-// are fewer files than frequencies or the unsteady cases do not hold every
-// frequency's selected columns; stops at the first frequency that fails.
+// False, told, when "AIC" has no boxes to work on or no method chosen.
+bool ajjCorrectionCanStart(AeroModelData& model, AjjMethod method);
+
+// "AIC": refused, changing nothing, unless ajjCorrectionCanStart. Sets the
+// frequency and mode counts, then reads each frequency's AJJ and writes its
+// corrected file beside it. Refused before any file is read when no format
+// or no column is chosen, when there are fewer files than frequencies or the
+// unsteady cases do not hold every frequency's selected columns; stops at the
+// first frequency that fails.
 // Tells, after writing, of the frequencies whose corrected pressures are
 // still the computed ones (their file equals the AJJ read).
 // `lastCorrection` (may be null) receives the extremes of the last

@@ -273,10 +273,12 @@ QWidget* WkkPanel::createConversionRow()
 
 void WkkPanel::writeFit(aero::CorrectionFit fit, bool showsExtremes)
 {
+    coreUi_.bind();
+    if (!aero::fileCommandCanStart(context_.model, true))
+        return;
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    coreUi_.bind();
     aero::MatrixExtremes extremes;
     if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(toStdStrings(itemTexts(usedFitCases_))),
                                      toPath(path), showsExtremes ? &extremes : nullptr))
@@ -288,13 +290,15 @@ void WkkPanel::writeFit(aero::CorrectionFit fit, bool showsExtremes)
 // The report is computed anew for the factors written.
 void WkkPanel::writeForce()
 {
-    const QString path = chosenSavePath();
-    if (path.isEmpty())
+    coreUi_.bind();
+    if (!aero::fileCommandCanStart(context_.model, false))
         return;
     // The report reads the typed targets and Mach: refuse them before anything changes.
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
-    coreUi_.bind();
+    const QString path = chosenSavePath();
+    if (path.isEmpty())
+        return;
     aero::writeForceFile(context_.model, toPath(path),
                          [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
     emit viewsChanged();
@@ -302,8 +306,8 @@ void WkkPanel::writeForce()
 
 void WkkPanel::writeParametricFamily()
 {
-    const QString path = chosenSavePath();
-    if (path.isEmpty())
+    coreUi_.bind();
+    if (!aero::fileCommandCanStart(context_.model, true))
         return;
     // Every report of the family reads the same typed targets: refuse them before anything changes.
     if (!coefficientReport(context_.panels, context_.ui, this))
@@ -318,7 +322,9 @@ void WkkPanel::writeParametricFamily()
                 !typedRealOf(*scale, QString::fromUtf8(parametricRows[k].caption), context_.ui, this))
                 return;
     }
-    coreUi_.bind();
+    const QString path = chosenSavePath();
+    if (path.isEmpty())
+        return;
     aero::MatrixExtremes extremes;
     const bool written = aero::writeParametricFamily(
         context_.model, toPath(path), scales,
@@ -332,6 +338,13 @@ void WkkPanel::writeParametricFamily()
 // format. Cases lent to a conversion come back first.
 void WkkPanel::correctAjj()
 {
+    coreUi_.bind();
+    const aero::AjjMethod method = giesing_->isChecked()    ? aero::AjjMethod::Giesing
+                                   : direct_->isChecked()   ? aero::AjjMethod::Direct
+                                   : downWash_->isChecked() ? aero::AjjMethod::DownWash
+                                                            : aero::AjjMethod::None;
+    if (!aero::ajjCorrectionCanStart(context_.model, method))
+        return;
     if (convert_->isEnabled())
         giveCasesBack();
     const auto control = [this](int id) { return context_.panels.control(tab::NonStationary, id); };
@@ -344,10 +357,7 @@ void WkkPanel::correctAjj()
         return radio && radio->isChecked();
     };
     aero::AjjCorrectionRequest request;
-    request.method = giesing_->isChecked()    ? aero::AjjMethod::Giesing
-                     : direct_->isChecked()   ? aero::AjjMethod::Direct
-                     : downWash_->isChecked() ? aero::AjjMethod::DownWash
-                                              : aero::AjjMethod::None;
+    request.method = method;
     request.format = checked(1380)   ? aero::AjjFormat::Ascii
                      : checked(1381) ? aero::AjjFormat::Binary
                                      : aero::AjjFormat::Unchosen;
@@ -358,18 +368,19 @@ void WkkPanel::correctAjj()
     request.frequencyCount = count(1331);
     request.modeCount = count(1330);
     request.modeFlags = aero::ajjModeFlags(toStdStrings(itemTexts(usedAjjItems_)));
-    coreUi_.bind();
     aero::MatrixExtremes correction;
-    if (aero::correctAjjFiles(context_.model, request, &correction) && request.method != aero::AjjMethod::None)
+    if (aero::correctAjjFiles(context_.model, request, &correction))
         showExtremes(correction);
 }
 
 void WkkPanel::exportTable(aero::ComparisonTable table)
 {
+    coreUi_.bind();
+    if (!aero::fileCommandCanStart(context_.model, false))
+        return;
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    coreUi_.bind();
     aero::writeComparisonTable(context_.model, table, toPath(path));
 }
 
@@ -377,6 +388,9 @@ void WkkPanel::exportTable(aero::ComparisonTable table)
 // lists of the unsteady cases, which are kept to come back after it.
 void WkkPanel::chooseConversionFolder()
 {
+    coreUi_.bind();
+    if (!aero::fileCommandCanStart(context_.model, false))
+        return;
     const QString folder = context_.ui.folder(this, QStringLiteral("Convert WKK to WDONWJJ"));
     if (folder.isEmpty())
         return;
@@ -392,6 +406,9 @@ void WkkPanel::chooseConversionFolder()
 
 void WkkPanel::convertFolder()
 {
+    coreUi_.bind();
+    if (!aero::fileCommandCanStart(context_.model, true))
+        return;
     if (usedAjjItems_->count() == 0) {
         context_.ui.message(this,
                             QStringLiteral("Nothing to convert: move the WKK files to the right-hand list of "
@@ -401,7 +418,6 @@ void WkkPanel::convertFolder()
     }
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
-    coreUi_.bind();
     aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), toStdStrings(itemTexts(usedAjjItems_)),
                            [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
     giveCasesBack();

@@ -116,16 +116,38 @@ TEST_F(WkkAjjFilesTest, GiesingWritesOneFilePerFrequency)
     }
 }
 
-TEST_F(WkkAjjFilesTest, WithoutMethodOnlyTheCountsAreSet)
+// With no method chosen, or no model read, "AIC" says what to do first and
+// changes nothing, not even the counts.
+TEST_F(WkkAjjFilesTest, WithoutMethodOrModelNothingChangesAndItIsSaid)
 {
-    request.method = AjjMethod::None;
-    request.format = AjjFormat::Unchosen;
-    request.frequencyCount = 3;
-    EXPECT_TRUE(correctAjjFiles(model, request));
-    EXPECT_EQ(model.frequencyCount, 3u);
-    EXPECT_EQ(model.modeCount, 2u);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(correctedFiles(), 0);
+    const struct {
+        const char* what;
+        void (*change)(AeroModelData&, AjjCorrectionRequest&);
+        const char* message;
+    } cases[] = {
+        {"no method", [](AeroModelData&, AjjCorrectionRequest& r) { r.method = AjjMethod::None; },
+         "Choose the correction method in the \"Method\" group"},
+        {"no model, no format",
+         [](AeroModelData& m, AjjCorrectionRequest& r) {
+             m.boxes.clear();
+             r.format = AjjFormat::Unchosen;
+         },
+         "Read an aerodynamic model first."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        AeroModelData m = model;
+        m.frequencyCount = 7;
+        m.modeCount = 5;
+        AjjCorrectionRequest r = request;
+        c.change(m, r);
+        EXPECT_FALSE(correctAjjFiles(m, r)) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].text.find(c.message), 0u) << ui.messages[0].text;
+        EXPECT_EQ(m.frequencyCount, 7u) << c.what;
+        EXPECT_EQ(m.modeCount, 5u) << c.what;
+        EXPECT_EQ(correctedFiles(), 0) << c.what;
+    }
 }
 
 // Requests that would write wrong matrices under valid names are refused

@@ -233,6 +233,9 @@ TEST(WkkParametricNames, FilesInTheOrderTheyAreWritten)
           "run.dat_rudder_abc_WKK", "run.dat", "run.dat_WKK"}},
         {scales(3, "2", "0"), {"run.dat_ail_2", "run.dat_ail_2_WKK", "run.dat_ail_0", "run.dat_ail_0_WKK", "run.dat",
                                "run.dat_WKK"}},
+        // A number typed with a decimal comma is named with a point; blanks around it are dropped.
+        {scales(0, "1,05", " 0,9 "), {"run.dat_wing_1.05", "run.dat_wing_1.05_WKK", "run.dat_wing_0.9",
+                                      "run.dat_wing_0.9_WKK", "run.dat", "run.dat_WKK"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> names;
@@ -379,7 +382,7 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
     const struct {
         const char* name;
         int call;
-    } files[] = {{"run.dat_wing_1.10", 1}, {"run.dat_wing_0.90_WKK", 2}, {"run.dat_ail_2,5", 7},
+    } files[] = {{"run.dat_wing_1.10", 1}, {"run.dat_wing_0.90_WKK", 2}, {"run.dat_ail_2.5", 7},
                  {"run.dat_ail_abc_WKK", 8}, {"run.dat", 13}, {"run.dat_WKK", 13}};
     for (const auto& f : files)
         EXPECT_TRUE(startsWith(read(folder / f.name), RecordingRefresh::reportOfCall(f.call))) << f.name;
@@ -398,6 +401,47 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
     ASSERT_TRUE(readDmiFactors(other, folder / "run.dat_wing_0.90_WKK"));
     EXPECT_NEAR(other.correctionFactors[0][0], 0.9 * start[0], 5e-5);
     EXPECT_NEAR(other.correctionFactors[n - 1][0], start[static_cast<std::size_t>(n - 1)], 5e-5);
+}
+
+// A refresh that changes the factors, as "CALCULATE" copies the left boxes'
+// factors onto their right partners (here boxes 6-11 take those of 0-5):
+// each pass's WDOWNJJ is the wkk of the factors its "_WKK" twin holds, and
+// both files carry the report of that one refresh.
+TEST_F(WkkCommandTest, ParametricFilesOfOneNameHoldTheFactorsTheRefreshLeaves)
+{
+    RecordingRefresh recording{{}, {}, &model};
+    const CoefficientRefresh record = recording.callback();
+    const CoefficientRefresh mirroring = [&](bool unselect) {
+        for (ae_int_t i = 6; i < n; ++i)
+            model.correctionFactors[i][0] = model.correctionFactors[i - 6][0];
+        return record(unselect);
+    };
+    ParametricScales scales;
+    scales[0] = {true, "1.10", "0.90"};
+    MatrixExtremes last;
+    ASSERT_TRUE(writeParametricFamily(model, folder / "run.dat", scales, mirroring, last)) << ui.messages.at(0).text;
+
+    const struct {
+        const char* name;
+        int call;
+    } passes[] = {{"run.dat_wing_1.10", 1}, {"run.dat_wing_0.90", 2}, {"run.dat", 13}};
+    for (const auto& p : passes) {
+        const std::string wkkName = std::string(p.name) + "_WKK";
+        const std::string report = RecordingRefresh::reportOfCall(p.call);
+        EXPECT_TRUE(startsWith(read(folder / p.name), report)) << p.name;
+        EXPECT_TRUE(startsWith(read(folder / wkkName), report)) << wkkName;
+        AeroModelData twin = reader();
+        twin.aic = model.aic;
+        ASSERT_TRUE(readDmiFactors(twin, folder / wkkName)) << wkkName;
+        for (ae_int_t i = 6; i < n; ++i)
+            ASSERT_EQ(twin.correctionFactors[i][0], twin.correctionFactors[i - 6][0]) << wkkName << " box " << i;
+        ASSERT_TRUE(buildWkkFromFactors(twin));
+        expectMatrixFile(folder / p.name, twin.wkk, 2e-4);
+    }
+    // The model is left with the factors and wkk of the last file pair.
+    for (ae_int_t i = 6; i < n; ++i)
+        EXPECT_EQ(model.correctionFactors[i][0], model.correctionFactors[i - 6][0]) << i;
+    expectMatrixFile(folder / "run.dat", model.wkk, 1e-5);
 }
 
 TEST_F(WkkCommandTest, ParametricFamilyStopsCleanly)

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 
 #include "aero/wkk_commands.h"
 #include "model/components.h"
+#include "model/dmi_cards.h"
 #include "model/output4_readers.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
@@ -127,6 +129,7 @@ private slots:
     void refusalsAreToldAndWriteNothing_data();
     void refusalsAreToldAndWriteNothing();
     void cancelledDialogsChangeNothing();
+    void commandsWithoutModelOrMethodSaySoFirst();
 
 private:
     template <class Widget = QWidget>
@@ -291,18 +294,25 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("force_refused.dat"))));
 }
 
-// Wing scaled by 1.10 and 0.90: six files, in order; each WKK twin holds the
-// scaled wing and the unscaled rest; afterwards the factors are those of the
-// start and the extremes shown are those of wkk.
+// Wing scaled by "1,10" and 0.90, from factors whose right wing is not the
+// mirror of the left: six files, in order, named with a point; every pass
+// presses "CALCULATE", which mirrors the factors, before it builds its files,
+// so each WKK twin holds the scaled, mirrored wing and the rest as mirrored,
+// and its WDOWNJJ is built from those same factors: the WDOWNJJ diagonal over
+// the WKK factor is the same on both wings. Afterwards the factors are the
+// unscaled mirrored ones and the extremes shown are those of wkk.
 void WkkPanelTest::scaledFamilyIsWrittenAndTheFactorsRestored()
 {
     aero::AeroModelData& model = program->model;
     for (alglib::ae_int_t b = 0; b < model.correctionFactors.rows(); ++b)
-        model.correctionFactors[b][0] = 1.0 + 0.001 * double(b % 50);
-    aero::mirrorBoxes(model);  // as the other tabs' commands leave them
-    const std::vector<double> start = alfaColumn(model);
+        model.correctionFactors[b][0] = (model.boxes[std::size_t(b)].centre[1] > 0.0 ? 1.25 : 1.0) + 0.001 * double(b % 50);
+    const std::vector<aero::MirrorPair> pairs = aero::mirrorPairs(model);
+    std::vector<double> mirrored = alfaColumn(model);
+    for (const aero::MirrorPair& pair : pairs)
+        mirrored[pair.right] = mirrored[pair.left];
+    const auto reset = qScopeGuard([&model] { resetCorrectionFactors(model); });
     control<QCheckBox>(1292)->setChecked(true);
-    control<QLineEdit>(1298)->setText(QStringLiteral("1.10"));
+    control<QLineEdit>(1298)->setText(QStringLiteral("1,10"));
     control<QLineEdit>(1299)->setText(QStringLiteral("0.90"));
     const auto restore = qScopeGuard([this] {
         control<QCheckBox>(1292)->setChecked(false);
@@ -325,18 +335,35 @@ void WkkPanelTest::scaledFamilyIsWrittenAndTheFactorsRestored()
         previous = time;
         QVERIFY(firstLine(name).startsWith(QStringLiteral("$---")));
     }
-    const std::map<std::string, double> scale = {{"_wing_1.10_WKK", 1.1f}, {"_wing_0.90_WKK", 0.9f}, {"_WKK", 1.0}};
+    const std::map<std::string, double> scale = {{"_wing_1.10", 1.1f}, {"_wing_0.90", 0.9f}, {"", 1.0}};
     for (const auto& [suffix, s] : scale) {
-        const std::map<int, double> factors = diagonalFactors(base + QString::fromStdString(suffix));
+        const QString name = base + QString::fromStdString(suffix);
+        const std::map<int, double> factors = diagonalFactors(name + QStringLiteral("_WKK"));
         QCOMPARE(factors.size(), model.boxes.size());
         for (std::size_t b = 0; b < model.boxes.size(); ++b) {
-            const double expected = model.boxes[b].componentCode == aero::component::Wing ? s * start[b] : start[b];
-            QVERIFY2(std::abs(factors.at(int(b)) - expected) <= 0.5e-4 + 1e-6, suffix.c_str());
+            const double expected = model.boxes[b].componentCode == aero::component::Wing ? s * mirrored[b] : mirrored[b];
+            QVERIFY2(std::abs(factors.at(int(b)) - expected) <= 0.5e-4 + 1e-6, qPrintable(name));
+        }
+        aero::AeroModelData cards;
+        cards.boxes = model.boxes;
+        QVERIFY2(aero::readDmiMatrix(cards, name.toStdString()), qPrintable(name));
+        for (const aero::MirrorPair& pair : pairs) {
+            if (model.boxes[pair.left].componentCode != aero::component::Wing)
+                continue;
+            const auto ratio = [&](std::size_t b) {
+                return cards.complexFactors[alglib::ae_int_t(b)][alglib::ae_int_t(b)].x / factors.at(int(b));
+            };
+            QVERIFY2(std::abs(ratio(pair.left) - ratio(pair.right)) < 1e-3,
+                     qPrintable(QStringLiteral("%1: boxes %2 and %3: %4 and %5")
+                                    .arg(name)
+                                    .arg(model.boxes[pair.left].id)
+                                    .arg(model.boxes[pair.right].id)
+                                    .arg(ratio(pair.left))
+                                    .arg(ratio(pair.right))));
         }
     }
-    QVERIFY(fileLines(base).join(QLatin1Char('\n')).contains(QStringLiteral("DMI      WDOWNJJ")));
 
-    QVERIFY(alfaColumn(model) == start);
+    QVERIFY(alfaColumn(model) == mirrored);
     const auto* progress = control<QProgressBar>(1313);
     QVERIFY2(progress->maximum() > 0 && progress->value() == progress->maximum(), "the passes shown on the tab");
     QVERIFY2(!program->control<QCheckBox>(GlobalAdjust, 1245)->isChecked(), "compatible cases unselected");
@@ -424,7 +451,9 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
              qPrintable(lastMessage(*program)));
     for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
         QVERIFY2(change(name) >= 0.0 && change(name) < 1e-6, name);
-    QCOMPARE(valueGroup().mid(0, 2), QStringList({" 1.00000", " 1.00000"}));
+    // The correction is the identity: its smallest entries, zero give or take
+    // a rounding, are written unsigned.
+    QCOMPARE(valueGroup(), QStringList({" 1.00000", " 1.00000", " 1.00000", " 0.00000"}));
 
     // "Comp" "Real" and "Imag" on the Non Stationary tab, then "AIC" again.
     program->ui.messages.clear();
@@ -618,6 +647,7 @@ void WkkPanelTest::refusalsAreToldAndWriteNothing()
     QCOMPARE(program->ui.messages.size(), std::size_t(1));
     QVERIFY2(lastMessage(*program).contains(refused), qPrintable(lastMessage(*program)));
     QCOMPARE(dir.entryList(QDir::Files), before);
+    QVERIFY2(program->ui.files.size() == 1, "refused before the save dialog");
 }
 
 // Every file and folder dialog cancelled: no file, no list or field changed.
@@ -635,6 +665,44 @@ void WkkPanelTest::cancelledDialogsChangeNothing()
     QCOMPARE(control<QLineEdit>(1115)->text(), conversion);
     QCOMPARE(control(1397)->isEnabled(), convertEnabled);
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+}
+
+// With no model read, every file and folder command and "AIC" say what to do
+// first before any dialog; with a model, "AIC" without a method says so and
+// leaves the counts as they were.
+void WkkPanelTest::commandsWithoutModelOrMethodSaySoFirst()
+{
+    {
+        Program fresh;
+        fresh.showTab(Wkk);
+        fresh.control<QRadioButton>(Wkk, 1376)->click();  // a method, but no model
+        for (int id : {1325, 1253, 1254, 1256, 1255, 1268, 1257, 1103, 1104, 1105, 1396, 1275}) {
+            fresh.ui.messages.clear();
+            fresh.ui.files = {path(QStringLiteral("no_model.dat"))};
+            fresh.click(Wkk, id);
+            QCOMPARE(fresh.ui.messages.size(), std::size_t(1));
+            QCOMPARE(lastMessage(fresh), QStringLiteral("Read an aerodynamic model first."));
+            QVERIFY2(fresh.ui.files.size() == 1, qPrintable(QStringLiteral("dialog of %1 opened").arg(id)));
+        }
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("no_model.dat"))));
+    }
+
+    QButtonGroup* methods = control<QRadioButton>(1375)->group();
+    methods->setExclusive(false);
+    for (QAbstractButton* radio : methods->buttons())
+        radio->setChecked(false);
+    methods->setExclusive(true);
+    aero::AeroModelData& model = program->model;
+    const std::uint32_t frequencies = model.frequencyCount;
+    model.frequencyCount = 99;
+    const auto restore = qScopeGuard([&model, frequencies] { model.frequencyCount = frequencies; });
+    const QStringList used = itemTexts(control<QListWidget>(1264));
+    click(1275);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(lastMessage(*program).startsWith(QStringLiteral("Choose the correction method in the \"Method\" group")),
+             qPrintable(lastMessage(*program)));
+    QCOMPARE(model.frequencyCount, 99u);
+    QCOMPARE(itemTexts(control<QListWidget>(1264)), used);
 }
 
 void WkkPanelTest::saveScreenshot()
