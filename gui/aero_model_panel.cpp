@@ -23,6 +23,7 @@
 #include "aero/box_vlm_aic.h"
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
+#include "aero/model_readiness.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "gui/compact_fields.h"
@@ -385,7 +386,7 @@ QWidget* AeroModelPanel::createDivisionGroup()
         });
     connect(add, &QPushButton::clicked, this, &AeroModelPanel::addFraction);
     connect(remove, &QPushButton::clicked, this, &AeroModelPanel::removeFraction);
-    connect(clean, &QPushButton::clicked, fractions_, &QListWidget::clear);
+    connect(clean, &QPushButton::clicked, this, &AeroModelPanel::cleanFractions);
     connect(leadingEdge, &QPushButton::clicked, this,
             [this] { generateFractions(aero::DivisionSpacing::LeadingEdge); });
     connect(bothEdges, &QPushButton::clicked, this,
@@ -469,9 +470,7 @@ void AeroModelPanel::readAic()
     if (!modelHasBoxes())
         return;
     if (!asciiAic_->isChecked() && !binaryAic_->isChecked()) {
-        context_.ui.message(
-            this, QStringLiteral("Choose the format of the AIC file, \"ASC II\" or \"Binary\"."),
-            attention, common::MessageIcon::Warning);
+        warn(QStringLiteral("Choose the format of the AIC file, \"ASC II\" or \"Binary\"."));
         return;
     }
     const QString path = existingFile(aicPath_);
@@ -629,6 +628,12 @@ void AeroModelPanel::selectCase(int column)
 
 void AeroModelPanel::addBoxes()
 {
+    if (!modelHasBoxes())
+        return;
+    if (allBoxes_->selectedItems().isEmpty()) {
+        warn(QStringLiteral("Select the boxes to add in the list of all boxes first."));
+        return;
+    }
     aero::AeroModelData& model = context_.model;
     for (int row = 0; row < allBoxes_->count(); ++row) {
         const QListWidgetItem* item = allBoxes_->item(row);
@@ -644,6 +649,10 @@ void AeroModelPanel::addBoxes()
 
 void AeroModelPanel::removeBoxes()
 {
+    if (componentBoxes_->selectedItems().isEmpty()) {
+        warn(QStringLiteral("Select the boxes to remove in the component's list first."));
+        return;
+    }
     for (int row = 0; row < componentBoxes_->count();) {
         if (!componentBoxes_->item(row)->isSelected()) {
             ++row;
@@ -658,6 +667,10 @@ void AeroModelPanel::removeBoxes()
 
 void AeroModelPanel::cleanBoxes()
 {
+    if (componentBoxes_->count() == 0) {
+        warn(QStringLiteral("The component's list is empty: nothing to clean."));
+        return;
+    }
     for (int row = 0; row < componentBoxes_->count(); ++row)
         setBoxComponent(componentBoxes_->item(row)->text(), aero::component::AllAircraft);
     componentBoxes_->clear();
@@ -688,17 +701,20 @@ void AeroModelPanel::checkChords()
 
 void AeroModelPanel::resetBoxColours()
 {
+    if (!modelHasBoxes())
+        return;
     aero::buildBoxQuads(context_.model);
     emit viewsChanged();
 }
 
 void AeroModelPanel::checkAspectRatios()
 {
+    if (!modelHasBoxes())
+        return;
     const std::optional<double> limit =
         typedRealOf(*aspectRatio_, QStringLiteral("Aspect Ratio"), context_.ui, this);
-    if (!limit)
+    if (!limit || !aero::checkBoxAspectRatios(context_.model, float(*limit)))
         return;
-    aero::highlightHighAspectBoxes(context_.model, float(*limit));
     emit viewsChanged();
 }
 
@@ -721,14 +737,26 @@ void AeroModelPanel::addFraction()
 {
     const std::optional<double> value =
         typedRealOf(*fraction_, QStringLiteral("Fraction"), context_.ui, this);
-    if (value)
-        fractions_->addItem(QString::fromStdString(aero::fractionText(float(*value))));
+    if (!value)
+        return;
+    if (const auto fractions = aero::withAddedFraction(coreUi_, listedFractions(), *value))
+        showFractions(*fractions);
 }
 
 void AeroModelPanel::removeFraction()
 {
+    if (fractions_->selectedItems().isEmpty()) {
+        warn(QStringLiteral("Select the fraction to remove in the division list first."));
+        return;
+    }
     for (QListWidgetItem* item : fractions_->selectedItems())
         delete item;
+}
+
+void AeroModelPanel::cleanFractions()
+{
+    if (aero::requireFractions(coreUi_, listedFractions(), "clean"))
+        fractions_->clear();
 }
 
 void AeroModelPanel::generateFractions(aero::DivisionSpacing spacing)
@@ -765,34 +793,38 @@ void AeroModelPanel::applyDivision()
 
 void AeroModelPanel::exportDivision()
 {
+    const std::vector<float> fractions = listedFractions();
+    if (!aero::requireFractions(coreUi_, fractions, "export"))
+        return;
     const QString path = context_.ui.saveFile(this, modelFilter, QStringLiteral("dat"));
     if (path.isEmpty())
         return;
-    aero::exportDivisionList(coreUi_, toPath(path), listedFractions());
+    aero::exportDivisionList(coreUi_, toPath(path), fractions);
 }
 
 // --- Helpers ------------------------------------------------------------------------------
 
+// Binds the tab's CoreUi, as every command that goes on does.
 bool AeroModelPanel::modelHasBoxes()
 {
-    if (!context_.model.boxes.empty())
-        return true;
-    context_.ui.message(this, QStringLiteral("Read an aerodynamic model first: it has no boxes."),
-                        attention, common::MessageIcon::Warning);
-    return false;
+    coreUi_.bind();
+    return aero::requireBoxes(context_.model, attention.toStdString());
+}
+
+void AeroModelPanel::warn(const QString& text)
+{
+    context_.ui.message(this, text, attention, common::MessageIcon::Warning);
 }
 
 QString AeroModelPanel::existingFile(const QLineEdit* edit)
 {
     const QString path = edit->text();
     if (path.isEmpty()) {
-        context_.ui.message(this, QStringLiteral("No file chosen: pick one with \"...\"."),
-                            attention, common::MessageIcon::Warning);
+        warn(QStringLiteral("No file chosen: pick one with \"...\"."));
         return QString();
     }
     if (!QFileInfo(path).isFile()) {
-        context_.ui.message(this, QStringLiteral("File not found:\n%1").arg(path), attention,
-                            common::MessageIcon::Warning);
+        warn(QStringLiteral("File not found:\n%1").arg(path));
         return QString();
     }
     return path;

@@ -74,12 +74,14 @@ private:
     void checkAspectRatios();
     void addFraction();
     void removeFraction();
+    void cleanFractions();
     void generateFractions(aero::DivisionSpacing spacing);
     void applyDivision();
     void exportDivision();
 
     // Helpers of the commands.
     bool modelHasBoxes();
+    void warn(const QString& text);
     // The path in `edit` when it names an existing file; otherwise tells the
     // user and gives an empty path.
     QString existingFile(const QLineEdit* edit);

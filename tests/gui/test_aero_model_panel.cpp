@@ -25,6 +25,7 @@
 using gui::tab::AeroModel;
 using testing_support::choose;
 using testing_support::itemTexts;
+using testing_support::lastMessage;
 using testing_support::PixelCensus;
 using testing_support::Program;
 
@@ -87,8 +88,10 @@ private slots:
     void directionSwitchShowsThatDirectionsDivision();
     void statusTellsTheReferenceDataTheModelHolds();
     void unsteadyMatrixIsRefusedAsTheAic();
+    void invalidListIsNotApplied_data();
     void invalidListIsNotApplied();
     void listIsEditedByHandAndExported();
+    void commandsWithNothingToActOnSaySo();
 
 private:
     void readModel(const QString& path);
@@ -632,6 +635,8 @@ void AeroModelPanelTest::boxChecksRefuseWhatTheyCannotUse_data()
     QTest::newRow("frequency not whole") << 1025 << "30 Hz" << 1027 << "\"Maximum Frequency [hz]\"";
     QTest::newRow("velocity empty") << 1024 << "" << 1027 << "\"Minimum Velocity [knots]\"";
     QTest::newRow("aspect ratio") << 1035 << "5.0.1" << 1031 << "\"Aspect Ratio\"";
+    QTest::newRow("aspect ratio 0") << 1035 << "0" << 1031 << "\"Aspect Ratio\" must be above 0";
+    QTest::newRow("aspect ratio negative") << 1035 << "-2" << 1031 << "\"Aspect Ratio\" must be above 0";
 }
 
 void AeroModelPanelTest::boxChecksRefuseWhatTheyCannotUse()
@@ -719,13 +724,14 @@ void AeroModelPanelTest::directionSwitchShowsThatDirectionsDivision()
     program->control<QRadioButton>(AeroModel, 1046)->click();  // Chord: NCHORD 6, no list
     QCOMPARE(fractionTexts(), QStringList());
     QCOMPARE(combo(1034)->currentText(), QStringLiteral("  6"));
+    choose(combo(1034), 4);
     program->click(AeroModel, 1042);
     QVERIFY2(program->ui.messages.empty(), qPrintable(firstMessage()));
-    QCOMPARE(edit(1063)->text(), QStringLiteral("   18"));
+    QCOMPARE(edit(1063)->text(), QStringLiteral("   15"));
     const aero::AeroModelData& model = program->model;
     const auto card = std::find_if(model.caero1Cards.begin(), model.caero1Cards.end(),
                                    [](const aero::Caero1Card& c) { return c.eid == 2200001; });
-    QCOMPARE(card->nchord, 6);
+    QCOMPARE(card->nchord, 5);
     QCOMPARE(model.aefactCards[0].values, std::vector<float>({0.0f, 0.25f, 0.75f, 1.0f}));
 
     program->control<QRadioButton>(AeroModel, 1043)->click();  // Span again
@@ -769,7 +775,9 @@ void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
     program->click(AeroModel, 1018);  // the same DCP file onto the new boxes
     QCOMPARE(wingStatus(), QStringList({"OK", "OK", "OK"}));
     choose(combo(1030), combo(1030)->findText(QStringLiteral(" 1200001")));
+    choose(combo(1034), 3);
     program->click(AeroModel, 1042);  // a division applied: new boxes again
+    QCOMPARE(int(program->ui.messages.size()), 1);
     QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
     QCOMPARE(status->topLevelItem(1)->text(1), QString());
 
@@ -817,20 +825,39 @@ void AeroModelPanelTest::unsteadyMatrixIsRefusedAsTheAic()
     QCOMPARE(program->model.unitCp[0][aero::casecol::Alfa], unitCp);
 }
 
+void AeroModelPanelTest::invalidListIsNotApplied_data()
+{
+    QTest::addColumn<int>("eid");
+    QTest::addColumn<bool>("span");
+    QTest::newRow("AEFACT, span") << 2200001 << true;
+    QTest::newRow("count, chord") << 1200001 << false;
+}
+
+// A list that does not run from 0 to 1 is refused in either direction, and
+// "Add >>" takes neither a fraction outside 0 to 1 nor one listed already.
 void AeroModelPanelTest::invalidListIsNotApplied()
 {
-    selectExamplePanel(2200001, true);
+    QFETCH(int, eid);
+    QFETCH(bool, span);
+    selectExamplePanel(eid, span);
+    const std::vector<aero::Caero1Card> cards = program->model.caero1Cards;
     const std::size_t before = program->model.boxes.size();
-    program->click(AeroModel, 1039);
-    for (const char* typed : {"0", "0,5", "0.5", "1"}) {
+    list(1037)->clear();
+    for (const char* typed : {"0,2", "0.8", "0.2", "1.5", "-1"}) {
         edit(1032)->setText(QString::fromLatin1(typed));
         program->click(AeroModel, 1033);
     }
-    QCOMPARE(fractionTexts(), QStringList({" 0.00000", " 0.50000", " 0.50000", " 1.00000"}));
+    QCOMPARE(fractionTexts(), QStringList({" 0.20000", " 0.80000"}));
+    QCOMPARE(int(program->ui.messages.size()), 3);
+    QVERIFY2(program->ui.messages[0].text.contains(QStringLiteral("0.20000 already")), qPrintable(firstMessage()));
+    for (int m : {1, 2})
+        QVERIFY(program->ui.messages[m].text.startsWith(QStringLiteral("\"Fraction\" must lie between 0 and 1")));
+
     program->click(AeroModel, 1042);
-    QCOMPARE(int(program->ui.messages.size()), 1);
-    QVERIFY2(firstMessage().contains(QStringLiteral("larger")), qPrintable(firstMessage()));
+    QCOMPARE(int(program->ui.messages.size()), 4);
+    QVERIFY2(program->ui.messages[3].text.contains(QStringLiteral("from 0 to 1")), qPrintable(lastMessage(*program)));
     QCOMPARE(program->model.boxes.size(), before);
+    QCOMPARE(program->model.caero1Cards[0].nchord, cards[0].nchord);
     QCOMPARE(program->model.aefactCards[0].values.size(), std::size_t(4));
 
     // A clustering that turns back, and a fraction that is no number, leave the list.
@@ -838,9 +865,9 @@ void AeroModelPanelTest::invalidListIsNotApplied()
     program->click(AeroModel, 1047);
     edit(1032)->setText(QStringLiteral("half"));
     program->click(AeroModel, 1033);
-    QCOMPARE(int(program->ui.messages.size()), 3);
-    QVERIFY(program->ui.messages[2].text.contains(QStringLiteral("\"Fraction\"")));
-    QCOMPARE(fractionTexts(), QStringList({" 0.00000", " 0.50000", " 0.50000", " 1.00000"}));
+    QCOMPARE(int(program->ui.messages.size()), 6);
+    QVERIFY(program->ui.messages[5].text.contains(QStringLiteral("\"Fraction\"")));
+    QCOMPARE(fractionTexts(), QStringList({" 0.20000", " 0.80000"}));
 }
 
 void AeroModelPanelTest::listIsEditedByHandAndExported()
@@ -863,13 +890,62 @@ void AeroModelPanelTest::listIsEditedByHandAndExported()
     QCOMPARE(exported(), QStringLiteral(" 0.00000\n 0.60000\n 0.75000\n 1.00000\n"));
     QCOMPARE(program->ui.fileFilters.back(), QStringLiteral("Text Files (*.dat);;All Files (*)"));
 
-    program->click(AeroModel, 1039);
     program->click(AeroModel, 1059);  // cancelled: the file stays
     QCOMPARE(exported(), QStringLiteral(" 0.00000\n 0.60000\n 0.75000\n 1.00000\n"));
-    program->ui.files.push_back(path);
-    program->click(AeroModel, 1059);
-    QCOMPARE(exported(), QString());
     QVERIFY(program->ui.messages.empty());
+}
+
+// With the example model read, each command below has nothing to act on: it
+// says so, and the boxes' components and colours and both lists stay.
+void AeroModelPanelTest::commandsWithNothingToActOnSaySo()
+{
+    QTemporaryDir folder;
+    readModel(exampleModel);
+    const aero::AeroModelData& model = program->model;
+    program->click(AeroModel, 1031);  // colours that a needless rebuild of the quads would undo
+    const auto quads = model.boxQuadVertices.vertices;
+    const auto codes = [&] {
+        std::vector<std::uint32_t> out;
+        for (const aero::AeroBox& box : model.boxes)
+            out.push_back(box.componentCode);
+        return out;
+    };
+    const std::vector<std::uint32_t> codesBefore = codes();
+    const std::size_t dialogsBefore = program->ui.fileFilters.size();
+    choose(combo(1006), 1);  // WING
+    QVERIFY(list(1005)->count() > 0);
+    const QStringList componentList = itemTexts(list(1005));
+    program->ui.messages.clear();
+
+    const struct {
+        int button;
+        const char* said;
+    } commands[] = {
+        {1007, "Select the boxes to add"},
+        {1008, "Select the boxes to remove"},
+        {1038, "Select the fraction to remove"},
+        {1039, "The division list is empty: nothing to clean."},
+        {1059, "The division list is empty: nothing to export."},
+    };
+    for (const auto& c : commands) {
+        program->click(AeroModel, c.button);
+        QVERIFY2(lastMessage(*program).startsWith(QString::fromUtf8(c.said)), qPrintable(lastMessage(*program)));
+    }
+    choose(combo(1006), 16);  // WINGLET: no box
+    program->click(AeroModel, 1010);
+    QCOMPARE(lastMessage(*program), QStringLiteral("The component's list is empty: nothing to clean."));
+
+    QCOMPARE(int(program->ui.messages.size()), 6);
+    QCOMPARE(program->ui.fileFilters.size(), dialogsBefore);  // no file asked for
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QCOMPARE(codes(), codesBefore);
+    choose(combo(1006), 1);
+    QCOMPARE(itemTexts(list(1005)), componentList);
+    QCOMPARE(fractionTexts(), QStringList());
+    program->click(AeroModel, 1031);
+    QCOMPARE(int(program->ui.messages.size()), 6);
+    for (std::size_t v = 0; v < quads.size(); ++v)
+        QCOMPARE(model.boxQuadVertices.vertices[v].r, quads[v].r);
 }
 
 QTEST_MAIN(AeroModelPanelTest)
