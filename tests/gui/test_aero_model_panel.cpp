@@ -18,6 +18,7 @@
 
 #include "aero/case_columns.h"
 #include "gui/private_messages.h"
+#include "model/correction_dmi_cards.h"
 #include "model/output4_file.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
@@ -91,7 +92,9 @@ private slots:
     void invalidListIsNotApplied_data();
     void invalidListIsNotApplied();
     void listIsEditedByHandAndExported();
+    void commandsWithoutAModelAreRefused();
     void commandsWithNothingToActOnSaySo();
+    void fieldsNameTheFilesWhoseDataAreHeld();
 
 private:
     void readModel(const QString& path);
@@ -164,7 +167,7 @@ void AeroModelPanelTest::cancelledOrMissingFileChangesNothing()
     QFETCH(QString, picked);
     QFETCH(QString, message);
     readModel(picked);
-    QCOMPARE(edit(1002)->text(), picked);
+    QCOMPARE(edit(1002)->text(), QString());
     QVERIFY(program->control(AeroModel, 1014)->isEnabled());
     QCOMPARE(int(program->ui.messages.size()), 1);
     QVERIFY(program->ui.messages[0].text.startsWith(message));
@@ -771,7 +774,11 @@ void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
 
     readModel(exampleModel);
     QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
+    QCOMPARE(edit(1012)->text(), QString());
+    QCOMPARE(edit(1015)->text(), references + QStringLiteral("wing_CL.dat"));
     choose(combo(1006), 1);
+    program->ui.files.push_back(references + QStringLiteral("wing_CP.dat"));
+    program->click(AeroModel, 1013);
     program->click(AeroModel, 1018);  // the same DCP file onto the new boxes
     QCOMPARE(wingStatus(), QStringList({"OK", "OK", "OK"}));
     choose(combo(1030), combo(1030)->findText(QStringLiteral(" 1200001")));
@@ -779,6 +786,7 @@ void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
     program->click(AeroModel, 1042);  // a division applied: new boxes again
     QCOMPARE(int(program->ui.messages.size()), 1);
     QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
+    QCOMPARE(edit(1012)->text(), QString());
     QCOMPARE(status->topLevelItem(1)->text(1), QString());
 
     // A failed DCP read then names no file: the model holds no DCP.
@@ -895,6 +903,47 @@ void AeroModelPanelTest::listIsEditedByHandAndExported()
     QVERIFY(program->ui.messages.empty());
 }
 
+// A model file chosen but not read: the reads and checks that need boxes say
+// so, store nothing and keep the file picked in their field.
+void AeroModelPanelTest::commandsWithoutAModelAreRefused()
+{
+    const QString references = QStringLiteral(FIXTURES_DIR "/reference/");
+    program->ui.files.push_back(exampleModel);
+    program->click(AeroModel, 1003);
+    choose(combo(1006), 1);  // WING
+    const struct {
+        const char* file;
+        int field, choose, ok;
+    } reads[] = {
+        {"wing_CP.dat", 1012, 1013, 1018},
+        {"wing_CL.dat", 1015, 1017, 1019},
+        {"wing_XCA.dat", 1020, 1021, 1022},
+        {"wing_CL.dat", 1058, 1056, 1057},
+        {"../punch/nastran_layout.pch", 1062, 1060, 1061},
+    };
+    for (const auto& r : reads) {
+        const QString path = references + QString::fromUtf8(r.file);
+        program->ui.files.push_back(path);
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+        QCOMPARE(edit(r.field)->text(), path);
+    }
+    for (int id : {1031, 1028, 1007})
+        program->click(AeroModel, id);
+
+    QCOMPARE(int(program->ui.messages.size()), 8);
+    for (const auto& shown : program->ui.messages)
+        QCOMPARE(shown.text, QStringLiteral("Read an aerodynamic model first."));
+    const aero::AeroModelData& model = program->model;
+    QVERIFY(model.tunnelPoints[0].empty());
+    QVERIFY(model.refClCurves[0].empty());
+    QVERIFY(model.refXcpCurves[0].empty());
+    QVERIFY(model.modeShapes.empty());
+    auto* status = program->control<QTreeWidget>(AeroModel, 1251);
+    for (int column = 1; column <= 3; ++column)
+        QCOMPARE(status->topLevelItem(0)->text(column), QString());
+}
+
 // With the example model read, each command below has nothing to act on: it
 // says so, and the boxes' components and colours and both lists stay.
 void AeroModelPanelTest::commandsWithNothingToActOnSaySo()
@@ -946,6 +995,73 @@ void AeroModelPanelTest::commandsWithNothingToActOnSaySo()
     QCOMPARE(int(program->ui.messages.size()), 6);
     for (std::size_t v = 0; v < quads.size(); ++v)
         QCOMPARE(model.boxQuadVertices.vertices[v].r, quads[v].r);
+}
+
+// Each file field names the file whose data the model holds, or nothing: a
+// refused file leaves the field naming the file of before, a generated AIC
+// or a new box model empties the fields of what it dropped, a cancelled
+// "..." changes nothing.
+void AeroModelPanelTest::fieldsNameTheFilesWhoseDataAreHeld()
+{
+    QTemporaryDir folder;
+    const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+    const QString notThatFile = QStringLiteral(FIXTURES_DIR "/reference/wing_CL.dat");
+    const aero::AeroModelData& model = program->model;
+    const auto pickAndRead = [&](int chooseId, int okId, const QString& path) {
+        program->ui.files.push_back(path);
+        program->click(AeroModel, chooseId);
+        program->click(AeroModel, okId);
+    };
+    readModel(twoCaeroModel);
+    pickAndRead(1003, 1014, notThatFile);  // no CAERO1 card
+    program->click(AeroModel, 1003);       // cancelled
+    QCOMPARE(edit(1002)->text(), twoCaeroModel);
+    QCOMPARE(model.boxes.size(), std::size_t(6));
+
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    pickAndRead(1041, 1055, writeIdentityOp4(folder, 2));
+    QCOMPARE(edit(1023)->text(), QString());
+    const QString aic6 = writeIdentityOp4(folder, 6);
+    pickAndRead(1041, 1055, aic6);
+    pickAndRead(1041, 1055, notThatFile);
+    QCOMPARE(edit(1023)->text(), aic6);
+    program->click(AeroModel, 1029);
+    QCOMPARE(edit(1023)->text(), QString());
+
+    readModel(exampleModel);
+    const QString aic = writeIdentityOp4(folder, int(model.boxes.size()));
+    pickAndRead(1041, 1055, aic);
+    std::string cards;
+    aero::appendWkkDiagonalDmi(model, aero::WkkComments::ComponentOnly, cards);
+    const QString dmi = folder.filePath(QStringLiteral("factors.dat"));
+    QFile dmiFile(dmi);
+    QVERIFY(dmiFile.open(QIODevice::WriteOnly));
+    dmiFile.write(cards.data(), qint64(cards.size()));
+    dmiFile.close();
+    pickAndRead(1056, 1057, dmi);
+    pickAndRead(1056, 1057, notThatFile);
+    QCOMPARE(edit(1058)->text(), dmi);
+    pickAndRead(1060, 1061, examples + QStringLiteral("modes.pch"));
+    pickAndRead(1060, 1061, notThatFile);
+    QCOMPARE(edit(1062)->text(), examples + QStringLiteral("modes.pch"));
+    testing_support::readWingReferences(*program, examples);
+    const int refusals = int(program->ui.messages.size() + program->ui.questions.size());
+    QCOMPARE(refusals, 5);
+
+    // A new box model: the AIC, the DMI factors and the DCP on the boxes are
+    // gone, the modes and the curves stay; a file picked but not read stays.
+    QVERIFY(QFile::copy(dmi, dmi + QStringLiteral("2")));
+    program->ui.files.push_back(dmi + QStringLiteral("2"));
+    program->click(AeroModel, 1056);
+    readModel(exampleModel);
+    QCOMPARE(int(program->ui.messages.size() + program->ui.questions.size()), refusals);
+    QCOMPARE(edit(1002)->text(), exampleModel);
+    QCOMPARE(edit(1023)->text(), QString());
+    QCOMPARE(edit(1058)->text(), dmi + QStringLiteral("2"));
+    QCOMPARE(edit(1012)->text(), QString());
+    QCOMPARE(edit(1015)->text(), examples + QStringLiteral("wing_CL.dat"));
+    QCOMPARE(edit(1020)->text(), examples + QStringLiteral("wing_XCA.dat"));
+    QCOMPARE(edit(1062)->text(), examples + QStringLiteral("modes.pch"));
 }
 
 QTEST_MAIN(AeroModelPanelTest)
