@@ -803,7 +803,7 @@ void AeroModelPanel::exportDivision()
 
 // --- Helpers ------------------------------------------------------------------------------
 
-// Binds the tab's CoreUi, as every command that goes on does.
+// Binds the tab's CoreUi first, so that the refusal is this tab's.
 bool AeroModelPanel::modelHasBoxes()
 {
     coreUi_.bind();
