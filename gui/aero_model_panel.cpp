@@ -23,6 +23,7 @@
 #include "aero/box_vlm_aic.h"
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
+#include "aero/model_readiness.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "gui/compact_fields.h"
@@ -147,10 +148,10 @@ QWidget* AeroModelPanel::createFileGroup()
         grid->addWidget(ok, row++, 3);
     };
 
-    modelPath_ = readOnlyEdit(1002, QStringLiteral("Aerodynamic Model"));
+    modelFile_.edit = readOnlyEdit(1002, QStringLiteral("Aerodynamic Model"));
     auto* chooseModel = button(1003, QStringLiteral("..."));
     readModelButton_ = button(1014, QStringLiteral("OK"), false);
-    addRow(QStringLiteral("Aerodynamic Model"), modelPath_, chooseModel, readModelButton_);
+    addRow(QStringLiteral("Aerodynamic Model"), modelFile_.edit, chooseModel, readModelButton_);
     connect(chooseModel, &QPushButton::clicked, this, &AeroModelPanel::chooseModelFile);
     connect(readModelButton_, &QPushButton::clicked, this, &AeroModelPanel::readModel);
 
@@ -163,6 +164,7 @@ QWidget* AeroModelPanel::createFileGroup()
     };
     for (const ReferenceRow& r : rows) {
         auto* edit = readOnlyEdit(r.edit);
+        referencePaths_[std::size_t(r.statusColumn - 1)] = edit;
         auto* choose = button(r.choose, QStringLiteral("..."));
         auto* ok = button(r.ok, QStringLiteral("OK"), false);
         addRow(QString::fromUtf8(r.label), edit, choose, ok);
@@ -170,17 +172,17 @@ QWidget* AeroModelPanel::createFileGroup()
         connect(ok, &QPushButton::clicked, this, [this, edit, r] { readReference(edit, r); });
     }
 
-    dmiPath_ = readOnlyEdit(1058);
+    dmiFile_.edit = readOnlyEdit(1058);
     auto* chooseDmi = button(1056, QStringLiteral("..."));
     readDmiButton_ = button(1057, QStringLiteral("OK"), false);
-    addRow(QStringLiteral("WKK (Giesing - Force)"), dmiPath_, chooseDmi, readDmiButton_);
+    addRow(QStringLiteral("WKK (Giesing - Force)"), dmiFile_.edit, chooseDmi, readDmiButton_);
     connect(chooseDmi, &QPushButton::clicked, this, &AeroModelPanel::chooseDmiFile);
     connect(readDmiButton_, &QPushButton::clicked, this, &AeroModelPanel::readDmiFactors);
 
-    punchPath_ = readOnlyEdit(1062);
+    punchFile_.edit = readOnlyEdit(1062);
     auto* choosePunch = button(1060, QStringLiteral("..."));
     readPunchButton_ = button(1061, QStringLiteral("OK"), false);
-    addRow(QStringLiteral("Punch Mode - Dynamic Model"), punchPath_, choosePunch, readPunchButton_);
+    addRow(QStringLiteral("Punch Mode - Dynamic Model"), punchFile_.edit, choosePunch, readPunchButton_);
     connect(choosePunch, &QPushButton::clicked, this, &AeroModelPanel::choosePunchFile);
     connect(readPunchButton_, &QPushButton::clicked, this, &AeroModelPanel::readPunchModes);
     return group;
@@ -191,13 +193,13 @@ QWidget* AeroModelPanel::createAicGroup()
     auto* group = new QGroupBox(QStringLiteral("AIC"));
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
-    aicPath_ = readOnlyEdit(1023, QStringLiteral("Read AIC - Nastran (.op4)"));
+    aicFile_.edit = readOnlyEdit(1023, QStringLiteral("Read AIC - Nastran (.op4)"));
     auto* chooseAic = button(1041, QStringLiteral("..."));
     readAicButton_ = button(1055, QStringLiteral("OK"), false);
     chooseAic->setMaximumWidth(36);
     readAicButton_->setMaximumWidth(48);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(aicPath_, 1);
+    fileRow->addWidget(aicFile_.edit, 1);
     fileRow->addWidget(chooseAic);
     fileRow->addWidget(readAicButton_);
     grid->addLayout(fileRow, 0, 0, 1, 5);
@@ -385,7 +387,7 @@ QWidget* AeroModelPanel::createDivisionGroup()
         });
     connect(add, &QPushButton::clicked, this, &AeroModelPanel::addFraction);
     connect(remove, &QPushButton::clicked, this, &AeroModelPanel::removeFraction);
-    connect(clean, &QPushButton::clicked, fractions_, &QListWidget::clear);
+    connect(clean, &QPushButton::clicked, this, &AeroModelPanel::cleanFractions);
     connect(leadingEdge, &QPushButton::clicked, this,
             [this] { generateFractions(aero::DivisionSpacing::LeadingEdge); });
     connect(bothEdges, &QPushButton::clicked, this,
@@ -420,7 +422,7 @@ QWidget* AeroModelPanel::createReferenceStatusList()
 
 void AeroModelPanel::chooseModelFile()
 {
-    chooseFileInto(modelPath_, readModelButton_, modelFilter);
+    chooseFileInto(modelFile_.edit, readModelButton_, modelFilter);
     component_->setEnabled(true);
     trim_->setEnabled(true);
     divisions_->setEnabled(true);
@@ -428,14 +430,14 @@ void AeroModelPanel::chooseModelFile()
 
 void AeroModelPanel::readModel()
 {
-    const QString path = existingFile(modelPath_);
-    if (path.isEmpty())
-        return;
     aero::AeroModelData& model = context_.model;
-    coreUi_.bind();
-    if (!aero::readAeroModelFile(model, toPath(path)))
+    const bool read = readNamedFile(modelFile_.edit, modelFile_.held, [&model](const std::filesystem::path& path) {
+        return aero::readAeroModelFile(model, path);
+    });
+    if (!read)
         return;
-    aero::readGridPoints(model, toPath(path));
+    aero::readGridPoints(model, toPath(modelFile_.held));
+    forgetDataOfOldBoxes();
 
     for (QWidget* control : std::initializer_list<QWidget*>{caero_, spanDirection_, chordDirection_,
                                                             divisions_, generateAicButton_})
@@ -461,7 +463,7 @@ void AeroModelPanel::readModel()
 
 void AeroModelPanel::chooseAicFile()
 {
-    chooseFileInto(aicPath_, readAicButton_, aicFilter);
+    chooseFileInto(aicFile_.edit, readAicButton_, aicFilter);
 }
 
 void AeroModelPanel::readAic()
@@ -469,18 +471,14 @@ void AeroModelPanel::readAic()
     if (!modelHasBoxes())
         return;
     if (!asciiAic_->isChecked() && !binaryAic_->isChecked()) {
-        context_.ui.message(
-            this, QStringLiteral("Choose the format of the AIC file, \"ASC II\" or \"Binary\"."),
-            attention, common::MessageIcon::Warning);
+        warn(QStringLiteral("Choose the format of the AIC file, \"ASC II\" or \"Binary\"."));
         return;
     }
-    const QString path = existingFile(aicPath_);
-    if (path.isEmpty())
-        return;
     aero::AeroModelData& model = context_.model;
-    coreUi_.bind();
-    const bool read = asciiAic_->isChecked() ? aero::readAicOp4Ascii(model, toPath(path))
-                                             : aero::readAicOp4Binary(model, toPath(path));
+    const bool ascii = asciiAic_->isChecked();
+    const bool read = readNamedFile(aicFile_.edit, aicFile_.held, [&model, ascii](const std::filesystem::path& path) {
+        return ascii ? aero::readAicOp4Ascii(model, path) : aero::readAicOp4Binary(model, path);
+    });
     if (!read)
         return;
     afterAicChange();
@@ -499,6 +497,9 @@ void AeroModelPanel::generateAic()
     model.mach = float(*mach);
     if (!aero::computeBoxVlmAic(model))
         return;
+    // The AIC held is no file's any more.
+    aicFile_.held.clear();
+    aicFile_.edit->clear();
     afterAicChange();
 }
 
@@ -520,16 +521,18 @@ void AeroModelPanel::afterAicChange()
 
 void AeroModelPanel::chooseDmiFile()
 {
-    chooseFileInto(dmiPath_, readDmiButton_, modelFilter);
+    chooseFileInto(dmiFile_.edit, readDmiButton_, modelFilter);
 }
 
 void AeroModelPanel::readDmiFactors()
 {
-    const QString path = existingFile(dmiPath_);
-    if (path.isEmpty())
+    if (!modelHasBoxes())
         return;
-    coreUi_.bind();
-    if (!aero::readDmiFactors(context_.model, toPath(path)))
+    aero::AeroModelData& model = context_.model;
+    const bool read = readNamedFile(dmiFile_.edit, dmiFile_.held, [&model](const std::filesystem::path& path) {
+        return aero::readDmiFactors(model, path);
+    });
+    if (!read)
         return;
     resetRotation();
     emit viewsChanged();
@@ -537,29 +540,21 @@ void AeroModelPanel::readDmiFactors()
 
 // --- Reference data -------------------------------------------------------------------
 
-// A file that could not be read leaves the model's data as it was, and the
-// field names the file that data came from again.
+// The data go to the selected main surface; without one the reader refuses
+// and the field keeps the file picked.
 void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
 {
-    const QString path = existingFile(pathEdit);
-    if (path.isEmpty())
+    if (!modelHasBoxes())
         return;
-    coreUi_.bind();
     aero::AeroModelData& model = context_.model;
     const std::optional<aero::MainSurface> surface = aero::mainSurfaceOf(model.selectedComponent);
-    QString* held = surface ? &heldReferenceFiles_[std::size_t(row.statusColumn - 1)][*surface] : nullptr;
-    if (!row.read(model, toPath(path))) {
-        // The field names the file of the data the model still holds, if any.
-        const bool stillHeld = surface && [&] {
-            const aero::ReferenceDataHeld data = aero::referenceDataHeld(model, *surface);
-            return std::array{data.dcp, data.cl, data.xcp}[std::size_t(row.statusColumn - 1)];
-        }();
-        pathEdit->setText(stillHeld ? *held : QString());
-        showReferenceStatus();
+    QString picked = pathEdit->text();
+    QString& held = surface ? heldReferenceFiles_[std::size_t(row.statusColumn - 1)][*surface] : picked;
+    const bool read = readNamedFile(pathEdit, held, [&model, &row](const std::filesystem::path& path) {
+        return row.read(model, path);
+    });
+    if (!read)
         return;
-    }
-    if (held)
-        *held = path;
     if (row.statusColumn == 1)
         model.selectedStrip = 0;
     for (int id : row.pressureAdjustControls)
@@ -585,18 +580,20 @@ void AeroModelPanel::showReferenceStatus()
 
 void AeroModelPanel::choosePunchFile()
 {
-    chooseFileInto(punchPath_, readPunchButton_, punchFilter);
+    chooseFileInto(punchFile_.edit, readPunchButton_, punchFilter);
 }
 
 // The modes are splined onto the boxes right away; a spline that fails for
 // some cards has said why, and the modes stay read.
 void AeroModelPanel::readPunchModes()
 {
-    const QString path = existingFile(punchPath_);
-    if (path.isEmpty())
+    if (!modelHasBoxes())
         return;
-    coreUi_.bind();
-    if (!aero::readPunchModes(context_.model, toPath(path)))
+    aero::AeroModelData& model = context_.model;
+    const bool read = readNamedFile(punchFile_.edit, punchFile_.held, [&model](const std::filesystem::path& path) {
+        return aero::readPunchModes(model, path);
+    });
+    if (!read)
         return;
     aero::splineModesToBoxes(context_.model);
     resetRotation();
@@ -629,6 +626,12 @@ void AeroModelPanel::selectCase(int column)
 
 void AeroModelPanel::addBoxes()
 {
+    if (!modelHasBoxes())
+        return;
+    if (allBoxes_->selectedItems().isEmpty()) {
+        warn(QStringLiteral("Select the boxes to add in the list of all boxes first."));
+        return;
+    }
     aero::AeroModelData& model = context_.model;
     for (int row = 0; row < allBoxes_->count(); ++row) {
         const QListWidgetItem* item = allBoxes_->item(row);
@@ -644,6 +647,10 @@ void AeroModelPanel::addBoxes()
 
 void AeroModelPanel::removeBoxes()
 {
+    if (componentBoxes_->selectedItems().isEmpty()) {
+        warn(QStringLiteral("Select the boxes to remove in the component's list first."));
+        return;
+    }
     for (int row = 0; row < componentBoxes_->count();) {
         if (!componentBoxes_->item(row)->isSelected()) {
             ++row;
@@ -658,6 +665,10 @@ void AeroModelPanel::removeBoxes()
 
 void AeroModelPanel::cleanBoxes()
 {
+    if (componentBoxes_->count() == 0) {
+        warn(QStringLiteral("The component's list is empty: nothing to clean."));
+        return;
+    }
     for (int row = 0; row < componentBoxes_->count(); ++row)
         setBoxComponent(componentBoxes_->item(row)->text(), aero::component::AllAircraft);
     componentBoxes_->clear();
@@ -688,17 +699,20 @@ void AeroModelPanel::checkChords()
 
 void AeroModelPanel::resetBoxColours()
 {
+    if (!modelHasBoxes())
+        return;
     aero::buildBoxQuads(context_.model);
     emit viewsChanged();
 }
 
 void AeroModelPanel::checkAspectRatios()
 {
+    if (!modelHasBoxes())
+        return;
     const std::optional<double> limit =
         typedRealOf(*aspectRatio_, QStringLiteral("Aspect Ratio"), context_.ui, this);
-    if (!limit)
+    if (!limit || !aero::checkBoxAspectRatios(context_.model, float(*limit)))
         return;
-    aero::highlightHighAspectBoxes(context_.model, float(*limit));
     emit viewsChanged();
 }
 
@@ -721,14 +735,26 @@ void AeroModelPanel::addFraction()
 {
     const std::optional<double> value =
         typedRealOf(*fraction_, QStringLiteral("Fraction"), context_.ui, this);
-    if (value)
-        fractions_->addItem(QString::fromStdString(aero::fractionText(float(*value))));
+    if (!value)
+        return;
+    if (const auto fractions = aero::withAddedFraction(coreUi_, listedFractions(), *value))
+        showFractions(*fractions);
 }
 
 void AeroModelPanel::removeFraction()
 {
+    if (fractions_->selectedItems().isEmpty()) {
+        warn(QStringLiteral("Select the fraction to remove in the division list first."));
+        return;
+    }
     for (QListWidgetItem* item : fractions_->selectedItems())
         delete item;
+}
+
+void AeroModelPanel::cleanFractions()
+{
+    if (aero::requireFractions(coreUi_, listedFractions(), "clean"))
+        fractions_->clear();
 }
 
 void AeroModelPanel::generateFractions(aero::DivisionSpacing spacing)
@@ -757,6 +783,7 @@ void AeroModelPanel::applyDivision()
     if (applied.fractionsWritten)
         showDivisionCount(fractions_->count() - 1);
     caeroBoxCount_->setText(caeroBoxCountText(applied.boxCount));
+    forgetDataOfOldBoxes();
     fillAllBoxList();
     fillComponentBoxList();
     showReferenceStatus();
@@ -765,42 +792,87 @@ void AeroModelPanel::applyDivision()
 
 void AeroModelPanel::exportDivision()
 {
+    const std::vector<float> fractions = listedFractions();
+    if (!aero::requireFractions(coreUi_, fractions, "export"))
+        return;
     const QString path = context_.ui.saveFile(this, modelFilter, QStringLiteral("dat"));
     if (path.isEmpty())
         return;
-    aero::exportDivisionList(coreUi_, toPath(path), listedFractions());
+    aero::exportDivisionList(coreUi_, toPath(path), fractions);
 }
 
 // --- Helpers ------------------------------------------------------------------------------
 
+// Binds the tab's CoreUi first, so that the refusal is this tab's.
 bool AeroModelPanel::modelHasBoxes()
 {
-    if (!context_.model.boxes.empty())
-        return true;
-    context_.ui.message(this, QStringLiteral("Read an aerodynamic model first: it has no boxes."),
-                        attention, common::MessageIcon::Warning);
-    return false;
+    coreUi_.bind();
+    return aero::requireBoxes(context_.model, attention.toStdString());
+}
+
+void AeroModelPanel::warn(const QString& text)
+{
+    context_.ui.message(this, text, attention, common::MessageIcon::Warning);
 }
 
 QString AeroModelPanel::existingFile(const QLineEdit* edit)
 {
     const QString path = edit->text();
     if (path.isEmpty()) {
-        context_.ui.message(this, QStringLiteral("No file chosen: pick one with \"...\"."),
-                            attention, common::MessageIcon::Warning);
+        warn(QStringLiteral("No file chosen: pick one with \"...\"."));
         return QString();
     }
     if (!QFileInfo(path).isFile()) {
-        context_.ui.message(this, QStringLiteral("File not found:\n%1").arg(path), attention,
-                            common::MessageIcon::Warning);
+        warn(QStringLiteral("File not found:\n%1").arg(path));
         return QString();
     }
     return path;
 }
 
+bool AeroModelPanel::readNamedFile(QLineEdit* edit, QString& held,
+                                   const std::function<bool(const std::filesystem::path&)>& read)
+{
+    const QString path = existingFile(edit);
+    coreUi_.bind();
+    if (!path.isEmpty() && read(toPath(path))) {
+        held = path;
+        return true;
+    }
+    edit->setText(held);
+    return false;
+}
+
+// A new box model holds no AIC, factors of a DMI file or wind-tunnel DCP on
+// its boxes: fields that named those files are emptied (a file picked and not
+// read yet stays). The modes and the spanwise curves, which do not depend on
+// the boxes, stay.
+void AeroModelPanel::forgetDataOfOldBoxes()
+{
+    for (FileField* field : {&aicFile_, &dmiFile_}) {
+        if (field->edit->text() == field->held)
+            field->edit->clear();
+        field->held.clear();
+    }
+    for (std::size_t surface = 0; surface < heldReferenceFiles_.size(); ++surface) {
+        const aero::ReferenceDataHeld data = aero::referenceDataHeld(context_.model, aero::MainSurface(surface));
+        const bool kept[] = {data.dcp, data.cl, data.xcp};
+        for (std::size_t row = 0; row < referencePaths_.size(); ++row) {
+            QString& held = heldReferenceFiles_[row][surface];
+            if (kept[row] || held.isEmpty())
+                continue;
+            if (referencePaths_[row]->text() == held)
+                referencePaths_[row]->clear();
+            held.clear();
+        }
+    }
+}
+
+// A cancelled dialog leaves the field as it was.
 void AeroModelPanel::chooseFileInto(QLineEdit* edit, QPushButton* okButton, const QString& filter)
 {
-    edit->setText(context_.ui.openFile(this, filter, QStringLiteral("dat")));
+    const QString picked = context_.ui.openFile(this, filter, QStringLiteral("dat"));
+    if (!picked.isEmpty())
+        edit->setText(picked);
     okButton->setEnabled(true);
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -74,12 +75,27 @@ private:
     void checkAspectRatios();
     void addFraction();
     void removeFraction();
+    void cleanFractions();
     void generateFractions(aero::DivisionSpacing spacing);
     void applyDivision();
     void exportDivision();
 
+    // A file field and the file whose data the model holds from it, empty when
+    // it holds none; between "..." and "OK" the field names the file picked.
+    struct FileField {
+        QLineEdit* edit = nullptr;
+        QString held;
+    };
+
     // Helpers of the commands.
     bool modelHasBoxes();
+    void warn(const QString& text);
+    // Reads the file the field names. A file refused (missing, or refused by
+    // `read`) leaves the field naming `held`, the file of the data the model
+    // still holds; a file read becomes `held`.
+    bool readNamedFile(QLineEdit* edit, QString& held,
+                       const std::function<bool(const std::filesystem::path&)>& read);
+    void forgetDataOfOldBoxes();
     // The path in `edit` when it names an existing file; otherwise tells the
     // user and gives an empty path.
     QString existingFile(const QLineEdit* edit);
@@ -99,13 +115,13 @@ private:
     std::vector<float> listedFractions() const;
 
     const PanelContext& context_;
-    QLineEdit* modelPath_ = nullptr;
+    FileField modelFile_;
     QPushButton* readModelButton_ = nullptr;
-    QLineEdit* dmiPath_ = nullptr;
+    FileField dmiFile_;
     QPushButton* readDmiButton_ = nullptr;
-    QLineEdit* punchPath_ = nullptr;
+    FileField punchFile_;
     QPushButton* readPunchButton_ = nullptr;
-    QLineEdit* aicPath_ = nullptr;
+    FileField aicFile_;
     QPushButton* readAicButton_ = nullptr;
     QRadioButton* asciiAic_ = nullptr;
     QRadioButton* binaryAic_ = nullptr;
@@ -131,7 +147,9 @@ private:
     QLineEdit* totalBoxes_ = nullptr;
     QLineEdit* componentBoxCount_ = nullptr;
     QTreeWidget* referenceStatus_ = nullptr;
-    // The file each reference row (DCP, CL, XCP) last read for each main surface.
+    // The fields of the reference rows (DCP, CL, XCP), and the file whose data
+    // each row holds for each main surface.
+    std::array<QLineEdit*, 3> referencePaths_{};
     std::array<std::array<QString, 3>, 3> heldReferenceFiles_;
     QProgressBar* progressBar_ = nullptr;
     ModelPanelUi coreUi_;

@@ -1,7 +1,8 @@
 #pragma once
-// Box sizes against the rule of thumb that a box chord should not exceed
-// 0.02 V / f: the boxes too long for the lowest speed and highest frequency of
-// interest are picked out in the view.
+// Box sizes against two rules of thumb, the boxes that break one picked out in
+// the view: a box chord should not exceed 0.02 V / f for the lowest speed and
+// highest frequency of interest, and a box's span over its chord should stay
+// below a limit.
 
 #include <optional>
 
@@ -14,8 +15,13 @@ struct AeroModelData;
 float recommendedBoxChord(float speedKnots, float frequencyHz);
 
 // Colours the boxes longer than the recommended chord red, the others blue, and
-// gives that chord; nullopt, with the user told and the view as it was, unless
-// both V and f are above 0.
+// gives that chord; nullopt, with the user told which field is at fault and the
+// view as it was, unless both V and f are above 0.
 std::optional<float> checkBoxChords(AeroModelData& model, float speedKnots, float frequencyHz);
+
+// Colours the boxes whose span over chord exceeds `limit` red, the others blue;
+// false, with the user told and the view as it was, unless the limit is above
+// 0 (at 0 or below every box would be picked out).
+bool checkBoxAspectRatios(AeroModelData& model, float limit);
 
 }  // namespace aero

@@ -1,6 +1,7 @@
 #include "model/box_division.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "model/aero_model_data.h"
@@ -17,6 +18,11 @@ namespace {
 const std::string problemCaption = "Problema";
 
 std::int32_t& countOf(Caero1Card& card, DivisionDirection direction)
+{
+    return direction == DivisionDirection::Span ? card.nspan : card.nchord;
+}
+
+std::int32_t countOf(const Caero1Card& card, DivisionDirection direction)
 {
     return direction == DivisionDirection::Span ? card.nspan : card.nchord;
 }
@@ -50,6 +56,67 @@ void replaceAefactList(std::vector<AefactCard>& lists, std::int32_t sid,
                 lists.end());
 }
 
+const char* alongText(DivisionDirection direction)
+{
+    return direction == DivisionDirection::Span ? "along the span" : "along the chord";
+}
+
+// Why the list cannot go into an AEFACT list, or empty when it can.
+std::string listProblem(const std::vector<float>& fractions)
+{
+    if (fractions.empty())
+        return "The division list is empty: fill it with \"Add >>\", \"LE\" or \"LE / TE\".";
+    return divisionProblem(fractions);
+}
+
+// A direction divided by a count is divided equally: a list, when there is one,
+// must be that division, or it would be dropped without a word.
+std::string countListProblem(std::int32_t caeroId, DivisionDirection direction, std::int32_t divisions,
+                             const std::vector<float>& fractions)
+{
+    if (fractions.empty())
+        return {};
+    if (std::string problem = divisionProblem(fractions); !problem.empty())
+        return problem;
+    // Within the rounding of the list's five decimals.
+    constexpr double tolerance = 6e-6;
+    bool equal = fractions.size() == static_cast<std::size_t>(divisions) + 1;
+    for (std::size_t i = 0; equal && i < fractions.size(); ++i)
+        equal = std::abs(static_cast<double>(fractions[i]) - static_cast<double>(i) / divisions) <= tolerance;
+    if (equal)
+        return {};
+    return "CAERO1 " + std::to_string(caeroId) + " is divided " + alongText(direction) + " by a count (" +
+           (direction == DivisionDirection::Span ? "NSPAN" : "NCHORD") +
+           "), into equal boxes: the division list must be empty or hold the " + std::to_string(divisions + 1) +
+           " equal fractions of the " + std::to_string(divisions) + " divisions chosen.";
+}
+
+// Whether every card of `caeroId` is divided in `direction` as before.
+bool sameDivisions(const AeroModelData& model, const AeroModelData& staged, std::int32_t caeroId,
+                   DivisionDirection direction)
+{
+    for (std::size_t c = 0; c < model.caero1Cards.size(); ++c) {
+        const Caero1Card& before = model.caero1Cards[c];
+        const Caero1Card& after = staged.caero1Cards[c];
+        if (before.eid != caeroId)
+            continue;
+        if (divisionFractions(countOf(before, direction), aefactIdOf(before, direction), model.aefactCards) !=
+            divisionFractions(countOf(after, direction), aefactIdOf(after, direction), staged.aefactCards))
+            return false;
+    }
+    return true;
+}
+
+std::string unchangedDivision(std::int32_t caeroId, DivisionDirection direction, std::int32_t divisions,
+                              bool emptyList)
+{
+    const std::string panel = "CAERO1 " + std::to_string(caeroId);
+    if (emptyList)
+        return "The division list is empty and " + panel + " has " + std::to_string(divisions) + " divisions " +
+               alongText(direction) + " already: nothing was applied.";
+    return panel + " is divided " + alongText(direction) + " by this list already: nothing was applied.";
+}
+
 // The cards, keys and selection that the box model is built from.
 std::unique_ptr<AeroModelData> stagedCards(const AeroModelData& model)
 {
@@ -81,7 +148,7 @@ CaeroDivision selectCaeroDivision(AeroModelData& model, std::int32_t caeroId,
     model.editedAefactId = aefactIdOf(*card, direction);
     division.fractions = divisionFractions(0, model.editedAefactId, model.aefactCards);
     division.divisions = division.fractions.empty()
-                             ? (direction == DivisionDirection::Span ? card->nspan : card->nchord)
+                             ? countOf(*card, direction)
                              : static_cast<std::int32_t>(division.fractions.size() - 1);
     division.boxCount = intervals(divisionFractions(card->nchord, card->lchord, model.aefactCards)) *
                         intervals(divisionFractions(card->nspan, card->lspan, model.aefactCards));
@@ -130,12 +197,14 @@ AppliedDivision applyDivision(AeroModelData& model, std::int32_t caeroId,
         return refuse("Choose a CAERO1 panel first.");
     if (countWritten && divisions < 1)
         return refuse("Choose the number of divisions first.");
-    if (!listIds.empty()) {
-        if (const std::string problem = divisionProblem(fractions); !problem.empty())
-            return refuse(problem + "\nThe division was not applied.");
-    }
+    const std::string problem = !listIds.empty() ? listProblem(fractions)
+                                                 : countListProblem(caeroId, direction, divisions, fractions);
+    if (!problem.empty())
+        return refuse(problem + "\nThe division was not applied.");
     for (std::int32_t sid : listIds)
         replaceAefactList(staged->aefactCards, sid, fractions);
+    if (sameDivisions(model, *staged, caeroId, direction))
+        return refuse(unchangedDivision(caeroId, direction, divisions, fractions.empty()));
 
     const bool built = withMemoryCheck(*model.ui, "the box model", problemCaption, [&] {
         buildBoxModel(*staged);

@@ -18,6 +18,7 @@
 
 #include "aero/case_columns.h"
 #include "gui/private_messages.h"
+#include "model/correction_dmi_cards.h"
 #include "model/output4_file.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
@@ -25,6 +26,7 @@
 using gui::tab::AeroModel;
 using testing_support::choose;
 using testing_support::itemTexts;
+using testing_support::lastMessage;
 using testing_support::PixelCensus;
 using testing_support::Program;
 
@@ -87,8 +89,12 @@ private slots:
     void directionSwitchShowsThatDirectionsDivision();
     void statusTellsTheReferenceDataTheModelHolds();
     void unsteadyMatrixIsRefusedAsTheAic();
+    void invalidListIsNotApplied_data();
     void invalidListIsNotApplied();
     void listIsEditedByHandAndExported();
+    void commandsWithoutAModelAreRefused();
+    void commandsWithNothingToActOnSaySo();
+    void fieldsNameTheFilesWhoseDataAreHeld();
 
 private:
     void readModel(const QString& path);
@@ -161,7 +167,7 @@ void AeroModelPanelTest::cancelledOrMissingFileChangesNothing()
     QFETCH(QString, picked);
     QFETCH(QString, message);
     readModel(picked);
-    QCOMPARE(edit(1002)->text(), picked);
+    QCOMPARE(edit(1002)->text(), QString());
     QVERIFY(program->control(AeroModel, 1014)->isEnabled());
     QCOMPARE(int(program->ui.messages.size()), 1);
     QVERIFY(program->ui.messages[0].text.startsWith(message));
@@ -632,6 +638,8 @@ void AeroModelPanelTest::boxChecksRefuseWhatTheyCannotUse_data()
     QTest::newRow("frequency not whole") << 1025 << "30 Hz" << 1027 << "\"Maximum Frequency [hz]\"";
     QTest::newRow("velocity empty") << 1024 << "" << 1027 << "\"Minimum Velocity [knots]\"";
     QTest::newRow("aspect ratio") << 1035 << "5.0.1" << 1031 << "\"Aspect Ratio\"";
+    QTest::newRow("aspect ratio 0") << 1035 << "0" << 1031 << "\"Aspect Ratio\" must be above 0";
+    QTest::newRow("aspect ratio negative") << 1035 << "-2" << 1031 << "\"Aspect Ratio\" must be above 0";
 }
 
 void AeroModelPanelTest::boxChecksRefuseWhatTheyCannotUse()
@@ -719,13 +727,14 @@ void AeroModelPanelTest::directionSwitchShowsThatDirectionsDivision()
     program->control<QRadioButton>(AeroModel, 1046)->click();  // Chord: NCHORD 6, no list
     QCOMPARE(fractionTexts(), QStringList());
     QCOMPARE(combo(1034)->currentText(), QStringLiteral("  6"));
+    choose(combo(1034), 4);
     program->click(AeroModel, 1042);
     QVERIFY2(program->ui.messages.empty(), qPrintable(firstMessage()));
-    QCOMPARE(edit(1063)->text(), QStringLiteral("   18"));
+    QCOMPARE(edit(1063)->text(), QStringLiteral("   15"));
     const aero::AeroModelData& model = program->model;
     const auto card = std::find_if(model.caero1Cards.begin(), model.caero1Cards.end(),
                                    [](const aero::Caero1Card& c) { return c.eid == 2200001; });
-    QCOMPARE(card->nchord, 6);
+    QCOMPARE(card->nchord, 5);
     QCOMPARE(model.aefactCards[0].values, std::vector<float>({0.0f, 0.25f, 0.75f, 1.0f}));
 
     program->control<QRadioButton>(AeroModel, 1043)->click();  // Span again
@@ -765,12 +774,19 @@ void AeroModelPanelTest::statusTellsTheReferenceDataTheModelHolds()
 
     readModel(exampleModel);
     QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
+    QCOMPARE(edit(1012)->text(), QString());
+    QCOMPARE(edit(1015)->text(), references + QStringLiteral("wing_CL.dat"));
     choose(combo(1006), 1);
+    program->ui.files.push_back(references + QStringLiteral("wing_CP.dat"));
+    program->click(AeroModel, 1013);
     program->click(AeroModel, 1018);  // the same DCP file onto the new boxes
     QCOMPARE(wingStatus(), QStringList({"OK", "OK", "OK"}));
     choose(combo(1030), combo(1030)->findText(QStringLiteral(" 1200001")));
+    choose(combo(1034), 3);
     program->click(AeroModel, 1042);  // a division applied: new boxes again
+    QCOMPARE(int(program->ui.messages.size()), 1);
     QCOMPARE(wingStatus(), QStringList({"", "OK", "OK"}));
+    QCOMPARE(edit(1012)->text(), QString());
     QCOMPARE(status->topLevelItem(1)->text(1), QString());
 
     // A failed DCP read then names no file: the model holds no DCP.
@@ -817,20 +833,39 @@ void AeroModelPanelTest::unsteadyMatrixIsRefusedAsTheAic()
     QCOMPARE(program->model.unitCp[0][aero::casecol::Alfa], unitCp);
 }
 
+void AeroModelPanelTest::invalidListIsNotApplied_data()
+{
+    QTest::addColumn<int>("eid");
+    QTest::addColumn<bool>("span");
+    QTest::newRow("AEFACT, span") << 2200001 << true;
+    QTest::newRow("count, chord") << 1200001 << false;
+}
+
+// A list that does not run from 0 to 1 is refused in either direction, and
+// "Add >>" takes neither a fraction outside 0 to 1 nor one listed already.
 void AeroModelPanelTest::invalidListIsNotApplied()
 {
-    selectExamplePanel(2200001, true);
+    QFETCH(int, eid);
+    QFETCH(bool, span);
+    selectExamplePanel(eid, span);
+    const std::vector<aero::Caero1Card> cards = program->model.caero1Cards;
     const std::size_t before = program->model.boxes.size();
-    program->click(AeroModel, 1039);
-    for (const char* typed : {"0", "0,5", "0.5", "1"}) {
+    list(1037)->clear();
+    for (const char* typed : {"0,2", "0.8", "0.2", "1.5", "-1"}) {
         edit(1032)->setText(QString::fromLatin1(typed));
         program->click(AeroModel, 1033);
     }
-    QCOMPARE(fractionTexts(), QStringList({" 0.00000", " 0.50000", " 0.50000", " 1.00000"}));
+    QCOMPARE(fractionTexts(), QStringList({" 0.20000", " 0.80000"}));
+    QCOMPARE(int(program->ui.messages.size()), 3);
+    QVERIFY2(program->ui.messages[0].text.contains(QStringLiteral("0.20000 already")), qPrintable(firstMessage()));
+    for (int m : {1, 2})
+        QVERIFY(program->ui.messages[m].text.startsWith(QStringLiteral("\"Fraction\" must lie between 0 and 1")));
+
     program->click(AeroModel, 1042);
-    QCOMPARE(int(program->ui.messages.size()), 1);
-    QVERIFY2(firstMessage().contains(QStringLiteral("larger")), qPrintable(firstMessage()));
+    QCOMPARE(int(program->ui.messages.size()), 4);
+    QVERIFY2(program->ui.messages[3].text.contains(QStringLiteral("from 0 to 1")), qPrintable(lastMessage(*program)));
     QCOMPARE(program->model.boxes.size(), before);
+    QCOMPARE(program->model.caero1Cards[0].nchord, cards[0].nchord);
     QCOMPARE(program->model.aefactCards[0].values.size(), std::size_t(4));
 
     // A clustering that turns back, and a fraction that is no number, leave the list.
@@ -838,9 +873,9 @@ void AeroModelPanelTest::invalidListIsNotApplied()
     program->click(AeroModel, 1047);
     edit(1032)->setText(QStringLiteral("half"));
     program->click(AeroModel, 1033);
-    QCOMPARE(int(program->ui.messages.size()), 3);
-    QVERIFY(program->ui.messages[2].text.contains(QStringLiteral("\"Fraction\"")));
-    QCOMPARE(fractionTexts(), QStringList({" 0.00000", " 0.50000", " 0.50000", " 1.00000"}));
+    QCOMPARE(int(program->ui.messages.size()), 6);
+    QVERIFY(program->ui.messages[5].text.contains(QStringLiteral("\"Fraction\"")));
+    QCOMPARE(fractionTexts(), QStringList({" 0.20000", " 0.80000"}));
 }
 
 void AeroModelPanelTest::listIsEditedByHandAndExported()
@@ -863,13 +898,170 @@ void AeroModelPanelTest::listIsEditedByHandAndExported()
     QCOMPARE(exported(), QStringLiteral(" 0.00000\n 0.60000\n 0.75000\n 1.00000\n"));
     QCOMPARE(program->ui.fileFilters.back(), QStringLiteral("Text Files (*.dat);;All Files (*)"));
 
-    program->click(AeroModel, 1039);
     program->click(AeroModel, 1059);  // cancelled: the file stays
     QCOMPARE(exported(), QStringLiteral(" 0.00000\n 0.60000\n 0.75000\n 1.00000\n"));
-    program->ui.files.push_back(path);
-    program->click(AeroModel, 1059);
-    QCOMPARE(exported(), QString());
     QVERIFY(program->ui.messages.empty());
+}
+
+// A model file chosen but not read: the reads and checks that need boxes say
+// so, store nothing and keep the file picked in their field.
+void AeroModelPanelTest::commandsWithoutAModelAreRefused()
+{
+    const QString references = QStringLiteral(FIXTURES_DIR "/reference/");
+    program->ui.files.push_back(exampleModel);
+    program->click(AeroModel, 1003);
+    choose(combo(1006), 1);  // WING
+    const struct {
+        const char* file;
+        int field, choose, ok;
+    } reads[] = {
+        {"wing_CP.dat", 1012, 1013, 1018},
+        {"wing_CL.dat", 1015, 1017, 1019},
+        {"wing_XCA.dat", 1020, 1021, 1022},
+        {"wing_CL.dat", 1058, 1056, 1057},
+        {"../punch/nastran_layout.pch", 1062, 1060, 1061},
+    };
+    for (const auto& r : reads) {
+        const QString path = references + QString::fromUtf8(r.file);
+        program->ui.files.push_back(path);
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+        QCOMPARE(edit(r.field)->text(), path);
+    }
+    for (int id : {1031, 1028, 1007})
+        program->click(AeroModel, id);
+
+    QCOMPARE(int(program->ui.messages.size()), 8);
+    for (const auto& shown : program->ui.messages)
+        QCOMPARE(shown.text, QStringLiteral("Read an aerodynamic model first."));
+    const aero::AeroModelData& model = program->model;
+    QVERIFY(model.tunnelPoints[0].empty());
+    QVERIFY(model.refClCurves[0].empty());
+    QVERIFY(model.refXcpCurves[0].empty());
+    QVERIFY(model.modeShapes.empty());
+    auto* status = program->control<QTreeWidget>(AeroModel, 1251);
+    for (int column = 1; column <= 3; ++column)
+        QCOMPARE(status->topLevelItem(0)->text(column), QString());
+}
+
+// With the example model read, each command below has nothing to act on: it
+// says so, and the boxes' components and colours and both lists stay.
+void AeroModelPanelTest::commandsWithNothingToActOnSaySo()
+{
+    QTemporaryDir folder;
+    readModel(exampleModel);
+    const aero::AeroModelData& model = program->model;
+    program->click(AeroModel, 1031);  // colours that a needless rebuild of the quads would undo
+    const auto quads = model.boxQuadVertices.vertices;
+    const auto codes = [&] {
+        std::vector<std::uint32_t> out;
+        for (const aero::AeroBox& box : model.boxes)
+            out.push_back(box.componentCode);
+        return out;
+    };
+    const std::vector<std::uint32_t> codesBefore = codes();
+    const std::size_t dialogsBefore = program->ui.fileFilters.size();
+    choose(combo(1006), 1);  // WING
+    QVERIFY(list(1005)->count() > 0);
+    const QStringList componentList = itemTexts(list(1005));
+    program->ui.messages.clear();
+
+    const struct {
+        int button;
+        const char* said;
+    } commands[] = {
+        {1007, "Select the boxes to add"},
+        {1008, "Select the boxes to remove"},
+        {1038, "Select the fraction to remove"},
+        {1039, "The division list is empty: nothing to clean."},
+        {1059, "The division list is empty: nothing to export."},
+    };
+    for (const auto& c : commands) {
+        program->click(AeroModel, c.button);
+        QVERIFY2(lastMessage(*program).startsWith(QString::fromUtf8(c.said)), qPrintable(lastMessage(*program)));
+    }
+    choose(combo(1006), 16);  // WINGLET: no box
+    program->click(AeroModel, 1010);
+    QCOMPARE(lastMessage(*program), QStringLiteral("The component's list is empty: nothing to clean."));
+
+    QCOMPARE(int(program->ui.messages.size()), 6);
+    QCOMPARE(program->ui.fileFilters.size(), dialogsBefore);  // no file asked for
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QCOMPARE(codes(), codesBefore);
+    choose(combo(1006), 1);
+    QCOMPARE(itemTexts(list(1005)), componentList);
+    QCOMPARE(fractionTexts(), QStringList());
+    program->click(AeroModel, 1031);
+    QCOMPARE(int(program->ui.messages.size()), 6);
+    for (std::size_t v = 0; v < quads.size(); ++v)
+        QCOMPARE(model.boxQuadVertices.vertices[v].r, quads[v].r);
+}
+
+// Each file field names the file whose data the model holds, or nothing: a
+// refused file leaves the field naming the file of before, a generated AIC
+// or a new box model empties the fields of what it dropped, a cancelled
+// "..." changes nothing.
+void AeroModelPanelTest::fieldsNameTheFilesWhoseDataAreHeld()
+{
+    QTemporaryDir folder;
+    const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+    const QString notThatFile = QStringLiteral(FIXTURES_DIR "/reference/wing_CL.dat");
+    const aero::AeroModelData& model = program->model;
+    const auto pickAndRead = [&](int chooseId, int okId, const QString& path) {
+        program->ui.files.push_back(path);
+        program->click(AeroModel, chooseId);
+        program->click(AeroModel, okId);
+    };
+    readModel(twoCaeroModel);
+    pickAndRead(1003, 1014, notThatFile);  // no CAERO1 card
+    program->click(AeroModel, 1003);       // cancelled
+    QCOMPARE(edit(1002)->text(), twoCaeroModel);
+    QCOMPARE(model.boxes.size(), std::size_t(6));
+
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    pickAndRead(1041, 1055, writeIdentityOp4(folder, 2));
+    QCOMPARE(edit(1023)->text(), QString());
+    const QString aic6 = writeIdentityOp4(folder, 6);
+    pickAndRead(1041, 1055, aic6);
+    pickAndRead(1041, 1055, notThatFile);
+    QCOMPARE(edit(1023)->text(), aic6);
+    program->click(AeroModel, 1029);
+    QCOMPARE(edit(1023)->text(), QString());
+
+    readModel(exampleModel);
+    const QString aic = writeIdentityOp4(folder, int(model.boxes.size()));
+    pickAndRead(1041, 1055, aic);
+    std::string cards;
+    aero::appendWkkDiagonalDmi(model, aero::WkkComments::ComponentOnly, cards);
+    const QString dmi = folder.filePath(QStringLiteral("factors.dat"));
+    QFile dmiFile(dmi);
+    QVERIFY(dmiFile.open(QIODevice::WriteOnly));
+    dmiFile.write(cards.data(), qint64(cards.size()));
+    dmiFile.close();
+    pickAndRead(1056, 1057, dmi);
+    pickAndRead(1056, 1057, notThatFile);
+    QCOMPARE(edit(1058)->text(), dmi);
+    pickAndRead(1060, 1061, examples + QStringLiteral("modes.pch"));
+    pickAndRead(1060, 1061, notThatFile);
+    QCOMPARE(edit(1062)->text(), examples + QStringLiteral("modes.pch"));
+    testing_support::readWingReferences(*program, examples);
+    const int refusals = int(program->ui.messages.size() + program->ui.questions.size());
+    QCOMPARE(refusals, 5);
+
+    // A new box model: the AIC, the DMI factors and the DCP on the boxes are
+    // gone, the modes and the curves stay; a file picked but not read stays.
+    QVERIFY(QFile::copy(dmi, dmi + QStringLiteral("2")));
+    program->ui.files.push_back(dmi + QStringLiteral("2"));
+    program->click(AeroModel, 1056);
+    readModel(exampleModel);
+    QCOMPARE(int(program->ui.messages.size() + program->ui.questions.size()), refusals);
+    QCOMPARE(edit(1002)->text(), exampleModel);
+    QCOMPARE(edit(1023)->text(), QString());
+    QCOMPARE(edit(1058)->text(), dmi + QStringLiteral("2"));
+    QCOMPARE(edit(1012)->text(), QString());
+    QCOMPARE(edit(1015)->text(), examples + QStringLiteral("wing_CL.dat"));
+    QCOMPARE(edit(1020)->text(), examples + QStringLiteral("wing_XCA.dat"));
+    QCOMPARE(edit(1062)->text(), examples + QStringLiteral("modes.pch"));
 }
 
 QTEST_MAIN(AeroModelPanelTest)

@@ -3,7 +3,9 @@
 // rebuilt, results of the old boxes refused), the chord check and the export.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +154,37 @@ TEST(DivisionList, ProblemsOfAListAreNamed)
     }
 }
 
+TEST(DivisionList, FractionsAddedByHandLieInZeroToOneAndAreListedOnce)
+{
+    const struct {
+        std::vector<float> listed;
+        double typed;
+        std::vector<std::string> after;  // empty: refused
+        const char* said;                // a word of the refusal
+    } cases[] = {
+        {{0.0f, 1.0f}, 0.5, {" 0.00000", " 0.50000", " 1.00000"}, ""},
+        {{}, -0.000001, {" 0.00000"}, ""},  // shown as 0, not -0
+        {{0.0f}, 1.000004, {" 0.00000", " 1.00000"}, ""},
+        {{0.0f, 1.0f}, 1.5, {}, "between 0 and 1"},
+        {{0.0f, 1.0f}, -0.25, {}, "between 0 and 1"},
+        {{0.0f, 1.0f}, 0.0, {}, "0.00000 already"},
+        {{0.0f, 0.5f, 1.0f}, 0.500001, {}, "0.50000 already"},
+    };
+    for (const auto& c : cases) {
+        RecordingUi ui;
+        const auto fractions = withAddedFraction(ui, c.listed, c.typed);
+        if (c.after.empty()) {
+            EXPECT_FALSE(fractions) << c.typed;
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+            continue;
+        }
+        ASSERT_TRUE(fractions) << c.typed;
+        EXPECT_EQ(texts(*fractions), c.after);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
 TEST_F(BoxDivision, SelectingAPanelGivesItsDivisionInTheChosenDirection)
 {
     const struct {
@@ -288,20 +321,30 @@ TEST_F(BoxDivision, ReadingTheModelAgainDropsWhatWasComputedForItsBoxes)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+// A panel divided by count takes the count with an empty list, or with the
+// list of its equal division as "LE" lists it with parameter 0.
 TEST_F(BoxDivision, ACountGoesIntoTheCardAndTheListOnlyIntoItsOwnAefact)
 {
     const std::vector<AefactCard> lists = model.aefactCards;
-    // The list is not used by a panel divided by count, so it is not checked.
-    const AppliedDivision applied =
-        applyDivision(model, 1100001, DivisionDirection::Span, 5, {0.7f});
-    ASSERT_TRUE(applied.applied);
-    EXPECT_FALSE(applied.fractionsWritten);
-    EXPECT_EQ(applied.boxCount, 10u);
-    EXPECT_EQ(model.caero1Cards[1].nspan, 5);
-    EXPECT_EQ(model.caero1Cards[1].nchord, 2);
-    EXPECT_EQ(model.aefactCards[0].values, lists[0].values);
-    EXPECT_EQ(model.boxes.size(), 10u + 2u);
-    EXPECT_EQ(model.editedAefactId, 0);
+    const struct {
+        std::int32_t divisions;
+        std::vector<float> fractions;
+    } cases[] = {
+        {5, {}},
+        {3, {0.0f, 0.33333f, 0.66667f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        const AppliedDivision applied = applyDivision(model, 1100001, DivisionDirection::Span, c.divisions, c.fractions);
+        ASSERT_TRUE(applied.applied) << (ui.messages.empty() ? "" : ui.messages[0].text);
+        EXPECT_FALSE(applied.fractionsWritten);
+        EXPECT_EQ(applied.boxCount, 2u * c.divisions);
+        EXPECT_EQ(model.caero1Cards[1].nspan, c.divisions);
+        EXPECT_EQ(model.caero1Cards[1].nchord, 2);
+        EXPECT_EQ(model.aefactCards[0].values, lists[0].values);
+        EXPECT_EQ(model.boxes.size(), 2u * c.divisions + 2u);
+        EXPECT_EQ(model.editedAefactId, 0);
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(BoxDivision, AListSpreadOverSeveralCardsIsReplacedWhole)
@@ -326,9 +369,17 @@ TEST_F(BoxDivision, RefusedDivisionsChangeNothing)
     } cases[] = {
         {0, DivisionDirection::Span, 2, {0.0f, 1.0f}, "Choose a CAERO1"},
         {1100001, DivisionDirection::Chord, 0, {}, "number of divisions"},
-        {3010001, DivisionDirection::Span, 2, {}, "at least two"},
+        {3010001, DivisionDirection::Span, 2, {}, "division list is empty"},
         {3010001, DivisionDirection::Span, 2, {0.0f, 0.5f, 0.5f, 1.0f}, "larger"},
         {3010001, DivisionDirection::Span, 2, {0.0f, 0.5f}, "from 0 to 1"},
+        // A direction divided by count can only be divided equally.
+        {1100001, DivisionDirection::Chord, 2, {0.2f, 0.8f}, "from 0 to 1"},
+        {1100001, DivisionDirection::Chord, 2, {0.0f, 0.3f, 1.0f}, "2 divisions chosen"},
+        {1100001, DivisionDirection::Chord, 3, {0.0f, 0.5f, 1.0f}, "3 divisions chosen"},
+        // Nothing would change, yet the AIC would be dropped.
+        {1100001, DivisionDirection::Chord, 2, {}, "empty and CAERO1 1100001 has 2 divisions along the chord already"},
+        {1100001, DivisionDirection::Chord, 2, {0.0f, 0.5f, 1.0f}, "already"},
+        {3010001, DivisionDirection::Span, 2, {0.0f, 0.25f, 1.0f}, "by this list already"},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
@@ -361,21 +412,38 @@ TEST_F(BoxDivision, ChordCheckPicksOutTheLongBoxesOrRefusesWithoutVelocityOrFreq
     }
 }
 
+// Span over chord: 2.29 and 3.2 on the swept panel, 0.5 and 1.5 on the vertical one.
+TEST_F(BoxDivision, AspectRatioCheckPicksOutSlenderBoxesOrRefusesALimitNotAbove0)
+{
+    ASSERT_TRUE(checkBoxAspectRatios(model, 2.0f));
+    for (std::size_t b = 0; b < model.boxes.size(); ++b)
+        EXPECT_EQ(model.boxQuadVertices.vertices[4 * b].r, model.boxes[b].caeroId == 1100001u ? 255 : 0);
+
+    const std::vector<aero::VertexC4UB> shown = model.boxQuadVertices.vertices;
+    for (float limit : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        ui.messages.clear();
+        EXPECT_FALSE(checkBoxAspectRatios(model, limit));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "\"Aspect Ratio\" must be above 0.");
+        for (std::size_t b = 0; b < model.boxes.size(); ++b)
+            EXPECT_EQ(model.boxQuadVertices.vertices[4 * b].r, shown[4 * b].r);
+    }
+}
+
 TEST_F(BoxDivision, ExportWritesOneFractionALine)
 {
-    const struct {
-        std::vector<float> fractions;
-        std::string text;
-    } cases[] = {
-        {{0.0f, 0.25f, 1.0f}, " 0.00000\n 0.25000\n 1.00000\n"},
-        {{}, ""},
-    };
-    for (const auto& c : cases) {
-        const auto path = folder / "division.dat";
-        ASSERT_TRUE(exportDivisionList(ui, path, c.fractions));
-        EXPECT_EQ(read(path), c.text);
-    }
+    const auto path = folder / "division.dat";
+    const std::string text = " 0.00000\n 0.25000\n 1.00000\n";
+    ASSERT_TRUE(exportDivisionList(ui, path, {0.0f, 0.25f, 1.0f}));
+    EXPECT_EQ(read(path), text);
+
+    // An empty list has nothing to export: no file is made, none is emptied.
+    EXPECT_FALSE(exportDivisionList(ui, path, {}));
+    EXPECT_EQ(read(path), text);
+    EXPECT_FALSE(exportDivisionList(ui, folder / "new.dat", {}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.dat"));
     EXPECT_FALSE(exportDivisionList(ui, folder / "missing" / "division.dat", {0.0f, 1.0f}));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].text.find("missing"), std::string::npos);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0].text, "The division list is empty: nothing to export.");
+    EXPECT_NE(ui.messages[2].text.find("missing"), std::string::npos);
 }
