@@ -137,12 +137,15 @@ AppliedDivision applyDivision(AeroModelData& model, std::int32_t caeroId,
     for (std::int32_t sid : listIds)
         replaceAefactList(staged->aefactCards, sid, fractions);
 
+    std::optional<UnusableBox> unusable;
     const bool built = withMemoryCheck(*model.ui, "the box model", problemCaption, [&] {
-        buildBoxModel(*staged);
+        unusable = buildBoxModel(*staged);
         return true;
     });
     if (!built)
         return AppliedDivision{};
+    if (unusable)
+        return refuse(unusable->why + ".\nThe division was not applied.");
     adoptBoxModel(model, *staged);
     discardBoxResults(model);
     countStrips(model);

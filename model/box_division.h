@@ -47,7 +47,8 @@ struct AppliedDivision {
 // AJJ, WKK matrices, mode splines, box overlays), so that the commands that
 // need them refuse until they are made again. Refused, with the user told why
 // and the model as it was, when no card has that EID, when the count is below
-// 1 or when the fractions to write are no division.
+// 1, when the fractions to write are no division, or when the new division
+// makes a box of no area (a step too small for the panel's size).
 AppliedDivision applyDivision(AeroModelData& model, std::int32_t caeroId,
                               DivisionDirection direction, std::int32_t divisions,
                               const std::vector<float>& fractions);

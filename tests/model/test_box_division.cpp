@@ -329,6 +329,10 @@ TEST_F(BoxDivision, RefusedDivisionsChangeNothing)
         {3010001, DivisionDirection::Span, 2, {}, "at least two"},
         {3010001, DivisionDirection::Span, 2, {0.0f, 0.5f, 0.5f, 1.0f}, "larger"},
         {3010001, DivisionDirection::Span, 2, {0.0f, 0.5f}, "from 0 to 1"},
+        // Rising fractions whose first step is too small for the panel's coordinates.
+        {3010001, DivisionDirection::Span, 2, {0.0f, 1e-30f, 1.0f},
+         "CAERO1 3010001: box 3010001 has no area; its corners lie too close together to be told apart "
+         "(the card is divided by AEFACT 7)"},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
