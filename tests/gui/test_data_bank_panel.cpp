@@ -46,7 +46,7 @@ private slots:
 
     void isaFillsTheFlightConditionAndUnlocksTheMeshChooser();
     void isaRefusesATextThatIsNoNumber();
-    void prescribedThreeDimensionalRunWritesFourFilesBesideTheMesh();
+    void prescribedThreeDimensionalRunWritesItsFilesBesideTheMesh();
     void twoDimensionalRunWritesCpAndWake();
     void computeBeforeAMeshIsReadIsRefused();
     void verifyShowsTheSampling();
@@ -123,7 +123,7 @@ void DataBankPanelTest::isaRefusesATextThatIsNoNumber()
     QVERIFY(!program->control(DataBank, 1286)->isEnabled());
 }
 
-void DataBankPanelTest::prescribedThreeDimensionalRunWritesFourFilesBesideTheMesh()
+void DataBankPanelTest::prescribedThreeDimensionalRunWritesItsFilesBesideTheMesh()
 {
     const QString mesh = copyExample();
     readMesh(mesh, 1324, 2, 1);
@@ -155,8 +155,11 @@ void DataBankPanelTest::prescribedThreeDimensionalRunWritesFourFilesBesideTheMes
     QVERIFY(program->ui.messages.empty());
 
     const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
-    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"})
+    for (const char* name : {"BoundaryLayer.dat", "Nastran_CP.dat", "WAKE.dat"})
         QVERIFY2(std::filesystem::exists(results / name), name);
+    // With unsteady steps CP.dat holds only harmonics, and "Veirfy" was not pressed.
+    QVERIFY(!std::filesystem::exists(results / "CP.dat"));
+    QCOMPARE(testing_support::itemTexts(log).filter(QStringLiteral(" - CP.dat not written: ")).size(), 1);
     std::vector<common::BulkCard> cards;
     std::string error;
     QVERIFY(common::readBulkCards(results / "Nastran_CP.dat", cards, error));
@@ -312,7 +315,8 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
         QCOMPARE(log.count(QString::fromUtf8(marker)), 1);
     QCOMPARE(log.filter(QStringLiteral(" - Wake rollup - ENDED")).size(), 3);
     const QString folder = QString::fromStdString(std::filesystem::path(mesh.toStdString()).parent_path().string());
-    QVERIFY2(log.back().endsWith(QStringLiteral(" - Run ENDED - result files written in ") + folder),
+    // Without "CP" there is no CP.dat or Nastran_CP.dat to write.
+    QVERIFY2(log.back().endsWith(QStringLiteral(" - Run ENDED - BoundaryLayer.dat, WAKE.dat written in ") + folder),
              qPrintable(log.back()));
     testing_support::saveScreenshot(program->window.view(DataBank),
                                     program->window.view(DataBank)->grabFramebuffer(), "data_bank_after_run.png");
@@ -328,6 +332,7 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
 void DataBankPanelTest::freeFreeRunEndsWithItsTrim()
 {
     readMesh(copyExample(), 1324, 1, 0, 1400);
+    program->control<QCheckBox>(DataBank, 1390)->setChecked(true);
     program->click(DataBank, 1104);
     const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
     QVERIFY(log.size() >= 2);
