@@ -215,8 +215,10 @@ QWidget* CfdPanel::createResultGroup()
     connect(chooseResultFolderButton_, &QPushButton::clicked, this, &CfdPanel::chooseResultFolder);
     connect(removeResults, &QPushButton::clicked, this, &CfdPanel::removeResultFiles);
     connect(removePairButton, &QPushButton::clicked, this, &CfdPanel::removePair);
-    connect(takeFirst, &QPushButton::clicked, this, [this] { takeSelectedResultInto(firstResult_); });
-    connect(takeSecond, &QPushButton::clicked, this, [this] { takeSelectedResultInto(secondResult_); });
+    connect(takeFirst, &QPushButton::clicked, this,
+            [this, takeFirst] { takeSelectedResultInto(firstResult_, takeFirst); });
+    connect(takeSecond, &QPushButton::clicked, this,
+            [this, takeSecond] { takeSelectedResultInto(secondResult_, takeSecond); });
     connect(apply, &QPushButton::clicked, this, &CfdPanel::applyPair);
     return group;
 }
@@ -358,8 +360,15 @@ void CfdPanel::removeResultFiles()
 }
 
 // With several entries selected, the last one in list order.
-void CfdPanel::takeSelectedResultInto(QLineEdit* edit)
+void CfdPanel::takeSelectedResultInto(QLineEdit* edit, const QPushButton* command)
 {
+    if (resultFiles_->selectedItems().isEmpty()) {
+        context_.ui.message(this,
+                            QStringLiteral("Select the file for \"%1\" in \"CFD files results\" first.")
+                                .arg(command->text()),
+                            QStringLiteral("CFD"), common::MessageIcon::Warning);
+        return;
+    }
     for (int row = 0; row < resultFiles_->count(); ++row)
         if (resultFiles_->item(row)->isSelected())
             edit->setText(resultFiles_->item(row)->text());

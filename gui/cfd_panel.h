@@ -45,7 +45,7 @@ private:
     void readSurface();
     void chooseResultFolder();
     void removeResultFiles();
-    void takeSelectedResultInto(QLineEdit* edit);
+    void takeSelectedResultInto(QLineEdit* edit, const QPushButton* command);
     void applyPair();
     void removePair();
     void run();

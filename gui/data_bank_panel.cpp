@@ -37,6 +37,8 @@ namespace {
 
 const QString attention = QStringLiteral("Attention!");
 const QString meshFilter = QStringLiteral("Text Files (*.dat);;All Files (*)");
+// The flight condition "ISA" computes, in the order it is shown.
+constexpr int isaOutputIds[] = {1112, 1113, 1111, 1107, 1109, 1108};
 
 // The run log: each line shown at once, so the run can be followed.
 class ListRunLog : public common::RunLog {
@@ -106,6 +108,8 @@ QWidget* DataBankPanel::createMeshRow()
     meshPath_->setPlaceholderText(QStringLiteral("Surface mesh"));
     chooseMeshButton_ = named(new QPushButton(QStringLiteral("...")), 1286);
     chooseMeshButton_->setEnabled(false);
+    chooseMeshButton_->setToolTip(
+        QStringLiteral("Press \"ISA\" first: the mesh is read for the Mach number \"ISA\" stores."));
     chooseMeshButton_->setMaximumWidth(36);
     readMeshButton_ = named(new QPushButton(QStringLiteral("OK")), 1287);
     readMeshButton_->setEnabled(false);
@@ -274,10 +278,10 @@ void DataBankPanel::computeIsa()
     if (!aero::computeIsaCondition(model, *altitude, *mach, *gravity))
         return;
     const auto texts = aero::isaConditionTexts(model);
-    const int shownIds[] = {1112, 1113, 1111, 1107, 1109, 1108};
     for (int k = 0; k < 6; ++k)
-        lineEdit(shownIds[k])->setText(QString::fromStdString(texts[std::size_t(k)]));
+        lineEdit(isaOutputIds[k])->setText(QString::fromStdString(texts[std::size_t(k)]));
     chooseMeshButton_->setEnabled(true);
+    chooseMeshButton_->setToolTip(QString());
 }
 
 void DataBankPanel::chooseMesh()
@@ -288,12 +292,13 @@ void DataBankPanel::chooseMesh()
     readMeshButton_->setEnabled(true);
 }
 
-// Reading the model begins a run, and with it a new log.
+// Reading the model begins a run, and with it a new log; a refused read leaves
+// the log of the mesh in force.
 void DataBankPanel::readMesh()
 {
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
-    runLog_->clear();
+    const int earlierLines = runLog_->count();
     ListRunLog log(runLog_);
     const aero::DataBankChoices chosen = choices();
     if ((chosen.panel3D || chosen.panel2D) && (chosen.prescribed || chosen.freeFree)) {
@@ -313,6 +318,8 @@ void DataBankPanel::readMesh()
     } else if (!run_.readModel(model, log, {}, chosen, {})) {  // says what is missing
         return;
     }
+    for (int k = 0; k < earlierLines; ++k)
+        delete runLog_->takeItem(0);
     context_.glView.rotY = 0.0f;
     context_.glView.rotX = 0.0f;
     // Other tabs may have left the camera anywhere: show the whole mesh.
@@ -342,6 +349,16 @@ void DataBankPanel::compute()
 {
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
+    for (int id : isaOutputIds) {
+        if (lineEdit(id)->text().trimmed().isEmpty()) {
+            context_.ui.message(this,
+                                QStringLiteral("Press \"ISA\" first: \"Compute\" reads the flight condition that "
+                                               "\"ISA\" fills in, and \"%1\" is empty.")
+                                    .arg(labels_.value(id)),
+                                attention, common::MessageIcon::Warning);
+            return;
+        }
+    }
     // Every value is read before any is stored: a refused edit changes nothing.
     const std::pair<int, float*> fields[] = {
         {1112, &model.temperature},   {1113, &model.pressure},       {1111, &model.density},

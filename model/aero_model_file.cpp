@@ -322,6 +322,14 @@ void stageContents(AeroModelData& staged, ModelFileContents& contents)
     staged.hingeCord2rIds = contents.keys.hingeCord2rIds;
 }
 
+// The line of the first CAERO1 card with EID `eid` (the cards staged in file order).
+std::size_t caero1Line(const AeroModelData& staged, const ModelFileContents& contents, std::int32_t eid)
+{
+    const auto& cards = staged.caero1Cards;
+    const auto card = std::find_if(cards.begin(), cards.end(), [eid](const Caero1Card& c) { return c.eid == eid; });
+    return card == cards.end() ? 0 : contents.caero1Lines[static_cast<std::size_t>(card - cards.begin())];
+}
+
 void reportFailure(const AeroModelData& model, const std::string& text)
 {
     model.ui->message(text, problemCaption, common::MessageIcon::Error);
@@ -373,13 +381,19 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     // leaves the model as it was.
     auto staged = std::make_unique<AeroModelData>();
     staged->selectedComponent = model.selectedComponent;
+    std::optional<UnusableBox> unusable;
     const bool built = withMemoryCheck(*model.ui, "the box model", problemCaption, [&] {
         stageContents(*staged, contents);
-        buildBoxModel(*staged);
+        unusable = buildBoxModel(*staged);
         return true;
     });
     if (!built)
         return false;
+    if (unusable) {
+        const CardError error(caero1Line(*staged, contents, unusable->caeroId), unusable->why);
+        reportFailure(model, cardFailure("the aerodynamic model file", path, error));
+        return false;
+    }
     adoptBoxModel(model, *staged);
     discardBoxResults(model);
     return true;

@@ -19,7 +19,8 @@ struct AeroModelData;
 // everything that depends on them: boxes and their geometry, component codes,
 // mirror pairs, the box vertex arrays and the per-box case matrices (zero, with
 // the correction factors at 1 and the complex factors at 1 + 0i). Keys that the
-// file does not name keep their values. A file that makes no box is refused.
+// file does not name keep their values. A file that makes no box is refused,
+// and so is one that makes a box of no area (named with its CAERO1 card).
 bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path);
 
 // Replaces the GRID points of the model with the GRID cards of the file and

@@ -206,12 +206,15 @@ AppliedDivision applyDivision(AeroModelData& model, std::int32_t caeroId,
     if (sameDivisions(model, *staged, caeroId, direction))
         return refuse(unchangedDivision(caeroId, direction, divisions, fractions.empty()));
 
+    std::optional<UnusableBox> unusable;
     const bool built = withMemoryCheck(*model.ui, "the box model", problemCaption, [&] {
-        buildBoxModel(*staged);
+        unusable = buildBoxModel(*staged);
         return true;
     });
     if (!built)
         return AppliedDivision{};
+    if (unusable)
+        return refuse(unusable->why + ".\nThe division was not applied.");
     adoptBoxModel(model, *staged);
     discardBoxResults(model);
     countStrips(model);

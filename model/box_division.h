@@ -49,7 +49,8 @@ struct AppliedDivision {
 // and the model as it was, when no card has that EID, when the count is below
 // 1, when the fractions for an AEFACT list are none or no division, when a
 // direction divided by count is given fractions other than its equal division
-// (they could not be kept), and when the panel is divided so already.
+// (they could not be kept), when the panel is divided so already, or when the
+// new division makes a box of no area (a step too small for the panel's size).
 AppliedDivision applyDivision(AeroModelData& model, std::int32_t caeroId,
                               DivisionDirection direction, std::int32_t divisions,
                               const std::vector<float>& fractions);

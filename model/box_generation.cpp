@@ -171,4 +171,15 @@ void computeBoxNormals(AeroModelData& model)
     }
 }
 
+const AeroBox* firstUnusableBox(const AeroModelData& model)
+{
+    for (const AeroBox& box : model.boxes) {
+        const bool finiteNormal = std::all_of(box.normal.begin(), box.normal.end(),
+                                              [](double component) { return std::isfinite(component); });
+        if (!(box.area > 0.0 && std::isfinite(box.area)) || !finiteNormal)
+            return &box;
+    }
+    return nullptr;
+}
+
 }  // namespace aero

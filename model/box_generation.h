@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/aero_box.h"
 #include "model/model_cards.h"
 
 namespace aero {
@@ -28,5 +29,11 @@ void computeBoxPoints(AeroModelData& model);
 
 // Unit normal of every box, from its corners.
 void computeBoxNormals(AeroModelData& model);
+
+// The first box that no computation can use, or null: one whose area is not
+// above 0 or whose normal is not finite. Card values that pass every check of
+// their own make such boxes when a division step or a chord is too small to
+// move a corner in double precision.
+const AeroBox* firstUnusableBox(const AeroModelData& model);
 
 }  // namespace aero

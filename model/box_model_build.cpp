@@ -14,13 +14,37 @@ namespace {
 
 constexpr alglib::ae_int_t caseColumns = 20;
 
+UnusableBox unusable(const AeroModelData& model, const AeroBox& box)
+{
+    const auto eid = static_cast<std::int32_t>(box.caeroId);
+    std::string why = "CAERO1 " + std::to_string(eid) + ": box " + std::to_string(box.id) + " has " +
+                      (box.area > 0.0 ? "no normal" : "no area") +
+                      "; its corners lie too close together to be told apart";
+    const auto card = std::find_if(model.caero1Cards.begin(), model.caero1Cards.end(),
+                                   [eid](const Caero1Card& c) { return c.eid == eid; });
+    if (card != model.caero1Cards.end()) {
+        std::string lists;
+        const std::pair<std::int32_t, std::int32_t> divisions[] = {{card->nchord, card->lchord},
+                                                                   {card->nspan, card->lspan}};
+        for (const auto& [count, aefactId] : divisions) {
+            if (count == 0)
+                lists += (lists.empty() ? "AEFACT " : " and AEFACT ") + std::to_string(aefactId);
+        }
+        if (!lists.empty())
+            why += " (the card is divided by " + lists + ")";
+    }
+    return {eid, why};
+}
+
 }  // namespace
 
-void buildBoxModel(AeroModelData& staged)
+std::optional<UnusableBox> buildBoxModel(AeroModelData& staged)
 {
     generateBoxes(staged);
     computeBoxPoints(staged);
     computeBoxNormals(staged);
+    if (const AeroBox* box = firstUnusableBox(staged))
+        return unusable(staged, *box);
     assignComponentCodes(staged);
     mirrorBoxes(staged);
     buildBoxQuads(staged);
@@ -40,6 +64,7 @@ void buildBoxModel(AeroModelData& staged)
         std::fill_n(staged.correctionFactors[i], caseColumns, 1.0);
         std::fill_n(staged.complexFactors[i], caseColumns, alglib::complex(1.0, 0.0));
     }
+    return std::nullopt;
 }
 
 void adoptBoxModel(AeroModelData& model, AeroModelData& staged)

@@ -3,14 +3,28 @@
 // then handed to the model whole, so that running out of memory half-way never
 // leaves the model with boxes and per-box arrays of different sizes.
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace aero {
 
 struct AeroModelData;
 
+// A box of the cards that no computation can use (no area, or a normal that
+// is no number), with why in words that name the box, its CAERO1 card and the
+// AEFACT lists dividing the card.
+struct UnusableBox {
+    std::int32_t caeroId = 0;
+    std::string why;
+};
+
 // From the cards and keys of `staged`: the boxes and their geometry, component
 // codes, mirror pairs, the box vertex arrays and the per-box case matrices
 // (zero, with the correction factors at 1 and the complex factors at 1 + 0i).
-void buildBoxModel(AeroModelData& staged);
+// Stops after the box geometry, giving the first unusable box, when there is
+// one: such a model must not be adopted.
+[[nodiscard]] std::optional<UnusableBox> buildBoxModel(AeroModelData& staged);
 
 // Hands the cards, keys, boxes, box vertex arrays and per-box case matrices of
 // `staged` to `model` by exchange; nothing here allocates, so it cannot fail.

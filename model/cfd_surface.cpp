@@ -43,18 +43,21 @@ Point3 widened(const std::array<float, 3>& p)
 }
 
 // The corner values of a result file for the surface's triangles, or false
-// after telling the user why the file does not fit them.
+// after telling the user why the file does not fit them (and `advice`, when
+// given, on what to do about the file).
 bool stageResult(const AeroModelData& model, const std::filesystem::path& path,
-                 const std::vector<std::string>& selectedZones, CornerValues& staged)
+                 const std::vector<std::string>& selectedZones, CornerValues& staged,
+                 const std::string& advice = {})
 {
     const std::size_t triangles = model.cfdTriangles.size();
     if (triangles == 0) {
         reportError(model, "Read the CFD surface before its result files.");
         return false;
     }
+    const std::string closing = advice.empty() ? "" : "\n" + advice;
     const CfdZoneRead read = readCfdZones(path, selectedZones, CfdNodeColumns::Value, *model.ui);
     if (!read.error.empty()) {
-        reportError(model, "Cannot read the CFD result file.\n" + read.error);
+        reportError(model, "Cannot read the CFD result file.\n" + read.error + closing);
         return false;
     }
     std::vector<std::string> warnings = cfdZoneWarnings(read);
@@ -71,7 +74,7 @@ bool stageResult(const AeroModelData& model, const std::filesystem::path& path,
         warnings.insert(warnings.begin(), "Its selected zones hold " + std::to_string(elements) +
                                               " elements, the CFD surface " + std::to_string(triangles) +
                                               ": the file was not used.");
-        reportError(model, "\"" + path.string() + "\":\n" + joined(warnings));
+        reportError(model, "\"" + path.string() + "\":\n" + joined(warnings) + closing);
         return false;
     }
     if (elements > triangles)
@@ -156,7 +159,11 @@ bool readCfdResults(AeroModelData& model, const std::vector<std::filesystem::pat
 {
     std::vector<CornerValues> files(resultFiles.size());
     for (std::size_t k = 0; k < resultFiles.size(); ++k) {
-        if (!stageResult(model, resultFiles[k], selectedZones, files[k]))
+        // A file that holds no result is often one the pairs never name.
+        const std::string advice = "\"RUN\" reads every file of the list \"CFD files results\", not only those of "
+                                   "the dCP/alpha pairs: remove \"" +
+                                   resultFiles[k].filename().string() + "\" from the list with \"Remove CFD\".";
+        if (!stageResult(model, resultFiles[k], selectedZones, files[k], advice))
             return false;
     }
     for (CfdTriangle& triangle : model.cfdTriangles) {

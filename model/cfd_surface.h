@@ -31,8 +31,9 @@ bool readCfdSurface(AeroModelData& model, const std::filesystem::path& path,
 bool readCfdResult(AeroModelData& model, const std::filesystem::path& path,
                    const std::vector<std::string>& selectedZones);
 
-// Replaces every value list by those of the result files, in their order. When
-// any file cannot be read, the values stay as they were.
+// Replaces every value list by those of the result files (the CFD tab's list),
+// in their order. When any file cannot be read, the values stay as they were,
+// and the message tells the user to take that file off the list.
 bool readCfdResults(AeroModelData& model, const std::vector<std::filesystem::path>& resultFiles,
                     const std::vector<std::string>& selectedZones);
 

@@ -28,6 +28,11 @@ std::string quoted(const std::filesystem::path& path)
     return "\"" + path.string() + "\"";
 }
 
+void reportUnreadable(const AeroModelData& model, const std::filesystem::path& path, const std::string& why)
+{
+    reportError(model, "Cannot read the punch file " + quoted(path) + ".\n" + why + ".");
+}
+
 bool readBlocks(const AeroModelData& model, const std::filesystem::path& path, std::vector<PunchBlock>& blocks)
 {
     std::vector<std::string> lines;
@@ -37,7 +42,7 @@ bool readBlocks(const AeroModelData& model, const std::filesystem::path& path, s
         return false;
     }
     if (!parsePunchBlocks(lines, blocks, error)) {
-        reportError(model, "Cannot read the punch file " + quoted(path) + ".\n" + error + ".");
+        reportUnreadable(model, path, error);
         return false;
     }
     return true;
@@ -92,6 +97,23 @@ std::vector<ModeGridDisplacement> modeOf(const PunchBlock& block)
     return mode;
 }
 
+// Why the modes are not numbered 1 to their count in file order, or empty: a
+// mode left out of the file would otherwise shift every later one down by one.
+// A block without a "MODE =" heading keeps its place unchecked.
+std::string modeOrderProblem(const std::vector<const PunchBlock*>& modeBlocks)
+{
+    for (std::size_t m = 0; m < modeBlocks.size(); ++m) {
+        const PunchBlock& block = *modeBlocks[m];
+        const auto due = static_cast<std::int64_t>(m + 1);
+        if (block.mode && *block.mode != due)
+            return common::cformat("line %zu: mode %lld where mode %lld is due: the modes must be numbered 1 to "
+                                   "%zu, in file order",
+                                   block.modeLine, static_cast<long long>(*block.mode),
+                                   static_cast<long long>(due), modeBlocks.size());
+    }
+    return {};
+}
+
 const PunchBlock* findMode(const std::vector<PunchBlock>& blocks, int mode)
 {
     const auto found = std::find_if(blocks.begin(), blocks.end(), [mode](const PunchBlock& block) {
@@ -107,16 +129,24 @@ bool readPunchModes(AeroModelData& model, const std::filesystem::path& path)
     std::vector<PunchBlock> blocks;
     if (!readBlocks(model, path, blocks))
         return false;
-    model.ui->progressBegin(static_cast<unsigned>(blocks.size()));
-    std::vector<std::vector<ModeGridDisplacement>> modes;
+    std::vector<const PunchBlock*> modeBlocks;
     for (const PunchBlock& block : blocks) {
         if (block.kind == PunchBlockKind::RealEigenvector)
-            modes.push_back(modeOf(block));
-        model.ui->progressStep();
+            modeBlocks.push_back(&block);
     }
     // A closing title with nothing after it makes no mode.
-    if (!modes.empty() && modes.back().empty())
-        modes.pop_back();
+    if (!modeBlocks.empty() && modeBlocks.back()->grids.empty())
+        modeBlocks.pop_back();
+    if (const std::string problem = modeOrderProblem(modeBlocks); !problem.empty()) {
+        reportUnreadable(model, path, problem);
+        return false;
+    }
+    model.ui->progressBegin(static_cast<unsigned>(modeBlocks.size()));
+    std::vector<std::vector<ModeGridDisplacement>> modes;
+    for (const PunchBlock* block : modeBlocks) {
+        modes.push_back(modeOf(*block));
+        model.ui->progressStep();
+    }
 
     const std::string skipped = leftOut(blocks);
     if (modes.empty()) {

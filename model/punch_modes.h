@@ -15,7 +15,9 @@ struct AeroModelData;
 
 // Replaces modeShapes with one list of grid displacements per eigenvector
 // block, in file order, each value rounded to single precision. A block
-// without grids gives an empty mode, unless it is the file's last one.
+// without grids gives an empty mode, unless it is the file's last one. The
+// modes must be numbered 1 to their count in file order: a "MODE =" heading
+// out of that sequence (modes 1, 2, 4) refuses the file, naming its line.
 bool readPunchModes(AeroModelData& model, const std::filesystem::path& path);
 
 // Fills column `column` of unsteadyDownwash from the eigenvector of mode

@@ -78,6 +78,15 @@ TrimOutcome trimFreeFree(PanelRun& run, AeroModelData& model, common::RunLog& lo
     }
 }
 
+// "BoundaryLayer.dat, WAKE.dat", or "no result file".
+std::string writtenText(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "no result file" : text;
+}
+
 PanelRunKind kindOf(const DataBankChoices& choices)
 {
     if (choices.panel3D)
@@ -93,7 +102,7 @@ bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, c
     const PanelRunKind kind = kindOf(choices);
     bool complete = true;
     if (kind != PanelRunKind::None) {
-        if (!run.takeSteps(model, steps) || !run.compute(model, log, choices))
+        if (!run.takeSteps(model, steps, choices) || !run.compute(model, log, choices))
             return false;
         if (kind == PanelRunKind::ThreeD && !choices.prescribed) {
             FreeFreeTrim trim;
@@ -108,10 +117,9 @@ bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, c
         return false;
     }
     const std::filesystem::path folder = run.meshPath().parent_path();
-    const bool written = writePanelResultFiles(model, folder, kind, run.cpHistory(), output, log);
-    const char* const files = written ? "result files written in " : "not every result file written in ";
-    logRunStep(log, std::string(" - Run ENDED - ") + files + folder.string());
-    return complete && written;
+    const PanelFilesWritten written = writePanelResultFiles(model, folder, kind, run.cpHistory(), output, log);
+    logRunStep(log, " - Run ENDED - " + writtenText(written.names) + " written in " + folder.string());
+    return complete && !written.failed;
 }
 
 SamplingCheck checkSampling(float pitchFrequency, float unsteadyTimeStep, std::uint32_t unsteadySteps)

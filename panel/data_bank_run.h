@@ -24,8 +24,9 @@ inline constexpr unsigned maxTrimPasses = 50;
 // panels about CORD2R 200 until the pitching moment vanishes, then one more
 // pass over all steady and unsteady steps, and the trim angles in the log);
 // with "Panel 2D" the one 2-D pass. Then writes the run's files into the folder
-// of the mesh read last (WAKE.dat alone when no method is selected) and ends
-// the log with a line saying where. False when the run was refused or failed
+// of the mesh read last (WAKE.dat alone when no method is selected; a file
+// with nothing to hold is not written) and ends the log with a line naming
+// the files written and where. False when the run was refused or failed
 // (nothing written), when the trim stopped at maxTrimPasses (said in the log
 // and to the user; the files of the last pass are written) or a file could
 // not be written.

@@ -112,16 +112,42 @@ void appendGrid(std::string& out, std::uint32_t id, const PanelNode& node, float
     out += '\n';
 }
 
-bool writeResult(const AeroModelData& model, const std::filesystem::path& path, const std::string& text,
-                 common::RunLog& log)
+// One result file of a run, and why it may have nothing to hold.
+struct ResultFile {
+    std::string name;
+    std::string text;
+    std::string emptyBecause;
+};
+
+void writeResult(const AeroModelData& model, const std::filesystem::path& folder, const ResultFile& file,
+                 PanelFilesWritten& written, common::RunLog& log)
 {
+    if (file.text.empty()) {
+        logRunStep(log, " - " + file.name + " not written: " + file.emptyBecause);
+        return;
+    }
+    const std::filesystem::path path = folder / file.name;
     std::string error;
-    if (common::writeFileAtomically(path, text, error))
-        return true;
-    logRunStep(log, " - " + path.filename().string() + " not written");
+    if (common::writeFileAtomically(path, file.text, error)) {
+        written.names.push_back(file.name);
+        return;
+    }
+    written.failed = true;
+    logRunStep(log, " - " + file.name + " not written");
     model.ui->message("The result file \"" + path.string() + "\" could not be written:\n" + error,
                       "Panel method", common::MessageIcon::Error);
-    return false;
+}
+
+const char* const cpNotTicked = "\"CP\" is not ticked";
+
+std::string emptyCpReason(const CpFileOptions& options)
+{
+    if (!options.cp)
+        return cpNotTicked;
+    if (options.periods < 3)
+        return "with unsteady steps it holds the CP harmonics, which need a \"Number of period\" of 3 or more "
+               "(\"Veirfy\")";
+    return "no CP harmonics to write";
 }
 
 }  // namespace
@@ -178,17 +204,20 @@ std::string wakeText(const AeroModelData& model)
     return out;
 }
 
-bool writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder, PanelRunKind kind,
-                           const CpHistory& history, const CpFileOptions& options, common::RunLog& log)
+PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder,
+                                        PanelRunKind kind, const CpHistory& history, const CpFileOptions& options,
+                                        common::RunLog& log)
 {
-    bool written = true;
+    PanelFilesWritten written;
     if (kind == PanelRunKind::ThreeD)
-        written &= writeResult(model, folder / "BoundaryLayer.dat", boundaryLayerText(model), log);
+        writeResult(model, folder, {"BoundaryLayer.dat", boundaryLayerText(model), "the mesh has no nodes"}, written,
+                    log);
     if (kind != PanelRunKind::None)
-        written &= writeResult(model, folder / "CP.dat", cpText(model, history, options, kind, log), log);
+        writeResult(model, folder, {"CP.dat", cpText(model, history, options, kind, log), emptyCpReason(options)},
+                    written, log);
     if (kind == PanelRunKind::ThreeD)
-        written &= writeResult(model, folder / "Nastran_CP.dat", nastranCpText(model, options.cp), log);
-    written &= writeResult(model, folder / "WAKE.dat", wakeText(model), log);
+        writeResult(model, folder, {"Nastran_CP.dat", nastranCpText(model, options.cp), cpNotTicked}, written, log);
+    writeResult(model, folder, {"WAKE.dat", wakeText(model), "the mesh has no nodes"}, written, log);
     return written;
 }
 

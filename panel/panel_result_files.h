@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/core_ui.h"
 
@@ -43,10 +44,19 @@ std::string nastranCpText(const AeroModelData& model, bool cp);
 // from 1) at their current physical positions.
 std::string wakeText(const AeroModelData& model);
 
-// Writes the files of the run kind into `folder`, each whole or not at all; a
-// file that cannot be written is told to the user and in the log, and the
-// others are still written. False when any failed.
-bool writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder, PanelRunKind kind,
-                           const CpHistory& history, const CpFileOptions& options, common::RunLog& log);
+// The files one run wrote, by name in writing order.
+struct PanelFilesWritten {
+    std::vector<std::string> names;
+    bool failed = false;  // a file could not be written
+};
+
+// Writes the files of the run kind into `folder`, each whole or not at all. A
+// file with nothing to hold (CP.dat and Nastran_CP.dat without "CP", CP.dat
+// when neither of its blocks applies) is not written, so an earlier run's file
+// of that name stays as it was; the log says why. A file that cannot be
+// written is told to the user and in the log, and the others are still written.
+PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder,
+                                        PanelRunKind kind, const CpHistory& history, const CpFileOptions& options,
+                                        common::RunLog& log);
 
 }  // namespace aero

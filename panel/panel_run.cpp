@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -95,6 +96,20 @@ void runHook(const std::function<void(AeroModelData&)>& hook, AeroModelData& mod
         hook(model);
 }
 
+// Log lines kept back until they may be shown.
+class HeldLines : public common::RunLog {
+public:
+    void append(const std::string& line) override { lines_.push_back(line); }
+    void passTo(common::RunLog& log) const
+    {
+        for (const std::string& line : lines_)
+            log.append(line);
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
 MarchSteps stepsOf(const AeroModelData& model)
 {
     return {model.steadySteps, model.steadyTimeStep, model.unsteadySteps, model.unsteadyTimeStep};
@@ -115,9 +130,8 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
 {
     if (!selected(log, choices))
         return false;
-    logRunStep(log, " - Read Model - STARTED");
-    meshRead_ = false;
-    started3D_ = false;
+    HeldLines readLog;
+    logRunStep(readLog, " - Read Model - STARTED");
     const MarchSteps before = stepsOf(model);
     storeSteps(model, steps);
 
@@ -129,9 +143,12 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
         storeSteps(model, before);
         return false;
     }
+    // The model holds the new mesh from here on: a failure drops the one read before.
+    meshRead_ = false;
+    started3D_ = false;
     if (!read.reorientedWakeElements.empty())
-        logRunStep(log, common::cformat(" - %zu wake elements turned to their trailing edge",
-                                        read.reorientedWakeElements.size()));
+        logRunStep(readLog, common::cformat(" - %zu wake elements turned to their trailing edge",
+                                            read.reorientedWakeElements.size()));
     if (choices.panel3D && !sizePanelSolverArrays(model, true))
         return false;
     if (choices.panel2D) {
@@ -146,6 +163,7 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     });
     if (!buffered)
         return false;
+    readLog.passTo(log);
     runHook(hooks_.colourByType, model);
     logRunStep(log, " - Read Model - ENDED");
     meshRead_ = true;
@@ -155,8 +173,16 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     return true;
 }
 
-bool PanelRun::takeSteps(AeroModelData& model, const MarchSteps& steps)
+bool PanelRun::takeSteps(AeroModelData& model, const MarchSteps& steps, const DataBankChoices& choices)
 {
+    if (choices.panel3D && !choices.prescribed) {
+        if (steps.steadySteps == 0)
+            return refuse(model, "\"Number time step\" of \"TRIM - Steady\" is 0: a \"Free Free\" run trims on "
+                                 "the steady steps and needs at least one.");
+    } else if (steps.steadySteps == 0 && steps.unsteadySteps == 0) {
+        return refuse(model, "\"Number time step\" of \"TRIM - Steady\" and of \"TRIM - Unsteady\" are 0: the "
+                             "run has no time step to march.");
+    }
     const struct {
         float value;
         const char* field;

@@ -48,15 +48,19 @@ public:
     // sizes the solver arrays. A 3-D run needs the panels of both surfaces at
     // every wake-row element, a 2-D run a thin surface, and a lifting run (2-D
     // or "Free Free") a wake row. False when nothing was selected (logged) or
-    // the mesh was refused (told to the user; the model stays as it was).
+    // the mesh was refused (told to the user): the model, the mesh read before
+    // and the log then stay as they were, as the log lines of the read reach
+    // `log` only once it has succeeded.
     bool readModel(AeroModelData& model, common::RunLog& log, const std::filesystem::path& mesh,
                    const DataBankChoices& choices, const MarchSteps& steps);
 
     // "Compute" takes the step counts and time steps typed at that moment. A
-    // time step that is not positive is refused naming its field, and so are
-    // more steps in all than the wake was laid out for at the last read (a
-    // shorter run fits); refused, the model keeps the steps it had.
-    bool takeSteps(AeroModelData& model, const MarchSteps& steps);
+    // run with no step to march (no steady step for "Free Free", which trims
+    // on them; none at all otherwise) and a time step that is not positive are
+    // refused naming the field, and so are more steps in all than the wake was
+    // laid out for at the last read (a shorter run fits); refused, the model
+    // keeps the steps it had.
+    bool takeSteps(AeroModelData& model, const MarchSteps& steps, const DataBankChoices& choices);
 
     // "Compute", on the flight condition the tab has stored in the model. With
     // "Panel 3D" the first pass (LOOP 1): steadySteps steps, or with

@@ -413,13 +413,27 @@ void CfdPanelTest::pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne()
     chooseResults(copyExampleResults(folder));
     QVERIFY(program->control(Cfd, 1057)->isEnabled());
 
-    // With both entries selected, "First AoA" takes the last; none leaves the edit.
+    // With both entries selected, "First AoA" takes the last; none leaves the
+    // edit as it was and says what to do.
     list(1058)->selectAll();
     program->click(Cfd, 1098);
     QCOMPARE(edit(1076)->text(), QStringLiteral("alfa4.dat"));
+    QVERIFY(program->ui.messages.empty());
     list(1058)->clearSelection();
-    program->click(Cfd, 1099);
-    QCOMPARE(edit(1077)->text(), QString());
+    edit(1077)->setText(QStringLiteral("alfa2.dat"));
+    const struct {
+        int command;
+        const char* told;
+    } unselected[] = {{1098, "Select the file for \"First AoA\" in \"CFD files results\" first."},
+                      {1099, "Select the file for \"Second AoA\" in \"CFD files results\" first."}};
+    for (const auto& u : unselected) {
+        program->ui.messages.clear();
+        program->click(Cfd, u.command);
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(program->ui.messages[0].text, QString::fromUtf8(u.told));
+    }
+    QCOMPARE(edit(1076)->text(), QStringLiteral("alfa4.dat"));
+    QCOMPARE(edit(1077)->text(), QStringLiteral("alfa2.dat"));
 
     const struct {
         const char *first, *second, *angle, *told;

@@ -46,7 +46,7 @@ private slots:
 
     void isaFillsTheFlightConditionAndUnlocksTheMeshChooser();
     void isaRefusesATextThatIsNoNumber();
-    void prescribedThreeDimensionalRunWritesFourFilesBesideTheMesh();
+    void prescribedThreeDimensionalRunWritesItsFilesBesideTheMesh();
     void twoDimensionalRunWritesCpAndWake();
     void computeBeforeAMeshIsReadIsRefused();
     void verifyShowsTheSampling();
@@ -56,6 +56,7 @@ private slots:
     void logKeepsTheWholeRunAndSaysWhereTheFilesAre();
     void freeFreeRunEndsWithItsTrim();
     void okFramesTheMeshInTheView();
+    void refusedReadLeavesMeshLogAndViewAsTheyWere();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
@@ -96,6 +97,9 @@ QString DataBankPanelTest::copyExample()
 void DataBankPanelTest::isaFillsTheFlightConditionAndUnlocksTheMeshChooser()
 {
     QVERIFY(!program->control(DataBank, 1286)->isEnabled());
+    // Greyed for a reason the user is told.
+    QVERIFY2(program->control(DataBank, 1286)->toolTip().startsWith(QStringLiteral("Press \"ISA\" first")),
+             qPrintable(program->control(DataBank, 1286)->toolTip()));
     QVERIFY(!program->control(DataBank, 1287)->isEnabled());
     QCOMPARE(edit(1114)->text(), QStringLiteral("9.81"));
     QCOMPARE(edit(1137)->text(), QStringLiteral("0.010"));
@@ -108,6 +112,7 @@ void DataBankPanelTest::isaFillsTheFlightConditionAndUnlocksTheMeshChooser()
     QCOMPARE(edit(1109)->text(), edit(1108)->text());
     QCOMPARE(program->model.mach, 0.5f);
     QVERIFY(program->control(DataBank, 1286)->isEnabled());
+    QVERIFY(program->control(DataBank, 1286)->toolTip().isEmpty());
     QVERIFY(program->ui.messages.empty());
 }
 
@@ -123,7 +128,7 @@ void DataBankPanelTest::isaRefusesATextThatIsNoNumber()
     QVERIFY(!program->control(DataBank, 1286)->isEnabled());
 }
 
-void DataBankPanelTest::prescribedThreeDimensionalRunWritesFourFilesBesideTheMesh()
+void DataBankPanelTest::prescribedThreeDimensionalRunWritesItsFilesBesideTheMesh()
 {
     const QString mesh = copyExample();
     readMesh(mesh, 1324, 2, 1);
@@ -155,8 +160,11 @@ void DataBankPanelTest::prescribedThreeDimensionalRunWritesFourFilesBesideTheMes
     QVERIFY(program->ui.messages.empty());
 
     const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
-    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"})
+    for (const char* name : {"BoundaryLayer.dat", "Nastran_CP.dat", "WAKE.dat"})
         QVERIFY2(std::filesystem::exists(results / name), name);
+    // With unsteady steps CP.dat holds only harmonics, and "Veirfy" was not pressed.
+    QVERIFY(!std::filesystem::exists(results / "CP.dat"));
+    QCOMPARE(testing_support::itemTexts(log).filter(QStringLiteral(" - CP.dat not written: ")).size(), 1);
     std::vector<common::BulkCard> cards;
     std::string error;
     QVERIFY(common::readBulkCards(results / "Nastran_CP.dat", cards, error));
@@ -194,6 +202,14 @@ void DataBankPanelTest::computeBeforeAMeshIsReadIsRefused()
 {
     check(1324);
     check(1399);
+    // Before "ISA" the flight condition is empty: the user is sent to "ISA".
+    program->click(DataBank, 1104);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY2(program->ui.messages[0].text.startsWith(QStringLiteral("Press \"ISA\" first")) &&
+                 program->ui.messages[0].text.contains(QStringLiteral("\"Temperature[°C]\" is empty")),
+             qPrintable(program->ui.messages[0].text));
+    program->ui.messages.clear();
+
     type(1105, QStringLiteral("0"));
     type(1267, QStringLiteral("0.03"));
     program->click(DataBank, 1103);
@@ -312,7 +328,8 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
         QCOMPARE(log.count(QString::fromUtf8(marker)), 1);
     QCOMPARE(log.filter(QStringLiteral(" - Wake rollup - ENDED")).size(), 3);
     const QString folder = QString::fromStdString(std::filesystem::path(mesh.toStdString()).parent_path().string());
-    QVERIFY2(log.back().endsWith(QStringLiteral(" - Run ENDED - result files written in ") + folder),
+    // Without "CP" there is no CP.dat or Nastran_CP.dat to write.
+    QVERIFY2(log.back().endsWith(QStringLiteral(" - Run ENDED - BoundaryLayer.dat, WAKE.dat written in ") + folder),
              qPrintable(log.back()));
     testing_support::saveScreenshot(program->window.view(DataBank),
                                     program->window.view(DataBank)->grabFramebuffer(), "data_bank_after_run.png");
@@ -328,6 +345,7 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
 void DataBankPanelTest::freeFreeRunEndsWithItsTrim()
 {
     readMesh(copyExample(), 1324, 1, 0, 1400);
+    program->control<QCheckBox>(DataBank, 1390)->setChecked(true);
     program->click(DataBank, 1104);
     const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
     QVERIFY(log.size() >= 2);
@@ -354,6 +372,42 @@ void DataBankPanelTest::okFramesTheMeshInTheView()
     QVERIFY2(lit.width() > frame.width() / 2 || lit.height() > frame.height() / 2,
              qPrintable(QStringLiteral("%1 x %2 of %3 x %4")
                             .arg(lit.width()).arg(lit.height()).arg(frame.width()).arg(frame.height())));
+}
+
+// A picture, an empty file or the aerodynamic model file picked by mistake:
+// the mesh read before stays in force, with its log and its picture in view 6,
+// and "Compute" writes beside it.
+void DataBankPanelTest::refusedReadLeavesMeshLogAndViewAsTheyWere()
+{
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 1, 0);
+    auto* logList = program->control<QListWidget>(DataBank, 1323);
+    const QStringList log = testing_support::itemTexts(logList);
+    QVERIFY(log.back().endsWith(QStringLiteral(" - Read Model - ENDED")));
+    const QImage before = program->window.view(DataBank)->grabFramebuffer();
+
+    QDir(folder->path()).mkdir(QStringLiteral("other"));
+    const QString picture = folder->filePath(QStringLiteral("other/wing.png"));
+    QVERIFY(before.save(picture));
+    const QString empty = folder->filePath(QStringLiteral("other/empty.dat"));
+    QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+    const QString aeroModel = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat");
+    for (const QString& refused : {picture, empty, aeroModel}) {
+        program->ui.messages.clear();
+        program->ui.files.push_back(refused);
+        program->click(DataBank, 1286);
+        program->click(DataBank, 1287);
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(testing_support::itemTexts(logList), log);
+        QCOMPARE(program->model.panels.size(), std::size_t(56));
+        QCOMPARE(program->window.view(DataBank)->grabFramebuffer(), before);
+    }
+
+    program->ui.messages.clear();
+    program->click(DataBank, 1104);
+    QVERIFY(program->ui.messages.empty());
+    QVERIFY(QFileInfo::exists(folder->filePath(QStringLiteral("WAKE.dat"))));
+    QVERIFY(!QFileInfo::exists(folder->filePath(QStringLiteral("other/WAKE.dat"))));
 }
 
 QTEST_MAIN(DataBankPanelTest)

@@ -540,6 +540,41 @@ TEST_F(AeroModelFileTest, DivisionFractionsThatDoNotRiseAreRefusedNamingTheCardA
     }
 }
 
+// Card values that pass every field check can still make boxes whose corners
+// coincide in double precision: no area and a normal that is no number.
+TEST_F(AeroModelFileTest, BoxesOfNoAreaAreRefusedNamingTheCard)
+{
+    ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const struct {
+        const char* what;
+        std::string deck;
+        const char* readerSays;
+    } cases[] = {
+        {"a division step of 1e-30",
+         "CAERO1  3010001 1               0       1       7               1       +CA2\n"
+         "+CA2    10.0    0.0     1.0     1.0     10.0    0.0     3.0     1.0\n"
+         "AEFACT  7       0.0     1e-30   1.0\n",
+         "Line 1: CAERO1 3010001: box 3010001 has no area; its corners lie too close together to be told apart "
+         "(the card is divided by AEFACT 7)"},
+        {"chords of 1e-20",
+         "$ a card of sound size first\n"
+         "CAERO1  1100001 1               2       2                       1       +CA1\n"
+         "+CA1    0.0     0.0     0.0     2.0     1.0     4.0     0.0     1.0\n"
+         "CAERO1  3010001 1               2       2                       1       +CA2\n"
+         "+CA2    10.0    0.0     1.0     1e-20   10.0    0.0     3.0     1e-20\n",
+         "Line 4: CAERO1 3010001: box 3010001 has no area; its corners lie too close together to be told apart."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("tiny_boxes.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
 TEST_F(AeroModelFileTest, GridReaderKeepsItsPointsOnFailure)
 {
     ASSERT_TRUE(readGridPoints(model, fixtures / "two_caero.dat"));

@@ -380,6 +380,10 @@ TEST_F(BoxDivision, RefusedDivisionsChangeNothing)
         {1100001, DivisionDirection::Chord, 2, {}, "empty and CAERO1 1100001 has 2 divisions along the chord already"},
         {1100001, DivisionDirection::Chord, 2, {0.0f, 0.5f, 1.0f}, "already"},
         {3010001, DivisionDirection::Span, 2, {0.0f, 0.25f, 1.0f}, "by this list already"},
+        // Rising fractions whose first step is too small for the panel's coordinates.
+        {3010001, DivisionDirection::Span, 2, {0.0f, 1e-30f, 1.0f},
+         "CAERO1 3010001: box 3010001 has no area; its corners lie too close together to be told apart "
+         "(the card is divided by AEFACT 7)"},
     };
     for (const auto& c : cases) {
         ui.messages.clear();

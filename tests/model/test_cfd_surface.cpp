@@ -304,6 +304,21 @@ TEST(CfdSurface, EachRunOfTheResultFilesReplacesTheValues)
     }
 
     // A file that cannot be read leaves the values of the last complete run.
-    EXPECT_FALSE(readCfdResults(r.model, {second, folder.path() / "gone.dat"}, {"square"}));
-    EXPECT_EQ(r.model.cfdTriangles[1].values1, (std::vector<float>{1, 10}));
+    // The files of the pairs may be sound: the message says why this file was
+    // read at all, and what to do.
+    const fs::path notes = folder.write("notes.txt", "not a CFD solution\n");
+    for (const fs::path& unusable : {folder.path() / "gone.dat", notes}) {
+        SCOPED_TRACE(unusable.filename().string());
+        r.ui.messages.clear();
+        EXPECT_FALSE(readCfdResults(r.model, {second, unusable}, {"square"}));
+        EXPECT_EQ(r.model.cfdTriangles[1].values1, (std::vector<float>{1, 10}));
+        ASSERT_EQ(r.ui.messages.size(), 1u);
+        const std::string& told = r.ui.messages[0].text;
+        EXPECT_NE(told.find(unusable.string()), std::string::npos) << told;
+        EXPECT_NE(told.find("\"RUN\" reads every file of the list \"CFD files results\", not only those of the "
+                            "dCP/alpha pairs: remove \"" +
+                            unusable.filename().string() + "\" from the list with \"Remove CFD\"."),
+                  std::string::npos)
+            << told;
+    }
 }

@@ -146,9 +146,13 @@ TEST_F(PunchFiles, TitleTextRightAfterTheEqualsSignStartsAMode)
 
 TEST_F(PunchFiles, MalformedFilesAreRefusedAndChangeNothing)
 {
-    const std::string head = "$TITLE   = M\n$EIGENVECTOR\n$EIGENVALUE =  1.0E+00  MODE =     1\n";
+    const auto headOf = [](int mode) {
+        return "$TITLE   = M\n$EIGENVECTOR\n$EIGENVALUE =  1.0E+00  MODE =" + common::cformat("%6d", mode) + "\n";
+    };
+    const std::string head = headOf(1);
     const std::string grid = "         1       G      1.0               2.0               3.0\n";
     const std::string cont = "-CONT-                  4.0               5.0               6.0\n";
+    const std::string point = grid + cont;
     const struct {
         const char* what;
         std::string text;
@@ -173,6 +177,9 @@ TEST_F(PunchFiles, MalformedFilesAreRefusedAndChangeNothing)
         {"a T2 beyond single precision", head + "         1       G      1.0             1.E39               3.0\n" + cont,
          "line 4: T2 (columns 39-54) is beyond single precision: \"1.E39\""},
         {"no real eigenvector", "$TITLE   = M\n$DISPLACEMENTS\n" + grid + cont, "holds no real eigenvectors"},
+        {"modes 1, 2, 4", head + point + headOf(2) + point + headOf(4) + point,
+         "line 13: mode 4 where mode 3 is due: the modes must be numbered 1 to 3, in file order"},
+        {"modes 2, 1", headOf(2) + point + head + point, "line 3: mode 2 where mode 1 is due"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

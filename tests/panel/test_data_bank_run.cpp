@@ -83,14 +83,15 @@ TEST_F(DataBankRunTest, FreeFreeTrimmedAtOnceMakesOneFinalPass)
     ASSERT_NE(secondPass, log.lines.end());
     EXPECT_EQ(secondPass[1], "0 - STEP");
     EXPECT_EQ(std::count(secondPass, log.lines.end(), " - UpDate Panel - STARTED"), 1);
-    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"})
+    for (const char* name : {"BoundaryLayer.dat", "WAKE.dat"})
         EXPECT_TRUE(exists(name)) << name;
     EXPECT_TRUE(ui.messages.empty());
-    // The log ends with the trim (the typed angle, no turn needed) and where the files are.
-    ASSERT_GE(log.lines.size(), 2u);
-    EXPECT_EQ(log.lines.end()[-2],
-              " - Trimmed: angle of attack 0.050000 rad (2.8648 deg), elevator 0.000000 rad (0.0000 deg)");
-    EXPECT_EQ(log.lines.back(), " - Run ENDED - result files written in " + folder.string());
+    // The log ends with the trim (the typed angle, no turn needed), the files and where they are.
+    const auto trimmed = std::find(log.lines.begin(), log.lines.end(),
+                                   " - Trimmed: angle of attack 0.050000 rad (2.8648 deg), elevator 0.000000 rad "
+                                   "(0.0000 deg)");
+    EXPECT_EQ(log.lines.end() - trimmed, 4);  // CP.dat and Nastran_CP.dat without "CP", then the end
+    EXPECT_EQ(log.lines.back(), " - Run ENDED - BoundaryLayer.dat, WAKE.dat written in " + folder.string());
 }
 
 TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
@@ -108,7 +109,7 @@ TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("stopped untrimmed"), std::string::npos) << ui.messages[0].text;
     EXPECT_TRUE(exists("WAKE.dat"));
-    EXPECT_TRUE(exists("CP.dat"));
+    EXPECT_TRUE(exists("BoundaryLayer.dat"));
     const auto untrimmed = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
         return line.rfind(" - Untrimmed, last angle of attack ", 0) == 0;
     });
@@ -199,6 +200,92 @@ TEST_F(DataBankRunTest, ComputeTakesTheStepsTypedAfterTheRead)
         EXPECT_EQ(model.steadyTimeStep, 0.05f);
         EXPECT_EQ(model.unsteadyTimeStep, 0.2f);
     }
+}
+
+// A run with no time step to march would write the files of the mesh as read.
+TEST_F(DataBankRunTest, ARunOfNoTimeStepIsRefusedNamingTheField)
+{
+    const struct {
+        bool threeD, prescribed;
+        MarchSteps steps;
+        const char* said;
+    } cases[] = {
+        {true, true, {0, 0.1f, 0, 0.1f}, "\"Number time step\" of \"TRIM - Steady\" and of \"TRIM - Unsteady\" are 0"},
+        {false, true, {0, 0.1f, 0, 0.1f}, "\"Number time step\" of \"TRIM - Steady\" and of \"TRIM - Unsteady\" are 0"},
+        // "Free Free" trims on the steady steps of its first pass.
+        {true, false, {0, 0.1f, 1, 0.1f}, "\"Number time step\" of \"TRIM - Steady\" is 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const DataBankChoices chosen = runChoices(c.threeD, c.prescribed);
+        const std::string mesh = c.threeD ? trimWing() : testing_support::wingMesh(testing_support::narrowSheet()).text;
+        ASSERT_TRUE(readMesh(mesh, chosen, {1, 0.1f, 1, 0.1f}));
+        ui.messages.clear();
+        log.lines.clear();
+        EXPECT_FALSE(computeDataBank(run, model, log, chosen, c.steps, {}));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind(c.said, 0), 0u) << ui.messages[0].text;
+        EXPECT_TRUE(log.lines.empty());
+        EXPECT_EQ(model.steadySteps, 1u);
+        EXPECT_FALSE(exists("WAKE.dat"));
+        EXPECT_FALSE(exists("CP.dat"));
+    }
+}
+
+// Without "CP" the run makes no CP.dat or Nastran_CP.dat: those of an earlier
+// run stay whole, and the log names the files this run wrote.
+TEST_F(DataBankRunTest, FilesTheRunDoesNotMakeAreLeftAsTheyWere)
+{
+    const DataBankChoices prescribed = runChoices(true, true);
+    const MarchSteps steps{1, 0.1f, 0, 0.1f};
+    ASSERT_TRUE(readMesh(trimWing(), prescribed, steps));
+    ASSERT_TRUE(computeDataBank(run, model, log, prescribed, steps, CpFileOptions{true, 0, 0, 0}));
+    const std::string cp = read(folder / "CP.dat");
+    const std::string cards = read(folder / "Nastran_CP.dat");
+    ASSERT_FALSE(cp.empty());
+    ASSERT_FALSE(cards.empty());
+    EXPECT_EQ(log.lines.back(), " - Run ENDED - BoundaryLayer.dat, CP.dat, Nastran_CP.dat, WAKE.dat written in " +
+                                    folder.string());
+
+    std::filesystem::remove(folder / "WAKE.dat");
+    log.lines.clear();
+    ASSERT_TRUE(computeDataBank(run, model, log, prescribed, steps, CpFileOptions{false, 0, 0, 0}));
+    EXPECT_EQ(read(folder / "CP.dat"), cp);
+    EXPECT_EQ(read(folder / "Nastran_CP.dat"), cards);
+    EXPECT_TRUE(exists("WAKE.dat"));
+    EXPECT_EQ(log.count(" - CP.dat not written: \"CP\" is not ticked"), 1);
+    EXPECT_EQ(log.count(" - Nastran_CP.dat not written: \"CP\" is not ticked"), 1);
+    EXPECT_EQ(log.lines.back(), " - Run ENDED - BoundaryLayer.dat, WAKE.dat written in " + folder.string());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A refused read keeps the mesh read before, its log and its folder: "Compute"
+// still runs on it.
+TEST_F(DataBankRunTest, ARefusedReadLeavesTheMeshAndLogAsTheyWere)
+{
+    const DataBankChoices prescribed = runChoices(true, true);
+    const MarchSteps steps{1, 0.1f, 0, 0.1f};
+    const std::filesystem::path mesh = write("mesh.dat", trimWing());
+    ASSERT_TRUE(run.readModel(model, log, mesh, prescribed, steps));
+    const std::vector<std::string> before = log.lines;
+    const std::size_t panels = model.panels.size();
+    std::filesystem::create_directories(folder / "other");
+    const std::filesystem::path refused[] = {write("other/empty.dat", ""),
+                                             write("other/picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))};
+    for (const std::filesystem::path& path : refused) {
+        SCOPED_TRACE(path.filename().string());
+        ui.messages.clear();
+        EXPECT_FALSE(run.readModel(model, log, path, prescribed, {5, 0.2f, 0, 0.2f}));
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(log.lines, before);
+        EXPECT_TRUE(run.hasMesh());
+        EXPECT_EQ(run.meshPath(), mesh);
+        EXPECT_EQ(model.panels.size(), panels);
+        EXPECT_EQ(model.steadySteps, 1u);
+    }
+    EXPECT_TRUE(computeDataBank(run, model, log, prescribed, steps, {}));
+    EXPECT_TRUE(exists("WAKE.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "other" / "WAKE.dat"));
 }
 
 TEST(SamplingCheck, ShowsWhatTheFrequencyAndTimeStepDefine)

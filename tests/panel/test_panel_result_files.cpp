@@ -236,9 +236,10 @@ TEST_F(PanelResultFolder, WritesTheRunsFilesAndReportsOneThatCannotBeWritten)
     AeroModelData model = threePanelState();
     model.ui = &ui;
     testing_support::RecordingLog log;
+    const CpFileOptions withCp{true, 0, 0, 0};
     struct Case {
         PanelRunKind kind;
-        std::vector<const char*> files;
+        std::vector<std::string> files;
     };
     const Case cases[] = {
         {PanelRunKind::ThreeD, {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"}},
@@ -248,12 +249,14 @@ TEST_F(PanelResultFolder, WritesTheRunsFilesAndReportsOneThatCannotBeWritten)
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(writePanelResultFiles(model, folder, c.kind, CpHistory(), {}, log));
+        const PanelFilesWritten written = writePanelResultFiles(model, folder, c.kind, CpHistory(), withCp, log);
+        EXPECT_FALSE(written.failed);
+        EXPECT_EQ(written.names, c.files);
         std::size_t count = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             count += entry.is_regular_file() ? 1 : 0;
         EXPECT_EQ(count, c.files.size());
-        for (const char* name : c.files)
+        for (const std::string& name : c.files)
             EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     }
     EXPECT_EQ(read(folder / "WAKE.dat"), wakeText(model));
@@ -261,7 +264,9 @@ TEST_F(PanelResultFolder, WritesTheRunsFilesAndReportsOneThatCannotBeWritten)
     // A folder in the way of CP.dat: told, and the other files still written.
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "CP.dat");
-    EXPECT_FALSE(writePanelResultFiles(model, folder, PanelRunKind::ThreeD, CpHistory(), {}, log));
+    const PanelFilesWritten written = writePanelResultFiles(model, folder, PanelRunKind::ThreeD, CpHistory(), withCp, log);
+    EXPECT_TRUE(written.failed);
+    EXPECT_EQ(written.names, (std::vector<std::string>{"BoundaryLayer.dat", "Nastran_CP.dat", "WAKE.dat"}));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("CP.dat"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(folder / "WAKE.dat"));

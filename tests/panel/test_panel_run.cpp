@@ -322,15 +322,16 @@ TEST_F(PanelRunTest, RefusesRunsItCannotMake)
     model.unsteadyTimeStep = 0.1f;
     EXPECT_TRUE(run.compute(model, log, runChoices(true, false)));
 
-    // Mach 1 refuses the read and keeps the steps the model had.
+    // Mach 1 refuses the read and keeps the steps the model had, and the mesh.
     model.mach = 1.0f;
     ui.messages.clear();
-    EXPECT_FALSE(run.readModel(model, log, fixture("wedge.dat"), threeD, {7, 0.5f, 7, 0.5f}));
+    EXPECT_FALSE(run.readModel(model, log, fixture("no_wake.dat"), runChoices(false, true), {7, 0.5f, 7, 0.5f}));
     EXPECT_NE(lastMessage().find("Mach number below 1"), std::string::npos);
     EXPECT_EQ(model.steadySteps, 2u);
     EXPECT_EQ(model.steadyTimeStep, 0.1f);
-    EXPECT_FALSE(run.compute(model, log, threeD));
-    EXPECT_NE(lastMessage().find("before computing"), std::string::npos);
+    EXPECT_TRUE(run.hasMesh());
+    EXPECT_TRUE(run.readForThreeD());
+    EXPECT_EQ(run.meshPath(), fixture("wedge.dat"));
 
     // A "Free Free" run trims lift: it needs a wake row.
     model.mach = 0.0f;
