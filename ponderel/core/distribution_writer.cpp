@@ -132,9 +132,9 @@ void appendBayComments(std::string& out, const Bay& bay)
            realField(bay.modelCg[1], 4) + realField(bay.modelCg[2], 4) +
            realField(bay.modelIxx, 1) + realField(bay.modelIyy, 1) + realField(bay.modelIzz, 1) +
            "\n";
-    const float errorX = (bay.ixx - bay.modelIxx) * 100.0f / bay.ixx;
-    const float errorY = (bay.iyy - bay.modelIyy) * 100.0f / bay.iyy;
-    const float errorZ = (bay.izz - bay.modelIzz) * 100.0f / bay.izz;
+    const float errorX = inertiaErrorPercent(bay.ixx, bay.modelIxx);
+    const float errorY = inertiaErrorPercent(bay.iyy, bay.modelIyy);
+    const float errorZ = inertiaErrorPercent(bay.izz, bay.modelIzz);
     out += "$ ERROR FINAL                           " + percentField(errorX) +
            percentField(errorY) + percentField(errorZ) + "\n";
     out += "$ ERROR INITIAL                         " + percentField(bay.tolerance[0]) +
