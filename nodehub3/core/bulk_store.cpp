@@ -10,9 +10,19 @@ namespace nodehub3 {
 
 namespace {
 
-int idAbove(int highest)
+// The lowest id from 1 that no range holds; 0 when every id that fits a card
+// is taken.
+int lowestFreeId(std::vector<IdRange> used)
 {
-    return highest < highestCardId ? highest + 1 : 0;
+    std::sort(used.begin(), used.end(),
+              [](const IdRange& a, const IdRange& b) { return a.first < b.first; });
+    int candidate = 1;
+    for (const IdRange& range : used) {
+        if (range.first > candidate)
+            break;
+        candidate = std::max(candidate, range.last + 1);
+    }
+    return candidate <= highestCardId ? candidate : 0;
 }
 
 bool isValidId(int id)
@@ -62,12 +72,24 @@ bool BulkStore::isGrid(int id) const
 
 int BulkStore::nextNodeId() const
 {
-    return idAbove(highestNodeId_);
+    if (highestNodeId_ < highestCardId)
+        return highestNodeId_ + 1;
+    std::vector<IdRange> used = scalarPoints_;
+    for (const auto& entry : placed_)
+        used.push_back({entry.first, entry.first});
+    for (const int id : unplacedGrids_)
+        used.push_back({id, id});
+    return lowestFreeId(std::move(used));
 }
 
 int BulkStore::nextElementId() const
 {
-    return idAbove(highestElementId_);
+    if (highestElementId_ < highestCardId)
+        return highestElementId_ + 1;
+    std::vector<IdRange> used;
+    for (const int id : elementIds_)
+        used.push_back({id, id});
+    return lowestFreeId(std::move(used));
 }
 
 bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string& error)

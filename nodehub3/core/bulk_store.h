@@ -31,7 +31,8 @@ public:
     std::optional<std::array<double, 3>> position(int id) const;
     bool isGrid(int id) const;
 
-    // One above the highest id in use; 0 when that would not fit a card.
+    // One above the highest id in use; when that would not fit a card, the
+    // lowest id not in use; 0 when every id that fits is in use.
     int nextNodeId() const;
     int nextElementId() const;
 
