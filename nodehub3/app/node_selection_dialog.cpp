@@ -18,8 +18,10 @@
 
 namespace nodehub3 {
 
-NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, QWidget* parent)
+NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreUi& ui,
+                                         QWidget* parent)
     : QDialog(parent),
+      ui_(ui),
       nodes_(new NodeTableModel(choice.nodes, this)),
       unplaced_(choice.unplaced),
       shown_(new QSortFilterProxyModel(this)),
@@ -128,8 +130,26 @@ void NodeSelectionDialog::okClicked()
         ids_->setFocus();
         return;
     }
+    const std::string leftOut = leftOutOfLine();
+    if (!leftOut.empty()
+        && ui_.ask(leftOut + "\nGo on without them?", "nodehub3", common::Buttons::YesNo)
+               != common::Answer::Yes) {
+        problem_->setText(QString::fromStdString(leftOut));
+        problem_->show();
+        ids_->setFocus();
+        return;
+    }
     chosen_ = *ids;
     accept();
+}
+
+std::string NodeSelectionDialog::leftOutOfLine() const
+{
+    std::vector<IdSpan> spans;
+    std::string error;
+    if (!parseIdList(ids_->text().toStdString(), spans, error))
+        return {};
+    return rangesLeaveOut(spans, nodes_->ids(), unplaced_);
 }
 
 std::optional<std::vector<int>> NodeSelectionDialog::idsInLine(std::string& error) const

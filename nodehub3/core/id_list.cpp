@@ -98,6 +98,33 @@ std::string IdScanner::item(std::size_t start) const
     return std::string(text_.substr(start, end - start));
 }
 
+// Lists of what a range leaves out stop after this many items.
+constexpr std::size_t leftOutListed = 10;
+
+std::string spanText(const IdSpan& span)
+{
+    return span.first == span.last ? common::cformat("%d", span.first)
+                                   : common::cformat("%d-%d", span.first, span.last);
+}
+
+// The ranges of `spans` (first below last), overlapping or touching ones joined.
+std::vector<IdSpan> joinedRanges(const std::vector<IdSpan>& spans)
+{
+    std::vector<IdSpan> ranges;
+    std::copy_if(spans.begin(), spans.end(), std::back_inserter(ranges),
+                 [](const IdSpan& s) { return s.first < s.last; });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const IdSpan& a, const IdSpan& b) { return a.first < b.first; });
+    std::vector<IdSpan> joined;
+    for (const IdSpan& range : ranges) {
+        if (!joined.empty() && std::int64_t(range.first) <= std::int64_t(joined.back().last) + 1)
+            joined.back().last = std::max(joined.back().last, range.last);
+        else
+            joined.push_back(range);
+    }
+    return joined;
+}
+
 }  // namespace
 
 bool parseIdList(std::string_view text, std::vector<IdSpan>& spans, std::string& error)
@@ -131,6 +158,60 @@ bool selectIds(const std::vector<IdSpan>& spans, const std::vector<int>& availab
     selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
     ids = std::move(selected);
     return true;
+}
+
+std::string rangesLeaveOut(const std::vector<IdSpan>& spans, const std::vector<int>& available,
+                           const std::vector<UnplacedNode>& unplaced)
+{
+    std::vector<IdSpan> leaving;
+    std::vector<const UnplacedNode*> notPlaced;
+    std::vector<IdSpan> missing;
+    for (const IdSpan& range : joinedRanges(spans)) {
+        // Every id of the range that a GRID has, offered or not, in order.
+        std::vector<int> held(std::lower_bound(available.begin(), available.end(), range.first),
+                              std::upper_bound(available.begin(), available.end(), range.last));
+        const std::size_t missingBefore = missing.size();
+        const std::size_t notPlacedBefore = notPlaced.size();
+        for (const UnplacedNode& node : unplaced) {
+            if (node.id >= range.first && node.id <= range.last) {
+                notPlaced.push_back(&node);
+                held.push_back(node.id);
+            }
+        }
+        std::sort(held.begin(), held.end());
+        std::int64_t next = range.first;
+        for (const int id : held) {
+            if (id > next)
+                missing.push_back({int(next), id - 1});
+            next = std::int64_t(id) + 1;
+        }
+        if (next <= range.last)
+            missing.push_back({int(next), range.last});
+        if (missing.size() > missingBefore || notPlaced.size() > notPlacedBefore)
+            leaving.push_back(range);
+    }
+    if (leaving.empty())
+        return {};
+
+    std::string text = leaving.size() == 1 ? "The range " : "The ranges ";
+    for (std::size_t i = 0; i < leaving.size(); ++i)
+        text += (i == 0 ? "" : ", ") + spanText(leaving[i]);
+    text += leaving.size() == 1 ? " leaves out:" : " leave out:";
+    for (std::size_t i = 0; i < notPlaced.size() && i < leftOutListed; ++i)
+        text += "\n" + unplacedNodeText(*notPlaced[i]);
+    if (notPlaced.size() > leftOutListed)
+        text += common::cformat("\n... and %zu more nodes that are not placed.",
+                                notPlaced.size() - leftOutListed);
+    if (!missing.empty()) {
+        const bool one = missing.size() == 1 && missing[0].first == missing[0].last;
+        text += one ? "\nNo node has the id " : "\nNo node has the ids ";
+        for (std::size_t i = 0; i < missing.size() && i < leftOutListed; ++i)
+            text += (i == 0 ? "" : ", ") + spanText(missing[i]);
+        if (missing.size() > leftOutListed)
+            text += common::cformat(" and %zu more", missing.size() - leftOutListed);
+        text += ".";
+    }
+    return text;
 }
 
 std::string formatIdList(const std::vector<int>& ids)

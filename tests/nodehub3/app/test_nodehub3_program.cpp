@@ -121,7 +121,7 @@ private slots:
         const QByteArray deckBefore = contents(deck);
         const QString output = folder.filePath("spiders.bdf");
         ScriptedServices services;
-        DialogNodePicker picker;
+        DialogNodePicker picker(services);
 
         int dialogs = 0;
         whenSelectionDialogOpens([&](NodeSelectionDialog& dialog) {
@@ -163,7 +163,7 @@ private slots:
         const QString output = folder.filePath("spiders.bdf");
         ScriptedServices services;
         services.answers = {common::Answer::Yes};
-        DialogNodePicker picker;
+        DialogNodePicker picker(services);
 
         QString reopenedWith;
         whenSelectionDialogOpens([&](NodeSelectionDialog& first) {
