@@ -54,11 +54,19 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
     problem_->hide();
     buttons_->setObjectName("buttons");
 
+    // What the last OK made, so that it does not just vanish into the file.
+    auto* written = new QLabel(QString::fromStdString(choice.written), this);
+    written->setObjectName("written");
+    written->setWordWrap(true);
+    written->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    written->setVisible(!choice.written.empty());
+
     auto* filterRow = new QFormLayout;
     filterRow->addRow(tr("Filter:"), filter_);
     auto* idsRow = new QFormLayout;
     idsRow->addRow(tr("IDs:"), ids_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(written);
     layout->addLayout(filterRow);
     layout->addWidget(table_, 1);
     layout->addLayout(idsRow);

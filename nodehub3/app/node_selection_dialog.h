@@ -5,7 +5,8 @@
 // stay selected. It opens with the choice's ids chosen; a GRID that is not
 // offered is told why when typed. Ranges that leave out nodes (GRIDs not
 // offered, ids no node has) are told at OK, and the user goes on without
-// them or changes the line.
+// them or changes the line. Above the table it tells what the selection
+// before wrote.
 
 #include <QDialog>
 

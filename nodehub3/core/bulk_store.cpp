@@ -46,6 +46,7 @@ void BulkStore::load(const DeckContents& contents, const NodePlacement& placemen
     highestNodeId_ = contents.highestNodeId;
     highestElementId_ = contents.highestElementId;
     written_.clear();
+    cardsSinceNote_.clear();
 }
 
 std::vector<NodeRow> BulkStore::nodeRows() const
@@ -108,6 +109,7 @@ bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string&
         return false;
     placed_.emplace(id, basic);
     highestNodeId_ = std::max(highestNodeId_, id);
+    cardsSinceNote_.push_back(common::cformat("GRID %d", id));
     return true;
 }
 
@@ -121,7 +123,23 @@ bool BulkStore::addElement(const Rbe3Card& card, std::string& error)
         return false;
     elementIds_.insert(card.id);
     highestElementId_ = std::max(highestElementId_, card.id);
+    cardsSinceNote_.push_back(common::cformat("RBE3 %d", card.id));
     return true;
+}
+
+std::string BulkStore::takeWrittenNote()
+{
+    if (cardsSinceNote_.empty())
+        return {};
+    std::string note;
+    for (std::size_t i = 0; i < cardsSinceNote_.size(); ++i) {
+        const bool last = i + 1 == cardsSinceNote_.size();
+        note += (i == 0 ? "" : last ? " and " : ", ") + cardsSinceNote_[i];
+    }
+    note += (cardsSinceNote_.size() == 1 ? " was" : " were") + (" written to " + output_.string())
+            + ".";
+    cardsSinceNote_.clear();
+    return note;
 }
 
 bool BulkStore::isNodeId(int id) const

@@ -39,6 +39,10 @@ public:
     bool addNode(int id, const std::array<double, 3>& basic, std::string& error);
     bool addElement(const Rbe3Card& card, std::string& error);
 
+    // What was written since the last call, as "GRID 5 and RBE3 8 were written
+    // to <output>."; empty when nothing was.
+    std::string takeWrittenNote();
+
 private:
     bool isNodeId(int id) const;
     bool append(const std::string& cards, std::string& error);
@@ -52,6 +56,7 @@ private:
     int highestElementId_ = 0;
     std::filesystem::path output_;
     std::string written_;
+    std::vector<std::string> cardsSinceNote_;  // "GRID 5", "RBE3 8"
 };
 
 }  // namespace nodehub3

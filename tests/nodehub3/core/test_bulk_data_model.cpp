@@ -29,6 +29,7 @@ struct ScriptedPicker : NodePicker {
         shown.push_back(choice.nodes);
         chosen.push_back(choice.chosen);
         unplaced.push_back(choice.unplaced);
+        written.push_back(choice.written);
         if (onPick)
             onPick();
         if (answers.empty())
@@ -44,6 +45,7 @@ struct ScriptedPicker : NodePicker {
     std::vector<std::vector<NodeRow>> shown;
     std::vector<std::vector<int>> chosen;
     std::vector<std::vector<UnplacedNode>> unplaced;
+    std::vector<std::string> written;
 };
 
 std::vector<int> rowIds(const std::vector<NodeRow>& rows)
@@ -104,6 +106,11 @@ TEST_F(BulkDataModelTest, EachPassAddsOneSpiderToTheOutputAtOnce)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(readFile(deck), deckBefore);
+    // Each selection after the first is told what the one before wrote.
+    EXPECT_EQ(picker.written,
+              (std::vector<std::string>{"",
+                                        "GRID 5 and RBE3 8 were written to " + output.string() + ".",
+                                        "GRID 6 and RBE3 9 were written to " + output.string() + "."}));
 }
 
 TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
@@ -229,6 +236,7 @@ TEST_F(BulkDataModelTest, FailedWriteIsReportedAndLosesNoEarlierPass)
     MainCode(model, ui);
 
     EXPECT_EQ(picker.titles.size(), 4u);
+    EXPECT_EQ(picker.written[2], "") << "the failed pass wrote nothing";
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[0].text.find("out.bdf"), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(ui.messages[1].text, "The new node 6 could not be stored. No RBE3 spider was made "
