@@ -6,7 +6,7 @@ namespace nodehub3 {
 
 std::optional<std::vector<int>> DialogNodePicker::pickNodes(const NodeChoice& choice)
 {
-    NodeSelectionDialog dialog(choice);
+    NodeSelectionDialog dialog(choice, ui_);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenIds();

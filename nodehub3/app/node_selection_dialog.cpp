@@ -18,8 +18,10 @@
 
 namespace nodehub3 {
 
-NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, QWidget* parent)
+NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreUi& ui,
+                                         QWidget* parent)
     : QDialog(parent),
+      ui_(ui),
       nodes_(new NodeTableModel(choice.nodes, this)),
       unplaced_(choice.unplaced),
       shown_(new QSortFilterProxyModel(this)),
@@ -52,11 +54,19 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, QWidget* pare
     problem_->hide();
     buttons_->setObjectName("buttons");
 
+    // What the last OK made, so that it does not just vanish into the file.
+    auto* written = new QLabel(QString::fromStdString(choice.written), this);
+    written->setObjectName("written");
+    written->setWordWrap(true);
+    written->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    written->setVisible(!choice.written.empty());
+
     auto* filterRow = new QFormLayout;
     filterRow->addRow(tr("Filter:"), filter_);
     auto* idsRow = new QFormLayout;
     idsRow->addRow(tr("IDs:"), ids_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(written);
     layout->addLayout(filterRow);
     layout->addWidget(table_, 1);
     layout->addLayout(idsRow);
@@ -128,8 +138,26 @@ void NodeSelectionDialog::okClicked()
         ids_->setFocus();
         return;
     }
+    const std::string leftOut = leftOutOfLine();
+    if (!leftOut.empty()
+        && ui_.ask(leftOut + "\nGo on without them?", "nodehub3", common::Buttons::YesNo)
+               != common::Answer::Yes) {
+        problem_->setText(QString::fromStdString(leftOut));
+        problem_->show();
+        ids_->setFocus();
+        return;
+    }
     chosen_ = *ids;
     accept();
+}
+
+std::string NodeSelectionDialog::leftOutOfLine() const
+{
+    std::vector<IdSpan> spans;
+    std::string error;
+    if (!parseIdList(ids_->text().toStdString(), spans, error))
+        return {};
+    return rangesLeaveOut(spans, nodes_->ids(), unplaced_);
 }
 
 std::optional<std::vector<int>> NodeSelectionDialog::idsInLine(std::string& error) const

@@ -3,13 +3,17 @@
 // line as a list with ranges ("101, 105-110"). The line holds the selection:
 // picking rows rewrites it, typing selects the rows, and rows the filter hides
 // stay selected. It opens with the choice's ids chosen; a GRID that is not
-// offered is told why when typed.
+// offered is told why when typed. Ranges that leave out nodes (GRIDs not
+// offered, ids no node has) are told at OK, and the user goes on without
+// them or changes the line. Above the table it tells what the selection
+// before wrote.
 
 #include <QDialog>
 
 #include <optional>
 #include <vector>
 
+#include "common/core_ui.h"
 #include "nodehub3/core/node_picker.h"
 
 class QDialogButtonBox;
@@ -26,7 +30,8 @@ class NodeTableModel;
 class NodeSelectionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NodeSelectionDialog(const NodeChoice& choice, QWidget* parent = nullptr);
+    // `ui` asks whether to go on without what ranges leave out.
+    NodeSelectionDialog(const NodeChoice& choice, common::CoreUi& ui, QWidget* parent = nullptr);
 
     // What OK accepted, by increasing id; possibly none.
     const std::vector<int>& chosenIds() const { return chosen_; }
@@ -40,9 +45,12 @@ private slots:
 private:
     // The nodes the line names; nothing, with `error` set, when it is wrong.
     std::optional<std::vector<int>> idsInLine(std::string& error) const;
+    // What the line's ranges leave out; empty when nothing.
+    std::string leftOutOfLine() const;
     void selectRows(const std::vector<int>& ids);
     bool isShown(int id) const;
 
+    common::CoreUi& ui_;
     NodeTableModel* nodes_;
     std::vector<UnplacedNode> unplaced_;
     QSortFilterProxyModel* shown_;

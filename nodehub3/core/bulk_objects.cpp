@@ -36,8 +36,8 @@ int BulkSet::Select(short entityType, bool clear, const std::string& title)
         return rcFailed;
     if (clear)
         ids_.clear();
-    const std::optional<std::vector<int>> picked =
-        picker_.pickNodes({title, store_.nodeRows(), store_.unplacedNodes(), ids_});
+    const std::optional<std::vector<int>> picked = picker_.pickNodes(
+        {title, store_.nodeRows(), store_.unplacedNodes(), ids_, store_.takeWrittenNote()});
     if (!picked)
         return rcCancelled;
     // The user saw the set's ids chosen and changed them: the pick is the set.

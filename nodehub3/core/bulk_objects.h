@@ -12,7 +12,7 @@ namespace nodehub3 {
 
 class BulkSet : public Set {
 public:
-    BulkSet(NodePicker& picker, const BulkStore& store) : picker_(picker), store_(store) {}
+    BulkSet(NodePicker& picker, BulkStore& store) : picker_(picker), store_(store) {}
 
     int Select(short entityType, bool clear, const std::string& title) override;
     int Count() override;
@@ -21,7 +21,7 @@ public:
 
 private:
     NodePicker& picker_;
-    const BulkStore& store_;
+    BulkStore& store_;  // tells the picker what was written since it last asked
     std::vector<int> ids_;  // sorted, unique
     std::size_t cursor_ = 0;
 };

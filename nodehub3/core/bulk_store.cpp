@@ -10,9 +10,19 @@ namespace nodehub3 {
 
 namespace {
 
-int idAbove(int highest)
+// The lowest id from 1 that no range holds; 0 when every id that fits a card
+// is taken.
+int lowestFreeId(std::vector<IdRange> used)
 {
-    return highest < highestCardId ? highest + 1 : 0;
+    std::sort(used.begin(), used.end(),
+              [](const IdRange& a, const IdRange& b) { return a.first < b.first; });
+    int candidate = 1;
+    for (const IdRange& range : used) {
+        if (range.first > candidate)
+            break;
+        candidate = std::max(candidate, range.last + 1);
+    }
+    return candidate <= highestCardId ? candidate : 0;
 }
 
 bool isValidId(int id)
@@ -36,6 +46,7 @@ void BulkStore::load(const DeckContents& contents, const NodePlacement& placemen
     highestNodeId_ = contents.highestNodeId;
     highestElementId_ = contents.highestElementId;
     written_.clear();
+    cardsSinceNote_.clear();
 }
 
 std::vector<NodeRow> BulkStore::nodeRows() const
@@ -62,12 +73,24 @@ bool BulkStore::isGrid(int id) const
 
 int BulkStore::nextNodeId() const
 {
-    return idAbove(highestNodeId_);
+    if (highestNodeId_ < highestCardId)
+        return highestNodeId_ + 1;
+    std::vector<IdRange> used = scalarPoints_;
+    for (const auto& entry : placed_)
+        used.push_back({entry.first, entry.first});
+    for (const int id : unplacedGrids_)
+        used.push_back({id, id});
+    return lowestFreeId(std::move(used));
 }
 
 int BulkStore::nextElementId() const
 {
-    return idAbove(highestElementId_);
+    if (highestElementId_ < highestCardId)
+        return highestElementId_ + 1;
+    std::vector<IdRange> used;
+    for (const int id : elementIds_)
+        used.push_back({id, id});
+    return lowestFreeId(std::move(used));
 }
 
 bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string& error)
@@ -86,6 +109,7 @@ bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string&
         return false;
     placed_.emplace(id, basic);
     highestNodeId_ = std::max(highestNodeId_, id);
+    cardsSinceNote_.push_back(common::cformat("GRID %d", id));
     return true;
 }
 
@@ -99,7 +123,23 @@ bool BulkStore::addElement(const Rbe3Card& card, std::string& error)
         return false;
     elementIds_.insert(card.id);
     highestElementId_ = std::max(highestElementId_, card.id);
+    cardsSinceNote_.push_back(common::cformat("RBE3 %d", card.id));
     return true;
+}
+
+std::string BulkStore::takeWrittenNote()
+{
+    if (cardsSinceNote_.empty())
+        return {};
+    std::string note;
+    for (std::size_t i = 0; i < cardsSinceNote_.size(); ++i) {
+        const bool last = i + 1 == cardsSinceNote_.size();
+        note += (i == 0 ? "" : last ? " and " : ", ") + cardsSinceNote_[i];
+    }
+    note += (cardsSinceNote_.size() == 1 ? " was" : " were") + (" written to " + output_.string())
+            + ".";
+    cardsSinceNote_.clear();
+    return note;
 }
 
 bool BulkStore::isNodeId(int id) const

@@ -31,12 +31,17 @@ public:
     std::optional<std::array<double, 3>> position(int id) const;
     bool isGrid(int id) const;
 
-    // One above the highest id in use; 0 when that would not fit a card.
+    // One above the highest id in use; when that would not fit a card, the
+    // lowest id not in use; 0 when every id that fits is in use.
     int nextNodeId() const;
     int nextElementId() const;
 
     bool addNode(int id, const std::array<double, 3>& basic, std::string& error);
     bool addElement(const Rbe3Card& card, std::string& error);
+
+    // What was written since the last call, as "GRID 5 and RBE3 8 were written
+    // to <output>."; empty when nothing was.
+    std::string takeWrittenNote();
 
 private:
     bool isNodeId(int id) const;
@@ -51,6 +56,7 @@ private:
     int highestElementId_ = 0;
     std::filesystem::path output_;
     std::string written_;
+    std::vector<std::string> cardsSinceNote_;  // "GRID 5", "RBE3 8"
 };
 
 }  // namespace nodehub3

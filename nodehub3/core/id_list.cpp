@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "common/numbers.h"
@@ -98,6 +100,98 @@ std::string IdScanner::item(std::size_t start) const
     return std::string(text_.substr(start, end - start));
 }
 
+// Lists of what a range leaves out stop after this many items.
+constexpr std::size_t leftOutListed = 10;
+
+std::string spanText(const IdSpan& span)
+{
+    return span.first == span.last ? common::cformat("%d", span.first)
+                                   : common::cformat("%d-%d", span.first, span.last);
+}
+
+// The ranges of `spans` (first below last), overlapping or touching ones joined.
+std::vector<IdSpan> joinedRanges(const std::vector<IdSpan>& spans)
+{
+    std::vector<IdSpan> ranges;
+    std::copy_if(spans.begin(), spans.end(), std::back_inserter(ranges),
+                 [](const IdSpan& s) { return s.first < s.last; });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const IdSpan& a, const IdSpan& b) { return a.first < b.first; });
+    std::vector<IdSpan> joined;
+    for (const IdSpan& range : ranges) {
+        if (!joined.empty() && std::int64_t(range.first) <= std::int64_t(joined.back().last) + 1)
+            joined.back().last = std::max(joined.back().last, range.last);
+        else
+            joined.push_back(range);
+    }
+    return joined;
+}
+
+// What ranges leave out of the ids they span.
+struct LeftOut {
+    std::vector<IdSpan> ranges;                  // those that leave out anything
+    std::vector<const UnplacedNode*> notPlaced;  // GRIDs that are not offered
+    std::vector<IdSpan> missing;                 // ids no GRID has
+};
+
+void addLeftOut(const IdSpan& range, const std::vector<int>& available,
+                const std::vector<UnplacedNode>& unplaced, LeftOut& leftOut)
+{
+    // Every id of the range that a GRID has, offered or not, in order.
+    std::vector<int> held(std::lower_bound(available.begin(), available.end(), range.first),
+                          std::upper_bound(available.begin(), available.end(), range.last));
+    const std::size_t notPlacedBefore = leftOut.notPlaced.size();
+    const std::size_t missingBefore = leftOut.missing.size();
+    for (const UnplacedNode& node : unplaced) {
+        if (node.id >= range.first && node.id <= range.last) {
+            leftOut.notPlaced.push_back(&node);
+            held.push_back(node.id);
+        }
+    }
+    std::sort(held.begin(), held.end());
+    std::int64_t next = range.first;
+    for (const int id : held) {
+        if (id > next)
+            leftOut.missing.push_back({int(next), id - 1});
+        next = std::int64_t(id) + 1;
+    }
+    if (next <= range.last)
+        leftOut.missing.push_back({int(next), range.last});
+    if (leftOut.notPlaced.size() > notPlacedBefore || leftOut.missing.size() > missingBefore)
+        leftOut.ranges.push_back(range);
+}
+
+// "The range 101-110 leaves out:", then each GRID not placed with its reason
+// and the ids no node has; empty when nothing is left out.
+std::string leftOutText(const LeftOut& leftOut)
+{
+    if (leftOut.ranges.empty())
+        return {};
+    const bool oneRange = leftOut.ranges.size() == 1;
+    std::string text = oneRange ? "The range " : "The ranges ";
+    for (std::size_t i = 0; i < leftOut.ranges.size(); ++i)
+        text += (i == 0 ? "" : ", ") + spanText(leftOut.ranges[i]);
+    text += oneRange ? " leaves out:" : " leave out:";
+
+    const auto& notPlaced = leftOut.notPlaced;
+    for (std::size_t i = 0; i < notPlaced.size() && i < leftOutListed; ++i)
+        text += "\n" + unplacedNodeText(*notPlaced[i]);
+    if (notPlaced.size() > leftOutListed)
+        text += common::cformat("\n... and %zu more nodes that are not placed.",
+                                notPlaced.size() - leftOutListed);
+
+    const std::vector<IdSpan>& missing = leftOut.missing;
+    if (missing.empty())
+        return text;
+    const bool oneId = missing.size() == 1 && missing[0].first == missing[0].last;
+    text += oneId ? "\nNo node has the id " : "\nNo node has the ids ";
+    for (std::size_t i = 0; i < missing.size() && i < leftOutListed; ++i)
+        text += (i == 0 ? "" : ", ") + spanText(missing[i]);
+    if (missing.size() > leftOutListed)
+        text += common::cformat(" and %zu more", missing.size() - leftOutListed);
+    return text + ".";
+}
+
 }  // namespace
 
 bool parseIdList(std::string_view text, std::vector<IdSpan>& spans, std::string& error)
@@ -133,6 +227,15 @@ bool selectIds(const std::vector<IdSpan>& spans, const std::vector<int>& availab
     return true;
 }
 
+std::string rangesLeaveOut(const std::vector<IdSpan>& spans, const std::vector<int>& available,
+                           const std::vector<UnplacedNode>& unplaced)
+{
+    LeftOut leftOut;
+    for (const IdSpan& range : joinedRanges(spans))
+        addLeftOut(range, available, unplaced, leftOut);
+    return leftOutText(leftOut);
+}
+
 std::string formatIdList(const std::vector<int>& ids)
 {
     std::string out;
@@ -142,7 +245,7 @@ std::string formatIdList(const std::vector<int>& ids)
             ++j;
         if (!out.empty())
             out += ", ";
-        out += j == i ? common::cformat("%d", ids[i]) : common::cformat("%d-%d", ids[i], ids[j]);
+        out += spanText({ids[i], ids[j]});
         i = j + 1;
     }
     return out;

@@ -25,6 +25,13 @@ bool selectIds(const std::vector<IdSpan>& spans, const std::vector<int>& availab
                const std::vector<UnplacedNode>& unplaced, std::vector<int>& ids,
                std::string& error);
 
+// What the ranges among `spans` leave out of the ids they span: the GRIDs of
+// `unplaced` (sorted by id) they hold, each told why, and the ids no node has;
+// empty when they leave out nothing. Single ids are no ranges: selectIds
+// refuses those that are not available.
+std::string rangesLeaveOut(const std::vector<IdSpan>& spans, const std::vector<int>& available,
+                           const std::vector<UnplacedNode>& unplaced);
+
 // Ids (sorted, unique) written back, runs of consecutive ids as ranges.
 std::string formatIdList(const std::vector<int>& ids);
 

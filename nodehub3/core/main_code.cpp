@@ -167,6 +167,10 @@ std::optional<int> storeCentroidNode(Node& feNode, const SpiderSelection& select
                                      common::CoreUi& ui)
 {
     const int nid = feNode.NextEmptyID();
+    if (nid <= 0) {
+        reportSkippedSelection(ui, "No node id is free for the new node.");
+        return std::nullopt;
+    }
     feNode.ID = nid;
     // Divided by the ids actually read, which is the count of a sound set.
     feNode.x = selection.sx / selection.count;
@@ -184,6 +188,13 @@ void storeSpiderElement(Model& model, int nid, const SpiderSelection& selection,
 {
     const std::unique_ptr<Element> feElem = model.feElem();
     const int eid = feElem->NextEmptyID();
+    if (eid <= 0) {
+        ui.message(common::cformat("No element id is free for the RBE3; node %d was made "
+                                   "without it.",
+                                   nid),
+                   caption, common::MessageIcon::Warning);
+        return;
+    }
     feElem->Type = elementTypeRigid;
     feElem->topology = topologyRigid;
     feElem->RigidInterpolate = true;

@@ -23,6 +23,7 @@ struct NodeChoice {
     std::vector<NodeRow> nodes;          // the nodes offered, by increasing id
     std::vector<UnplacedNode> unplaced;  // GRIDs not offered, by id: asked for, they are told why
     std::vector<int> chosen;             // the ids chosen when the picker opens
+    std::string written;                 // what the selection before wrote; empty: nothing
 };
 
 class NodePicker {

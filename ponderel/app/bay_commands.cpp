@@ -93,10 +93,13 @@ void readBayTable(CommandContext& context)
     const std::optional<ponderel::ComponentRadio> radio = context.panel.checkedComponent();
     if (!radio)
         return;
-    const std::filesystem::path path(
-        context.panel.edit(control::BayTablePath)->text().toStdString());
-    if (!ponderel::readBayTable(context.model, path, ponderel::componentOf(*radio)))
+    QLineEdit* path = context.panel.edit(control::BayTablePath);
+    if (!ponderel::readBayTable(context.model, std::filesystem::path(path->text().toStdString()),
+                                ponderel::componentOf(*radio))) {
+        path->setText(context.loaded.bayTable);
         return;
+    }
+    context.loaded.bayTable = path->text();
     context.panel.control(control::ReadPreviousResult)->setEnabled(true);
     context.panel.listBays(context.model.bays);
     context.glView.rotY = 0;

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <QString>
+
 #include "ponderel/core/display_arrays.h"
 
 class QListWidget;
@@ -21,12 +23,19 @@ namespace ponderel_app {
 
 class ControlPanel;
 
+// The files whose data the model holds; empty before one is read.
+struct LoadedFiles {
+    QString mesh;
+    QString bayTable;
+};
+
 struct CommandContext {
     ponderel::MassModel& model;
     ponderel::DisplayArrays& display;
     views::GlView& glView;
     ControlPanel& panel;
     gui::UiServices& ui;
+    LoadedFiles loaded = {};
 
     // The bay chosen in the panel, or nullptr while none is.
     ponderel::Bay* currentBay() const;

@@ -42,8 +42,12 @@ std::optional<ponderel::DistributionIds> distributionIds(CommandContext& context
 void loadMesh(CommandContext& context)
 {
     ponderel::MassModel& model = context.model;
-    if (!ponderel::readFemMesh(model, pathIn(context.panel, control::FemPath)))
+    QLineEdit* path = context.panel.edit(control::FemPath);
+    if (!ponderel::readFemMesh(model, pathIn(context.panel, control::FemPath))) {
+        path->setText(context.loaded.mesh);
         return;
+    }
+    context.loaded.mesh = path->text();
     ponderel::buildQuadVertices(model, context.display);
     ponderel::buildBarVertices(model, context.display);
     ponderel::buildGridPointVertices(model, model.bays.empty() ? nullptr : &model.bays[0],

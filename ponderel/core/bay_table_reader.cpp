@@ -18,6 +18,7 @@ constexpr std::size_t kIdWidth = 5;
 constexpr std::size_t kDescriptionColumn = 5;
 constexpr std::size_t kDescriptionWidth = 50;
 constexpr std::size_t kDescriptionKept = 49;
+constexpr std::size_t kMassColumn = 55;
 constexpr std::size_t kValueWidth = 10;
 // Columns up to here must be present; the Ihh target after them may be left out.
 constexpr std::size_t kBoxMaxZColumn = 175;
@@ -64,7 +65,7 @@ bool parseBay(std::string_view line, Bay& bay, std::string& error)
         float& value;
     };
     const NumberField fields[] = {
-        {55, "mass", bay.mass},
+        {kMassColumn, "mass", bay.mass},
         {65, "CG x", bay.cg[0]},
         {75, "CG y", bay.cg[1]},
         {85, "CG z", bay.cg[2]},
@@ -88,6 +89,13 @@ bool parseBay(std::string_view line, Bay& bay, std::string& error)
             return false;
         }
         f.value = *number;
+    }
+    // No GRID masses can be scaled to it: every fit would stop.
+    if (!(bay.mass > 0.0f)) {
+        error = common::cformat("bay %d has a mass of %g (%s); a bay's mass must be above zero.",
+                                bay.id, double(bay.mass),
+                                columnRange(kMassColumn, kValueWidth).c_str());
+        return false;
     }
     return true;
 }

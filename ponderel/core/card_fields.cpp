@@ -28,6 +28,12 @@ std::string percentField(float value)
     return unsignedZero(text);
 }
 
+void appendCommentNumber(std::string& line, const char* format, float value)
+{
+    common::appendTableNumber(line, "%s",
+                              unsignedZero(common::cformat(format, double(value))).c_str());
+}
+
 std::string unsignedZero(std::string printed)
 {
     if (printed.find_first_of("123456789") == std::string::npos) {

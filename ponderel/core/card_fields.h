@@ -16,6 +16,11 @@ std::string realField(float value, int decimals);
 // gives up its decimal or takes the exponent form.
 std::string percentField(float value);
 
+// One number of a "$" comment line that nothing reads back by column: its
+// printf form (a zero or NaN unsigned), with a blank before it when it fills
+// its field, so that two numbers never run together.
+void appendCommentNumber(std::string& line, const char* format, float value);
+
 // printf text of a number that rounds to zero, without its sign: "0.0", not
 // "-0.0".
 std::string unsignedZero(std::string printed);

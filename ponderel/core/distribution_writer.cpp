@@ -1,5 +1,6 @@
 #include "ponderel/core/distribution_file.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -119,22 +120,32 @@ std::vector<Conm2> conm2Cards(const Bay& bay, CardRule rule, const DistributionI
     return cards;
 }
 
+// Mass, centre of gravity and inertias under the column titles; read by
+// people, not by column.
+void appendMassLine(std::string& out, const char* label, float mass,
+                    const std::array<float, 3>& cg, const std::array<float, 3>& inertia)
+{
+    std::string line = label;
+    appendCommentNumber(line, "%8.3f", mass);
+    for (float c : cg)
+        appendCommentNumber(line, "%8.4f", c);
+    for (float i : inertia)
+        appendCommentNumber(line, "%8.1f", i);
+    out += line + "\n";
+}
+
 void appendBayComments(std::string& out, const Bay& bay)
 {
     out += "$ \n";
     common::appendFormat(out, "$ BAY:%5i\n", bay.id);
     common::appendFormat(out, "$ DESCRIPTION: %50s\n", bay.description.c_str());
     out += "$           MASS    CG-X    CG-Y    CG-Z     IXX     IYY     IZZ\n";
-    out += "$ DATA  " + realField(bay.mass, 3) + realField(bay.cg[0], 4) + realField(bay.cg[1], 4) +
-           realField(bay.cg[2], 4) + realField(bay.ixx, 1) + realField(bay.iyy, 1) +
-           realField(bay.izz, 1) + "\n";
-    out += "$ MODEL " + realField(bay.mass, 3) + realField(bay.modelCg[0], 4) +
-           realField(bay.modelCg[1], 4) + realField(bay.modelCg[2], 4) +
-           realField(bay.modelIxx, 1) + realField(bay.modelIyy, 1) + realField(bay.modelIzz, 1) +
-           "\n";
-    const float errorX = (bay.ixx - bay.modelIxx) * 100.0f / bay.ixx;
-    const float errorY = (bay.iyy - bay.modelIyy) * 100.0f / bay.iyy;
-    const float errorZ = (bay.izz - bay.modelIzz) * 100.0f / bay.izz;
+    appendMassLine(out, "$ DATA  ", bay.mass, bay.cg, {bay.ixx, bay.iyy, bay.izz});
+    appendMassLine(out, "$ MODEL ", bay.mass, bay.modelCg,
+                   {bay.modelIxx, bay.modelIyy, bay.modelIzz});
+    const float errorX = inertiaErrorPercent(bay.ixx, bay.modelIxx);
+    const float errorY = inertiaErrorPercent(bay.iyy, bay.modelIyy);
+    const float errorZ = inertiaErrorPercent(bay.izz, bay.modelIzz);
     out += "$ ERROR FINAL                           " + percentField(errorX) +
            percentField(errorY) + percentField(errorZ) + "\n";
     out += "$ ERROR INITIAL                         " + percentField(bay.tolerance[0]) +

@@ -16,14 +16,18 @@ std::string number(const char* format, float value)
 
 std::string inertiaLine(const char* label, float value, float target)
 {
-    // Without a target (zero) there is no error to give. The sign is the
-    // distribution file's: positive when the fit falls short of the target.
+    // Without a target (zero) there is no error to give.
     const std::string error =
-        target == 0.0f ? "     -" : number("%6.1f", (target - value) * 100.0f / target);
+        target == 0.0f ? "     -" : number("%6.1f", inertiaErrorPercent(target, value));
     return label + number("%9.3f", value) + " Error:" + error;
 }
 
 }  // namespace
+
+float inertiaErrorPercent(float target, float value)
+{
+    return (target - value) * 100.0f / target;
+}
 
 std::string unconvergedText(const Bay& bay)
 {

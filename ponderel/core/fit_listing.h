@@ -21,6 +21,10 @@ struct FitListing {
     std::string biggerMassGrid;
 };
 
+// An inertia's error in percent, (target - value) x 100 / target: positive when
+// the fit falls short of the target, as the distribution file writes it.
+float inertiaErrorPercent(float target, float value);
+
 // The quantities the bay's last fit left unmet, as "CG in X, Ixx".
 std::string unconvergedText(const Bay& bay);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/text_format.h"
@@ -227,6 +228,24 @@ private:
     int passesDone_ = 0;
 };
 
+// After a run stopped short of the centre of gravity: "CG", then each inertia
+// the run followed whose error lies outside its tolerance.
+std::vector<std::string> unmetQuantities(const GradientPlan& plan, const Bay& bay,
+                                         const MassCandidate& result)
+{
+    std::vector<std::string> unmet = {"CG"};
+    if (plan.extra != ExtraFactors::Inertias)
+        return unmet;
+    static const char* const names[] = {"Ixx", "Iyy", "Izz"};
+    const std::array<float, 3> targets{bay.ixx, bay.iyy, bay.izz};
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (targets[a] != 0.0f &&
+            !(std::fabs(inertiaErrorPercent(targets[a], result.inertia[a])) <= bay.tolerance[a]))
+            unmet.push_back(names[a]);
+    }
+    return unmet;
+}
+
 std::optional<FitListing> runGradientFit(MassModel& model, const FitRequest& request,
                                          const GradientPlan& plan)
 {
@@ -235,10 +254,10 @@ std::optional<FitListing> runGradientFit(MassModel& model, const FitRequest& req
         return std::nullopt;
     GradientRun run(plan, model, *bay, request.gridIds.size());
     run.run();
-    if (!run.converged())
-        bay->unconverged = {"CG"};
-
     const MassCandidate& result = run.result();
+    if (!run.converged())
+        bay->unconverged = unmetQuantities(plan, *bay, result);
+
     for (std::size_t i = 0; i < bay->gridMasses.size(); ++i)
         bay->gridMasses[i].mass = result.masses[i];
     bay->modelCg = result.cg;

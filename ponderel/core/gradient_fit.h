@@ -18,9 +18,9 @@
 //
 // Each driver steps the progress indicator once per pass (starting over after
 // 100), fills the bay's GRID masses and model values, marks the bay's
-// `unconverged` with "CG" when the run ended before the centre of gravity
-// converged, and returns the listing; nothing when prepareFit refuses the
-// request.
+// `unconverged` when the run ended before the centre of gravity converged
+// (with "CG" and every inertia outside its tolerance), and returns the
+// listing; nothing when prepareFit refuses the request.
 
 #include <optional>
 

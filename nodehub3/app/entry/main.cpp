@@ -19,6 +19,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("nodehub3");
 
     nodehub3::QtUiServices services;
-    nodehub3::DialogNodePicker picker;
+    nodehub3::DialogNodePicker picker(services);
     return nodehub3::runNodeHub(QApplication::arguments().mid(1), services, picker);
 }

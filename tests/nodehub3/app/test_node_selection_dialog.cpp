@@ -9,6 +9,7 @@
 #include <clocale>
 
 #include "nodehub3/app/node_selection_dialog.h"
+#include "tests/support/recording_ui.h"
 
 using nodehub3::NodeSelectionDialog;
 
@@ -79,10 +80,11 @@ class NodeSelectionDialogTest : public QObject {
 
 private slots:
     void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
+    void init() { ui = {}; }
 
     void showsTheNodesByIdWithTheTitle()
     {
-        NodeSelectionDialog dialog(sampleNodes("Select Nodes for RBE3 Spider"));
+        NodeSelectionDialog dialog(sampleNodes("Select Nodes for RBE3 Spider"), ui);
         const Controls c(dialog);
         QCOMPARE(dialog.windowTitle(), QString("Select Nodes for RBE3 Spider"));
         QAbstractItemModel* rows = c.table->model();
@@ -96,7 +98,7 @@ private slots:
 
     void typedIdsSelectRowsAndPickedRowsRewriteTheLine()
     {
-        NodeSelectionDialog dialog(sampleNodes());
+        NodeSelectionDialog dialog(sampleNodes(), ui);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const Controls c(dialog);
@@ -114,7 +116,7 @@ private slots:
 
     void rowsTheFilterHidesStaySelected()
     {
-        NodeSelectionDialog dialog(sampleNodes());
+        NodeSelectionDialog dialog(sampleNodes(), ui);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const Controls c(dialog);
@@ -141,7 +143,7 @@ private slots:
             "There is no node in 13-19.",
             "Node 40 is defined in coordinate system 7 (cylindrical), which is not placed."};
         for (int i = 0; i < texts.size(); ++i) {
-            NodeSelectionDialog dialog(sampleNodes());
+            NodeSelectionDialog dialog(sampleNodes(), ui);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             const Controls c(dialog);
@@ -156,7 +158,7 @@ private slots:
 
     void opensWithTheChosenIds()
     {
-        NodeSelectionDialog dialog(sampleNodes("t", {10, 11, 30}));
+        NodeSelectionDialog dialog(sampleNodes("t", {10, 11, 30}), ui);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const Controls c(dialog);
@@ -167,15 +169,44 @@ private slots:
         QCOMPARE(dialog.chosenIds(), (std::vector<int>{10, 11}));
     }
 
+    // GRID 40 is not offered and 13, 25-29, 31-39 and 41-45 are no nodes: OK
+    // tells so, and the user changes the line or goes on without them.
+    void rangesThatLeaveOutNodesAreToldAtOk()
+    {
+        NodeSelectionDialog dialog(sampleNodes(), ui);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Controls c(dialog);
+        const QString leftOut = "The ranges 10-13, 25-45 leave out:\n"
+                                "Node 40 is defined in coordinate system 7 (cylindrical), which "
+                                "is not placed.\n"
+                                "No node has the ids 13, 25-29, 31-39, 41-45.";
+        c.typeIds("10-13, 25-45");
+        QVERIFY(!c.problem->isVisible());
+        ui.scriptAnswers({common::Answer::No});
+        c.click(QDialogButtonBox::Ok);
+        QCOMPARE(ui.questions.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(ui.questions[0].text), leftOut + "\nGo on without them?");
+        QCOMPARE(ui.questions[0].buttons, common::Buttons::YesNo);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(c.problem->text(), leftOut);
+        QVERIFY(c.problem->isVisible());
+
+        ui.scriptAnswers({common::Answer::Yes});
+        c.click(QDialogButtonBox::Ok);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosenIds(), (std::vector<int>{10, 11, 12, 30}));
+    }
+
     void okWithNothingAcceptsAnEmptySelectionAndCancelRejects()
     {
-        NodeSelectionDialog empty(sampleNodes());
+        NodeSelectionDialog empty(sampleNodes(), ui);
         empty.show();
         Controls(empty).click(QDialogButtonBox::Ok);
         QCOMPARE(empty.result(), int(QDialog::Accepted));
         QVERIFY(empty.chosenIds().empty());
 
-        NodeSelectionDialog cancelled(sampleNodes());
+        NodeSelectionDialog cancelled(sampleNodes(), ui);
         cancelled.show();
         const Controls c(cancelled);
         c.typeIds("10");
@@ -183,6 +214,9 @@ private slots:
         QCOMPARE(cancelled.result(), int(QDialog::Rejected));
         QVERIFY(cancelled.chosenIds().empty());
     }
+
+private:
+    testing_support::RecordingUi ui;
 };
 
 QTEST_MAIN(NodeSelectionDialogTest)

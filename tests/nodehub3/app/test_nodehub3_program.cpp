@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,15 +122,22 @@ private slots:
         const QByteArray deckBefore = contents(deck);
         const QString output = folder.filePath("spiders.bdf");
         ScriptedServices services;
-        DialogNodePicker picker;
+        DialogNodePicker picker(services);
 
         int dialogs = 0;
+        QStringList told;  // what each dialog says was written
+        const auto toldIn = [&](NodeSelectionDialog& dialog) {
+            const QLabel* written = dialog.findChild<QLabel*>("written");
+            told << (written->isVisible() ? written->text() : QString());
+        };
         whenSelectionDialogOpens([&](NodeSelectionDialog& dialog) {
             ++dialogs;
+            toldIn(dialog);
             QCOMPARE(dialog.windowTitle(), QString("Select Nodes for RBE3 Spider"));
             QTest::keyClicks(dialog.findChild<QLineEdit*>("ids"), "1-3");
             whenSelectionDialogOpens([&](NodeSelectionDialog& next) {
                 ++dialogs;
+                toldIn(next);
                 clickButton(next, QDialogButtonBox::Cancel);
             });
             clickButton(dialog, QDialogButtonBox::Ok);
@@ -137,6 +145,7 @@ private slots:
         QCOMPARE(runNodeHub({deck, output}, services, picker), 0);
 
         QCOMPARE(dialogs, 2);
+        QCOMPARE(told, QStringList({"", "GRID 5 and RBE3 8 were written to " + output + "."}));
         QCOMPARE(services.messages, QStringList());
         QCOMPARE(contents(deck), deckBefore);
         const std::vector<common::BulkCard> cards = cardsIn(output);
@@ -163,7 +172,7 @@ private slots:
         const QString output = folder.filePath("spiders.bdf");
         ScriptedServices services;
         services.answers = {common::Answer::Yes};
-        DialogNodePicker picker;
+        DialogNodePicker picker(services);
 
         QString reopenedWith;
         whenSelectionDialogOpens([&](NodeSelectionDialog& first) {

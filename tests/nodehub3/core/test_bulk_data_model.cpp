@@ -29,6 +29,7 @@ struct ScriptedPicker : NodePicker {
         shown.push_back(choice.nodes);
         chosen.push_back(choice.chosen);
         unplaced.push_back(choice.unplaced);
+        written.push_back(choice.written);
         if (onPick)
             onPick();
         if (answers.empty())
@@ -44,6 +45,7 @@ struct ScriptedPicker : NodePicker {
     std::vector<std::vector<NodeRow>> shown;
     std::vector<std::vector<int>> chosen;
     std::vector<std::vector<UnplacedNode>> unplaced;
+    std::vector<std::string> written;
 };
 
 std::vector<int> rowIds(const std::vector<NodeRow>& rows)
@@ -104,6 +106,11 @@ TEST_F(BulkDataModelTest, EachPassAddsOneSpiderToTheOutputAtOnce)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(readFile(deck), deckBefore);
+    // Each selection after the first is told what the one before wrote.
+    EXPECT_EQ(picker.written,
+              (std::vector<std::string>{"",
+                                        "GRID 5 and RBE3 8 were written to " + output.string() + ".",
+                                        "GRID 6 and RBE3 9 were written to " + output.string() + "."}));
 }
 
 TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
@@ -134,6 +141,44 @@ TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
     EXPECT_DOUBLE_EQ(*cards[0].real(4), 4.0);
     EXPECT_EQ(cards[1].name, "RBE3");
     EXPECT_EQ(cards[1].integer(0), 2011);  // above CONM2 2010
+}
+
+// Ids have eight digits: above the largest in use there may be none.
+TEST_F(BulkDataModelTest, WithTheLargestIdInUseNewIdsAreTheLowestFree)
+{
+    const std::string grids = smallLine({"GRID", "1", "", "0.", "0.", "0."})
+                              + smallLine({"GRID", "2", "", "2.", "0.", "0."})
+                              + smallLine({"GRID", "3", "", "1.", "3.", "0."})
+                              + smallLine({"GRID", "99999999", "", "5.", "5.", "5."});
+    const std::string elements = smallLine({"CBAR", "1", "1", "1", "2", "0.", "0.", "1."})
+                                 + smallLine({"CONM2", "99999999", "3", "", "1."});
+    ASSERT_TRUE(model.read(folder.write("full.bdf", grids + elements)));
+    const std::filesystem::path output = folder.path() / "out.bdf";
+    ASSERT_TRUE(model.setOutput(output));
+    picker.answers = {{1, 2, 3}, {1, 2, 99999999}};
+    MainCode(model, ui);
+    EXPECT_TRUE(ui.messages.empty());
+    const std::vector<common::BulkCard> cards =
+        common::parseBulkCards(nodehub3_tests::splitText(readFile(output)));
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_EQ(cards[0].integer(0), 4);
+    EXPECT_EQ(cards[1].integer(0), 2);
+    EXPECT_EQ(cards[1].integer(2), 4);
+    EXPECT_EQ(cards[2].integer(0), 5);
+    EXPECT_EQ(cards[3].integer(0), 3);
+
+    // Every node id taken: the user is told and nothing is written.
+    const std::string taken =
+        grids + smallLine({"SPOINT", "4", "THRU", "99999998"}) + elements;
+    ASSERT_TRUE(model.read(folder.write("taken.bdf", taken)));
+    const std::filesystem::path none = folder.path() / "none.bdf";
+    ASSERT_TRUE(model.setOutput(none));
+    picker.answers = {{1, 2, 3}};
+    MainCode(model, ui);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "No node id is free for the new node. No RBE3 spider was made for this selection.");
+    EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 TEST_F(BulkDataModelTest, ASpiderOnOneLineIsOfferedAgainToChangeItsNodes)
@@ -191,6 +236,7 @@ TEST_F(BulkDataModelTest, FailedWriteIsReportedAndLosesNoEarlierPass)
     MainCode(model, ui);
 
     EXPECT_EQ(picker.titles.size(), 4u);
+    EXPECT_EQ(picker.written[2], "") << "the failed pass wrote nothing";
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[0].text.find("out.bdf"), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(ui.messages[1].text, "The new node 6 could not be stored. No RBE3 spider was made "

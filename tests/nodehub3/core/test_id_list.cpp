@@ -108,3 +108,51 @@ TEST(IdList, SelectionTakesTheAvailableIdsOfEachSpan)
     }
     EXPECT_EQ(ids, (std::vector<int>{2, 3, 7, 10}));
 }
+
+TEST(IdList, RangesTellWhatTheyLeaveOut)
+{
+    const std::vector<int> available = {1, 2, 3, 7, 10, 11};
+    const std::vector<UnplacedNode> unplaced = {
+        {5, 40, "coordinate system 40 is a CORD2C system", "cylindrical"},
+        {20, 6, "coordinate system 7 refers back to itself", ""}};
+    const char* const node5 =
+        "Node 5 is defined in coordinate system 40 (cylindrical), which is not placed.\n";
+    struct Case {
+        std::vector<IdSpan> spans;
+        std::string leftOut;
+    };
+    const Case cases[] = {
+        {{{1, 3}, {7, 7}, {4, 4}}, ""},  // single ids are no ranges
+        {{{2, 8}, {10, 10}}, std::string("The range 2-8 leaves out:\n") + node5 +
+                                 "No node has the ids 4, 6, 8."},
+        {{{10, 12}, {1, 3}, {2, 21}},
+         std::string("The range 1-21 leaves out:\n") + node5 +
+             "Node 20 is defined in coordinate system 6, which is not placed: coordinate system 7 "
+             "refers back to itself.\nNo node has the ids 4, 6, 8-9, 12-19, 21."},
+        {{{1, 4}, {9, 11}}, "The ranges 1-4, 9-11 leave out:\nNo node has the ids 4, 9."},
+        {{{10, 12}}, "The range 10-12 leaves out:\nNo node has the id 12."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftOut);
+        EXPECT_EQ(rangesLeaveOut(c.spans, available, unplaced), c.leftOut);
+    }
+
+    // Long lists end after ten items.
+    std::vector<int> even;
+    std::vector<UnplacedNode> odd;
+    for (int id = 1; id <= 24; ++id) {
+        if (id % 2 == 0)
+            even.push_back(id);
+        else if (id < 24)
+            odd.push_back({id, 9, "coordinate system 9 is not defined", "undefined"});
+    }
+    const std::string many = rangesLeaveOut({{1, 50}}, even, odd);
+    EXPECT_NE(many.find("Node 19 is defined"), std::string::npos) << many;
+    EXPECT_EQ(many.find("Node 21 is defined"), std::string::npos) << many;
+    EXPECT_NE(many.find("\n... and 2 more nodes that are not placed.\n"), std::string::npos)
+        << many;
+    EXPECT_NE(many.find("\nNo node has the ids 25-50."), std::string::npos) << many;
+    EXPECT_EQ(rangesLeaveOut({{1, 25}}, even, {}),
+              "The range 1-25 leaves out:\nNo node has the ids 1, 3, 5, 7, 9, 11, 13, 15, 17, 19 "
+              "and 3 more.");
+}

@@ -374,3 +374,15 @@ TEST_F(MainCodeTest, FailedElementWriteIsReported)
                   std::string::npos);
     }
 }
+
+TEST_F(MainCodeTest, NoFreeElementIdIsToldAndNoElementPut)
+{
+    model.nextElementId = 0;
+    model.selections = {{1, 2, 3}};
+    run();
+    EXPECT_EQ(model.storedNodes.size(), 1u);
+    EXPECT_EQ(model.elementPuts, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "No element id is free for the RBE3; node 100 was made without it.");
+}

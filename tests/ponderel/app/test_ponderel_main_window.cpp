@@ -6,6 +6,7 @@
 
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ponderel/app/view_panel.h"
@@ -29,6 +30,8 @@ private slots:
     void presetButtonsTurnTheCamera_data();
     void presetButtonsTurnTheCamera();
     void displayChangesNeverAddThePreviousBaysGrids();
+    void aRefusedFileLeavesThePathOfTheDataLoaded_data();
+    void aRefusedFileLeavesThePathOfTheDataLoaded();
 
 private:
     std::unique_ptr<Program> program;
@@ -152,6 +155,47 @@ void MainWindowTest::displayChangesNeverAddThePreviousBaysGrids()
 
     p.click(control::Previous);
     QCOMPARE(p.listed(control::GridList), (QStringList{"     101", "     102"}));
+}
+
+void MainWindowTest::aRefusedFileLeavesThePathOfTheDataLoaded_data()
+{
+    QTest::addColumn<int>("choose");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QString>("good");
+    QTest::newRow("mesh") << int(control::ChooseFem) << int(control::ReadFem)
+                          << int(control::FemPath) << ponderel_test::fixture("plate_mesh.dat");
+    QTest::newRow("bay table") << int(control::ChooseBayTable) << int(control::ReadBayTable)
+                               << int(control::BayTablePath)
+                               << ponderel_test::fixture("plate_bays.dat");
+}
+
+void MainWindowTest::aRefusedFileLeavesThePathOfTheDataLoaded()
+{
+    QFETCH(int, choose);
+    QFETCH(int, read);
+    QFETCH(int, path);
+    QFETCH(QString, good);
+    Program& p = *program;
+    QTemporaryDir folder;
+    QFile refused(folder.filePath("refused.dat"));
+    QVERIFY(refused.open(QIODevice::WriteOnly));
+    refused.write("GRID         1x1\n");  // neither a mesh nor a bay table
+    refused.close();
+    p.click(control::Wing);
+
+    // Nothing loaded yet: the field names no file.
+    p.chooseFile(choose, refused.fileName());
+    p.click(read);
+    QCOMPARE(p.edit(path)->text(), QString());
+
+    p.chooseFile(choose, good);
+    p.click(read);
+    QCOMPARE(p.edit(path)->text(), good);
+    p.chooseFile(choose, refused.fileName());
+    p.click(read);
+    QCOMPARE(p.messageTexts().size(), 2);
+    QCOMPARE(p.edit(path)->text(), good);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -113,6 +113,10 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
     const std::string good = bayLine(1, "GOOD", kValues);
     std::string text = bayLine(2, "TEXT", kValues);
     text.replace(165, 10, "      4.x ");
+    std::vector<double> negative = kValues;
+    negative[0] = -1.5;
+    std::string blankMass = bayLine(12, "BLANK MASS", kValues);
+    blankMass.replace(55, 10, std::string(10, ' '));
     struct Case {
         const char* name;
         std::string text;  // empty: no such file
@@ -130,6 +134,13 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
         {"twice.dat", good + "\n" + bayLine(2, "B", kValues) + "\n" + good + "\n",
          "twice.dat, line 3: bay 1 is already given on line 1."},
         {"empty.dat", "\n  \n", "empty.dat holds no bay."},
+        // RUN could not scale GRID masses to such a bay.
+        {"negative.dat", good + "\n" + bayLine(7, "N", negative) + "\n",
+         "negative.dat, line 2: bay 7 has a mass of -1.5 (columns 56-65); a bay's mass must be "
+         "above zero."},
+        {"blank.dat", blankMass + "\n",
+         "blank.dat, line 1: bay 12 has a mass of 0 (columns 56-65); a bay's mass must be above "
+         "zero."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

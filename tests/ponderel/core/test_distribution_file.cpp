@@ -233,6 +233,35 @@ TEST_F(DistributionFile, PercentagesKeepOneDecimalInTheirOwnColumns)
     }
 }
 
+TEST_F(DistributionFile, DataAndModelLinesKeepABlankBetweenNumbers)
+{
+    // Their printf forms, a blank before each number that fills its field, and
+    // zero never signed: a split on blanks gives every number.
+    Bay bay;
+    bay.id = 1;
+    bay.mass = 12345.678f;
+    bay.cg = {-1234.5678f, 0.5f, 0.0f};
+    bay.ixx = 270.0f;
+    bay.iyy = 0.048f;
+    bay.izz = 123456789.0f;
+    bay.modelCg = {1.0f, -0.00001f, 2.0f};
+    bay.modelIxx = 270.04f;
+    bay.modelIyy = 0.048f;
+    bay.modelIzz = 1.0e9f;
+    model.bays = {bay};
+    const auto path = folder / "wide.dat";
+    ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+    const std::string text = slurp(path);
+    EXPECT_NE(text.find("\n$ DATA  12345.678 -1234.5677  0.5000  0.0000   270.0     0.0 "
+                        "123456792.0\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n$ MODEL 12345.678  1.0000  0.0000  2.0000   270.0     0.0 "
+                        "1000000000.0\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(DistributionFile, AMismatchedRadioOrAnUnwritableFileIsToldAndWritesNothing)
 {
     model.bays.resize(1);

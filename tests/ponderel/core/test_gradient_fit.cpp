@@ -208,6 +208,30 @@ TEST_F(GradientFit, UnreachableCentreOfGravityAsksEveryThousandPassesAndNeverGoe
     }
 }
 
+TEST_F(GradientFit, StoppedFitNamesEveryInertiaOutsideItsTolerance)
+{
+    // Stopped with all the mass on the GRIDs at x = 2: Ixx 4 meets its target,
+    // Iyy 0 and Izz 4 miss theirs by 100 and 50 percent.
+    bay().cg = {5, 2, 0};
+    bay().ixx = 4;
+    bay().iyy = 1;
+    bay().izz = 8;
+    request.tolerance = {0.5f, 99.0f, 10.0f};
+    ui.scriptAnswers({Answer::Cancel});
+    const std::optional<FitListing> listing = fitWingGradient(model, request);
+    ASSERT_TRUE(listing);
+    EXPECT_NEAR(bay().modelIxx, 4.0f, 1e-3);
+    EXPECT_EQ(bay().unconverged, (std::vector<std::string>{"CG", "Iyy", "Izz"}));
+    EXPECT_EQ(listing->lines.back(), "Not converged: CG, Iyy, Izz");
+
+    // Without a target there is no error to hold against a tolerance.
+    bay().iyy = 0;
+    bay().izz = 0;
+    ui.scriptAnswers({Answer::Cancel});
+    ASSERT_TRUE(fitWingGradient(model, request));
+    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG"});
+}
+
 TEST_F(GradientFit, EndlessRetriesAreBoundedAndTold)
 {
     bay().cg = {5, 2, 0};
