@@ -243,6 +243,33 @@ private slots:
         QCOMPARE(program.active().vthicks(), 8);
     }
 
+    // One rule with "Set Scale": a reversed speed axis, a damping axis of
+    // nothing and a reversed frequency axis are refused, the dialog stays open
+    // with the text typed, and the stored text is refused the same way.
+    void rangesThePlotCannotTakeAreRefused()
+    {
+        const QString reversed = QStringLiteral("800|100|0.1|0|8|0");
+        {
+            Program program;
+            const vibrascan::PlotScale before = program.active().GetScale();
+            program.trigger("mnuOptions");
+            program.find<QLineEdit>("txtVgfScale")->setText(reversed);
+            program.click("btnOK");
+            QVERIFY(program.window.optionsDialog().isVisible());
+            QCOMPARE(program.find<QLineEdit>("txtVgfScale")->text(), reversed);
+            QCOMPARE(program.ui.messages.size(), 1u);
+            QVERIFY(program.ui.messages[0].text.startsWith(
+                QStringLiteral("V-g-f Scale, speed axis: the minimum 800 is not below the maximum 100.")));
+            QCOMPARE(program.active().GetScale().vmin, before.vmin);
+            QCOMPARE(program.active().GetScale().gmax, before.gmax);
+            program.window.close();
+        }
+        Program next;
+        QCOMPARE(next.ui.messages.size(), 1u);
+        QVERIFY(next.ui.messages[0].text.startsWith(QStringLiteral("V-g-f Scale, speed axis")));
+        QVERIFY(next.active().GetScale().vmin < next.active().GetScale().vmax);
+    }
+
     void aCancelledOrMissingAircraftFileKeepsTheOneInUse()
     {
         Program program;
