@@ -43,8 +43,9 @@ void MainWindow::reportError(const AppError& error)
 // turn over the whole run.
 std::vector<std::filesystem::path> MainWindow::chooseEvolutionFiles()
 {
-    const QStringList chosen = ui_.openFiles(
-        this, QStringLiteral("Modal Evolution Files (*.evm);;New Modal Evolution Files (*.ev2);;All Files (*.*)"));
+    // The open dialog adds the entry for every file itself.
+    const QStringList chosen =
+        ui_.openFiles(this, QStringLiteral("Modal Evolution Files (*.evm);;New Modal Evolution Files (*.ev2)"));
     std::vector<std::filesystem::path> files;
     for (const QString& file : chosen)
         files.emplace_back(file.toStdString());

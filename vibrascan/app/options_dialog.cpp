@@ -143,8 +143,9 @@ void OptionsDialog::LoadAcInfo()
 
 void OptionsDialog::browse()
 {
-    const QString file = ui_.openFile(
-        this, QStringLiteral("Aircraft information data file (*.inp);;All Files (*.*)"), QStringLiteral("inp"));
+    // The open dialog adds the entry for every file itself.
+    const QString file =
+        ui_.openFile(this, QStringLiteral("Aircraft information data file (*.inp)"), QStringLiteral("inp"));
     if (!file.isEmpty())
         txtAcInfo_->setText(file);
 }

@@ -270,6 +270,22 @@ private slots:
         QVERIFY(next.active().GetScale().vmin < next.active().GetScale().vmax);
     }
 
+    // The open dialog itself offers "All files (*)": no open dialog of the
+    // program lists an entry for every file of its own.
+    void openDialogsListEveryFileOnce()
+    {
+        Program program;
+        program.trigger("AddMenu");
+        program.trigger("Add");
+        program.trigger("OpenMenu");
+        program.click("btnAcInfo");
+        QCOMPARE(program.ui.fileFilters.size(), std::size_t(4));
+        for (const QString& filter : program.ui.fileFilters)
+            for (const QString& entry : filter.split(QStringLiteral(";;")))
+                QVERIFY2(!entry.contains(QStringLiteral("(*.*)")) && !entry.contains(QStringLiteral("(*)")),
+                         qPrintable(filter));
+    }
+
     void aCancelledOrMissingAircraftFileKeepsTheOneInUse()
     {
         Program program;
