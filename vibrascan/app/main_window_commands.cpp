@@ -39,8 +39,6 @@ void MainWindow::reportError(const AppError& error)
                 QStringLiteral("Error"), common::MessageIcon::Error);
 }
 
-// Each evolution that loads gets a grid row, in the colours of the table in
-// turn over the whole run.
 std::vector<std::filesystem::path> MainWindow::chooseEvolutionFiles()
 {
     // The open dialog adds the entry for every file itself.
@@ -52,6 +50,8 @@ std::vector<std::filesystem::path> MainWindow::chooseEvolutionFiles()
     return files;
 }
 
+// Each evolution that loads gets a grid row, in the colours of the table in
+// turn over the whole run.
 void MainWindow::addEvolutions()
 {
     const std::vector<std::filesystem::path> files = chooseEvolutionFiles();
@@ -66,8 +66,7 @@ void MainWindow::addEvolutions()
         grid.setTextMatrix(row, Evolution, QString::fromStdString(evolution->Name));
         grid.setTextMatrix(row, Tag, QString::number(row));
         grid.setTextMatrix(row, Mode, QStringLiteral("7"));
-        grid.setCellColour(row, ModeColorTable[std::size_t(newRowColour_)]);
-        newRowColour_ = (newRowColour_ + 1) % int(ModeColorTable.size());
+        grid.setCellColour(row, takeNewColour(state_));
     }
 }
 
