@@ -174,8 +174,9 @@ void MainWindow::openWorkspace(const QString& path)
     explorer_->setValueOf(QStringLiteral("Date_Created"), QString::fromStdString(workspace.created));
     explorer_->setValueOf(QStringLiteral("Date_Modified"), QString::fromStdString(workspace.modified));
     std::vector<std::shared_ptr<EVM>> listed;
-    for (const std::string& file : workspace.files) {
-        openEvolutions({std::filesystem::path(file)});
+    for (const std::string& name : workspace.files) {
+        const std::filesystem::path file = listedFile(path.toStdString(), name);
+        openEvolutions({file});
         listed.push_back(loadedEvolutionOf(file, state_.EvolCollection));
     }
     if (const std::optional<QString> problem = workspaceCaptionProblem(workspace, *plots_)) {

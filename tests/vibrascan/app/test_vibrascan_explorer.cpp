@@ -52,7 +52,7 @@ struct TwoEvolutions : Program {
     }
 };
 
-// Copies of the example evolutions in a folder of their own.
+// Copies of the example evolutions and workspace in a folder of their own.
 struct ExampleCopies {
     QTemporaryDir folder;
     std::string path(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -60,7 +60,8 @@ struct ExampleCopies {
     {
         const std::filesystem::path examples =
             std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vibrascan";
-        for (const char* name : {"tp100_sym_hf.evm", "tp100_sym_lf_old.ev2", "tp100_sym_hf_soft_aileron.ev2"})
+        for (const char* name :
+             {"tp100_sym_hf.evm", "tp100_sym_lf_old.ev2", "tp100_sym_hf_soft_aileron.ev2", "tp100_flutter.vsw"})
             std::filesystem::copy_file(examples / name, path(name));
     }
 };
@@ -439,6 +440,21 @@ private slots:
         QVERIFY(program.ui.messages[0].text.contains(QStringLiteral("NoOfFiles")) ||
                 program.ui.messages[0].text.contains(QStringLiteral("PLOT1")));
         QVERIFY(program.ui.messages[1].text.contains(QStringLiteral("Serie(1)")));
+    }
+
+    // The example workspace names its files without a folder: they are taken
+    // from the workspace's own folder, wherever the program runs.
+    void aWorkspaceFindsItsFilesBesideIt()
+    {
+        const ExampleCopies examples;
+        Program program;
+        program.window.openWorkspace(examples.folder.filePath(QStringLiteral("tp100_flutter.vsw")));
+        QVERIFY(program.ui.messages.empty());
+        QCOMPARE(curvesOf(program.active()), (QStringList{"tp100_sym_hf.evm:1", "tp100_sym_lf_old.ev2:1",
+                                                          "tp100_sym_hf_soft_aileron.ev2:4"}));
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(program.active().SeriesCollection()[i]->ColorIndex, vibrascan::ModeColorTable[i]);
+        QCOMPARE(program.window.state().EvolCollection.items().at(0)->Path, examples.folder.path().toStdString());
     }
 
     // Each series finds the evolution its workspace lists, wherever that
