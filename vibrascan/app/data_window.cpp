@@ -87,6 +87,15 @@ bool DataWindow::plotGridSeries()
     return true;
 }
 
+void DataWindow::addSeries(const std::vector<std::shared_ptr<AeMode>>& modes)
+{
+    const std::optional<MarkerOptions> markers = markerOptions();
+    if (!markers)
+        return;
+    for (const std::shared_ptr<AeMode>& mode : modes)
+        plots_.AddSerie(mode, takeNewColour(state_), *markers);
+}
+
 QWidget* DataWindow::buildButtons()
 {
     auto* column = new QWidget;

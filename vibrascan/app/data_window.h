@@ -5,7 +5,9 @@
 // the frequency axis, reset the colours, save the plot as a picture, and the
 // marker options that every series made from the grid takes.
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
@@ -20,6 +22,7 @@ class UiServices;
 
 namespace vibrascan {
 
+class AeMode;
 class AirplaneInfo;
 class PlotWindow;
 class SeriesGrid;
@@ -38,6 +41,10 @@ public:
     // The grid to the active plot ("Plot" without the redraw); false when the
     // marker options do not read.
     bool plotGridSeries();
+    // Appends a series of each mode to the active plot as a new grid row would
+    // give it: the next colour of the table, its row number as tag and the
+    // marker options. Nothing when the marker options do not read; no redraw.
+    void addSeries(const std::vector<std::shared_ptr<AeMode>>& modes);
 
     // The aircraft information that the automatic texts read.
     void setAircraft(const AirplaneInfo& aircraft) { aircraft_ = &aircraft; }

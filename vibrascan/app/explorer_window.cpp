@@ -349,15 +349,16 @@ void ExplorerWindow::selectIntoPlot()
         return;
     }
     QTreeWidgetItem* evols = node(QStringLiteral("Evols"));
+    std::vector<std::shared_ptr<AeMode>> modes;
     for (int i = 0; i < evols->childCount(); ++i) {
         QTreeWidgetItem* item = evols->child(i);
         if (!item->isSelected() && item != tree_->currentItem())
             continue;
         const std::shared_ptr<EVM> evolution = evolutionOf(item);
         if (evolution && !evolution->Modes.empty())
-            plots_.AddSerie(evolution->Modes.front());
+            modes.push_back(evolution->Modes.front());
     }
-    emit seriesChanged();
+    emit modesChosen(modes);
 }
 
 void ExplorerWindow::removePlot()

@@ -7,6 +7,7 @@
 // nodes are found by it.
 
 #include <memory>
+#include <vector>
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ class UiServices;
 
 namespace vibrascan {
 
+class AeMode;
 class EVM;
 class EvmPlot;
 class PlotWindow;
@@ -60,6 +62,8 @@ signals:
     void addEvolutionsRequested();
     // The active plot's series changed: its grid and its curves follow.
     void seriesChanged();
+    // The arrow chose these modes for the active plot.
+    void modesChosen(const std::vector<std::shared_ptr<AeMode>>& modes);
     // "Select multiple modes" was chosen on an evolution node.
     void multipleModesRequested();
     // Files dropped on the tree, in the order the drop lists them.

@@ -45,6 +45,24 @@ void FillSerieGrid(SeriesGrid& grid, const EvmPlot* plot)
     }
 }
 
+std::shared_ptr<Series> markedSeries(const std::shared_ptr<AeMode>& mode, const QString& tag, std::int32_t colour,
+                                     const MarkerOptions& markers)
+{
+    auto made = std::make_shared<Series>();
+    made->MarkerTag = tag;
+    made->ColorIndex = colour;
+    made->AeMode = mode;
+    made->MarkerForegroundColor = colour;
+    made->MarkerSize = markers.size;
+    made->MarkerSpacing = markers.spacing;
+    if (markers.style) {
+        made->MarkerStyle = *markers.style;
+        if (*markers.style == 3)
+            made->IthMpf = markers.ithMpf;
+    }
+    return made;
+}
+
 void PlotGridSeries(const SeriesGrid& grid, const MarkerOptions& markers,
                     const EvolutionCollection& evolutions, EvmPlot* plot, gui::UiServices& ui,
                     QWidget* owner)
@@ -55,20 +73,8 @@ void PlotGridSeries(const SeriesGrid& grid, const MarkerOptions& markers,
     if (read.replacePlot) {
         SeriesList series;
         for (const SeriesOfRow& row : read.series) {
-            auto made = std::make_shared<Series>();
-            made->MarkerTag = QString::fromStdString(row.tag);
-            made->ColorIndex = row.colour;
-            made->AeMode = row.mode;
-            made->LegendText = QString::fromStdString(row.legend);
-            made->MarkerForegroundColor = row.colour;
-            made->MarkerSize = markers.size;
-            made->MarkerSpacing = markers.spacing;
-            if (markers.style) {
-                made->MarkerStyle = *markers.style;
-                if (*markers.style == 3)
-                    made->IthMpf = markers.ithMpf;
-            }
-            series.push_back(made);
+            series.push_back(markedSeries(row.mode, QString::fromStdString(row.tag), row.colour, markers));
+            series.back()->LegendText = QString::fromStdString(row.legend);
         }
         plot->setSeriesCollection(std::move(series));
     }

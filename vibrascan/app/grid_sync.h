@@ -4,7 +4,10 @@
 // None of them redraws the plot.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+#include <QString>
 
 class QWidget;
 
@@ -14,9 +17,11 @@ class UiServices;
 
 namespace vibrascan {
 
+class AeMode;
 class EvmPlot;
 class EvolutionCollection;
 class SeriesGrid;
+struct Series;
 
 // How every series that the grid makes is marked.
 struct MarkerOptions {
@@ -25,6 +30,11 @@ struct MarkerOptions {
     std::optional<std::int32_t> style;  // none keeps the series' own
     std::int32_t ithMpf = 0;            // for style 3 only
 };
+
+// A series of `mode` as a grid row makes it: its tag, its colour (the marker
+// text's too) and the marker options.
+std::shared_ptr<Series> markedSeries(const std::shared_ptr<AeMode>& mode, const QString& tag, std::int32_t colour,
+                                     const MarkerOptions& markers);
 
 // One grid row per series of `plot`, in order; nothing without a plot.
 void FillSerieGrid(SeriesGrid& grid, const EvmPlot* plot);

@@ -85,9 +85,9 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
     plotProperties_ = new PlotPropertiesDialog(ui_, this);
     connect(plots_, &PlotWindow::plotPropertiesRequested, this,
             [this] { plotProperties_->showFor(plots_->ActivePlot()); });
-    selectModes_ = new SelectModesWindow(*plots_, [this] { return explorer_->selectedEvolution(); }, this);
+    selectModes_ = new SelectModesWindow([this] { return explorer_->selectedEvolution(); }, this);
     connect(explorer_, &ExplorerWindow::multipleModesRequested, selectModes_, &SelectModesWindow::showWindow);
-    connect(selectModes_, &SelectModesWindow::seriesAdded, this, &MainWindow::showActiveSeries);
+    connect(selectModes_, &SelectModesWindow::modesChosen, this, &MainWindow::addSeries);
     refSpeedDialog_ = new RefSpeedDialog(*plots_, ui_, this);
     dampLineDialog_ = new DampLineDialog(*plots_, ui_, this);
     data_->setAircraft(options_->ACinfo());
@@ -97,6 +97,7 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
     plotChild_ = addChild(plots_);
     connect(plots_, &PlotWindow::plotActivated, data_, &DataWindow::fillFromActivePlot);
     connect(explorer_, &ExplorerWindow::seriesChanged, this, &MainWindow::showActiveSeries);
+    connect(explorer_, &ExplorerWindow::modesChosen, this, &MainWindow::addSeries);
     connect(explorer_, &ExplorerWindow::saveWorkspaceRequested, this, &MainWindow::saveWorkspace);
     connect(explorer_, &ExplorerWindow::openWorkspaceRequested, this, [this] {
         const QString path = ui_.openFile(this, QStringLiteral("Vibrascan Workspace (*.vsw)"), QStringLiteral("vsw"));
@@ -338,6 +339,12 @@ void MainWindow::showActiveSeries()
     data_->fillFromActivePlot();
     if (EvmPlot* plot = plots_->ActivePlot())
         plot->plot();
+}
+
+void MainWindow::addSeries(const std::vector<std::shared_ptr<AeMode>>& modes)
+{
+    data_->addSeries(modes);
+    showActiveSeries();
 }
 
 void MainWindow::clearReferenceSpeeds()

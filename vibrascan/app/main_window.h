@@ -87,6 +87,8 @@ private:
     // The active plot's series changed outside the data window: the grid and
     // the curves follow. Other plots redraw when they are shown.
     void showActiveSeries();
+    // Modes chosen in the explorer become series of the active plot.
+    void addSeries(const std::vector<std::shared_ptr<AeMode>>& modes);
     void clearReferenceSpeeds();
     void clearDampingLines();
     void openFromCommandLine(const std::vector<std::string>& arguments);
@@ -117,7 +119,6 @@ private:
     QLabel* statusPanels_[3] = {};
     int windowListStart_ = 0;
     std::function<void(const QString&)> openDocument_;
-    int newRowColour_ = 0;  // position in the colour table of the next added evolution's row
 };
 
 }  // namespace vibrascan

@@ -39,18 +39,19 @@ void MainWindow::reportError(const AppError& error)
                 QStringLiteral("Error"), common::MessageIcon::Error);
 }
 
-// Each evolution that loads gets a grid row, in the colours of the table in
-// turn over the whole run.
 std::vector<std::filesystem::path> MainWindow::chooseEvolutionFiles()
 {
-    const QStringList chosen = ui_.openFiles(
-        this, QStringLiteral("Modal Evolution Files (*.evm);;New Modal Evolution Files (*.ev2);;All Files (*.*)"));
+    // The open dialog adds the entry for every file itself.
+    const QStringList chosen =
+        ui_.openFiles(this, QStringLiteral("Modal Evolution Files (*.evm);;New Modal Evolution Files (*.ev2)"));
     std::vector<std::filesystem::path> files;
     for (const QString& file : chosen)
         files.emplace_back(file.toStdString());
     return files;
 }
 
+// Each evolution that loads gets a grid row, in the colours of the table in
+// turn over the whole run.
 void MainWindow::addEvolutions()
 {
     const std::vector<std::filesystem::path> files = chooseEvolutionFiles();
@@ -65,8 +66,7 @@ void MainWindow::addEvolutions()
         grid.setTextMatrix(row, Evolution, QString::fromStdString(evolution->Name));
         grid.setTextMatrix(row, Tag, QString::number(row));
         grid.setTextMatrix(row, Mode, QStringLiteral("7"));
-        grid.setCellColour(row, ModeColorTable[std::size_t(newRowColour_)]);
-        newRowColour_ = (newRowColour_ + 1) % int(ModeColorTable.size());
+        grid.setCellColour(row, takeNewColour(state_));
     }
 }
 
@@ -174,8 +174,9 @@ void MainWindow::openWorkspace(const QString& path)
     explorer_->setValueOf(QStringLiteral("Date_Created"), QString::fromStdString(workspace.created));
     explorer_->setValueOf(QStringLiteral("Date_Modified"), QString::fromStdString(workspace.modified));
     std::vector<std::shared_ptr<EVM>> listed;
-    for (const std::string& file : workspace.files) {
-        openEvolutions({std::filesystem::path(file)});
+    for (const std::string& name : workspace.files) {
+        const std::filesystem::path file = listedFile(path.toStdString(), name);
+        openEvolutions({file});
         listed.push_back(loadedEvolutionOf(file, state_.EvolCollection));
     }
     if (const std::optional<QString> problem = workspaceCaptionProblem(workspace, *plots_)) {

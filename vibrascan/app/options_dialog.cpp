@@ -77,9 +77,10 @@ OptionsDialog::OptionsDialog(PlotWindow& plots, gui::UiServices& ui, QWidget* pa
 
     connect(browseButton, &QPushButton::clicked, this, &OptionsDialog::browse);
     connect(apply, &QPushButton::clicked, this, &OptionsDialog::ApplyOpt);
+    // A refused field stays open to be mended.
     connect(ok, &QPushButton::clicked, this, [this] {
-        ApplyOpt();
-        hide();
+        if (ApplyOpt())
+            hide();
     });
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -99,19 +100,20 @@ void OptionsDialog::SetOptReg(QSettings& store) const
     store.setValue(ticksKey, txtVgfThicks_->text());
 }
 
-void OptionsDialog::UpDateOpt()
+bool OptionsDialog::UpDateOpt()
 {
     const std::string refused =
         vgf_.update(txtVgfScale_->text().toStdString(), txtVgfThicks_->text().toStdString());
-    if (!refused.empty())
-        ui_.message(this, QString::fromStdString(refused), QStringLiteral("Vibrascan"),
-                    common::MessageIcon::Warning);
+    if (refused.empty())
+        return true;
+    ui_.message(this, QString::fromStdString(refused), QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
+    return false;
 }
 
-void OptionsDialog::ApplyOpt()
+bool OptionsDialog::ApplyOpt()
 {
     EvmPlot* first = plots_.evpVgf().front();
-    UpDateOpt();
+    const bool read = UpDateOpt();
     if (isFile(txtAcInfo_->text()))
         LoadAcInfo();
     if (!txtVgfScale_->text().isEmpty() && vgf_.scale()) {
@@ -123,6 +125,7 @@ void OptionsDialog::ApplyOpt()
         first->setGthicks(vgf_.ticks()->g);
         first->setFthicks(vgf_.ticks()->f);
     }
+    return read;
 }
 
 void OptionsDialog::LoadAcInfo()
@@ -140,8 +143,9 @@ void OptionsDialog::LoadAcInfo()
 
 void OptionsDialog::browse()
 {
-    const QString file = ui_.openFile(
-        this, QStringLiteral("Aircraft information data file (*.inp);;All Files (*.*)"), QStringLiteral("inp"));
+    // The open dialog adds the entry for every file itself.
+    const QString file =
+        ui_.openFile(this, QStringLiteral("Aircraft information data file (*.inp)"), QStringLiteral("inp"));
     if (!file.isEmpty())
         txtAcInfo_->setText(file);
 }

@@ -37,11 +37,12 @@ public:
 
     void GetOptReg(QSettings& store);
     void SetOptReg(QSettings& store) const;
-    // Reads the scale and tick fields; a field that does not read is reported.
-    void UpDateOpt();
+    // Reads the scale and tick fields; a field that does not read is reported
+    // and false returned.
+    bool UpDateOpt();
     // Loads the aircraft information file when it exists and gives the first
-    // plot the scale and tick counts of the fields.
-    void ApplyOpt();
+    // plot the scale and tick counts last read; false when a field was refused.
+    bool ApplyOpt();
     // Replaces the aircraft information in use by the file of the field.
     void LoadAcInfo();
 

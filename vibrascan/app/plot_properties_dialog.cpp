@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/controls/evm_plot.h"
 #include "views/ui_services.h"
@@ -19,6 +20,7 @@ namespace vibrascan {
 namespace {
 
 enum Axis { Speed, Frequency, Damping };
+constexpr PlotAxis plotAxes[3] = {PlotAxis::Speed, PlotAxis::Frequency, PlotAxis::Damping};
 enum Row { Min, Max, Ticks, Label };
 
 const char* const inputNames[3][4] = {{"inpVmin", "inpVmax", "inpVnthicks", "inpVlabel"},
@@ -98,7 +100,7 @@ void PlotPropertiesDialog::fill()
 }
 
 // Every field is read before anything is written: a range that is no finite
-// number or runs backwards, or a tick count below one, keeps the plot's own.
+// number or breaks the axis rule, or a tick count below one, keeps the plot's own.
 void PlotPropertiesDialog::apply()
 {
     if (!activePlot_)
@@ -116,14 +118,17 @@ void PlotPropertiesDialog::apply()
             }
             ranges[std::size_t(axis)][std::size_t(end)] = float(*value);
         }
-        if (ranges[std::size_t(axis)][0] >= ranges[std::size_t(axis)][1]) {
-            ui_.message(this, QStringLiteral("%1: the minimum must be below the maximum.").arg(QString::fromLatin1(axisCaptions[axis])),
+        if (const std::optional<std::string> fault = axisRangeFault(
+                plotAxes[axis], ranges[std::size_t(axis)][0], ranges[std::size_t(axis)][1])) {
+            ui_.message(this,
+                        QStringLiteral("%1: %2.").arg(QString::fromLatin1(axisCaptions[axis]),
+                                                      QString::fromStdString(*fault)),
                         QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
             return;
         }
         const std::optional<double> count = parseNumber(inputs_[axis][Ticks]->text().toStdString());
         const std::optional<std::int16_t> rounded = count ? toInteger16(double(float(*count))) : std::nullopt;
-        if (!rounded || *rounded < 1) {
+        if (!rounded || tickCountFault(*rounded)) {
             ui_.message(this, QStringLiteral("%1 N. of Thicks must be a whole number from 1.").arg(QString::fromLatin1(axisCaptions[axis])),
                         QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
             return;

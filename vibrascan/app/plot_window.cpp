@@ -4,8 +4,6 @@
 
 #include <QCursor>
 
-#include "vibrascan/app/data/evm.h"
-#include "vibrascan/app/data/program_state.h"
 #include "vibrascan/controls/evm_plot.h"
 #include "views/ui_services.h"
 
@@ -68,20 +66,15 @@ void PlotWindow::RemovePlot(EvmPlot* plot)
     plot->deleteLater();
 }
 
-void PlotWindow::AddSerie(const std::shared_ptr<AeMode>& mode)
+void PlotWindow::AddSerie(const std::shared_ptr<AeMode>& mode, std::int32_t colour, const MarkerOptions& markers)
 {
     if (!activePlot_) {
         ui_.message(this, QStringLiteral("Please select activate a plot."), QStringLiteral("Vibrascan"),
                     common::MessageIcon::Warning);
         return;
     }
-    const std::shared_ptr<EVM> evolution = mode->Parent.lock();
-    const std::int32_t id = evolution ? evolution->Id : 0;
-    auto series = std::make_shared<Series>();
-    series->ColorIndex = ModeColorTable[static_cast<std::size_t>(id) % ModeColorTable.size()];
-    series->MarkerTag = QString::number(id);
-    series->AeMode = mode;
-    activePlot_->SeriesCollection().push_back(series);
+    SeriesList& series = activePlot_->SeriesCollection();
+    series.push_back(markedSeries(mode, QString::number(series.size() + 1), colour, markers));
 }
 
 void PlotWindow::FitPlot(EvmPlot* plot)

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "vibrascan/app/data/ae_mode.h"
+#include "vibrascan/app/grid_sync.h"
 
 namespace gui {
 class UiServices;
@@ -43,9 +44,9 @@ public:
     // Removes `plot`; the first plot stays. When `plot` is the active one, the
     // first plot is activated before.
     void RemovePlot(EvmPlot* plot);
-    // Appends a series of `mode` to the active plot, in its evolution's colour
-    // and with the evolution's Id as its tag.
-    void AddSerie(const std::shared_ptr<AeMode>& mode);
+    // Appends a series of `mode` to the active plot, marked as a grid row marks
+    // it, with the number of the row it takes as its tag.
+    void AddSerie(const std::shared_ptr<AeMode>& mode, std::int32_t colour, const MarkerOptions& markers);
     // Places `plot` over the whole window; a window too small keeps its size.
     void FitPlot(EvmPlot* plot);
 

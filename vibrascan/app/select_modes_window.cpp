@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "vibrascan/app/data/evm.h"
-#include "vibrascan/app/plot_window.h"
 
 namespace vibrascan {
 
@@ -22,10 +21,9 @@ QPushButton* button(const QString& caption, const char* name)
 
 }  // namespace
 
-SelectModesWindow::SelectModesWindow(PlotWindow& plots, std::function<std::shared_ptr<EVM>()> selectedEvolution,
-                                     QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), plots_(plots),
-      selectedEvolution_(std::move(selectedEvolution)), allModes_(new QListWidget), chosenModes_(new QListWidget)
+SelectModesWindow::SelectModesWindow(std::function<std::shared_ptr<EVM>()> selectedEvolution, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), selectedEvolution_(std::move(selectedEvolution)),
+      allModes_(new QListWidget), chosenModes_(new QListWidget)
 {
     setObjectName(QStringLiteral("wndSelModes"));
     setWindowTitle(QStringLiteral("Select Multiple Modes"));
@@ -37,7 +35,7 @@ SelectModesWindow::SelectModesWindow(PlotWindow& plots, std::function<std::share
     QPushButton* ok = button(QStringLiteral("Ok"), "cmd_Ok");
     connect(add, &QPushButton::clicked, this, &SelectModesWindow::addChosen);
     connect(remove, &QPushButton::clicked, this, [this] { delete chosenModes_->currentItem(); });
-    connect(ok, &QPushButton::clicked, this, &SelectModesWindow::addSeries);
+    connect(ok, &QPushButton::clicked, this, &SelectModesWindow::chooseModes);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {add, remove, ok})
@@ -74,15 +72,16 @@ void SelectModesWindow::addChosen()
 }
 
 // Entries are positions in the evolution's modes; one it lacks is passed over.
-void SelectModesWindow::addSeries()
+void SelectModesWindow::chooseModes()
 {
     if (const std::shared_ptr<EVM> evolution = selectedEvolution_()) {
+        std::vector<std::shared_ptr<AeMode>> modes;
         for (int row = 0; row < chosenModes_->count(); ++row) {
             const int position = chosenModes_->item(row)->text().toInt();
             if (position >= 1 && std::size_t(position) <= evolution->Modes.size())
-                plots_.AddSerie(evolution->Modes[std::size_t(position) - 1]);
+                modes.push_back(evolution->Modes[std::size_t(position) - 1]);
         }
-        emit seriesAdded();
+        emit modesChosen(modes);
     }
     accept();
 }

@@ -52,7 +52,7 @@ struct TwoEvolutions : Program {
     }
 };
 
-// Copies of the example evolutions in a folder of their own.
+// Copies of the example evolutions and workspace in a folder of their own.
 struct ExampleCopies {
     QTemporaryDir folder;
     std::string path(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
@@ -60,7 +60,8 @@ struct ExampleCopies {
     {
         const std::filesystem::path examples =
             std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vibrascan";
-        for (const char* name : {"tp100_sym_hf.evm", "tp100_sym_lf_old.ev2", "tp100_sym_hf_soft_aileron.ev2"})
+        for (const char* name :
+             {"tp100_sym_hf.evm", "tp100_sym_lf_old.ev2", "tp100_sym_hf_soft_aileron.ev2", "tp100_flutter.vsw"})
             std::filesystem::copy_file(examples / name, path(name));
     }
 };
@@ -149,8 +150,10 @@ private slots:
                         n += surface.pixelColor(x, y) == colour;
             return n;
         };
-        const QColor evmColour(Qt::blue);        // the colour of Id 1
-        const QColor ev2Colour(0, 128, 0);       // the colour of Id 2
+        // New series take the table's colours in turn, here from blue on.
+        program.window.state().nextColour = 1;
+        const QColor evmColour(Qt::blue);
+        const QColor ev2Colour(0, 128, 0);
         program.tree().setCurrentItem(program.node("three_modes.evm"));
         program.node("current.ev2")->setSelected(true);
         program.press("Select");
@@ -173,7 +176,8 @@ private slots:
         program.click("cmd_Add");
         program.click("cmd_Ok");
         QCOMPARE(plot.SeriesCollection().size(), std::size_t(3));
-        QVERIFY(pixels(evmColour) > evmAlone);
+        QVERIFY(pixels(QColor(Qt::red)) > 0);
+        QVERIFY(pixels(QColor(0, 191, 191)) > 0);
     }
 
     void addsRenamesAndRemovesPlots()
@@ -301,8 +305,8 @@ private slots:
         QCOMPARE(program.active().GetScale().fmax, 25.0f);
 
         // The legend column from the legend entries, then the coloured box.
-        program.plots().AddSerie(program.evolution(1)->Modes.front());
-        program.plots().AddSerie(program.evolution(0)->Modes.front());
+        program.addSeries({program.evolution(1)->Modes.front()});
+        program.addSeries({program.evolution(0)->Modes.front()});
         program.plots().ActivatePlot(&program.active());
         program.find<QLineEdit>("txtLegIdx")->setText(QStringLiteral("1"));
         program.click("btnFilltLeg");
@@ -310,19 +314,19 @@ private slots:
         QCOMPARE(program.grid().TextMatrix(1, 5), QStringLiteral("Nominal"));
         QCOMPARE(program.grid().TextMatrix(2, 5), QString());
         program.click("btnPlotLeg");
-        QCOMPARE(program.active().Legend()->Text(), QStringLiteral("[2] Nominal\r\n"));
+        QCOMPARE(program.active().Legend()->Text(), QStringLiteral("[1] Nominal\r\n"));
         QCOMPARE(program.active().Legend()->Font().pointSize(), 14);
         program.active().Legend()->setSelStart(1);
         program.active().Legend()->setSelLength(5);
-        QCOMPARE(program.active().Legend()->SelColor(), std::optional<std::int32_t>(vibrascan::ModeColorTable[2]));
+        QCOMPARE(program.active().Legend()->SelColor(), std::optional<std::int32_t>(vibrascan::ModeColorTable[0]));
     }
 
     // The loaded modes keep their own numbers.
     void exportsTheMixedEvolution()
     {
         TwoEvolutions program;
-        program.plots().AddSerie(program.evolution(0)->Modes[2]);
-        program.plots().AddSerie(program.evolution(1)->Modes[1]);
+        program.addSeries({program.evolution(0)->Modes[2]});
+        program.addSeries({program.evolution(1)->Modes[1]});
         program.plots().ActivatePlot(&program.active());
         program.grid().setTextMatrix(1, 2, QStringLiteral("12"));
         program.grid().setTextMatrix(1, 3, QStringLiteral("3"));
@@ -355,7 +359,7 @@ private slots:
         TwoEvolutions program;
         QStringList opened;
         program.window.setDocumentOpener([&opened](const QString& file) { opened << file; });
-        program.plots().AddSerie(program.evolution(1)->Modes.front());
+        program.addSeries({program.evolution(1)->Modes.front()});
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("flutter.xlsx"));
 
@@ -382,13 +386,13 @@ private slots:
         {
             TwoEvolutions program;
             program.node("AnaDesc")->child(0)->setText(0, QStringLiteral("wing study"));
-            program.plots().AddSerie(program.evolution(0)->Modes[1]);
+            program.addSeries({program.evolution(0)->Modes[1]});
             program.active().Header()->setText(QStringLiteral("first\r\nsecond"));
             program.active().setVLabel(QStringLiteral("EAS"));
             program.active().SetScale(100, 600, 0, 20, 0, 0.2f);
             program.press("AddPlot");
             program.plots().ActivatePlot(program.plots().evpVgf()[1]);
-            program.plots().AddSerie(program.evolution(1)->Modes[0]);
+            program.addSeries({program.evolution(1)->Modes[0]});
             program.active().SeriesCollection().front()->LegendText = QStringLiteral("nominal; run 2");
             program.ui.files.push_back(file);
             program.press("Save");
@@ -438,6 +442,21 @@ private slots:
         QVERIFY(program.ui.messages[1].text.contains(QStringLiteral("Serie(1)")));
     }
 
+    // The example workspace names its files without a folder: they are taken
+    // from the workspace's own folder, wherever the program runs.
+    void aWorkspaceFindsItsFilesBesideIt()
+    {
+        const ExampleCopies examples;
+        Program program;
+        program.window.openWorkspace(examples.folder.filePath(QStringLiteral("tp100_flutter.vsw")));
+        QVERIFY(program.ui.messages.empty());
+        QCOMPARE(curvesOf(program.active()), (QStringList{"tp100_sym_hf.evm:1", "tp100_sym_lf_old.ev2:1",
+                                                          "tp100_sym_hf_soft_aileron.ev2:4"}));
+        for (std::size_t i = 0; i < 3; ++i)
+            QCOMPARE(program.active().SeriesCollection()[i]->ColorIndex, vibrascan::ModeColorTable[i]);
+        QCOMPARE(program.window.state().EvolCollection.items().at(0)->Path, examples.folder.path().toStdString());
+    }
+
     // Each series finds the evolution its workspace lists, wherever that
     // evolution stands among the loaded ones; a missing file leaves out only
     // the series that name it.
@@ -452,7 +471,7 @@ private slots:
             Program program({hf, lf});
             const auto& loaded = program.window.state().EvolCollection.items();
             for (const auto& mode : {loaded[0]->Modes[0], loaded[1]->Modes[0], loaded[0]->Modes[1]})
-                program.plots().AddSerie(mode);
+                program.addSeries({mode});
             QCOMPARE(curvesOf(program.active()), saved);
             program.ui.files.push_back(file);
             program.trigger("mnuSaveWorkspace");
@@ -508,7 +527,7 @@ private slots:
         program.click("sdampBtn");
         program.find<QDialog>("dlgDampLine")->close();
         for (const auto& evolution : program.window.state().EvolCollection.items())
-            program.plots().AddSerie(evolution->Modes.front());
+            program.addSeries({evolution->Modes.front()});
         program.plots().ActivatePlot(&program.active());
         QTest::qWait(100);
         QVERIFY(program.window.grab().save(out));

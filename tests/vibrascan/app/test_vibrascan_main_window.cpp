@@ -243,6 +243,49 @@ private slots:
         QCOMPARE(program.active().vthicks(), 8);
     }
 
+    // One rule with "Set Scale": a reversed speed axis, a damping axis of
+    // nothing and a reversed frequency axis are refused, the dialog stays open
+    // with the text typed, and the stored text is refused the same way.
+    void rangesThePlotCannotTakeAreRefused()
+    {
+        const QString reversed = QStringLiteral("800|100|0.1|0|8|0");
+        {
+            Program program;
+            const vibrascan::PlotScale before = program.active().GetScale();
+            program.trigger("mnuOptions");
+            program.find<QLineEdit>("txtVgfScale")->setText(reversed);
+            program.click("btnOK");
+            QVERIFY(program.window.optionsDialog().isVisible());
+            QCOMPARE(program.find<QLineEdit>("txtVgfScale")->text(), reversed);
+            QCOMPARE(program.ui.messages.size(), 1u);
+            QVERIFY(program.ui.messages[0].text.startsWith(
+                QStringLiteral("V-g-f Scale, speed axis: the minimum 800 is not below the maximum 100.")));
+            QCOMPARE(program.active().GetScale().vmin, before.vmin);
+            QCOMPARE(program.active().GetScale().gmax, before.gmax);
+            program.window.close();
+        }
+        Program next;
+        QCOMPARE(next.ui.messages.size(), 1u);
+        QVERIFY(next.ui.messages[0].text.startsWith(QStringLiteral("V-g-f Scale, speed axis")));
+        QVERIFY(next.active().GetScale().vmin < next.active().GetScale().vmax);
+    }
+
+    // The open dialog itself offers "All files (*)": no open dialog of the
+    // program lists an entry for every file of its own.
+    void openDialogsListEveryFileOnce()
+    {
+        Program program;
+        program.trigger("AddMenu");
+        program.trigger("Add");
+        program.trigger("OpenMenu");
+        program.click("btnAcInfo");
+        QCOMPARE(program.ui.fileFilters.size(), std::size_t(4));
+        for (const QString& filter : program.ui.fileFilters)
+            for (const QString& entry : filter.split(QStringLiteral(";;")))
+                QVERIFY2(!entry.contains(QStringLiteral("(*.*)")) && !entry.contains(QStringLiteral("(*)")),
+                         qPrintable(filter));
+    }
+
     void aCancelledOrMissingAircraftFileKeepsTheOneInUse()
     {
         Program program;

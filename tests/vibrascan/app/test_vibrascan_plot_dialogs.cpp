@@ -73,7 +73,14 @@ private slots:
         const struct {
             const char* field;
             const char* text;
-        } cases[] = {{"inpVmin", "slow"}, {"inpFmax", "1e60"}, {"inpVmin", "800"}, {"inpGnthicks", "0"}};
+            const char* otherField;  // typed too when set
+            const char* otherText;
+        } cases[] = {{"inpVmin", "slow", nullptr, nullptr},
+                     {"inpFmax", "1e60", nullptr, nullptr},
+                     {"inpVmin", "800", nullptr, nullptr},
+                     {"inpGnthicks", "0", nullptr, nullptr},
+                     // The damping pane runs from minus its maximum to it.
+                     {"inpGmin", "-0.2", "inpGmax", "-0.1"}};
         for (const auto& c : cases) {
             Program program;
             const vibrascan::PlotScale before = program.active().GetScale();
@@ -81,6 +88,8 @@ private slots:
             program.plots().plotPropertiesRequested();
             type(program, "inpVlabel", QStringLiteral("changed"));
             type(program, c.field, QString::fromLatin1(c.text));
+            if (c.otherField)
+                type(program, c.otherField, QString::fromLatin1(c.otherText));
             program.click("OKButton");
             QVERIFY2(program.find<QDialog>("dlgPlotProp")->isVisible(), c.field);
             QCOMPARE(program.ui.messages.size(), std::size_t(1));

@@ -5,11 +5,14 @@
 #include <filesystem>
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/program_state.h"
+#include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/gdi_drawing.h"
 
 using namespace vibrascan_test;
@@ -31,7 +34,7 @@ struct TwoEvolutions : Program {
     {
         for (int e = 0; e < 2; ++e)
             for (const auto& mode : evolution(e)->Modes)
-                plots().AddSerie(mode);
+                addSeries({mode});
         plots().ActivatePlot(&active());
     }
     // The open cell editor.
@@ -113,7 +116,7 @@ private slots:
         EvmPlot* first = &program.active();
         EvmPlot* other = program.plots().AddPlot(QStringLiteral("Tail"));
         other->resize(100, 80);
-        program.plots().AddSerie(program.evolution(1)->Modes[0]);  // still on the first plot
+        program.addSeries({program.evolution(1)->Modes[0]});  // still on the first plot
 
         program.plots().ActivatePlot(other);
         QVERIFY(!first->isVisible());
@@ -130,19 +133,36 @@ private slots:
         QCOMPARE(program.grid().current().col, 4);
     }
 
-    void seriesTakeTheColourAndTagOfTheirEvolution()
+    // Curves put into the plot by the explorer's arrow or by "Select multiple
+    // modes" are told apart as grid rows are: each its own colour of the table
+    // in turn, and its row number drawn as a tag marker.
+    void modesChosenInTheExplorerGetTheirOwnColourAndTag()
     {
         TwoEvolutions program;
-        program.evolution(0)->Id = 9;
-        program.evolution(1)->Id = 7;
-        program.plots().AddSerie(program.evolution(0)->Modes[0]);
-        program.plots().AddSerie(program.evolution(0)->Modes[1]);
-        program.plots().AddSerie(program.evolution(1)->Modes[0]);
+        vibrascan::ExplorerWindow& explorer = program.window.explorerWindow();
+        explorer.tvwEvolExplorer().setCurrentItem(explorer.node(QStringLiteral("current.ev2")));
+        program.trigger("Select");
+        program.ui.popupChoices.push_back(1);
+        explorer.tvwEvolExplorer().setCurrentItem(explorer.node(QStringLiteral("three_modes.evm")));
+        explorer.tvwEvolExplorer().customContextMenuRequested(QPoint(5, 5));
+        program.find<QListWidget>("lst_AllModes")->selectAll();
+        program.click("cmd_Add");
+        program.click("cmd_Ok");
+
         const auto& series = program.active().SeriesCollection();
-        QCOMPARE(series[0]->ColorIndex, ModeColorTable[2]);
-        QCOMPARE(series[1]->ColorIndex, ModeColorTable[2]);
-        QCOMPARE(series[1]->MarkerTag, QStringLiteral("9"));
-        QCOMPARE(series[2]->ColorIndex, ModeColorTable[0]);
+        QCOMPARE(series.size(), std::size_t(4));
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            const int row = int(i) + 1;
+            QCOMPARE(series[i]->ColorIndex, ModeColorTable[i]);
+            QCOMPARE(series[i]->MarkerForegroundColor, ModeColorTable[i]);
+            QCOMPARE(series[i]->MarkerTag, QString::number(row));
+            QCOMPARE(series[i]->MarkerStyle, 2);
+            QCOMPARE(series[i]->MarkerSize, 12);
+            QCOMPARE(series[i]->MarkerSpacing, 4);
+            QCOMPARE(program.cell(row, 2), QString::number(row));
+            QCOMPARE(program.cell(row, 4), QString::number(ModeColorTable[i]));
+        }
+        QCOMPARE(program.seriesModes(), (QList<int>{1, 1, 2, 3}));
     }
 
     void gridEditsTurnIntoSeriesAndBack()
@@ -183,7 +203,7 @@ private slots:
         program.plots().ActivatePlot(&program.active());
         QCOMPARE(program.cell(1, 3), QStringLiteral("2"));
         QCOMPARE(program.cell(3, 5), QStringLiteral("Fin Wing"));
-        QCOMPARE(program.cell(5, 4), QString::number(ModeColorTable[2]));
+        QCOMPARE(program.cell(5, 4), QString::number(ModeColorTable[4]));
     }
 
     void badRowsAreReported()

@@ -116,6 +116,11 @@ struct Program {
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
 
     vibrascan::PlotWindow& plots() { return window.plotWindow(); }
+    // Series of the active plot made as the explorer's arrow makes them.
+    void addSeries(const std::vector<std::shared_ptr<vibrascan::AeMode>>& modes)
+    {
+        window.dataWindow().addSeries(modes);
+    }
     vibrascan::EvmPlot& active() { return *plots().ActivePlot(); }
     vibrascan::SeriesGrid& grid() { return window.dataWindow().flxSerieViewer(); }
     QString status() { return find<QLabel>("stBarPanel1")->text(); }

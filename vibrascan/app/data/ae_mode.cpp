@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "vibrascan/app/data/evm.h"
 
@@ -34,6 +35,43 @@ float singleLimit(double value)
     return static_cast<float>(value);
 }
 
+// The crossing between P and C, where the damping plus G goes from a to b.
+Point interpolatedCrossing(const Point& P, const Point& C, double a, double b, bool hasMPF)
+{
+    Point N;
+    N.speed = atLevel(a, b, P.speed, C.speed);
+    N.f = atLevel(a, b, P.f, C.f);
+    N.sigma = atLevel(a, b, P.sigma, C.sigma);
+    N.kfreq = atLevel(a, b, P.kfreq, C.kfreq);
+    N.im = 0.0f;
+    N.re = static_cast<float>(static_cast<double>(N.f) * twoPi);
+    if (hasMPF) {
+        const double toPrevious = std::fabs(static_cast<double>(N.speed) - P.speed);
+        const double toCurrent = std::fabs(static_cast<double>(C.speed) - N.speed);
+        const Point& nearer = toPrevious < toCurrent ? P : C;
+        const std::size_t count = std::min(P.mpf.size(), nearer.mpf.size());
+        N.mpf.assign(nearer.mpf.begin(), nearer.mpf.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    N.Mach = P.Mach;
+    return N;
+}
+
+// The crossing at a point that lies on the level: its own values.
+Point crossingAt(const Point& onLevel, bool hasMPF)
+{
+    Point N;
+    N.speed = onLevel.speed;
+    N.f = onLevel.f;
+    N.sigma = onLevel.sigma;
+    N.kfreq = onLevel.kfreq;
+    N.im = 0.0f;
+    N.re = static_cast<float>(static_cast<double>(N.f) * twoPi);
+    if (hasMPF)
+        N.mpf = onLevel.mpf;
+    N.Mach = onLevel.Mach;
+    return N;
+}
+
 }  // namespace
 
 void AeMode::FlutterPtsCalc(double G)
@@ -41,29 +79,25 @@ void AeMode::FlutterPtsCalc(double G)
     FlutterPts.clear();
     const std::shared_ptr<EVM> evolution = Parent.lock();
     const bool hasMPF = evolution && evolution->hasMPF;
-    for (std::size_t i = 1; i < Points.size(); ++i) {
-        const Point& P = Points[i - 1];
-        const Point& C = Points[i];
-        const double a = static_cast<double>(P.G) + G;
-        const double b = static_cast<double>(C.G) + G;
-        if (!(a * b < 0.0))
+    // The damping is stored in single precision: a point lies on the level when
+    // it equals the level rounded alike, so a printed 0.03000 is on g = 0.03.
+    const float level = singleLimit(-G);
+    // Each pair of consecutive points off the level, with the points on the
+    // level between them, crosses it when the two lie on opposite sides.
+    std::optional<std::size_t> previous;
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+        if (Points[i].G == level)
             continue;
-        Point N;
-        N.speed = atLevel(a, b, P.speed, C.speed);
-        N.f = atLevel(a, b, P.f, C.f);
-        N.sigma = atLevel(a, b, P.sigma, C.sigma);
-        N.kfreq = atLevel(a, b, P.kfreq, C.kfreq);
-        N.im = 0.0f;
-        N.re = static_cast<float>(static_cast<double>(N.f) * twoPi);
-        if (hasMPF) {
-            const double toPrevious = std::fabs(static_cast<double>(N.speed) - P.speed);
-            const double toCurrent = std::fabs(static_cast<double>(C.speed) - N.speed);
-            const Point& nearer = toPrevious < toCurrent ? P : C;
-            const std::size_t count = std::min(P.mpf.size(), nearer.mpf.size());
-            N.mpf.assign(nearer.mpf.begin(), nearer.mpf.begin() + static_cast<std::ptrdiff_t>(count));
+        if (previous) {
+            const Point& P = Points[*previous];
+            const Point& C = Points[i];
+            const double a = static_cast<double>(P.G) + G;
+            const double b = static_cast<double>(C.G) + G;
+            if (a * b < 0.0)
+                FlutterPts.push_back(*previous + 1 == i ? interpolatedCrossing(P, C, a, b, hasMPF)
+                                                        : crossingAt(Points[*previous + 1], hasMPF));
         }
-        N.Mach = P.Mach;
-        FlutterPts.push_back(std::move(N));
+        previous = i;
     }
 }
 

@@ -27,9 +27,13 @@ public:
 
     // Replaces FlutterPts by one point per crossing of the damping curve with the
     // level -G (G is the negated reference damping, so the default 0 finds the
-    // flutter crossings), in the order of Points. Speed, frequency, sigma and
-    // reduced frequency are interpolated linearly in the damping; Mach and the
-    // marker labels come from the neighbouring points.
+    // flutter crossings), in the order of Points. Between two points on opposite
+    // sides, speed, frequency, sigma and reduced frequency are interpolated
+    // linearly in the damping; Mach and the marker labels come from the
+    // neighbouring points. Points lying on the level (in single precision) give
+    // one crossing, at the first of them, when the nearest points off the level
+    // before and after them lie on opposite sides; none when the curve returns to
+    // its side or starts or ends on the level.
     void FlutterPtsCalc(double G = 0.0);
 
     // The largest damping among the first point and the points up to `vmax`

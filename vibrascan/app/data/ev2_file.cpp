@@ -122,6 +122,8 @@ bool needsValue(std::string_view key)
 
 void readModelSection(TextSource& source, Ev2FileContent& content)
 {
+    // Altitudes are computed with the Mach number: a second one is not taken on trust.
+    std::optional<std::size_t> machLine;
     for (;;) {
         const std::string& line = source.next();
         if (line.empty())
@@ -132,6 +134,14 @@ void readModelSection(TextSource& source, Ev2FileContent& content)
             if (needsValue(key))
                 throwNoValue(key, source);
             continue;
+        }
+        if (key == "Mach_number") {
+            if (machLine)
+                throwError(errnum::DuplicateKey, "the key Mach_number is given twice (lines " +
+                                                     std::to_string(*machLine) + " and " +
+                                                     std::to_string(source.lineNumber()) + " of \"" +
+                                                     source.path().string() + "\")");
+            machLine = source.lineNumber();
         }
         applyModelKey(key, std::string_view(line).substr(equals + 1), content, source);
     }

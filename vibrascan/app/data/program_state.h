@@ -1,6 +1,6 @@
 #pragma once
 // What the whole flutter results viewer shares: the loaded evolutions, the
-// reference evolution and the colours given in turn to new series.
+// reference evolution and the colours given in turn to new grid rows and series.
 
 #include <array>
 #include <cstddef>
@@ -37,6 +37,11 @@ private:
 struct ProgramState {
     EvolutionCollection EvolCollection;
     std::shared_ptr<EVM> RefEvol;  // none until the user sets one
+    std::size_t nextColour = 0;    // position in ModeColorTable of the next new row or series
 };
+
+// The colour of a new grid row or series: the table's entries in turn over the
+// whole run.
+std::int32_t takeNewColour(ProgramState& state);
 
 }  // namespace vibrascan

@@ -41,7 +41,7 @@ bool TextSource::restIsBlank() const
 
 std::string TextSource::where() const
 {
-    return "line " + std::to_string(next_) + " of \"" + path_.string() + "\"";
+    return "line " + std::to_string(lineNumber()) + " of \"" + path_.string() + "\"";
 }
 
 }  // namespace vibrascan

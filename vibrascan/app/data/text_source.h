@@ -28,6 +28,8 @@ public:
     std::size_t position() const { return next_; }
     void rewind(std::size_t position) { next_ = position; }
 
+    // The number, from 1, of the line last returned by next().
+    std::size_t lineNumber() const { return next_; }
     // "line 7 of "/x/run.evm"", for the line last returned by next().
     std::string where() const;
     const std::filesystem::path& path() const { return path_; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/text_split.h"
 
@@ -38,9 +39,26 @@ std::optional<std::array<float, count>> partsOf(std::string_view text, std::stri
 std::optional<std::int16_t> tickCount(float value)
 {
     const std::optional<std::int16_t> count = toInteger16(value);
-    if (!count || *count < 1)
+    if (!count || tickCountFault(*count))
         return std::nullopt;
     return count;
+}
+
+// One line per axis whose range the plot cannot take.
+std::string scaleFaults(const VgfScale& s)
+{
+    const struct {
+        PlotAxis axis;
+        const char* name;
+        float min, max;
+    } axes[] = {{PlotAxis::Speed, "speed", s.vmin, s.vmax},
+                {PlotAxis::Damping, "damping", s.gmin, s.gmax},
+                {PlotAxis::Frequency, "frequency", s.fmin, s.fmax}};
+    std::string why;
+    for (const auto& a : axes)
+        if (const std::optional<std::string> fault = axisRangeFault(a.axis, a.min, a.max))
+            why += std::string("V-g-f Scale, ") + a.name + " axis: " + *fault + ".\n";
+    return why;
 }
 
 }  // namespace
@@ -48,8 +66,13 @@ std::optional<std::int16_t> tickCount(float value)
 std::string VgfOptions::update(std::string_view scaleText, std::string_view ticksText)
 {
     std::string why;
-    if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", "V | V | g | g | f | f", why))
-        scale_ = VgfScale{(*s)[0], (*s)[1], (*s)[2], (*s)[3], (*s)[4], (*s)[5]};
+    if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", "V | V | g | g | f | f", why)) {
+        const VgfScale scale{(*s)[0], (*s)[1], (*s)[2], (*s)[3], (*s)[4], (*s)[5]};
+        const std::string faults = scaleFaults(scale);
+        if (faults.empty())
+            scale_ = scale;
+        why += faults;
+    }
 
     if (const auto t = partsOf<3>(ticksText, "V-g-f Thicks", "V | g | f", why)) {
         const auto v = tickCount((*t)[0]);

@@ -26,10 +26,10 @@ struct VgfTicks {
 };
 
 // The values last read from the option texts. A text that is not six (three)
-// "|"-separated numbers, or whose tick counts are not whole numbers of at least
-// 1 once rounded (halves to the even one), is refused with the field's name and
-// the order it takes, and the values read before stay; an empty text sets
-// nothing. Nothing is known until a text was read whole.
+// "|"-separated numbers, whose ranges break the axis rule (axis_rule.h), or
+// whose tick counts are not whole numbers of at least 1 once rounded (halves to
+// the even one), is refused with the field's name, and the values read before
+// stay; an empty text sets nothing. Nothing is known until a text was read whole.
 class VgfOptions {
 public:
     // The reasons of any refusal, one line each; empty when nothing was refused.

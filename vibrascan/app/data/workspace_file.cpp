@@ -11,6 +11,7 @@
 
 #include "common/atomic_file.h"
 #include "common/text_format.h"
+#include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/text_split.h"
 
@@ -322,7 +323,8 @@ WorkspaceTextBox readTextBox(const Reader& reader, const std::string& section,
     return box;
 }
 
-WorkspaceAxis readAxis(const Reader& reader, const std::string& section, const std::string& key)
+WorkspaceAxis readAxis(const Reader& reader, const std::string& section, const std::string& key,
+                       PlotAxis which)
 {
     const auto parts = reader.fields(section, key, 4);
     WorkspaceAxis axis;
@@ -330,6 +332,10 @@ WorkspaceAxis readAxis(const Reader& reader, const std::string& section, const s
     axis.min = reader.real(parts[1], section, key);
     axis.max = reader.real(parts[2], section, key);
     axis.ticks = reader.integerOf<std::int16_t>(parts[3], section, key);
+    if (const std::optional<std::string> fault = axisRangeFault(which, axis.min, axis.max))
+        reader.refuseValue(section, key, "holds a range where " + *fault);
+    if (const std::optional<std::string> fault = tickCountFault(axis.ticks))
+        reader.refuseValue(section, key, "holds " + *fault);
     return axis;
 }
 
@@ -381,9 +387,9 @@ Workspace readFromText(const std::string& text)
         plot.header = readTextBox(reader, section, "Header", "HeadPos");
         plot.mechanism = readTextBox(reader, section, "Mechanism", "MechPos");
         plot.legend = readTextBox(reader, section, "Legend", "LegPos");
-        plot.velocity = readAxis(reader, section, "velAxis");
-        plot.frequency = readAxis(reader, section, "freqAxis");
-        plot.damping = readAxis(reader, section, "gAxis");
+        plot.velocity = readAxis(reader, section, "velAxis", PlotAxis::Speed);
+        plot.frequency = readAxis(reader, section, "freqAxis", PlotAxis::Frequency);
+        plot.damping = readAxis(reader, section, "gAxis", PlotAxis::Damping);
         const int seriesCount = reader.count(section, "NoOfSeries");
         for (int j = 1; j <= seriesCount; ++j)
             plot.series.push_back(

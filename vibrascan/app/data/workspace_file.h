@@ -78,8 +78,9 @@ Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& f
 // or series that is missing or malformed refuses the whole file with error 13
 // naming the key and its line: counts are whole, not negative and equal to the
 // entries that follow them, a line holds exactly the fields of its key, a
-// single-precision value lies within single precision and a series names one of
-// the workspace's own files. A file that cannot be read is error 53 or 75.
+// single-precision value lies within single precision, an axis keeps the axis
+// rule (axis_rule.h) and a series names one of the workspace's own files. A file
+// that cannot be read is error 53 or 75.
 // Numbers may have a decimal point or comma.
 Result<Workspace> readWorkspace(const std::filesystem::path& file);
 

@@ -17,6 +17,11 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 }  // namespace
 
+std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, const std::string& listed)
+{
+    return workspaceFile.parent_path() / listed;
+}
+
 std::shared_ptr<EVM> loadedEvolutionOf(const std::filesystem::path& file, const EvolutionCollection& evolutions)
 {
     const std::shared_ptr<EVM> named = evolutions.find(file.filename().string());

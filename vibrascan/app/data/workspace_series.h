@@ -14,6 +14,10 @@
 
 namespace vibrascan {
 
+// Where a file that the workspace `workspaceFile` lists lies: a relative name is
+// taken from the workspace's own folder, never from the working folder.
+std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, const std::string& listed);
+
 // The loaded evolution read from `file`: the one of its name when it came from
 // that same file; none when nothing of that name is loaded or another file of
 // that name is.

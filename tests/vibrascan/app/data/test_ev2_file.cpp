@@ -240,6 +240,13 @@ TEST_F(Ev2File, ModelKeysFollowTheirRules)
     EXPECT_NE(damaged.status->description.find("\"0.8.0\" is not a number (value of Mach_number, line 6 of"),
               std::string::npos)
         << damaged.status->description;
+
+    // So is a second Mach number, which would silently replace the first.
+    const Loaded twice = loadText(currentLayout("Mach_number=0.8\nAirplane=X\nMach_number=0.7\n", {row(1, 100, 0.1)}));
+    ASSERT_TRUE(twice.status);
+    EXPECT_EQ(twice.status->number, errnum::DuplicateKey);
+    EXPECT_NE(twice.status->description.find("Mach_number is given twice (lines 5 and 7 of"), std::string::npos)
+        << twice.status->description;
 }
 
 TEST_F(Ev2File, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
@@ -267,6 +274,8 @@ TEST_F(Ev2File, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
         {"Mach number empty", currentLayout("Mach_number=\n", {row(1, 100, 0.1)}), errnum::TypeMismatch},
         {"Mach number beyond single precision", currentLayout("Mach_number=1e39\n", {row(1, 100, 0.1)}),
          errnum::Overflow},
+        {"Mach number twice", currentLayout("Mach_number=0.8\nMach_number=0.8\n", {row(1, 100, 0.1)}),
+         errnum::DuplicateKey},
         {"short row", currentLayout("", {row(1, 100, 0.1), "1|2|0.8|0.1|0|300|0.1", row(1, 400, 0.1)}),
          errnum::SubscriptOutOfRange},
         {"speed not a number",

@@ -92,7 +92,7 @@ TEST(FlutterPoints, EveryCrossingOfTheReferenceDampingInOrder)
     expectSpeeds(*mode, {150.0});
 }
 
-TEST(FlutterPoints, CurvesThatTouchNeverCrossOrStepInSpeed)
+TEST(FlutterPoints, CurvesThatNeverCrossOrStepInSpeed)
 {
     const struct {
         const char* name;
@@ -101,8 +101,6 @@ TEST(FlutterPoints, CurvesThatTouchNeverCrossOrStepInSpeed)
         double frequency;  // of the first crossing
     } cases[] = {
         {"never crosses", {{100, -0.03f, 5}, {200, -0.02f, 5}, {300, -0.01f, 5}}, {}, 0},
-        {"touches the level at a point", {{100, -0.01f, 5}, {200, 0.0f, 5}, {300, -0.01f, 5}}, {}, 0},
-        {"crosses at a point", {{100, -0.01f, 5}, {200, 0.0f, 5}, {300, 0.01f, 5}}, {}, 0},
         {"stable again", {{100, -0.01f, 5}, {200, 0.01f, 5}, {300, -0.03f, 5}}, {150, 225}, 5},
         {"equal frequencies", {{100, -0.01f, 6.5f}, {200, 0.01f, 6.5f}}, {150}, 6.5},
         // Equal speeds take the first point's speed instead of dividing by zero.
@@ -118,6 +116,62 @@ TEST(FlutterPoints, CurvesThatTouchNeverCrossOrStepInSpeed)
             EXPECT_NEAR(mode->FlutterPts[0].f, c.frequency, 1e-5);
         }
     }
+}
+
+// Flutter tables print a damping of exactly the level at a speed point.
+TEST(FlutterPoints, PointsOnTheLevelCrossItOnceWhenTheSidesDiffer)
+{
+    const struct {
+        const char* name;
+        std::vector<float> dampings;  // at 100, 200, 300 ... kn
+        double reference;
+        std::vector<double> speeds;
+    } cases[] = {
+        {"up through a point", {-0.0207f, 0.0f, 0.0151f}, 0.0, {200}},
+        {"down through a point", {0.01f, 0.0f, -0.01f}, 0.0, {200}},
+        {"touches and returns", {-0.01f, 0.0f, -0.01f}, 0.0, {}},
+        {"a run on the level, through", {0.01f, 0.0f, 0.0f, -0.01f}, 0.0, {200}},
+        {"a run on the level, back", {-0.01f, 0.0f, 0.0f, 0.0f, -0.01f}, 0.0, {}},
+        {"starts on the level", {0.0f, 0.01f, 0.02f}, 0.0, {}},
+        {"starts on the level, crosses later", {0.0f, 0.0f, -0.01f, 0.01f}, 0.0, {350}},
+        {"ends on the level", {-0.01f, 0.01f, 0.0f}, 0.0, {150}},
+        {"all on the level", {0.0f, 0.0f, 0.0f}, 0.0, {}},
+        {"between and at points", {-0.01f, 0.01f, 0.0f, -0.02f, 0.0f, 0.0f, 0.03f}, 0.0, {150, 300, 500}},
+        // The typed level meets the single-precision dampings as they are stored.
+        {"through a reference of 0.03", {0.02f, 0.03f, 0.04f}, 0.03, {200}},
+        {"touching a reference of 0.1", {0.0f, 0.1f, 0.0f}, 0.1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SpeedPoint> points;
+        for (std::size_t i = 0; i < c.dampings.size(); ++i)
+            points.push_back({100.0f * float(i + 1), c.dampings[i], 5.0f});
+        const auto mode = curve(points);
+        mode->FlutterPtsCalc(-c.reference);
+        expectSpeeds(*mode, c.speeds);
+    }
+}
+
+TEST(FlutterPoints, ACrossingAtAPointIsThatPoint)
+{
+    const std::vector<std::string> labels = {"W1B", "W1T", "F1V", "A1R", "W2B"};
+    const auto mode = curve({{350.0f, -0.0207f, 3.3331f, {"p"}},
+                             {400.0f, 0.0f, 3.3917f, labels},
+                             {450.0f, 0.0151f, 3.4609f, {"c"}}},
+                            true);
+    mode->Points[1].Mach = 0.8f;
+    mode->Points[1].sigma = -0.05f;
+    mode->Points[1].kfreq = 0.124f;
+    mode->FlutterPtsCalc();
+    ASSERT_EQ(mode->FlutterPts.size(), 1u);
+    const Point& n = mode->FlutterPts[0];
+    EXPECT_EQ(n.speed, 400.0f);
+    EXPECT_EQ(n.f, 3.3917f);
+    EXPECT_EQ(n.Mach, 0.8f);
+    EXPECT_EQ(n.sigma, -0.05f);
+    EXPECT_EQ(n.kfreq, 0.124f);
+    EXPECT_EQ(n.re, static_cast<float>(static_cast<double>(n.f) * 6.28318530717958));
+    EXPECT_EQ(n.mpf, labels);
 }
 
 TEST(FlutterPoints, MarkerLabelsComeFromTheNearerPoint)

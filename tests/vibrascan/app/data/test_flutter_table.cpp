@@ -188,6 +188,43 @@ TEST(FlutterTable, AMachThatIsNoNumberStopsTheTable)
     }
 }
 
+// The examples with mode 1's damping at 400 kn printed as 0: the flutter speed
+// is that point's, in either file layout.
+TEST_F(FlutterTableFiles, AFlutterPointOnASpeedPointIsReportedFromEitherLayout)
+{
+    const std::filesystem::path examples =
+        std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vibrascan";
+    const struct {
+        const char* name;
+        std::string damping, onLevel;  // the 400 kn point of mode 1 before and after
+        float frequency;
+    } cases[] = {
+        {"tp100_sym_hf_soft_aileron.ev2", "|400.00|-0.00528|", "|400.00|0.00000|", 3.3917f},
+        {"tp100_sym_hf.evm", "  400.000 5.27903E-03", "  400.000 0.00000E+00", 3.392f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = read(examples / c.name);
+        const std::size_t at = text.find(c.damping);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.damping.size(), c.onLevel);
+        auto evolution = std::make_shared<EVM>();
+        evolution->Path = folder.string();
+        evolution->Name = write(c.name, text).filename().string();
+        ASSERT_FALSE(evolution->Contruct());
+
+        // The .ev2 points give Mach 0.8; it is typed for the .evm.
+        const Result<FlutterTable> table = buildFlutterTable(
+            {{evolution->Modes[0], ""}}, 0.0, 700.0, [] { return std::optional<std::string>("0.8"); });
+        ASSERT_TRUE(table.ok()) << table.error().description;
+        auto cells = cellMap(table.value());
+        ASSERT_TRUE(cells.count({2, 8})) << "no flutter point";
+        EXPECT_EQ(number(cells[{2, 8}]), 400.0);
+        EXPECT_EQ(number(cells[{2, 9}]), double(c.frequency));
+        EXPECT_EQ(number(cells[{2, 10}]), PressureAltitude(400.0, double(0.8f), "knot").value());
+    }
+}
+
 TEST_F(FlutterTableFiles, WorkbookHoldsTheCellsInTheirTypes)
 {
     FlutterTable table;

@@ -38,6 +38,12 @@ TEST(VgfOptions, MalformedTextsKeepTheValuesReadBefore)
         {"0|400|0|0.1|0|30", "0|4|6", true, 0.0f, 7},
         {"0|400|0|0.1|0|30", "8|4|40000", true, 0.0f, 7},
         {"0|400|0|0.1|0|30", "8|four|6", true, 0.0f, 7},
+        // Ranges the plot cannot take, as "Set Scale" refuses them.
+        {"800|100|0|0.1|0|30", "8|4|6", true, 1.0f, 8},
+        {"0|400|0.1|0|0|30", "", true, 1.0f, 7},
+        {"0|400|-0.2|-0.1|0|30", "", true, 1.0f, 7},
+        {"0|400|0|0.1|30|30", "", true, 1.0f, 7},
+        {"0|400|0|0.1|0|1e39", "", true, 1.0f, 7},
     };
     for (const Case& c : cases) {
         VgfOptions options;
@@ -54,6 +60,19 @@ TEST(VgfOptions, ARefusalNamesTheFieldAndTheOrderItTakes)
     EXPECT_EQ(options.update("0|300", "8|x|6"),
               "V-g-f Scale: \"0|300\" is not six \"|\"-separated numbers in the order V | V | g | g | f | f.\n"
               "V-g-f Thicks: \"8|x|6\" is not three \"|\"-separated numbers in the order V | g | f.");
+}
+
+TEST(VgfOptions, ARangeRefusalNamesTheFieldAndEachAxis)
+{
+    VgfOptions options;
+    EXPECT_EQ(options.update("800|100|0.1|0|8|0", ""),
+              "V-g-f Scale, speed axis: the minimum 800 is not below the maximum 100.\n"
+              "V-g-f Scale, damping axis: the minimum 0.1 is not below the maximum 0.\n"
+              "V-g-f Scale, frequency axis: the minimum 8 is not below the maximum 0.");
+    EXPECT_EQ(options.update("0|400|-0.2|-0.1|0|30", ""),
+              "V-g-f Scale, damping axis: the maximum -0.1 is not above 0 (the damping pane runs from minus it "
+              "to it).");
+    EXPECT_FALSE(options.scale());
 }
 
 TEST(VgfOptions, NothingIsKnownBeforeATextWasReadWhole)

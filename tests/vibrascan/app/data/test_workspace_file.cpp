@@ -220,6 +220,13 @@ TEST_F(WorkspaceFile, RefusesWhatWouldBeMisreadOrLostNamingKeyAndLine)
         {replacedOnce(whole, "HeadPos=120.5", "HeadPos=1e39"), "HeadPos", "holds \"1e39\", beyond single precision"},
         {replacedOnce(whole, nul + "450" + nul, nul + "-4e38" + nul), "velAxis",
          "holds \"-4e38\", beyond single precision"},
+        // Axes the plot cannot draw, as "Set Scale" refuses them.
+        {replacedOnce(whole, nul + "100" + nul + "450" + nul, nul + "750" + nul + "100" + nul), "velAxis",
+         "holds a range where the minimum 750 is not below the maximum 100"},
+        {replacedOnce(whole, "12.5" + nul + "5", "12.5" + nul + "0"), "freqAxis",
+         "holds 0 ticks; an axis takes at least 1"},
+        {replacedOnce(whole, "g" + nul + "0" + nul + "0.1", "g" + nul + "-0.2" + nul + "-0.1"), "gAxis",
+         "holds a range where the maximum -0.1 is not above 0"},
         {replacedOnce(whole, serie1, "Serie(1)=3" + nul + "3" + nul + "B"), "Serie(1)",
          "names File(3) of a workspace that lists 2 files"},
         {replacedOnce(whole, serie1, "Serie(1)=1" + nul + "0" + nul + "B"), "Serie(1)",
