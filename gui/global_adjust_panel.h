@@ -38,7 +38,6 @@ private:
     template <class Command>
     void adjust(Command command);
     std::optional<std::array<double, aero::globalRowCount>> typedTargets();
-    std::optional<double> typedSingle(QLineEdit* edit, const QString& field);
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;

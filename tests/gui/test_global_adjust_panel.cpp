@@ -14,7 +14,6 @@
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "aero/hinge_moments.h"
-#include "common/numbers.h"
 #include "gui/private_messages.h"
 #include "model/components.h"
 #include "tests/gui/example_aircraft.h"
@@ -40,7 +39,7 @@ private slots:
     void init();
     void cleanupTestCase() { program.reset(); }
 
-    void activationRoundsTheReferenceData();
+    void referenceDataChangesOnlyWhereTyped();
     void calculateRowsEqualTheCoreSums();
     void controlSurfaceRowsWaitForAHingeAxis();
     void targetsAreReachedForCheckedComponentsOnly();
@@ -95,15 +94,23 @@ void GlobalAdjustPanelTest::init()
     program->ui.messages.clear();
 }
 
-void GlobalAdjustPanelTest::activationRoundsTheReferenceData()
+// The fields show the reference data with three decimals; "CALCULATE" keeps
+// the model's own values unless a field was typed over.
+void GlobalAdjustPanelTest::referenceDataChangesOnlyWhereTyped()
 {
     aero::AeroModelData& model = program->model;
-    const double area = model.referenceValues[aero::refvalue::AreaRef];
-    QVERIFY(area != 0.0);
-    QCOMPARE(edit(1128)->text(), QString::asprintf("%8.3f", area));
+    const auto references = model.referenceValues;
+    const double chord = references[aero::refvalue::ChordRef];
+    QCOMPARE(edit(1129)->text(), QString::asprintf("%8.3f", chord));
+    QVERIFY(QString::number(chord) != edit(1129)->text().trimmed());  // the field rounds it
     click(1104);
-    QCOMPARE(model.referenceValues[aero::refvalue::AreaRef], common::toSingle(fieldValue(edit(1128))));
-    QCOMPARE(model.referenceValues[aero::refvalue::XRef], common::toSingle(fieldValue(edit(1200))));
+    QVERIFY(model.referenceValues == references);
+
+    edit(1200)->setText(QStringLiteral("10,5"));
+    click(1104);
+    QCOMPARE(model.referenceValues[aero::refvalue::XRef], 10.5);
+    QCOMPARE(model.referenceValues[aero::refvalue::ChordRef], chord);
+    model.referenceValues = references;
 
     // A field that holds no number stops the command before it changes anything.
     edit(1129)->setText(QStringLiteral("abc"));
