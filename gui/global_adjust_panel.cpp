@@ -243,7 +243,8 @@ void GlobalAdjustPanel::adjust(Command command)
     aero::AdjustedComponents checked{};
     for (std::size_t k = 0; k < checked.size(); ++k)
         checked[k] = components_[k]->isChecked();
-    command(context_.model, checked, std::span<const double, aero::globalRowCount>(*targets));
+    if (!command(context_.model, checked, std::span<const double, aero::globalRowCount>(*targets)))
+        return;
     postPrivateMessage(this, PrivateMessage::TrimFlags);
     emit viewsChanged();
 }

@@ -366,10 +366,12 @@ void WkkPanel::correctAjj()
 
 void WkkPanel::exportTable(aero::ComparisonTable table)
 {
+    coreUi_.bind();
+    if (!aero::comparisonTableHasRows(context_.model, table))
+        return;
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    coreUi_.bind();
     aero::writeComparisonTable(context_.model, table, toPath(path));
 }
 
