@@ -85,24 +85,24 @@ bool unsteadyHingeFieldsUsable(AeroModelData& model)
 {
     const HingeFieldValues& fields = model.hingeFields;
     const char* const tab = "The Hinge Moment tab's ";
-    const auto noNumber = [&](const std::string& field) {
-        return refuse(model, std::string(tab) + "\"" + field +
-                                 "\" holds no number, and the unsteady hinge moments need it. Nothing was computed.");
+    const auto noNumber = [&](const std::string& field, const char* number) {
+        return refuse(model, std::string(tab) + "\"" + field + "\" holds no " + number +
+                                 ", and the unsteady hinge moments need it. Nothing was computed.");
     };
     if (!fields.shown)
         return true;
     for (CardSlot slot : {AilL, AilR, ElevL, ElevR}) {
         const std::optional<std::int32_t> typed = fields.cord2rIds[std::size_t(slot)];
         if (!typed)
-            return noNumber(hingeCardFieldNames[std::size_t(slot)]);
+            return noNumber(hingeCardFieldNames[std::size_t(slot)], "CORD2R id");
         if (!cardNamed(model, slot, *typed, tab))
             return false;
     }
     for (std::size_t surface : {0u, 1u}) {
         if (!fields.areas[surface])
-            return noNumber(std::string(hingeSurfaceGroups[surface]) + " Area");
+            return noNumber(std::string(hingeSurfaceGroups[surface]) + " Area", "number");
         if (!fields.chords[surface])
-            return noNumber(std::string(hingeSurfaceGroups[surface]) + " Chord");
+            return noNumber(std::string(hingeSurfaceGroups[surface]) + " Chord", "number");
     }
     return true;
 }

@@ -49,7 +49,8 @@ std::optional<double> fieldNumber(const QLineEdit& edit, const QString& name, Ui
     if (!typed)
         return std::nullopt;
     if (const char* fault = common::realFault(*typed, true)) {
-        ui.message(owner, QStringLiteral("\"%1\" holds \"%2\", which %3.").arg(name, edit.text(), QString::fromUtf8(fault)),
+        ui.message(owner,
+                   QStringLiteral("\"%1\" holds \"%2\", which %3.").arg(name, edit.text(), QString::fromUtf8(fault)),
                    QStringLiteral("Attention!"), common::MessageIcon::Warning);
         return std::nullopt;
     }

@@ -208,7 +208,8 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
         return curve;
     };
     const auto exportedReference = [this] {
-        const std::vector<std::string> lines = testing_support::linesOf(comparisonTableText(model, ComparisonTable::Cl));
+        const std::vector<std::string> lines =
+            testing_support::linesOf(comparisonTableText(model, ComparisonTable::Cl));
         const auto banner = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find("WING - TUNNEL") != std::string::npos;
         });

@@ -157,7 +157,7 @@ TEST_F(HingeMomentRowsTest, UnsteadyHingeInputsNameTheFieldThatCannotBeUsed)
         {"tab never shown", [](HingeFieldValues& f) { f = {}; }, nullptr},
         {"fields as shown", [](HingeFieldValues&) {}, nullptr},
         {"a card for the rudder tab only", [](HingeFieldValues& f) { f.cord2rIds[9] = 99999; }, nullptr},
-        {"no number", [](HingeFieldValues& f) { f.cord2rIds[1].reset(); }, "\"Aileron CORD2R RIGHT\" holds no number"},
+        {"no id", [](HingeFieldValues& f) { f.cord2rIds[1].reset(); }, "\"Aileron CORD2R RIGHT\" holds no CORD2R id"},
         {"no such card", [](HingeFieldValues& f) { f.cord2rIds[5] = 99999; }, "\"Elevator CORD2R RIGHT\" holds 99999"},
         {"no chord", [](HingeFieldValues& f) { f.chords[1].reset(); }, "\"Elevator Chord\" holds no number"},
     };

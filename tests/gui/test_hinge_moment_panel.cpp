@@ -177,7 +177,8 @@ void HingeMomentPanelTest::refusalsNameTheField()
         {1237, 1106, "2.5x", "\"Aileron Area\" holds \"2.5x\", which is not a number."},
         {1237, 1291, "1e40%", "\"Elevator Automatism [%]\" holds \"1e40%\", which is not a number."},
         {1237, 1225, "abc", "\"Elevator CORD2R RIGHT\" holds \"abc\", which is not a whole number."},
-        {1237, 1234, "99999999999", "\"Rudder Tab CORD2R\" holds \"99999999999\", which is beyond the range of CORD2R ids."},
+        {1237, 1234, "99999999999",
+         "\"Rudder Tab CORD2R\" holds \"99999999999\", which is beyond the range of CORD2R ids."},
         {1237, 1215, "99999", "\"Aileron CORD2R LEFT\" holds 99999, which names no CORD2R card of the model"},
         {1243, 1230, "-5", "\"Rudder CORD2R\" holds -5, which names no CORD2R card of the model"},
     };

@@ -168,7 +168,8 @@ void SteadyRoadTest::globalClMeetsOrTellsItsTarget()
     QCoreApplication::processEvents();
     QCOMPARE(int(program->ui.messages.size()), 1);
     const QString told = program->ui.messages[0].text;
-    QVERIFY2(told.contains(QStringLiteral("\nTargets not reached within 2 %:\nCL - TRIM ALFA, WING: ")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("\nTargets not reached within 2 %:\nCL - TRIM ALFA, WING: ")),
+             qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("factors of the WING at the WKK range limits (0.40 to 3.00)")), qPrintable(told));
     QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Global Adjust"));
 }
@@ -206,7 +207,8 @@ void SteadyRoadTest::aScaledReferenceIsTheCurveShown()
     program->showTab(PressureAdjust);
     program->ui.messages.clear();
     program->click(PressureAdjust, 1122);
-    QCOMPARE(testing_support::lastMessage(*program), QStringLiteral("CL / Xcp fit of the WING, 12 strips: every strip settled."));
+    QCOMPARE(testing_support::lastMessage(*program),
+             QStringLiteral("CL / Xcp fit of the WING, 12 strips: every strip settled."));
     program->control<QRadioButton>(PressureAdjust, 1290)->click();
     QCoreApplication::processEvents();
 
@@ -239,7 +241,8 @@ void SteadyRoadTest::aScaledReferenceIsTheCurveShown()
     for (std::size_t p = 0; p < read.size(); ++p) {
         const QStringList words = lines[banner + 2 + qsizetype(p)].split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QCOMPARE(words.size(), 3);
-        QVERIFY(std::fabs(words[2].toDouble() - drawn.points[p].value) <= 0.5e-4 + 1e-6 * std::fabs(words[2].toDouble()));
+        const double written = words[2].toDouble();
+        QVERIFY(std::fabs(written - drawn.points[p].value) <= 0.5e-4 + 1e-6 * std::fabs(written));
     }
 
     program->showTab(AeroModel);
