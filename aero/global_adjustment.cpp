@@ -5,12 +5,14 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "aero/strip_adjustment.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
+#include "model/main_surfaces.h"
 #include "model/strips.h"
 
 namespace aero {
@@ -54,19 +56,22 @@ Coefficients coefficientsOf(const AeroModelData& model, ComponentCode component,
     return c;
 }
 
+void reportNoHingeAxis(AeroModelData& model, ComponentCode surface)
+{
+    model.ui->message("No CORD2R card holds the hinge axis of the " + componentName(surface) +
+                          ": compute the hinge moment first.",
+                      caption, common::MessageIcon::Warning);
+}
+
 // Lever factor of a control surface: from the axis of the first CORD2R card
 // that a hinge-moment computation of that surface tagged.
-std::optional<double> leverFactor(AeroModelData& model, ComponentCode surface)
+std::optional<double> leverFactor(const AeroModelData& model, ComponentCode surface)
 {
     const auto card = std::find_if(model.cord2rCards.begin(), model.cord2rCards.end(), [surface](const Cord2rCard& c) {
         return c.hingeComponent == static_cast<std::int32_t>(surface);
     });
-    if (card == model.cord2rCards.end()) {
-        model.ui->message("No CORD2R card holds the hinge axis of the " + componentName(surface) +
-                              ": compute the hinge moment first.",
-                          caption, common::MessageIcon::Warning);
+    if (card == model.cord2rCards.end())
         return std::nullopt;
-    }
     return std::sqrt(card->axis1[1] * card->axis1[1] + card->axis1[2] * card->axis1[2]);
 }
 
@@ -80,84 +85,109 @@ void scaleFactors(AeroModelData& model, ComponentCode code, int column, double s
             f[static_cast<alglib::ae_int_t>(i)][column] *= scale;
 }
 
-// numerator / denominator, or nothing (told to the user) when the denominator is 0.
-std::optional<double> ratio(AeroModelData& model, double numerator, double denominator, ComponentCode component,
-                            int selector)
+bool isMainSurface(ComponentCode code)
 {
-    if (denominator == 0.0) {
-        reportZeroCoefficient(model, component, selector);
-        return std::nullopt;
-    }
-    return numerator / denominator;
+    return code == Wing || code == HorizontalTail || code == VerticalTail;
 }
 
-// The rule of a wing or tail case; false when it had to stop. `total` is the
-// coefficient of component and control surface together.
-bool applyMainSurfaceRule(AeroModelData& model, ComponentCode component, int selector, double target,
-                          const Coefficients& total)
+bool isBodyComponent(ComponentCode code)
+{
+    return code >= HorizontalEngine && code <= VerticalFuselage;
+}
+
+enum class ScaleProblem { None, NothingToScale, ZeroCoefficient, NoHingeAxis };
+
+// What a target scales, and by how much: the component's reference spanwise CL
+// curve, or its factors in some case columns.
+struct RuleScaling {
+    ScaleProblem problem = ScaleProblem::None;
+    ComponentCode surfaceWithoutAxis = AllAircraft;
+    double scale = 1.0;
+    std::vector<int> columns;  // none: the reference curve
+};
+
+// The rule of a wing or tail case. `total` is the coefficient of component
+// and control surface together.
+RuleScaling mainSurfaceScaling(const AeroModelData& model, ComponentCode component, int selector, double target,
+                               const Coefficients& total)
 {
     const auto own = [&](ComponentCode k) { return coefficientsOf(model, k, selector); };
-    const auto weights = [&](MainSurface surface) {
-        const std::optional<double> scale = ratio(model, target, total.force, component, selector);
-        if (!scale)
-            return false;
-        for (double& w : model.refClWeights[surface])
-            w *= *scale;
-        return true;
+    RuleScaling s;
+    const auto by = [&](double numerator, double denominator) {
+        if (denominator == 0.0)
+            s.problem = ScaleProblem::ZeroCoefficient;
+        else
+            s.scale = numerator / denominator;
     };
-    const auto scaleBy = [&](std::optional<double> scale, std::initializer_list<int> columns) {
-        if (!scale)
-            return false;
-        for (int column : columns)
-            scaleFactors(model, component, column, *scale);
-        applyCorrectionFactors(model);
-        return true;
+    const auto lever = [&](ComponentCode surface) {
+        const std::optional<double> factor = leverFactor(model, surface);
+        if (!factor) {
+            s.problem = ScaleProblem::NoHingeAxis;
+            s.surfaceWithoutAxis = surface;
+        }
+        return factor;
     };
 
-    const auto rule = [&](ComponentCode c, int s) { return component == c && selector == s; };
-    if (rule(Wing, casecol::Alfa))
-        return weights(WingSurface);
-    if (rule(HorizontalTail, casecol::Alfa))
-        return weights(HorizontalTailSurface);
-    if (rule(VerticalTail, casecol::Beta))
-        return weights(VerticalTailSurface);
-    if (rule(Wing, casecol::AileronAsy)) {
-        const std::optional<double> lever = leverFactor(model, Aileron);
-        if (!lever)
-            return false;
-        const double m10 = own(Aileron).moment;
-        const double mainMoment = own(Wing).moment + own(HorizontalFuselage).moment;
-        return scaleBy(ratio(model, target - m10 * *lever, mainMoment * *lever, component, selector),
-                       {casecol::AileronAsy, casecol::AileronSym});
+    const auto rule = [&](ComponentCode c, int k) { return component == c && selector == k; };
+    if (scalesReferenceCurve(component, selector)) {
+        by(target, total.force);
+    } else if (rule(Wing, casecol::AileronAsy)) {
+        s.columns = {casecol::AileronAsy, casecol::AileronSym};
+        if (const std::optional<double> l = lever(Aileron)) {
+            const double m10 = own(Aileron).moment;
+            by(target - m10 * *l, (own(Wing).moment + own(HorizontalFuselage).moment) * *l);
+        }
+    } else if (rule(HorizontalTail, casecol::ElevatorSym)) {
+        s.columns = {casecol::ElevatorSym};
+        if (const std::optional<double> l = lever(Elevator)) {
+            const double f11 = own(Elevator).force;
+            by(target - f11 * *l, (total.force - f11) * *l);
+        }
+    } else if (rule(VerticalTail, casecol::Rudder)) {
+        s.columns = {casecol::Rudder};
+        if (const std::optional<double> l = lever(Rudder))
+            by(target - own(Rudder).force * *l, own(VerticalTail).force * *l);
+    } else if (rule(HorizontalTail, casecol::HtailLocal) || rule(HorizontalTail, casecol::Pitch)) {
+        s.columns = {selector};
+        by(target - own(Elevator).force, own(HorizontalTail).force);
+    } else if (rule(Wing, casecol::Pitch)) {
+        s.columns = {selector};
+        by(target - own(Aileron).force, own(Wing).force);
+    } else if (rule(VerticalTail, casecol::Yaw)) {
+        s.columns = {selector};
+        by(target - own(Rudder).force, own(VerticalTail).force);
+    } else if (rule(HorizontalTail, betaRollingMomentSelector)) {
+        s.columns = {casecol::Beta};
+        by(target - own(Elevator).moment, own(HorizontalTail).moment);
+    } else {
+        s.problem = ScaleProblem::NothingToScale;
     }
-    if (rule(HorizontalTail, casecol::ElevatorSym)) {
-        const std::optional<double> lever = leverFactor(model, Elevator);
-        if (!lever)
-            return false;
-        const double f11 = own(Elevator).force;
-        return scaleBy(ratio(model, target - f11 * *lever, (total.force - f11) * *lever, component, selector),
-                       {casecol::ElevatorSym});
+    return s;
+}
+
+RuleScaling ruleScaling(const AeroModelData& model, ComponentCode component, int selector, double target)
+{
+    RuleScaling nothing;
+    nothing.problem = ScaleProblem::NothingToScale;
+    if (isMainSurface(component) || selector == casecol::AileronAsy) {
+        Coefficients total = coefficientsOf(model, component, selector);
+        const Coefficients surface = coefficientsOf(model, component + 9, selector);
+        total.force += surface.force;
+        total.moment += surface.moment;
+        if (total.force == 0.0 && total.moment == 0.0)
+            return nothing;
+        return mainSurfaceScaling(model, component, selector, target, total);
     }
-    if (rule(VerticalTail, casecol::Rudder)) {
-        const std::optional<double> lever = leverFactor(model, Rudder);
-        if (!lever)
-            return false;
-        const double f12 = own(Rudder).force;
-        return scaleBy(ratio(model, target - f12 * *lever, own(VerticalTail).force * *lever, component, selector),
-                       {casecol::Rudder});
-    }
-    if (rule(HorizontalTail, casecol::HtailLocal) || rule(HorizontalTail, casecol::Pitch))
-        return scaleBy(ratio(model, target - own(Elevator).force, own(HorizontalTail).force, component, selector),
-                       {selector});
-    if (rule(Wing, casecol::Pitch))
-        return scaleBy(ratio(model, target - own(Aileron).force, own(Wing).force, component, selector), {selector});
-    if (rule(VerticalTail, casecol::Yaw))
-        return scaleBy(ratio(model, target - own(Rudder).force, own(VerticalTail).force, component, selector),
-                       {selector});
-    if (rule(HorizontalTail, betaRollingMomentSelector))
-        return scaleBy(ratio(model, target - own(Elevator).moment, own(HorizontalTail).moment, component, selector),
-                       {casecol::Beta});
-    return true;
+    if (!isBodyComponent(component))
+        return nothing;
+    RuleScaling s;
+    s.columns = {selector};
+    const double force = coefficientsOf(model, component, selector).force;
+    if (force == 0.0)
+        s.problem = ScaleProblem::ZeroCoefficient;
+    else
+        s.scale = target / force;
+    return s;
 }
 
 // Fits the component's factors strip by strip to its reference curves, whose
@@ -175,16 +205,6 @@ void refitStrips(AeroModelData& model, ComponentCode component, int selector)
         applyCorrectionFactors(model);
     }
     notes.report(model);
-}
-
-bool isMainSurface(ComponentCode code)
-{
-    return code == Wing || code == HorizontalTail || code == VerticalTail;
-}
-
-bool isBodyComponent(ComponentCode code)
-{
-    return code >= HorizontalEngine && code <= VerticalFuselage;
 }
 
 }  // namespace
@@ -237,29 +257,43 @@ bool adjustFactorsToMoment(AeroModelData& model, ComponentCode component, int ca
     return true;
 }
 
+bool scalesReferenceCurve(ComponentCode component, int caseSelector)
+{
+    return ((component == Wing || component == HorizontalTail) && caseSelector == casecol::Alfa) ||
+           (component == VerticalTail && caseSelector == casecol::Beta);
+}
+
+std::optional<double> coefficientScale(const AeroModelData& model, ComponentCode component, int caseSelector,
+                                       double target)
+{
+    const RuleScaling s = ruleScaling(model, component, caseSelector, target);
+    if (s.problem != ScaleProblem::None)
+        return std::nullopt;
+    return s.scale;
+}
+
 bool adjustFactorsToCoefficient(AeroModelData& model, ComponentCode component, int caseSelector, double target)
 {
     if (target == 0.0)
         return false;
-
-    if (isMainSurface(component) || caseSelector == casecol::AileronAsy) {
-        Coefficients total = coefficientsOf(model, component, caseSelector);
-        const Coefficients surface = coefficientsOf(model, component + 9, caseSelector);
-        total.force += surface.force;
-        total.moment += surface.moment;
-        if ((total.force != 0.0 || total.moment != 0.0) &&
-            !applyMainSurfaceRule(model, component, caseSelector, target, total))
-            return false;
-        if (caseSelector == casecol::Alfa || caseSelector == casecol::Beta)
-            refitStrips(model, component, caseSelector);
-    } else if (isBodyComponent(component)) {
-        const std::optional<double> scale =
-            ratio(model, target, coefficientsOf(model, component, caseSelector).force, component, caseSelector);
-        if (!scale)
-            return false;
-        scaleFactors(model, component, caseSelector, *scale);
+    const RuleScaling s = ruleScaling(model, component, caseSelector, target);
+    switch (s.problem) {
+    case ScaleProblem::ZeroCoefficient: reportZeroCoefficient(model, component, caseSelector); return false;
+    case ScaleProblem::NoHingeAxis: reportNoHingeAxis(model, s.surfaceWithoutAxis); return false;
+    case ScaleProblem::NothingToScale: break;
+    case ScaleProblem::None:
+        if (s.columns.empty()) {
+            for (double& w : model.refClWeights[*mainSurfaceOf(component)])
+                w *= s.scale;
+            break;
+        }
+        for (int column : s.columns)
+            scaleFactors(model, component, column, s.scale);
         applyCorrectionFactors(model);
+        break;
     }
+    if (isMainSurface(component) && (caseSelector == casecol::Alfa || caseSelector == casecol::Beta))
+        refitStrips(model, component, caseSelector);
     clampFactors(model);
     return true;
 }

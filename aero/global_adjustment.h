@@ -3,6 +3,8 @@
 // force or moment coefficient meets a target, the control surface's share kept
 // as it is.
 
+#include <optional>
+
 #include "model/aero_box.h"
 
 namespace aero {
@@ -22,7 +24,19 @@ bool adjustFactorsToMoment(AeroModelData& model, ComponentCode component, int ca
 // reference curves. Engines, pylons and fuselage: scales the factors of the
 // case. False, with nothing changed, for a target of 0, a current coefficient
 // of 0 to divide by, or a lever-factor rule whose surface has no hinge axis yet;
-// the last two are told to the user.
+// the last two are told to the user. A target whose scale (coefficientScale)
+// is not above 0 would wipe out or turn over the pressures: the caller
+// refuses it.
 bool adjustFactorsToCoefficient(AeroModelData& model, ComponentCode component, int caseSelector, double target);
+
+// The factor by which adjustFactorsToCoefficient scales for `target`; nullopt
+// where it scales nothing or cannot (which it tells itself).
+std::optional<double> coefficientScale(const AeroModelData& model, ComponentCode component, int caseSelector,
+                                       double target);
+
+// Whether adjustFactorsToCoefficient scales the reference spanwise CL curve
+// (refClWeights) rather than factors: the wing and the horizontal tail in
+// ALFA, the vertical tail in BETA.
+bool scalesReferenceCurve(ComponentCode component, int caseSelector);
 
 }  // namespace aero

@@ -1,5 +1,6 @@
 #include "aero/global_coefficients.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,9 +9,11 @@
 #include "aero/case_columns.h"
 #include "aero/global_adjustment.h"
 #include "aero/model_readiness.h"
+#include "aero/strip_adjustment.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/components.h"
+#include "model/main_surfaces.h"
 
 namespace aero {
 
@@ -65,7 +68,9 @@ std::optional<double> leverFactor(const AeroModelData& model, ComponentCode surf
     return std::nullopt;
 }
 
-struct ForceRule {
+// A target of a command: the check box that enables it, its row, and the
+// component and case it adjusts.
+struct TargetRule {
     int component;  // index of the check box
     int row;
     ComponentCode code;
@@ -106,29 +111,52 @@ std::optional<double> calculatedRowValue(AeroModelData& model, int row)
     return value;
 }
 
-std::size_t factorsAtRangeLimits(const AeroModelData& model, ComponentCode code, int column)
+std::string fieldName(int row)
 {
-    const alglib::real_2d_array& f = model.correctionFactors;
-    std::size_t count = 0;
-    for (std::size_t b = 0; b < model.boxes.size() && static_cast<alglib::ae_int_t>(b) < f.rows(); ++b) {
-        const double factor = f[static_cast<alglib::ae_int_t>(b)][column];
-        if (model.boxes[b].componentCode == code && (factor == model.wkkRangeMin || factor == model.wkkRangeMax))
-            ++count;
-    }
-    return count;
+    const GlobalRow& r = globalRows[static_cast<std::size_t>(row)];
+    return std::string(r.box) + ", " + r.label;
 }
 
-// Adjusted rows that missed their targets, told in one message: the value
-// reached and why.
-class TargetNotes {
+// The scales of a reference curve relative to the curve read.
+std::string scalesText(const std::vector<double>& scales)
+{
+    const auto [low, high] = std::minmax_element(scales.begin(), scales.end());
+    if (low == scales.end())
+        return "";
+    if (*low == *high)
+        return common::cformat("%.4f x the curve read", *low);
+    return common::cformat("%.4f to %.4f x the curve read, point by point", *low, *high);
+}
+
+// What "CL" and "CM" did beyond meeting their targets, told in one message:
+// reference curves scaled, targets refused, and rows that end more than 2 %
+// from their target with the value reached and why.
+class AdjustNotes {
 public:
+    void scaledCurve(AeroModelData& model, int row, ComponentCode code, double scale)
+    {
+        const std::vector<double>& scales = model.refClWeights[*mainSurfaceOf(code)];
+        common::appendFormat(scaled_,
+                             "\n%s: the reference spanwise CL curve of the %s scaled by %.4f, now %s; its strips "
+                             "were fitted to it.",
+                             fieldName(row).c_str(), component::names[code], scale, scalesText(scales).c_str());
+    }
+
+    void refused(int row, ComponentCode code, double target, double scale)
+    {
+        common::appendFormat(refused_,
+                             "\n%s: the target %.4f asks to scale the %s by %.4f; a scale of 0 or less would wipe "
+                             "out or turn over its pressures, so it was not adjusted.",
+                             fieldName(row).c_str(), target, component::names[code], scale);
+    }
+
     void check(AeroModelData& model, int row, ComponentCode code, int caseSelector, double target)
     {
         const std::optional<double> reached = calculatedRowValue(model, row);
         if (!reached || std::fabs(*reached - target) <= targetTolerance * std::fabs(target))
             return;
         const int column = caseSelector == betaRollingMomentSelector ? casecol::Beta : caseSelector;
-        const std::size_t held = column < model.correctionFactors.cols() ? factorsAtRangeLimits(model, code, column) : 0;
+        const std::size_t held = factorsAtWkkLimits(model, code, column);
         const bool refit = (code == Wing || code == HorizontalTail || code == VerticalTail) &&
                            (caseSelector == casecol::Alfa || caseSelector == casecol::Beta);
         const std::string clamped =
@@ -144,20 +172,72 @@ public:
             why = "the other components of the row keep their share";
         else
             why = "CALCULATE copies the factors of the left boxes to their right partners";
-        common::appendFormat(text_, "\n%s, %s: %.4f reached for the target %.4f; %s.", r.box, r.label, *reached,
+        common::appendFormat(missed_, "\n%s: %.4f reached for the target %.4f; %s.", fieldName(row).c_str(), *reached,
                              target, why.c_str());
     }
 
     void report(AeroModelData& model) const
     {
-        if (!text_.empty())
-            model.ui->message(common::cformat("Targets not reached within %.0f %%:", 100 * targetTolerance) + text_,
-                              caption, common::MessageIcon::Warning);
+        std::string text = scaled_;
+        if (!scaled_.empty())
+            text += "\nRead the spanwise CL file again on the AeroModel tab to go back to the curve read.";
+        text += refused_;
+        if (!missed_.empty())
+            text += common::cformat("\nTargets not reached within %.0f %%:", 100 * targetTolerance) + missed_;
+        if (text.empty())
+            return;
+        const bool warn = !refused_.empty() || !missed_.empty();
+        model.ui->message(text.substr(1), caption,
+                          warn ? common::MessageIcon::Warning : common::MessageIcon::Information);
     }
 
 private:
-    std::string text_;
+    std::string scaled_, refused_, missed_;
 };
+
+// Before a command changes anything: a component checked for it, and each
+// checked component with a target other than 0. False, with the user told
+// which, otherwise.
+bool targetsToActOn(AeroModelData& model, const char* command, std::span<const TargetRule> rules,
+                    const AdjustedComponents& checked, std::span<const double, globalRowCount> targets)
+{
+    std::vector<int> adjusted;  // check boxes the command adjusts, in rule order
+    for (const TargetRule& rule : rules)
+        if (std::find(adjusted.begin(), adjusted.end(), rule.component) == adjusted.end())
+            adjusted.push_back(rule.component);
+    bool anyChecked = false;
+    for (int component : adjusted) {
+        if (!checked[static_cast<std::size_t>(component)])
+            continue;
+        anyChecked = true;
+        std::string fields;
+        bool typed = false;
+        for (const TargetRule& rule : rules) {
+            if (rule.component != component)
+                continue;
+            typed = typed || targets[static_cast<std::size_t>(rule.row)] != 0.0;
+            fields += (fields.empty() ? "" : "; ") + fieldName(rule.row);
+        }
+        if (typed)
+            continue;
+        model.ui->message(common::cformat("%s is checked, but no target of it for %s holds a number other than 0 "
+                                          "(%s): type one or clear %s. Nothing was adjusted.",
+                                          adjustedComponentNames[static_cast<std::size_t>(component)], command,
+                                          fields.c_str(), adjustedComponentNames[static_cast<std::size_t>(component)]),
+                          caption, common::MessageIcon::Warning);
+        return false;
+    }
+    if (anyChecked)
+        return true;
+    std::string names;
+    for (int component : adjusted)
+        names += (names.empty() ? "" : ", ") + std::string(adjustedComponentNames[static_cast<std::size_t>(component)]);
+    model.ui->message(common::cformat("No component that %s adjusts (%s) is checked under COMPONENT. Nothing was "
+                                      "adjusted.",
+                                      command, names.c_str()),
+                      caption, common::MessageIcon::Warning);
+    return false;
+}
 
 }  // namespace
 
@@ -265,7 +345,7 @@ std::optional<std::vector<std::optional<double>>> calculateGlobalCoefficients(Ae
 bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
                         std::span<const double, globalRowCount> targets)
 {
-    static const std::array<ForceRule, 23> rules = {{
+    static const std::array<TargetRule, 23> rules = {{
         {CWing, rowOf("CL - TRIM ALFA", "WING"), Wing, 0},
         {CHtail, rowOf("CL - TRIM ALFA", "HTAIL"), HorizontalTail, 0},
         {CVtail, rowOf("CY - TRIM BETA", "VTAIL"), VerticalTail, 1},
@@ -290,18 +370,25 @@ bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
         {CEngineVert, rowOf("CY - TRIM YAW", "ENG"), VerticalEngine, 15},
         {CVtail, rowOf("CY - TRIM YAW", "VTAIL"), VerticalTail, 15},
     }};
-    if (!requireUnitPressures(model, caption))
+    if (!requireUnitPressures(model, caption) || !targetsToActOn(model, "CL", rules, checked, targets))
         return false;
     bool changed = false;
-    TargetNotes notes;
-    for (const ForceRule& rule : rules) {
+    AdjustNotes notes;
+    for (const TargetRule& rule : rules) {
         const double target = targets[static_cast<std::size_t>(rule.row)];
         if (!checked[static_cast<std::size_t>(rule.component)] || target == 0.0)
             continue;
-        if (adjustFactorsToCoefficient(model, rule.code, rule.caseSelector, target)) {
-            changed = true;
-            notes.check(model, rule.row, rule.code, rule.caseSelector, target);
+        const std::optional<double> scale = coefficientScale(model, rule.code, rule.caseSelector, target);
+        if (scale && !(*scale > 0.0)) {
+            notes.refused(rule.row, rule.code, target, *scale);
+            continue;
         }
+        if (!adjustFactorsToCoefficient(model, rule.code, rule.caseSelector, target))
+            continue;
+        changed = true;
+        if (scale && scalesReferenceCurve(rule.code, rule.caseSelector))
+            notes.scaledCurve(model, rule.row, rule.code, *scale);
+        notes.check(model, rule.row, rule.code, rule.caseSelector, target);
     }
     notes.report(model);
     return changed;
@@ -310,23 +397,20 @@ bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
 bool adjustGlobalMoments(AeroModelData& model, const AdjustedComponents& checked,
                          std::span<const double, globalRowCount> targets)
 {
-    if (!requireUnitPressures(model, caption))
+    static const std::array<TargetRule, 2> rules = {{
+        {CFusHor, rowOf("CM - TRIM ALFA", "FUS"), HorizontalFuselage, casecol::Alfa},
+        {CFusVert, rowOf("CN - TRIM BETA", "FUS"), VerticalFuselage, casecol::Beta},
+    }};
+    if (!requireUnitPressures(model, caption) || !targetsToActOn(model, "CM", rules, checked, targets))
         return false;
-    const struct {
-        int component;
-        int row;
-        ComponentCode code;
-        int caseColumn;
-    } rules[] = {{CFusHor, rowOf("CM - TRIM ALFA", "FUS"), HorizontalFuselage, casecol::Alfa},
-                 {CFusVert, rowOf("CN - TRIM BETA", "FUS"), VerticalFuselage, casecol::Beta}};
     bool changed = false;
-    TargetNotes notes;
-    for (const auto& rule : rules) {
+    AdjustNotes notes;
+    for (const TargetRule& rule : rules) {
         const double target = targets[static_cast<std::size_t>(rule.row)];
         if (checked[static_cast<std::size_t>(rule.component)] &&
-            adjustFactorsToMoment(model, rule.code, rule.caseColumn, target)) {
+            adjustFactorsToMoment(model, rule.code, rule.caseSelector, target)) {
             changed = true;
-            notes.check(model, rule.row, rule.code, rule.caseColumn, target);
+            notes.check(model, rule.row, rule.code, rule.caseSelector, target);
         }
     }
     notes.report(model);

@@ -57,17 +57,22 @@ std::optional<std::vector<std::optional<double>>> calculateGlobalCoefficients(Ae
 
 // "CL": for every checked component, each nonzero target of its force rows is
 // met by adjustFactorsToCoefficient; targets holds one value per row (rows
-// without a target are not read). A refusal is told by the core and the other
-// targets still run. Rows that end more than 2 % from their target, as
-// "CALCULATE" will show them, are told in one message with the value reached
-// and why (factors held at the WKK range, the strip refit, the share of the
-// row's other components). True when some factor changed; false, with the
-// user told, without boxes or unit-case pressures.
+// without a target are not read). Nothing runs, with the user told, when no
+// component it adjusts is checked or a checked one has no target other than
+// 0. A target whose scale would not be above 0 (its sign against the
+// component's share of the row) is refused; a refusal is told and the other
+// targets still run. One message tells which reference CL curves were scaled
+// and by how much (and how to go back to the curve read), the refused targets,
+// and the rows that end more than 2 % from their target, as "CALCULATE" will
+// show them, with the value reached and why (factors held at the WKK range,
+// the strip refit, the share of the row's other components). True when some
+// factor or curve changed; false, with the user told, without boxes or
+// unit-case pressures.
 bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
                         std::span<const double, globalRowCount> targets);
 
 // "CM": the fuselage moment targets (ALFA for the horizontal fuselage, BETA for
-// the vertical one) by adjustFactorsToMoment, told as "CL" tells its own.
+// the vertical one) by adjustFactorsToMoment, checked and told as "CL" does.
 bool adjustGlobalMoments(AeroModelData& model, const AdjustedComponents& checked,
                          std::span<const double, globalRowCount> targets);
 

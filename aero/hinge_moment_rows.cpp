@@ -1,8 +1,11 @@
 #include "aero/hinge_moment_rows.h"
 
+#include <string>
+
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "aero/model_readiness.h"
+#include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/components.h"
 
@@ -13,6 +16,30 @@ using namespace component;
 namespace {
 
 enum CardSlot { AilL, AilR, AilTabL, AilTabR, ElevL, ElevR, ElevTabL, ElevTabR, Rud, RudTab };
+
+bool cardExists(const AeroModelData& model, int id)
+{
+    for (const Cord2rCard& card : model.cord2rCards)
+        if (card.cid == id)
+            return true;
+    return false;
+}
+
+bool refuse(AeroModelData& model, const std::string& text)
+{
+    model.ui->message(text, hingeMomentCaption, common::MessageIcon::Warning);
+    return false;
+}
+
+// The model's own id is taken as it is; one typed in its place must name a card.
+bool cardNamed(AeroModelData& model, CardSlot slot, int id, const char* tabOfField)
+{
+    if (id == model.hingeCord2rIds[std::size_t(slot)] || cardExists(model, id))
+        return true;
+    return refuse(model, common::cformat("%s\"%s\" holds %d, which names no CORD2R card of the model: its hinge "
+                                         "moments would all read 0. Nothing was computed.",
+                                         tabOfField, hingeCardFieldNames[std::size_t(slot)], id));
+}
 
 struct Moments {
     AeroModelData& model;
@@ -46,10 +73,44 @@ TabRows tabRows(const Moments& ch, ComponentCode tab, int deflection, int alfa)
 
 }  // namespace
 
+bool hingeCardsNamed(AeroModelData& model, const HingeCardIds& cards)
+{
+    for (std::size_t slot = 0; slot < cards.size(); ++slot)
+        if (!cardNamed(model, CardSlot(slot), cards[slot], ""))
+            return false;
+    return true;
+}
+
+bool unsteadyHingeFieldsUsable(AeroModelData& model)
+{
+    const HingeFieldValues& fields = model.hingeFields;
+    const char* const tab = "The Hinge Moment tab's ";
+    const auto noNumber = [&](const std::string& field, const char* number) {
+        return refuse(model, std::string(tab) + "\"" + field + "\" holds no " + number +
+                                 ", and the unsteady hinge moments need it. Nothing was computed.");
+    };
+    if (!fields.shown)
+        return true;
+    for (CardSlot slot : {AilL, AilR, ElevL, ElevR}) {
+        const std::optional<std::int32_t> typed = fields.cord2rIds[std::size_t(slot)];
+        if (!typed)
+            return noNumber(hingeCardFieldNames[std::size_t(slot)], "CORD2R id");
+        if (!cardNamed(model, slot, *typed, tab))
+            return false;
+    }
+    for (std::size_t surface : {0u, 1u}) {
+        if (!fields.areas[surface])
+            return noNumber(std::string(hingeSurfaceGroups[surface]) + " Area", "number");
+        if (!fields.chords[surface])
+            return noNumber(std::string(hingeSurfaceGroups[surface]) + " Chord", "number");
+    }
+    return true;
+}
+
 std::optional<HingeMomentRows> computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards,
                                                       const SurfaceSizes& sizes)
 {
-    if (!requireUnitPressures(model, hingeMomentCaption))
+    if (!requireUnitPressures(model, hingeMomentCaption) || !hingeCardsNamed(model, cards))
         return std::nullopt;
     const auto ch = [&](int slot, char side, int size) { return Moments{model, cards[std::size_t(slot)], side, sizes[std::size_t(size)]}; };
     HingeMomentRows rows;

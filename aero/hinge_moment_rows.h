@@ -16,6 +16,14 @@ struct AeroModelData;
 // left, right, elevator left, right, elevator tab left, right, rudder, rudder tab.
 using HingeCardIds = std::array<int, 10>;
 
+// The tab's CORD2R fields in the order of HingeCardIds, and its surface groups,
+// which hold the area and chord fields, as messages name them.
+inline constexpr std::array<const char*, 10> hingeCardFieldNames = {
+    "Aileron CORD2R LEFT", "Aileron CORD2R RIGHT", "Aileron Tab CORD2R LEFT", "Aileron Tab CORD2R RIGHT",
+    "Elevator CORD2R LEFT", "Elevator CORD2R RIGHT", "Elevator Tab CORD2R LEFT", "Elevator Tab CORD2R RIGHT",
+    "Rudder CORD2R", "Rudder Tab CORD2R"};
+inline constexpr std::array<const char*, 3> hingeSurfaceGroups = {"Aileron", "Elevator", "Rudder"};
+
 // Area and chord of the aileron, elevator and rudder (their tabs use them too).
 struct SurfaceSize {
     double area = 0, chord = 0;
@@ -34,12 +42,24 @@ struct HingeMomentRows {
     TabRows aileronTabLeft, aileronTabRight, elevatorTabLeft, elevatorTabRight, rudderTab;
 };
 
+// Whether every card id typed in place of the model's own (hingeCord2rIds)
+// names a CORD2R card of the model. False, telling the user which field names
+// none (its rows would all read 0), otherwise.
+bool hingeCardsNamed(AeroModelData& model, const HingeCardIds& cards);
+
+// The Non Stationary tab's hinge moments of the left and right aileron and
+// elevator take their cards, areas and chords from this tab's fields
+// (hingeFields) once the tab has shown them, else the model's own. False,
+// telling the user which field, when one of those holds no number or a card id
+// that hingeCardsNamed would refuse.
+bool unsteadyHingeFieldsUsable(AeroModelData& model);
+
 // "COMPUTE": B2 in the surface's deflection case, B1 in ALFA (BETA for the
 // rudder), B3 in the tab's deflection case, each the sum of the surface's and
 // its tab's moments; C1 and C2 the tab's alone. The factor columns of each
 // surface's second case follow its first, and the cards used are tagged.
 // Nothing, with the user told and the model unchanged, without boxes or
-// unit-case pressures.
+// unit-case pressures, or when hingeCardsNamed refuses the cards.
 std::optional<HingeMomentRows> computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards,
                                                       const SurfaceSizes& sizes);
 

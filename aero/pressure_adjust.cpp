@@ -1,5 +1,6 @@
 #include "aero/pressure_adjust.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -9,9 +10,12 @@
 #include "aero/case_cells.h"
 #include "aero/case_coefficients.h"
 #include "aero/model_readiness.h"
+#include "aero/strip_coefficients.h"
 #include "aero/strip_adjustment.h"
+#include "common/numbers.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
+#include "model/aimed_cl_curve.h"
 #include "model/components.h"
 #include "model/main_surfaces.h"
 #include "model/station_spline.h"
@@ -200,23 +204,74 @@ bool settleStrip(AeroModelData& model, std::uint32_t strip, StripFitNotes& notes
     return changes == 0;
 }
 
-void reportSettling(AeroModelData& model, const std::vector<std::uint32_t>& unsettled)
+// "strip 3" or "strips 1, 4, 5", numbered from 1.
+std::string stripNumbers(const std::vector<std::uint32_t>& strips)
 {
-    std::string text = "CL / Xcp fit of the " + surfaceName(model) + ", " +
-                       std::to_string(model.stripCount) + " strips: ";
-    if (unsettled.empty()) {
-        text += "every strip settled.";
-    } else {
-        text += "strip";
-        text += unsettled.size() > 1 ? "s" : "";
-        for (std::size_t k = 0; k < unsettled.size(); ++k)
-            text += (k == 0 ? " " : ", ") + std::to_string(unsettled[k] + 1);
-        text += common::cformat(" did not settle within %d passes; their last factors are kept.",
-                                settlingPassLimit);
+    std::string text = strips.size() > 1 ? "strips" : "strip";
+    for (std::size_t k = 0; k < strips.size(); ++k)
+        text += (k == 0 ? " " : ", ") + std::to_string(strips[k] + 1);
+    return text;
+}
+
+// The fitted strips whose CL ends more than clShortfallTolerance of the
+// curve's largest value from the reference curve the fit aims at, the
+// farthest with what it reached; nothing when every one ends on it.
+std::string clShortfall(const AeroModelData& model, const StripFitNotes& notes)
+{
+    const MainSurface surface = *mainSurfaceOf(model.selectedComponent);
+    const std::vector<StationValue> aimed = aimedClCurve(model, surface);
+    const std::optional<StationSpline> spline = StationSpline::through(aimed);
+    double largest = 0.0;
+    for (const StationValue& point : aimed)
+        largest = std::max(largest, std::fabs(point.value));
+    std::vector<std::uint32_t> off;
+    double worst = 0.0, worstReached = 0.0, worstAimed = 0.0;
+    for (std::uint32_t s = 0; spline && s < model.stripCount; ++s) {
+        if (notes.noted(s))
+            continue;
+        const double target = common::toSingle(spline->at(stripStation(model, s)));
+        const double reached = stripCl(model, s);
+        const double miss = std::fabs(reached - target);
+        if (!(miss > clShortfallTolerance * largest))
+            continue;
+        off.push_back(s);
+        if (miss > worst) {
+            worst = miss;
+            worstReached = reached;
+            worstAimed = target;
+        }
     }
+    if (off.empty())
+        return "";
+    const std::size_t held = factorsAtWkkLimits(model, model.selectedComponent, int(model.selectedCase));
+    return stripNumbers(off) +
+           common::cformat(" end%s more than %.0f %% from the reference CL %s at (%.4f reached for %.4f at the "
+                           "farthest), with %zu factor%s of the %s at the WKK range limits (%.2f to %.2f).",
+                           off.size() > 1 ? "" : "s", 100 * clShortfallTolerance,
+                           off.size() > 1 ? "they aim" : "it aims", worstReached, worstAimed, held,
+                           held == 1 ? "" : "s", surfaceName(model).c_str(), model.wkkRangeMin, model.wkkRangeMax);
+}
+
+std::string fitTitle(const AeroModelData& model, const char* fit)
+{
+    return std::string(fit) + " fit of the " + surfaceName(model) + ", " + std::to_string(model.stripCount) +
+           " strips: ";
+}
+
+void reportSettling(AeroModelData& model, const std::vector<std::uint32_t>& unsettled, const std::string& shortfall)
+{
+    std::string text = fitTitle(model, "CL / Xcp");
+    if (unsettled.empty() && shortfall.empty())
+        text += "every strip settled.";
+    if (!unsettled.empty())
+        text += stripNumbers(unsettled) + common::cformat(" did not settle within %d passes; their last factors are "
+                                                          "kept.",
+                                                          settlingPassLimit);
+    if (!shortfall.empty())
+        text += (unsettled.empty() ? "" : " ") + shortfall;
     model.ui->message(text, caption,
-                      unsettled.empty() ? common::MessageIcon::Information
-                                        : common::MessageIcon::Warning);
+                      unsettled.empty() && shortfall.empty() ? common::MessageIcon::Information
+                                                             : common::MessageIcon::Warning);
 }
 
 bool settleEveryStrip(AeroModelData& model)
@@ -234,7 +289,7 @@ bool settleEveryStrip(AeroModelData& model)
     applyCorrectionFactors(model);
     refreshAdjustViews(model);
     notes.report(model);
-    reportSettling(model, unsettled);
+    reportSettling(model, unsettled, clShortfall(model, notes));
     return true;
 }
 
@@ -299,6 +354,9 @@ bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
     }
     finishFactorChange(model);
     notes.report(model);
+    if (kind == StripFitKind::Cl && mainSurfaceOf(model.selectedComponent))
+        if (const std::string shortfall = clShortfall(model, notes); !shortfall.empty())
+            model.ui->message(fitTitle(model, "CL") + shortfall, caption, common::MessageIcon::Warning);
     return true;
 }
 

@@ -42,7 +42,10 @@ bool fitSelectedStrip(AeroModelData& model, StripFitKind kind);
 // The fit of every strip, one progress step each. Xcp and ClThenXcp take only
 // the wing and the tails ("Selecionar ASA, HTAIL, VTAIL" otherwise);
 // ClThenXcp repeats XCP and CL on each strip until the factors of the strip
-// settle (at most 20 passes) and tells how the strips ended.
+// settle (at most 20 passes) and tells how the strips ended. Cl and ClThenXcp
+// tell the strips whose CL ends more than 1 % (of the curve's largest value)
+// from the reference curve they aim at (aimedClCurve), as where the WKK range
+// holds the factors back.
 bool fitEveryStrip(AeroModelData& model, StripFitKind kind);
 
 // The main surface's reference CL weight of the point numbered as the
@@ -62,5 +65,8 @@ bool setDisplayScales(AeroModelData& model, double dcpScale, double spanCurveSca
 // below which a strip counts as settled.
 inline constexpr int settlingPassLimit = 20;
 inline constexpr double settlingTolerance = 0.001;
+// Share of the reference CL curve's largest value by which a fitted strip
+// may end from it unnoted.
+inline constexpr double clShortfallTolerance = 0.01;
 
 }  // namespace aero

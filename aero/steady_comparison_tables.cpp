@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
+#include "model/aimed_cl_curve.h"
 #include "model/strips.h"
 
 namespace aero {
@@ -98,9 +99,9 @@ void appendDcpBlock(std::string& text, AeroModelData& model, const Surface& surf
 }
 
 void appendCurveBlock(std::string& text, const Surface& surface, const char* source,
-                      const char* valueHeader, const std::vector<StationValue>& curve)
+                      const char* valueHeader, const std::vector<StationValue>& curve, bool scaled = false)
 {
-    const std::string name = std::string(surface.name) + " - " + source;
+    const std::string name = std::string(surface.name) + " - " + source + (scaled ? " SCALED" : "");
     text += "$ ************************ " + name + " ************************ $\n";
     text += common::cformat("%8s%8c%8s \n", source, surface.stationAxis, valueHeader);
     for (std::size_t k = 0; k < curve.size(); ++k) {
@@ -111,16 +112,29 @@ void appendCurveBlock(std::string& text, const Surface& surface, const char* sou
     }
 }
 
+// The computed and the reference curve of each surface.
+std::array<std::array<std::vector<StationValue>, 2>, 3> curvesOf(const AeroModelData& model, ComparisonTable table)
+{
+    const bool cl = table == ComparisonTable::Cl;
+    std::array<std::array<std::vector<StationValue>, 2>, 3> curves;
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+        const auto surface = MainSurface(k);
+        curves[k] = {cl ? model.stripClCurves[k] : model.stripXcpCurves[k],
+                     cl ? aimedClCurve(model, surface) : model.refXcpCurves[k]};
+    }
+    return curves;
+}
+
 std::string curveTable(const AeroModelData& model, ComparisonTable table)
 {
     const bool cl = table == ComparisonTable::Cl;
-    const auto& computed = cl ? model.stripClCurves : model.stripXcpCurves;
-    const auto& reference = cl ? model.refClCurves : model.refXcpCurves;
     const char* valueHeader = cl ? "CL/SPAN" : " XCA[%]";
+    const auto curves = curvesOf(model, table);
     std::string text;
     for (std::size_t k = 0; k < surfaces.size(); ++k) {
-        appendCurveBlock(text, surfaces[k], "NASTRAN", valueHeader, computed[k]);
-        appendCurveBlock(text, surfaces[k], "TUNNEL", valueHeader, reference[k]);
+        appendCurveBlock(text, surfaces[k], "NASTRAN", valueHeader, curves[k][0]);
+        appendCurveBlock(text, surfaces[k], "TUNNEL", valueHeader, curves[k][1],
+                         cl && clCurveScaled(model, MainSurface(k)));
     }
     return text;
 }
@@ -138,9 +152,33 @@ std::string comparisonTableText(AeroModelData& model, ComparisonTable table)
     return text;
 }
 
+bool comparisonTableHasRows(AeroModelData& model, ComparisonTable table)
+{
+    if (table == ComparisonTable::Dcp) {
+        for (const AeroBox& box : model.boxes)
+            for (const Surface& surface : surfaces)
+                if (box.componentCode == surface.code)
+                    return true;
+        model.ui->message("Nothing to export: the model has no box of the wing or the tails.", "Export",
+                          common::MessageIcon::Warning);
+        return false;
+    }
+    for (const auto& pair : curvesOf(model, table))
+        for (const std::vector<StationValue>& curve : pair)
+            if (!curve.empty())
+                return true;
+    model.ui->message(std::string("Nothing to export: neither the wing nor the tails have a computed or reference "
+                                  "spanwise ") +
+                          (table == ComparisonTable::Cl ? "CL" : "XCP") + " curve.",
+                      "Export", common::MessageIcon::Warning);
+    return false;
+}
+
 bool writeComparisonTable(AeroModelData& model, ComparisonTable table,
                           const std::filesystem::path& path)
 {
+    if (!comparisonTableHasRows(model, table))
+        return false;
     std::string error;
     if (common::writeFileAtomically(path, comparisonTableText(model, table), error))
         return true;

@@ -6,7 +6,9 @@
 //        vertical tail: id, correction factor, corrected Cp, unit-case Cp,
 //        tunnel DCP at the centre, centre x, y, z;
 //   Cl   the computed ("NASTRAN") and reference ("TUNNEL") spanwise CL curves
-//        of the three surfaces: index, station, value;
+//        of the three surfaces: index, station, value. The reference is the
+//        curve the strip fits aim at (aimedClCurve); its banner says
+//        "TUNNEL SCALED" while a scale differs from 1;
 //   Xca  the same for the spanwise centre of pressure.
 //
 // "$" lines are banners, not comments. Values from the case matrices and the
@@ -27,8 +29,13 @@ enum class ComparisonTable { Dcp, Cl, Xca };
 // model's selected component and strip count are left as they were.
 std::string comparisonTableText(AeroModelData& model, ComparisonTable table);
 
-// Writes the table to `path` whole, or tells the user why not and leaves any
-// file there as it was.
+// Whether the table has a row to write: a box of the wing or a tail (Dcp), a
+// point of one of its six curves (Cl, Xca). False after telling the user that
+// there is nothing to export.
+bool comparisonTableHasRows(AeroModelData& model, ComparisonTable table);
+
+// Writes the table to `path` whole, or tells the user why not (nothing to
+// export, a failed write) and leaves any file there as it was.
 bool writeComparisonTable(AeroModelData& model, ComparisonTable table,
                           const std::filesystem::path& path);
 

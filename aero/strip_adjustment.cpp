@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
+#include "model/aimed_cl_curve.h"
 #include "model/components.h"
 #include "model/main_surfaces.h"
 #include "model/station_spline.h"
@@ -52,16 +53,6 @@ double referenceRatio(const AeroModelData& model, alglib::ae_int_t b)
 bool referenceReady(const AeroModelData& model)
 {
     return coversBoxColumn(model.tunnelDcpCentre, model.boxes.size(), model.selectedCase);
-}
-
-std::optional<StationSpline> clReference(const AeroModelData& model, MainSurface surface)
-{
-    const std::vector<StationValue>& curve = model.refClCurves[surface];
-    const std::vector<double>& weights = model.refClWeights[surface];
-    std::vector<StationValue> weighted = curve;
-    for (std::size_t p = 0; p < weighted.size() && p < weights.size(); ++p)
-        weighted[p].value = weights[p] * curve[p].value;
-    return StationSpline::through(weighted);
 }
 
 // One box of the XCP tilt: its load in the unit case at its factor at the start.
@@ -144,7 +135,7 @@ StripFit adjustStripCl(AeroModelData& model, std::uint32_t strip)
     const std::optional<MainSurface> surface = adjustableSurface(model);
     if (!surface)
         return StripFit::NotApplicable;
-    const std::optional<StationSpline> reference = clReference(model, *surface);
+    const std::optional<StationSpline> reference = StationSpline::through(aimedClCurve(model, *surface));
     if (!reference)
         return StripFit::NoReference;
     const double station = stripStation(model, strip);
@@ -248,6 +239,20 @@ void clampFactors(AeroModelData& model)
         if (factors[b][c] > model.wkkRangeMax)
             factors[b][c] = model.wkkRangeMax;
     }
+}
+
+std::size_t factorsAtWkkLimits(const AeroModelData& model, ComponentCode code, int column)
+{
+    const alglib::real_2d_array& f = model.correctionFactors;
+    if (column < 0 || column >= f.cols())
+        return 0;
+    std::size_t count = 0;
+    for (std::size_t b = 0; b < model.boxes.size() && static_cast<alglib::ae_int_t>(b) < f.rows(); ++b) {
+        const double factor = f[static_cast<alglib::ae_int_t>(b)][column];
+        if (model.boxes[b].componentCode == code && (factor == model.wkkRangeMin || factor == model.wkkRangeMax))
+            ++count;
+    }
+    return count;
 }
 
 bool setWkkRange(AeroModelData& model, std::string_view minimumText, std::string_view maximumText)

@@ -16,9 +16,12 @@
 // afterwards. They tell nobody what they could not do but return it, so that a
 // command over many strips can tell the user once (StripFitNotes).
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string_view>
+
+#include "model/aero_box.h"
 
 namespace aero {
 
@@ -46,6 +49,10 @@ StripFit adjustStripXcp(AeroModelData& model, std::uint32_t strip);
 // maximum leaves every factor at the maximum).
 void clampFactors(AeroModelData& model);
 
+// How many factors of the component's boxes in `column` sit on a limit of the
+// WKK range.
+std::size_t factorsAtWkkLimits(const AeroModelData& model, ComponentCode code, int column);
+
 // Takes the "Minimum" and "Maximum" of a tab's "WKK range" edits as the model's
 // range. False, telling the user and keeping the range, when either is not a
 // number, either is not above 0 (a factor of 0 or less would wipe out or flip
@@ -60,6 +67,8 @@ public:
     void add(std::uint32_t strip, StripFit fit);
     // Nothing when every strip was fitted or had nothing to do.
     void report(AeroModelData& model) const;
+    // Whether the strip has a note: it was not fitted.
+    bool noted(std::uint32_t strip) const { return notes_.count(strip) > 0; }
 
 private:
     std::map<std::uint32_t, StripFit> notes_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "aero/case_columns.h"
+#include "aero/hinge_moment_rows.h"
 #include "aero/hinge_moments.h"
 #include "aero/unsteady_case_columns.h"
 #include "common/numbers.h"
@@ -99,7 +100,7 @@ std::vector<std::string> caseList(const std::vector<std::string>& modeTexts)
 
 // About the hinge cards and with the areas and chords of the Hinge Moment
 // tab's fields, so that the steady and unsteady hinge moments use the same
-// geometry; the model's own values stand in for fields without a number.
+// geometry; the model's own values stand in before that tab has shown them.
 UnsteadyHingeMoments hingeMomentsOf(AeroModelData& model)
 {
     struct Row {
@@ -135,7 +136,7 @@ UnsteadyHingeMoments hingeMomentsOf(AeroModelData& model)
 
 bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input, UnsteadyHingeMoments& hingeMoments)
 {
-    if (!checksPass(*model.ui, input))
+    if (!checksPass(*model.ui, input) || !unsteadyHingeFieldsUsable(model))
         return false;
     const auto frequencyCount = static_cast<std::uint32_t>(input.ajjFiles.size());
     const auto modeCount = static_cast<std::uint32_t>(input.modeTexts.size());

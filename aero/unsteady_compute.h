@@ -34,14 +34,16 @@ using UnsteadyHingeMoments = std::array<alglib::complex, 4>;
 // Checks, in order and each with its own message (caption "Attention!!!"): a
 // reduced frequency is listed, there are as many AJJ files as frequencies, a
 // mode is listed (asked: OK goes on with the 15 cases alone), a matrix format
-// is chosen, every entry of the trim tree names its file. Then every block is
+// is chosen, every entry of the trim tree names its file, the Hinge Moment
+// tab's fields that the hinge moments take are usable
+// (unsteadyHingeFieldsUsable). Then every block is
 // computed from scratch: unsteadyCp and its corrected and reference copies, the
 // case columns of unsteadyDownwash (sized for the lists when its shape does not
 // match them, e.g. when no mode shapes were read), modeCount, frequencyCount
 // and unsteadyFrequencies; unsteadyCaseList is refilled, the hinge moments are
 // computed about the cards and with the areas and chords of the Hinge Moment
 // tab's fields (hingeFields; the model's hingeCord2rIds and reference values
-// where a field holds no number), and the trim tree's files are read. The
+// before that tab has shown them), and the trim tree's files are read. The
 // selected component and its strip count stay as they were. Progress runs over
 // the frequencies and their steps.
 //

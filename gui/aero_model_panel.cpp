@@ -568,11 +568,10 @@ void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
 void AeroModelPanel::showReferenceStatus()
 {
     for (int s = 0; s < referenceStatus_->topLevelItemCount(); ++s) {
-        const aero::ReferenceDataHeld held = aero::referenceDataHeld(context_.model, aero::MainSurface(s));
         QTreeWidgetItem* row = referenceStatus_->topLevelItem(s);
         int column = 1;
-        for (bool ok : {held.dcp, held.cl, held.xcp})
-            row->setText(column++, ok ? QStringLiteral("OK") : QString());
+        for (const char* text : aero::referenceStatusTexts(context_.model, aero::MainSurface(s)))
+            row->setText(column++, QString::fromUtf8(text));
     }
 }
 

@@ -14,14 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/numbers.h"
 #include "common/text_format.h"
 #include "gui/compact_fields.h"
 #include "gui/compatible_group.h"
+#include "gui/filled_fields.h"
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
-#include "views/typed_number.h"
 
 namespace gui {
 
@@ -191,10 +190,10 @@ QWidget* GlobalAdjustPanel::createComponentGroup()
 void GlobalAdjustPanel::tabActivated()
 {
     const auto& refs = context_.model.referenceValues;
-    area_->setText(fieldText("%8.3f", refs[aero::refvalue::AreaRef]));
-    chord_->setText(fieldText("%8.3f", refs[aero::refvalue::ChordRef]));
-    span_->setText(fieldText("%8.3f", refs[aero::refvalue::SpanRef]));
-    xRef_->setText(fieldText("%8.3f", refs[aero::refvalue::XRef]));
+    fillField(*area_, "%8.3f", refs[aero::refvalue::AreaRef]);
+    fillField(*chord_, "%8.3f", refs[aero::refvalue::ChordRef]);
+    fillField(*span_, "%8.3f", refs[aero::refvalue::SpanRef]);
+    fillField(*xRef_, "%8.3f", refs[aero::refvalue::XRef]);
 }
 
 void GlobalAdjustPanel::calculate()
@@ -210,7 +209,7 @@ void GlobalAdjustPanel::calculate()
                 {chord_, "CHORD", &references.chord},
                 {span_, "SPAN", &references.span}};
     for (const auto& d : data) {
-        const std::optional<double> value = typedSingle(d.edit, QString::fromUtf8(d.field));
+        const std::optional<double> value = fieldNumber(*d.edit, QString::fromUtf8(d.field), context_.ui, this);
         if (!value)
             return;
         *d.value = *value;
@@ -244,7 +243,8 @@ void GlobalAdjustPanel::adjust(Command command)
     aero::AdjustedComponents checked{};
     for (std::size_t k = 0; k < checked.size(); ++k)
         checked[k] = components_[k]->isChecked();
-    command(context_.model, checked, std::span<const double, aero::globalRowCount>(*targets));
+    if (!command(context_.model, checked, std::span<const double, aero::globalRowCount>(*targets)))
+        return;
     postPrivateMessage(this, PrivateMessage::TrimFlags);
     emit viewsChanged();
 }
@@ -257,22 +257,15 @@ std::optional<std::array<double, aero::globalRowCount>> GlobalAdjustPanel::typed
         QLineEdit* field = targets_[r];
         if (!field || field->text().trimmed().isEmpty())
             continue;
-        const auto value = typedSingle(field, QStringLiteral("%1 %2").arg(QString::fromUtf8(aero::globalRows[r].box),
-                                                                        QString::fromUtf8(aero::globalRows[r].label)));
+        const auto value = fieldNumber(*field,
+                                       QStringLiteral("%1 %2").arg(QString::fromUtf8(aero::globalRows[r].box),
+                                                                   QString::fromUtf8(aero::globalRows[r].label)),
+                                       context_.ui, this);
         if (!value)
             return std::nullopt;
         targets[r] = *value;
     }
     return targets;
-}
-
-// Fields hold single-precision values.
-std::optional<double> GlobalAdjustPanel::typedSingle(QLineEdit* field, const QString& name)
-{
-    const std::optional<double> value = typedRealOf(*field, name, context_.ui, this);
-    if (!value)
-        return std::nullopt;
-    return common::toSingle(*value);
 }
 
 }  // namespace gui

@@ -34,11 +34,10 @@ private:
 
     void calculate();
     // "CL" or "CM": reads the checked components and the targets, runs the
-    // command and links the compatible cases.
+    // command and, when it changed factors, links the compatible cases.
     template <class Command>
     void adjust(Command command);
     std::optional<std::array<double, aero::globalRowCount>> typedTargets();
-    std::optional<double> typedSingle(QLineEdit* edit, const QString& field);
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;

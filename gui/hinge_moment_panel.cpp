@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <tuple>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,10 +20,12 @@
 #include "common/text_format.h"
 #include "gui/compact_fields.h"
 #include "gui/compatible_group.h"
+#include "gui/filled_fields.h"
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
 #include "views/typed_number.h"
+#include "views/ui_services.h"
 
 namespace gui {
 
@@ -70,6 +71,26 @@ QLineEdit* edit(int id, bool readOnly = true)
 QString idText(int id)
 {
     return QString::fromStdString(common::cformat("%8i", id));
+}
+
+// The name messages give a field: its group and its row or column.
+QString fieldName(int id)
+{
+    for (std::size_t k = 0; k < cardFieldIds.size(); ++k)
+        if (cardFieldIds[k] == id)
+            return QString::fromUtf8(aero::hingeCardFieldNames[k]);
+    for (const SurfaceIds& s : surfaceIds) {
+        const std::pair<int, const char*> labels[] = {{s.targetB2, "Adjust B2"}, {s.targetB3, "Adjust B3"},
+                                                      {s.factor, "WKK"},         {s.area, "Area"},
+                                                      {s.chord, "Chord"},        {s.percent, "Automatism [%]"}};
+        for (const auto& [labelled, label] : labels)
+            if (labelled == id)
+                return QStringLiteral("%1 %2").arg(QString::fromUtf8(s.caption), QString::fromUtf8(label));
+    }
+    for (const TabIds& t : tabIds)
+        if (t.factor == id)
+            return QStringLiteral("%1 WKK").arg(QString::fromUtf8(t.caption));
+    return QString();
 }
 
 void addRow(QGridLayout* grid, int line, const char* label, std::initializer_list<int> ids)
@@ -193,10 +214,13 @@ QWidget* HingeMomentPanel::createSurfaceGroups()
 }
 
 // Every visit shows the model's cards, sizes and factors, and opens the fit
-// fields of the surfaces that have boxes.
+// fields of the surfaces that have boxes. After a new box model the rows
+// computed for the old one go.
 void HingeMomentPanel::tabActivated()
 {
-    const aero::AeroModelData& model = context_.model;
+    aero::AeroModelData& model = context_.model;
+    if (!model.hingeFields.shown)
+        clearRows();
     cards_->clear();
     for (const aero::Cord2rCard& card : model.cord2rCards)
         cards_->addItem(idText(card.cid));
@@ -210,7 +234,7 @@ void HingeMomentPanel::tabActivated()
                                                        {1115, aero::refvalue::RudderChord},
                                                        {1114, aero::refvalue::RudderArea}}};
     for (const auto& [id, slot] : sizes)
-        field(id)->setText(fieldText("%8.3f", refs[std::size_t(slot)]));
+        fillField(*field(id), "%8.3f", refs[std::size_t(slot)]);
     for (std::size_t k = 0; k < cardFieldIds.size(); ++k)
         field(cardFieldIds[k])->setText(idText(model.hingeCord2rIds[k]));
 
@@ -225,21 +249,49 @@ void HingeMomentPanel::tabActivated()
                                            {ElevatorTab, 1271, 1287, 11},
                                            {Rudder, 1285, 1292, 6},
                                            {RudderTab, 1286, 1295, 13}}};
-    for (std::size_t b = 0; b < model.boxes.size(); ++b)
-        for (const Opened& o : opened)
-            if (model.boxes[b].componentCode == o.code) {
-                field(o.target)->setReadOnly(false);
-                field(o.factor)->setReadOnly(false);
-                field(o.factor)->setText(
-                    fieldText("%8.4f", model.correctionFactors[alglib::ae_int_t(b)][o.column]));
-            }
+    for (const Opened& o : opened) {
+        // The last box of the surface gives the factor shown.
+        std::optional<std::size_t> last;
+        for (std::size_t b = 0; b < model.boxes.size(); ++b)
+            if (model.boxes[b].componentCode == o.code)
+                last = b;
+        field(o.target)->setReadOnly(!last);
+        field(o.factor)->setReadOnly(!last);
+        if (last) {
+            fillField(*field(o.factor), "%8.4f", model.correctionFactors[alglib::ae_int_t(*last)][o.column]);
+        } else {
+            field(o.target)->clear();
+            field(o.factor)->clear();
+        }
+    }
+    // Fields whose text did not change have not told the model.
+    keepFieldsInModel();
+    model.hingeFields.shown = true;
+}
+
+void HingeMomentPanel::clearRows()
+{
+    for (const SurfaceIds& s : surfaceIds)
+        for (int id : {s.b1Left, s.b1Right, s.b2Left, s.b2Right, s.b3Left, s.b3Right, s.autoLeft, s.autoRight})
+            if (id)
+                field(id)->clear();
+    for (const TabIds& t : tabIds)
+        for (int id : {t.c1Left, t.c1Right, t.c2Left, t.c2Right})
+            if (id)
+                field(id)->clear();
 }
 
 void HingeMomentPanel::applyCard()
 {
     const QListWidgetItem* item = cards_->currentItem();
-    if (!item)
-        return;  // no card to copy
+    const char* missing = !item ? "The model has no CORD2R card to choose"
+                          : !left_->isChecked() && !right_->isChecked() ? "Choose \"Left\" or \"Right\""
+                                                                         : nullptr;
+    if (missing) {
+        context_.ui.message(this, QString::fromUtf8(missing) + QStringLiteral(": APPLY changes nothing."),
+                            QString::fromUtf8(aero::hingeMomentCaption), common::MessageIcon::Warning);
+        return;
+    }
     const int s = surface_->currentIndex();
     const std::array<int, 6> leftIds = {1215, 1219, 1223, 1227, 1230, 1234};
     const std::array<int, 6> rightIds = {1217, 1221, 1225, 1229, 1230, 1234};
@@ -254,6 +306,14 @@ void HingeMomentPanel::compute()
     coreUi_.bind();
     const auto cards = typedCards();
     const auto sizes = cards ? typedSizes() : std::nullopt;
+    std::array<double, 3> percents{};
+    for (std::size_t k = 0; sizes && k < surfaceIds.size(); ++k) {
+        QLineEdit* percent = field(surfaceIds[k].percent);
+        const auto value = typedRealOf(*percent, fieldName(surfaceIds[k].percent), context_.ui, this);
+        if (!value)
+            return;
+        percents[k] = *value;
+    }
     if (!sizes)
         return;
     const std::optional<aero::HingeMomentRows> computed = aero::computeHingeMomentRows(context_.model, *cards, *sizes);
@@ -264,11 +324,12 @@ void HingeMomentPanel::compute()
         if (id)
             field(id)->setText(fieldText("%8.4f", value));
     };
-    // A target that reads 0 takes the computed value, so that a fit starts from it.
+    // A target that reads 0 (or no number) takes the computed value, so that a
+    // fit starts from it.
     const auto showWithTarget = [&](int id, double value, int target) {
         show(id, value);
-        if (field(target)->text().trimmed().toDouble() == 0.0)
-            field(target)->setText(field(id)->text());
+        if (fieldValue(*field(target)).value_or(0.0) == 0.0)
+            fillField(*field(target), "%8.4f", value);
     };
     const std::array<std::pair<aero::SurfaceRows, aero::SurfaceRows>, 3> surfaceRows = {
         {{rows.aileronLeft, rows.aileronRight}, {rows.elevatorLeft, rows.elevatorRight}, {rows.rudder, {}}}};
@@ -281,11 +342,8 @@ void HingeMomentPanel::compute()
         show(s.b2Right, rightRows.b2);
         show(s.b1Right, rightRows.b1);
         show(s.b3Right, rightRows.b3);
-        const double percent = field(s.percent)->text().trimmed().toDouble();
-        for (const auto& [b2, b3, out] : {std::tuple{s.b2Left, s.b3Left, s.autoLeft},
-                                          std::tuple{s.b2Right, s.b3Right, s.autoRight}})
-            if (out)
-                show(out, aero::automatism(field(b2)->text().toDouble(), field(b3)->text().toDouble(), percent));
+        show(s.autoLeft, aero::automatism(leftRows.b2, leftRows.b3, percents[k]));
+        show(s.autoRight, aero::automatism(rightRows.b2, rightRows.b3, percents[k]));
     }
     const std::array<std::pair<aero::TabRows, aero::TabRows>, 3> tabRows = {
         {{rows.aileronTabLeft, rows.aileronTabRight}, {rows.elevatorTabLeft, rows.elevatorTabRight},
@@ -309,7 +367,7 @@ void HingeMomentPanel::adjust()
         return;
     const auto cards = typedCards();
     const auto sizes = cards ? typedSizes() : std::nullopt;
-    if (!sizes)
+    if (!sizes || !aero::hingeCardsNamed(context_.model, *cards))
         return;
     const std::array<std::array<int, 4>, 3> fitIds = {
         {{1265, 1266, 1289, 1275}, {1270, 1271, 1272, 1287}, {1285, 1286, 1292, 1295}}};
@@ -317,19 +375,18 @@ void HingeMomentPanel::adjust()
         const auto& [surfaceTarget, tabTarget, surfaceFactor, tabFactor] = fitIds[k];
         if (field(surfaceFactor)->isReadOnly())
             continue;
-        aero::HingeFitInput input;
-        const auto ts = typedSingle(surfaceTarget);
-        const auto tt = ts ? typedSingle(tabTarget) : std::nullopt;
-        const auto fs = tt ? typedSingle(surfaceFactor) : std::nullopt;
-        const auto ft = fs ? typedSingle(tabFactor) : std::nullopt;
+        const auto ts = number(surfaceTarget);
+        const auto tt = ts ? number(tabTarget) : std::nullopt;
+        const auto fs = tt ? number(surfaceFactor) : std::nullopt;
+        const auto ft = fs ? number(tabFactor) : std::nullopt;
         if (!ft)
             return;
         const aero::HingeFit fit = aero::fitHingeFactors(context_.model, aero::HingeSurface(k), *cards, *sizes,
                                                          {*ts, *tt, *fs, *ft});
         if (fit.result == aero::HingeMatch::ZeroHingeMoment)
             continue;
-        field(surfaceFactor)->setText(fieldText("%8.4f", fit.surfaceFactor));
-        field(tabFactor)->setText(fieldText("%8.4f", fit.tabFactor));
+        fillField(*field(surfaceFactor), "%8.4f", fit.surfaceFactor);
+        fillField(*field(tabFactor), "%8.4f", fit.tabFactor);
     }
     QMetaObject::invokeMethod(this, &HingeMomentPanel::applyWkk, Qt::QueuedConnection);
 }
@@ -342,7 +399,7 @@ void HingeMomentPanel::applyWkk()
     for (std::size_t k = 0; k < factorIds.size(); ++k) {
         if (field(factorIds[k])->isReadOnly())
             continue;  // a surface without boxes
-        const auto value = typedSingle(factorIds[k]);
+        const auto value = number(factorIds[k]);
         if (!value)
             return;
         factors[k] = *value;
@@ -353,7 +410,8 @@ void HingeMomentPanel::applyWkk()
 }
 
 // The Non Stationary tab's hinge moments use the cards and sizes these fields
-// hold, whether typed, chosen with "APPLY" or shown on activation.
+// hold, whether typed, chosen with "APPLY" or shown on activation (then at the
+// model's full precision).
 void HingeMomentPanel::keepFieldsInModel()
 {
     aero::HingeFieldValues& kept = context_.model.hingeFields;
@@ -364,8 +422,8 @@ void HingeMomentPanel::keepFieldsInModel()
             kept.cord2rIds[k] = std::int32_t(*id);
     }
     for (std::size_t k = 0; k < surfaceIds.size(); ++k) {
-        kept.areas[k] = common::typedReal(field(surfaceIds[k].area)->text().toStdString());
-        kept.chords[k] = common::typedReal(field(surfaceIds[k].chord)->text().toStdString());
+        kept.areas[k] = fieldValue(*field(surfaceIds[k].area));
+        kept.chords[k] = fieldValue(*field(surfaceIds[k].chord));
     }
 }
 
@@ -378,9 +436,17 @@ std::optional<aero::HingeCardIds> HingeMomentPanel::typedCards()
 {
     aero::HingeCardIds cards{};
     for (std::size_t k = 0; k < cardFieldIds.size(); ++k) {
-        const auto id = typedIntOf(*field(cardFieldIds[k]), QStringLiteral("CORD2R"), context_.ui, this);
+        QLineEdit& card = *field(cardFieldIds[k]);
+        const auto id = typedIntOf(card, fieldName(cardFieldIds[k]), context_.ui, this);
         if (!id)
             return std::nullopt;
+        if (*id != std::int32_t(*id)) {
+            context_.ui.message(this,
+                                QStringLiteral("\"%1\" holds \"%2\", which is beyond the range of CORD2R ids.")
+                                    .arg(fieldName(cardFieldIds[k]), card.text()),
+                                QStringLiteral("Attention!"), common::MessageIcon::Warning);
+            return std::nullopt;
+        }
         cards[k] = int(*id);
     }
     return cards;
@@ -390,8 +456,8 @@ std::optional<aero::SurfaceSizes> HingeMomentPanel::typedSizes()
 {
     aero::SurfaceSizes sizes{};
     for (std::size_t k = 0; k < surfaceIds.size(); ++k) {
-        const auto area = typedSingle(surfaceIds[k].area);
-        const auto chord = area ? typedSingle(surfaceIds[k].chord) : std::nullopt;
+        const auto area = number(surfaceIds[k].area);
+        const auto chord = area ? number(surfaceIds[k].chord) : std::nullopt;
         if (!chord)
             return std::nullopt;
         sizes[k] = {*area, *chord};
@@ -399,15 +465,9 @@ std::optional<aero::SurfaceSizes> HingeMomentPanel::typedSizes()
     return sizes;
 }
 
-std::optional<double> HingeMomentPanel::typedSingle(int id)
+std::optional<double> HingeMomentPanel::number(int id)
 {
-    QLineEdit* edit = field(id);
-    const auto* box = qobject_cast<const QGroupBox*>(edit->parentWidget());
-    const QString name = box ? box->title() : QString();
-    const auto value = typedRealOf(*edit, name, context_.ui, this);
-    if (!value)
-        return std::nullopt;
-    return common::toSingle(*value);
+    return fieldNumber(*field(id), fieldName(id), context_.ui, this);
 }
 
 }  // namespace gui

@@ -38,11 +38,13 @@ private:
     void adjust();
     void applyWkk();
     void keepFieldsInModel();
+    void clearRows();
 
     QLineEdit* field(int id) const;
     std::optional<aero::HingeCardIds> typedCards();
     std::optional<aero::SurfaceSizes> typedSizes();
-    std::optional<double> typedSingle(int id);
+    // A number field: as the program wrote it, or typed (single precision).
+    std::optional<double> number(int id);
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;

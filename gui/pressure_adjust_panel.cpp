@@ -712,12 +712,14 @@ void PressureAdjustPanel::attachCurvePanel(CurvePanel* panel)
 
 void PressureAdjustPanel::exportTable(aero::ComparisonTable table)
 {
+    coreUi_.bind();
+    if (!aero::comparisonTableHasRows(context_.model, table))
+        return;
     const QString path = context_.ui.saveFile(curvePanel_,
                                               QStringLiteral("Text Files (*.dat);;All Files (*.*)"),
                                               QStringLiteral("dat"));
     if (path.isEmpty())
         return;
-    coreUi_.bind();
     aero::writeComparisonTable(context_.model, table,
                                std::filesystem::path(path.toStdString()));
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <vector>
+#include <string_view>
 
 #include "model/aero_model_data.h"
+#include "model/aimed_cl_curve.h"
 #include "model/main_surfaces.h"
 #include "views/plot_curve.h"
 
@@ -13,78 +13,93 @@ namespace gui {
 
 namespace {
 
-struct Frame {
-    int y;
-    const std::array<std::vector<aero::StationValue>, 3>& reference;
-    const std::array<std::vector<aero::StationValue>, 3>& computed;
-};
-
-struct Series {
-    const char* legend;
+struct SeriesStyle {
     int red, blue;
-    int legendX;
+    int legendX, legendWidth;
 };
 
-constexpr Series tunnel{"Tunnel", 200, 0, 50};
-constexpr Series nastran{"Nastran", 0, 200, 200};
+constexpr SeriesStyle tunnel{200, 0, 50, 105};
+// The longer legend of a scaled reference, still clear of the next one.
+constexpr SeriesStyle scaledTunnel{200, 0, 50, 145};
+constexpr SeriesStyle nastran{0, 200, 200, 105};
 constexpr int frameX = 5, frameWidth = 740, frameHeight = 365;
-constexpr int legendY = 765, legendWidth = 105;
+constexpr int legendY = 765;
+constexpr std::array<int, 2> frameTops = {5, 375};
 
-void drawSeries(views::PlotCurve& plot, const Series& series,
-                const std::vector<aero::StationValue>& curve)
+const char* const scaledLegend = "Tunnel scaled";
+
+void drawSeries(views::PlotCurve& plot, const SeriesStyle& style, const SteadySeries& series)
 {
     plot.dataX.clear();
     plot.dataY.clear();
-    for (const aero::StationValue& point : curve) {
+    for (const aero::StationValue& point : series.points) {
         plot.dataX.push_back(std::fabs(point.station));
         plot.dataY.push_back(point.value);
     }
-    plot.pointCount = int(curve.size());
-    plot.red = series.red;
+    plot.pointCount = int(series.points.size());
+    plot.red = style.red;
     plot.green = 0;
-    plot.blue = series.blue;
+    plot.blue = style.blue;
     plot.penWidth = 2;
-    plot.legendX = series.legendX;
+    plot.legendX = style.legendX;
     plot.legendY = legendY;
-    plot.legendWidth = legendWidth;
+    plot.legendWidth = style.legendWidth;
     plot.legendText = QString::fromUtf8(series.legend);
     plot.drawCurve();
 }
 
-void drawFrame(views::PlotCurve& plot, const Frame& frame, std::optional<aero::MainSurface> surface)
+void drawFrame(views::PlotCurve& plot, int top, const std::array<SteadySeries, 2>* series)
 {
     plot.xMin = 0.0;
     plot.yMin = 0.0;
     plot.xMax = 0.0;
     plot.yMax = 0.0;
-    if (surface) {
-        for (const auto* curve : {&frame.reference[*surface], &frame.computed[*surface]}) {
-            for (const aero::StationValue& point : *curve) {
+    if (series) {
+        for (const SteadySeries& s : *series) {
+            for (const aero::StationValue& point : s.points) {
                 plot.xMax = std::max(plot.xMax, std::fabs(point.station));
                 plot.yMax = std::max(plot.yMax, std::fabs(point.value));
             }
         }
     }
     plot.frameX = frameX;
-    plot.frameY = frame.y;
+    plot.frameY = top;
     plot.frameW = frameWidth;
     plot.frameH = frameHeight;
     plot.divisionsX = 4;
     plot.divisionsY = 3;
     plot.drawAxes();
-    if (!surface)
+    if (!series)
         return;
-    drawSeries(plot, tunnel, frame.reference[*surface]);
-    drawSeries(plot, nastran, frame.computed[*surface]);
+    drawSeries(plot, tunnel, (*series)[0]);
+    drawSeries(plot, nastran, (*series)[1]);
 }
 
 }  // namespace
 
-void drawSteadyCurves(views::PlotCurve& plot, const aero::AeroModelData& model)
+std::optional<SteadyFrames> steadyCurveSeries(const aero::AeroModelData& model)
 {
     const std::optional<aero::MainSurface> surface = aero::mainSurfaceOf(model.selectedComponent);
-    drawFrame(plot, {5, model.refClCurves, model.stripClCurves}, surface);
-    drawFrame(plot, {375, model.refXcpCurves, model.stripXcpCurves}, surface);
+    if (!surface)
+        return std::nullopt;
+    const bool scaled = aero::clCurveScaled(model, *surface);
+    return SteadyFrames{{
+        {{{scaled ? scaledLegend : "Tunnel", aero::aimedClCurve(model, *surface)},
+          {"Nastran", model.stripClCurves[*surface]}}},
+        {{{"Tunnel", model.refXcpCurves[*surface]}, {"Nastran", model.stripXcpCurves[*surface]}}},
+    }};
+}
+
+void drawSteadyCurves(views::PlotCurve& plot, const aero::AeroModelData& model)
+{
+    const std::optional<SteadyFrames> frames = steadyCurveSeries(model);
+    for (std::size_t f = 0; f < frameTops.size(); ++f)
+        drawFrame(plot, frameTops[f], frames ? &(*frames)[f] : nullptr);
+    // Both frames put their legends in one place, the lower frame's last: the
+    // label of a scaled reference CL goes on top (an empty series draws its
+    // legend alone).
+    if (frames && std::string_view((*frames)[0][0].legend) == scaledLegend)
+        drawSeries(plot, scaledTunnel, {scaledLegend, {}});
 }
 
 }  // namespace gui

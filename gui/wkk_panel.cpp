@@ -376,7 +376,7 @@ void WkkPanel::correctAjj()
 void WkkPanel::exportTable(aero::ComparisonTable table)
 {
     coreUi_.bind();
-    if (!aero::fileCommandCanStart(context_.model, false))
+    if (!aero::fileCommandCanStart(context_.model, false) || !aero::comparisonTableHasRows(context_.model, table))
         return;
     const QString path = chosenSavePath();
     if (path.isEmpty())

@@ -69,8 +69,10 @@ enum : int {
 }  // namespace refvalue
 
 // What the Hinge Moment tab's CORD2R, area and chord fields hold, kept by that
-// tab as they change; nullopt where a field holds no number.
+// tab as they change; nullopt where a field holds no number, or where the tab
+// has not shown the present box model's values yet (`shown` false).
 struct HingeFieldValues {
+    bool shown = false;
     std::array<std::optional<std::int32_t>, 10> cord2rIds;  // in the order of hingeCord2rIds
     std::array<std::optional<double>, 3> areas, chords;     // aileron, elevator, rudder
 };

@@ -1,5 +1,7 @@
 #include "model/reference_status.h"
 
+#include "model/aimed_cl_curve.h"
+
 namespace aero {
 
 namespace {
@@ -24,6 +26,13 @@ ReferenceDataHeld referenceDataHeld(const AeroModelData& model, MainSurface surf
 {
     return {!model.tunnelPoints[surface].empty() && dcpOnBoxes(model, surface), !model.refClCurves[surface].empty(),
             !model.refXcpCurves[surface].empty()};
+}
+
+std::array<const char*, 3> referenceStatusTexts(const AeroModelData& model, MainSurface surface)
+{
+    const ReferenceDataHeld held = referenceDataHeld(model, surface);
+    const auto ok = [](bool is) { return is ? "OK" : ""; };
+    return {ok(held.dcp), held.cl && clCurveScaled(model, surface) ? "scaled" : ok(held.cl), ok(held.xcp)};
 }
 
 }  // namespace aero

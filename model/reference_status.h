@@ -2,6 +2,8 @@
 // Which reference data of a main surface the model holds, as the AeroModel
 // tab's status list tells it.
 
+#include <array>
+
 #include "model/aero_model_data.h"
 
 namespace aero {
@@ -15,5 +17,10 @@ struct ReferenceDataHeld {
 // A new box model (model file read again, a division applied) drops the DCP
 // from the boxes; the curves, which are read by station, stay.
 ReferenceDataHeld referenceDataHeld(const AeroModelData& model, MainSurface surface);
+
+// The status list's texts for the DCP, CL and XCA columns: "OK" for data
+// held, "scaled" for a reference CL curve whose points the fits aim at
+// scaled (aimedClCurve), nothing for data not held.
+std::array<const char*, 3> referenceStatusTexts(const AeroModelData& model, MainSurface surface);
 
 }  // namespace aero

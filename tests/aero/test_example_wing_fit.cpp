@@ -6,6 +6,7 @@
 // wing: a reachable target is met as "CALCULATE" shows it, and one that is not
 // is told with the value reached and why.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -17,15 +18,18 @@
 #include "aero/case_columns.h"
 #include "aero/global_coefficients.h"
 #include "aero/pressure_adjust.h"
+#include "aero/steady_comparison_tables.h"
 #include "aero/strip_coefficients.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
 #include "model/main_surfaces.h"
 #include "model/reference_files.h"
+#include "model/reference_status.h"
 #include "model/station_spline.h"
 #include "model/strips.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/table_words.h"
 
 using namespace aero;
 
@@ -167,21 +171,97 @@ TEST_F(ExampleWingFit, GlobalClTargetIsReachedOrTheShortfallTold)
         ui.messages.clear();
         ASSERT_TRUE(adjustWing(c.target));
         const double reached = calculatedWing();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].caption, "Global Adjust");
+        EXPECT_EQ(text.rfind("CL - TRIM ALFA, WING: the reference spanwise CL curve of the WING scaled by ", 0), 0u)
+            << text;
         if (!c.why) {
-            EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+            EXPECT_EQ(text.find("Targets not reached"), std::string::npos) << text;
             EXPECT_NEAR(reached, c.target, 0.02 * c.target);
             continue;
         }
         EXPECT_GT(std::fabs(reached / c.target - 1), 0.02);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        const std::string& text = ui.messages[0].text;
-        EXPECT_EQ(ui.messages[0].caption, "Global Adjust");
-        EXPECT_EQ(text.rfind(common::cformat("Targets not reached within 2 %%:\nCL - TRIM ALFA, WING: %.4f reached for "
-                                             "the target %.4f; ",
-                                             reached, c.target),
-                             0),
-                  0u)
+        EXPECT_NE(text.find(common::cformat("Targets not reached within 2 %%:\nCL - TRIM ALFA, WING: %.4f reached for "
+                                            "the target %.4f; ",
+                                            reached, c.target)),
+                  std::string::npos)
             << text;
         EXPECT_NE(text.find(c.why), std::string::npos) << text;
     }
+}
+
+// The Global Adjust "CL" scales the wing's reference CL curve; the CL / Xcp fit
+// then aims at the scaled curve, and the dCL export and the reference status
+// show that curve, not the one read. Reading the CL file again goes back.
+TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
+{
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Cl));
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+    const double wing = calculatedWing();
+    const AeroModelData fitted = model;
+    // The curve read times its scales, as the fits aim at it.
+    const auto aimedCurve = [this] {
+        std::vector<StationValue> curve = model.refClCurves[WingSurface];
+        for (std::size_t p = 0; p < curve.size(); ++p)
+            curve[p].value *= model.refClWeights[WingSurface][p];
+        return curve;
+    };
+    const auto exportedReference = [this] {
+        const std::vector<std::string> lines =
+            testing_support::linesOf(comparisonTableText(model, ComparisonTable::Cl));
+        const auto banner = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("WING - TUNNEL") != std::string::npos;
+        });
+        std::vector<std::string> section;
+        for (auto line = banner + 2; banner != lines.end() && line < lines.end() && (*line)[0] != '$'; ++line)
+            section.push_back(*line);
+        return std::pair(banner == lines.end() ? std::string() : *banner, section);
+    };
+    const struct {
+        const char* what;
+        double target;
+        bool reachable;
+    } cases[] = {{"reachable", 3.8 / 4.05 * wing, true}, {"beyond the WKK range", 20.0 / 4.05 * wing, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = fitted;
+        model.ui = &ui;
+        ASSERT_TRUE(adjustWing(c.target));
+        ui.messages.clear();
+        ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& told = ui.messages[0].text;
+
+        const std::vector<StationValue> aimed = aimedCurve();
+        const std::optional<StationSpline> spline = StationSpline::through(aimed);
+        double departure = 0.0;
+        for (std::uint32_t s = 0; s < model.stripCount; ++s)
+            departure = std::max(departure, std::fabs(stripCl(model, s) / spline->at(stripStation(model, s)) - 1));
+        if (c.reachable) {
+            EXPECT_LT(departure, 0.02);
+            EXPECT_EQ(told, "CL / Xcp fit of the WING, 12 strips: every strip settled.");
+        } else {
+            EXPECT_GT(departure, 0.1);
+            EXPECT_EQ(told.find("every strip settled"), std::string::npos) << told;
+            EXPECT_NE(told.find("more than 1 % from the reference CL they aim at"), std::string::npos) << told;
+            EXPECT_NE(told.find("factors of the WING at the WKK range limits (0.40 to 3.00)"), std::string::npos)
+                << told;
+        }
+
+        const auto [banner, rows] = exportedReference();
+        EXPECT_EQ(banner, "$ ************************ WING - TUNNEL SCALED ************************ $");
+        ASSERT_EQ(rows.size(), aimed.size());
+        for (std::size_t p = 0; p < aimed.size(); ++p) {
+            const auto numbers = testing_support::tableNumbers(rows[p]);
+            ASSERT_TRUE(numbers && numbers->size() == 3) << rows[p];
+            EXPECT_NEAR((*numbers)[1], aimed[p].station, 0.5e-4) << rows[p];
+            EXPECT_NEAR((*numbers)[2], aimed[p].value, 0.5e-4 + 1e-6 * std::fabs(aimed[p].value)) << rows[p];
+        }
+        EXPECT_STREQ(referenceStatusTexts(model, WingSurface)[1], "scaled");
+    }
+
+    ASSERT_TRUE(readSpanClFile(model, examples / "wing_CL.dat"));
+    EXPECT_STREQ(referenceStatusTexts(model, WingSurface)[1], "OK");
+    EXPECT_EQ(exportedReference().first, "$ ************************ WING - TUNNEL ************************ $");
 }

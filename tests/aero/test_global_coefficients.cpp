@@ -136,9 +136,6 @@ TEST_F(GlobalCoefficients, ForceTargetsRunOnlyForCheckedComponentsAndNonzeroTarg
     targets[static_cast<std::size_t>(engineRow)] = 1.05 * engine;
 
     AdjustedComponents checked{};
-    EXPECT_FALSE(adjustGlobalForces(model, checked, targets));
-    EXPECT_DOUBLE_EQ(*globalRowValue(model, wingRow), wing);
-
     checked[6] = true;  // ENGINE VERT: its YAW target is 0 and skipped
     EXPECT_TRUE(adjustGlobalForces(model, checked, targets));
     EXPECT_NEAR(*globalRowValue(model, engineRow), 1.05 * engine, 1e-9);
@@ -146,6 +143,50 @@ TEST_F(GlobalCoefficients, ForceTargetsRunOnlyForCheckedComponentsAndNonzeroTarg
     EXPECT_DOUBLE_EQ(*globalRowValue(model, rowOf("CY - TRIM YAW", "ENG")),
                      sum({VerticalEngine}, casecol::Yaw, false));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// "CL" and "CM" with nothing to act on, and a target whose scale would turn
+// the pressures over, say so naming the fields and change nothing.
+TEST_F(GlobalCoefficients, WhatCannotBeMeantIsRefusedNamingTheField)
+{
+    const int engineRow = rowOf("CY - TRIM BETA", "ENG");
+    const double engine = *values[static_cast<std::size_t>(engineRow)];
+    ASSERT_GT(engine, 0.0);
+    const struct {
+        const char* what;
+        bool moments;
+        std::initializer_list<int> checked;
+        double engineTarget;
+        const char* told;
+    } cases[] = {
+        {"nothing checked", false, {}, 1.1 * engine,
+         "No component that CL adjusts (WING, HTAIL, VTAIL, ENGINE HOR, ENGINE VERT, FUS HOR, FUS VERT, PYLON HOR, "
+         "PYLON VERT) is checked under COMPONENT. Nothing was adjusted."},
+        {"a checked component without target", false, {6, 0}, 1.1 * engine,
+         "WING is checked, but no target of it for CL holds a number other than 0 (CL - TRIM ALFA, WING; CR - TRIM "
+         "AILERON, W/B; CL - TRIM PITCH, WING): type one or clear WING. Nothing was adjusted."},
+        {"no fuselage checked for CM", true, {6}, 1.1 * engine,
+         "No component that CM adjusts (FUS HOR, FUS VERT) is checked under COMPONENT. Nothing was adjusted."},
+        {"a target of the other sign", false, {6}, -3.0,
+         "CY - TRIM BETA, ENG: the target -3.0000 asks to scale the ENGINE VERTICAL by "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<double, globalRowCount> targets{};
+        targets[static_cast<std::size_t>(engineRow)] = c.engineTarget;
+        AdjustedComponents checked{};
+        for (int k : c.checked)
+            checked[static_cast<std::size_t>(k)] = true;
+        ui.messages.clear();
+        const alglib::real_2d_array before = model.correctionFactors;
+        EXPECT_FALSE(c.moments ? adjustGlobalMoments(model, checked, targets)
+                               : adjustGlobalForces(model, checked, targets));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind(c.told, 0), 0u) << ui.messages[0].text;
+        for (alglib::ae_int_t i = 0; i < before.rows(); ++i)
+            for (alglib::ae_int_t k = 0; k < before.cols(); ++k)
+                ASSERT_EQ(model.correctionFactors[i][k], before[i][k]);
+    }
 }
 
 TEST_F(GlobalCoefficients, ATargetMissedThroughTheMirroredBoxesSaysSo)

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -125,5 +127,57 @@ TEST_F(HingeMomentRowsTest, RowsWithoutBoxesOrPressuresAreRefused)
         EXPECT_EQ(ui.messages[0].text, testing_support::unreadyMessage(boxes));
         EXPECT_EQ(ui.messages[0].caption, "Hinge Moment");
         EXPECT_EQ(model.cord2rCards[0].hingeComponent, withBoxes.cord2rCards[0].hingeComponent);  // no card tagged
+    }
+}
+
+// A card id typed in place of the model's own must name a card; the refusal
+// names the field and computes nothing.
+TEST_F(HingeMomentRowsTest, TypedCardsMustNameACard)
+{
+    cards[4] = -5;  // elevator left, in place of the model's 0
+    EXPECT_FALSE(computeHingeMomentRows(model, cards, sizes));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "\"Elevator CORD2R LEFT\" holds -5, which names no CORD2R card of the model: its "
+                                   "hinge moments would all read 0. Nothing was computed.");
+    EXPECT_EQ(model.cord2rCards[0].hingeComponent, 0);
+    cards[4] = 0;  // the model's own id, though it names no card
+    EXPECT_TRUE(computeHingeMomentRows(model, cards, sizes));
+}
+
+// The unsteady hinge moments take the tab's fields once it has shown them;
+// a field the aileron or elevator needs that holds no number or names no
+// card stops them, named.
+TEST_F(HingeMomentRowsTest, UnsteadyHingeInputsNameTheFieldThatCannotBeUsed)
+{
+    const struct {
+        const char* what;
+        std::function<void(HingeFieldValues&)> change;
+        const char* field;  // nothing when usable
+    } cases[] = {
+        {"tab never shown", [](HingeFieldValues& f) { f = {}; }, nullptr},
+        {"fields as shown", [](HingeFieldValues&) {}, nullptr},
+        {"a card for the rudder tab only", [](HingeFieldValues& f) { f.cord2rIds[9] = 99999; }, nullptr},
+        {"no id", [](HingeFieldValues& f) { f.cord2rIds[1].reset(); }, "\"Aileron CORD2R RIGHT\" holds no CORD2R id"},
+        {"no such card", [](HingeFieldValues& f) { f.cord2rIds[5] = 99999; }, "\"Elevator CORD2R RIGHT\" holds 99999"},
+        {"no chord", [](HingeFieldValues& f) { f.chords[1].reset(); }, "\"Elevator Chord\" holds no number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        HingeFieldValues& fields = model.hingeFields;
+        fields.shown = true;
+        for (std::size_t k = 0; k < fields.cord2rIds.size(); ++k)
+            fields.cord2rIds[k] = model.hingeCord2rIds[k];
+        fields.areas.fill(1.0);
+        fields.chords.fill(1.0);
+        c.change(fields);
+        EXPECT_EQ(unsteadyHingeFieldsUsable(model), c.field == nullptr);
+        if (!c.field) {
+            EXPECT_TRUE(ui.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind(std::string("The Hinge Moment tab's ") + c.field, 0), 0u)
+            << ui.messages[0].text;
     }
 }

@@ -284,6 +284,29 @@ TEST_F(PressureAdjust, SettlingFitStopsAtItsPassLimitAndNamesTheStrips)
     expectCorrectedFollowsFactors();
 }
 
+// A WKK range that holds the factors back keeps the strips off the reference
+// CL: the fits say what they reached instead of calling the strips settled.
+TEST_F(PressureAdjust, FitsHeldBackByTheWkkRangeSayWhatTheyReached)
+{
+    giveReferences();
+    model.wkkRangeMax = 0.5;
+    for (const StripFitKind kind : {StripFitKind::Cl, StripFitKind::ClThenXcp}) {
+        ui.messages.clear();
+        ASSERT_TRUE(fitEveryStrip(model, kind));
+        ASSERT_FALSE(ui.messages.empty());
+        const std::string& told = ui.messages.back().text;
+        EXPECT_EQ(told.rfind(kind == StripFitKind::Cl ? "CL fit of the WING, 2 strips: strips 1, 2 end more than 1 % "
+                                                      : "CL / Xcp fit of the WING, 2 strips: ",
+                             0),
+                  0u)
+            << told;
+        EXPECT_EQ(told.find("settled"), std::string::npos) << told;
+        EXPECT_NE(told.find("from the reference CL they aim at"), std::string::npos) << told;
+        EXPECT_NE(told.find("at the WKK range limits (0.40 to 0.50)."), std::string::npos) << told;
+        EXPECT_EQ(ui.messages.back().icon, common::MessageIcon::Warning);
+    }
+}
+
 TEST_F(PressureAdjust, WkkRangeApplyClampsAndFormsThePressuresAgain)
 {
     model.correctionFactors[3][0] = 4.0;

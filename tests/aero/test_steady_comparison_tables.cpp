@@ -153,4 +153,35 @@ TEST_F(ComparisonTables, WritesTheWholeTableOrToldWhyNot)
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
+// A table with no row to write is refused before a file is touched: no box
+// of the wing or tails, no point of any of its six curves.
+TEST_F(ComparisonTables, NothingToExportIsRefusedAndTheFileKept)
+{
+    const auto path = write("kept.dat", "old");
+    model.boxes = {testing_support::horizontalBox(5000001, component::HorizontalFuselage, 0, -1)};
+    testing_support::sizeCaseMatrices(model);
+    model.stripClCurves = {};
+    model.refClCurves = {};
+    model.stripXcpCurves = {};
+    const struct {
+        ComparisonTable table;
+        const char* told;
+    } cases[] = {
+        {ComparisonTable::Dcp, "Nothing to export: the model has no box of the wing or the tails."},
+        {ComparisonTable::Cl,
+         "Nothing to export: neither the wing nor the tails have a computed or reference spanwise CL curve."},
+        {ComparisonTable::Xca,
+         "Nothing to export: neither the wing nor the tails have a computed or reference spanwise XCP curve."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        EXPECT_FALSE(writeComparisonTable(model, c.table, path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.told);
+        EXPECT_EQ(read(path), "old");
+    }
+    model.refXcpCurves[HorizontalTailSurface] = {{1.0, 25.0}};  // one point is a row
+    EXPECT_TRUE(writeComparisonTable(model, ComparisonTable::Xca, path));
+}
+
 }  // namespace

@@ -14,7 +14,6 @@
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "aero/hinge_moments.h"
-#include "common/numbers.h"
 #include "gui/private_messages.h"
 #include "model/components.h"
 #include "tests/gui/example_aircraft.h"
@@ -40,7 +39,7 @@ private slots:
     void init();
     void cleanupTestCase() { program.reset(); }
 
-    void activationRoundsTheReferenceData();
+    void referenceDataChangesOnlyWhereTyped();
     void calculateRowsEqualTheCoreSums();
     void controlSurfaceRowsWaitForAHingeAxis();
     void targetsAreReachedForCheckedComponentsOnly();
@@ -95,15 +94,23 @@ void GlobalAdjustPanelTest::init()
     program->ui.messages.clear();
 }
 
-void GlobalAdjustPanelTest::activationRoundsTheReferenceData()
+// The fields show the reference data with three decimals; "CALCULATE" keeps
+// the model's own values unless a field was typed over.
+void GlobalAdjustPanelTest::referenceDataChangesOnlyWhereTyped()
 {
     aero::AeroModelData& model = program->model;
-    const double area = model.referenceValues[aero::refvalue::AreaRef];
-    QVERIFY(area != 0.0);
-    QCOMPARE(edit(1128)->text(), QString::asprintf("%8.3f", area));
+    const auto references = model.referenceValues;
+    const double chord = references[aero::refvalue::ChordRef];
+    QCOMPARE(edit(1129)->text(), QString::asprintf("%8.3f", chord));
+    QVERIFY(QString::number(chord) != edit(1129)->text().trimmed());  // the field rounds it
     click(1104);
-    QCOMPARE(model.referenceValues[aero::refvalue::AreaRef], common::toSingle(fieldValue(edit(1128))));
-    QCOMPARE(model.referenceValues[aero::refvalue::XRef], common::toSingle(fieldValue(edit(1200))));
+    QVERIFY(model.referenceValues == references);
+
+    edit(1200)->setText(QStringLiteral("10,5"));
+    click(1104);
+    QCOMPARE(model.referenceValues[aero::refvalue::XRef], 10.5);
+    QCOMPARE(model.referenceValues[aero::refvalue::ChordRef], chord);
+    model.referenceValues = references;
 
     // A field that holds no number stops the command before it changes anything.
     edit(1129)->setText(QStringLiteral("abc"));
@@ -192,19 +199,39 @@ void GlobalAdjustPanelTest::targetsAreReachedForCheckedComponentsOnly()
              qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
 }
 
+// A target that is no number, or a checked component without a target:
+// told, and no factor changes nor any case is linked.
 void GlobalAdjustPanelTest::refusedTargetsChangeNothing()
 {
     click(1104);
     const QString wing = edit(1181)->text();
+    aero::AeroModelData& model = program->model;
+    alglib::ae_int_t wingBox = 0;
+    while (model.boxes[std::size_t(wingBox)].componentCode != Wing)
+        ++wingBox;
+    model.correctionFactors[wingBox][aero::casecol::Alfa] = 1.5;  // a link would copy it into PITCH
     check(1206)->setChecked(true);
-    edit(1197)->setText(QStringLiteral("abc"));
-    click(1106);
-    QCOMPARE(program->ui.messages.size(), std::size_t(1));
-    edit(1197)->setText(QStringLiteral("0"));  // a zero target is skipped
-    click(1106);
+    const struct {
+        const char* target;
+        const char* told;
+    } cases[] = {
+        {"abc", "\"CL - TRIM ALFA WING\" holds \"abc\", which is not a number."},
+        {"0", "WING is checked, but no target of it for CL holds a number other than 0"},
+        {"", "WING is checked, but no target of it for CL holds a number other than 0"},
+    };
+    for (const auto& c : cases) {
+        program->ui.messages.clear();
+        edit(1197)->setText(QString::fromUtf8(c.target));
+        click(1106);
+        settle();
+        QCOMPARE(program->ui.messages.size(), std::size_t(1));
+        QVERIFY2(program->ui.messages[0].text.startsWith(QString::fromUtf8(c.told)),
+                 qPrintable(program->ui.messages[0].text));
+        QCOMPARE(model.correctionFactors[wingBox][aero::casecol::Pitch], 1.0);
+    }
+    model.correctionFactors[wingBox][aero::casecol::Alfa] = 1.0;
     click(1104);
     QCOMPARE(edit(1181)->text(), wing);
-    QCOMPARE(program->ui.messages.size(), std::size_t(1));
 }
 
 // A factor changed in ALFA reaches PITCH only while the boxes are checked.

@@ -41,7 +41,11 @@ private slots:
 
     void computeRowsEqualTheCoreMoments();
     void adjustReachesTheTargetsThroughTheChain();
+    void adjustAtTheComputedTargetsKeepsTheFactors();
+    void refusalsNameTheField();
+    void applyWithNothingToCopySaysSo();
     void applyCopiesTheChosenCard();
+    void aNewModelDropsTheOldRows();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(HingeMoment, id); }
@@ -51,10 +55,13 @@ private:
         for (int pass = 0; pass < 4; ++pass)
             QCoreApplication::processEvents();
     }
+    // About the card of a field, with the model's own area and chord (the
+    // fields show them rounded).
     double ch(aero::ComponentCode code, int column, int cardField, int area, int chord)
     {
+        const auto& refs = program->model.referenceValues;
         return aero::computeHingeMoment(program->model, code, column, int(fieldValue(edit(cardField))), 'l',
-                                        fieldValue(edit(chord)), fieldValue(edit(area)));
+                                        refs[std::size_t(chord)], refs[std::size_t(area)]);
     }
 
     std::unique_ptr<Program> program;
@@ -92,9 +99,11 @@ void HingeMomentPanelTest::computeRowsEqualTheCoreMoments()
     QCOMPARE(model.selectedCase, std::uint32_t(aero::casecol::AileronTabSym));
 
     const QString b2 = edit(1231)->text();
-    QCOMPARE(b2, QString::asprintf("%8.4f", ch(AileronTab, 2, 1215, 1106, 1107) + ch(Aileron, 2, 1215, 1106, 1107)));
-    QCOMPARE(edit(1222)->text(),
-             QString::asprintf("%8.4f", ch(ElevatorTab, 0, 1223, 1110, 1111) + ch(Elevator, 0, 1223, 1110, 1111)));
+    using namespace aero::refvalue;
+    QCOMPARE(b2, QString::asprintf("%8.4f", ch(AileronTab, 2, 1215, AileronArea, AileronChord) +
+                                                ch(Aileron, 2, 1215, AileronArea, AileronChord)));
+    QCOMPARE(edit(1222)->text(), QString::asprintf("%8.4f", ch(ElevatorTab, 0, 1223, ElevatorArea, ElevatorChord) +
+                                                                ch(Elevator, 0, 1223, ElevatorArea, ElevatorChord)));
     QCOMPARE(edit(1265)->text(), b2);  // an empty target takes the computed row
     QCOMPARE(edit(1261)->text(), b2);  // "Automatism" at 0 %
     QVERIFY(fieldValue(edit(1231)) != 0.0);
@@ -137,6 +146,82 @@ void HingeMomentPanelTest::adjustReachesTheTargetsThroughTheChain()
         program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/hinge_moment.png");
 }
 
+// The targets "COMPUTE" fills are the rows at full precision, not their
+// four decimals: a fit to them leaves every factor where it was.
+void HingeMomentPanelTest::adjustAtTheComputedTargetsKeepsTheFactors()
+{
+    click(1237);
+    click(1243);
+    settle();
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    const aero::AeroModelData& model = program->model;
+    for (std::size_t b = 0; b < model.boxes.size(); ++b)
+        if (model.boxes[b].componentCode >= Aileron && model.boxes[b].componentCode <= RudderTab)
+            for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
+                QVERIFY2(std::abs(model.correctionFactors[alglib::ae_int_t(b)][c] - 1.0) < 1e-9,
+                         qPrintable(QString::number(model.correctionFactors[alglib::ae_int_t(b)][c], 'g', 17)));
+}
+
+// What cannot be meant is refused naming the field; the rows stay.
+void HingeMomentPanelTest::refusalsNameTheField()
+{
+    click(1237);
+    const QString b2 = edit(1231)->text();
+    const struct {
+        int command, field;
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {1243, 1265, "abc", "\"Aileron Adjust B2\" holds \"abc\", which is not a number."},
+        {1243, 1287, "", "\"Elevator Tab WKK\" holds \"\", which is not a number."},
+        {1237, 1106, "2.5x", "\"Aileron Area\" holds \"2.5x\", which is not a number."},
+        {1237, 1291, "1e40%", "\"Elevator Automatism [%]\" holds \"1e40%\", which is not a number."},
+        {1237, 1225, "abc", "\"Elevator CORD2R RIGHT\" holds \"abc\", which is not a whole number."},
+        {1237, 1234, "99999999999",
+         "\"Rudder Tab CORD2R\" holds \"99999999999\", which is beyond the range of CORD2R ids."},
+        {1237, 1215, "99999", "\"Aileron CORD2R LEFT\" holds 99999, which names no CORD2R card of the model"},
+        {1243, 1230, "-5", "\"Rudder CORD2R\" holds -5, which names no CORD2R card of the model"},
+    };
+    for (const auto& c : cases) {
+        const QString kept = edit(c.field)->text();
+        edit(c.field)->setText(QString::fromUtf8(c.text));
+        edit(1231)->clear();
+        program->ui.messages.clear();
+        click(c.command);
+        settle();
+        QCOMPARE(program->ui.messages.size(), std::size_t(1));
+        QVERIFY2(program->ui.messages[0].text.startsWith(QString::fromUtf8(c.told)),
+                 qPrintable(program->ui.messages[0].text));
+        QVERIFY2(edit(1231)->text().isEmpty(), c.text);  // nothing computed
+        edit(c.field)->setText(kept);
+    }
+    click(1237);
+    QCOMPARE(edit(1231)->text(), b2);
+}
+
+void HingeMomentPanelTest::applyWithNothingToCopySaysSo()
+{
+    auto* list = program->control<QListWidget>(HingeMoment, 1052);
+    auto* left = program->control<QRadioButton>(HingeMoment, 1240);
+    auto* right = program->control<QRadioButton>(HingeMoment, 1241);
+    for (QRadioButton* radio : {left, right}) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+    const QString card = edit(1215)->text();
+    list->setCurrentRow(1);
+    click(1213);
+    left->click();
+    list->clear();  // a model without CORD2R cards
+    click(1213);
+    QCOMPARE(edit(1215)->text(), card);
+    QCOMPARE(program->ui.messages.size(), std::size_t(2));
+    QCOMPARE(program->ui.messages[0].text, QStringLiteral("Choose \"Left\" or \"Right\": APPLY changes nothing."));
+    QCOMPARE(program->ui.messages[1].text,
+             QStringLiteral("The model has no CORD2R card to choose: APPLY changes nothing."));
+}
+
 void HingeMomentPanelTest::applyCopiesTheChosenCard()
 {
     auto* list = program->control<QListWidget>(HingeMoment, 1052);
@@ -145,6 +230,23 @@ void HingeMomentPanelTest::applyCopiesTheChosenCard()
     program->control<QRadioButton>(HingeMoment, 1241)->click();
     click(1213);  // surface 0: the right aileron field
     QCOMPARE(edit(1217)->text(), list->item(1)->text());
+}
+
+// After the model is read again the tab shows what the new model holds: its
+// sizes and factors, and no rows computed for the old one.
+void HingeMomentPanelTest::aNewModelDropsTheOldRows()
+{
+    click(1237);
+    edit(1289)->setText(QStringLiteral("2.5"));
+    QVERIFY(!edit(1231)->text().isEmpty());
+    program->showTab(gui::tab::AeroModel);
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    program->showTab(HingeMoment);
+    for (int id : {1214, 1231, 1259, 1261, 1216, 1232, 1260, 1262, 1218, 1235, 1238, 1248, 1281, 1288, 1249})
+        QVERIFY2(edit(id)->text().isEmpty(), qPrintable(QString::number(id)));
+    QCOMPARE(edit(1289)->text(), QStringLiteral("  1.0000"));
+    click(1237);
+    QVERIFY(!edit(1231)->text().isEmpty());
 }
 
 QTEST_MAIN(HingeMomentPanelTest)

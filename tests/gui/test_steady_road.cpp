@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include "gui/curve_panel.h"
+#include "gui/steady_curves.h"
 #include "model/main_surfaces.h"
 #include "model/station_spline.h"
 #include "model/strips.h"
@@ -38,6 +42,7 @@ private slots:
     void commandsSayWhatIsMissing();
     void exampleWingEndsOnItsReferences();
     void globalClMeetsOrTellsItsTarget();
+    void aScaledReferenceIsTheCurveShown();
 
 private:
     QLineEdit* edit(int tab, int id) { return program->control<QLineEdit>(tab, id); }
@@ -151,7 +156,10 @@ void SteadyRoadTest::globalClMeetsOrTellsItsTarget()
     program->click(GlobalAdjust, 1106);
     QCoreApplication::processEvents();
     program->click(GlobalAdjust, 1104);
-    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QCOMPARE(int(program->ui.messages.size()), 1);  // the curve scaled, no target missed
+    QVERIFY2(!program->ui.messages[0].text.contains(QStringLiteral("Targets not reached")),
+             qPrintable(program->ui.messages[0].text));
+    program->ui.messages.clear();
     const double target = field(GlobalAdjust, 1197);
     QVERIFY(std::fabs(field(GlobalAdjust, 1181) / target - 1) < 0.02);
 
@@ -160,9 +168,90 @@ void SteadyRoadTest::globalClMeetsOrTellsItsTarget()
     QCoreApplication::processEvents();
     QCOMPARE(int(program->ui.messages.size()), 1);
     const QString told = program->ui.messages[0].text;
-    QVERIFY2(told.startsWith(QStringLiteral("Targets not reached within 2 %:\nCL - TRIM ALFA, WING: ")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("\nTargets not reached within 2 %:\nCL - TRIM ALFA, WING: ")),
+             qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("factors of the WING at the WKK range limits (0.40 to 3.00)")), qPrintable(told));
     QCOMPARE(program->ui.messages[0].caption, QStringLiteral("Global Adjust"));
+}
+
+// The wing's reference CL read again, the strips fitted, a reachable "CL"
+// target: the scaled curve is the one the curve panel draws and labels, the
+// one "CL / Xcp" ends on and the one the dCL export writes, and the AeroModel
+// status says so. Reading the CL file again goes back to the curve read.
+void SteadyRoadTest::aScaledReferenceIsTheCurveShown()
+{
+    aero::AeroModelData& model = program->model;
+    const auto readClFile = [this] {
+        program->showTab(AeroModel);
+        program->ui.files.push_back(examples + QStringLiteral("wing_CL.dat"));
+        program->click(AeroModel, 1017);
+        program->click(AeroModel, 1019);
+    };
+    const auto clStatus = [this] {
+        return program->control<QTreeWidget>(AeroModel, 1251)->topLevelItem(0)->text(2);
+    };
+    readClFile();
+    program->showTab(PressureAdjust);
+    program->click(PressureAdjust, 1122);
+    program->showTab(GlobalAdjust);
+    program->click(GlobalAdjust, 1104);
+    edit(GlobalAdjust, 1197)->setText(QString::number(3.8 / 4.05 * field(GlobalAdjust, 1181), 'f', 3));
+    program->ui.messages.clear();
+    program->click(GlobalAdjust, 1106);
+    QCoreApplication::processEvents();
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY2(program->ui.messages[0].text.startsWith(
+                 QStringLiteral("CL - TRIM ALFA, WING: the reference spanwise CL curve of the WING scaled by ")),
+             qPrintable(program->ui.messages[0].text));
+
+    program->showTab(PressureAdjust);
+    program->ui.messages.clear();
+    program->click(PressureAdjust, 1122);
+    QCOMPARE(testing_support::lastMessage(*program),
+             QStringLiteral("CL / Xcp fit of the WING, 12 strips: every strip settled."));
+    program->control<QRadioButton>(PressureAdjust, 1290)->click();
+    QCoreApplication::processEvents();
+
+    // The reference the panel draws is the curve read times its scales.
+    const std::optional<gui::SteadyFrames> frames = gui::steadyCurveSeries(model);
+    QVERIFY(frames);
+    const gui::SteadySeries& drawn = (*frames)[0][0];
+    QCOMPARE(QString::fromUtf8(drawn.legend), QStringLiteral("Tunnel scaled"));
+    const auto& read = model.refClCurves[aero::WingSurface];
+    QCOMPARE(drawn.points.size(), read.size());
+    for (std::size_t p = 0; p < read.size(); ++p)
+        QCOMPARE(drawn.points[p].value, read[p].value * model.refClWeights[aero::WingSurface][p]);
+    QVERIFY(std::fabs(drawn.points[0].value / read[0].value - 3.8 / 4.05) < 0.02);
+    const auto spline = aero::StationSpline::through(drawn.points);
+    for (std::uint32_t s = 0; s < model.stripCount; ++s)
+        QVERIFY(std::fabs(model.stripClCurves[aero::WingSurface][s].value / spline->at(aero::stripStation(model, s)) -
+                          1) < 0.02);
+
+    // The dCL export writes that curve as the reference.
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("dcl.dat"));
+    program->ui.files.push_back(exported);
+    program->window.steadyCurvePanel()->findChild<QAbstractButton*>(QStringLiteral("c1104"))->click();
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    const qsizetype banner =
+        lines.indexOf(QStringLiteral("$ ************************ WING - TUNNEL SCALED ************************ $"));
+    QVERIFY(banner >= 0);
+    for (std::size_t p = 0; p < read.size(); ++p) {
+        const QStringList words = lines[banner + 2 + qsizetype(p)].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(words.size(), 3);
+        const double written = words[2].toDouble();
+        QVERIFY(std::fabs(written - drawn.points[p].value) <= 0.5e-4 + 1e-6 * std::fabs(written));
+    }
+
+    program->showTab(AeroModel);
+    QCOMPARE(clStatus(), QStringLiteral("scaled"));
+    readClFile();
+    QCOMPARE(clStatus(), QStringLiteral("OK"));
+    QCOMPARE(QString::fromUtf8((*gui::steadyCurveSeries(model))[0][0].legend), QStringLiteral("Tunnel"));
+    program->showTab(PressureAdjust);
+    program->control<QRadioButton>(PressureAdjust, 1289)->click();
 }
 
 QTEST_MAIN(SteadyRoadTest)

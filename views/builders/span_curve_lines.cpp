@@ -9,6 +9,7 @@
 
 #include "aero/strip_box_sets.h"
 #include "model/aero_model_data.h"
+#include "model/aimed_cl_curve.h"
 #include "model/main_surfaces.h"
 #include "model/station_spline.h"
 #include "model/strips.h"
@@ -133,7 +134,10 @@ void buildXcpLines(AeroModelData& model, const std::function<std::optional<doubl
 
 void buildReferenceSpanClLines(AeroModelData& model)
 {
-    buildClLines(model, model.refClCurves, false, white, model.refSpanClVertices);
+    std::array<std::vector<StationValue>, 3> aimed;
+    for (std::size_t s = 0; s < aimed.size(); ++s)
+        aimed[s] = aimedClCurve(model, MainSurface(s));
+    buildClLines(model, aimed, false, white, model.refSpanClVertices);
 }
 
 void buildComputedSpanClLines(AeroModelData& model)

@@ -19,7 +19,8 @@ namespace aero {
 
 struct AeroModelData;
 
-// refClCurves, white, into refSpanClVertices.
+// The reference curve the strip fits aim at (aimedClCurve), white, into
+// refSpanClVertices.
 void buildReferenceSpanClLines(AeroModelData& model);
 
 // stripClCurves, green, into spanClVertices; the surface's centre takes its

@@ -39,6 +39,11 @@ TEST(SpanClLines, StandAtTheSurfaceCentreScaledByTheDisplayScale)
     expectAt(model.refSpanClVertices.vertices[0], 1.0, 1.5, 0.1);
     expectAt(model.refSpanClVertices.vertices[3], 1.0, 0.0, 0.4);
     EXPECT_EQ(model.refSpanClVertices.vertices[0].r, 1.0f);
+    // A scaled reference is drawn as the fits aim at it.
+    model.refClWeights[WingSurface] = {3.0, 1.0, 0.5};
+    buildReferenceSpanClLines(model);
+    expectAt(model.refSpanClVertices.vertices[0], 1.0, 1.5, 0.3);
+    expectAt(model.refSpanClVertices.vertices[3], 1.0, 0.0, 0.2);
 
     // The computed curve's centre takes the ailerons in (not the tabs): x 1.3.
     model.stripClCurves[WingSurface] = {{-1.5, 1.0}, {-0.5, 1.0}};
