@@ -25,6 +25,7 @@
 #include "views/draw_steps.h"
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
+#include "views/scroll_wheel.h"
 
 namespace gui {
 
@@ -41,13 +42,15 @@ const QRect viewPlace = pixelsOfDialogUnits(viewDialogUnits);
 const int areaMargin = viewPlace.left();
 const int panelGap = pixelsOfDialogUnits(tabTable[0].panelDialogUnits).left() - viewPlace.right() - 1;
 
-// A scroll area without a frame whose widget takes at least its viewport.
+// A scroll area without a frame whose widget takes at least its viewport; the
+// wheel scrolls it over the controls of `holder`.
 QScrollArea* scrollArea(QWidget* holder)
 {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(holder);
+    scrollWheelPassesOverValues(*area);
     return area;
 }
 

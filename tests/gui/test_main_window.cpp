@@ -14,6 +14,7 @@
 #include "gui/private_messages.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/gui/wheel_turn.h"
 
 using gui::tabCount;
 using testing_support::PixelCensus;
@@ -60,6 +61,7 @@ private slots:
     void windowLaysItselfOutAtEverySize_data();
     void windowLaysItselfOutAtEverySize();
     void curvePanelScrollsInASmallWindow();
+    void wheelChangesOnlyAFocusedValue();
 
 private:
     std::unique_ptr<Program> program;
@@ -302,6 +304,37 @@ void MainWindowTest::curvePanelScrollsInASmallWindow()
     QCoreApplication::processEvents();
     const QRect shown(exportButton->mapTo(area->viewport(), QPoint(0, 0)), exportButton->size());
     QVERIFY(area->viewport()->rect().contains(shown));
+}
+
+// Scrolling a small window's panel with the wheel over its combo boxes changes
+// none of them (the wheel scrolls the panel); one the user has clicked into
+// takes the wheel.
+void MainWindowTest::wheelChangesOnlyAFocusedValue()
+{
+    gui::MainWindow& window = program->window;
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.size(), QSize(1024, 700));
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    for (QWidget* holder : {window.panelArea()->widget(), window.steadyCurvePanel()->parentWidget()}) {
+        for (QComboBox* combo : holder->findChildren<QComboBox*>()) {
+            const QString name = combo->objectName();
+            QVERIFY2((combo->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus, qPrintable(name));
+            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+            const int before = combo->currentIndex();
+            QVERIFY2(!testing_support::turnWheelDown(combo), qPrintable(name));
+            QCOMPARE(combo->currentIndex(), before);
+        }
+    }
+
+    program->showTab(gui::tab::AeroModel);
+    auto* component = program->control<QComboBox>(gui::tab::AeroModel, 1006);
+    component->setCurrentIndex(0);
+    // Made active here, not by the X server, which other tests' windows share.
+    QApplication::setActiveWindow(&window);
+    component->setFocus();
+    QVERIFY(component->hasFocus());
+    QVERIFY(testing_support::turnWheelDown(component));
+    QCOMPARE(component->currentIndex(), 1);
 }
 
 QTEST_MAIN(MainWindowTest)
