@@ -130,7 +130,7 @@ bool isMainSurface(AeroModelData& model)
 void fitStrip(AeroModelData& model, std::uint32_t strip, StripFitKind kind, StripFitNotes& notes)
 {
     switch (kind) {
-    case StripFitKind::Dcp: adjustStripDcp(model, strip); break;
+    case StripFitKind::Dcp: notes.add(strip, adjustStripDcp(model, strip)); break;
     case StripFitKind::Cl: notes.add(strip, adjustStripCl(model, strip)); break;
     case StripFitKind::Xcp: notes.add(strip, adjustStripXcp(model, strip)); break;
     case StripFitKind::ClThenXcp:

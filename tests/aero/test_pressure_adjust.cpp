@@ -222,6 +222,25 @@ TEST_F(PressureAdjust, DcpFitWithoutTunnelDcpOnTheBoxesIsRefused)
     EXPECT_EQ(factor(1), 0.5);  // 1 over its unit-case 2
 }
 
+// Tunnel DCP on the root strip only: the tip strip keeps its factors and the
+// fit says it has no tunnel DCP, for that strip alone or over the span.
+TEST_F(PressureAdjust, DcpFitTellsAStripWithoutTunnelDcp)
+{
+    model.tunnelDcpCentre[3][0] = 5.0;  // 2 x its unit-case 2.5
+    for (const bool span : {false, true}) {
+        SCOPED_TRACE(span ? "span" : "strip");
+        model.correctionFactors[0][0] = 0.7;
+        model.correctionFactors[3][0] = 1.0;
+        ui.messages.clear();
+        ASSERT_TRUE(span ? fitEveryStrip(model, StripFitKind::Dcp) : fitSelectedStrip(model, StripFitKind::Dcp));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Strip 1: no tunnel DCP, skipped.");
+        EXPECT_EQ(factor(0), 0.7);
+        EXPECT_EQ(factor(3), span ? 2.0 : 1.0);
+        expectCorrectedFollowsFactors();
+    }
+}
+
 TEST_F(PressureAdjust, StripScaleNeedsAReferencePointNumberedAsTheStrip)
 {
     model.refClCurves[WingSurface] = {{-2.0, 6.0}, {0.0, 5.0}};
