@@ -17,6 +17,7 @@
 #include "gui/data_bank_panel.h"
 #include "gui/global_adjust_panel.h"
 #include "gui/hinge_moment_panel.h"
+#include "gui/model_framing.h"
 #include "gui/non_stationary_panel.h"
 #include "gui/plot_panel.h"
 #include "gui/pressure_adjust_panel.h"
@@ -140,6 +141,10 @@ QWidget* MainWindow::createPanels()
         panel->setVisible(t == tab::AeroModel);
         column->addWidget(panel, 0, Qt::AlignLeft | Qt::AlignTop);
         connect(panel, &ControlPanel::viewsChanged, this, &MainWindow::refreshViews);
+        connect(panel, &ControlPanel::modelRead, this, [this] {
+            unframed_.fill(true);
+            frameShownView();
+        });
         panels_[std::size_t(t)] = panel;
         width = std::max(width, panel->width());
     }
@@ -209,9 +214,20 @@ void MainWindow::switchTab(int index)
     steadyCurves_->hide();
     unsteadyCurves_->hide();
     takeViewAspect();
+    frameShownView();
     if (tabTable[std::size_t(index)].announcesActivation)
         postPrivateMessage(panels_[std::size_t(index)], PrivateMessage::TabActivated);
     refreshViews();
+}
+
+// The camera is shared and other tabs move it (to a strip, to the Data Bank's
+// mesh): a view frames the model under the rotations it finds when it is
+// shown first after the model was read. The Data Bank frames its own mesh.
+void MainWindow::frameShownView()
+{
+    bool& unframed = unframed_[std::size_t(activeView_)];
+    if (unframed && activeView_ != tab::DataBank && frameBoxModel(objects_.glView, objects_.aeroModel))
+        unframed = false;
 }
 
 void MainWindow::viewMouse(QPoint position, Qt::MouseButtons buttons,

@@ -17,6 +17,7 @@
 #include "tests/gui/wheel_turn.h"
 
 using gui::tabCount;
+using testing_support::choose;
 using testing_support::PixelCensus;
 using testing_support::Program;
 
@@ -62,6 +63,7 @@ private slots:
     void windowLaysItselfOutAtEverySize();
     void curvePanelScrollsInASmallWindow();
     void wheelChangesOnlyAFocusedValue();
+    void viewsFrameTheModelRead();
 
 private:
     std::unique_ptr<Program> program;
@@ -335,6 +337,39 @@ void MainWindowTest::wheelChangesOnlyAFocusedValue()
     QVERIFY(component->hasFocus());
     QVERIFY(testing_support::turnWheelDown(component));
     QCOMPARE(component->currentIndex(), 1);
+}
+
+// Another tab may leave the shared camera anywhere: each view shows the whole
+// model when it is shown first after the read, and after "Reset" or "Front".
+void MainWindowTest::viewsFrameTheModelRead()
+{
+    gui::MainWindow& window = program->window;
+    const auto showsTheWholeModel = [&](int tab) {
+        window.refreshViews();
+        QCoreApplication::processEvents();
+        const QImage frame = window.view(tab)->grabFramebuffer();
+        const QRect lit = testing_support::litBounds(frame);
+        const QRect inside = frame.rect().adjusted(2, 2, -2, -2);
+        return inside.contains(lit) && (lit.width() > frame.width() * 8 / 10 || lit.height() > frame.height() * 8 / 10);
+    };
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    QVERIFY(showsTheWholeModel(gui::tab::AeroModel));
+
+    program->glView.pivotX = 500.0f;  // as another tab might leave it
+    program->glView.zoom = 5.0f;
+    program->showTab(gui::tab::HingeMoment);
+    QVERIFY(showsTheWholeModel(gui::tab::HingeMoment));
+
+    program->showTab(gui::tab::PressureAdjust);
+    choose(program->control<QComboBox>(gui::tab::PressureAdjust, 1113), 3);  // turns about the strip
+    program->glView.zoom = 5.0f;
+    QVERIFY(!showsTheWholeModel(gui::tab::PressureAdjust));
+    for (int button : {1055, 1050}) {  // Reset, Front
+        program->glView.pivotY = -300.0f;
+        program->click(gui::tab::PressureAdjust, button);
+        QVERIFY2(showsTheWholeModel(gui::tab::PressureAdjust), qPrintable(QString::number(button)));
+    }
+    QCOMPARE(program->glView.rotY, 90.0f);
 }
 
 QTEST_MAIN(MainWindowTest)
