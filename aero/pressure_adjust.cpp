@@ -36,32 +36,26 @@ bool finishFactorChange(AeroModelData& model)
     return true;
 }
 
-template <class Change>
-void changeSelectedCase(AeroModelData& model, std::size_t box, Change change)
+// The boxes a hand command acts on, by position: those the rows name, or
+// those of the selected component.
+std::vector<std::size_t> listedBoxes(const AeroModelData& model, std::span<const std::int32_t> ids)
 {
-    if (!coversBoxColumn(model.correctionFactors, model.boxes.size(), model.selectedCase))
-        return;
-    double& factor =
-        model.correctionFactors[alglib::ae_int_t(box)][alglib::ae_int_t(model.selectedCase)];
-    factor = change(factor);
-}
-
-template <class Change>
-void changeListed(AeroModelData& model, std::span<const std::int32_t> ids, Change change)
-{
+    std::vector<std::size_t> boxes;
     for (std::int32_t id : ids) {
         const std::size_t b = findBoxIndex(model, std::uint32_t(id));
         if (b < model.boxes.size())
-            changeSelectedCase(model, b, change);
+            boxes.push_back(b);
     }
+    return boxes;
 }
 
-template <class Change>
-void changeComponent(AeroModelData& model, Change change)
+std::vector<std::size_t> componentBoxes(const AeroModelData& model)
 {
+    std::vector<std::size_t> boxes;
     for (std::size_t b = 0; b < model.boxes.size(); ++b)
         if (model.boxes[b].componentCode == model.selectedComponent)
-            changeSelectedCase(model, b, change);
+            boxes.push_back(b);
+    return boxes;
 }
 
 std::string surfaceName(const AeroModelData& model)
@@ -134,7 +128,7 @@ bool isMainSurface(AeroModelData& model)
 void fitStrip(AeroModelData& model, std::uint32_t strip, StripFitKind kind, StripFitNotes& notes)
 {
     switch (kind) {
-    case StripFitKind::Dcp: adjustStripDcp(model, strip); break;
+    case StripFitKind::Dcp: notes.add(strip, adjustStripDcp(model, strip)); break;
     case StripFitKind::Cl: notes.add(strip, adjustStripCl(model, strip)); break;
     case StripFitKind::Xcp: notes.add(strip, adjustStripXcp(model, strip)); break;
     case StripFitKind::ClThenXcp:
@@ -293,38 +287,108 @@ bool settleEveryStrip(AeroModelData& model)
     return true;
 }
 
+// A typed number that no factor can be made of is refused, naming its field.
+bool acceptTyped(AeroModelData& model, TypedValue typed)
+{
+    std::string problem;
+    if (const char* fault = common::realFault(typed.value, true))
+        problem = common::cformat(" %g ", typed.value) + fault + ".";
+    else if (!(typed.value > 0.0))
+        problem = common::cformat(" must be above 0 (it holds %g): 0 or less would wipe out or flip the pressures.",
+                                  typed.value);
+    if (problem.empty())
+        return true;
+    model.ui->message("\"" + std::string(typed.field) + "\"" + problem + " The factors are unchanged.", caption,
+                      common::MessageIcon::Warning);
+    return false;
+}
+
+// The factors a hand command took outside the WKK range, and the limits the
+// clamp of the ending holds them at.
+struct HeldFactors {
+    std::size_t count = 0;
+    double lowest = INFINITY, highest = -INFINITY;
+
+    void add(const AeroModelData& model, double factor)
+    {
+        const double held = std::min(std::max(factor, model.wkkRangeMin), model.wkkRangeMax);
+        if (held == factor)
+            return;
+        ++count;
+        lowest = std::min(lowest, held);
+        highest = std::max(highest, held);
+    }
+};
+
+void tellHeldFactors(AeroModelData& model, TypedValue typed, const HeldFactors& held)
+{
+    if (held.count == 0)
+        return;
+    std::string text = common::cformat("\"%.*s\" %g puts %zu factor%s outside the WKK range %.2f to %.2f: %s held at %.2f",
+                                       int(typed.field.size()), typed.field.data(), typed.value, held.count,
+                                       held.count > 1 ? "s" : "", model.wkkRangeMin, model.wkkRangeMax,
+                                       held.count > 1 ? "they are" : "it is", held.lowest);
+    if (held.highest != held.lowest)
+        common::appendFormat(text, " and %.2f", held.highest);
+    model.ui->message(text + ".", caption, common::MessageIcon::Information);
+}
+
+enum class ByHand { Set, Scale };
+
+// factor := value, or factor := factor x value, for `boxes` in the selected
+// case, then the ending; a number that makes no factor, or no box to act on,
+// is refused.
+bool changeByHand(AeroModelData& model, const std::vector<std::size_t>& boxes, TypedValue typed, ByHand change,
+                  const std::string& noBox)
+{
+    if (!requireBoxes(model, caption) || !acceptTyped(model, typed))
+        return false;
+    const auto c = alglib::ae_int_t(model.selectedCase);
+    if (boxes.empty() || !coversBoxColumn(model.correctionFactors, model.boxes.size(), c)) {
+        model.ui->message("\"" + std::string(typed.field) + "\" acts on no box: " + noBox +
+                              " The factors are unchanged.",
+                          caption, common::MessageIcon::Warning);
+        return false;
+    }
+    const double value = common::toSingle(typed.value);
+    HeldFactors held;
+    for (std::size_t b : boxes) {
+        double& factor = model.correctionFactors[alglib::ae_int_t(b)][c];
+        factor = change == ByHand::Set ? value : factor * value;
+        held.add(model, factor);
+    }
+    finishFactorChange(model);
+    tellHeldFactors(model, typed, held);
+    return true;
+}
+
+const char* const noListedBox = "select rows of the strip list, or type a box id in \"CAERO\".";
+
+std::string noComponentBox(const AeroModelData& model)
+{
+    return "the " + surfaceName(model) + " has none.";
+}
+
 }  // namespace
 
-bool setListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value)
+bool setListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, TypedValue typed)
 {
-    if (!requireBoxes(model, caption))
-        return false;
-    changeListed(model, ids, [value](double) { return value; });
-    return finishFactorChange(model);
+    return changeByHand(model, listedBoxes(model, ids), typed, ByHand::Set, noListedBox);
 }
 
-bool scaleListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value)
+bool scaleListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, TypedValue typed)
 {
-    if (!requireBoxes(model, caption))
-        return false;
-    changeListed(model, ids, [value](double factor) { return factor * value; });
-    return finishFactorChange(model);
+    return changeByHand(model, listedBoxes(model, ids), typed, ByHand::Scale, noListedBox);
 }
 
-bool setComponentFactors(AeroModelData& model, double value)
+bool setComponentFactors(AeroModelData& model, TypedValue typed)
 {
-    if (!requireBoxes(model, caption))
-        return false;
-    changeComponent(model, [value](double) { return value; });
-    return finishFactorChange(model);
+    return changeByHand(model, componentBoxes(model), typed, ByHand::Set, noComponentBox(model));
 }
 
-bool scaleComponentFactors(AeroModelData& model, double value)
+bool scaleComponentFactors(AeroModelData& model, TypedValue typed)
 {
-    if (!requireBoxes(model, caption))
-        return false;
-    changeComponent(model, [value](double factor) { return factor * value; });
-    return finishFactorChange(model);
+    return changeByHand(model, componentBoxes(model), typed, ByHand::Scale, noComponentBox(model));
 }
 
 bool fitSelectedStrip(AeroModelData& model, StripFitKind kind)
@@ -360,9 +424,9 @@ bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
     return true;
 }
 
-bool scaleStripReference(AeroModelData& model, double value)
+bool scaleStripReference(AeroModelData& model, TypedValue typed)
 {
-    if (!referenceReady(model, StripFitKind::Cl))
+    if (!referenceReady(model, StripFitKind::Cl) || !acceptTyped(model, typed))
         return false;
     if (const std::optional<MainSurface> surface = mainSurfaceOf(model.selectedComponent)) {
         std::vector<double>& weights = model.refClWeights[*surface];
@@ -375,7 +439,7 @@ bool scaleStripReference(AeroModelData& model, double value)
                               caption, common::MessageIcon::Warning);
             return false;
         }
-        weights[model.selectedStrip] = value;
+        weights[model.selectedStrip] = common::toSingle(typed.value);
     }
     return fitEveryStrip(model, StripFitKind::Cl);
 }

@@ -16,20 +16,32 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace aero {
 
 struct AeroModelData;
 
+// A number typed into one of the tab's value or scale edits, with the caption
+// of its field. A command refuses, naming the field, a number of 0 or less
+// (factors of 0 or less would wipe out or flip the pressures) or one beyond
+// single precision, and keeps it in single precision.
+struct TypedValue {
+    double value;
+    std::string_view field;
+};
+
 // Boxes named by the rows of the strip list (the first box of each id; an id
 // of no box is passed over): factor := value, or factor := factor x value.
-bool setListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value);
-bool scaleListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, double value);
+// Refused when no id names a box. The hand commands tell how many factors the
+// WKK range holds at its limits.
+bool setListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, TypedValue typed);
+bool scaleListedFactors(AeroModelData& model, std::span<const std::int32_t> ids, TypedValue typed);
 
 // Every box whose code is selectedComponent ("ALL AIRCRAFT": the boxes of no
 // component).
-bool setComponentFactors(AeroModelData& model, double value);
-bool scaleComponentFactors(AeroModelData& model, double value);
+bool setComponentFactors(AeroModelData& model, TypedValue typed);
+bool scaleComponentFactors(AeroModelData& model, TypedValue typed);
 
 enum class StripFitKind { Dcp, Cl, Xcp, ClThenXcp };
 
@@ -51,7 +63,7 @@ bool fitEveryStrip(AeroModelData& model, StripFitKind kind);
 // The main surface's reference CL weight of the point numbered as the
 // selected strip := value; then the CL fit of every strip. Another component
 // only has the CL fit run (which leaves it as it is).
-bool scaleStripReference(AeroModelData& model, double value);
+bool scaleStripReference(AeroModelData& model, TypedValue typed);
 
 // The factors of the selected case clamped to the WKK range; selectedStrip is
 // the strip the tab shows.

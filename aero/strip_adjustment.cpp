@@ -1,5 +1,6 @@
 #include "aero/strip_adjustment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -96,6 +97,7 @@ std::string fitText(StripFit fit)
     switch (fit) {
     case StripFit::NoLoad: return "no main-surface load, skipped";
     case StripFit::ZeroChord: return "zero chord, skipped";
+    case StripFit::NoTunnelDcp: return "no tunnel DCP, skipped";
     case StripFit::NotConverged:
         return common::cformat("XCP not within %.2f of the reference after %d steps", xcpTolerance, xcpStepLimit);
     default: return "";
@@ -104,15 +106,22 @@ std::string fitText(StripFit fit)
 
 }  // namespace
 
-void adjustStripDcp(AeroModelData& model, std::uint32_t strip)
+StripFit adjustStripDcp(AeroModelData& model, std::uint32_t strip)
 {
     if (!adjustableSurface(model) || !referenceReady(model))
-        return;
+        return StripFit::NotApplicable;
     const auto c = static_cast<alglib::ae_int_t>(model.selectedCase);
-    for (std::size_t b : stripBoxes(model, StripBoxSet::Dcp, stripStation(model, strip))) {
+    const std::vector<std::size_t> boxes = stripBoxes(model, StripBoxSet::Dcp, stripStation(model, strip));
+    // Without a tap near it the strip would only have its factors put back to 1.
+    if (std::none_of(boxes.begin(), boxes.end(), [&](std::size_t b) {
+            return model.tunnelDcpCentre[static_cast<alglib::ae_int_t>(b)][c] != 0.0;
+        }))
+        return StripFit::NoTunnelDcp;
+    for (std::size_t b : boxes) {
         const auto row = static_cast<alglib::ae_int_t>(b);
         model.correctionFactors[row][c] = referenceRatio(model, row);
     }
+    return StripFit::Fitted;
 }
 
 void factorFromReference(AeroModelData& model)

@@ -4,7 +4,8 @@
 // data:
 //
 //   DCP  each box of the strip takes wind-tunnel DCP / unit-case Cp at its
-//        centre (1.0 where either is 0);
+//        centre (1.0 where either is 0); a strip without tunnel DCP is left
+//        as it is;
 //   CL   the strip's main-surface factors are scaled by one number so that the
 //        strip CL equals the reference spanwise CL (times its weight) at the
 //        strip's station, the control-surface and tab loads kept as they are;
@@ -34,9 +35,10 @@ enum class StripFit {
     NoLoad,         // no main-surface load to scale or tilt; skipped
     ZeroChord,      // the strip has no chord; skipped
     NotConverged,   // XCP: the step limit came first; the factors reached are kept
+    NoTunnelDcp,    // DCP: no box of the strip has tunnel DCP; skipped
 };
 
-void adjustStripDcp(AeroModelData& model, std::uint32_t strip);
+StripFit adjustStripDcp(AeroModelData& model, std::uint32_t strip);
 
 // The DCP ratio for the boxes listed in selectedBoxIds (each id's first box).
 void factorFromReference(AeroModelData& model);

@@ -453,6 +453,7 @@ void AeroModelPanel::readModel()
     fillAllBoxList();
     showReferenceStatus();
     resetRotation();
+    emit modelRead();
     enableOnPanel(tab::Cfd, {1092});
     enableOnPanel(tab::PressureAdjust, {1006, 1242});
     enableOnPanel(tab::NonStationary, {1006, 1242});

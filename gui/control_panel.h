@@ -46,6 +46,8 @@ public:
 signals:
     // Something a view shows may have changed: the visible view redraws.
     void viewsChanged();
+    // A model file was read: each view frames it when it is shown first.
+    void modelRead();
 
 protected:
     bool event(QEvent* event) override;

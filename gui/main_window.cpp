@@ -17,6 +17,7 @@
 #include "gui/data_bank_panel.h"
 #include "gui/global_adjust_panel.h"
 #include "gui/hinge_moment_panel.h"
+#include "gui/model_framing.h"
 #include "gui/non_stationary_panel.h"
 #include "gui/plot_panel.h"
 #include "gui/pressure_adjust_panel.h"
@@ -25,6 +26,7 @@
 #include "views/draw_steps.h"
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
+#include "views/scroll_wheel.h"
 
 namespace gui {
 
@@ -41,13 +43,15 @@ const QRect viewPlace = pixelsOfDialogUnits(viewDialogUnits);
 const int areaMargin = viewPlace.left();
 const int panelGap = pixelsOfDialogUnits(tabTable[0].panelDialogUnits).left() - viewPlace.right() - 1;
 
-// A scroll area without a frame whose widget takes at least its viewport.
+// A scroll area without a frame whose widget takes at least its viewport; the
+// wheel scrolls it over the controls of `holder`.
 QScrollArea* scrollArea(QWidget* holder)
 {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(holder);
+    scrollWheelPassesOverValues(*area);
     return area;
 }
 
@@ -137,6 +141,10 @@ QWidget* MainWindow::createPanels()
         panel->setVisible(t == tab::AeroModel);
         column->addWidget(panel, 0, Qt::AlignLeft | Qt::AlignTop);
         connect(panel, &ControlPanel::viewsChanged, this, &MainWindow::refreshViews);
+        connect(panel, &ControlPanel::modelRead, this, [this] {
+            unframed_.fill(true);
+            frameShownView();
+        });
         panels_[std::size_t(t)] = panel;
         width = std::max(width, panel->width());
     }
@@ -206,9 +214,20 @@ void MainWindow::switchTab(int index)
     steadyCurves_->hide();
     unsteadyCurves_->hide();
     takeViewAspect();
+    frameShownView();
     if (tabTable[std::size_t(index)].announcesActivation)
         postPrivateMessage(panels_[std::size_t(index)], PrivateMessage::TabActivated);
     refreshViews();
+}
+
+// The camera is shared and other tabs move it (to a strip, to the Data Bank's
+// mesh): a view frames the model under the rotations it finds when it is
+// shown first after the model was read. The Data Bank frames its own mesh.
+void MainWindow::frameShownView()
+{
+    bool& unframed = unframed_[std::size_t(activeView_)];
+    if (unframed && activeView_ != tab::DataBank && frameBoxModel(objects_.glView, objects_.aeroModel))
+        unframed = false;
 }
 
 void MainWindow::viewMouse(QPoint position, Qt::MouseButtons buttons,

@@ -62,6 +62,7 @@ private:
     QWidget* createViews();
     void switchTab(int index);
     void takeViewAspect();
+    void frameShownView();
     void viewMouse(QPoint position, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
     ProgramObjects objects_;
@@ -73,6 +74,8 @@ private:
     QScrollArea* panelArea_ = nullptr;
     std::array<ControlPanel*, tabCount> panels_{};
     std::array<views::GlViewWidget*, tabCount> views_{};
+    // The views that have not framed the model read last.
+    std::array<bool, tabCount> unframed_{};
     CurvePanel* steadyCurves_ = nullptr;
     CurvePanel* unsteadyCurves_ = nullptr;
 };

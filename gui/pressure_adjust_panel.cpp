@@ -329,9 +329,10 @@ QWidget* PressureAdjustPanel::createDisplayGroups()
     connect(stripValue, &QPushButton::clicked, this,
             [this] { setOrScaleRows(stripValue_, QStringLiteral("Strip Value"), false, false); });
     connect(stripScale, &QPushButton::clicked, this, [this] {
-        if (const auto value = typedSingle(stripScale_, QStringLiteral("Strip Scale")))
-            runFactorCommand(
-                [value](aero::AeroModelData& m) { return aero::scaleStripReference(m, *value); });
+        if (const auto value = typedRealOf(*stripScale_, QStringLiteral("Strip Scale"), context_.ui, this))
+            runFactorCommand([typed = aero::TypedValue{*value, "Strip Scale"}](aero::AeroModelData& m) {
+                return aero::scaleStripReference(m, typed);
+            });
     });
     connect(componentValue, &QPushButton::clicked, this, [this] {
         setOrScaleComponent(componentValue_, QStringLiteral("Component Value"), false);
@@ -558,24 +559,26 @@ void PressureAdjustPanel::runFactorCommand(Command command)
 void PressureAdjustPanel::setOrScaleRows(QLineEdit* edit, const QString& field,
                                          bool onlySelectedRows, bool scale)
 {
-    const auto value = typedSingle(edit, field);
+    const auto value = typedRealOf(*edit, field, context_.ui, this);
     if (!value)
         return;
     const std::optional<std::vector<std::int32_t>> ids = onlySelectedRows ? panelBoxIds() : rowIds(false);
     if (!ids)
         return;
-    runFactorCommand([&ids, value = *value, scale](aero::AeroModelData& m) {
-        return scale ? aero::scaleListedFactors(m, *ids, value) : aero::setListedFactors(m, *ids, value);
+    const std::string name = field.toStdString();
+    runFactorCommand([&ids, typed = aero::TypedValue{*value, name}, scale](aero::AeroModelData& m) {
+        return scale ? aero::scaleListedFactors(m, *ids, typed) : aero::setListedFactors(m, *ids, typed);
     });
 }
 
 void PressureAdjustPanel::setOrScaleComponent(QLineEdit* edit, const QString& field, bool scale)
 {
-    const auto value = typedSingle(edit, field);
+    const auto value = typedRealOf(*edit, field, context_.ui, this);
     if (!value)
         return;
-    runFactorCommand([value = *value, scale](aero::AeroModelData& m) {
-        return scale ? aero::scaleComponentFactors(m, value) : aero::setComponentFactors(m, value);
+    const std::string name = field.toStdString();
+    runFactorCommand([typed = aero::TypedValue{*value, name}, scale](aero::AeroModelData& m) {
+        return scale ? aero::scaleComponentFactors(m, typed) : aero::setComponentFactors(m, typed);
     });
 }
 

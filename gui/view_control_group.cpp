@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "gui/model_framing.h"
 #include "model/aero_model_data.h"
 #include "views/gl_view.h"
 
@@ -30,12 +31,18 @@ std::vector<ViewButton> buttonsOf(ViewControlSet set)
 {
     // The AeroModel panel looks at the side from +y, the others from -y.
     const float sideRotX = set == ViewControlSet::AeroModel ? 90.0f : 270.0f;
+    // Other tabs may have left the pivot and zoom anywhere: "Front" and
+    // "Reset" show what the view draws whole.
+    const auto frameModel = set == ViewControlSet::DataBank ? framePanelMesh : frameBoxModel;
     std::vector<ViewButton> buttons = {
         {1048, "Top", "View from above", [](views::GlView& v, auto&) { setRotations(v, 0, 0); }},
         {1049, "Side", "View from the side",
          [sideRotX](views::GlView& v, auto&) { setRotations(v, 90, sideRotX); }},
-        {1050, "Front", "View from the front",
-         [](views::GlView& v, auto&) { setRotations(v, 90, 0); }},
+        {1050, "Front", "View the whole model from the front",
+         [frameModel](views::GlView& v, const aero::AeroModelData& model) {
+             setRotations(v, 90, 0);
+             frameModel(v, model);
+         }},
     };
     if (set != ViewControlSet::NonStationary) {
         buttons.push_back({1051, "X ref", "Turn about the reference point (X_REF, 0, 0)",
@@ -50,12 +57,13 @@ std::vector<ViewButton> buttonsOf(ViewControlSet set)
     buttons.push_back(
         {1053, "Out", "Zoom out one step", [](views::GlView& v, auto&) { v.zoomBy(1.0f); }});
     if (set != ViewControlSet::AeroModel && set != ViewControlSet::NonStationary) {
-        buttons.push_back({1055, "Reset", "Reset rotation, pan and zoom",
-                           [](views::GlView& v, auto&) {
+        buttons.push_back({1055, "Reset", "Reset rotation and pan, and show the whole model",
+                           [frameModel](views::GlView& v, const aero::AeroModelData& model) {
                                setRotations(v, 0, 0);
                                v.panX = 0.0f;
                                v.panY = 0.0f;
-                               v.zoom = 100.0f;
+                               if (!frameModel(v, model))
+                                   v.zoom = 100.0f;
                            }});
     }
     return buttons;

@@ -1,8 +1,8 @@
 #pragma once
 // The "Control" group of a control panel: buttons that set the shared camera to
 // fixed views, move the pivot to the reference x, step the zoom or reset the
-// camera. Which buttons a panel has, and the side view they give, depend on
-// the panel.
+// camera; "Front" and "Reset" frame the model the view draws. Which buttons a
+// panel has, and the side view they give, depend on the panel.
 
 #include "gui/control_panel.h"
 

@@ -1,6 +1,8 @@
 #include "views/gl_view.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -61,26 +63,49 @@ void GlView::resize(int width, int height)
     initContext(false);
 }
 
-void GlView::frameFront(const aero::VertexC3F* vertices, std::size_t count)
+bool GlView::frameFront(const aero::VertexC3F* vertices, std::size_t count)
 {
     if (!vertices || count == 0)
-        return;
-    std::array<float, 3> low{vertices[0].x, vertices[0].y, vertices[0].z};
-    std::array<float, 3> high = low;
-    for (std::size_t k = 1; k < count; ++k) {
-        const float p[] = {vertices[k].x, vertices[k].y, vertices[k].z};
+        return false;
+    // The model transform of a draw: rotX about x, then rotY about y, of the
+    // offset from the pivot; eye x is up the screen, eye y across it.
+    const double radian = std::numbers::pi / 180.0;
+    const double cx = std::cos(rotX * radian), sx = std::sin(rotX * radian);
+    const double cy = std::cos(rotY * radian), sy = std::sin(rotY * radian);
+    const std::array<std::array<double, 3>, 3> turn = {{
+        {cy, 0.0, sy},
+        {sx * sy, cx, -sx * cy},
+        {-cx * sy, sx, cx * cy},
+    }};
+    std::array<double, 2> low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+    std::array<double, 3> lowModel{INFINITY, INFINITY, INFINITY}, highModel{-INFINITY, -INFINITY, -INFINITY};
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::array<double, 3> p{vertices[k].x, vertices[k].y, vertices[k].z};
         for (int i = 0; i < 3; ++i) {
-            low[i] = std::min(low[i], p[i]);
-            high[i] = std::max(high[i], p[i]);
+            lowModel[i] = std::min(lowModel[i], p[i]);
+            highModel[i] = std::max(highModel[i], p[i]);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const double onScreen = turn[i][0] * p[0] + turn[i][1] * p[1] + turn[i][2] * p[2];
+            low[i] = std::min(low[i], onScreen);
+            high[i] = std::max(high[i], onScreen);
         }
     }
-    pivotX = 0.5f * (low[0] + high[0]);
-    pivotY = 0.5f * (low[1] + high[1]);
-    pivotZ = 0.5f * (low[2] + high[2]);
+    // The middle of the model's box, moved along the line of sight to where
+    // the middle of the screen box lies.
+    std::array<double, 3> middle;
+    for (int i = 0; i < 3; ++i)
+        middle[i] = 0.5 * (lowModel[i] + highModel[i]);
+    const double depth = turn[2][0] * middle[0] + turn[2][1] * middle[1] + turn[2][2] * middle[2];
+    const std::array<double, 3> eye{0.5 * (low[0] + high[0]), 0.5 * (low[1] + high[1]), depth};
+    pivotX = float(turn[0][0] * eye[0] + turn[1][0] * eye[1] + turn[2][0] * eye[2]);
+    pivotY = float(turn[0][1] * eye[0] + turn[1][1] * eye[1] + turn[2][1] * eye[2]);
+    pivotZ = float(turn[0][2] * eye[0] + turn[1][2] * eye[1] + turn[2][2] * eye[2]);
     panX = 0.0f;
     panY = 0.0f;
-    const double halfHeight = std::max(0.5 * double(high[0] - low[0]), 0.5 * double(high[1] - low[1]) / aspect());
+    const double halfHeight = std::max(0.5 * (high[0] - low[0]), 0.5 * (high[1] - low[1]) / aspect());
     zoom = std::max(float(frameMargin * halfHeight / heightScale()), smallestZoom);
+    return true;
 }
 
 double GlView::heightScale() const

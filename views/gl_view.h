@@ -66,11 +66,12 @@ public:
     // shrink to a point and then show mirrored.
     void zoomBy(float step);
 
-    // The front view of the counted vertices: the centre of their box becomes
-    // the pivot, the pan is undone and the zoom shows the whole box with a
-    // margin (x up the screen, y across it; rotations are left as they are).
-    // Nothing changes for no vertex.
-    void frameFront(const aero::VertexC3F* vertices, std::size_t count);
+    // Brings the counted vertices to the front of the view, as the rotations
+    // show them: the pan is undone, the pivot goes to the middle of their box
+    // (moved along the line of sight so that the box shows centred) and the
+    // zoom shows the whole box with a margin. The rotations are left as they
+    // are. False, changing nothing, for no vertex.
+    bool frameFront(const aero::VertexC3F* vertices, std::size_t count);
 
     int pickIndex = 0;
     float rotY = 0.0f;  // degrees, second rotation

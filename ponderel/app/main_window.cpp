@@ -12,6 +12,7 @@
 #include "ponderel/app/view_panel.h"
 #include "views/gl_view.h"
 #include "views/gl_view_widget.h"
+#include "views/scroll_wheel.h"
 
 namespace ponderel_app {
 
@@ -51,6 +52,7 @@ MainWindow::MainWindow(views::GlView& glView, ponderel::MassModel& model, gui::U
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(client);
+    gui::scrollWheelPassesOverValues(*scroll);
     setCentralWidget(scroll);
     view_->layout()->activate();
     const QSize viewSize = view_->glWidget()->size();

@@ -1,10 +1,10 @@
 // The example aircraft's wing fitted to its own reference files with the
-// generated AIC: the files agree with each other and with the quantity the
-// program computes, so the DCP fit already lands near the reference spanwise
-// CL, and the CL and CL / Xcp fits end on the reference curves with every
-// factor inside the initial WKK range. Then the Global Adjust "CL" of the
-// wing: a reachable target is met as "CALCULATE" shows it, and one that is not
-// is told with the value reached and why.
+// generated AIC: the files describe one wing and the quantity the program
+// computes, so the DCP fit lands near the reference spanwise CL where taps
+// reach, the CL and XCP fits each end on their curve, and the CL / Xcp fit on
+// both with every factor inside the initial WKK range. Then the Global Adjust
+// "CL" of the wing: a reachable target is met as "CALCULATE" shows it, and one
+// that is not is told with the value reached and why.
 
 #include <algorithm>
 #include <cmath>
@@ -59,13 +59,12 @@ protected:
         ASSERT_TRUE(cl && xcp);
     }
 
-    // Largest relative distance of the computed strip CL from the reference
-    // over the strips from `first` on.
-    double clDeparture(std::uint32_t first = 0)
+    // Largest relative distance of the computed strip CL from the reference.
+    double clDeparture()
     {
         computeSpanClCurve(model);
         double worst = 0.0;
-        for (std::uint32_t s = first; s < model.stripCount; ++s) {
+        for (std::uint32_t s = 0; s < model.stripCount; ++s) {
             const double reference = cl->at(stripStation(model, s));
             worst = std::max(worst, std::fabs(model.stripClCurves[WingSurface][s].value / reference - 1));
         }
@@ -120,19 +119,38 @@ protected:
 
 }  // namespace
 
-TEST_F(ExampleWingFit, EndsOnItsOwnReferences)
+// Each "Span" fit alone, from factors of 1, as the example's README tells it.
+TEST_F(ExampleWingFit, EachSpanFitMeetsItsOwnReference)
 {
     ASSERT_EQ(model.stripCount, 12u);
-    // The taps reach the strips inboard of the tip strip; there the DCP fit
-    // leaves the strip CL within the loss of sampling the leading-edge peak at
-    // box centres.
-    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Dcp));
-    EXPECT_LT(clDeparture(1), 0.16);
+    const AeroModelData unfitted = model;
+    computeSpanClCurve(model);
+    const double unfittedTipCl = model.stripClCurves[WingSurface][0].value;
 
+    // No tap reaches the tip strip: it is left and named. On the others the
+    // box centres miss part of the leading-edge peak, so their CL ends low.
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Dcp));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Strip 1: no tunnel DCP, skipped.");
+    computeSpanClCurve(model);
+    EXPECT_EQ(model.stripClCurves[WingSurface][0].value, unfittedTipCl);
+    for (std::uint32_t s = 1; s < model.stripCount; ++s) {
+        const double ratio = model.stripClCurves[WingSurface][s].value / cl->at(stripStation(model, s));
+        EXPECT_TRUE(ratio > 0.85 && ratio < 0.97) << s << ": " << ratio;
+    }
+
+    model = unfitted;
     ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Cl));
     EXPECT_LT(clDeparture(), 1e-3);
+    EXPECT_GT(xcpDeparture(), 1.0);
     EXPECT_TRUE(factorsInsideTheRange());
 
+    model = unfitted;
+    ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Xcp));
+    EXPECT_LT(xcpDeparture(), 0.02);
+    EXPECT_GT(clDeparture(), 0.05);
+
+    model = unfitted;
     ui.messages.clear();
     ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
     EXPECT_LT(clDeparture(), 1e-3);
@@ -140,6 +158,15 @@ TEST_F(ExampleWingFit, EndsOnItsOwnReferences)
     EXPECT_TRUE(factorsInsideTheRange());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "CL / Xcp fit of the WING, 12 strips: every strip settled.");
+}
+
+// "DCP", "CL" and then "CL / Xcp" end on both curves as well.
+TEST_F(ExampleWingFit, FitsOneAfterAnotherEndOnBothCurves)
+{
+    for (StripFitKind kind : {StripFitKind::Dcp, StripFitKind::Cl, StripFitKind::ClThenXcp})
+        ASSERT_TRUE(fitEveryStrip(model, kind));
+    EXPECT_LT(clDeparture(), 1e-3);
+    EXPECT_LT(xcpDeparture(), 0.05);
 }
 
 TEST_F(ExampleWingFit, GlobalClTargetIsReachedOrTheShortfallTold)

@@ -55,59 +55,126 @@ protected:
     testing_support::RecordingUi ui;
 };
 
+// What the WKK range clamps is told, naming the field.
 TEST_F(PressureAdjust, ValuesAndMultipliersAreClampedToTheWkkRange)
 {
     const std::int32_t tipMain[] = {1010001, 1010002};
     const struct {
         const char* what;
         double minimum, maximum;
-        bool (*command)(AeroModelData&, std::span<const std::int32_t>, double);
-        double value;
+        bool (*command)(AeroModelData&, std::span<const std::int32_t>, TypedValue);
+        TypedValue typed;
         double expected;
+        const char* told;  // nothing when no factor is clamped
     } table[] = {
-        {"value above the range", 0.40, 3.00, setListedFactors, 5.0, 3.0},
-        {"value 0", 0.40, 3.00, setListedFactors, 0.0, 0.40},
-        {"value inside", 0.40, 3.00, setListedFactors, 1.5, 1.5},
-        {"scale", 0.40, 3.00, scaleListedFactors, 2.5, 2.5},
-        {"minimum above maximum", 2.0, 1.0, setListedFactors, 0.5, 1.0},
+        {"value above the range", 0.40, 3.00, setListedFactors, {5.0, "Panel Value"}, 3.0,
+         "\"Panel Value\" 5 puts 2 factors outside the WKK range 0.40 to 3.00: they are held at 3.00."},
+        {"value inside", 0.40, 3.00, setListedFactors, {1.5, "Panel Value"}, 1.5, nullptr},
+        {"scale", 0.40, 3.00, scaleListedFactors, {2.5, "Panel Scale"}, 2.5, nullptr},
+        {"scale below the range", 0.40, 3.00, scaleListedFactors, {0.25, "Panel Scale"}, 0.40,
+         "\"Panel Scale\" 0.25 puts 2 factors outside the WKK range 0.40 to 3.00: they are held at 0.40."},
+        {"minimum above maximum", 2.0, 1.0, setListedFactors, {0.5, "Strip Value"}, 1.0,
+         "\"Strip Value\" 0.5 puts 2 factors outside the WKK range 2.00 to 1.00: they are held at 1.00."},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
         SetUp();
+        ui.messages.clear();
         model.wkkRangeMin = row.minimum;
         model.wkkRangeMax = row.maximum;
-        ASSERT_TRUE(row.command(model, std::span<const std::int32_t>(tipMain), row.value));
+        ASSERT_TRUE(row.command(model, std::span<const std::int32_t>(tipMain), row.typed));
         EXPECT_EQ(factor(0), row.expected);
         EXPECT_EQ(factor(1), row.expected);
         EXPECT_EQ(factor(3), std::clamp(1.0, row.minimum, row.maximum) == 1.0 ? 1.0 : row.maximum);
         EXPECT_EQ(factor(0, 1), 1.0);  // other case columns stay
         expectCorrectedFollowsFactors();
         EXPECT_EQ(model.stripListRows.size(), 3u);  // the list shows the tip strip
+        ASSERT_EQ(ui.messages.size(), row.told ? 1u : 0u);
+        if (row.told) {
+            EXPECT_EQ(ui.messages[0].text, row.told);
+            EXPECT_EQ(ui.messages[0].caption, "Pressure Adjust");
+        }
     }
 }
 
-TEST_F(PressureAdjust, ListedIdsOfNoBoxAndAnEmptySelectionChangeNoFactor)
+// A number no factor can be made of, or no box to act on, is refused naming
+// the field, before anything changes (not even the clamp of the ending).
+TEST_F(PressureAdjust, HandCommandsRefuseWhatCannotBeMeant)
+{
+    const std::int32_t tipMain[] = {1010001};
+    const std::int32_t noBox[] = {999};
+    const struct {
+        const char* what;
+        bool (*command)(AeroModelData&, std::span<const std::int32_t>, TypedValue);
+        std::span<const std::int32_t> ids;
+        TypedValue typed;
+        const char* told;
+    } table[] = {
+        {"value 0", setListedFactors, tipMain, {0.0, "Panel Value"},
+         "\"Panel Value\" must be above 0 (it holds 0): 0 or less would wipe out or flip the pressures. The factors "
+         "are unchanged."},
+        {"value -1", setListedFactors, tipMain, {-1.0, "Panel Value"},
+         "\"Panel Value\" must be above 0 (it holds -1): 0 or less would wipe out or flip the pressures. The factors "
+         "are unchanged."},
+        {"scale 0", [](AeroModelData& m, std::span<const std::int32_t>, TypedValue t) { return scaleComponentFactors(m, t); },
+         tipMain, {0.0, "Component Scale"},
+         "\"Component Scale\" must be above 0 (it holds 0): 0 or less would wipe out or flip the pressures. The "
+         "factors are unchanged."},
+        {"beyond single precision", scaleListedFactors, tipMain, {1e300, "Panel Scale"},
+         "\"Panel Scale\" 1e+300 is beyond single precision. The factors are unchanged."},
+        {"no row", setListedFactors, {}, {2.0, "Panel Value"},
+         "\"Panel Value\" acts on no box: select rows of the strip list, or type a box id in \"CAERO\". The factors "
+         "are unchanged."},
+        {"an id of no box", scaleListedFactors, noBox, {2.0, "Panel Scale"},
+         "\"Panel Scale\" acts on no box: select rows of the strip list, or type a box id in \"CAERO\". The factors "
+         "are unchanged."},
+        {"component without boxes",
+         [](AeroModelData& m, std::span<const std::int32_t>, TypedValue t) {
+             m.selectedComponent = component::Winglet;
+             return setComponentFactors(m, t);
+         },
+         {}, {2.0, "Component Value"},
+         "\"Component Value\" acts on no box: the WINGLET has none. The factors are unchanged."},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        ui.messages.clear();
+        model.correctionFactors[4][0] = 7.0;  // a clamp would show
+        EXPECT_FALSE(row.command(model, row.ids, row.typed));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, row.told);
+        EXPECT_EQ(factor(0), 1.0);
+        EXPECT_EQ(factor(4), 7.0);
+    }
+    // The strip scale is a reference weight: refused alike, the weight kept.
+    model.refClCurves[WingSurface] = {{-2.0, 6.0}, {0.0, 5.0}};
+    model.refClWeights[WingSurface] = {1.0, 1.0};
+    ui.messages.clear();
+    EXPECT_FALSE(scaleStripReference(model, {-2.0, "Strip Scale"}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("\"Strip Scale\" must be above 0 (it holds -2)", 0), 0u) << ui.messages[0].text;
+    EXPECT_EQ(model.refClWeights[WingSurface][0], 1.0);
+    EXPECT_EQ(factor(4), 7.0);
+}
+
+TEST_F(PressureAdjust, ListedIdsOfNoBoxArePassedOver)
 {
     const std::int32_t ids[] = {999, 1010003};
-    setListedFactors(model, ids, 2.0);
+    ASSERT_TRUE(setListedFactors(model, ids, {2.0, "Panel Value"}));
     EXPECT_EQ(factor(2), 2.0);
     EXPECT_EQ(factor(0), 1.0);
-
-    model.correctionFactors[4][0] = 7.0;  // above the range
-    ASSERT_TRUE(setListedFactors(model, {}, 2.0));
-    EXPECT_EQ(factor(4), 3.0);  // the ending still clamps
 }
 
 TEST_F(PressureAdjust, ComponentCommandsTakeOnlyBoxesOfTheComponent)
 {
     model.boxes[7].componentCode = component::AllAircraft;
     model.selectedComponent = component::AllAircraft;
-    ASSERT_TRUE(setComponentFactors(model, 2.0));
+    ASSERT_TRUE(setComponentFactors(model, {2.0, "Component Value"}));
     for (alglib::ae_int_t b = 0; b < 12; ++b)
         EXPECT_EQ(factor(b), b == 7 ? 2.0 : 1.0) << b;
 
     model.selectedComponent = component::Wing;
-    ASSERT_TRUE(scaleComponentFactors(model, 1.5));
+    ASSERT_TRUE(scaleComponentFactors(model, {1.5, "Component Scale"}));
     EXPECT_EQ(factor(0), 1.5);
     EXPECT_EQ(factor(2), 1.0);  // the aileron is a component of its own
     expectCorrectedFollowsFactors();
@@ -143,7 +210,7 @@ TEST_F(PressureAdjust, FitsWithoutAUsableReferenceRefuseAndChangeNothing)
         {"span CL", [](AeroModelData& m) { return fitEveryStrip(m, StripFitKind::Cl); }, "CL"},
         {"strip CL / Xcp", [](AeroModelData& m) { return fitSelectedStrip(m, StripFitKind::ClThenXcp); }, "CL"},
         {"span CL / Xcp", [](AeroModelData& m) { return fitEveryStrip(m, StripFitKind::ClThenXcp); }, "CL"},
-        {"strip scale", [](AeroModelData& m) { return scaleStripReference(m, 2.0); }, "CL"},
+        {"strip scale", [](AeroModelData& m) { return scaleStripReference(m, {2.0, "Strip Scale"}); }, "CL"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.what);
@@ -174,10 +241,10 @@ TEST_F(PressureAdjust, CommandsWithoutModelOrPressuresSayWhatIsMissing)
         bool (*command)(AeroModelData&, std::span<const std::int32_t>);
         bool needsPressures;
     } table[] = {
-        {"panel value", [](AeroModelData& m, std::span<const std::int32_t> i) { return setListedFactors(m, i, 2.0); }, false},
-        {"panel scale", [](AeroModelData& m, std::span<const std::int32_t> i) { return scaleListedFactors(m, i, 2.0); }, false},
-        {"component value", [](AeroModelData& m, std::span<const std::int32_t>) { return setComponentFactors(m, 2.0); }, false},
-        {"component scale", [](AeroModelData& m, std::span<const std::int32_t>) { return scaleComponentFactors(m, 2.0); }, false},
+        {"panel value", [](AeroModelData& m, std::span<const std::int32_t> i) { return setListedFactors(m, i, {2.0, "Panel Value"}); }, false},
+        {"panel scale", [](AeroModelData& m, std::span<const std::int32_t> i) { return scaleListedFactors(m, i, {2.0, "Panel Scale"}); }, false},
+        {"component value", [](AeroModelData& m, std::span<const std::int32_t>) { return setComponentFactors(m, {2.0, "Component Value"}); }, false},
+        {"component scale", [](AeroModelData& m, std::span<const std::int32_t>) { return scaleComponentFactors(m, {2.0, "Component Scale"}); }, false},
         {"WKK apply", [](AeroModelData& m, std::span<const std::int32_t>) { return applyWkkRange(m, 0); }, false},
         {"display scales", [](AeroModelData& m, std::span<const std::int32_t>) { return setDisplayScales(m, 9.0, 9.0); }, false},
         {"strip DCP", [](AeroModelData& m, std::span<const std::int32_t>) { return fitSelectedStrip(m, StripFitKind::Dcp); }, true},
@@ -185,7 +252,7 @@ TEST_F(PressureAdjust, CommandsWithoutModelOrPressuresSayWhatIsMissing)
         {"strip CL", [](AeroModelData& m, std::span<const std::int32_t>) { return fitSelectedStrip(m, StripFitKind::Cl); }, true},
         {"span CL", [](AeroModelData& m, std::span<const std::int32_t>) { return fitEveryStrip(m, StripFitKind::Cl); }, true},
         {"span CL / Xcp", [](AeroModelData& m, std::span<const std::int32_t>) { return fitEveryStrip(m, StripFitKind::ClThenXcp); }, true},
-        {"strip scale", [](AeroModelData& m, std::span<const std::int32_t>) { return scaleStripReference(m, 2.0); }, true},
+        {"strip scale", [](AeroModelData& m, std::span<const std::int32_t>) { return scaleStripReference(m, {2.0, "Strip Scale"}); }, true},
     };
     const AeroModelData withBoxes = model;
     for (const bool boxes : {false, true}) {
@@ -222,12 +289,31 @@ TEST_F(PressureAdjust, DcpFitWithoutTunnelDcpOnTheBoxesIsRefused)
     EXPECT_EQ(factor(1), 0.5);  // 1 over its unit-case 2
 }
 
+// Tunnel DCP on the root strip only: the tip strip keeps its factors and the
+// fit says it has no tunnel DCP, for that strip alone or over the span.
+TEST_F(PressureAdjust, DcpFitTellsAStripWithoutTunnelDcp)
+{
+    model.tunnelDcpCentre[3][0] = 5.0;  // 2 x its unit-case 2.5
+    for (const bool span : {false, true}) {
+        SCOPED_TRACE(span ? "span" : "strip");
+        model.correctionFactors[0][0] = 0.7;
+        model.correctionFactors[3][0] = 1.0;
+        ui.messages.clear();
+        ASSERT_TRUE(span ? fitEveryStrip(model, StripFitKind::Dcp) : fitSelectedStrip(model, StripFitKind::Dcp));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Strip 1: no tunnel DCP, skipped.");
+        EXPECT_EQ(factor(0), 0.7);
+        EXPECT_EQ(factor(3), span ? 2.0 : 1.0);
+        expectCorrectedFollowsFactors();
+    }
+}
+
 TEST_F(PressureAdjust, StripScaleNeedsAReferencePointNumberedAsTheStrip)
 {
     model.refClCurves[WingSurface] = {{-2.0, 6.0}, {0.0, 5.0}};
     model.refClWeights[WingSurface] = {1.0, 1.0};
     model.selectedStrip = 1;
-    ASSERT_TRUE(scaleStripReference(model, 2.0));
+    ASSERT_TRUE(scaleStripReference(model, {2.0, "Strip Scale"}));
     EXPECT_EQ(model.refClWeights[WingSurface][1], 2.0);
     // The weighted curve runs from 6 at -2 to 10 at 0: 9 at the root strip's -0.5.
     EXPECT_NEAR(stripCl(model, 1), 9.0, 1e-5);
@@ -236,7 +322,7 @@ TEST_F(PressureAdjust, StripScaleNeedsAReferencePointNumberedAsTheStrip)
     model.selectedStrip = 2;  // beyond the two points (a count left from elsewhere)
     ui.messages.clear();
     const double before = factor(0);
-    EXPECT_FALSE(scaleStripReference(model, 3.0));
+    EXPECT_FALSE(scaleStripReference(model, {3.0, "Strip Scale"}));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("has 2 points: strip 3"), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(factor(0), before);

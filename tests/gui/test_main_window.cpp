@@ -14,8 +14,10 @@
 #include "gui/private_messages.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/gui/wheel_turn.h"
 
 using gui::tabCount;
+using testing_support::choose;
 using testing_support::PixelCensus;
 using testing_support::Program;
 
@@ -60,6 +62,8 @@ private slots:
     void windowLaysItselfOutAtEverySize_data();
     void windowLaysItselfOutAtEverySize();
     void curvePanelScrollsInASmallWindow();
+    void wheelChangesOnlyAFocusedValue();
+    void viewsFrameTheModelRead();
 
 private:
     std::unique_ptr<Program> program;
@@ -302,6 +306,70 @@ void MainWindowTest::curvePanelScrollsInASmallWindow()
     QCoreApplication::processEvents();
     const QRect shown(exportButton->mapTo(area->viewport(), QPoint(0, 0)), exportButton->size());
     QVERIFY(area->viewport()->rect().contains(shown));
+}
+
+// Scrolling a small window's panel with the wheel over its combo boxes changes
+// none of them (the wheel scrolls the panel); one the user has clicked into
+// takes the wheel.
+void MainWindowTest::wheelChangesOnlyAFocusedValue()
+{
+    gui::MainWindow& window = program->window;
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.size(), QSize(1024, 700));
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    for (QWidget* holder : {window.panelArea()->widget(), window.steadyCurvePanel()->parentWidget()}) {
+        for (QComboBox* combo : holder->findChildren<QComboBox*>()) {
+            const QString name = combo->objectName();
+            QVERIFY2((combo->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus, qPrintable(name));
+            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+            const int before = combo->currentIndex();
+            QVERIFY2(!testing_support::turnWheelDown(combo), qPrintable(name));
+            QCOMPARE(combo->currentIndex(), before);
+        }
+    }
+
+    program->showTab(gui::tab::AeroModel);
+    auto* component = program->control<QComboBox>(gui::tab::AeroModel, 1006);
+    component->setCurrentIndex(0);
+    // Made active here, not by the X server, which other tests' windows share.
+    QApplication::setActiveWindow(&window);
+    component->setFocus();
+    QVERIFY(component->hasFocus());
+    QVERIFY(testing_support::turnWheelDown(component));
+    QCOMPARE(component->currentIndex(), 1);
+}
+
+// Another tab may leave the shared camera anywhere: each view shows the whole
+// model when it is shown first after the read, and after "Reset" or "Front".
+void MainWindowTest::viewsFrameTheModelRead()
+{
+    gui::MainWindow& window = program->window;
+    const auto showsTheWholeModel = [&](int tab) {
+        window.refreshViews();
+        QCoreApplication::processEvents();
+        const QImage frame = window.view(tab)->grabFramebuffer();
+        const QRect lit = testing_support::litBounds(frame);
+        const QRect inside = frame.rect().adjusted(2, 2, -2, -2);
+        return inside.contains(lit) && (lit.width() > frame.width() * 8 / 10 || lit.height() > frame.height() * 8 / 10);
+    };
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    QVERIFY(showsTheWholeModel(gui::tab::AeroModel));
+
+    program->glView.pivotX = 500.0f;  // as another tab might leave it
+    program->glView.zoom = 5.0f;
+    program->showTab(gui::tab::HingeMoment);
+    QVERIFY(showsTheWholeModel(gui::tab::HingeMoment));
+
+    program->showTab(gui::tab::PressureAdjust);
+    choose(program->control<QComboBox>(gui::tab::PressureAdjust, 1113), 3);  // turns about the strip
+    program->glView.zoom = 5.0f;
+    QVERIFY(!showsTheWholeModel(gui::tab::PressureAdjust));
+    for (int button : {1055, 1050}) {  // Reset, Front
+        program->glView.pivotY = -300.0f;
+        program->click(gui::tab::PressureAdjust, button);
+        QVERIFY2(showsTheWholeModel(gui::tab::PressureAdjust), qPrintable(QString::number(button)));
+    }
+    QCOMPARE(program->glView.rotY, 90.0f);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -3,6 +3,7 @@
 // refusals, the compatible case links, the overlays of its view, the curve
 // panel and its table exports.
 
+#include <algorithm>
 #include <memory>
 
 #include <QCheckBox>
@@ -50,6 +51,7 @@ private slots:
     void factorCommandsGiveTheExpectedFactors();
     void wkkRangeThatFlipsOrEmptiesIsRefused();
     void panelCommandsTakeATypedCaeroId();
+    void valuesOfZeroOrLessAreRefused();
     void spanXcpOnAnEngineIsRefused();
     void settlingFitEndsAndReports();
     void listClickShowsTheBoxOrAsksForOne();
@@ -169,17 +171,18 @@ void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors_data()
     QTest::addColumn<QString>("minimum");
     QTest::addColumn<QString>("maximum");
     QTest::addColumn<double>("expected");
-    QTest::newRow("panel value 5") << 1 << 1115 << "5" << 1114 << "0.40" << "3.00" << 3.0;
-    QTest::newRow("panel value 0") << 1 << 1115 << "0" << 1114 << "0.40" << "3.00" << 0.40;
-    QTest::newRow("panel scale 1,5") << 1 << 1165 << "1,5" << 1166 << "0.40" << "3.00" << 1.5;
-    QTest::newRow("strip value") << 1 << 1134 << "2.5" << 1133 << "0.40" << "3.00" << 2.5;
-    QTest::newRow("narrow range") << 1 << 1139 << "0.5" << 1138 << "1.2" << "2" << 1.2;
-    QTest::newRow("component scale") << 1 << 1137 << "2" << 1135 << "0.40" << "3.00" << 2.0;
-    QTest::newRow("all aircraft value") << 0 << 1139 << "2" << 1138 << "0.40" << "3.00" << 2.0;
+    QTest::addColumn<QString>("field");  // named in the note of a clamp
+    QTest::newRow("panel value 5") << 1 << 1115 << "5" << 1114 << "0.40" << "3.00" << 3.0 << "Panel Value";
+    QTest::newRow("panel scale 1,5") << 1 << 1165 << "1,5" << 1166 << "0.40" << "3.00" << 1.5 << "Panel Scale";
+    QTest::newRow("strip value") << 1 << 1134 << "2.5" << 1133 << "0.40" << "3.00" << 2.5 << "Strip Value";
+    QTest::newRow("narrow range") << 1 << 1139 << "0.5" << 1138 << "1.2" << "2" << 1.2 << "Component Value";
+    QTest::newRow("component scale") << 1 << 1137 << "2" << 1135 << "0.40" << "3.00" << 2.0 << "Component Scale";
+    QTest::newRow("all aircraft value") << 0 << 1139 << "2" << 1138 << "0.40" << "3.00" << 2.0 << "Component Value";
 }
 
 // The boxes each command takes get the expected factor in the case shown;
 // every other box and, with no compatible case, every other column keeps 1.
+// A value the WKK range clamps is told.
 void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors()
 {
     QFETCH(int, component);
@@ -189,6 +192,7 @@ void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors()
     QFETCH(QString, minimum);
     QFETCH(QString, maximum);
     QFETCH(double, expected);
+    QFETCH(QString, field);
     aero::AeroModelData& model = program->model;
     const aero::ComponentCode code = model.boxes[7].componentCode;
     model.boxes[7].componentCode = aero::component::AllAircraft;  // one box of no component
@@ -217,7 +221,19 @@ void PressureAdjustPanelTest::factorCommandsGiveTheExpectedFactors()
     click(button);
     settle();
 
-    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    const auto held = std::count(taken.begin(), taken.end(), true);
+    if (expected == QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble()) {
+        QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    } else {
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(lastMessage(*program),
+                 QStringLiteral("\"%1\" %2 puts %3 factors outside the WKK range %4 to %5: they are held at %6.")
+                     .arg(field, value)
+                     .arg(held)
+                     .arg(minimum.toDouble(), 0, 'f', 2)
+                     .arg(maximum.toDouble(), 0, 'f', 2)
+                     .arg(expected, 0, 'f', 2));
+    }
     const double others = std::min(std::max(1.0, minimum.toDouble()), maximum.toDouble());
     for (std::size_t b = 0; b < model.boxes.size(); ++b) {
         QCOMPARE(factor(b), taken[b] ? expected : others);
@@ -304,15 +320,54 @@ void PressureAdjustPanelTest::panelCommandsTakeATypedCaeroId()
     QCOMPARE(lastMessage(*program), QStringLiteral("No box has the id 20100019."));
     QCOMPARE(factor(typed), 3.0);
 
-    // The id a click shows is no command's box once the row is deselected.
+    // The id a click shows is no command's box once the row is deselected:
+    // with no box chosen the command says so and changes nothing.
     const QTreeWidgetItem* second = list()->topLevelItem(1);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(second).center());
     QCOMPARE(caero->text(), second->text(0));
     list()->clearSelection();
     program->ui.messages.clear();
+    model.correctionFactors[0][0] = 9.0;  // a clamp would show
     click(1114);
-    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(lastMessage(*program), QStringLiteral("\"Panel Value\" acts on no box: select rows of the strip list, "
+                                                   "or type a box id in \"CAERO\". The factors are unchanged."));
     QCOMPARE(factor(aero::findBoxIndex(model, second->text(0).trimmed().toUInt())), 1.0);
+    QCOMPARE(factor(0), 9.0);
+}
+
+// A value or scale of 0 or less is refused naming its field; nothing changes.
+void PressureAdjustPanelTest::valuesOfZeroOrLessAreRefused()
+{
+    const struct {
+        int edit, button;
+        const char* text;
+        const char* field;
+    } typed[] = {
+        {1115, 1114, "-1", "Panel Value"},
+        {1115, 1114, "0", "Panel Value"},
+        {1165, 1166, "0", "Panel Scale"},
+        {1132, 1130, "-0,5", "Strip Scale"},
+        {1139, 1138, "0", "Component Value"},
+        {1137, 1135, "-2", "Component Scale"},
+    };
+    aero::AeroModelData& model = program->model;
+    for (const auto& t : typed) {
+        list()->topLevelItem(0)->setSelected(true);
+        model.correctionFactors[7][0] = 9.0;  // a clamp would show
+        program->ui.messages.clear();
+        edit(t.edit)->setText(QString::fromUtf8(t.text));
+        click(t.button);
+        settle();
+        QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(lastMessage(*program),
+                 QStringLiteral("\"%1\" must be above 0 (it holds %2): 0 or less would wipe out or flip the "
+                                "pressures. The factors are unchanged.")
+                     .arg(QString::fromUtf8(t.field), QString::fromUtf8(t.text).replace(QLatin1Char(','), QLatin1Char('.'))));
+        QCOMPARE(factor(0), 1.0);
+        QCOMPARE(factor(7), 9.0);
+        QCOMPARE(model.refClWeights[aero::WingSurface][0], 1.0);
+    }
 }
 
 void PressureAdjustPanelTest::spanXcpOnAnEngineIsRefused()

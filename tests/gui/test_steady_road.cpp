@@ -121,8 +121,9 @@ void SteadyRoadTest::exampleWingEndsOnItsReferences()
         program->click(PressureAdjust, id);
         QCoreApplication::processEvents();
     }
-    QCOMPARE(int(program->ui.messages.size()), 1);
-    QCOMPARE(program->ui.messages[0].text, QStringLiteral("CL / Xcp fit of the WING, 12 strips: every strip settled."));
+    QCOMPARE(int(program->ui.messages.size()), 2);
+    QCOMPARE(program->ui.messages[0].text, QStringLiteral("Strip 1: no tunnel DCP, skipped."));  // the tip, no tap near
+    QCOMPARE(program->ui.messages[1].text, QStringLiteral("CL / Xcp fit of the WING, 12 strips: every strip settled."));
     const auto cl = aero::StationSpline::through(model.refClCurves[aero::WingSurface]);
     const auto xcp = aero::StationSpline::through(model.refXcpCurves[aero::WingSurface]);
     QCOMPARE(model.stripClCurves[aero::WingSurface].size(), std::size_t(model.stripCount));

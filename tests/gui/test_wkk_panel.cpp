@@ -183,6 +183,8 @@ void WkkPanelTest::steadyRoadEndsInFilesTheAeroModelTabReadsBack()
     program->showTab(PressureAdjust);
     program->click(PressureAdjust, 1117);  // DCP fit over every wing strip
     QCoreApplication::processEvents();
+    QCOMPARE(lastMessage(*program), QStringLiteral("Strip 1: no tunnel DCP, skipped."));  // the tip: no tap near
+    program->ui.messages.clear();
     program->showTab(HingeMoment);
     program->click(HingeMoment, 1237);
     program->showTab(GlobalAdjust);

@@ -1,8 +1,8 @@
 // The wing reference files of the examples are the generated set, and they
-// agree with each other: at every tap station the spanwise CL is the integral
-// of the taps' DCP over the chord (chord x local lift coefficient), the
-// quantity the program's strip CL is. AERO_WRITE_WING_REFERENCE=1 writes them
-// anew.
+// describe one wing: at every tap station the spanwise CL is the integral of
+// the taps' DCP over the chord (chord x local lift coefficient), the quantity
+// the program's strip CL is, and the spanwise XCP is the centre of that load.
+// AERO_WRITE_WING_REFERENCE=1 writes them anew.
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ TEST(WingReferenceExample, FilesHoldTheGeneratedSet)
     }
 }
 
-TEST(WingReferenceExample, SpanwiseClIsTheChordIntegralOfTheTaps)
+TEST(WingReferenceExample, SpanwiseCurvesAreTheLoadOfTheTaps)
 {
     AeroModelData model;
     RecordingUi ui;
@@ -89,15 +89,19 @@ TEST(WingReferenceExample, SpanwiseClIsTheChordIntegralOfTheTaps)
     model.selectedComponent = component::Wing;
     ASSERT_TRUE(readTunnelPressures(model, exampleFolder / "wing_CP.dat"));
     ASSERT_TRUE(readSpanClFile(model, exampleFolder / "wing_CL.dat"));
+    ASSERT_TRUE(readSpanXcpFile(model, exampleFolder / "wing_XCA.dat"));
     const std::optional<StationSpline> cl = StationSpline::through(model.refClCurves[WingSurface]);
-    ASSERT_TRUE(cl);
+    const std::optional<StationSpline> xcp = StationSpline::through(model.refXcpCurves[WingSurface]);
+    ASSERT_TRUE(cl && xcp);
 
     for (double y : exampleTapStations) {
         const Chord chord = chordAt(model, y);
         const double length = chord.trailingEdge - chord.leadingEdge;
         ASSERT_GT(length, 1.0) << y;
         // The taps carry the flat plate's load A sqrt((1 - xi) / xi), whose
-        // integral over the chord is A pi / 2 times the chord.
+        // integral over the chord is A pi / 2 times the chord and whose
+        // moment about the leading edge is A pi / 8 times the chord squared:
+        // its centre lies at the quarter chord.
         std::vector<double> amplitudes;
         for (const TunnelPoint& tap : model.tunnelPoints[WingSurface]) {
             if (std::fabs(tap.y - y) > 1e-6)
@@ -110,6 +114,7 @@ TEST(WingReferenceExample, SpanwiseClIsTheChordIntegralOfTheTaps)
         EXPECT_LT(*high - *low, 0.01 * *high) << y;
         const double integral = *high * std::numbers::pi / 2 * length;
         EXPECT_NEAR(cl->at(y), integral, 0.005 * integral) << y;
+        EXPECT_NEAR(xcp->at(y), 25.0, 0.01) << y;
     }
     EXPECT_TRUE(ui.messages.empty());
 }

@@ -6,9 +6,11 @@
 //
 // At each station the local lift slope a spreads over the chord as the flat
 // plate's load, DCP = (2 a / pi) sqrt((1 - xi) / xi), whose integral over the
-// chord is chord x a. The spanwise CL file holds that integral (metres per
-// radian), the quantity the program's strip CL is: the strip's load over its
-// width, not the local lift coefficient a.
+// chord is chord x a and whose centre lies at the quarter chord. The spanwise
+// CL file holds that integral (metres per radian), the quantity the program's
+// strip CL is: the strip's load over its width, not the local lift
+// coefficient a. The spanwise XCP file holds that centre, 25 % everywhere:
+// one wing, which all three files describe.
 
 #include <cmath>
 #include <numbers>
@@ -29,11 +31,9 @@ inline double exampleWingLiftSlope(double y)
     return 5.6 * std::sqrt(1 - (y / 16) * (y / 16));
 }
 
-// Percent of the local chord, moving aft towards the tip.
-inline double exampleWingCentreOfPressure(double y)
-{
-    return 24.5 + 3.0 * (y / 15) * (y / 15);
-}
+// Percent of the local chord: the flat plate's load of the taps acts at the
+// quarter chord at every station.
+inline constexpr double exampleWingCentreOfPressure = 25.0;
 
 inline double exampleWingDcp(double y, double xi)
 {
@@ -85,7 +85,7 @@ inline std::string exampleWingXcaText()
     for (double y : exampleCurveStations) {
         const CfdWingStation s = exampleWingStation(y);
         common::appendFormat(text, "XCP     %8i%8.3f%8.3f%8.3f%8.3f\n", ++point, s.x + 0.25 * s.chord, y, s.z,
-                             exampleWingCentreOfPressure(y));
+                             exampleWingCentreOfPressure);
     }
     return text;
 }

@@ -351,21 +351,30 @@ void GlViewTest::pickDrawingNamesEveryVertex()
 void GlViewTest::framingShowsTheWholeModel_data()
 {
     QTest::addColumn<GlViewVariant>("variant");
-    QTest::addColumn<float>("length");  // along x, up the screen
-    QTest::addColumn<float>("width");   // along y, across
-    QTest::newRow("wide") << GlViewVariant::Vavivozavev << 1.0f << 3.0f;
-    QTest::newRow("long") << GlViewVariant::Vavivozavev << 80.0f << 4.0f;
-    QTest::newRow("ponderel") << GlViewVariant::Ponderel << 2.0f << 1.0f;
+    QTest::addColumn<float>("length");  // along x
+    QTest::addColumn<float>("width");   // along y
+    QTest::addColumn<float>("rotY");
+    QTest::addColumn<float>("rotX");
+    QTest::newRow("wide") << GlViewVariant::Vavivozavev << 1.0f << 3.0f << 0.0f << 0.0f;
+    QTest::newRow("long") << GlViewVariant::Vavivozavev << 80.0f << 4.0f << 0.0f << 0.0f;
+    QTest::newRow("ponderel") << GlViewVariant::Ponderel << 2.0f << 1.0f << 0.0f << 0.0f;
+    QTest::newRow("front") << GlViewVariant::Vavivozavev << 30.0f << 20.0f << 90.0f << 0.0f;
+    QTest::newRow("side") << GlViewVariant::Vavivozavev << 30.0f << 20.0f << 90.0f << 270.0f;
+    QTest::newRow("turned") << GlViewVariant::Vavivozavev << 30.0f << 20.0f << 35.0f << 120.0f;
 }
 
 // A face far from the default pivot, at first out of sight, fills the view
-// after framing, with a margin on every side.
+// after framing, with a margin on every side, whatever the rotations.
 void GlViewTest::framingShowsTheWholeModel()
 {
     QFETCH(GlViewVariant, variant);
     QFETCH(float, length);
     QFETCH(float, width);
     GlView view(variant);
+    QFETCH(float, rotY);
+    QFETCH(float, rotX);
+    view.rotY = rotY;
+    view.rotX = rotX;
     view.panX = 30.0f;
     ShownView shown(view);
     const float x0 = 300.0f, y0 = -120.0f, z = 7.0f;
@@ -376,7 +385,7 @@ void GlViewTest::framingShowsTheWholeModel()
     const auto draw = [&](GlView& v) { v.drawQuads(face.data(), 4); };
     QCOMPARE(countLitPixels(shown.draw(draw)), 0);
 
-    view.frameFront(face.data(), face.size());
+    QVERIFY(view.frameFront(face.data(), face.size()));
     const QImage image = shown.draw(draw);
     const QRect lit = testing_support::litBounds(image);
     QVERIFY(!lit.isEmpty());
@@ -384,7 +393,14 @@ void GlViewTest::framingShowsTheWholeModel()
     QVERIFY2(inside.contains(lit), qPrintable(QStringLiteral("lit %1,%2 %3x%4")
                                                   .arg(lit.x()).arg(lit.y()).arg(lit.width()).arg(lit.height())));
     QVERIFY(std::max(lit.width(), lit.height()) > viewSize * 8 / 10);
-    QCOMPARE(view.pivotZ, z);
+    // Centred: the margins on opposite sides differ by a pixel or two.
+    QVERIFY(std::abs(lit.left() - (viewSize - 1 - lit.right())) <= 2);
+    QVERIFY(std::abs(lit.top() - (viewSize - 1 - lit.bottom())) <= 2);
+    QCOMPARE(view.rotY, rotY);
+    QCOMPARE(view.panX, 0.0f);
+    if (rotY == 0.0f && rotX == 0.0f)
+        QCOMPARE(view.pivotZ, z);
+    QVERIFY(!view.frameFront(face.data(), 0));
 }
 
 QTEST_MAIN(GlViewTest)

@@ -11,6 +11,7 @@
 
 #include "ponderel/app/view_panel.h"
 #include "ponderel/core/mass_model.h"
+#include "tests/gui/wheel_turn.h"
 #include "tests/ponderel/app/ponderel_program.h"
 #include "views/gl_view_widget.h"
 
@@ -25,6 +26,7 @@ private slots:
 
     void startsWithThePonderelCameraAndAnEmptyFileMenu();
     void viewKeepsItsSizeAndThePanelScrollsWhenTheWindowShrinks();
+    void wheelOverTheBayComboLeavesTheBay();
     void panelStartsWithTheStartUpSliderPositionsAndTheBayRowDisabled();
     void componentRadioEnablesTheBayTableRow();
     void presetButtonsTurnTheCamera_data();
@@ -79,6 +81,24 @@ void MainWindowTest::viewKeepsItsSizeAndThePanelScrollsWhenTheWindowShrinks()
     area->ensureWidgetVisible(run);
     const QRect shown(run->mapTo(area->viewport(), QPoint()), run->size());
     QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1,%2").arg(shown.x()).arg(shown.y())));
+}
+
+// The wheel turned over the bay combo while scrolling the panel leaves the bay
+// chosen; clicked into, the combo takes it.
+void MainWindowTest::wheelOverTheBayComboLeavesTheBay()
+{
+    program->readPlate();
+    program->chooseBay(0);
+    auto* bays = program->control<QComboBox>(control::BayCombo);
+    QVERIFY(bays->count() > 1);
+    QVERIFY(!testing_support::turnWheelDown(bays));
+    QCOMPARE(bays->currentIndex(), 0);
+
+    QApplication::setActiveWindow(&program->window);  // not by the X server, which other tests share
+    bays->setFocus();
+    QVERIFY(bays->hasFocus());
+    QVERIFY(testing_support::turnWheelDown(bays));
+    QCOMPARE(bays->currentIndex(), 1);
 }
 
 void MainWindowTest::panelStartsWithTheStartUpSliderPositionsAndTheBayRowDisabled()
