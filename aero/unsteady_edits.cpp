@@ -14,11 +14,9 @@ std::vector<std::size_t> boxesOf(const AeroModelData& model, EditBoxes set, cons
 {
     std::vector<std::size_t> boxes;
     if (set == EditBoxes::Component) {
-        for (std::size_t b = 0; b < model.boxes.size(); ++b) {
-            const ComponentCode code = model.boxes[b].componentCode;
-            if (code == model.selectedComponent || code == model.selectedComponent + 9)
+        for (std::size_t b = 0; b < model.boxes.size(); ++b)
+            if (inUnsteadyComponent(model.boxes[b].componentCode, model.selectedComponent))
                 boxes.push_back(b);
-        }
         return boxes;
     }
     const auto add = [&](std::uint32_t id) {

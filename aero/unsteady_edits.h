@@ -15,7 +15,7 @@ struct AeroModelData;
 enum class ComplexPart { Real, Imaginary };
 
 enum class EditBoxes {
-    Component,  // the boxes of selectedComponent and of its control surface (code + 9)
+    Component,  // the boxes of selectedComponent (inUnsteadyComponent)
     Strip,      // the boxes of selectedBoxIds
     Rows,       // the boxes of the given ids
 };

@@ -180,6 +180,15 @@ void mirrorBoxes(AeroModelData& model)
     }
 }
 
+bool inUnsteadyComponent(ComponentCode box, ComponentCode component)
+{
+    if (box == component)
+        return true;
+    const bool mainSurface = component == component::Wing || component == component::HorizontalTail ||
+                             component == component::VerticalTail;
+    return mainSurface && (box == component + 9 || box == component + 12);
+}
+
 bool mirrorUnsteadyCp(AeroModelData& model)
 {
     alglib::complex_2d_array& cp = model.correctedUnsteadyCp;
@@ -188,11 +197,9 @@ bool mirrorUnsteadyCp(AeroModelData& model)
     if (!hasBoxRows(cp, model) || !hasBoxRows(w, model) || cp.cols() < columns || w.cols() < columns)
         return false;
 
-    const ComponentCode surface = model.selectedComponent + 9;
     std::vector<MirrorPair> pairs = mirrorPairs(model);
     std::erase_if(pairs, [&](const MirrorPair& pair) {
-        const ComponentCode code = model.boxes[pair.left].componentCode;
-        return code != model.selectedComponent && code != surface;
+        return !inUnsteadyComponent(model.boxes[pair.left].componentCode, model.selectedComponent);
     });
 
     model.ui->progressBegin(static_cast<unsigned>(columns));

@@ -35,14 +35,15 @@ struct EditCase {
 
 class UnsteadyEdits : public ::testing::TestWithParam<EditCase> {};
 
-// Rows 0-5 are the left wing: 0-2 the tip strip (2 an aileron), 3-5 the root
-// strip (5 an aileron tab, outside the wing's set). Rows 9, 10, 11, 6, 7 mirror
-// rows 0-4; row 8 mirrors the tab and is never written.
+// Rows 0-5 are the left wing: 0-2 the tip strip (1 made a horizontal tail box,
+// 2 an aileron), 3-5 the root strip (5 an aileron tab). Rows 9, 11, 6, 7, 8
+// mirror rows 0, 2, 3, 4, 5; row 10 mirrors the tail box and is never written.
 TEST_P(UnsteadyEdits, ChangeOnlyTheirPartBoxesAndColumnsThenMirror)
 {
     const EditCase& c = GetParam();
     AeroModelData model;
     testing_support::twoStripWing(model);
+    model.boxes[1].componentCode = model.boxes[10].componentCode = component::HorizontalTail;
     model.frequencyCount = 2;
     model.currentFrequency = 1;
     model.selectedCase = 2;
@@ -60,8 +61,8 @@ TEST_P(UnsteadyEdits, ChangeOnlyTheirPartBoxesAndColumnsThenMirror)
 
     editCorrectedUnsteadyCp(model, c.edit, c.rowIds);
 
-    ASSERT_EQ(model.unsteadyStripListRows.size(), 2u) << "the strip list is refilled";
-    const alglib::ae_int_t partner[12] = {0, 1, 2, 3, 4, 5, 3, 4, -1, 0, 1, 2};
+    ASSERT_EQ(model.unsteadyStripListRows.size(), 3u) << "the strip list is refilled";
+    const alglib::ae_int_t partner[12] = {0, 1, 2, 3, 4, 5, 3, 4, 5, 0, -1, 2};
     for (alglib::ae_int_t column = 0; column < 30; ++column) {
         for (alglib::ae_int_t row = 0; row < 12; ++row) {
             const alglib::complex expected = partner[row] < 0 ? initial(row) : c.left(partner[row], column);
@@ -72,15 +73,16 @@ TEST_P(UnsteadyEdits, ChangeOnlyTheirPartBoxesAndColumnsThenMirror)
     }
 }
 
+// The wing's set takes its aileron and the aileron's tab.
 bool inWing(alglib::ae_int_t row)
 {
-    return row != 5;
+    return row != 1;
 }
 
-// The shown strip lists the wing and aileron boxes of the root strip.
+// The shown strip lists the wing and tab boxes of the root strip.
 bool inStrip(alglib::ae_int_t row)
 {
-    return row == 3 || row == 4;
+    return row >= 3 && row <= 5;
 }
 
 UnsteadyEdit edit(ComplexPart part, EditBoxes boxes, EditBlocks blocks, EditColumns columns,

@@ -109,19 +109,19 @@ protected:
         resizeZeroed(model.unsteadyTunnelCp, 12, 2 * 17);
     }
 
-    // A file of one point amid the left wing: every left wing and aileron box takes its value.
+    // A file of one point amid the left wing: every left box takes its value.
     std::string pointFile(const std::string& name, double real, double imag)
     {
         return write(name, testing_support::unsteadyTunnelText({{1.5, -1.0, real, imag}})).string();
     }
 
-    // Rows 0-4 are the left wing and aileron; row 5 is a tab, 6-11 the right side.
+    // Rows 0-5 are the left wing, aileron and aileron tab; 6-11 the right side.
     void expectLeftColumn(alglib::ae_int_t column, double real, double imag)
     {
         for (alglib::ae_int_t row = 0; row < 12; ++row) {
             const alglib::complex v = model.unsteadyTunnelCp[row][column];
-            EXPECT_NEAR(v.x, row < 5 ? real : 0.0, 1e-9) << row << " " << column;
-            EXPECT_NEAR(v.y, row < 5 ? imag : 0.0, 1e-9) << row << " " << column;
+            EXPECT_NEAR(v.x, row < 6 ? real : 0.0, 1e-9) << row << " " << column;
+            EXPECT_NEAR(v.y, row < 6 ? imag : 0.0, 1e-9) << row << " " << column;
         }
     }
 
