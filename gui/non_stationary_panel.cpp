@@ -73,23 +73,24 @@ using aero::EditBlocks;
 using aero::EditBoxes;
 using aero::EditColumns;
 
-aero::UnsteadyEdit scaled(ComplexPart part, EditBoxes boxes, EditBlocks blocks)
+// `field` names the edit of the factor: its group and its button.
+aero::UnsteadyEdit scaled(ComplexPart part, EditBoxes boxes, EditBlocks blocks, const char* field)
 {
-    return {part, boxes, blocks, EditColumns::Shown, 1.0};
+    return {part, boxes, blocks, EditColumns::Shown, 1.0, field};
 }
 
 aero::UnsteadyEdit copied(ComplexPart part, EditBoxes boxes, EditBlocks blocks, EditColumns columns)
 {
-    return {part, boxes, blocks, columns, std::nullopt};
+    return {part, boxes, blocks, columns, std::nullopt, {}};
 }
 
 const EditButton editButtons[] = {
-    {1354, 1360, scaled(ComplexPart::Real, EditBoxes::Component, EditBlocks::All)},
-    {1355, 1361, scaled(ComplexPart::Imaginary, EditBoxes::Component, EditBlocks::All)},
-    {1356, 1362, scaled(ComplexPart::Real, EditBoxes::Strip, EditBlocks::Current)},
-    {1357, 1363, scaled(ComplexPart::Imaginary, EditBoxes::Strip, EditBlocks::Current)},
-    {1358, 1364, scaled(ComplexPart::Real, EditBoxes::Rows, EditBlocks::Current)},
-    {1359, 1365, scaled(ComplexPart::Imaginary, EditBoxes::Rows, EditBlocks::Current)},
+    {1354, 1360, scaled(ComplexPart::Real, EditBoxes::Component, EditBlocks::All, "Comp Scale Real")},
+    {1355, 1361, scaled(ComplexPart::Imaginary, EditBoxes::Component, EditBlocks::All, "Comp Scale Imag")},
+    {1356, 1362, scaled(ComplexPart::Real, EditBoxes::Strip, EditBlocks::Current, "Strip Scale Real")},
+    {1357, 1363, scaled(ComplexPart::Imaginary, EditBoxes::Strip, EditBlocks::Current, "Strip Scale Imag")},
+    {1358, 1364, scaled(ComplexPart::Real, EditBoxes::Rows, EditBlocks::Current, "Panel Real")},
+    {1359, 1365, scaled(ComplexPart::Imaginary, EditBoxes::Rows, EditBlocks::Current, "Panel Imag")},
     {1368, 0, copied(ComplexPart::Real, EditBoxes::Strip, EditBlocks::Current, EditColumns::Shown)},
     {1366, 0, copied(ComplexPart::Imaginary, EditBoxes::Strip, EditBlocks::Current, EditColumns::Shown)},
     {1371, 0, copied(ComplexPart::Real, EditBoxes::Component, EditBlocks::All, EditColumns::Shown)},
@@ -542,7 +543,9 @@ void NonStationaryPanel::rebuildModeLines(const QCheckBox* box, bool& shown)
 // The mode lines follow after this command has returned.
 void NonStationaryPanel::mirrorShownDownwash(double sign)
 {
-    aero::mirrorUnsteadySigned(context_.model, sign);
+    coreUi_.bind();
+    if (!aero::mirrorUnsteadySigned(context_.model, sign))
+        return;
     QMetaObject::invokeMethod(this, &NonStationaryPanel::rebuildModifiedModeLines, Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &NonStationaryPanel::rebuildOriginalModeLines, Qt::QueuedConnection);
 }
@@ -704,7 +707,8 @@ void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit
 {
     aero::UnsteadyEdit applied = edit;
     if (factorEdit) {
-        const auto factor = typedRealOf(*factorEdit, QStringLiteral("Scale"), context_.ui, this);
+        const auto factor =
+            typedRealOf(*factorEdit, QString::fromStdString(edit.factorField), context_.ui, this);
         if (!factor)
             return;
         applied.factor = *factor;
@@ -714,7 +718,8 @@ void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit
         for (const QTreeWidgetItem* row : stripList_->selectedItems())
             rowIds.push_back(std::uint32_t(common::leadingInt(row->text(0).toStdString())));
     coreUi_.bind();
-    aero::editCorrectedUnsteadyCp(context_.model, applied, rowIds);
+    if (!aero::editCorrectedUnsteadyCp(context_.model, applied, rowIds))
+        return;
     refreshStripList();
     redrawUnsteadyCurves(*this);
 }

@@ -240,8 +240,11 @@ bool mirrorUnsteadySigned(AeroModelData& model, double sign)
     const alglib::ae_int_t width = unsteadyBlockWidth(model);
     const alglib::ae_int_t column = static_cast<alglib::ae_int_t>(model.selectedCase) + model.selectedModeOffset;
     const alglib::ae_int_t lastColumn = column + width * (static_cast<alglib::ae_int_t>(model.frequencyCount) - 1);
-    if (!hasBoxRows(w, model) || (model.frequencyCount > 0 && lastColumn >= w.cols()))
+    if (model.boxes.empty() || model.frequencyCount == 0 || !hasBoxRows(w, model) || lastColumn >= w.cols()) {
+        model.ui->message("There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.",
+                          "Attention!!!", common::MessageIcon::Warning);
         return false;
+    }
 
     for (const MirrorPair& pair : mirrorPairs(model)) {
         const alglib::ae_int_t l = rowOf(pair.left), r = rowOf(pair.right);

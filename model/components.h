@@ -57,7 +57,8 @@ bool mirrorUnsteadyCp(AeroModelData& model);
 bool mirrorUnsteadyBySymmetry(AeroModelData& model);
 
 // Right = sign * left in the selected column (selectedCase + selectedModeOffset)
-// of every reduced-frequency block of unsteadyDownwash.
+// of every reduced-frequency block of unsteadyDownwash. Without a block to
+// mirror (no mode shapes read, nothing computed) it tells the user so.
 bool mirrorUnsteadySigned(AeroModelData& model, double sign);
 
 // Position of the first box with this id, or the number of boxes when none has it.

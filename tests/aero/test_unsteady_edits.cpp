@@ -6,6 +6,7 @@
 #include "aero/unsteady_edits.h"
 #include "model/matrix_shape.h"
 #include "tests/aero/strip_test_models.h"
+#include "tests/support/recording_ui.h"
 
 using namespace aero;
 
@@ -38,10 +39,9 @@ class UnsteadyEdits : public ::testing::TestWithParam<EditCase> {};
 // Rows 0-5 are the left wing: 0-2 the tip strip (1 made a horizontal tail box,
 // 2 an aileron), 3-5 the root strip (5 an aileron tab). Rows 9, 11, 6, 7, 8
 // mirror rows 0, 2, 3, 4, 5; row 10 mirrors the tail box and is never written.
-TEST_P(UnsteadyEdits, ChangeOnlyTheirPartBoxesAndColumnsThenMirror)
+// Two blocks computed; the left root strip listed.
+void computedWing(AeroModelData& model)
 {
-    const EditCase& c = GetParam();
-    AeroModelData model;
     testing_support::twoStripWing(model);
     model.boxes[1].componentCode = model.boxes[10].componentCode = component::HorizontalTail;
     model.frequencyCount = 2;
@@ -56,10 +56,17 @@ TEST_P(UnsteadyEdits, ChangeOnlyTheirPartBoxesAndColumnsThenMirror)
             model.unsteadyTunnelCp[row][column] = reference(row);
         }
     }
-    model.selectedStrip = 1;  // the left root strip
+    model.selectedStrip = 1;
     fillUnsteadyStripList(model);
+}
 
-    editCorrectedUnsteadyCp(model, c.edit, c.rowIds);
+TEST_P(UnsteadyEdits, ChangeOnlyTheirPartBoxesAndColumnsThenMirror)
+{
+    const EditCase& c = GetParam();
+    AeroModelData model;
+    computedWing(model);
+
+    ASSERT_TRUE(editCorrectedUnsteadyCp(model, c.edit, c.rowIds));
 
     ASSERT_EQ(model.unsteadyStripListRows.size(), 3u) << "the strip list is refilled";
     const alglib::ae_int_t partner[12] = {0, 1, 2, 3, 4, 5, 3, 4, 5, 0, -1, 2};
@@ -88,7 +95,7 @@ bool inStrip(alglib::ae_int_t row)
 UnsteadyEdit edit(ComplexPart part, EditBoxes boxes, EditBlocks blocks, EditColumns columns,
                   std::optional<double> factor)
 {
-    return {part, boxes, blocks, columns, factor};
+    return {part, boxes, blocks, columns, factor, "Scale Real"};
 }
 
 using enum ComplexPart;
@@ -123,10 +130,68 @@ INSTANTIATE_TEST_SUITE_P(
                      const bool hit = inStrip(r) && c == shown1;
                      return alglib::complex(hit ? reference(r).x : initial(r).x, initial(r).y);
                  }},
+        EditCase{"a negative factor turns the part over",
+                 edit(Imaginary, Strip, Current, Shown, -1.0), {},
+                 [](alglib::ae_int_t r, alglib::ae_int_t c) {
+                     const bool hit = inStrip(r) && c == shown1;
+                     return alglib::complex(initial(r).x, initial(r).y * (hit ? -1 : 1));
+                 }},
         EditCase{"component takes the reference imaginary part in every column",
                  edit(Imaginary, Component, All, WholeBlock, std::nullopt), {},
                  [](alglib::ae_int_t r, alglib::ae_int_t) {
                      return alglib::complex(initial(r).x, inWing(r) ? reference(r).y : initial(r).y);
                  }}));
+
+// What an edit cannot act on is told, and nothing changes.
+TEST(UnsteadyEditRefusals, NothingComputedAZeroFactorOrNoBox)
+{
+    const struct {
+        const char* what;
+        UnsteadyEdit edit;
+        std::function<void(AeroModelData&)> change;
+        std::vector<std::uint32_t> rowIds;
+        const char* message;
+    } cases[] = {
+        {"nothing computed", edit(Real, Component, All, WholeBlock, std::nullopt),
+         [](AeroModelData& m) { resizeZeroed(m.correctedUnsteadyCp, 0, 0); }, {},
+         "There are no unsteady pressures to edit: press \"Compute\" first."},
+        {"a block beyond the computed ones", edit(Real, Strip, Current, Shown, 2.0),
+         [](AeroModelData& m) { m.currentFrequency = 2; }, {},
+         "There are no unsteady pressures to edit: press \"Compute\" first."},
+        {"a copy without reference pressures", edit(Real, Strip, Current, Shown, std::nullopt),
+         [](AeroModelData& m) { resizeZeroed(m.unsteadyTunnelCp, 12, 15); }, {},
+         "There are no unsteady pressures to edit: press \"Compute\" first."},
+        {"a factor of 0", edit(Real, Component, All, Shown, 0.0), {}, {},
+         "\"Scale Real\" holds 0, which would delete the pressures it scales: type a factor other than 0."},
+        {"a factor beyond single precision", edit(Real, Component, All, Shown, 1e39), {}, {},
+         "\"Scale Real\" holds 1e+39, which is beyond single precision."},
+        {"no row selected", edit(Real, Rows, Current, Shown, 2.0), {}, {99},
+         "Select the boxes to scale in the list first."},
+        {"an empty strip", edit(Real, Strip, Current, Shown, std::nullopt),
+         [](AeroModelData& m) { m.selectedBoxIds.clear(); }, {},
+         "The strip shown lists no box: choose a strip whose list holds boxes."},
+        {"a component without boxes", edit(Imaginary, Component, All, Shown, 2.0),
+         [](AeroModelData& m) { m.selectedComponent = component::VerticalTail; }, {},
+         "The component VERTICAL TAIL has no box."},
+    };
+    for (const auto& c : cases) {
+        AeroModelData model;
+        testing_support::RecordingUi ui;
+        model.ui = &ui;
+        computedWing(model);
+        if (c.change)
+            c.change(model);
+        const alglib::complex_2d_array before = model.correctedUnsteadyCp;
+        const common::ListRows rows = model.unsteadyStripListRows;
+        EXPECT_FALSE(editCorrectedUnsteadyCp(model, c.edit, c.rowIds)) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        EXPECT_EQ(ui.messages[0].caption, "Attention!!!");
+        EXPECT_EQ(model.unsteadyStripListRows, rows) << c.what;
+        for (alglib::ae_int_t i = 0; i < before.rows(); ++i)
+            for (alglib::ae_int_t j = 0; j < before.cols(); ++j)
+                EXPECT_EQ(model.correctedUnsteadyCp[i][j], before[i][j]) << c.what;
+    }
+}
 
 }  // namespace

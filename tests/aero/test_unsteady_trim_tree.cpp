@@ -146,7 +146,7 @@ TEST_F(TrimTreeWalk, EachFileLandsInTheColumnOfItsFrequencyCaseAndMode)
     const TrimTreeItem listedModes{"MODE SHAPE", {mode1, {"  2", {}}}};
     const std::vector<TrimTreeItem> tree = {frequency("0.1", {cfdModes}), frequency("0.3", {roll, listedModes})};
 
-    readTrimTreeFiles(model, tree, 2);
+    ASSERT_TRUE(readTrimTreeFiles(model, tree, 2));
 
     expectLeftColumn(16, 2.0, -2.0);      // block 0, mode 2 from the folder's MODE_002 file
     expectLeftColumn(17 + 2, 1.0, 0.5);   // block 1, ROLL
@@ -165,7 +165,7 @@ TEST_F(TrimTreeWalk, LaterTrimsWinAndOnlyListedFrequenciesAreRead)
         frequency("0.3", {{"PITCH", {{pointFile("c.dat", 5.0, 5.0), {}}}}}),
     };
 
-    readTrimTreeFiles(model, tree, 1);
+    ASSERT_TRUE(readTrimTreeFiles(model, tree, 1));
 
     expectLeftColumn(0, 4.0, -4.0);
     expectLeftColumn(17, 0.0, 0.0);
@@ -189,7 +189,7 @@ TEST_F(TrimTreeWalk, AModeBeyondTheModesReadIsRefusedAndNeverSpillsIntoTheNextBl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui.messages.clear();
-        readTrimTreeFiles(model, {frequency("0.1", {c.modeShape}), frequency("0.3", {})}, 2);
+        EXPECT_FALSE(readTrimTreeFiles(model, {frequency("0.1", {c.modeShape}), frequency("0.3", {})}, 2));
         for (alglib::ae_int_t column = 0; column < 2 * 17; ++column)
             expectLeftColumn(column, 0.0, 0.0);
         ASSERT_EQ(ui.messages.size(), 1u);

@@ -237,3 +237,17 @@ TEST(UnsteadyMirror, MatricesThatLackRowsOrColumnsAreLeftAlone)
     expectComplex(model.unsteadyDownwash[1][0], 0.0, 0.0);
     expectComplex(model.correctedUnsteadyCp[1][0], 0.0, 0.0);
 }
+
+// "Sym" and "Asy" before anything was read or computed: told, nothing mirrored.
+TEST(UnsteadyMirror, SignedWithoutABlockSaysWhatToDoFirst)
+{
+    testing_support::RecordingUi ui;
+    AeroModelData model;
+    model.ui = &ui;
+    model.boxes = {boxAt(1, 0, -2), boxAt(1, 0, 2)};
+    sizeUnsteady(model, 0, 0);
+    EXPECT_FALSE(mirrorUnsteadySigned(model, -1.0));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.");
+}
