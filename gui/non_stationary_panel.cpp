@@ -613,9 +613,19 @@ void NonStationaryPanel::chooseAjjFolder()
 
 void NonStationaryPanel::addAjjFiles()
 {
+    std::vector<std::string> adding, listed;
     for (int row = 0; row < folderFiles_->count(); ++row)
         if (folderFiles_->item(row)->isSelected())
-            ajjFiles_->addItem(folderFiles_->item(row)->text());
+            adding.push_back(folderFiles_->item(row)->text().toStdString());
+    for (const QString& file : itemTexts(ajjFiles_))
+        listed.push_back(file.toStdString());
+    if (const auto refusal = aero::ajjFileRefusal(adding, listed)) {
+        context_.ui.message(this, QString::fromStdString(*refusal), QStringLiteral("Attention!"),
+                            common::MessageIcon::Warning);
+        return;
+    }
+    for (const std::string& file : adding)
+        ajjFiles_->addItem(QString::fromStdString(file));
     applyEnableRule();
 }
 
@@ -656,7 +666,9 @@ void NonStationaryPanel::readModeShapes()
     modes_->clear();
     for (int number : numbers)
         modes_->addItem(countText(number));
-    for (QPushButton* listButton : {addFiles_, removeFile_, addFrequency_, removeFrequency_})
+    // The blocks of the downwash are laid out for these frequencies; the AJJ
+    // file of each may still be corrected.
+    for (QPushButton* listButton : {addFrequency_, removeFrequency_})
         listButton->setEnabled(false);
     emit viewsChanged();
 }

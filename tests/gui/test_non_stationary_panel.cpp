@@ -45,6 +45,7 @@ private slots:
 
     void frequenciesAndFilesEnableCompute();
     void frequenciesAreNewAndAboveZero();
+    void ajjFilesAreListedOnceAndStayCorrectable();
     void computeWithTheExampleSet();
     void computeReportsATrimWithoutFile();
     void hingeMomentsUseTheHingeMomentTabsFields();
@@ -194,6 +195,47 @@ void NonStationaryPanelTest::frequenciesAreNewAndAboveZero()
     QCOMPARE(testing_support::itemTexts(control<QListWidget>(1331)), (QStringList{"0.1", "0,3"}));
 }
 
+// The same AJJ file for two frequencies would compute the second with the
+// first one's matrix: it is refused, named. Once the modes are read, the list
+// can still be corrected.
+void NonStationaryPanelTest::ajjFilesAreListedOnceAndStayCorrectable()
+{
+    addFrequency(QStringLiteral("0.1"));
+    addFrequency(QStringLiteral("0.3"));
+    program->ui.files.push_back(unsteadySet + QStringLiteral("/AJJ/ajj_k0100.op4"));
+    click(1042);
+    auto* folderFiles = control<QListWidget>(1337);
+    auto* files = control<QListWidget>(1350);
+    folderFiles->item(0)->setSelected(true);
+    click(1367);
+    click(1367);
+    QCOMPARE(testing_support::itemTexts(files), QStringList{"ajj_k0100.op4"});
+    QCOMPARE(testing_support::lastMessage(*program),
+             QStringLiteral("\"ajj_k0100.op4\" is in the AJJ list already: each reduced frequency takes its own AJJ "
+                            "file."));
+    QVERIFY(!control(1104)->isEnabled());
+
+    folderFiles->item(1)->setSelected(true);  // both selected: one is listed already
+    click(1367);
+    QCOMPARE(files->count(), 1);
+    folderFiles->item(0)->setSelected(false);
+    click(1367);
+    QCOMPARE(testing_support::itemTexts(files), (QStringList{"ajj_k0100.op4", "ajj_k0300.op4"}));
+
+    readModeShapes();
+    QCOMPARE(control<QListWidget>(1330)->count(), 3);
+    for (int id : {1343, 1345})
+        QVERIFY(!control(id)->isEnabled());
+    files->setCurrentRow(1);
+    click(1369);
+    QVERIFY(!control(1104)->isEnabled());
+    folderFiles->clearSelection();
+    folderFiles->item(1)->setSelected(true);
+    click(1367);
+    QCOMPARE(testing_support::itemTexts(files), (QStringList{"ajj_k0100.op4", "ajj_k0300.op4"}));
+    QVERIFY(control(1104)->isEnabled());
+}
+
 void NonStationaryPanelTest::computeWithTheExampleSet()
 {
     aero::AeroModelData& model = program->model;
@@ -212,7 +254,7 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     auto* modes = control<QListWidget>(1330);
     QCOMPARE(modes->count(), 3);
     QCOMPARE(modes->item(0)->text(), QStringLiteral("  1"));
-    for (int id : {1367, 1369, 1343, 1345})
+    for (int id : {1343, 1345})
         QVERIFY(!control(id)->isEnabled());
     QCOMPARE(model.unsteadyDownwash.cols(), alglib::ae_int_t(2 * 18));
     buildTrimTree();
