@@ -415,6 +415,7 @@ void NonStationaryPanel::tabActivated()
     model.selectedStrip = 0;
     case_->setCurrentIndex(0);
     component_->setCurrentIndex(int(aero::component::Wing));
+    frequency_->setCurrentIndex(frequency_->count() > 0 ? 0 : -1);
     aero::countStrips(model);
     showStripCount();
     aero::fillUnsteadyStripList(model);
@@ -443,13 +444,16 @@ void NonStationaryPanel::selectComponent(int index)
     model.selectedComponent = aero::ComponentCode(index);
     model.selectedCase = aero::caseColumnOfComponent(model.selectedComponent);
     case_->setCurrentIndex(int(model.selectedCase));
+    // The preselected case is never a mode.
+    model.selectedModeOffset = 0;
+    mode_->setEnabled(false);
     aero::buildBoxQuads(model);
     aero::countStrips(model);
     showStripCount();
     refillStripCombo();
     model.selectedStrip = 0;
     aero::refreshAdjustViews(model);
-    emit viewsChanged();
+    showStrip();
 }
 
 void NonStationaryPanel::selectCase(int index)
@@ -459,6 +463,7 @@ void NonStationaryPanel::selectCase(int index)
     aero::AeroModelData& model = context_.model;
     model.selectedCase = std::uint32_t(index);
     model.selectedStrip = 0;
+    strip_->setCurrentIndex(strip_->count() > 0 ? 0 : -1);
     aero::refreshAdjustViews(model);
     mode_->setEnabled(false);
     model.selectedModeOffset = 0;
@@ -467,6 +472,7 @@ void NonStationaryPanel::selectCase(int index)
         mode_->clear();
         mode_->addItems(itemTexts(modes_));
     }
+    showStrip();
     rebuildModifiedModeLines();
     rebuildOriginalModeLines();
 }
@@ -483,8 +489,10 @@ void NonStationaryPanel::selectMode(int index)
 
 void NonStationaryPanel::selectFrequency(int index)
 {
-    if (index >= 0)
-        context_.model.currentFrequency = std::uint32_t(index);
+    if (index < 0)
+        return;
+    context_.model.currentFrequency = std::uint32_t(index);
+    showStrip();
 }
 
 void NonStationaryPanel::selectStrip(int index)
@@ -688,18 +696,15 @@ void NonStationaryPanel::compute()
     input.trimTree = trimTree();
     coreUi_.bind();
     aero::UnsteadyHingeMoments hinge;
-    if (!aero::runUnsteadyCompute(context_.model, input, hinge))
-        return;
-    offerCasesOnWkkTab();
-    const int edits[][2] = {{1280, 1281}, {1215, 1217}, {1218, 1219}, {1220, 1221}};
-    for (std::size_t row = 0; row < hinge.size(); ++row)
-        setHingeMoment(edits[row][0], edits[row][1], hinge[row].x, hinge[row].y);
-    // The shown strip's list, bars and curves take the new pressures at once.
-    aero::fillUnsteadyStripList(context_.model);
-    refreshStripList();
-    aero::buildUnsteadyDcpBars(context_.model);
-    redrawUnsteadyCurves(*this);
-    emit viewsChanged();
+    const bool computed = aero::runUnsteadyCompute(context_.model, input, hinge);
+    if (computed) {
+        offerCasesOnWkkTab();
+        const int edits[][2] = {{1280, 1281}, {1215, 1217}, {1218, 1219}, {1220, 1221}};
+        for (std::size_t row = 0; row < hinge.size(); ++row)
+            setHingeMoment(edits[row][0], edits[row][1], hinge[row].x, hinge[row].y);
+    }
+    // The shown strip's list, bars and curves take what the model now holds.
+    showStrip();
 }
 
 // The cases and modes just computed are what the WKK tab can correct.

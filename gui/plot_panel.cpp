@@ -283,7 +283,6 @@ void PlotPanel::selectComponent(int index)
     showStrip();
 }
 
-// The list keeps its rows: a case applies to the next strip shown.
 void PlotPanel::selectCase(int index)
 {
     if (index < 0)
@@ -291,8 +290,9 @@ void PlotPanel::selectCase(int index)
     aero::AeroModelData& model = context_.model;
     model.selectedCase = std::uint32_t(index);
     model.selectedStrip = 0;
+    strip_->setCurrentIndex(strip_->count() > 0 ? 0 : -1);
     aero::refreshAdjustViews(model);
-    emit viewsChanged();
+    showStrip();
 }
 
 void PlotPanel::showCurves(bool curves)

@@ -6,6 +6,7 @@
 //
 // With SCREENSHOT_DIR set, the test saves the view and the curve panel there.
 
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
@@ -19,7 +20,10 @@
 #include <QtTest>
 
 #include "aero/strip_lists.h"
+#include "common/text_format.h"
 #include "gui/curve_panel.h"
+#include "model/components.h"
+#include "model/strips.h"
 #include "tests/gui/program_fixture.h"
 
 using gui::tab::AeroModel;
@@ -48,6 +52,7 @@ private slots:
     void ajjFilesAreListedOnceAndStayCorrectable();
     void computeWithTheExampleSet();
     void computeReportsATrimWithoutFile();
+    void listAndCurvesFollowEveryChoice();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
 
@@ -60,6 +65,7 @@ private:
     void readModeShapes();
     void buildTrimTree();
     void prepareCompute();
+    void expectListFollowsTheCombos();
 
     std::unique_ptr<Program> program;
 };
@@ -367,6 +373,77 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     click(1328);
     QVERIFY(view->isVisible());
     QVERIFY(!curves->isVisible());
+}
+
+// The list holds the boxes of the strip of the component that the combos
+// show, with the pressures of the case, mode and frequency they show; the
+// curve panel draws them.
+void NonStationaryPanelTest::expectListFollowsTheCombos()
+{
+    aero::AeroModelData& model = program->model;
+    QCOMPARE(int(model.selectedComponent), control<QComboBox>(1006)->currentIndex());
+    const int caseIndex = control<QComboBox>(1242)->currentIndex();
+    const int mode = caseIndex == 15 ? control<QComboBox>(1127)->currentIndex() : 0;
+    const auto column = alglib::ae_int_t(control<QComboBox>(1128)->currentIndex() * int(model.modeCount + 15) +
+                                         caseIndex + mode);
+    const double station = aero::stripStation(model, std::uint32_t(control<QComboBox>(1113)->currentIndex()));
+    const int axis = aero::isVerticalComponent(model.selectedComponent) ? 2 : 1;
+    auto* list = control<QTreeWidget>(1266);
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(model.selectedBoxIds.size(), std::size_t(list->topLevelItemCount()));
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const auto id = std::uint32_t(list->topLevelItem(row)->text(0).toUInt());
+        const std::size_t b = aero::findBoxIndex(model, id);
+        QVERIFY(b < model.boxes.size());
+        QCOMPARE(model.selectedBoxIds[std::size_t(row)], std::int32_t(id));
+        QVERIFY(qAbs(model.boxes[b].centre[axis] - station) < 0.001);
+        const alglib::complex cp = model.unsteadyCp[alglib::ae_int_t(b)][column];
+        QCOMPARE(list->topLevelItem(row)->text(1), QString::fromStdString(common::cformat("%8.3f", cp.x)));
+        QCOMPARE(list->topLevelItem(row)->text(2), QString::fromStdString(common::cformat("%8.3f", cp.y)));
+    }
+    QCoreApplication::processEvents();
+    const QImage plotted = program->window.unsteadyCurvePanel()->image();
+    int blue = 0;
+    for (int y = 0; y < plotted.height(); y += 2)
+        for (int x = 0; x < plotted.width(); x += 2)
+            blue += QColor(plotted.pixel(x, y)) == QColor(0, 0, 200) ? 1 : 0;
+    QVERIFY(blue > 0);
+}
+
+// After "Compute", whichever component, case, mode, frequency or strip is
+// chosen, the list and the curves show it at once.
+void NonStationaryPanelTest::listAndCurvesFollowEveryChoice()
+{
+    prepareCompute();
+    click(1104);
+    click(1329);
+    expectListFollowsTheCombos();
+    auto* component = control<QComboBox>(1006);
+    auto* caseCombo = control<QComboBox>(1242);
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+    } steps[] = {
+        {"another component", [&] { choose(component, 2); }},
+        {"the wing again", [&] { choose(component, 1); }},
+        {"the second reduced frequency", [&] { choose(control<QComboBox>(1128), 1); }},
+        {"a case", [&] { choose(caseCombo, 8); }},
+        {"a mode", [&] {
+             choose(caseCombo, 15);
+             choose(control<QComboBox>(1127), 2);
+         }},
+        {"a component after a mode", [&] { choose(component, 1); }},
+        {"the aileron tab", [&] { choose(component, 13); }},
+        {"the aileron tab's second strip", [&] { choose(control<QComboBox>(1113), 1); }},
+        {"the vertical tail", [&] { choose(component, 3); }},
+    };
+    for (const auto& step : steps) {
+        step.choose();
+        expectListFollowsTheCombos();
+        if (QTest::currentTestFailed())
+            QFAIL(step.what);
+    }
+    QCOMPARE(caseCombo->currentIndex(), 1);  // "4.VERTICAL TAIL" preselects "2.YAW"
 }
 
 // A trim of the tree without its file would leave its reference pressures as
