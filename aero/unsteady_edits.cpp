@@ -1,6 +1,7 @@
 #include "aero/unsteady_edits.h"
 
 #include "aero/case_cells.h"
+#include "aero/model_readiness.h"
 #include "aero/strip_lists.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -55,15 +56,13 @@ std::vector<std::int64_t> columnsOf(const AeroModelData& model, const UnsteadyEd
     return columns;
 }
 
-// Computed pressures, and their reference for a copy, in every column the edit reaches.
-bool computed(const AeroModelData& model, const UnsteadyEdit& edit, const std::vector<std::int64_t>& columns)
+// Computed pressures in every column the edit reaches.
+bool computed(const AeroModelData& model, const std::vector<std::int64_t>& columns)
 {
-    const std::size_t n = model.boxes.size();
-    if (columns.empty() || n == 0)
+    if (!hasUnsteadyPressures(model) || columns.empty())
         return false;
     for (std::int64_t c : columns)
-        if (!coversBoxColumn(model.correctedUnsteadyCp, n, c) ||
-            (!edit.factor && !coversBoxColumn(model.unsteadyTunnelCp, n, c)))
+        if (!coversBoxColumn(model.correctedUnsteadyCp, model.boxes.size(), c))
             return false;
     return true;
 }
@@ -88,7 +87,7 @@ std::string emptySetText(const AeroModelData& model, EditBoxes set)
 std::optional<std::string> refusal(const AeroModelData& model, const UnsteadyEdit& edit,
                                    const std::vector<std::int64_t>& columns, const std::vector<std::size_t>& boxes)
 {
-    if (!computed(model, edit, columns))
+    if (!computed(model, columns))
         return std::string("There are no unsteady pressures to edit: press \"Compute\" first.");
     if (edit.factor) {
         const std::string field = "\"" + edit.factorField + "\" holds " + common::cformat("%g", *edit.factor);

@@ -44,12 +44,13 @@ void computedWing(AeroModelData& model)
 {
     testing_support::twoStripWing(model);
     model.boxes[1].componentCode = model.boxes[10].componentCode = component::HorizontalTail;
+    model.unsteadyFrequencies = {0.1, 0.3};
     model.frequencyCount = 2;
     model.currentFrequency = 1;
     model.selectedCase = 2;
-    resizeZeroed(model.unsteadyDownwash, 12, 30);
-    resizeZeroed(model.correctedUnsteadyCp, 12, 30);
-    resizeZeroed(model.unsteadyTunnelCp, 12, 30);
+    for (alglib::complex_2d_array* m :
+         {&model.unsteadyDownwash, &model.unsteadyCp, &model.correctedUnsteadyCp, &model.unsteadyTunnelCp})
+        resizeZeroed(*m, 12, 30);
     for (alglib::ae_int_t row = 0; row < 12; ++row) {
         for (alglib::ae_int_t column = 0; column < 30; ++column) {
             model.correctedUnsteadyCp[row][column] = initial(row);
@@ -153,7 +154,13 @@ TEST(UnsteadyEditRefusals, NothingComputedAZeroFactorOrNoBox)
         const char* message;
     } cases[] = {
         {"nothing computed", edit(Real, Component, All, WholeBlock, std::nullopt),
-         [](AeroModelData& m) { resizeZeroed(m.correctedUnsteadyCp, 0, 0); }, {},
+         [](AeroModelData& m) {
+             m.unsteadyFrequencies.clear();  // as after a model read: zeros of its size
+             m.frequencyCount = 0;
+         },
+         {}, "There are no unsteady pressures to edit: press \"Compute\" first."},
+        {"blocks laid out for other modes", edit(Real, Component, All, WholeBlock, std::nullopt),
+         [](AeroModelData& m) { m.modeCount = 2; }, {},
          "There are no unsteady pressures to edit: press \"Compute\" first."},
         {"a block beyond the computed ones", edit(Real, Strip, Current, Shown, 2.0),
          [](AeroModelData& m) { m.currentFrequency = 2; }, {},

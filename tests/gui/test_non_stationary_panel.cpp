@@ -53,6 +53,7 @@ private slots:
     void computeWithTheExampleSet();
     void computeReportsATrimWithoutFile();
     void listAndCurvesFollowEveryChoice();
+    void commandsWithNothingToActOnSaySo();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
 
@@ -366,7 +367,7 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), int(model.boxes.size()) + 1);
     QCOMPARE(lines[0], QStringLiteral("     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I"
-                                      "    DW-R    DW-I "));
+                                      "    DW-R    DW-I    AREA "));
     for (const QString& line : lines.mid(1))
         QCOMPARE(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 13);
 
@@ -444,6 +445,57 @@ void NonStationaryPanelTest::listAndCurvesFollowEveryChoice()
             QFAIL(step.what);
     }
     QCOMPARE(caseCombo->currentIndex(), 1);  // "4.VERTICAL TAIL" preselects "2.YAW"
+}
+
+// Before "Compute" the edits, "Sym", "Asy" and "Export DCP" say what is
+// missing; after it a factor that cannot be meant is refused, naming its
+// field. Nothing changes.
+void NonStationaryPanelTest::commandsWithNothingToActOnSaySo()
+{
+    const QString noPressures = QStringLiteral("There are no unsteady pressures to edit: press \"Compute\" first.");
+    const struct {
+        int id;
+        QString message;
+    } before[] = {
+        {1378, noPressures}, {1377, noPressures}, {1371, noPressures}, {1370, noPressures},
+        {1368, noPressures}, {1366, noPressures}, {1354, noPressures}, {1355, noPressures},
+        {1356, noPressures}, {1357, noPressures}, {1358, noPressures}, {1359, noPressures},
+        {1103, QStringLiteral("There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.")},
+        {1105, QStringLiteral("There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.")},
+    };
+    for (const auto& b : before) {
+        program->ui.messages.clear();
+        click(b.id);
+        QVERIFY2(program->ui.messages.size() == 1, qPrintable(QStringLiteral("button %1").arg(b.id)));
+        QCOMPARE(program->ui.messages[0].text, b.message);
+    }
+    click(1329);
+    const std::size_t dialogs = program->ui.fileFilters.size();
+    program->window.unsteadyCurvePanel()->findChild<QAbstractButton*>(QStringLiteral("c1103"))->click();
+    QCOMPARE(testing_support::lastMessage(*program),
+             QStringLiteral("There are no unsteady pressures to export: press \"Compute\" first."));
+    QCOMPARE(program->ui.fileFilters.size(), dialogs);
+
+    prepareCompute();
+    click(1104);
+    const alglib::complex_2d_array computed = program->model.correctedUnsteadyCp;
+    const struct {
+        int edit, button;
+        QString typed, message;
+    } refused[] = {
+        {1362, 1356, QStringLiteral("abc"), QStringLiteral("\"Strip Scale Real\" holds \"abc\", which is not a number.")},
+        {1361, 1355, QStringLiteral("0"),
+         QStringLiteral("\"Comp Scale Imag\" holds 0, which would delete the pressures it scales: type a factor other "
+                        "than 0.")},
+        {1364, 1358, QStringLiteral("2"), QStringLiteral("Select the boxes to scale in the list first.")},
+    };
+    for (const auto& r : refused) {
+        program->ui.messages.clear();
+        control<QLineEdit>(r.edit)->setText(r.typed);
+        click(r.button);
+        QCOMPARE(testing_support::lastMessage(*program), r.message);
+        QCOMPARE(program->model.correctedUnsteadyCp[0][0], computed[0][0]);
+    }
 }
 
 // A trim of the tree without its file would leave its reference pressures as
