@@ -25,6 +25,7 @@
 #include "model/components.h"
 #include "model/strips.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/gui/unsteady_example.h"
 
 using gui::tab::AeroModel;
 using gui::tab::NonStationary;
@@ -37,7 +38,7 @@ using testing_support::saveScreenshot;
 namespace {
 
 const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev");
-const QString unsteadySet = examples + QStringLiteral("/unsteady");
+const QString unsteadySet = testing_support::unsteadyExampleFolder();
 
 }  // namespace
 
@@ -83,26 +84,18 @@ void NonStationaryPanelTest::init()
 
 void NonStationaryPanelTest::addFrequency(const QString& text)
 {
-    control<QLineEdit>(1278)->setText(text);
-    click(1343);
+    testing_support::addReducedFrequency(*program, text);
 }
 
 void NonStationaryPanelTest::chooseAjjFiles()
 {
-    program->ui.files.push_back(unsteadySet + QStringLiteral("/AJJ/ajj_k0100.op4"));
-    click(1042);
-    auto* folderFiles = control<QListWidget>(1337);
-    QCOMPARE(folderFiles->count(), 2);
-    for (int row = 0; row < 2; ++row)
-        folderFiles->item(row)->setSelected(true);
-    click(1367);
+    testing_support::chooseExampleAjjFiles(*program);
+    QCOMPARE(control<QListWidget>(1337)->count(), 2);
 }
 
 void NonStationaryPanelTest::readModeShapes()
 {
-    program->ui.answers.push_back(common::Answer::Yes);
-    program->ui.files.push_back(unsteadySet + QStringLiteral("/modes.pch"));
-    click(1043);
+    testing_support::readExampleModeShapes(*program);
 }
 
 // PITCH with its file and a MODE SHAPE with the CFD folder under the first
@@ -128,11 +121,7 @@ void NonStationaryPanelTest::buildTrimTree()
 
 void NonStationaryPanelTest::prepareCompute()
 {
-    addFrequency(QStringLiteral("0.1"));
-    addFrequency(QStringLiteral("0.3"));
-    chooseAjjFiles();
-    readModeShapes();
-    control<QRadioButton>(1380)->click();
+    testing_support::prepareUnsteadyCompute(*program);
 }
 
 void NonStationaryPanelTest::frequenciesAndFilesEnableCompute()
