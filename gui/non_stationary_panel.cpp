@@ -146,6 +146,14 @@ QTreeWidgetItem* addChild(QTreeWidgetItem* parent, const QString& text)
     return item;
 }
 
+// A file (or folder) chosen again takes the place of the one chosen before:
+// only the first child is read.
+QTreeWidgetItem* replaceChildren(QTreeWidgetItem* parent, const QString& text)
+{
+    qDeleteAll(parent->takeChildren());
+    return addChild(parent, text);
+}
+
 }  // namespace
 
 NonStationaryPanel::NonStationaryPanel(const PanelContext& context, QWidget* parent)
@@ -666,11 +674,12 @@ void NonStationaryPanel::readModeShapes()
         context_.ui.openFile(this, QStringLiteral("Text Files (*.pch);;All Files (*.*)"), QStringLiteral("pch"));
     if (path.isEmpty())
         return;
-    modeFile_->setText(path);
     coreUi_.bind();
     std::vector<int> numbers;
+    // A refused file leaves the field naming the file whose modes are held.
     if (!aero::readUnsteadyModeShapes(context_.model, path.toStdString(), reducedFrequencies(), numbers))
         return;
+    modeFile_->setText(path);
     modes_->clear();
     for (int number : numbers)
         modes_->addItem(countText(number));
@@ -772,7 +781,7 @@ void NonStationaryPanel::treeMenu()
         } else if (choice == 1) {
             const QString path = chooseDat();
             if (!path.isEmpty())
-                addChild(selected, path);
+                replaceChildren(selected, path);
         }
         break;
     }
@@ -801,11 +810,11 @@ void NonStationaryPanel::treeMenu()
             if (path.isEmpty())
                 break;
             if (selected->text(0) != QString::fromUtf8(aero::cfdFolderMarker)) {
-                addChild(selected, path);
+                replaceChildren(selected, path);
                 break;
             }
             const QString folder = QFileInfo(path).absolutePath();
-            QTreeWidgetItem* folderItem = addChild(selected, folder);
+            QTreeWidgetItem* folderItem = replaceChildren(selected, folder);
             for (const QString& name : QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name))
                 addChild(folderItem, name);
         }

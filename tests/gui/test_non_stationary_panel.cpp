@@ -55,6 +55,7 @@ private slots:
     void computeReportsATrimWithoutFile();
     void listAndCurvesFollowEveryChoice();
     void commandsWithNothingToActOnSaySo();
+    void wrongFilesGiveWayToTheRightOnes();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
 
@@ -485,6 +486,51 @@ void NonStationaryPanelTest::commandsWithNothingToActOnSaySo()
         QCOMPARE(testing_support::lastMessage(*program), r.message);
         QCOMPARE(program->model.correctedUnsteadyCp[0][0], computed[0][0]);
     }
+}
+
+// A refused mode-shape file leaves the field on the file whose modes are held;
+// a wrong reference file refuses "Compute", which leaves the list as it was,
+// and "File" puts the right one in its place.
+void NonStationaryPanelTest::wrongFilesGiveWayToTheRightOnes()
+{
+    prepareCompute();
+    const QString modesFile = unsteadySet + QStringLiteral("/modes.pch");
+    const QString pitchFile = unsteadySet + QStringLiteral("/PITCH_k0100.dat");
+    QCOMPARE(control<QLineEdit>(1024)->text(), modesFile);
+    program->ui.messages.clear();
+    program->ui.answers.push_back(common::Answer::Yes);
+    program->ui.files.push_back(pitchFile);
+    click(1043);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QCOMPARE(control<QLineEdit>(1024)->text(), modesFile);
+    QCOMPARE(control<QListWidget>(1330)->count(), 3);
+
+    QTreeWidgetItem* wing = control<QTreeWidget>(1373)->topLevelItem(0)->child(0);
+    rightClick(*program, wing, 0);
+    rightClick(*program, wing->child(0), 1, modesFile);
+    auto* list = control<QTreeWidget>(1266);
+    const auto listTexts = [list] {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            for (int c = 0; c < list->columnCount(); ++c)
+                texts << list->topLevelItem(row)->text(c);
+        return texts;
+    };
+    const QStringList before = listTexts();
+    program->ui.messages.clear();
+    click(1104);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY(program->ui.messages[0].text.contains(modesFile));
+    QVERIFY(program->model.unsteadyFrequencies.empty());
+    QCOMPARE(listTexts(), before);
+
+    rightClick(*program, wing->child(0), 1, pitchFile);
+    QCOMPARE(wing->child(0)->childCount(), 1);
+    QCOMPARE(wing->child(0)->child(0)->text(0), pitchFile);
+    program->ui.messages.clear();
+    click(1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QVERIFY(program->model.unsteadyTunnelCp[0][0] != program->model.unsteadyCp[0][0]);
 }
 
 // A trim of the tree without its file would leave its reference pressures as
