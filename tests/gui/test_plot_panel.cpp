@@ -117,7 +117,7 @@ private:
     Widget* control(int id) { return program->control<Widget>(Plot, id); }
     void click(int id) { program->click(Plot, id); }
     void computeUnsteadyExample();
-    void readAjj();
+    void readAjj(const QString& file = ajjFile);
     void pickCorrection(const QString& file);
     void multiply(int sideId, const QString& kr);
 
@@ -152,9 +152,9 @@ void PlotPanelTest::computeUnsteadyExample()
     program->showTab(Plot);
 }
 
-void PlotPanelTest::readAjj()
+void PlotPanelTest::readAjj(const QString& file)
 {
-    program->ui.files.push_back(ajjFile);
+    program->ui.files.push_back(file);
     click(1106);
     control<QRadioButton>(1380)->click();
     click(1107);
@@ -305,7 +305,7 @@ void PlotPanelTest::theAdjustFieldNamesTheFileHeld()
     computeUnsteadyExample();
     readAjj();
     control<QRadioButton>(1383)->click();
-    control<QLineEdit>(1128)->setText(QStringLiteral("0.3"));
+    control<QLineEdit>(1128)->setText(QStringLiteral("0.1"));
     const QString notDmi = QFileInfo(ajjFile).absoluteFilePath();
     pickCorrection(notDmi);
     click(1103);
@@ -351,7 +351,7 @@ void PlotPanelTest::componentsStripsAndCurves()
 {
     aero::AeroModelData& model = program->model;
     computeUnsteadyExample();
-    readAjj();
+    readAjj(QString(ajjFile).replace(QStringLiteral("k0100"), QStringLiteral("k0300")));
     pickCorrection(dmiFile);
     multiply(1383, QStringLiteral("0.3"));
     QVERIFY(program->ui.messages.empty());
@@ -385,12 +385,8 @@ void PlotPanelTest::componentsStripsAndCurves()
         }
     }
 
-    // A wing strip, listed and centred on; a case lists its pressures at once
-    // (from strip 1 on); then the curves in place of the view.
+    // A case lists its pressures at once, from strip 1 on.
     choose(control<QComboBox>(1006), 1);
-    choose(control<QComboBox>(1113), 4);
-    QCOMPARE(model.selectedStrip, 4u);
-    QCOMPARE(rowTexts(list), rowTexts(model.unsteadyStripListRows));
     choose(control<QComboBox>(1242), 8);
     QCOMPARE(control<QComboBox>(1113)->currentIndex(), 0);
     QVERIFY(list->topLevelItemCount() > 0);
@@ -400,7 +396,13 @@ void PlotPanelTest::componentsStripsAndCurves()
         const alglib::complex cp = model.unsteadyCp[alglib::ae_int_t(b)][18 + 8];
         QCOMPARE(list->topLevelItem(row)->text(1), QString::fromStdString(common::cformat("%8.3f", cp.x)));
     }
+
+    // A wing strip of PITCH, listed and centred on; then the curves in place
+    // of the view.
+    choose(control<QComboBox>(1242), 0);
     choose(control<QComboBox>(1113), 4);
+    QCOMPARE(model.selectedStrip, 4u);
+    QCOMPARE(rowTexts(list), rowTexts(model.unsteadyStripListRows));
     QCOMPARE(program->glView.pivotY, float(model.selectionCentroid[1]));
     program->glView.rotX = -55.0f;
     program->glView.rotY = 25.0f;
