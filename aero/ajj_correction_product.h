@@ -1,9 +1,11 @@
 #pragma once
 // The AJJ of one reduced frequency read from an OUTPUT4 file and corrected by a
 // matrix read from a DMI file (complexFactors), and the unsteady pressures of
-// the named cases formed anew with the corrected AJJ.
+// that reduced frequency's block formed anew with the corrected AJJ.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "aero/ajj_format.h"
 
@@ -12,7 +14,7 @@ namespace aero {
 struct AeroModelData;
 
 enum class AjjRead {
-    Refused,  // no file named or no format chosen: told, nothing changed
+    Refused,  // no model, no file named or no format chosen: told, nothing changed
     Failed,   // the reader told why
     Read,
 };
@@ -25,16 +27,33 @@ enum class CorrectionSide {
     Posmultiply,  // ajj x complexFactors
 };
 
-// Replaces ajj by its product with complexFactors, then makes the unsteady
-// matrices one block of the 15 named cases at `reducedFrequency` (modeCount 0,
-// frequencyCount 1, currentFrequency and selectedModeOffset 0) and fills it
-// from the new ajj. The reference pressures that files gave the named cases of
-// the block computed before at that same reduced frequency stay as they were
-// read; every other reference entry starts as the new computed pressure. Each
-// call multiplies the ajj it finds, so a second call applies the correction
-// twice. Leaves selectedComponent at the wing.
-// False, told to the user with nothing changed, when ajj or complexFactors is
-// not boxes x boxes or the cases cannot be formed.
+// The block of the unsteady pressures that "Compute" formed at the reduced
+// frequency typed in "Kr"; nullopt, told to the user, when it formed none.
+std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reducedFrequency);
+
+// Replaces ajj by its product with complexFactors, then forms with it the
+// block computed at `reducedFrequency`: the downwash of the named cases and the
+// computed and corrected pressures of every case and mode. The reference
+// pressures and the other blocks stay as they were; currentFrequency becomes
+// that block and selectedModeOffset 0. Each call multiplies the ajj it finds,
+// so a second call applies the correction twice. Leaves selectedComponent at
+// the wing.
+// False, told to the user with nothing changed, when no block was computed at
+// `reducedFrequency`, ajj or complexFactors is not boxes x boxes or the cases
+// cannot be formed.
 bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double reducedFrequency);
+
+enum class DmiCorrection {
+    Refused,      // no model, no side or "Kr" not computed: told, nothing read or changed
+    FileRefused,  // the DMI reader refused the file: told, nothing changed
+    ReadOnly,     // complexFactors holds the file, but the product was refused (told)
+    Multiplied,
+};
+
+// The Plot tab's "Ok": with a side chosen and "Kr" a computed reduced
+// frequency, reads the DMI file into complexFactors (readDmiMatrix) and
+// multiplies (multiplyAjjByCorrection).
+DmiCorrection correctAjjByDmiFile(AeroModelData& model, std::optional<CorrectionSide> side,
+                                  double reducedFrequency, const std::filesystem::path& dmiFile);
 
 }  // namespace aero

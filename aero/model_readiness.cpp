@@ -22,6 +22,18 @@ bool hasUnitPressures(const AeroModelData& model)
 
 }  // namespace
 
+bool hasUnsteadyPressures(const AeroModelData& model)
+{
+    const std::size_t blocks = model.unsteadyFrequencies.size();
+    if (blocks == 0 || blocks != model.frequencyCount || model.boxes.empty())
+        return false;
+    const std::int64_t lastColumn = static_cast<std::int64_t>(blocks * (model.modeCount + 15ull)) - 1;
+    for (const alglib::complex_2d_array* m : {&model.unsteadyCp, &model.correctedUnsteadyCp, &model.unsteadyTunnelCp})
+        if (m->cols() != lastColumn + 1 || !coversBoxColumn(*m, model.boxes.size(), lastColumn))
+            return false;
+    return true;
+}
+
 bool requireBoxes(AeroModelData& model, const std::string& caption)
 {
     if (!model.boxes.empty())

@@ -1,8 +1,9 @@
 #pragma once
-// What the steady commands need of the model before they can run: boxes (an
-// aerodynamic model read) and unit-case pressures (an AIC read or generated).
-// Each check tells the user under `caption` what is missing and returns false;
-// true when nothing is.
+// What the commands need of the model before they can run: boxes (an
+// aerodynamic model read), unit-case pressures (an AIC read or generated) and,
+// for the unsteady ones, the pressures of the reduced frequencies (Compute).
+// Each require... check tells the user under `caption` what is missing and
+// returns false; true when nothing is.
 
 #include <string>
 
@@ -14,5 +15,11 @@ bool requireBoxes(AeroModelData& model, const std::string& caption);
 
 // Boxes first, then pressures.
 bool requireUnitPressures(AeroModelData& model, const std::string& caption);
+
+// Whether "Compute" has formed the unsteady pressures, computed, corrected and
+// reference, of every reduced frequency of unsteadyFrequencies, one block of
+// modeCount + 15 columns each. A model read sizes the matrices without
+// computing anything, and a mode-shape file read since changes the blocks.
+bool hasUnsteadyPressures(const AeroModelData& model);
 
 }  // namespace aero

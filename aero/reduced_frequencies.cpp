@@ -24,6 +24,17 @@ std::optional<std::string> reducedFrequencyRefusal(const std::string& typed, dou
     return std::nullopt;
 }
 
+std::optional<std::string> ajjFileRefusal(const std::vector<std::string>& adding,
+                                          const std::vector<std::string>& listed)
+{
+    if (adding.empty())
+        return "Select the AJJ files to add in the folder's list first.";
+    for (const std::string& file : adding)
+        if (std::find(listed.begin(), listed.end(), file) != listed.end())
+            return "\"" + file + "\" is in the AJJ list already: each reduced frequency takes its own AJJ file.";
+    return std::nullopt;
+}
+
 std::string ajjFileShortfall(std::size_t files, std::size_t frequencies)
 {
     if (files > 0 && files == frequencies)

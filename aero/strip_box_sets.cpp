@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "model/aero_model_data.h"
+#include "model/components.h"
+#include "model/strips.h"
 
 namespace aero {
 
@@ -78,14 +80,11 @@ SetRule ruleOf(StripBoxSet set, ComponentCode selected)
                          : Match::Horizontal;
         return rule;
     case StripBoxSet::UnsteadyList:
-        if (isOneOf(selected, {VerticalTail, Rudder}))
-            rule.match = Match::Vertical;
-        else if (isOneOf(selected, {Wing, HorizontalTail, Aileron, Elevator}))
-            rule.match = Match::Horizontal;
-        else
-            return rule;
-        addCode(rule.codes, selected, 0);
-        addCode(rule.codes, selected, 9);
+        // Every strip the component counts lists the boxes the unsteady edits take.
+        for (ComponentCode code = 0; code <= lastCode; ++code)
+            if (inUnsteadyComponent(code, selected))
+                rule.codes.push_back(code);
+        rule.match = isVerticalComponent(selected) ? Match::Vertical : Match::Horizontal;
         return rule;
     case StripBoxSet::Coefficient:
         return mainSurfaceRule(selected, true);

@@ -7,8 +7,9 @@
 //                 12) by the vertical match, the others by the horizontal one
 //   List          the component and the codes 9 and 12 above and below it;
 //                 vertical match for 3, 5, 7, 9, 12 and 15, horizontal otherwise
-//   UnsteadyList  the component and its control surface (code + 9): 3 and 12
-//                 by the vertical match, 1, 2, 10 and 11 by the horizontal one
+//   UnsteadyList  the boxes of inUnsteadyComponent; vertical components (as
+//                 model/strips counts them) by the vertical match, the others
+//                 by the horizontal one
 //   Coefficient   wing {1, 10, 13}, horizontal tail {2, 11, 14} by the
 //                 horizontal match; vertical tail {3, 12, 15} by the absolute one
 //   UnsteadyCl    wing {1, 10}, horizontal tail {2, 11}; vertical tail {3, 12}

@@ -25,8 +25,9 @@ void fillStripList(AeroModelData& model);
 // Into aeroStaticStripListRows.
 void fillAeroStaticStripList(AeroModelData& model);
 
-// Into unsteadyStripListRows; only the wing, tails and their control surfaces
-// (1, 2, 3, 10, 11, 12) list boxes.
+// Into unsteadyStripListRows: the boxes of the strip that the unsteady edits
+// take for the component (the wing and the tails with their control surfaces
+// and tabs).
 void fillUnsteadyStripList(AeroModelData& model);
 
 }  // namespace aero

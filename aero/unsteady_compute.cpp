@@ -162,7 +162,8 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
     model.unsteadyFrequencies.assign(input.reducedFrequencies.begin(),
                                      input.reducedFrequencies.begin() + frequencyCount);
     hingeMoments = hingeMomentsOf(model);
-    readTrimTreeFiles(model, input.trimTree, frequencyCount);
+    if (!readTrimTreeFiles(model, input.trimTree, frequencyCount))
+        return fail();
     // The case columns pass over every surface; the tab's selection stays.
     model.selectedComponent = before.selectedComponent;
     model.stripCount = before.stripCount;

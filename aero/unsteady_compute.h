@@ -47,9 +47,10 @@ using UnsteadyHingeMoments = std::array<alglib::complex, 4>;
 // selected component and its strip count stay as they were. Progress runs over
 // the frequencies and their steps.
 //
-// False when a check stops it, or when an AJJ file cannot be read or a block
-// cannot be formed: the reason has been told and the unsteady matrices, counts
-// and the case list are as they were (ajj holds the last matrix read).
+// False when a check stops it, or when an AJJ file or a file of the trim tree
+// cannot be read or a block cannot be formed: the reason has been told and the
+// unsteady matrices, counts and the case list are as they were (ajj holds the
+// last matrix read).
 bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input, UnsteadyHingeMoments& hingeMoments);
 
 }  // namespace aero

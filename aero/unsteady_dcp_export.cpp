@@ -1,6 +1,7 @@
 #include "aero/unsteady_dcp_export.h"
 
 #include "aero/case_cells.h"
+#include "aero/model_readiness.h"
 #include "common/atomic_file.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -18,14 +19,28 @@ void appendField(std::string& line, double value)
 
 }  // namespace
 
+std::optional<std::string> unsteadyDcpExportRefusal(const AeroModelData& model)
+{
+    if (model.boxes.empty())
+        return std::string("Read an aerodynamic model first.");
+    if (!hasUnsteadyPressures(model) ||
+        !coversBoxColumn(model.unsteadyCp, model.boxes.size(), selectedUnsteadyColumn(model)))
+        return std::string("There are no unsteady pressures to export: press \"Compute\" first.");
+    return std::nullopt;
+}
+
 bool writeUnsteadyDcpExport(const AeroModelData& model, const std::filesystem::path& path, std::string& error)
 {
+    if (const auto refusal = unsteadyDcpExportRefusal(model)) {
+        error = *refusal;
+        return false;
+    }
     const std::size_t n = model.boxes.size();
     const std::int64_t c = selectedUnsteadyColumn(model);
     const alglib::complex_2d_array* matrices[] = {&model.unsteadyCp, &model.correctedUnsteadyCp,
                                                   &model.unsteadyTunnelCp, &model.unsteadyDownwash};
     common::AtomicFile file(path);
-    file.write("     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I    DW-R    DW-I \n");
+    file.write("     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I    DW-R    DW-I    AREA \n");
     std::string line;
     for (std::size_t b = 0; b < n; ++b) {
         const AeroBox& box = model.boxes[b];

@@ -1,8 +1,10 @@
 #include "aero/unsteady_edits.h"
 
 #include "aero/case_cells.h"
+#include "aero/model_readiness.h"
 #include "aero/strip_lists.h"
 #include "common/numbers.h"
+#include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/components.h"
 
@@ -10,15 +12,15 @@ namespace aero {
 
 namespace {
 
+const char* const caption = "Attention!!!";
+
 std::vector<std::size_t> boxesOf(const AeroModelData& model, EditBoxes set, const std::vector<std::uint32_t>& rowIds)
 {
     std::vector<std::size_t> boxes;
     if (set == EditBoxes::Component) {
-        for (std::size_t b = 0; b < model.boxes.size(); ++b) {
-            const ComponentCode code = model.boxes[b].componentCode;
-            if (code == model.selectedComponent || code == model.selectedComponent + 9)
+        for (std::size_t b = 0; b < model.boxes.size(); ++b)
+            if (inUnsteadyComponent(model.boxes[b].componentCode, model.selectedComponent))
                 boxes.push_back(b);
-        }
         return boxes;
     }
     const auto add = [&](std::uint32_t id) {
@@ -54,24 +56,69 @@ std::vector<std::int64_t> columnsOf(const AeroModelData& model, const UnsteadyEd
     return columns;
 }
 
+// Computed pressures in every column the edit reaches.
+bool computed(const AeroModelData& model, const std::vector<std::int64_t>& columns)
+{
+    if (!hasUnsteadyPressures(model) || columns.empty())
+        return false;
+    for (std::int64_t c : columns)
+        if (!coversBoxColumn(model.correctedUnsteadyCp, model.boxes.size(), c))
+            return false;
+    return true;
+}
+
+std::string emptySetText(const AeroModelData& model, EditBoxes set)
+{
+    switch (set) {
+    case EditBoxes::Component:
+        return "The component " + std::string(model.selectedComponent < component::names.size()
+                                                  ? component::names[model.selectedComponent]
+                                                  : "chosen") +
+               " has no box.";
+    case EditBoxes::Strip:
+        return "The strip shown lists no box: choose a strip whose list holds boxes.";
+    case EditBoxes::Rows:
+        break;
+    }
+    return "Select the boxes to scale in the list first.";
+}
+
+// Why the edit cannot run; nullopt when it can.
+std::optional<std::string> refusal(const AeroModelData& model, const UnsteadyEdit& edit,
+                                   const std::vector<std::int64_t>& columns, const std::vector<std::size_t>& boxes)
+{
+    if (!computed(model, columns))
+        return std::string("There are no unsteady pressures to edit: press \"Compute\" first.");
+    if (edit.factor) {
+        const std::string field = "\"" + edit.factorField + "\" holds " + common::cformat("%g", *edit.factor);
+        if (*edit.factor == 0.0)
+            return field + ", which would delete the pressures it scales: type a factor other than 0.";
+        if (const char* fault = common::realFault(*edit.factor, true))
+            return field + ", which " + fault + ".";
+    }
+    if (boxes.empty())
+        return emptySetText(model, edit.boxes);
+    return std::nullopt;
+}
+
 }  // namespace
 
-void editCorrectedUnsteadyCp(AeroModelData& model, const UnsteadyEdit& edit, const std::vector<std::uint32_t>& rowIds)
+bool editCorrectedUnsteadyCp(AeroModelData& model, const UnsteadyEdit& edit, const std::vector<std::uint32_t>& rowIds)
 {
-    const std::size_t n = model.boxes.size();
-    const bool scales = edit.factor.has_value();
-    const double factor = scales ? common::toSingle(*edit.factor) : 0.0;
     const std::vector<std::size_t> boxes = boxesOf(model, edit.boxes, rowIds);
-    for (std::int64_t c : columnsOf(model, edit)) {
-        if (!coversBoxColumn(model.correctedUnsteadyCp, n, c) ||
-            (!scales && !coversBoxColumn(model.unsteadyTunnelCp, n, c)))
-            continue;
+    const std::vector<std::int64_t> columns = columnsOf(model, edit);
+    if (const auto why = refusal(model, edit, columns, boxes)) {
+        model.ui->message(*why, caption, common::MessageIcon::Warning);
+        return false;
+    }
+    const double factor = edit.factor ? common::toSingle(*edit.factor) : 0.0;
+    for (std::int64_t c : columns) {
         const auto column = static_cast<alglib::ae_int_t>(c);
         for (std::size_t b : boxes) {
             const auto row = static_cast<alglib::ae_int_t>(b);
             alglib::complex& value = model.correctedUnsteadyCp[row][column];
             double& part = edit.part == ComplexPart::Real ? value.x : value.y;
-            if (scales) {
+            if (edit.factor) {
                 part *= factor;
             } else {
                 const alglib::complex reference = model.unsteadyTunnelCp[row][column];
@@ -81,6 +128,7 @@ void editCorrectedUnsteadyCp(AeroModelData& model, const UnsteadyEdit& edit, con
     }
     mirrorUnsteadyCp(model);
     fillUnsteadyStripList(model);
+    return true;
 }
 
 }  // namespace aero

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace aero {
@@ -15,7 +16,7 @@ struct AeroModelData;
 enum class ComplexPart { Real, Imaginary };
 
 enum class EditBoxes {
-    Component,  // the boxes of selectedComponent and of its control surface (code + 9)
+    Component,  // the boxes of selectedComponent (inUnsteadyComponent)
     Strip,      // the boxes of selectedBoxIds
     Rows,       // the boxes of the given ids
 };
@@ -29,12 +30,18 @@ struct UnsteadyEdit {
     EditBlocks blocks = EditBlocks::Current;
     EditColumns columns = EditColumns::Shown;
     std::optional<double> factor;  // rounded to single precision; none: take the reference value
+    std::string factorField;       // the field the factor was typed into, for the refusals
 };
 
-// Applies the edit to correctedUnsteadyCp (ids that name no box and columns
-// beyond a matrix are passed over), then mirrors the corrected pressures to the
-// right side (mirrorUnsteadyCp) and refills the unsteady strip list.
-void editCorrectedUnsteadyCp(AeroModelData& model, const UnsteadyEdit& edit,
+// Applies the edit to correctedUnsteadyCp (ids that name no box are passed
+// over), then mirrors the corrected pressures to the right side
+// (mirrorUnsteadyCp) and refills the unsteady strip list.
+//
+// False, told to the user with nothing changed, when no unsteady pressures
+// have been computed for the blocks and columns the edit reaches, the factor
+// is 0 (it would delete the pressures) or beyond single precision, or the set
+// holds no box.
+bool editCorrectedUnsteadyCp(AeroModelData& model, const UnsteadyEdit& edit,
                              const std::vector<std::uint32_t>& rowIds = {});
 
 }  // namespace aero

@@ -21,28 +21,31 @@ bool isSurface(std::string_view text)
     return std::find(trimTreeSurfaces.begin(), trimTreeSurfaces.end(), text) != trimTreeSurfaces.end();
 }
 
-void readModeShapeTrim(AeroModelData& model, const TrimTreeItem& trim, std::uint32_t block, std::uint32_t surface)
+bool readModeShapeTrim(AeroModelData& model, const TrimTreeItem& trim, std::uint32_t block, std::uint32_t surface)
 {
     const auto read = [&](int mode, const std::filesystem::path& path) {
-        readUnsteadyTunnelFile(model, block, surface, modeShapeTrim, static_cast<std::uint32_t>(mode), path);
+        return readUnsteadyTunnelFile(model, block, surface, modeShapeTrim, static_cast<std::uint32_t>(mode), path);
     };
     if (trim.children.empty())
-        return;
+        return true;
     const TrimTreeItem& first = trim.children.front();
     if (first.text == cfdFolderMarker) {
         if (first.children.empty())
-            return;
+            return true;
         const TrimTreeItem& folder = first.children.front();
-        for (const TrimTreeItem& file : folder.children)
-            if (const auto mode = modeOfCfdFileName(file.text))
-                read(*mode, std::filesystem::path(folder.text) / file.text);
-        return;
+        for (const TrimTreeItem& file : folder.children) {
+            const auto mode = modeOfCfdFileName(file.text);
+            if (mode && !read(*mode, std::filesystem::path(folder.text) / file.text))
+                return false;
+        }
+        return true;
     }
     for (const TrimTreeItem& modeItem : trim.children) {
         const int mode = common::leadingInt(modeItem.text) - 1;
-        if (mode >= 0 && !modeItem.children.empty())
-            read(mode, modeItem.children.front().text);
+        if (mode >= 0 && !modeItem.children.empty() && !read(mode, modeItem.children.front().text))
+            return false;
     }
+    return true;
 }
 
 // The texts from `trim` down to its first entry that the walk would pass over
@@ -125,7 +128,7 @@ std::optional<std::string> firstEntryWithoutFile(const std::vector<TrimTreeItem>
     return std::nullopt;
 }
 
-void readTrimTreeFiles(AeroModelData& model, const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount)
+bool readTrimTreeFiles(AeroModelData& model, const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount)
 {
     const std::size_t blocks = std::min(frequencyCount, roots.size());
     for (std::size_t f = 0; f < blocks; ++f) {
@@ -137,14 +140,18 @@ void readTrimTreeFiles(AeroModelData& model, const std::vector<TrimTreeItem>& ro
                     continue;
                 const auto block = static_cast<std::uint32_t>(f);
                 const auto surface = static_cast<std::uint32_t>(c);
-                if (*j == modeShapeTrim)
-                    readModeShapeTrim(model, trim, block, surface);
-                else if (!trim.children.empty())
-                    readUnsteadyTunnelFile(model, block, surface, static_cast<std::uint32_t>(*j), 0,
-                                           trim.children.front().text);
+                const bool read = *j == modeShapeTrim
+                                      ? readModeShapeTrim(model, trim, block, surface)
+                                      : trim.children.empty() ||
+                                            readUnsteadyTunnelFile(model, block, surface,
+                                                                   static_cast<std::uint32_t>(*j), 0,
+                                                                   trim.children.front().text);
+                if (!read)
+                    return false;
             }
         }
     }
+    return true;
 }
 
 }  // namespace aero

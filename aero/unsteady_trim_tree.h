@@ -61,8 +61,9 @@ std::optional<std::string> firstEntryWithoutFile(const std::vector<TrimTreeItem>
 // Reads every file that the first `frequencyCount` roots name into its column
 // of unsteadyTunnelCp (readUnsteadyTunnelFile). Only the first child of a trim
 // and of a mode item counts, and only the first folder under the folder marker;
-// file items without a mode number are passed over. A file that cannot be read
-// has been told to the user and leaves its column as it was.
-void readTrimTreeFiles(AeroModelData& model, const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount);
+// file items without a mode number are passed over. False at the first file
+// that cannot be read (told to the user, its column as it was; the files read
+// before it have been stored).
+bool readTrimTreeFiles(AeroModelData& model, const std::vector<TrimTreeItem>& roots, std::size_t frequencyCount);
 
 }  // namespace aero

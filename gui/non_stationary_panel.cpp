@@ -73,23 +73,24 @@ using aero::EditBlocks;
 using aero::EditBoxes;
 using aero::EditColumns;
 
-aero::UnsteadyEdit scaled(ComplexPart part, EditBoxes boxes, EditBlocks blocks)
+// `field` names the edit of the factor: its group and its button.
+aero::UnsteadyEdit scaled(ComplexPart part, EditBoxes boxes, EditBlocks blocks, const char* field)
 {
-    return {part, boxes, blocks, EditColumns::Shown, 1.0};
+    return {part, boxes, blocks, EditColumns::Shown, 1.0, field};
 }
 
 aero::UnsteadyEdit copied(ComplexPart part, EditBoxes boxes, EditBlocks blocks, EditColumns columns)
 {
-    return {part, boxes, blocks, columns, std::nullopt};
+    return {part, boxes, blocks, columns, std::nullopt, {}};
 }
 
 const EditButton editButtons[] = {
-    {1354, 1360, scaled(ComplexPart::Real, EditBoxes::Component, EditBlocks::All)},
-    {1355, 1361, scaled(ComplexPart::Imaginary, EditBoxes::Component, EditBlocks::All)},
-    {1356, 1362, scaled(ComplexPart::Real, EditBoxes::Strip, EditBlocks::Current)},
-    {1357, 1363, scaled(ComplexPart::Imaginary, EditBoxes::Strip, EditBlocks::Current)},
-    {1358, 1364, scaled(ComplexPart::Real, EditBoxes::Rows, EditBlocks::Current)},
-    {1359, 1365, scaled(ComplexPart::Imaginary, EditBoxes::Rows, EditBlocks::Current)},
+    {1354, 1360, scaled(ComplexPart::Real, EditBoxes::Component, EditBlocks::All, "Comp Scale Real")},
+    {1355, 1361, scaled(ComplexPart::Imaginary, EditBoxes::Component, EditBlocks::All, "Comp Scale Imag")},
+    {1356, 1362, scaled(ComplexPart::Real, EditBoxes::Strip, EditBlocks::Current, "Strip Scale Real")},
+    {1357, 1363, scaled(ComplexPart::Imaginary, EditBoxes::Strip, EditBlocks::Current, "Strip Scale Imag")},
+    {1358, 1364, scaled(ComplexPart::Real, EditBoxes::Rows, EditBlocks::Current, "Panel Real")},
+    {1359, 1365, scaled(ComplexPart::Imaginary, EditBoxes::Rows, EditBlocks::Current, "Panel Imag")},
     {1368, 0, copied(ComplexPart::Real, EditBoxes::Strip, EditBlocks::Current, EditColumns::Shown)},
     {1366, 0, copied(ComplexPart::Imaginary, EditBoxes::Strip, EditBlocks::Current, EditColumns::Shown)},
     {1371, 0, copied(ComplexPart::Real, EditBoxes::Component, EditBlocks::All, EditColumns::Shown)},
@@ -143,6 +144,14 @@ QTreeWidgetItem* addChild(QTreeWidgetItem* parent, const QString& text)
     auto* item = new QTreeWidgetItem(parent, {text});
     parent->setExpanded(true);
     return item;
+}
+
+// A file (or folder) chosen again takes the place of the one chosen before:
+// only the first child is read.
+QTreeWidgetItem* replaceChildren(QTreeWidgetItem* parent, const QString& text)
+{
+    qDeleteAll(parent->takeChildren());
+    return addChild(parent, text);
 }
 
 }  // namespace
@@ -414,6 +423,7 @@ void NonStationaryPanel::tabActivated()
     model.selectedStrip = 0;
     case_->setCurrentIndex(0);
     component_->setCurrentIndex(int(aero::component::Wing));
+    frequency_->setCurrentIndex(frequency_->count() > 0 ? 0 : -1);
     aero::countStrips(model);
     showStripCount();
     aero::fillUnsteadyStripList(model);
@@ -442,13 +452,16 @@ void NonStationaryPanel::selectComponent(int index)
     model.selectedComponent = aero::ComponentCode(index);
     model.selectedCase = aero::caseColumnOfComponent(model.selectedComponent);
     case_->setCurrentIndex(int(model.selectedCase));
+    // The preselected case is never a mode.
+    model.selectedModeOffset = 0;
+    mode_->setEnabled(false);
     aero::buildBoxQuads(model);
     aero::countStrips(model);
     showStripCount();
     refillStripCombo();
     model.selectedStrip = 0;
     aero::refreshAdjustViews(model);
-    emit viewsChanged();
+    showStrip();
 }
 
 void NonStationaryPanel::selectCase(int index)
@@ -458,6 +471,7 @@ void NonStationaryPanel::selectCase(int index)
     aero::AeroModelData& model = context_.model;
     model.selectedCase = std::uint32_t(index);
     model.selectedStrip = 0;
+    strip_->setCurrentIndex(strip_->count() > 0 ? 0 : -1);
     aero::refreshAdjustViews(model);
     mode_->setEnabled(false);
     model.selectedModeOffset = 0;
@@ -466,6 +480,7 @@ void NonStationaryPanel::selectCase(int index)
         mode_->clear();
         mode_->addItems(itemTexts(modes_));
     }
+    showStrip();
     rebuildModifiedModeLines();
     rebuildOriginalModeLines();
 }
@@ -482,8 +497,10 @@ void NonStationaryPanel::selectMode(int index)
 
 void NonStationaryPanel::selectFrequency(int index)
 {
-    if (index >= 0)
-        context_.model.currentFrequency = std::uint32_t(index);
+    if (index < 0)
+        return;
+    context_.model.currentFrequency = std::uint32_t(index);
+    showStrip();
 }
 
 void NonStationaryPanel::selectStrip(int index)
@@ -542,7 +559,9 @@ void NonStationaryPanel::rebuildModeLines(const QCheckBox* box, bool& shown)
 // The mode lines follow after this command has returned.
 void NonStationaryPanel::mirrorShownDownwash(double sign)
 {
-    aero::mirrorUnsteadySigned(context_.model, sign);
+    coreUi_.bind();
+    if (!aero::mirrorUnsteadySigned(context_.model, sign))
+        return;
     QMetaObject::invokeMethod(this, &NonStationaryPanel::rebuildModifiedModeLines, Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &NonStationaryPanel::rebuildOriginalModeLines, Qt::QueuedConnection);
 }
@@ -610,9 +629,19 @@ void NonStationaryPanel::chooseAjjFolder()
 
 void NonStationaryPanel::addAjjFiles()
 {
+    std::vector<std::string> adding, listed;
     for (int row = 0; row < folderFiles_->count(); ++row)
         if (folderFiles_->item(row)->isSelected())
-            ajjFiles_->addItem(folderFiles_->item(row)->text());
+            adding.push_back(folderFiles_->item(row)->text().toStdString());
+    for (const QString& file : itemTexts(ajjFiles_))
+        listed.push_back(file.toStdString());
+    if (const auto refusal = aero::ajjFileRefusal(adding, listed)) {
+        context_.ui.message(this, QString::fromStdString(*refusal), QStringLiteral("Attention!"),
+                            common::MessageIcon::Warning);
+        return;
+    }
+    for (const std::string& file : adding)
+        ajjFiles_->addItem(QString::fromStdString(file));
     applyEnableRule();
 }
 
@@ -645,15 +674,18 @@ void NonStationaryPanel::readModeShapes()
         context_.ui.openFile(this, QStringLiteral("Text Files (*.pch);;All Files (*.*)"), QStringLiteral("pch"));
     if (path.isEmpty())
         return;
-    modeFile_->setText(path);
     coreUi_.bind();
     std::vector<int> numbers;
+    // A refused file leaves the field naming the file whose modes are held.
     if (!aero::readUnsteadyModeShapes(context_.model, path.toStdString(), reducedFrequencies(), numbers))
         return;
+    modeFile_->setText(path);
     modes_->clear();
     for (int number : numbers)
         modes_->addItem(countText(number));
-    for (QPushButton* listButton : {addFiles_, removeFile_, addFrequency_, removeFrequency_})
+    // The blocks of the downwash are laid out for these frequencies; the AJJ
+    // file of each may still be corrected.
+    for (QPushButton* listButton : {addFrequency_, removeFrequency_})
         listButton->setEnabled(false);
     emit viewsChanged();
 }
@@ -673,18 +705,15 @@ void NonStationaryPanel::compute()
     input.trimTree = trimTree();
     coreUi_.bind();
     aero::UnsteadyHingeMoments hinge;
-    if (!aero::runUnsteadyCompute(context_.model, input, hinge))
-        return;
-    offerCasesOnWkkTab();
-    const int edits[][2] = {{1280, 1281}, {1215, 1217}, {1218, 1219}, {1220, 1221}};
-    for (std::size_t row = 0; row < hinge.size(); ++row)
-        setHingeMoment(edits[row][0], edits[row][1], hinge[row].x, hinge[row].y);
-    // The shown strip's list, bars and curves take the new pressures at once.
-    aero::fillUnsteadyStripList(context_.model);
-    refreshStripList();
-    aero::buildUnsteadyDcpBars(context_.model);
-    redrawUnsteadyCurves(*this);
-    emit viewsChanged();
+    const bool computed = aero::runUnsteadyCompute(context_.model, input, hinge);
+    if (computed) {
+        offerCasesOnWkkTab();
+        const int edits[][2] = {{1280, 1281}, {1215, 1217}, {1218, 1219}, {1220, 1221}};
+        for (std::size_t row = 0; row < hinge.size(); ++row)
+            setHingeMoment(edits[row][0], edits[row][1], hinge[row].x, hinge[row].y);
+    }
+    // The shown strip's list, bars and curves take what the model now holds.
+    showStrip();
 }
 
 // The cases and modes just computed are what the WKK tab can correct.
@@ -704,7 +733,8 @@ void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit
 {
     aero::UnsteadyEdit applied = edit;
     if (factorEdit) {
-        const auto factor = typedRealOf(*factorEdit, QStringLiteral("Scale"), context_.ui, this);
+        const auto factor =
+            typedRealOf(*factorEdit, QString::fromStdString(edit.factorField), context_.ui, this);
         if (!factor)
             return;
         applied.factor = *factor;
@@ -714,7 +744,8 @@ void NonStationaryPanel::editPressures(const aero::UnsteadyEdit& edit, QLineEdit
         for (const QTreeWidgetItem* row : stripList_->selectedItems())
             rowIds.push_back(std::uint32_t(common::leadingInt(row->text(0).toStdString())));
     coreUi_.bind();
-    aero::editCorrectedUnsteadyCp(context_.model, applied, rowIds);
+    if (!aero::editCorrectedUnsteadyCp(context_.model, applied, rowIds))
+        return;
     refreshStripList();
     redrawUnsteadyCurves(*this);
 }
@@ -750,7 +781,7 @@ void NonStationaryPanel::treeMenu()
         } else if (choice == 1) {
             const QString path = chooseDat();
             if (!path.isEmpty())
-                addChild(selected, path);
+                replaceChildren(selected, path);
         }
         break;
     }
@@ -779,11 +810,11 @@ void NonStationaryPanel::treeMenu()
             if (path.isEmpty())
                 break;
             if (selected->text(0) != QString::fromUtf8(aero::cfdFolderMarker)) {
-                addChild(selected, path);
+                replaceChildren(selected, path);
                 break;
             }
             const QString folder = QFileInfo(path).absolutePath();
-            QTreeWidgetItem* folderItem = addChild(selected, folder);
+            QTreeWidgetItem* folderItem = replaceChildren(selected, folder);
             for (const QString& name : QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name))
                 addChild(folderItem, name);
         }

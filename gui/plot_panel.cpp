@@ -26,7 +26,6 @@
 #include "gui/unsteady_curve_routine.h"
 #include "gui/view_control_group.h"
 #include "model/aero_model_data.h"
-#include "model/dmi_cards.h"
 #include "model/strips.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
@@ -226,8 +225,8 @@ void PlotPanel::chooseAdjustFile()
     multiply_->setEnabled(true);
 }
 
-// Reads the correction matrix and, with a side chosen, replaces the AJJ by the
-// product and forms its pressures; then shows the wing's strip.
+// Reads the correction matrix, replaces the AJJ by the product and forms the
+// pressures of the typed reduced frequency with it; then shows the wing's strip.
 void PlotPanel::multiplyByCorrection()
 {
     aero::AeroModelData& model = context_.model;
@@ -236,28 +235,38 @@ void PlotPanel::multiplyByCorrection()
         side = aero::CorrectionSide::Premultiply;
     else if (posmultiply_->isChecked())
         side = aero::CorrectionSide::Posmultiply;
-    std::optional<double> reducedFrequency;
+    double reducedFrequency = 0.0;
     if (side) {
-        reducedFrequency = typedRealOf(*reducedFrequency_, QStringLiteral("Kr"), context_.ui, this);
-        if (!reducedFrequency)
+        const auto typed = typedRealOf(*reducedFrequency_, QStringLiteral("Kr"), context_.ui, this);
+        if (!typed)
             return;
+        reducedFrequency = *typed;
     }
     coreUi_.bind();
-    if (!aero::readDmiMatrix(model, toPath(adjustPath_->text())))
+    const QString path = adjustPath_->text();
+    const aero::DmiCorrection outcome = aero::correctAjjByDmiFile(model, side, reducedFrequency, toPath(path));
+    if (outcome == aero::DmiCorrection::Refused)
         return;
+    // The field names the file whose matrix the model holds.
+    if (outcome == aero::DmiCorrection::FileRefused) {
+        adjustPath_->setText(heldAdjustFile_);
+        return;
+    }
+    heldAdjustFile_ = path;
     case_->setEnabled(true);
     component_->setEnabled(true);
-    if (side && !aero::multiplyAjjByCorrection(model, *side, *reducedFrequency))
+    if (outcome != aero::DmiCorrection::Multiplied)
         return;
     model.selectedComponent = aero::component::Wing;
     component_->setCurrentIndex(int(aero::component::Wing));
     aero::countStrips(model);
+    showStripCount();
+    if (strip_->count() != int(model.stripCount))
+        refillStripCombo(strip_, model.stripCount);
     model.selectedStrip = std::uint32_t(std::max(strip_->currentIndex(), 0));
-    aero::fillUnsteadyStripList(model);
-    showStripRows(stripList_, model.unsteadyStripListRows);
     aero::computeUnsteadySpanCurves(model);
     resetRotation();
-    redrawUnsteadyCurves(*this);
+    showStrip();
 }
 
 // --- Selections and display -------------------------------------------------------------------
@@ -283,7 +292,6 @@ void PlotPanel::selectComponent(int index)
     showStrip();
 }
 
-// The list keeps its rows: a case applies to the next strip shown.
 void PlotPanel::selectCase(int index)
 {
     if (index < 0)
@@ -291,8 +299,9 @@ void PlotPanel::selectCase(int index)
     aero::AeroModelData& model = context_.model;
     model.selectedCase = std::uint32_t(index);
     model.selectedStrip = 0;
+    strip_->setCurrentIndex(strip_->count() > 0 ? 0 : -1);
     aero::refreshAdjustViews(model);
-    emit viewsChanged();
+    showStrip();
 }
 
 void PlotPanel::showCurves(bool curves)

@@ -6,6 +6,8 @@
 // view or the unsteady curve panel. It keeps no state of its own besides its
 // controls.
 
+#include <QString>
+
 #include "gui/control_panel.h"
 #include "gui/model_panel_ui.h"
 
@@ -64,6 +66,7 @@ private:
     QRadioButton* posmultiply_ = nullptr;
     QRadioButton* modelRadio_ = nullptr;
     QRadioButton* curveRadio_ = nullptr;
+    QString heldAdjustFile_;  // the DMI file whose matrix the model holds
 };
 
 }  // namespace gui

@@ -74,6 +74,11 @@ void drawFrames(views::PlotCurve& plot, const std::vector<aero::CurveFrame>& fra
 
 void exportDcp(CurvePanel& panel, const PanelContext& context)
 {
+    if (const auto refusal = aero::unsteadyDcpExportRefusal(context.model)) {
+        context.ui.message(&panel, QString::fromStdString(*refusal), QStringLiteral("Export DCP"),
+                           common::MessageIcon::Warning);
+        return;
+    }
     const QString path = context.ui.saveFile(&panel, QStringLiteral("Text Files (*.dat);;All Files (*.*)"),
                                              QStringLiteral("dat"));
     if (path.isEmpty())

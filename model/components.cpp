@@ -180,6 +180,15 @@ void mirrorBoxes(AeroModelData& model)
     }
 }
 
+bool inUnsteadyComponent(ComponentCode box, ComponentCode component)
+{
+    if (box == component)
+        return true;
+    const bool mainSurface = component == component::Wing || component == component::HorizontalTail ||
+                             component == component::VerticalTail;
+    return mainSurface && (box == component + 9 || box == component + 12);
+}
+
 bool mirrorUnsteadyCp(AeroModelData& model)
 {
     alglib::complex_2d_array& cp = model.correctedUnsteadyCp;
@@ -188,11 +197,9 @@ bool mirrorUnsteadyCp(AeroModelData& model)
     if (!hasBoxRows(cp, model) || !hasBoxRows(w, model) || cp.cols() < columns || w.cols() < columns)
         return false;
 
-    const ComponentCode surface = model.selectedComponent + 9;
     std::vector<MirrorPair> pairs = mirrorPairs(model);
     std::erase_if(pairs, [&](const MirrorPair& pair) {
-        const ComponentCode code = model.boxes[pair.left].componentCode;
-        return code != model.selectedComponent && code != surface;
+        return !inUnsteadyComponent(model.boxes[pair.left].componentCode, model.selectedComponent);
     });
 
     model.ui->progressBegin(static_cast<unsigned>(columns));
@@ -233,8 +240,11 @@ bool mirrorUnsteadySigned(AeroModelData& model, double sign)
     const alglib::ae_int_t width = unsteadyBlockWidth(model);
     const alglib::ae_int_t column = static_cast<alglib::ae_int_t>(model.selectedCase) + model.selectedModeOffset;
     const alglib::ae_int_t lastColumn = column + width * (static_cast<alglib::ae_int_t>(model.frequencyCount) - 1);
-    if (!hasBoxRows(w, model) || (model.frequencyCount > 0 && lastColumn >= w.cols()))
+    if (model.boxes.empty() || model.frequencyCount == 0 || !hasBoxRows(w, model) || lastColumn >= w.cols()) {
+        model.ui->message("There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.",
+                          "Attention!!!", common::MessageIcon::Warning);
         return false;
+    }
 
     for (const MirrorPair& pair : mirrorPairs(model)) {
         const alglib::ae_int_t l = rowOf(pair.left), r = rowOf(pair.right);

@@ -36,14 +36,19 @@ std::vector<MirrorPair> mirrorPairs(const AeroModelData& model);
 // box with several partners ends with the last one's.
 void mirrorBoxes(AeroModelData& model);
 
+// Whether a box of component `box` belongs to `component` as the unsteady
+// commands take it: the wing and the tails with their control surface (code + 9)
+// and its tab (code + 12), every other component alone.
+bool inUnsteadyComponent(ComponentCode box, ComponentCode component);
+
 // The unsteady mirror operations below find the pairs once per call, not once per
 // column. Each returns false, changing nothing, when a matrix it works on lacks
 // a row per box or a column it reaches.
 
-// For each box L of selectedComponent or its control surface (code + 9) and
-// each partner R, in every column of every reduced-frequency block: the right
-// corrected unsteady Cp is the left one times Im(downwash R) / Im(downwash L),
-// or the left one unscaled when Im(downwash L) is 0.
+// For each box L of selectedComponent (inUnsteadyComponent) and each partner
+// R, in every column of every reduced-frequency block: the right corrected
+// unsteady Cp is the left one times Im(downwash R) / Im(downwash L), or the
+// left one unscaled when Im(downwash L) is 0.
 bool mirrorUnsteadyCp(AeroModelData& model);
 
 // Makes every column of unsteadyDownwash symmetric, or antisymmetric when the
@@ -52,7 +57,8 @@ bool mirrorUnsteadyCp(AeroModelData& model);
 bool mirrorUnsteadyBySymmetry(AeroModelData& model);
 
 // Right = sign * left in the selected column (selectedCase + selectedModeOffset)
-// of every reduced-frequency block of unsteadyDownwash.
+// of every reduced-frequency block of unsteadyDownwash. Without a block to
+// mirror (no mode shapes read, nothing computed) it tells the user so.
 bool mirrorUnsteadySigned(AeroModelData& model, double sign);
 
 // Position of the first box with this id, or the number of boxes when none has it.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/aero_model_data.h"
+#include "model/components.h"
 #include "model/keyword_lines.h"
 
 namespace aero {
@@ -85,14 +86,13 @@ bool readUnsteadyTunnelFile(AeroModelData& model, std::uint32_t block, std::uint
     for (const KeywordValues& r : records)
         points.push_back({r[0], r[1], r[2], alglib::complex(r[3], r[4])});
 
-    const ComponentCode mainCode = surface + 1;
-    const ComponentCode controlCode = surface + 10;
+    const ComponentCode mainSurface = surface + 1;
     const bool alongZ = surface == 2;
     const auto col = static_cast<alglib::ae_int_t>(column);
     const std::size_t rows = std::min(model.boxes.size(), static_cast<std::size_t>(model.unsteadyTunnelCp.rows()));
     for (std::size_t b = 0; b < rows; ++b) {
         const AeroBox& box = model.boxes[b];
-        if (box.centre[1] >= 0.001 || (box.componentCode != mainCode && box.componentCode != controlCode))
+        if (box.centre[1] >= 0.001 || !inUnsteadyComponent(box.componentCode, mainSurface))
             continue;
         alglib::complex value;
         if (weightedValue(points, box.centre, alongZ, value))

@@ -2,7 +2,8 @@
 // Unsteady tunnel (or CFD) pressures of one case of one reduced frequency:
 // "TUNEL" lines with x, y, z (columns 17-40), the real part (41-48) and the
 // imaginary part (49-56), laid straight onto the left-side boxes of a main
-// surface and its control surface by inverse-distance weighting.
+// surface, its control surface and that surface's tab by inverse-distance
+// weighting.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,11 +14,12 @@ struct AeroModelData;
 
 // Writes column (modeCount + 15) block + caseColumn + offset of
 // unsteadyTunnelCp (the column layout of the unsteady case columns) for every
-// box with centre y < 0.001 of surface 0 (wing and aileron), 1 (horizontal tail
-// and elevator) or 2 (vertical tail and rudder). Each box takes the points
-// closer than 2 to its centre, in x-y (vertical tail: x-z), weighted by one over
-// the fourth power of the distance; a point within 0.001 is taken alone, and a
-// box without any point keeps its value.
+// box with centre y < 0.001 of surface 0 (wing, aileron and aileron tab), 1
+// (horizontal tail, elevator and its tab) or 2 (vertical tail, rudder and its
+// tab). Each box takes the points closer than 2 to its centre, in x-y
+// (vertical tail: x-z), weighted by one over the fourth power of the distance;
+// a point within 0.001 is taken alone, and a box without any point keeps its
+// value.
 //
 // False, telling the user why and changing nothing, when the file cannot be
 // read or has no valid record, the surface is not 0-2, caseColumn + offset

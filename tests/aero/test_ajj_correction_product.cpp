@@ -2,9 +2,11 @@
 
 #include "aero/ajj_correction_product.h"
 #include "aero/unsteady_case_columns.h"
+#include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
 #include "tests/aero/strip_test_models.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
 
 using namespace aero;
 
@@ -12,13 +14,15 @@ namespace {
 
 using Matrix = alglib::complex_2d_array;
 
-// The two-strip wing (12 boxes) with unsteady results of an earlier run: three
-// modes at two reduced frequencies, every entry a sentinel.
-class AjjCorrection : public ::testing::Test {
+// The two-strip wing (12 boxes) with the unsteady results of a Compute: three
+// modes at the reduced frequencies 0.1 and 0.5, every entry a sentinel.
+class AjjCorrection : public testing_support::TempFolderTest {
 protected:
     void SetUp() override
     {
+        TempFolderTest::SetUp();
         testing_support::twoStripWing(model);
+        ui.messages.clear();
         model.ui = &ui;
         model.referenceValues[refvalue::XRef] = 1.0;
         model.referenceValues[refvalue::ChordRef] = 2.0;
@@ -34,6 +38,7 @@ protected:
         }
         model.modeCount = 3;
         model.frequencyCount = 2;
+        model.unsteadyFrequencies = {0.1, 0.5};
         model.currentFrequency = 1;
         for (Matrix* m : results()) {
             resizeZeroed(*m, n, 2 * 18);
@@ -58,7 +63,9 @@ protected:
         EXPECT_EQ(model.selectedComponent, component::Aileron);
         for (Matrix* m : results()) {
             ASSERT_EQ(m->cols(), 36);
-            EXPECT_TRUE((*m)[n - 1][35] == sentinel);
+            for (alglib::ae_int_t i = 0; i < n; ++i)
+                for (alglib::ae_int_t c = 0; c < 36; ++c)
+                    ASSERT_TRUE((*m)[i][c] == sentinel) << i << ", " << c;
         }
     }
 
@@ -71,6 +78,16 @@ protected:
                 for (alglib::ae_int_t k = 0; k < a.cols(); ++k)
                     c[i][j] += a[i][k] * b[k][j];
         return c;
+    }
+
+    static Matrix columns(const Matrix& m, alglib::ae_int_t first, alglib::ae_int_t count)
+    {
+        Matrix part;
+        resizeZeroed(part, m.rows(), count);
+        for (alglib::ae_int_t i = 0; i < m.rows(); ++i)
+            for (alglib::ae_int_t j = 0; j < count; ++j)
+                part[i][j] = m[i][first + j];
+        return part;
     }
 
     static void expectEqual(const Matrix& actual, const Matrix& expected)
@@ -90,7 +107,10 @@ protected:
     alglib::ae_int_t n = 0;
 };
 
-TEST_F(AjjCorrection, EitherSideGivesTheDirectProductAndItsPressures)
+// The product forms the block of its reduced frequency, modes included; the
+// other block and every reference pressure stay as Compute and the files left
+// them.
+TEST_F(AjjCorrection, EitherSideFormsTheBlockOfItsFrequencyAndNoReference)
 {
     const Matrix ajj = model.ajj, factors = model.complexFactors;
     const struct {
@@ -102,55 +122,54 @@ TEST_F(AjjCorrection, EitherSideGivesTheDirectProductAndItsPressures)
     };
     for (const auto& s : sides) {
         SetUp();
-        ASSERT_TRUE(multiplyAjjByCorrection(model, s.side, 0.5));
+        ASSERT_TRUE(multiplyAjjByCorrection(model, s.side, 0.1));
         EXPECT_TRUE(ui.messages.empty());
         expectEqual(model.ajj, s.expected);
 
-        // One block of the named cases, the earlier modes and frequencies gone.
-        EXPECT_EQ(model.modeCount, 0u);
-        EXPECT_EQ(model.frequencyCount, 1u);
+        EXPECT_EQ(model.modeCount, 3u);
+        EXPECT_EQ(model.frequencyCount, 2u);
         EXPECT_EQ(model.currentFrequency, 0u);
         EXPECT_EQ(model.selectedComponent, component::Wing);
+        EXPECT_NE(model.unsteadyDownwash[0][unsteadycol::Pitch], sentinel);
+        const Matrix pressures = product(s.expected, columns(model.unsteadyDownwash, 0, 18));
+        expectEqual(columns(model.unsteadyCp, 0, 18), pressures);
+        expectEqual(columns(model.correctedUnsteadyCp, 0, 18), pressures);
         for (Matrix* m : results())
-            EXPECT_EQ(m->cols(), unsteadycol::NamedCount);
-        EXPECT_NE(model.unsteadyDownwash[0][unsteadycol::Pitch].x, 0.0);
-        const Matrix pressures = product(s.expected, model.unsteadyDownwash);
-        expectEqual(model.unsteadyCp, pressures);
-        expectEqual(model.correctedUnsteadyCp, pressures);
+            for (alglib::ae_int_t i = 0; i < n; ++i)
+                for (alglib::ae_int_t c = 0; c < 36; ++c)
+                    if (m == &model.unsteadyTunnelCp || c >= 18) {
+                        ASSERT_TRUE((*m)[i][c] == sentinel) << i << ", " << c;
+                    }
     }
 }
 
-// A former Non Stationary run at 0.1 and 0.5 whose reference pressures of
-// PITCH and RUDDER TAB at 0.5 came from files: the product at 0.5 keeps them,
-// and every other reference entry starts as its new computed pressure.
-TEST_F(AjjCorrection, ReferencePressuresReadFromFilesStayAsRead)
+// "Kr" names the block the product forms: a value Compute did not form a
+// block at is refused, and so is any before a Compute.
+TEST_F(AjjCorrection, KrMustBeAReducedFrequencyOfTheComputedBlocks)
 {
-    model.unsteadyFrequencies = {0.1, 0.5};
-    const alglib::complex pitchFile(0.25, -0.5), rudderTabFile(-1.0, 2.0);
-    model.unsteadyTunnelCp[2][18 + unsteadycol::Pitch] = pitchFile;
-    model.unsteadyTunnelCp[5][18 + unsteadycol::RudderTab] = rudderTabFile;
-    model.unsteadyTunnelCp[3][18 + 15] = alglib::complex(9.0);              // a mode: not in the new block
-    model.unsteadyTunnelCp[4][unsteadycol::Pitch] = alglib::complex(9.0);  // another frequency
-    const auto expectReference = [&](bool filesKept) {
-        ASSERT_EQ(model.unsteadyTunnelCp.cols(), unsteadycol::NamedCount);
-        for (alglib::ae_int_t i = 0; i < n; ++i)
-            for (alglib::ae_int_t j = 0; j < unsteadycol::NamedCount; ++j) {
-                alglib::complex expected = model.unsteadyCp[i][j];
-                if (filesKept && i == 2 && j == unsteadycol::Pitch)
-                    expected = pitchFile;
-                if (filesKept && i == 5 && j == unsteadycol::RudderTab)
-                    expected = rudderTabFile;
-                EXPECT_EQ(model.unsteadyTunnelCp[i][j], expected) << i << ", " << j;
-            }
+    const struct {
+        double kr;
+        bool computed;
+        const char* message;
+    } cases[] = {
+        {0.2, true, "\"Kr\" holds 0.2, which is not one of the reduced frequencies computed (0.1, 0.5)."},
+        {0.0, true, "\"Kr\" holds 0, which is not one of the reduced frequencies computed (0.1, 0.5)."},
+        {-0.1, true, "\"Kr\" holds -0.1, which is not one of the reduced frequencies computed (0.1, 0.5)."},
+        {0.1, false,
+         "\"Kr\" holds 0.1, but no unsteady pressures have been computed: press \"Compute\" on the Non Stationary "
+         "tab first."},
     };
-    ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Premultiply, 0.5));
-    expectReference(true);
-    EXPECT_EQ(model.unsteadyFrequencies, std::vector<double>{0.5});
-    ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Posmultiply, 0.5));
-    expectReference(true);
-    // No reference was read at 0.3.
-    ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Posmultiply, 0.3));
-    expectReference(false);
+    for (const auto& c : cases) {
+        SetUp();
+        if (!c.computed)
+            model.unsteadyFrequencies.clear();
+        const Matrix ajj = model.ajj;
+        EXPECT_FALSE(multiplyAjjByCorrection(model, CorrectionSide::Premultiply, c.kr)) << c.kr;
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        model.unsteadyFrequencies = {0.1, 0.5};
+        expectUnchanged(ajj);
+    }
 }
 
 TEST_F(AjjCorrection, EachProductMultipliesTheAjjItFinds)
@@ -159,6 +178,7 @@ TEST_F(AjjCorrection, EachProductMultipliesTheAjjItFinds)
     ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Premultiply, 0.5));
     ASSERT_TRUE(multiplyAjjByCorrection(model, CorrectionSide::Premultiply, 0.5));
     expectEqual(model.ajj, product(factors, product(factors, ajj)));
+    EXPECT_EQ(model.currentFrequency, 1u);
 }
 
 TEST_F(AjjCorrection, MatricesThatAreNotBoxesByBoxesAreRefused)
@@ -193,6 +213,60 @@ TEST_F(AjjCorrection, CasesThatCannotBeFormedLeaveEverythingAsItWas)
     EXPECT_FALSE(multiplyAjjByCorrection(model, CorrectionSide::Premultiply, 0.5));
     EXPECT_EQ(ui.messages.size(), 1u);
     expectUnchanged(ajj);
+}
+
+// The tab's "Ok" reads nothing while a check refuses; a file the reader
+// refuses changes nothing either.
+TEST_F(AjjCorrection, TheDmiFileIsReadOnlyForAProductThatCanBeFormed)
+{
+    alglib::real_2d_array identity;
+    identity.setlength(n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            identity[i][j] = i == j ? 1.0 : 0.0;
+    std::string cards;
+    appendDmiWdownjj(identity, cards);
+    const std::filesystem::path dmi = folder / "wdownjj.dat", notDmi = folder / "notes.dat";
+    const struct {
+        const char* what;
+        std::optional<CorrectionSide> side;
+        double kr;
+        std::filesystem::path file;
+        DmiCorrection outcome;
+        const char* message;  // null: none
+    } cases[] = {
+        {"no side", std::nullopt, 0.1, dmi, DmiCorrection::Refused,
+         "Choose \"Premultiply\" or \"Posmultiply\" first: without a side nothing is multiplied."},
+        {"a Kr not computed", CorrectionSide::Premultiply, 0.3, dmi, DmiCorrection::Refused,
+         "\"Kr\" holds 0.3, which is not one of the reduced frequencies computed (0.1, 0.5)."},
+        {"a file that is no DMI file", CorrectionSide::Premultiply, 0.1, notDmi, DmiCorrection::FileRefused, nullptr},
+        {"the identity", CorrectionSide::Posmultiply, 0.5, dmi, DmiCorrection::Multiplied, nullptr},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        write(dmi.filename(), cards);
+        write(notDmi.filename(), "no cards\n");
+        const Matrix ajj = model.ajj, factors = model.complexFactors;
+        EXPECT_EQ(correctAjjByDmiFile(model, c.side, c.kr, c.file), c.outcome) << c.what;
+        if (c.outcome == DmiCorrection::Multiplied) {
+            expectEqual(model.ajj, ajj);
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        if (c.message) {
+            EXPECT_EQ(ui.messages[0].text, c.message);
+        }
+        expectEqual(model.complexFactors, factors);
+        expectUnchanged(ajj);
+    }
+}
+
+TEST_F(AjjCorrection, TheAjjWaitsForAModel)
+{
+    model.boxes.clear();
+    EXPECT_EQ(readAjjFile(model, folder / "ajj.op4", AjjFormat::Ascii), AjjRead::Refused);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Read an aerodynamic model first.");
 }
 
 }  // namespace

@@ -60,15 +60,34 @@ TEST(StripLists, UnsteadyRowsOfAControlSurfaceListItAlone)
               (std::vector<std::string>{"   1010003", "   1.000", "  -2.000", "   0.000", "   0.000", "   0.000",
                                         "   0.000", "   0.000", "   0.125"}));
 
-    // A column beyond the matrices leaves the cells empty; a component without
-    // unsteady strips lists nothing.
+    // A column beyond the matrices leaves the cells empty.
     model.currentFrequency = 2;
     fillUnsteadyStripList(model);
     EXPECT_EQ(model.unsteadyStripListRows[0][1], "");
-    model.selectedComponent = component::AileronTab;
-    fillUnsteadyStripList(model);
-    EXPECT_TRUE(model.unsteadyStripListRows.empty());
-    EXPECT_TRUE(model.selectedBoxIds.empty());
+}
+
+// Every strip a component counts lists boxes: a tab its own, the wing those of
+// its aileron and tab too.
+TEST(StripLists, UnsteadyRowsOfEveryCountedStrip)
+{
+    AeroModelData model;
+    testing_support::twoStripWing(model);
+    const struct {
+        ComponentCode component;
+        std::uint32_t strip;
+        std::vector<std::int32_t> listed;
+    } cases[] = {
+        {component::AileronTab, 0, {1010006}},
+        {component::Wing, 1, {1010004, 1010005, 1010006}},
+        {component::Wing, 0, {1010001, 1010002, 1010003}},
+    };
+    for (const auto& c : cases) {
+        model.selectedComponent = c.component;
+        model.selectedStrip = c.strip;
+        fillUnsteadyStripList(model);
+        EXPECT_EQ(model.selectedBoxIds, c.listed) << c.component;
+        EXPECT_EQ(model.unsteadyStripListRows.size(), c.listed.size());
+    }
 }
 
 TEST(SelectionCentroid, AreaWeightedOverTheListedBoxes)

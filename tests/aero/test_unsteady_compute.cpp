@@ -191,26 +191,46 @@ TEST_F(UnsteadyCompute, HingeMomentsTakeTheHingeMomentTabsFields)
     EXPECT_NE(hinge[1], fromModel[1]);
 }
 
-TEST_F(UnsteadyCompute, AFailedAjjReadStopsAndLeavesThePreviousResults)
+// An AJJ file or a reference file of the trim tree that cannot be read stops
+// the run: the results of the run before stay, the reference ones included.
+TEST_F(UnsteadyCompute, AFileThatCannotBeReadStopsAndLeavesThePreviousResults)
 {
+    const std::string notReference = write("notes.dat", "no reference lines\n").string();
+    const struct {
+        const char* what;
+        std::function<void(UnsteadyComputeInput&)> change;
+    } cases[] = {
+        {"a missing AJJ file", [](UnsteadyComputeInput& in) { in.ajjFiles[1] = "missing.op4"; }},
+        {"a trim file without TUNEL lines",
+         [&](UnsteadyComputeInput& in) {
+             in.trimTree = {{"0.1", {{"WING", {{"PITCH", {{notReference, {}}}}}}, {"HTAIL", {}}, {"VTAIL", {}}}}};
+         }},
+    };
     readModes();
-    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
-    const alglib::complex_2d_array before = model.unsteadyCp;
-    const auto caseList = model.unsteadyCaseList;
-    input.ajjFiles[1] = "missing.op4";
-    input.modeTexts = {"  1"};
-    ui.messages.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnsteadyComputeInput first = input;
+        ASSERT_TRUE(runUnsteadyCompute(model, first, hinge));
+        model.unsteadyTunnelCp[0][0] = alglib::complex(5.0, 5.0);  // as a reference file gave it
+        const alglib::complex_2d_array before = model.unsteadyCp;
+        const auto caseList = model.unsteadyCaseList;
+        UnsteadyComputeInput changed = input;
+        c.change(changed);
+        changed.modeTexts = {"  1"};
+        ui.messages.clear();
 
-    EXPECT_FALSE(runUnsteadyCompute(model, input, hinge));
+        EXPECT_FALSE(runUnsteadyCompute(model, changed, hinge));
 
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].caption, "Problema");
-    EXPECT_EQ(model.modeCount, 2u);
-    EXPECT_EQ(model.unsteadyCaseList, caseList);
-    ASSERT_EQ(model.unsteadyCp.cols(), before.cols());
-    for (alglib::ae_int_t i = 0; i < 12; ++i)
-        for (alglib::ae_int_t c = 0; c < 34; ++c)
-            EXPECT_EQ(model.unsteadyCp[i][c], before[i][c]);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].caption, "Problema");
+        EXPECT_EQ(model.modeCount, 2u);
+        EXPECT_EQ(model.unsteadyCaseList, caseList);
+        EXPECT_EQ(model.unsteadyTunnelCp[0][0], alglib::complex(5.0, 5.0));
+        ASSERT_EQ(model.unsteadyCp.cols(), before.cols());
+        for (alglib::ae_int_t i = 0; i < 12; ++i)
+            for (alglib::ae_int_t j = 0; j < 34; ++j)
+                EXPECT_EQ(model.unsteadyCp[i][j], before[i][j]);
+    }
 }
 
 }  // namespace

@@ -109,19 +109,19 @@ protected:
         resizeZeroed(model.unsteadyTunnelCp, 12, 2 * 17);
     }
 
-    // A file of one point amid the left wing: every left wing and aileron box takes its value.
+    // A file of one point amid the left wing: every left box takes its value.
     std::string pointFile(const std::string& name, double real, double imag)
     {
         return write(name, testing_support::unsteadyTunnelText({{1.5, -1.0, real, imag}})).string();
     }
 
-    // Rows 0-4 are the left wing and aileron; row 5 is a tab, 6-11 the right side.
+    // Rows 0-5 are the left wing, aileron and aileron tab; 6-11 the right side.
     void expectLeftColumn(alglib::ae_int_t column, double real, double imag)
     {
         for (alglib::ae_int_t row = 0; row < 12; ++row) {
             const alglib::complex v = model.unsteadyTunnelCp[row][column];
-            EXPECT_NEAR(v.x, row < 5 ? real : 0.0, 1e-9) << row << " " << column;
-            EXPECT_NEAR(v.y, row < 5 ? imag : 0.0, 1e-9) << row << " " << column;
+            EXPECT_NEAR(v.x, row < 6 ? real : 0.0, 1e-9) << row << " " << column;
+            EXPECT_NEAR(v.y, row < 6 ? imag : 0.0, 1e-9) << row << " " << column;
         }
     }
 
@@ -146,7 +146,7 @@ TEST_F(TrimTreeWalk, EachFileLandsInTheColumnOfItsFrequencyCaseAndMode)
     const TrimTreeItem listedModes{"MODE SHAPE", {mode1, {"  2", {}}}};
     const std::vector<TrimTreeItem> tree = {frequency("0.1", {cfdModes}), frequency("0.3", {roll, listedModes})};
 
-    readTrimTreeFiles(model, tree, 2);
+    ASSERT_TRUE(readTrimTreeFiles(model, tree, 2));
 
     expectLeftColumn(16, 2.0, -2.0);      // block 0, mode 2 from the folder's MODE_002 file
     expectLeftColumn(17 + 2, 1.0, 0.5);   // block 1, ROLL
@@ -165,7 +165,7 @@ TEST_F(TrimTreeWalk, LaterTrimsWinAndOnlyListedFrequenciesAreRead)
         frequency("0.3", {{"PITCH", {{pointFile("c.dat", 5.0, 5.0), {}}}}}),
     };
 
-    readTrimTreeFiles(model, tree, 1);
+    ASSERT_TRUE(readTrimTreeFiles(model, tree, 1));
 
     expectLeftColumn(0, 4.0, -4.0);
     expectLeftColumn(17, 0.0, 0.0);
@@ -189,7 +189,7 @@ TEST_F(TrimTreeWalk, AModeBeyondTheModesReadIsRefusedAndNeverSpillsIntoTheNextBl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ui.messages.clear();
-        readTrimTreeFiles(model, {frequency("0.1", {c.modeShape}), frequency("0.3", {})}, 2);
+        EXPECT_FALSE(readTrimTreeFiles(model, {frequency("0.1", {c.modeShape}), frequency("0.3", {})}, 2));
         for (alglib::ae_int_t column = 0; column < 2 * 17; ++column)
             expectLeftColumn(column, 0.0, 0.0);
         ASSERT_EQ(ui.messages.size(), 1u);

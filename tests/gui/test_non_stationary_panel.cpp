@@ -6,6 +6,7 @@
 //
 // With SCREENSHOT_DIR set, the test saves the view and the curve panel there.
 
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
@@ -19,8 +20,12 @@
 #include <QtTest>
 
 #include "aero/strip_lists.h"
+#include "common/text_format.h"
 #include "gui/curve_panel.h"
+#include "model/components.h"
+#include "model/strips.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/gui/unsteady_example.h"
 
 using gui::tab::AeroModel;
 using gui::tab::NonStationary;
@@ -33,7 +38,7 @@ using testing_support::saveScreenshot;
 namespace {
 
 const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev");
-const QString unsteadySet = examples + QStringLiteral("/unsteady");
+const QString unsteadySet = testing_support::unsteadyExampleFolder();
 
 }  // namespace
 
@@ -45,8 +50,12 @@ private slots:
 
     void frequenciesAndFilesEnableCompute();
     void frequenciesAreNewAndAboveZero();
+    void ajjFilesAreListedOnceAndStayCorrectable();
     void computeWithTheExampleSet();
     void computeReportsATrimWithoutFile();
+    void listAndCurvesFollowEveryChoice();
+    void commandsWithNothingToActOnSaySo();
+    void wrongFilesGiveWayToTheRightOnes();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
 
@@ -59,6 +68,7 @@ private:
     void readModeShapes();
     void buildTrimTree();
     void prepareCompute();
+    void expectListFollowsTheCombos();
 
     std::unique_ptr<Program> program;
 };
@@ -75,26 +85,18 @@ void NonStationaryPanelTest::init()
 
 void NonStationaryPanelTest::addFrequency(const QString& text)
 {
-    control<QLineEdit>(1278)->setText(text);
-    click(1343);
+    testing_support::addReducedFrequency(*program, text);
 }
 
 void NonStationaryPanelTest::chooseAjjFiles()
 {
-    program->ui.files.push_back(unsteadySet + QStringLiteral("/AJJ/ajj_k0100.op4"));
-    click(1042);
-    auto* folderFiles = control<QListWidget>(1337);
-    QCOMPARE(folderFiles->count(), 2);
-    for (int row = 0; row < 2; ++row)
-        folderFiles->item(row)->setSelected(true);
-    click(1367);
+    testing_support::chooseExampleAjjFiles(*program);
+    QCOMPARE(control<QListWidget>(1337)->count(), 2);
 }
 
 void NonStationaryPanelTest::readModeShapes()
 {
-    program->ui.answers.push_back(common::Answer::Yes);
-    program->ui.files.push_back(unsteadySet + QStringLiteral("/modes.pch"));
-    click(1043);
+    testing_support::readExampleModeShapes(*program);
 }
 
 // PITCH with its file and a MODE SHAPE with the CFD folder under the first
@@ -120,11 +122,7 @@ void NonStationaryPanelTest::buildTrimTree()
 
 void NonStationaryPanelTest::prepareCompute()
 {
-    addFrequency(QStringLiteral("0.1"));
-    addFrequency(QStringLiteral("0.3"));
-    chooseAjjFiles();
-    readModeShapes();
-    control<QRadioButton>(1380)->click();
+    testing_support::prepareUnsteadyCompute(*program);
 }
 
 void NonStationaryPanelTest::frequenciesAndFilesEnableCompute()
@@ -194,6 +192,47 @@ void NonStationaryPanelTest::frequenciesAreNewAndAboveZero()
     QCOMPARE(testing_support::itemTexts(control<QListWidget>(1331)), (QStringList{"0.1", "0,3"}));
 }
 
+// The same AJJ file for two frequencies would compute the second with the
+// first one's matrix: it is refused, named. Once the modes are read, the list
+// can still be corrected.
+void NonStationaryPanelTest::ajjFilesAreListedOnceAndStayCorrectable()
+{
+    addFrequency(QStringLiteral("0.1"));
+    addFrequency(QStringLiteral("0.3"));
+    program->ui.files.push_back(unsteadySet + QStringLiteral("/AJJ/ajj_k0100.op4"));
+    click(1042);
+    auto* folderFiles = control<QListWidget>(1337);
+    auto* files = control<QListWidget>(1350);
+    folderFiles->item(0)->setSelected(true);
+    click(1367);
+    click(1367);
+    QCOMPARE(testing_support::itemTexts(files), QStringList{"ajj_k0100.op4"});
+    QCOMPARE(testing_support::lastMessage(*program),
+             QStringLiteral("\"ajj_k0100.op4\" is in the AJJ list already: each reduced frequency takes its own AJJ "
+                            "file."));
+    QVERIFY(!control(1104)->isEnabled());
+
+    folderFiles->item(1)->setSelected(true);  // both selected: one is listed already
+    click(1367);
+    QCOMPARE(files->count(), 1);
+    folderFiles->item(0)->setSelected(false);
+    click(1367);
+    QCOMPARE(testing_support::itemTexts(files), (QStringList{"ajj_k0100.op4", "ajj_k0300.op4"}));
+
+    readModeShapes();
+    QCOMPARE(control<QListWidget>(1330)->count(), 3);
+    for (int id : {1343, 1345})
+        QVERIFY(!control(id)->isEnabled());
+    files->setCurrentRow(1);
+    click(1369);
+    QVERIFY(!control(1104)->isEnabled());
+    folderFiles->clearSelection();
+    folderFiles->item(1)->setSelected(true);
+    click(1367);
+    QCOMPARE(testing_support::itemTexts(files), (QStringList{"ajj_k0100.op4", "ajj_k0300.op4"}));
+    QVERIFY(control(1104)->isEnabled());
+}
+
 void NonStationaryPanelTest::computeWithTheExampleSet()
 {
     aero::AeroModelData& model = program->model;
@@ -212,7 +251,7 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     auto* modes = control<QListWidget>(1330);
     QCOMPARE(modes->count(), 3);
     QCOMPARE(modes->item(0)->text(), QStringLiteral("  1"));
-    for (int id : {1367, 1369, 1343, 1345})
+    for (int id : {1343, 1345})
         QVERIFY(!control(id)->isEnabled());
     QCOMPARE(model.unsteadyDownwash.cols(), alglib::ae_int_t(2 * 18));
     buildTrimTree();
@@ -318,13 +357,180 @@ void NonStationaryPanelTest::computeWithTheExampleSet()
     const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), int(model.boxes.size()) + 1);
     QCOMPARE(lines[0], QStringLiteral("     EID       X       Y       Z  CPIn-R  CPIn-I CPout-R CPout-I   CFD-R   CFD-I"
-                                      "    DW-R    DW-I "));
+                                      "    DW-R    DW-I    AREA "));
     for (const QString& line : lines.mid(1))
         QCOMPARE(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 13);
 
     click(1328);
     QVERIFY(view->isVisible());
     QVERIFY(!curves->isVisible());
+}
+
+// The list holds the boxes of the strip of the component that the combos
+// show, with the pressures of the case, mode and frequency they show; the
+// curve panel draws them.
+void NonStationaryPanelTest::expectListFollowsTheCombos()
+{
+    aero::AeroModelData& model = program->model;
+    QCOMPARE(int(model.selectedComponent), control<QComboBox>(1006)->currentIndex());
+    const int caseIndex = control<QComboBox>(1242)->currentIndex();
+    const int mode = caseIndex == 15 ? control<QComboBox>(1127)->currentIndex() : 0;
+    const auto column = alglib::ae_int_t(control<QComboBox>(1128)->currentIndex() * int(model.modeCount + 15) +
+                                         caseIndex + mode);
+    const double station = aero::stripStation(model, std::uint32_t(control<QComboBox>(1113)->currentIndex()));
+    const int axis = aero::isVerticalComponent(model.selectedComponent) ? 2 : 1;
+    auto* list = control<QTreeWidget>(1266);
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(model.selectedBoxIds.size(), std::size_t(list->topLevelItemCount()));
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const auto id = std::uint32_t(list->topLevelItem(row)->text(0).toUInt());
+        const std::size_t b = aero::findBoxIndex(model, id);
+        QVERIFY(b < model.boxes.size());
+        QCOMPARE(model.selectedBoxIds[std::size_t(row)], std::int32_t(id));
+        QVERIFY(qAbs(model.boxes[b].centre[axis] - station) < 0.001);
+        const alglib::complex cp = model.unsteadyCp[alglib::ae_int_t(b)][column];
+        QCOMPARE(list->topLevelItem(row)->text(1), QString::fromStdString(common::cformat("%8.3f", cp.x)));
+        QCOMPARE(list->topLevelItem(row)->text(2), QString::fromStdString(common::cformat("%8.3f", cp.y)));
+    }
+    QCoreApplication::processEvents();
+    const QImage plotted = program->window.unsteadyCurvePanel()->image();
+    int blue = 0;
+    for (int y = 0; y < plotted.height(); y += 2)
+        for (int x = 0; x < plotted.width(); x += 2)
+            blue += QColor(plotted.pixel(x, y)) == QColor(0, 0, 200) ? 1 : 0;
+    QVERIFY(blue > 0);
+}
+
+// After "Compute", whichever component, case, mode, frequency or strip is
+// chosen, the list and the curves show it at once.
+void NonStationaryPanelTest::listAndCurvesFollowEveryChoice()
+{
+    prepareCompute();
+    click(1104);
+    click(1329);
+    expectListFollowsTheCombos();
+    auto* component = control<QComboBox>(1006);
+    auto* caseCombo = control<QComboBox>(1242);
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+    } steps[] = {
+        {"another component", [&] { choose(component, 2); }},
+        {"the wing again", [&] { choose(component, 1); }},
+        {"the second reduced frequency", [&] { choose(control<QComboBox>(1128), 1); }},
+        {"a case", [&] { choose(caseCombo, 8); }},
+        {"a mode", [&] {
+             choose(caseCombo, 15);
+             choose(control<QComboBox>(1127), 2);
+         }},
+        {"a component after a mode", [&] { choose(component, 1); }},
+        {"the aileron tab", [&] { choose(component, 13); }},
+        {"the aileron tab's second strip", [&] { choose(control<QComboBox>(1113), 1); }},
+        {"the vertical tail", [&] { choose(component, 3); }},
+    };
+    for (const auto& step : steps) {
+        step.choose();
+        expectListFollowsTheCombos();
+        if (QTest::currentTestFailed())
+            QFAIL(step.what);
+    }
+    QCOMPARE(caseCombo->currentIndex(), 1);  // "4.VERTICAL TAIL" preselects "2.YAW"
+}
+
+// Before "Compute" the edits, "Sym", "Asy" and "Export DCP" say what is
+// missing; after it a factor that cannot be meant is refused, naming its
+// field. Nothing changes.
+void NonStationaryPanelTest::commandsWithNothingToActOnSaySo()
+{
+    const QString noPressures = QStringLiteral("There are no unsteady pressures to edit: press \"Compute\" first.");
+    const struct {
+        int id;
+        QString message;
+    } before[] = {
+        {1378, noPressures}, {1377, noPressures}, {1371, noPressures}, {1370, noPressures},
+        {1368, noPressures}, {1366, noPressures}, {1354, noPressures}, {1355, noPressures},
+        {1356, noPressures}, {1357, noPressures}, {1358, noPressures}, {1359, noPressures},
+        {1103, QStringLiteral("There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.")},
+        {1105, QStringLiteral("There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.")},
+    };
+    for (const auto& b : before) {
+        program->ui.messages.clear();
+        click(b.id);
+        QVERIFY2(program->ui.messages.size() == 1, qPrintable(QStringLiteral("button %1").arg(b.id)));
+        QCOMPARE(program->ui.messages[0].text, b.message);
+    }
+    click(1329);
+    const std::size_t dialogs = program->ui.fileFilters.size();
+    program->window.unsteadyCurvePanel()->findChild<QAbstractButton*>(QStringLiteral("c1103"))->click();
+    QCOMPARE(testing_support::lastMessage(*program),
+             QStringLiteral("There are no unsteady pressures to export: press \"Compute\" first."));
+    QCOMPARE(program->ui.fileFilters.size(), dialogs);
+
+    prepareCompute();
+    click(1104);
+    const alglib::complex_2d_array computed = program->model.correctedUnsteadyCp;
+    const struct {
+        int edit, button;
+        QString typed, message;
+    } refused[] = {
+        {1362, 1356, QStringLiteral("abc"), QStringLiteral("\"Strip Scale Real\" holds \"abc\", which is not a number.")},
+        {1361, 1355, QStringLiteral("0"),
+         QStringLiteral("\"Comp Scale Imag\" holds 0, which would delete the pressures it scales: type a factor other "
+                        "than 0.")},
+        {1364, 1358, QStringLiteral("2"), QStringLiteral("Select the boxes to scale in the list first.")},
+    };
+    for (const auto& r : refused) {
+        program->ui.messages.clear();
+        control<QLineEdit>(r.edit)->setText(r.typed);
+        click(r.button);
+        QCOMPARE(testing_support::lastMessage(*program), r.message);
+        QCOMPARE(program->model.correctedUnsteadyCp[0][0], computed[0][0]);
+    }
+}
+
+// A refused mode-shape file leaves the field on the file whose modes are held;
+// a wrong reference file refuses "Compute", which leaves the list as it was,
+// and "File" puts the right one in its place.
+void NonStationaryPanelTest::wrongFilesGiveWayToTheRightOnes()
+{
+    prepareCompute();
+    const QString modesFile = unsteadySet + QStringLiteral("/modes.pch");
+    const QString pitchFile = unsteadySet + QStringLiteral("/PITCH_k0100.dat");
+    QCOMPARE(control<QLineEdit>(1024)->text(), modesFile);
+    program->ui.messages.clear();
+    program->ui.answers.push_back(common::Answer::Yes);
+    program->ui.files.push_back(pitchFile);
+    click(1043);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QCOMPARE(control<QLineEdit>(1024)->text(), modesFile);
+    QCOMPARE(control<QListWidget>(1330)->count(), 3);
+
+    QTreeWidgetItem* wing = control<QTreeWidget>(1373)->topLevelItem(0)->child(0);
+    rightClick(*program, wing, 0);
+    rightClick(*program, wing->child(0), 1, modesFile);
+    auto* list = control<QTreeWidget>(1266);
+    const auto listTexts = [list] {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            for (int c = 0; c < list->columnCount(); ++c)
+                texts << list->topLevelItem(row)->text(c);
+        return texts;
+    };
+    const QStringList before = listTexts();
+    program->ui.messages.clear();
+    click(1104);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY(program->ui.messages[0].text.contains(modesFile));
+    QVERIFY(program->model.unsteadyFrequencies.empty());
+    QCOMPARE(listTexts(), before);
+
+    rightClick(*program, wing->child(0), 1, pitchFile);
+    QCOMPARE(wing->child(0)->childCount(), 1);
+    QCOMPARE(wing->child(0)->child(0)->text(0), pitchFile);
+    program->ui.messages.clear();
+    click(1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QVERIFY(program->model.unsteadyTunnelCp[0][0] != program->model.unsteadyCp[0][0]);
 }
 
 // A trim of the tree without its file would leave its reference pressures as

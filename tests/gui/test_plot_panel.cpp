@@ -1,7 +1,8 @@
-// The Plot tab driven through its controls on the example aircraft: the AJJ
-// of its unsteady set, a correction matrix written as a WDOWNJJ DMI file, the
-// two products against a direct one, the refusals, the component and strip
-// choices and the swap of the view and the curve panel.
+// The Plot tab driven through its controls on the example aircraft, after a
+// Non Stationary "Compute" of its unsteady set: the AJJ of the set, a
+// correction matrix written as a WDOWNJJ DMI file, the two products against a
+// direct one, the refusals, the component, case and strip choices and the swap
+// of the view and the curve panel.
 //
 // With SCREENSHOT_DIR set, the test saves the tab there.
 
@@ -17,10 +18,14 @@
 #include <QtTest>
 
 #include "aero/unsteady_case_columns.h"
+#include "common/text_format.h"
 #include "gui/curve_panel.h"
+#include "model/components.h"
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
+#include "model/strips.h"
 #include "tests/gui/example_aircraft.h"
+#include "tests/gui/unsteady_example.h"
 
 using gui::tab::NonStationary;
 using gui::tab::Plot;
@@ -103,6 +108,7 @@ private slots:
     void activationKeepsTheUnsteadyLayout();
     void productsEqualTheDirectProduct();
     void refusedProductsChangeNothing();
+    void theAdjustFieldNamesTheFileHeld();
     void readingTheAjjNeedsAFileAndAFormat();
     void componentsStripsAndCurves();
 
@@ -110,8 +116,9 @@ private:
     template <class Widget = QWidget>
     Widget* control(int id) { return program->control<Widget>(Plot, id); }
     void click(int id) { program->click(Plot, id); }
-    void readAjj();
-    void pickCorrection();
+    void computeUnsteadyExample();
+    void readAjj(const QString& file = ajjFile);
+    void pickCorrection(const QString& file);
     void multiply(int sideId, const QString& kr);
 
     std::unique_ptr<Program> program;
@@ -134,17 +141,28 @@ void PlotPanelTest::init()
     program->showTab(Plot);
 }
 
-void PlotPanelTest::readAjj()
+// The reduced frequencies 0.1 and 0.3 computed on the Non Stationary tab.
+void PlotPanelTest::computeUnsteadyExample()
 {
-    program->ui.files.push_back(ajjFile);
+    program->showTab(NonStationary);
+    testing_support::prepareUnsteadyCompute(*program);
+    program->click(NonStationary, 1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QCOMPARE(program->model.unsteadyFrequencies, (std::vector<double>{0.1, 0.3}));
+    program->showTab(Plot);
+}
+
+void PlotPanelTest::readAjj(const QString& file)
+{
+    program->ui.files.push_back(file);
     click(1106);
     control<QRadioButton>(1380)->click();
     click(1107);
 }
 
-void PlotPanelTest::pickCorrection()
+void PlotPanelTest::pickCorrection(const QString& file)
 {
-    program->ui.files.push_back(dmiFile);
+    program->ui.files.push_back(file);
     click(1108);
 }
 
@@ -178,11 +196,15 @@ void PlotPanelTest::activationKeepsTheUnsteadyLayout()
     QCOMPARE(model.currentFrequency, 0u);
 }
 
+// The product forms the block of its reduced frequency with the corrected AJJ;
+// the reference pressures and the other frequency's block stay.
 void PlotPanelTest::productsEqualTheDirectProduct()
 {
     aero::AeroModelData& model = program->model;
+    computeUnsteadyExample();
+    const alglib::complex_2d_array reference = model.unsteadyTunnelCp, computed = model.unsteadyCp;
     const alglib::real_2d_array f = correctionMatrix(alglib::ae_int_t(model.boxes.size()));
-    pickCorrection();
+    pickCorrection(dmiFile);
     QVERIFY(control(1103)->isEnabled());
     QCOMPARE(control<QLineEdit>(1104)->text(), dmiFile);
 
@@ -201,11 +223,27 @@ void PlotPanelTest::productsEqualTheDirectProduct()
         QCOMPARE(program->glView.rotX, 0.0f);
     }
 
-    // The cases of the typed frequency: plunge's downwash is i 2 k / c nz.
-    QCOMPARE(model.unsteadyCp.cols(), alglib::ae_int_t(aero::unsteadycol::NamedCount));
-    QCOMPARE(model.modeCount, 0u);
+    // The block of the typed frequency: plunge's downwash is i 2 k / c nz, its
+    // pressures are those of the last product.
+    QCOMPARE(model.currentFrequency, 0u);
+    QCOMPARE(model.modeCount, 3u);
+    QCOMPARE(model.unsteadyCp.cols(), alglib::ae_int_t(2 * 18));
     const double g = 2.0 * 0.1 / model.referenceValues[aero::refvalue::ChordRef];
     QCOMPARE(model.unsteadyDownwash[0][aero::unsteadycol::PlungeZ].y, g * model.boxes[0].normal[2]);
+    const auto n = model.ajj.rows();
+    for (alglib::ae_int_t i : {alglib::ae_int_t(0), n / 2, n - 1}) {
+        alglib::complex cp(0.0);
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            cp += model.ajj[i][j] * model.unsteadyDownwash[j][aero::unsteadycol::PlungeZ];
+        QVERIFY(alglib::abscomplex(model.unsteadyCp[i][aero::unsteadycol::PlungeZ] - cp) < 1e-9);
+        QVERIFY(model.correctedUnsteadyCp[i][aero::unsteadycol::PlungeZ] == model.unsteadyCp[i][aero::unsteadycol::PlungeZ]);
+    }
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t c = 0; c < 2 * 18; ++c) {
+            QVERIFY(model.unsteadyTunnelCp[i][c] == reference[i][c]);
+            if (c >= 18)
+                QVERIFY(model.unsteadyCp[i][c] == computed[i][c]);
+        }
     QVERIFY(control(1006)->isEnabled());
     QVERIFY(control(1242)->isEnabled());
     auto* list = control<QTreeWidget>(1102);
@@ -213,30 +251,73 @@ void PlotPanelTest::productsEqualTheDirectProduct()
     QCOMPARE(rowTexts(list), rowTexts(model.unsteadyStripListRows));
 }
 
+// Without a side, before a Compute, or at a "Kr" that is not a computed
+// reduced frequency, "Ok" says why and reads nothing: the AJJ, the correction
+// matrix and every pressure stay.
 void PlotPanelTest::refusedProductsChangeNothing()
 {
     aero::AeroModelData& model = program->model;
-    pickCorrection();
+    pickCorrection(dmiFile);
+    const QString notComputed = QStringLiteral("which is not one of the reduced frequencies computed (0.1, 0.3).");
     const struct {
-        bool readAjjFirst;
+        bool computeFirst;
+        int sideId;  // 0: none chosen
         QString kr;
         QString message;
     } cases[] = {
-        {false, QStringLiteral("0.1"),
-         QStringLiteral("The AJJ holds 0 x 0 entries and the correction matrix 400 x 400, but the model has 400 "
-                        "boxes: both must be 400 x 400. Nothing was multiplied.")},
-        {true, QStringLiteral("0.1x"), QStringLiteral("\"Kr\" holds \"0.1x\", which is not a number.")},
+        {false, 0, QStringLiteral("0.1"),
+         QStringLiteral("Choose \"Premultiply\" or \"Posmultiply\" first: without a side nothing is multiplied.")},
+        {false, 1382, QStringLiteral("0.1"),
+         QStringLiteral("\"Kr\" holds 0.1, but no unsteady pressures have been computed: press \"Compute\" on the Non "
+                        "Stationary tab first.")},
+        {true, 1382, QStringLiteral("0.1x"), QStringLiteral("\"Kr\" holds \"0.1x\", which is not a number.")},
+        {true, 1382, QStringLiteral("0.2"), QStringLiteral("\"Kr\" holds 0.2, ") + notComputed},
+        {true, 1383, QStringLiteral("0"), QStringLiteral("\"Kr\" holds 0, ") + notComputed},
+        {true, 1383, QStringLiteral("-0,1"), QStringLiteral("\"Kr\" holds -0.1, ") + notComputed},
     };
     for (const auto& c : cases) {
-        if (c.readAjjFirst)
+        if (c.computeFirst && model.unsteadyFrequencies.empty()) {
+            program->ui.messages.clear();
+            computeUnsteadyExample();
             readAjj();
+        }
         program->ui.messages.clear();
-        const alglib::complex_2d_array ajj = model.ajj;
-        multiply(1382, c.kr);
+        const alglib::complex_2d_array ajj = model.ajj, factors = model.complexFactors,
+                                       cp = model.unsteadyCp, reference = model.unsteadyTunnelCp;
+        if (c.sideId != 0)
+            control<QRadioButton>(c.sideId)->click();
+        control<QLineEdit>(1128)->setText(c.kr);
+        click(1103);
         QCOMPARE(program->ui.messages.size(), std::size_t(1));
         QCOMPARE(program->ui.messages[0].text, c.message);
         QCOMPARE(largestDifference(model.ajj, ajj), 0.0);
+        QCOMPARE(largestDifference(model.complexFactors, factors), 0.0);
+        QCOMPARE(largestDifference(model.unsteadyCp, cp), 0.0);
+        QCOMPARE(largestDifference(model.unsteadyTunnelCp, reference), 0.0);
+        QVERIFY(!control(1006)->isEnabled());
     }
+}
+
+// "Input Adjust" names the file whose matrix the model holds: a file the DMI
+// reader refuses gives way to the one read before, or to nothing.
+void PlotPanelTest::theAdjustFieldNamesTheFileHeld()
+{
+    computeUnsteadyExample();
+    readAjj();
+    control<QRadioButton>(1383)->click();
+    control<QLineEdit>(1128)->setText(QStringLiteral("0.1"));
+    const QString notDmi = QFileInfo(ajjFile).absoluteFilePath();
+    pickCorrection(notDmi);
+    click(1103);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QCOMPARE(control<QLineEdit>(1104)->text(), QString());
+    pickCorrection(dmiFile);
+    click(1103);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    pickCorrection(notDmi);
+    click(1103);
+    QCOMPARE(program->ui.messages.size(), std::size_t(2));
+    QCOMPARE(control<QLineEdit>(1104)->text(), dmiFile);
 }
 
 // "Ok" of the AJJ says what is missing and changes nothing, the view included.
@@ -269,10 +350,12 @@ void PlotPanelTest::readingTheAjjNeedsAFileAndAFormat()
 void PlotPanelTest::componentsStripsAndCurves()
 {
     aero::AeroModelData& model = program->model;
-    readAjj();
-    pickCorrection();
+    computeUnsteadyExample();
+    readAjj(QString(ajjFile).replace(QStringLiteral("k0100"), QStringLiteral("k0300")));
+    pickCorrection(dmiFile);
     multiply(1383, QStringLiteral("0.3"));
     QVERIFY(program->ui.messages.empty());
+    QCOMPARE(model.currentFrequency, 1u);
 
     // Each component preselects its case column; one without boxes has a
     // single strip with nothing to list, and the view keeps its pivot.
@@ -302,8 +385,21 @@ void PlotPanelTest::componentsStripsAndCurves()
         }
     }
 
-    // A wing strip, listed and centred on; then the curves in place of the view.
+    // A case lists its pressures at once, from strip 1 on.
     choose(control<QComboBox>(1006), 1);
+    choose(control<QComboBox>(1242), 8);
+    QCOMPARE(control<QComboBox>(1113)->currentIndex(), 0);
+    QVERIFY(list->topLevelItemCount() > 0);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const std::size_t b = aero::findBoxIndex(model, list->topLevelItem(row)->text(0).toUInt());
+        QVERIFY(qAbs(model.boxes[b].centre[1] - aero::stripStation(model, 0)) < 0.001);
+        const alglib::complex cp = model.unsteadyCp[alglib::ae_int_t(b)][18 + 8];
+        QCOMPARE(list->topLevelItem(row)->text(1), QString::fromStdString(common::cformat("%8.3f", cp.x)));
+    }
+
+    // A wing strip of PITCH, listed and centred on; then the curves in place
+    // of the view.
+    choose(control<QComboBox>(1242), 0);
     choose(control<QComboBox>(1113), 4);
     QCOMPARE(model.selectedStrip, 4u);
     QCOMPARE(rowTexts(list), rowTexts(model.unsteadyStripListRows));

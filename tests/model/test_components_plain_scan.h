@@ -21,8 +21,10 @@ inline void plainMirrorUnsteadyCp(aero::AeroModelData& model)
     const alglib::complex_2d_array& w = model.unsteadyDownwash;
     for (alglib::ae_int_t col = 0; col < columns; ++col) {
         for (std::size_t l = 0; l < n; ++l) {
-            const aero::ComponentCode code = model.boxes[l].componentCode;
-            if (code != model.selectedComponent && code != model.selectedComponent + 9)
+            const aero::ComponentCode code = model.boxes[l].componentCode, selected = model.selectedComponent;
+            const bool mainSurface = selected == aero::component::Wing || selected == aero::component::HorizontalTail ||
+                                     selected == aero::component::VerticalTail;
+            if (code != selected && !(mainSurface && (code == selected + 9 || code == selected + 12)))
                 continue;
             for (std::size_t r = 0; r < n; ++r) {
                 if (!aero::isMirrorPair(model.boxes[l], model.boxes[r]))

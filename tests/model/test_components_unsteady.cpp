@@ -38,9 +38,9 @@ AeroModelData randomModel(unsigned seed)
 {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const ComponentCode codes[] = {component::Wing, component::Aileron, component::HorizontalTail,
-                                   component::AllAircraft};
-    const auto code = [&] { return codes[rng() % 4]; };
+    const ComponentCode codes[] = {component::Wing, component::Aileron, component::AileronTab,
+                                   component::HorizontalTail, component::AllAircraft};
+    const auto code = [&] { return codes[rng() % 5]; };
 
     AeroModelData model;
     for (int k = 0; k < 60; ++k) {
@@ -170,7 +170,8 @@ TEST(UnsteadyMirror, CpOfTheSelectedComponentScaledByTheRateRatio)
     model.ui = &ui;
     using namespace component;
     model.boxes = {boxAt(Wing, 0, -2),    boxAt(Wing, 0, 2),    boxAt(Aileron, 1, -2),
-                   boxAt(Aileron, 1, 2), boxAt(HorizontalTail, 2, -2), boxAt(HorizontalTail, 2, 2)};
+                   boxAt(Aileron, 1, 2), boxAt(HorizontalTail, 2, -2), boxAt(HorizontalTail, 2, 2),
+                   boxAt(AileronTab, 3, -2), boxAt(AileronTab, 3, 2)};
     model.selectedComponent = Wing;
     sizeUnsteady(model, 0, 2);
     auto& w = model.unsteadyDownwash;
@@ -180,7 +181,9 @@ TEST(UnsteadyMirror, CpOfTheSelectedComponentScaledByTheRateRatio)
         w[1][col] = {0.0, 1.0};
         w[2][col] = {1.0, 0.0};  // no rate: the Cp passes unscaled
         w[3][col] = {0.0, 5.0};
-        for (alglib::ae_int_t i = 0; i < 6; ++i)
+        w[6][col] = {0.0, -1.0};
+        w[7][col] = {0.0, 1.0};
+        for (alglib::ae_int_t i = 0; i < 8; ++i)
             cp[i][col] = {1.0 + i, -1.0 - i};
     }
 
@@ -189,6 +192,7 @@ TEST(UnsteadyMirror, CpOfTheSelectedComponentScaledByTheRateRatio)
         expectComplex(cp[1][col], 0.5, -0.5);
         expectComplex(cp[3][col], 3.0, -3.0);
         expectComplex(cp[5][col], 6.0, -6.0);  // not of the selected component
+        expectComplex(cp[7][col], -7.0, 7.0);  // the aileron's tab belongs to the wing
     }
     EXPECT_EQ(ui.progressTotals, std::vector<unsigned>{30});
     EXPECT_EQ(ui.progressSteps, 30u);
@@ -232,4 +236,18 @@ TEST(UnsteadyMirror, MatricesThatLackRowsOrColumnsAreLeftAlone)
     EXPECT_FALSE(mirrorUnsteadyBySymmetry(model));
     expectComplex(model.unsteadyDownwash[1][0], 0.0, 0.0);
     expectComplex(model.correctedUnsteadyCp[1][0], 0.0, 0.0);
+}
+
+// "Sym" and "Asy" before anything was read or computed: told, nothing mirrored.
+TEST(UnsteadyMirror, SignedWithoutABlockSaysWhatToDoFirst)
+{
+    testing_support::RecordingUi ui;
+    AeroModelData model;
+    model.ui = &ui;
+    model.boxes = {boxAt(1, 0, -2), boxAt(1, 0, 2)};
+    sizeUnsteady(model, 0, 0);
+    EXPECT_FALSE(mirrorUnsteadySigned(model, -1.0));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "There is no unsteady downwash to mirror: read the mode shapes or press \"Compute\" first.");
 }

@@ -229,6 +229,29 @@ TEST_F(UnsteadyTunnel, BoxBeyondReachKeepsItsValue)
     EXPECT_EQ(model.unsteadyTunnelCp[1][3].x, 5.0);
 }
 
+// A file of a surface reaches its control surface and that surface's tab, as
+// the lines of a reference file along the whole chord hold them.
+TEST_F(UnsteadyTunnel, EachSurfaceTakesItsControlSurfaceAndTab)
+{
+    using namespace component;
+    const struct {
+        std::uint32_t surface;
+        ComponentCode code;
+        bool taken;
+    } cases[] = {
+        {0, Wing, true},           {0, Aileron, true},       {0, AileronTab, true},  {0, HorizontalTail, false},
+        {0, ElevatorTab, false},   {0, HorizontalEngine, false}, {1, ElevatorTab, true}, {1, AileronTab, false},
+        {2, RudderTab, true},      {2, Rudder, true},        {2, AileronTab, false},
+    };
+    const fs::path path = write("u.dat", unsteadyRecord(1, 0.5, -1.5, 0.0, 3.0, 1.0));
+    for (const auto& c : cases) {
+        model.boxes[0].componentCode = c.code;
+        model.unsteadyTunnelCp[0][4] = alglib::complex(-9.0, -9.0);
+        ASSERT_TRUE(readUnsteadyTunnelFile(model, 0, c.surface, 4, 0, path));
+        EXPECT_EQ(model.unsteadyTunnelCp[0][4].x, c.taken ? 3.0 : -9.0) << c.surface << " " << c.code;
+    }
+}
+
 TEST_F(UnsteadyTunnel, RefusesAColumnOutsideTheMatrix)
 {
     const fs::path path = write("u.dat", unsteadyRecord(1, 0.5, -1.5, 0.0, 3.0, 1.0));
