@@ -249,7 +249,7 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
         const char* what;
         double target;
         bool reachable;
-    } cases[] = {{"reachable", 3.8 / 4.05 * wing, true}, {"beyond the WKK range", 20.0 / 4.05 * wing, false}};
+    } cases[] = {{"reachable", 4.2 / 4.05 * wing, true}, {"beyond the WKK range", 20.0 / 4.05 * wing, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         model = fitted;
