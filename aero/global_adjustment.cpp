@@ -13,6 +13,7 @@
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/main_surfaces.h"
+#include "model/station_spline.h"
 #include "model/strips.h"
 
 namespace aero {
@@ -63,16 +64,12 @@ void reportNoHingeAxis(AeroModelData& model, ComponentCode surface)
                       caption, common::MessageIcon::Warning);
 }
 
-// Lever factor of a control surface: from the axis of the first CORD2R card
-// that a hinge-moment computation of that surface tagged.
-std::optional<double> leverFactor(const AeroModelData& model, ComponentCode surface)
+void reportNoReferenceCurve(AeroModelData& model, ComponentCode component, int selector)
 {
-    const auto card = std::find_if(model.cord2rCards.begin(), model.cord2rCards.end(), [surface](const Cord2rCard& c) {
-        return c.hingeComponent == static_cast<std::int32_t>(surface);
-    });
-    if (card == model.cord2rCards.end())
-        return std::nullopt;
-    return std::sqrt(card->axis1[1] * card->axis1[1] + card->axis1[2] * card->axis1[2]);
+    model.ui->message("The " + componentName(component) + " has no reference spanwise CL curve of two or more "
+                          "points with distinct stations for its target in \"" + caseName(selector) +
+                          "\" to scale: read its CL file on the AeroModel tab. Nothing was adjusted.",
+                      caption, common::MessageIcon::Warning);
 }
 
 void scaleFactors(AeroModelData& model, ComponentCode code, int column, double scale)
@@ -95,7 +92,7 @@ bool isBodyComponent(ComponentCode code)
     return code >= HorizontalEngine && code <= VerticalFuselage;
 }
 
-enum class ScaleProblem { None, NothingToScale, ZeroCoefficient, NoHingeAxis };
+enum class ScaleProblem { None, NothingToScale, ZeroCoefficient, NoHingeAxis, NoReferenceCurve };
 
 // What a target scales, and by how much: the component's reference spanwise CL
 // curve, or its factors in some case columns.
@@ -120,7 +117,7 @@ RuleScaling mainSurfaceScaling(const AeroModelData& model, ComponentCode compone
             s.scale = numerator / denominator;
     };
     const auto lever = [&](ComponentCode surface) {
-        const std::optional<double> factor = leverFactor(model, surface);
+        const std::optional<double> factor = hingeLeverFactor(model, surface);
         if (!factor) {
             s.problem = ScaleProblem::NoHingeAxis;
             s.surfaceWithoutAxis = surface;
@@ -130,7 +127,11 @@ RuleScaling mainSurfaceScaling(const AeroModelData& model, ComponentCode compone
 
     const auto rule = [&](ComponentCode c, int k) { return component == c && selector == k; };
     if (scalesReferenceCurve(component, selector)) {
-        by(target, total.force);
+        // Without a curve to scale the target could only be claimed, never met.
+        if (StationSpline::through(model.refClCurves[*mainSurfaceOf(component)]))
+            by(target, total.force);
+        else
+            s.problem = ScaleProblem::NoReferenceCurve;
     } else if (rule(Wing, casecol::AileronAsy)) {
         s.columns = {casecol::AileronAsy, casecol::AileronSym};
         if (const std::optional<double> l = lever(Aileron)) {
@@ -257,6 +258,16 @@ bool adjustFactorsToMoment(AeroModelData& model, ComponentCode component, int ca
     return true;
 }
 
+std::optional<double> hingeLeverFactor(const AeroModelData& model, ComponentCode surface)
+{
+    const auto card = std::find_if(model.cord2rCards.begin(), model.cord2rCards.end(), [surface](const Cord2rCard& c) {
+        return c.hingeComponent == static_cast<std::int32_t>(surface);
+    });
+    if (card == model.cord2rCards.end())
+        return std::nullopt;
+    return std::sqrt(card->axis1[1] * card->axis1[1] + card->axis1[2] * card->axis1[2]);
+}
+
 bool scalesReferenceCurve(ComponentCode component, int caseSelector)
 {
     return ((component == Wing || component == HorizontalTail) && caseSelector == casecol::Alfa) ||
@@ -280,6 +291,7 @@ bool adjustFactorsToCoefficient(AeroModelData& model, ComponentCode component, i
     switch (s.problem) {
     case ScaleProblem::ZeroCoefficient: reportZeroCoefficient(model, component, caseSelector); return false;
     case ScaleProblem::NoHingeAxis: reportNoHingeAxis(model, s.surfaceWithoutAxis); return false;
+    case ScaleProblem::NoReferenceCurve: reportNoReferenceCurve(model, component, caseSelector); return false;
     case ScaleProblem::NothingToScale: break;
     case ScaleProblem::None:
         if (s.columns.empty()) {

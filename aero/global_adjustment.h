@@ -23,8 +23,10 @@ bool adjustFactorsToMoment(AeroModelData& model, ComponentCode component, int ca
 // target, then for ALFA and BETA re-fits the component strip by strip to its
 // reference curves. Engines, pylons and fuselage: scales the factors of the
 // case. False, with nothing changed, for a target of 0, a current coefficient
-// of 0 to divide by, or a lever-factor rule whose surface has no hinge axis yet;
-// the last two are told to the user. A target whose scale (coefficientScale)
+// of 0 to divide by, a lever-factor rule whose surface has no hinge axis yet,
+// or a weight rule whose surface has no reference CL curve to scale (none of
+// two or more points with distinct stations); all but the first are told to
+// the user. A target whose scale (coefficientScale)
 // is not above 0 would wipe out or turn over the pressures: the caller
 // refuses it.
 bool adjustFactorsToCoefficient(AeroModelData& model, ComponentCode component, int caseSelector, double target);
@@ -33,6 +35,10 @@ bool adjustFactorsToCoefficient(AeroModelData& model, ComponentCode component, i
 // where it scales nothing or cannot (which it tells itself).
 std::optional<double> coefficientScale(const AeroModelData& model, ComponentCode component, int caseSelector,
                                        double target);
+
+// Lever factor of a control surface: from the axis of the first CORD2R card
+// that a hinge-moment computation of that surface tagged; nullopt before one.
+std::optional<double> hingeLeverFactor(const AeroModelData& model, ComponentCode surface);
 
 // Whether adjustFactorsToCoefficient scales the reference spanwise CL curve
 // (refClWeights) rather than factors: the wing and the horizontal tail in

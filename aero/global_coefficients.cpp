@@ -60,14 +60,6 @@ ComponentCode hingeSurfaceOf(int caseSelector)
     }
 }
 
-std::optional<double> leverFactor(const AeroModelData& model, ComponentCode surface)
-{
-    for (const Cord2rCard& card : model.cord2rCards)
-        if (card.hingeComponent == static_cast<std::int32_t>(surface))
-            return std::sqrt(card.axis1[1] * card.axis1[1] + card.axis1[2] * card.axis1[2]);
-    return std::nullopt;
-}
-
 // A target of a command: the check box that enables it, its row, and the
 // component and case it adjusts.
 struct TargetRule {
@@ -316,7 +308,7 @@ std::optional<double> globalRowValue(const AeroModelData& model, int row)
     const ComponentCode surface = hingeSurfaceOf(r.caseSelector);
     if (surface == AllAircraft)
         return sum;
-    const std::optional<double> lever = leverFactor(model, surface);
+    const std::optional<double> lever = hingeLeverFactor(model, surface);
     if (!lever)
         return std::nullopt;
     return sum * *lever;

@@ -242,6 +242,10 @@ TEST_F(GlobalAdjustment, WhatCannotBeAdjustedIsToldAndLeftAlone)
          "compute the hinge moment first"},
         {"tail without load, elevator loaded", HorizontalTail, casecol::HtailLocal, true, 0, "is 0"},
         {"engine without load", HorizontalEngine, casecol::Alfa, true, 2, "ENGINE HORIZONTAL"},
+        // The weight rule scales the reference CL curve, which was never read.
+        {"tail without reference CL curve", HorizontalTail, casecol::Alfa, true, -1,
+         "The HORIZONTAL TAIL has no reference spanwise CL curve of two or more points with distinct stations for "
+         "its target in \"ALFA\" to scale"},
         {"no target", HorizontalEngine, casecol::Alfa, true, -1, nullptr},
     };
     for (const auto& c : cases) {
