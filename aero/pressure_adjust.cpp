@@ -293,9 +293,9 @@ bool acceptTyped(AeroModelData& model, TypedValue typed)
     std::string problem;
     if (const char* fault = common::realFault(typed.value, true))
         problem = common::cformat(" %g ", typed.value) + fault + ".";
-    else if (!(typed.value > 0.0))
-        problem = common::cformat(" must be above 0 (it holds %g): 0 or less would wipe out or flip the pressures.",
-                                  typed.value);
+    else if (!(common::toSingle(typed.value) > 0.0))
+        problem = common::cformat(" must be above 0 (it holds %g%s): 0 or less would wipe out or flip the pressures.",
+                                  typed.value, typed.value > 0.0 ? ", 0 in single precision" : "");
     if (problem.empty())
         return true;
     model.ui->message("\"" + std::string(typed.field) + "\"" + problem + " The factors are unchanged.", caption,

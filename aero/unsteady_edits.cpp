@@ -91,8 +91,9 @@ std::optional<std::string> refusal(const AeroModelData& model, const UnsteadyEdi
         return std::string("There are no unsteady pressures to edit: press \"Compute\" first.");
     if (edit.factor) {
         const std::string field = "\"" + edit.factorField + "\" holds " + common::cformat("%g", *edit.factor);
-        if (*edit.factor == 0.0)
-            return field + ", which would delete the pressures it scales: type a factor other than 0.";
+        if (common::toSingle(*edit.factor) == 0.0)
+            return field + (*edit.factor == 0.0 ? ", which" : ", which is 0 in single precision and") +
+                   " would delete the pressures it scales: type a factor other than 0.";
         if (const char* fault = common::realFault(*edit.factor, true))
             return field + ", which " + fault + ".";
     }

@@ -120,6 +120,9 @@ TEST_F(PressureAdjust, HandCommandsRefuseWhatCannotBeMeant)
          tipMain, {0.0, "Component Scale"},
          "\"Component Scale\" must be above 0 (it holds 0): 0 or less would wipe out or flip the pressures. The "
          "factors are unchanged."},
+        {"0 in single precision", scaleListedFactors, tipMain, {1e-50, "Panel Scale"},
+         "\"Panel Scale\" must be above 0 (it holds 1e-50, 0 in single precision): 0 or less would wipe out or flip "
+         "the pressures. The factors are unchanged."},
         {"beyond single precision", scaleListedFactors, tipMain, {1e300, "Panel Scale"},
          "\"Panel Scale\" 1e+300 is beyond single precision. The factors are unchanged."},
         {"no row", setListedFactors, {}, {2.0, "Panel Value"},
@@ -149,12 +152,17 @@ TEST_F(PressureAdjust, HandCommandsRefuseWhatCannotBeMeant)
     // The strip scale is a reference weight: refused alike, the weight kept.
     model.refClCurves[WingSurface] = {{-2.0, 6.0}, {0.0, 5.0}};
     model.refClWeights[WingSurface] = {1.0, 1.0};
-    ui.messages.clear();
-    EXPECT_FALSE(scaleStripReference(model, {-2.0, "Strip Scale"}));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.rfind("\"Strip Scale\" must be above 0 (it holds -2)", 0), 0u) << ui.messages[0].text;
-    EXPECT_EQ(model.refClWeights[WingSurface][0], 1.0);
-    EXPECT_EQ(factor(4), 7.0);
+    for (const auto& [typed, told] : {std::pair{-2.0, "\"Strip Scale\" must be above 0 (it holds -2)"},
+                                      std::pair{1e-50, "\"Strip Scale\" must be above 0 (it holds 1e-50, 0 in single "
+                                                       "precision)"}}) {
+        SCOPED_TRACE(told);
+        ui.messages.clear();
+        EXPECT_FALSE(scaleStripReference(model, {typed, "Strip Scale"}));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind(told, 0), 0u) << ui.messages[0].text;
+        EXPECT_EQ(model.refClWeights[WingSurface][0], 1.0);
+        EXPECT_EQ(factor(4), 7.0);
+    }
 }
 
 TEST_F(PressureAdjust, ListedIdsOfNoBoxArePassedOver)

@@ -170,6 +170,9 @@ TEST(UnsteadyEditRefusals, NothingComputedAZeroFactorOrNoBox)
          "There are no unsteady pressures to edit: press \"Compute\" first."},
         {"a factor of 0", edit(Real, Component, All, Shown, 0.0), {}, {},
          "\"Scale Real\" holds 0, which would delete the pressures it scales: type a factor other than 0."},
+        {"a factor that is 0 in single precision", edit(Real, Component, All, Shown, 1e-50), {}, {},
+         "\"Scale Real\" holds 1e-50, which is 0 in single precision and would delete the pressures it scales: type "
+         "a factor other than 0."},
         {"a factor beyond single precision", edit(Real, Component, All, Shown, 1e39), {}, {},
          "\"Scale Real\" holds 1e+39, which is beyond single precision."},
         {"no row selected", edit(Real, Rows, Current, Shown, 2.0), {}, {99},
