@@ -114,8 +114,7 @@ bool OptionsDialog::ApplyOpt()
 {
     EvmPlot* first = plots_.evpVgf().front();
     const bool read = UpDateOpt();
-    if (isFile(txtAcInfo_->text()))
-        LoadAcInfo();
+    const bool aircraftRead = !isFile(txtAcInfo_->text()) || LoadAcInfo();
     if (!txtVgfScale_->text().isEmpty() && vgf_.scale()) {
         const VgfScale& s = *vgf_.scale();
         first->SetScale(s.vmin, s.vmax, s.fmin, s.fmax, s.gmin, s.gmax);
@@ -125,20 +124,21 @@ bool OptionsDialog::ApplyOpt()
         first->setGthicks(vgf_.ticks()->g);
         first->setFthicks(vgf_.ticks()->f);
     }
-    return read;
+    return read && aircraftRead;
 }
 
-void OptionsDialog::LoadAcInfo()
+bool OptionsDialog::LoadAcInfo()
 {
-    acInfo_ = AirplaneInfo();
-    acInfo_.Filename = txtAcInfo_->text().toStdString();
-    if (isFile(txtAcInfo_->text())) {
-        if (const Status failure = acInfo_.Create())
-            ui_.message(this,
-                        QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
-                        QStringLiteral("Error"), common::MessageIcon::Error);
+    AirplaneInfo read;
+    read.Filename = txtAcInfo_->text().toStdString();
+    if (const Status failure = read.Create()) {
+        ui_.message(this, QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
+                    QStringLiteral("Error"), common::MessageIcon::Error);
+        return false;
     }
+    acInfo_ = std::move(read);
     emit acInfoLoaded();
+    return true;
 }
 
 void OptionsDialog::browse()

@@ -2,7 +2,9 @@
 // layout, the status bar and the options kept between runs.
 
 #include <filesystem>
+#include <fstream>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -284,6 +286,34 @@ private slots:
             for (const QString& entry : filter.split(QStringLiteral(";;")))
                 QVERIFY2(!entry.contains(QStringLiteral("(*.*)")) && !entry.contains(QStringLiteral("(*)")),
                          qPrintable(filter));
+    }
+
+    // A mechanism's plot ranges follow the axis rule: the file is refused
+    // naming the mechanism and its fields, the dialog stays open with the path
+    // typed, and the aircraft information and its mechanisms stay in use.
+    void anAircraftFileWhoseMechanismBreaksTheAxisRuleIsRefused()
+    {
+        const fs::path bad = fs::path(home.path().toStdString()) / "reversed.inp";
+        {
+            std::ofstream out(bad);
+            out << "[FLUTTER MECHANISM]\nWBT|Wing|0|12|6|-0.1|0.05|3|750|100|6\n\n";
+        }
+        Program program;
+        program.trigger("mnuOptions");
+        program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(fixture("aircraft.inp")));
+        program.click("btnApply");
+        const QString path = QString::fromStdString(bad.string());
+        program.find<QLineEdit>("txtAcInfo")->setText(path);
+        program.click("btnOK");
+        QVERIFY(program.window.optionsDialog().isVisible());
+        QCOMPARE(program.find<QLineEdit>("txtAcInfo")->text(), path);
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QVERIFY2(program.ui.messages[0].text.contains(
+                     QStringLiteral("flutter mechanism WBT, vmin and vmax (fields 9 and 10): the minimum 750 is "
+                                    "not below the maximum 100")),
+                 qPrintable(program.ui.messages[0].text));
+        QCOMPARE(program.window.optionsDialog().ACinfo().Filename, fixture("aircraft.inp"));
+        QCOMPARE(program.find<QComboBox>("cmbFlutMech")->count(), 2);
     }
 
     void aCancelledOrMissingAircraftFileKeepsTheOneInUse()
