@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/controls/plot_pane.h"
@@ -286,6 +289,31 @@ private slots:
             for (const QString& entry : filter.split(QStringLiteral(";;")))
                 QVERIFY2(!entry.contains(QStringLiteral("(*.*)")) && !entry.contains(QStringLiteral("(*)")),
                          qPrintable(filter));
+    }
+
+    // Each caption of the options shows whole beside its field, at the font in
+    // use and at a larger one.
+    void optionCaptionsShowWhole()
+    {
+        const QFont font = QApplication::font();
+        for (const double scale : {1.0, 1.5}) {
+            QFont larger = font;
+            larger.setPointSizeF(font.pointSizeF() * scale);
+            QApplication::setFont(larger);
+            Program program;
+            program.trigger("mnuOptions");
+            const std::pair<const char*, const char*> rows[] = {
+                {"Label2", "txtAcInfo"}, {"Label1", "txtVgfScale"}, {"Label3", "txtVgfThicks"}};
+            for (const auto& [caption, field] : rows) {
+                const QLabel* label = program.find<QLabel>(caption);
+                const QLineEdit* edit = program.find<QLineEdit>(field);
+                QVERIFY2(label->width() >= label->sizeHint().width(), caption);
+                QVERIFY2(label->height() >= label->sizeHint().height(), caption);
+                QVERIFY2(label->geometry().right() < edit->x(), caption);
+                QVERIFY2(edit->geometry().right() < program.find<QPushButton>("btnAcInfo")->x(), field);
+            }
+        }
+        QApplication::setFont(font);
     }
 
     // A mechanism's plot ranges follow the axis rule: the file is refused
