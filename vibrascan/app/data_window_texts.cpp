@@ -130,17 +130,10 @@ void DataWindow::mechanismSubtitle()
     plot->Mechanism()->setText(QString::fromStdString(shortName ? mechanism->ShortName : mechanism->LongName));
     plot->SetScale(mechanism->vmin, mechanism->vmax, mechanism->fmin, mechanism->fmax, mechanism->gmin,
                    mechanism->gmax);
-    const auto f = toInteger16(mechanism->fthick);
-    const auto g = toInteger16(mechanism->gthick);
-    const auto v = toInteger16(mechanism->vthick);
-    if (!f || !g || !v) {
-        ui_.message(this, QStringLiteral("The tick counts of \"%1\" are out of range.").arg(name), programTitle,
-                    common::MessageIcon::Warning);
-        return;
-    }
-    plot->setFthicks(*f);
-    plot->setGthicks(*g);
-    plot->setVthicks(*v);
+    // The reader took only counts that round to 1..32767.
+    plot->setFthicks(toInteger16(mechanism->fthick).value());
+    plot->setGthicks(toInteger16(mechanism->gthick).value());
+    plot->setVthicks(toInteger16(mechanism->vthick).value());
 }
 
 void DataWindow::autoFillLegend()

@@ -1,6 +1,8 @@
 #include "vibrascan/app/options_dialog.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include <QGroupBox>
@@ -29,6 +31,25 @@ bool isFile(const QString& path)
     return !path.isEmpty() && std::filesystem::is_regular_file(path.toStdString(), error);
 }
 
+// The design's caption widths fit the font it was drawn with; a wider font cut
+// "Airplane Information Data:" short. Each caption takes the room its text
+// needs, and the fields start `gap` right of the widest one, keeping their
+// right edge.
+void fitCaptionColumn(std::initializer_list<QLabel*> captions, std::initializer_list<QLineEdit*> fields,
+                      int gap)
+{
+    int right = 0;
+    for (QLabel* caption : captions) {
+        const QSize needed = caption->sizeHint();
+        caption->resize(std::max(caption->width(), needed.width()), std::max(caption->height(), needed.height()));
+        right = std::max(right, caption->geometry().right());
+    }
+    const int left = right + 1 + gap;
+    for (QLineEdit* field : fields)
+        if (field->x() < left)
+            field->setGeometry(left, field->y(), field->geometry().right() + 1 - left, field->height());
+}
+
 }  // namespace
 
 std::unique_ptr<QSettings> optionsStore()
@@ -52,17 +73,22 @@ OptionsDialog::OptionsDialog(PlotWindow& plots, gui::UiServices& ui, QWidget* pa
 
     auto* frame = new QGroupBox(QStringLiteral("Startup Options"), this);
     place(frame, "Frame1", 240, 360, 7335, 4335);
-    place(new QLabel(QStringLiteral("Airplane Information Data:"), frame), "Label2", 120, 360, 2055, 255);
+    auto* acInfoCaption = new QLabel(QStringLiteral("Airplane Information Data:"), frame);
+    place(acInfoCaption, "Label2", 120, 360, 2055, 255);
     auto* browseButton = new QPushButton(QStringLiteral("..."), frame);
     place(browseButton, "btnAcInfo", 6720, 360, 375, 255);
     txtAcInfo_ = new QLineEdit(QStringLiteral("Vibrascan.inp"), frame);
     place(txtAcInfo_, "txtAcInfo", 2040, 360, 4575, 285);
-    place(new QLabel(QStringLiteral("V-g-f Scale:"), frame), "Label1", 120, 840, 1695, 255);
+    auto* scaleCaption = new QLabel(QStringLiteral("V-g-f Scale:"), frame);
+    place(scaleCaption, "Label1", 120, 840, 1695, 255);
     txtVgfScale_ = new QLineEdit(frame);
     place(txtVgfScale_, "txtVgfScale", 2040, 840, 4575, 285);
-    place(new QLabel(QStringLiteral("V-g-f Thicks:"), frame), "Label3", 120, 1320, 1455, 375);
+    auto* ticksCaption = new QLabel(QStringLiteral("V-g-f Thicks:"), frame);
+    place(ticksCaption, "Label3", 120, 1320, 1455, 375);
     txtVgfThicks_ = new QLineEdit(frame);
     place(txtVgfThicks_, "txtVgfThicks", 2040, 1320, 4575, 285);
+    fitCaptionColumn({acInfoCaption, scaleCaption, ticksCaption}, {txtAcInfo_, txtVgfScale_, txtVgfThicks_},
+                     twipsToPixels(90, dpi));
 
     auto* apply = new QPushButton(QStringLiteral("Apply"), this);
     place(apply, "btnApply", 4080, 4800, 1095, 375);
@@ -114,8 +140,7 @@ bool OptionsDialog::ApplyOpt()
 {
     EvmPlot* first = plots_.evpVgf().front();
     const bool read = UpDateOpt();
-    if (isFile(txtAcInfo_->text()))
-        LoadAcInfo();
+    const bool aircraftRead = !isFile(txtAcInfo_->text()) || LoadAcInfo();
     if (!txtVgfScale_->text().isEmpty() && vgf_.scale()) {
         const VgfScale& s = *vgf_.scale();
         first->SetScale(s.vmin, s.vmax, s.fmin, s.fmax, s.gmin, s.gmax);
@@ -125,20 +150,21 @@ bool OptionsDialog::ApplyOpt()
         first->setGthicks(vgf_.ticks()->g);
         first->setFthicks(vgf_.ticks()->f);
     }
-    return read;
+    return read && aircraftRead;
 }
 
-void OptionsDialog::LoadAcInfo()
+bool OptionsDialog::LoadAcInfo()
 {
-    acInfo_ = AirplaneInfo();
-    acInfo_.Filename = txtAcInfo_->text().toStdString();
-    if (isFile(txtAcInfo_->text())) {
-        if (const Status failure = acInfo_.Create())
-            ui_.message(this,
-                        QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
-                        QStringLiteral("Error"), common::MessageIcon::Error);
+    AirplaneInfo read;
+    read.Filename = txtAcInfo_->text().toStdString();
+    if (const Status failure = read.Create()) {
+        ui_.message(this, QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
+                    QStringLiteral("Error"), common::MessageIcon::Error);
+        return false;
     }
+    acInfo_ = std::move(read);
     emit acInfoLoaded();
+    return true;
 }
 
 void OptionsDialog::browse()

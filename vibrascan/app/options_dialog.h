@@ -41,10 +41,13 @@ public:
     // and false returned.
     bool UpDateOpt();
     // Loads the aircraft information file when it exists and gives the first
-    // plot the scale and tick counts last read; false when a field was refused.
+    // plot the scale and tick counts last read; false when a field or the
+    // aircraft information file was refused.
     bool ApplyOpt();
-    // Replaces the aircraft information in use by the file of the field.
-    void LoadAcInfo();
+    // Replaces the aircraft information in use by the file of the field; a file
+    // that does not read is reported, the information in use stays, and false
+    // is returned.
+    bool LoadAcInfo();
 
 signals:
     // The aircraft information was replaced.

@@ -2,12 +2,17 @@
 // layout, the status bar and the options kept between runs.
 
 #include <filesystem>
+#include <fstream>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/controls/plot_pane.h"
@@ -284,6 +289,59 @@ private slots:
             for (const QString& entry : filter.split(QStringLiteral(";;")))
                 QVERIFY2(!entry.contains(QStringLiteral("(*.*)")) && !entry.contains(QStringLiteral("(*)")),
                          qPrintable(filter));
+    }
+
+    // Each caption of the options shows whole beside its field, at the font in
+    // use and at a larger one.
+    void optionCaptionsShowWhole()
+    {
+        const QFont font = QApplication::font();
+        for (const double scale : {1.0, 1.5}) {
+            QFont larger = font;
+            larger.setPointSizeF(font.pointSizeF() * scale);
+            QApplication::setFont(larger);
+            Program program;
+            program.trigger("mnuOptions");
+            const std::pair<const char*, const char*> rows[] = {
+                {"Label2", "txtAcInfo"}, {"Label1", "txtVgfScale"}, {"Label3", "txtVgfThicks"}};
+            for (const auto& [caption, field] : rows) {
+                const QLabel* label = program.find<QLabel>(caption);
+                const QLineEdit* edit = program.find<QLineEdit>(field);
+                QVERIFY2(label->width() >= label->sizeHint().width(), caption);
+                QVERIFY2(label->height() >= label->sizeHint().height(), caption);
+                QVERIFY2(label->geometry().right() < edit->x(), caption);
+                QVERIFY2(edit->geometry().right() < program.find<QPushButton>("btnAcInfo")->x(), field);
+            }
+        }
+        QApplication::setFont(font);
+    }
+
+    // A mechanism's plot ranges follow the axis rule: the file is refused
+    // naming the mechanism and its fields, the dialog stays open with the path
+    // typed, and the aircraft information and its mechanisms stay in use.
+    void anAircraftFileWhoseMechanismBreaksTheAxisRuleIsRefused()
+    {
+        const fs::path bad = fs::path(home.path().toStdString()) / "reversed.inp";
+        {
+            std::ofstream out(bad);
+            out << "[FLUTTER MECHANISM]\nWBT|Wing|0|12|6|-0.1|0.05|3|750|100|6\n\n";
+        }
+        Program program;
+        program.trigger("mnuOptions");
+        program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(fixture("aircraft.inp")));
+        program.click("btnApply");
+        const QString path = QString::fromStdString(bad.string());
+        program.find<QLineEdit>("txtAcInfo")->setText(path);
+        program.click("btnOK");
+        QVERIFY(program.window.optionsDialog().isVisible());
+        QCOMPARE(program.find<QLineEdit>("txtAcInfo")->text(), path);
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QVERIFY2(program.ui.messages[0].text.contains(
+                     QStringLiteral("flutter mechanism WBT, vmin and vmax (fields 9 and 10): the minimum 750 is "
+                                    "not below the maximum 100")),
+                 qPrintable(program.ui.messages[0].text));
+        QCOMPARE(program.window.optionsDialog().ACinfo().Filename, fixture("aircraft.inp"));
+        QCOMPARE(program.find<QComboBox>("cmbFlutMech")->count(), 2);
     }
 
     void aCancelledOrMissingAircraftFileKeepsTheOneInUse()

@@ -1,9 +1,12 @@
 #include "vibrascan/app/data/airplane_info.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/field_values.h"
+#include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/text_source.h"
 #include "vibrascan/app/data/text_split.h"
 
@@ -81,22 +84,69 @@ void readMassConfigs(TextSource& source, AirplaneInfo& info)
     });
 }
 
+// A field of a mechanism row, as messages name it.
+struct MechanismField {
+    std::string name;  // e.g. "flutter mechanism WBT, fmin (field 3)"
+    const TextSource& source;
+
+    std::string where() const { return name + ", " + source.where(); }
+    [[noreturn]] void refuse(int number, const std::string& fault) const
+    {
+        throwError(number, name + ": " + fault + " (" + source.where() + ")");
+    }
+};
+
+// A tick count as the file gives it, refused unless it rounds (as the plot
+// takes it) to a whole number of at least 1.
+float tickCount(std::string_view text, const MechanismField& field)
+{
+    const float value = singleField(text, field.where());
+    const std::optional<std::int16_t> count = toInteger16(value);
+    if (!count)
+        field.refuse(errnum::Overflow, "\"" + std::string(text) + "\" is outside 1..32767");
+    if (const std::optional<std::string> fault = tickCountFault(*count))
+        field.refuse(errnum::InvalidArgument, *fault);
+    return value;
+}
+
+void checkRange(PlotAxis axis, float min, float max, const MechanismField& fields)
+{
+    if (const std::optional<std::string> fault = axisRangeFault(axis, min, max))
+        fields.refuse(errnum::InvalidArgument, *fault);
+}
+
+// Choosing a mechanism sets the plot's axes, so its ranges and tick counts
+// follow the rule of every other road to them (axis_rule.h).
 void readMechanisms(TextSource& source, AirplaneInfo& info)
 {
     forEachRow(source, [&](std::string_view line) {
         const std::vector<std::string_view> f = fields(line, 11, source);
+        auto field = [&](std::string_view name, std::string_view columns) {
+            return MechanismField{"flutter mechanism " + std::string(f[0]) + ", " + std::string(name) + " (" +
+                                      std::string(columns) + ")",
+                                  source};
+        };
+        auto real = [&](std::size_t i, std::string_view name) {
+            return singleField(f[i], field(name, "field " + std::to_string(i + 1)).where());
+        };
+        auto ticks = [&](std::size_t i, std::string_view name) {
+            return tickCount(f[i], field(name, "field " + std::to_string(i + 1)));
+        };
         FlutterMechanism mechanism;
         mechanism.ShortName = f[0];
         mechanism.LongName = f[1];
-        mechanism.fmin = number(f[2], 3, source);
-        mechanism.fmax = number(f[3], 4, source);
-        mechanism.fthick = number(f[4], 5, source);
-        mechanism.gmin = number(f[5], 6, source);
-        mechanism.gmax = number(f[6], 7, source);
-        mechanism.gthick = number(f[7], 8, source);
-        mechanism.vmin = number(f[8], 9, source);
-        mechanism.vmax = number(f[9], 10, source);
-        mechanism.vthick = number(f[10], 11, source);
+        mechanism.fmin = real(2, "fmin");
+        mechanism.fmax = real(3, "fmax");
+        mechanism.fthick = ticks(4, "fthick");
+        mechanism.gmin = real(5, "gmin");
+        mechanism.gmax = real(6, "gmax");
+        mechanism.gthick = ticks(7, "gthick");
+        mechanism.vmin = real(8, "vmin");
+        mechanism.vmax = real(9, "vmax");
+        mechanism.vthick = ticks(10, "vthick");
+        checkRange(PlotAxis::Frequency, mechanism.fmin, mechanism.fmax, field("fmin and fmax", "fields 3 and 4"));
+        checkRange(PlotAxis::Damping, mechanism.gmin, mechanism.gmax, field("gmin and gmax", "fields 6 and 7"));
+        checkRange(PlotAxis::Speed, mechanism.vmin, mechanism.vmax, field("vmin and vmax", "fields 9 and 10"));
         addUnique(info.FlutterMechs, std::string(f[0]), std::move(mechanism), source);
     });
 }

@@ -58,7 +58,9 @@ public:
     KeyedList<FlutterEnvelope> FlutterEnvs;  // keyed by the Mach number as written
 
     // Reads the file named by Filename and adds what it holds, in file order.
-    // On failure nothing is added.
+    // A mechanism whose ranges or tick counts a plot cannot take (axis_rule.h;
+    // counts rounded half to even) is refused like a malformed row, naming the
+    // mechanism and its fields. On failure nothing is added.
     Status Create();
 };
 

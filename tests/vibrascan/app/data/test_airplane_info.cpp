@@ -134,3 +134,51 @@ TEST_F(AircraftFile, MalformedFilesAreRejectedAndAddNothing)
     ASSERT_TRUE(status);
     EXPECT_EQ(status->number, errnum::FileNotFound);
 }
+
+// Choosing a mechanism sets the plot's axes: a range or tick count that the
+// options, "Set Scale" and a workspace would refuse is refused here too, naming
+// the mechanism and its fields, and nothing of the file is added.
+TEST_F(AircraftFile, MechanismsWhoseAxesAPlotCannotTakeAreRefused)
+{
+    const struct {
+        const char* row;
+        int number;
+        const char* named;
+    } cases[] = {
+        {"M|m|12|0|6|-0.1|0.05|3|100|700|6", errnum::InvalidArgument,
+         "flutter mechanism M, fmin and fmax (fields 3 and 4)"},
+        {"M|m|0|12|6|-0.1|-0.05|3|100|700|6", errnum::InvalidArgument,
+         "flutter mechanism M, gmin and gmax (fields 6 and 7)"},
+        {"M|m|0|12|6|-0.1|0|3|100|700|6", errnum::InvalidArgument,
+         "flutter mechanism M, gmin and gmax (fields 6 and 7)"},
+        {"M|m|0|12|6|-0.1|0.05|3|750|100|6", errnum::InvalidArgument,
+         "flutter mechanism M, vmin and vmax (fields 9 and 10)"},
+        {"M|m|0|12|6|-0.1|0.05|3|100|100|6", errnum::InvalidArgument,
+         "flutter mechanism M, vmin and vmax (fields 9 and 10)"},
+        {"M|m|0|12|0|-0.1|0.05|3|100|700|6", errnum::InvalidArgument, "flutter mechanism M, fthick (field 5)"},
+        // Halves round to the even neighbour, as the plot takes them.
+        {"M|m|0|12|6|-0.1|0.05|0.5|100|700|6", errnum::InvalidArgument, "flutter mechanism M, gthick (field 8)"},
+        {"M|m|0|12|6|-0.1|0.05|3|100|700|-2", errnum::InvalidArgument, "flutter mechanism M, vthick (field 11)"},
+        {"M|m|0|12|6|-0.1|0.05|3|100|700|40000", errnum::Overflow, "flutter mechanism M, vthick (field 11)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        AirplaneInfo info;
+        info.Filename = write("axes.inp", std::string("[MASS CONFIG. DESCRIPTION]\nN=1|2|3|4|5\n\n"
+                                                      "[FLUTTER MECHANISM]\nOK|fine|0|12|6|-0.1|0.05|3|100|700|6\n") +
+                                              c.row + "\n\n").string();
+        const Status status = info.Create();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->number, c.number) << status->description;
+        EXPECT_NE(status->description.find(std::string(c.named) + ": "), std::string::npos)
+            << status->description;
+        EXPECT_NE(status->description.find("(line 6 of"), std::string::npos) << status->description;
+        EXPECT_TRUE(info.MassConfs.empty());
+        EXPECT_TRUE(info.FlutterMechs.empty());
+    }
+
+    Status status;
+    const AirplaneInfo rounded = read("[FLUTTER MECHANISM]\nM|m|0|12|1.5|-0.1|0.05|2.5|100|700|0.6\n\n", status);
+    ASSERT_FALSE(status) << status->description;
+    EXPECT_EQ(rounded.FlutterMechs.find("M")->gthick, 2.5f);
+}
