@@ -258,19 +258,12 @@ void HingeMomentPanelTest::adjustWithoutControlSurfacesSaysSo()
 {
     aero::AeroModelData& model = program->model;
     program->showTab(gui::tab::AeroModel);
-    program->ui.files.push_back(QStringLiteral(FIXTURES_DIR "/aero/two_caero.dat"));
-    program->click(gui::tab::AeroModel, 1003);
-    program->click(gui::tab::AeroModel, 1014);
+    QVERIFY(testing_support::readAircraft(*program, QStringLiteral(FIXTURES_DIR "/aero/two_caero.dat")));
     QCOMPARE(model.boxes.size(), std::size_t(6));
     // Its vertical panel is a rudder: taken out of the component.
     testing_support::choose(program->control<QComboBox>(gui::tab::AeroModel, 1006), int(Rudder));
     program->click(gui::tab::AeroModel, 1010);
     const auto n = alglib::ae_int_t(model.boxes.size());
-    model.aic.setlength(n, n);
-    for (alglib::ae_int_t i = 0; i < n; ++i)
-        for (alglib::ae_int_t j = 0; j < n; ++j)
-            model.aic[i][j] = i == j ? -1.0 : 0.0;
-    QVERIFY(aero::buildUnitCaseCp(model));
     model.correctionFactors[0][aero::casecol::AileronAsy] = 0.5;  // a column COMPUTE would copy over
     aero::applyCorrectionFactors(model);
     program->showTab(HingeMoment);
