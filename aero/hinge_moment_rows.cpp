@@ -149,6 +149,14 @@ std::optional<HingeMomentRows> computeHingeMomentRows(AeroModelData& model, cons
     return rows;
 }
 
+bool hingeSurfacesToFit(AeroModelData& model)
+{
+    for (const AeroBox& box : model.boxes)
+        if (box.componentCode == Aileron || box.componentCode == Elevator || box.componentCode == Rudder)
+            return true;
+    return refuse(model, "The model has no aileron, elevator or rudder boxes: ADJUST has nothing to fit.");
+}
+
 HingeFit fitHingeFactors(AeroModelData& model, HingeSurface surface, const HingeCardIds& cards,
                          const SurfaceSizes& sizes, const HingeFitInput& input)
 {

@@ -83,6 +83,10 @@ struct HingeFit {
 
 enum HingeSurface { AileronSurface, ElevatorSurface, RudderSurface };
 
+// "ADJUST" fits the aileron, the elevator and the rudder that have boxes.
+// False, telling the user, when the model has none of them.
+bool hingeSurfacesToFit(AeroModelData& model);
+
 // "ADJUST" of one surface on its left card. A fit that met a zero hinge
 // moment has told the user; its factors are then not to be shown.
 HingeFit fitHingeFactors(AeroModelData& model, HingeSurface surface, const HingeCardIds& cards,

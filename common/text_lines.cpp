@@ -85,6 +85,18 @@ bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& 
     return true;
 }
 
+std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines)
+{
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        for (const char c : lines[n]) {
+            const auto byte = static_cast<unsigned char>(c);
+            const bool blankSpace = byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r';
+            if ((byte < 0x20 && !blankSpace) || byte == 0x7f)
+                return ControlByte{n + 1, byte};
+        }
+    return std::nullopt;
+}
+
 std::size_t countTextLines(const std::filesystem::path& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");

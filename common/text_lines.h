@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,17 @@ private:
 // `error` says why.
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
                    std::string& error);
+
+// A control character other than tab, carriage return, vertical tab or form
+// feed: no text holds one, so it tells a picture or a binary file read by
+// mistake, whose bytes would be garbage if quoted.
+struct ControlByte {
+    std::size_t line = 0;  // 1-based
+    unsigned char byte = 0;
+};
+
+// The first control byte of `lines`, if any.
+std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines);
 
 // How many lines LineReader would return, counted without splitting them (the
 // range of a progress that steps once per line); 0 when the file cannot be read.

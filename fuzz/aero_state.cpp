@@ -232,7 +232,7 @@ StateBytes aeroState(const aero::AeroModelData& m)
     out << m.correctedCp << m.unitCp << m.unitDownwash << m.correctionFactors << m.tunnelDcpLeadingEdge
         << m.tunnelDcpQuarterChord << m.tunnelDcpCentre << m.tunnelDcpThreeQuarterChord
         << m.tunnelDcpTrailingEdge << m.correctedUnsteadyCp << m.unsteadyCp << m.unsteadyTunnelCp
-        << m.unsteadyDownwash << m.complexFactors << m.aic << m.ajj;
+        << m.unsteadyDownwash << m.complexFactors << m.aic << m.ajj << m.ajjFile.string();
     out << m.modeShapes << m.refClCurves << m.refClWeights << m.refXcpCurves << m.tunnelPoints
         << m.tunnelBlockCount << m.cfdTriangles << m.cfdTriangleVertices << m.cfdEdgeVertices;
     out << m.nodes << m.panels << m.wakeRow << m.shedWake << m.wakeNodes << m.panelCord2rCards << m.beta;

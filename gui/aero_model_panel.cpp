@@ -128,6 +128,7 @@ void AeroModelPanel::tabActivated()
                                : -1);
     showBoxCounts();
     showReferenceStatus();
+    showReferenceFiles();
     coreUi_.bind();
 }
 
@@ -554,6 +555,7 @@ void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
     const bool read = readNamedFile(pathEdit, held, [&model, &row](const std::filesystem::path& path) {
         return row.read(model, path);
     });
+    showReferenceFiles();
     if (!read)
         return;
     if (row.statusColumn == 1)
@@ -564,6 +566,21 @@ void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
     resetRotation();
     showReferenceStatus();
     emit viewsChanged();
+}
+
+// Each reference field names the file whose data the model holds for the
+// component shown, or nothing; a field holding a file picked and not read yet
+// keeps it, to be read for the component chosen when "OK" is pressed.
+void AeroModelPanel::showReferenceFiles()
+{
+    const std::optional<aero::MainSurface> surface = aero::mainSurfaceOf(context_.model.selectedComponent);
+    for (std::size_t row = 0; row < referencePaths_.size(); ++row) {
+        const QString held = surface ? heldReferenceFiles_[row][*surface] : QString();
+        QLineEdit* field = referencePaths_[row];
+        if (field->text() == shownReferenceFiles_[row])
+            field->setText(held);
+        shownReferenceFiles_[row] = held;
+    }
 }
 
 void AeroModelPanel::showReferenceStatus()
@@ -613,6 +630,7 @@ void AeroModelPanel::selectComponent(int component)
     aero::buildBoxQuads(model);
     aero::countStrips(model);
     fillComponentBoxList();
+    showReferenceFiles();
     if (auto* cutPlanes = qobject_cast<QListWidget*>(context_.panels.control(tab::Cfd, 1059)))
         cutPlanes->clear();
     emit viewsChanged();
@@ -856,15 +874,11 @@ void AeroModelPanel::forgetDataOfOldBoxes()
     for (std::size_t surface = 0; surface < heldReferenceFiles_.size(); ++surface) {
         const aero::ReferenceDataHeld data = aero::referenceDataHeld(context_.model, aero::MainSurface(surface));
         const bool kept[] = {data.dcp, data.cl, data.xcp};
-        for (std::size_t row = 0; row < referencePaths_.size(); ++row) {
-            QString& held = heldReferenceFiles_[row][surface];
-            if (kept[row] || held.isEmpty())
-                continue;
-            if (referencePaths_[row]->text() == held)
-                referencePaths_[row]->clear();
-            held.clear();
-        }
+        for (std::size_t row = 0; row < referencePaths_.size(); ++row)
+            if (!kept[row])
+                heldReferenceFiles_[row][surface].clear();
     }
+    showReferenceFiles();
 }
 
 // A cancelled dialog leaves the field as it was.

@@ -107,6 +107,7 @@ private:
     void showBoxCounts();
     void setBoxComponent(const QString& itemText, std::uint32_t component);
     void fillAllBoxList();
+    void showReferenceFiles();
     void showReferenceStatus();
     aero::DivisionDirection divisionDirection() const;
     int chosenDivisions() const;
@@ -151,6 +152,7 @@ private:
     // each row holds for each main surface.
     std::array<QLineEdit*, 3> referencePaths_{};
     std::array<std::array<QString, 3>, 3> heldReferenceFiles_;
+    std::array<QString, 3> shownReferenceFiles_;  // what each field last named as held
     QProgressBar* progressBar_ = nullptr;
     ModelPanelUi coreUi_;
 };

@@ -363,7 +363,8 @@ void HingeMomentPanel::compute()
 void HingeMomentPanel::adjust()
 {
     coreUi_.bind();
-    if (!aero::requireUnitPressures(context_.model, aero::hingeMomentCaption))
+    if (!aero::requireUnitPressures(context_.model, aero::hingeMomentCaption) ||
+        !aero::hingeSurfacesToFit(context_.model))
         return;
     const auto cards = typedCards();
     const auto sizes = cards ? typedSizes() : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QScrollArea>
@@ -206,11 +207,13 @@ void MainWindow::switchTab(int index)
 {
     if (index < 0 || index >= tabCount)
         return;
+    panelScrolls_[std::size_t(activeView_)] = panelArea_->verticalScrollBar()->value();
     activeView_ = index;
     for (int t = 0; t < tabCount; ++t) {
         panels_[std::size_t(t)]->setVisible(t == index);
         views_[std::size_t(t)]->setVisible(t == index);
     }
+    scrollPanelWhereLeft();
     steadyCurves_->hide();
     unsteadyCurves_->hide();
     takeViewAspect();
@@ -218,6 +221,16 @@ void MainWindow::switchTab(int index)
     if (tabTable[std::size_t(index)].announcesActivation)
         postPrivateMessage(panels_[std::size_t(index)], PrivateMessage::TabActivated);
     refreshViews();
+}
+
+// The panels share one scroll area, which another panel or the focus leaving
+// a hidden panel may have scrolled: each opens where its user left it, at its
+// top at first.
+void MainWindow::scrollPanelWhereLeft()
+{
+    // The area takes the height of the panel shown before it is scrolled.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    panelArea_->verticalScrollBar()->setValue(panelScrolls_[std::size_t(activeView_)]);
 }
 
 // The camera is shared and other tabs move it (to a strip, to the Data Bank's

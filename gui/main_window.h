@@ -62,6 +62,7 @@ private:
     QWidget* createViews();
     void switchTab(int index);
     void takeViewAspect();
+    void scrollPanelWhereLeft();
     void frameShownView();
     void viewMouse(QPoint position, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
@@ -74,6 +75,8 @@ private:
     QScrollArea* panelArea_ = nullptr;
     std::array<ControlPanel*, tabCount> panels_{};
     std::array<views::GlViewWidget*, tabCount> views_{};
+    // Where each tab's panel was scrolled when its tab was left.
+    std::array<int, tabCount> panelScrolls_{};
     // The views that have not framed the model read last.
     std::array<bool, tabCount> unframed_{};
     CurvePanel* steadyCurves_ = nullptr;

@@ -60,6 +60,8 @@ const char* const componentTexts[] = {
 
 constexpr int modeShapeCase = 15;
 
+const QString noModeFile = QStringLiteral("Input Model Shapes - File");
+
 // The scale and copy buttons: id, the edit of the factor (0: the button takes
 // the reference value) and what it changes.
 struct EditButton {
@@ -383,7 +385,7 @@ QWidget* NonStationaryPanel::createUnsteadyDcpGroup()
     auto* group = new QGroupBox(QStringLiteral("Unsteady DCP"));
     auto* grid = new QGridLayout(group);
     grid->setSpacing(2);
-    modeFile_ = named(new QLineEdit(QStringLiteral("Input Model Shapes - File")), 1024);
+    modeFile_ = named(new QLineEdit(noModeFile), 1024);
     modeFile_->setReadOnly(true);
     chooseModeFile_ = button(1043, QStringLiteral("..."), 28);
     modes_ = named(new QListWidget, 1330);
@@ -428,6 +430,10 @@ void NonStationaryPanel::tabActivated()
     showStripCount();
     aero::fillUnsteadyStripList(model);
     refreshStripList();
+    // A new box model (the model read again, a division applied) has dropped
+    // the modes read for the old boxes.
+    if (modes_->count() > 0 && model.initialUnsteadyDownwash.rows() == 0)
+        forgetModeShapes();
     mode_->clear();
     for (std::size_t m = 1; m <= model.modeShapes.size(); ++m)
         mode_->addItem(countText(int(m)));
@@ -688,6 +694,14 @@ void NonStationaryPanel::readModeShapes()
     for (QPushButton* listButton : {addFrequency_, removeFrequency_})
         listButton->setEnabled(false);
     emit viewsChanged();
+}
+
+void NonStationaryPanel::forgetModeShapes()
+{
+    modeFile_->setText(noModeFile);
+    modes_->clear();
+    for (QPushButton* listButton : {addFrequency_, removeFrequency_})
+        listButton->setEnabled(true);
 }
 
 void NonStationaryPanel::compute()

@@ -193,6 +193,7 @@ void PlotPanel::tabActivated()
     aero::countStrips(model);
     showStripCount();
     refillStripCombo(strip_, model.stripCount);
+    showAjjFile(false);
 }
 
 // --- Files and the product ----------------------------------------------------------------
@@ -211,8 +212,10 @@ void PlotPanel::readAjj()
     const aero::AjjFormat format = ascii_->isChecked()    ? aero::AjjFormat::Ascii
                                    : binary_->isChecked() ? aero::AjjFormat::Binary
                                                           : aero::AjjFormat::Unchosen;
-    if (aero::readAjjFile(context_.model, toPath(ajjPath_->text().trimmed()), format) != aero::AjjRead::Refused)
-        resetRotation();
+    if (aero::readAjjFile(context_.model, toPath(ajjPath_->text().trimmed()), format) == aero::AjjRead::Refused)
+        return;
+    showAjjFile(true);
+    resetRotation();
 }
 
 // "Ok" is enabled whether or not a file was picked: the path may be typed.
@@ -312,6 +315,17 @@ void PlotPanel::showCurves(bool curves)
 }
 
 // --- Helpers ------------------------------------------------------------------------------------------
+
+// "Input AIC" names the file of the AJJ the model holds, whichever tab read it
+// (a product keeps the name of the AJJ it started from), or nothing. A file
+// picked and not read yet stays until "Ok" reads it or refuses it.
+void PlotPanel::showAjjFile(bool overAPick)
+{
+    const QString held = QString::fromStdString(context_.model.ajjFile.string());
+    if (overAPick || ajjPath_->text() == shownAjjFile_)
+        ajjPath_->setText(held);
+    shownAjjFile_ = held;
+}
 
 void PlotPanel::showStrip()
 {

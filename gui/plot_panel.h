@@ -4,7 +4,7 @@
 // unsteady pressures of the named cases formed with the product at the typed
 // reduced frequency; the boxes of one strip of a component in the list, the
 // view or the unsteady curve panel. It keeps no state of its own besides its
-// controls.
+// controls and the names of the files whose data the model holds.
 
 #include <QString>
 
@@ -42,6 +42,7 @@ private:
     void selectCase(int index);
     void showCurves(bool curves);
 
+    void showAjjFile(bool overAPick);
     void showStrip();
     void showStripCount();
     void resetRotation();
@@ -67,6 +68,7 @@ private:
     QRadioButton* modelRadio_ = nullptr;
     QRadioButton* curveRadio_ = nullptr;
     QString heldAdjustFile_;  // the DMI file whose matrix the model holds
+    QString shownAjjFile_;    // the AJJ file "Input AIC" last named as held
 };
 
 }  // namespace gui

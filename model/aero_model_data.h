@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,6 +205,9 @@ struct AeroModelData : Vec3Math {
     std::uint32_t currentFrequency = 0;
     std::uint32_t frequencyCount = 0;
     alglib::complex_2d_array ajj;
+    // The OUTPUT4 file ajj was read from, which a product with a correction
+    // matrix keeps; empty while ajj holds none.
+    std::filesystem::path ajjFile;
     alglib::complex_2d_array unsteadyDownwash;
     alglib::complex_2d_array initialUnsteadyDownwash;
     alglib::complex_2d_array unsteadyCp;

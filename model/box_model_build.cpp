@@ -105,6 +105,7 @@ void discardBoxResults(AeroModelData& model)
         resizeZeroed(*m, 0, 0);
     for (alglib::complex_2d_array* m : {&model.ajj, &model.initialUnsteadyDownwash})
         resizeZeroed(*m, 0, 0);
+    model.ajjFile.clear();
     for (ModeSplineMatrix* m :
          {&model.modeCornerMatrix, &model.modeSlopeMatrix, &model.modeQuarterChordMatrix})
         m->reset(0, 0);

@@ -145,6 +145,7 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
                          }))
             return false;
         exchangeStorage(model.ajj, staging);
+        model.ajjFile = path;
         return true;
     });
 }

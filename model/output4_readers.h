@@ -1,9 +1,10 @@
 #pragma once
 // Loading the box model's influence matrices from OUTPUT4 files: the steady AIC
 // (real parts, in single precision) and the unsteady AJJ of one reduced
-// frequency (complex, full precision). Record i of the file becomes row i. The
-// AIC readers refuse a matrix with imaginary parts beyond 1 % of its largest
-// real part: an AJJ of a reduced frequency, not a steady AIC.
+// frequency (complex, full precision; ajjFile names its file). Record i of the
+// file becomes row i. The AIC readers refuse a matrix with imaginary parts
+// beyond 1 % of its largest real part: an AJJ of a reduced frequency, not a
+// steady AIC.
 // Each returns false after telling the user why (caption "Problema"), and then
 // leaves the model's matrices as they were.
 

@@ -285,6 +285,11 @@ bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float be
     if (!common::readTextLines(path, lines, error))
         return false;
     MeshCards meshCards(path, error);
+    if (const auto control = common::firstControlByte(lines))
+        return meshCards.fail(control->line,
+                              common::cformat("holds the control byte 0x%02X, which no text holds: the file is not a "
+                                              "bulk-data file of text (a picture or a binary file?).",
+                                              static_cast<unsigned>(control->byte)));
     if (!meshCards.read(common::parseBulkCards(lines), lines) || !assemble(meshCards, beta, mesh))
         return false;
     if (needs.wakeRow && mesh.wakeRow.empty())

@@ -1,6 +1,7 @@
 #pragma once
-// The example aircraft read on the AeroModel tab with unit-case pressures from
-// minus the identity as AIC (quicker than a generated one, and lifting too).
+// An aircraft (the example one, or another model file) read on the AeroModel
+// tab with unit-case pressures from minus the identity as AIC (quicker than a
+// generated one, and lifting too).
 
 #include <QComboBox>
 #include <QTabBar>
@@ -14,10 +15,10 @@
 
 namespace testing_support {
 
-// True when the model was read and its pressures formed without a message.
-inline bool readExampleAircraft(Program& program)
+// True when the model `file` was read and its pressures formed without a message.
+inline bool readAircraft(Program& program, const QString& file)
 {
-    program.ui.files.push_back(QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat"));
+    program.ui.files.push_back(file);
     program.click(gui::tab::AeroModel, 1003);
     program.click(gui::tab::AeroModel, 1014);
     aero::AeroModelData& model = program.model;
@@ -27,6 +28,11 @@ inline bool readExampleAircraft(Program& program)
         for (alglib::ae_int_t j = 0; j < n; ++j)
             model.aic[i][j] = i == j ? -1.0 : 0.0;
     return aero::buildUnitCaseCp(model) && program.ui.messages.empty();
+}
+
+inline bool readExampleAircraft(Program& program)
+{
+    return readAircraft(program, QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat"));
 }
 
 // The wing chosen on the AeroModel tab and its DCP, CL and XCP read from

@@ -95,6 +95,7 @@ private slots:
     void commandsWithoutAModelAreRefused();
     void commandsWithNothingToActOnSaySo();
     void fieldsNameTheFilesWhoseDataAreHeld();
+    void referenceFieldsFollowTheComponentShown();
 
 private:
     void readModel(const QString& path);
@@ -1062,6 +1063,49 @@ void AeroModelPanelTest::fieldsNameTheFilesWhoseDataAreHeld()
     QCOMPARE(edit(1015)->text(), examples + QStringLiteral("wing_CL.dat"));
     QCOMPARE(edit(1020)->text(), examples + QStringLiteral("wing_XCA.dat"));
     QCOMPARE(edit(1062)->text(), examples + QStringLiteral("modes.pch"));
+}
+
+// The DCP, CL and XCP fields name the files whose data the model holds for
+// the component shown, or nothing; a file picked and not read yet stays, and is
+// read for the component chosen since.
+void AeroModelPanelTest::referenceFieldsFollowTheComponentShown()
+{
+    const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+    const QString finCl = QStringLiteral(FIXTURES_DIR "/reference/vtail_CL.dat");
+    readModel(exampleModel);
+    testing_support::readWingReferences(*program, examples);
+    const QStringList wingFiles = {examples + QStringLiteral("wing_CP.dat"), examples + QStringLiteral("wing_CL.dat"),
+                                   examples + QStringLiteral("wing_XCA.dat")};
+    const auto shown = [this] { return QStringList{edit(1012)->text(), edit(1015)->text(), edit(1020)->text()}; };
+    QCOMPARE(shown(), wingFiles);
+
+    const struct {
+        aero::ComponentCode component;
+        QStringList files;
+    } choices[] = {
+        {aero::component::HorizontalTail, {QString(), QString(), QString()}},
+        {aero::component::Aileron, {QString(), QString(), QString()}},
+        {aero::component::Wing, wingFiles},
+    };
+    for (const auto& c : choices) {
+        choose(combo(1006), int(c.component));
+        QCOMPARE(shown(), c.files);
+    }
+
+    program->ui.files.push_back(finCl);
+    program->click(AeroModel, 1017);
+    choose(combo(1006), int(aero::component::VerticalTail));
+    QCOMPARE(shown(), QStringList({QString(), finCl, QString()}));
+    program->click(AeroModel, 1019);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QVERIFY(!program->model.refClCurves[aero::VerticalTailSurface].empty());
+    QCOMPARE(shown(), QStringList({QString(), finCl, QString()}));
+
+    // Another tab chose the wing.
+    program->showTab(gui::tab::NonStationary);
+    program->showTab(AeroModel);
+    QCOMPARE(combo(1006)->currentIndex(), int(aero::component::Wing));
+    QCOMPARE(shown(), wingFiles);
 }
 
 QTEST_MAIN(AeroModelPanelTest)

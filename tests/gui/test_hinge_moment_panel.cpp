@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -46,6 +47,7 @@ private slots:
     void applyWithNothingToCopySaysSo();
     void applyCopiesTheChosenCard();
     void aNewModelDropsTheOldRows();
+    void adjustWithoutControlSurfacesSaysSo();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(HingeMoment, id); }
@@ -247,6 +249,43 @@ void HingeMomentPanelTest::aNewModelDropsTheOldRows()
     QCOMPARE(edit(1289)->text(), QStringLiteral("  1.0000"));
     click(1237);
     QVERIFY(!edit(1231)->text().isEmpty());
+}
+
+// A model without aileron, elevator or rudder boxes leaves ADJUST nothing to
+// fit: it says so, and neither the fit nor the chain through APPLY WKK and
+// COMPUTE touches the model.
+void HingeMomentPanelTest::adjustWithoutControlSurfacesSaysSo()
+{
+    aero::AeroModelData& model = program->model;
+    program->showTab(gui::tab::AeroModel);
+    QVERIFY(testing_support::readAircraft(*program, QStringLiteral(FIXTURES_DIR "/aero/two_caero.dat")));
+    QCOMPARE(model.boxes.size(), std::size_t(6));
+    // Its vertical panel is a rudder: taken out of the component.
+    testing_support::choose(program->control<QComboBox>(gui::tab::AeroModel, 1006), int(Rudder));
+    program->click(gui::tab::AeroModel, 1010);
+    const auto n = alglib::ae_int_t(model.boxes.size());
+    model.correctionFactors[0][aero::casecol::AileronAsy] = 0.5;  // a column COMPUTE would copy over
+    aero::applyCorrectionFactors(model);
+    program->showTab(HingeMoment);
+    settle();
+    const alglib::real_2d_array factors = model.correctionFactors, cp = model.correctedCp;
+    const std::uint32_t selectedCase = model.selectedCase;
+    program->ui.messages.clear();
+
+    click(1243);
+    settle();
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QCOMPARE(program->ui.messages[0].text,
+             QStringLiteral("The model has no aileron, elevator or rudder boxes: ADJUST has nothing to fit."));
+    QCOMPARE(model.selectedCase, selectedCase);
+    QVERIFY(edit(1231)->text().isEmpty());
+    for (alglib::ae_int_t b = 0; b < n; ++b)
+        for (alglib::ae_int_t c = 0; c < factors.cols(); ++c) {
+            QCOMPARE(model.correctionFactors[b][c], factors[b][c]);
+            QCOMPARE(model.correctedCp[b][c], cp[b][c]);
+        }
+    program->ui.messages.clear();
+    QVERIFY(testing_support::readExampleAircraft(*program));
 }
 
 QTEST_MAIN(HingeMomentPanelTest)

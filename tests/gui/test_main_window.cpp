@@ -64,6 +64,7 @@ private slots:
     void curvePanelScrollsInASmallWindow();
     void wheelChangesOnlyAFocusedValue();
     void viewsFrameTheModelRead();
+    void eachPanelOpensWhereItsUserLeftIt();
 
 private:
     std::unique_ptr<Program> program;
@@ -370,6 +371,45 @@ void MainWindowTest::viewsFrameTheModelRead()
         QVERIFY2(showsTheWholeModel(gui::tab::PressureAdjust), qPrintable(QString::number(button)));
     }
     QCOMPARE(program->glView.rotY, 90.0f);
+}
+
+// The panels of a small window share one scroll area: a tab's panel opens at
+// its top until its user scrolls it, and after that where they left it; the
+// focus moving down one panel scrolls no other.
+void MainWindowTest::eachPanelOpensWhereItsUserLeftIt()
+{
+    gui::MainWindow& window = program->window;
+    window.resize(1024, 700);
+    QTRY_COMPARE(window.size(), QSize(1024, 700));
+    QApplication::setActiveWindow(&window);
+    QScrollBar* scroll = window.panelArea()->verticalScrollBar();
+
+    program->showTab(gui::tab::PressureAdjust);
+    QCOMPARE(scroll->value(), 0);
+    scroll->setValue(scroll->maximum());
+    const int pressureAdjustLeft = scroll->value();
+    QVERIFY(pressureAdjustLeft > 0);
+    program->showTab(gui::tab::HingeMoment);
+    QCOMPARE(scroll->value(), 0);
+
+    // Shift+Tab from the panel's lowest control brings the one before it into sight.
+    QWidget* lowest = nullptr;
+    gui::ControlPanel* hingeMoment = window.controlPanel(gui::tab::HingeMoment);
+    for (QWidget* child : hingeMoment->findChildren<QWidget*>())
+        if (child->isVisible() && (child->focusPolicy() & Qt::TabFocus) &&
+            (!lowest || child->mapTo(hingeMoment, QPoint()).y() > lowest->mapTo(hingeMoment, QPoint()).y()))
+            lowest = child;
+    QVERIFY(lowest);
+    lowest->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lowest, Qt::Key_Backtab, Qt::ShiftModifier);
+    const int hingeMomentLeft = scroll->value();
+    QVERIFY(hingeMomentLeft > 0);
+    program->showTab(gui::tab::PressureAdjust);
+    QCOMPARE(scroll->value(), pressureAdjustLeft);
+    program->showTab(gui::tab::Wkk);
+    QCOMPARE(scroll->value(), 0);
+    program->showTab(gui::tab::HingeMoment);
+    QCOMPARE(scroll->value(), hingeMomentLeft);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -56,6 +56,7 @@ private slots:
     void listAndCurvesFollowEveryChoice();
     void commandsWithNothingToActOnSaySo();
     void wrongFilesGiveWayToTheRightOnes();
+    void aNewModelDropsTheModesReadForTheOldBoxes();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
 
@@ -573,6 +574,25 @@ void NonStationaryPanelTest::hingeMomentsUseTheHingeMomentTabsFields()
 }
 
 // Every visit shows the view, so the radios say "Model".
+// The modes went with the old boxes: the field and the list no longer name
+// them, the frequencies may change again and the modes can be read anew.
+void NonStationaryPanelTest::aNewModelDropsTheModesReadForTheOldBoxes()
+{
+    prepareCompute();
+    QVERIFY(!control(1343)->isEnabled());
+    program->showTab(AeroModel);
+    program->click(AeroModel, 1014);
+    program->showTab(NonStationary);
+    QCOMPARE(control<QLineEdit>(1024)->text(), QStringLiteral("Input Model Shapes - File"));
+    QCOMPARE(control<QListWidget>(1330)->count(), 0);
+    for (int id : {1343, 1345, 1043})
+        QVERIFY2(control(id)->isEnabled(), qPrintable(QString::number(id)));
+
+    readModeShapes();
+    QCOMPARE(control<QLineEdit>(1024)->text(), unsteadySet + QStringLiteral("/modes.pch"));
+    QCOMPARE(control<QListWidget>(1330)->count(), 3);
+}
+
 void NonStationaryPanelTest::theRadiosFollowWhatIsShown()
 {
     click(1329);

@@ -109,6 +109,7 @@ private slots:
     void productsEqualTheDirectProduct();
     void refusedProductsChangeNothing();
     void theAdjustFieldNamesTheFileHeld();
+    void theAicFieldNamesTheFileHeld();
     void readingTheAjjNeedsAFileAndAFormat();
     void componentsStripsAndCurves();
 
@@ -318,6 +319,40 @@ void PlotPanelTest::theAdjustFieldNamesTheFileHeld()
     click(1103);
     QCOMPARE(program->ui.messages.size(), std::size_t(2));
     QCOMPARE(control<QLineEdit>(1104)->text(), dmiFile);
+}
+
+// "Input AIC" names the file whose AJJ the model holds, whichever tab read it:
+// a refused file gives way to it, a file picked and not read yet stays, and a
+// model read again, which drops the AJJ, empties the field.
+void PlotPanelTest::theAicFieldNamesTheFileHeld()
+{
+    computeUnsteadyExample();
+    auto* field = control<QLineEdit>(1105);
+    const QString lastOfCompute = QFileInfo(ajjFile).absolutePath() + QStringLiteral("/ajj_k0300.op4");
+    QCOMPARE(field->text(), lastOfCompute);
+    readAjj();
+    QCOMPARE(field->text(), ajjFile);
+    const alglib::complex_2d_array held = program->model.ajj;
+    program->ui.messages.clear();
+    program->ui.questions.clear();
+    readAjj(QStringLiteral(FIXTURES_DIR "/output4/complex3.op4"));
+    QCOMPARE(program->ui.messages.size() + program->ui.questions.size(), std::size_t(1));
+    QCOMPARE(field->text(), ajjFile);
+    QCOMPARE(largestDifference(program->model.ajj, held), 0.0);
+
+    const QString picked = QString(ajjFile).replace(QStringLiteral("k0100"), QStringLiteral("k0300"));
+    program->ui.files.push_back(picked);
+    click(1106);
+    program->showTab(NonStationary);
+    program->showTab(Plot);
+    QCOMPARE(field->text(), picked);
+    click(1107);
+    QCOMPARE(field->text(), picked);
+
+    program->showTab(gui::tab::AeroModel);
+    program->click(gui::tab::AeroModel, 1014);
+    program->showTab(Plot);
+    QCOMPARE(field->text(), QString());
 }
 
 // "Ok" of the AJJ says what is missing and changes nothing, the view included.

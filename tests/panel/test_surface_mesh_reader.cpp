@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -186,6 +187,10 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
     for (const std::string& line : wedgeLines)
         decimalComma += (line.starts_with("GRID    1 ") ? "GRID    1               0,0     0.      1.-1" : line) + "\n";
     const auto commaGrid = testing_support::writePanelMesh("comma_grid.dat", decimalComma);
+    // A picture's signature, then bytes that begin a line with a letter, as a card does.
+    static const char pictureBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nZ\xcf\"\xe2\x42\xfb\n";
+    const auto picture = testing_support::writePanelMesh(
+        "picture.png", std::string(pictureBytes, sizeof pictureBytes - 1));
 
     struct Case {
         std::filesystem::path path;
@@ -207,6 +212,7 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
         {fixture("wedge.dat"), {true, TrailingEdges::Thin}, "the 2-D method takes a thin surface only"},
         {thinWing, {true, TrailingEdges::Thick}, "a 3-D run needs the panels of both surfaces"},
         {fixture("no_such_file.dat"), {}, "Cannot open"},
+        {picture, {}, "line 2: holds the control byte 0x1A, which no text holds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.filename().string());
@@ -214,6 +220,10 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
         EXPECT_FALSE(read(c.path, c.needs));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].text.find(c.says), std::string::npos) << ui.messages[0].text;
+        // What the message quotes of the file is text a reader can read.
+        EXPECT_TRUE(std::all_of(ui.messages[0].text.begin(), ui.messages[0].text.end(),
+                                [](char ch) { return ch == '\n' || (ch >= ' ' && ch <= '~'); }))
+            << ui.messages[0].text;
         EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Error);
         EXPECT_TRUE(ModelState(model) == before);
     }
