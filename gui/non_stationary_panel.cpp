@@ -59,6 +59,7 @@ const char* const componentTexts[] = {
 };
 
 constexpr int modeShapeCase = 15;
+const QString modeFileCaption = QStringLiteral("Input Model Shapes - File");
 
 // The scale and copy buttons: id, the edit of the factor (0: the button takes
 // the reference value) and what it changes.
@@ -383,7 +384,7 @@ QWidget* NonStationaryPanel::createUnsteadyDcpGroup()
     auto* group = new QGroupBox(QStringLiteral("Unsteady DCP"));
     auto* grid = new QGridLayout(group);
     grid->setSpacing(2);
-    modeFile_ = named(new QLineEdit(QStringLiteral("Input Model Shapes - File")), 1024);
+    modeFile_ = named(new QLineEdit(modeFileCaption), 1024);
     modeFile_->setReadOnly(true);
     chooseModeFile_ = button(1043, QStringLiteral("..."), 28);
     modes_ = named(new QListWidget, 1330);
@@ -432,6 +433,7 @@ void NonStationaryPanel::tabActivated()
     for (std::size_t m = 1; m <= model.modeShapes.size(); ++m)
         mode_->addItem(countText(int(m)));
     refillStripCombo();
+    forgetModesOfOldBoxes();
     for (QLineEdit* edit : scaleEdits_)
         edit->setText(QStringLiteral("1.000"));
     modeScale_->setText(QStringLiteral("1.0"));
@@ -688,6 +690,18 @@ void NonStationaryPanel::readModeShapes()
     for (QPushButton* listButton : {addFrequency_, removeFrequency_})
         listButton->setEnabled(false);
     emit viewsChanged();
+}
+
+// A box model read after the mode shapes holds none of their downwash: the
+// modes, their file and the lock on the frequencies go with it.
+void NonStationaryPanel::forgetModesOfOldBoxes()
+{
+    if (modes_->count() == 0 || context_.model.initialUnsteadyDownwash.rows() != 0)
+        return;
+    modes_->clear();
+    modeFile_->setText(modeFileCaption);
+    for (QPushButton* listButton : {addFrequency_, removeFrequency_})
+        listButton->setEnabled(true);
 }
 
 void NonStationaryPanel::compute()

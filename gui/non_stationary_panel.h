@@ -66,6 +66,7 @@ private:
     void removeAjjFile();
     void applyEnableRule();
     void readModeShapes();
+    void forgetModesOfOldBoxes();
     void compute();
     void offerCasesOnWkkTab();
     void editPressures(const aero::UnsteadyEdit& edit, QLineEdit* factorEdit, bool selectedRows);

@@ -56,6 +56,7 @@ private slots:
     void listAndCurvesFollowEveryChoice();
     void commandsWithNothingToActOnSaySo();
     void wrongFilesGiveWayToTheRightOnes();
+    void aModelReadAgainDropsTheModes();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
 
@@ -531,6 +532,36 @@ void NonStationaryPanelTest::wrongFilesGiveWayToTheRightOnes()
     click(1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
     QVERIFY(program->model.unsteadyTunnelCp[0][0] != program->model.unsteadyCp[0][0]);
+}
+
+// The aerodynamic model read again drops the modes' downwash: the tab no
+// longer lists the modes nor names their file, the frequencies can be changed
+// again, and "Compute" does not give the modes pressures of zero.
+void NonStationaryPanelTest::aModelReadAgainDropsTheModes()
+{
+    prepareCompute();
+    click(1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QVERIFY(program->model.unsteadyCp[0][16] != alglib::complex(0.0));  // mode 2
+
+    program->showTab(AeroModel);
+    program->ui.files.push_back(examples + QStringLiteral("/aero_model.dat"));
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    program->showTab(NonStationary);
+    QCOMPARE(control<QListWidget>(1330)->count(), 0);
+    QCOMPARE(control<QLineEdit>(1024)->text(), QStringLiteral("Input Model Shapes - File"));
+    for (int id : {1343, 1345})
+        QVERIFY(control(id)->isEnabled());
+    program->ui.answers.push_back(common::Answer::Cancel);
+    click(1104);
+    QCOMPARE(program->ui.questions.back().text, QStringLiteral("Mode Selection List is EMPTY."));
+
+    readModeShapes();
+    program->ui.messages.clear();
+    click(1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QVERIFY(program->model.unsteadyCp[0][16] != alglib::complex(0.0));
 }
 
 // A trim of the tree without its file would leave its reference pressures as
