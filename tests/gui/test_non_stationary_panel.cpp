@@ -534,15 +534,19 @@ void NonStationaryPanelTest::wrongFilesGiveWayToTheRightOnes()
     QVERIFY(program->model.unsteadyTunnelCp[0][0] != program->model.unsteadyCp[0][0]);
 }
 
-// The aerodynamic model read again drops the modes' downwash: the tab no
-// longer lists the modes nor names their file, the frequencies can be changed
-// again, and "Compute" does not give the modes pressures of zero.
+// The aerodynamic model read again drops the unsteady pressures and the
+// modes' downwash: the tab no longer shows the hinge moments computed, lists
+// the modes nor names their file, the frequencies can be changed again, and
+// "Compute" does not give the modes pressures of zero.
 void NonStationaryPanelTest::aModelReadAgainDropsTheModes()
 {
+    const int hingeMoments[] = {1280, 1281, 1215, 1217, 1218, 1219, 1220, 1221};
     prepareCompute();
     click(1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
     QVERIFY(program->model.unsteadyCp[0][16] != alglib::complex(0.0));  // mode 2
+    for (int id : hingeMoments)
+        QVERIFY(!control<QLineEdit>(id)->text().isEmpty());
 
     program->showTab(AeroModel);
     program->ui.files.push_back(examples + QStringLiteral("/aero_model.dat"));
@@ -553,6 +557,8 @@ void NonStationaryPanelTest::aModelReadAgainDropsTheModes()
     QCOMPARE(control<QLineEdit>(1024)->text(), QStringLiteral("Input Model Shapes - File"));
     for (int id : {1343, 1345})
         QVERIFY(control(id)->isEnabled());
+    for (int id : hingeMoments)
+        QVERIFY(control<QLineEdit>(id)->text().isEmpty());
     program->ui.answers.push_back(common::Answer::Cancel);
     click(1104);
     QCOMPARE(program->ui.questions.back().text, QStringLiteral("Mode Selection List is EMPTY."));
