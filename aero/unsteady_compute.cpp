@@ -70,6 +70,24 @@ bool checksPass(common::CoreUi& ui, const UnsteadyComputeInput& input)
     return true;
 }
 
+// The modes listed take their downwash from the mode-shape file read for these
+// boxes and frequencies. A box model read since has dropped it, and the modes
+// would be computed from zeros.
+bool listedModesHeld(AeroModelData& model, const UnsteadyComputeInput& input)
+{
+    if (input.modeTexts.empty())
+        return true;
+    const alglib::complex_2d_array& read = model.initialUnsteadyDownwash;
+    const std::size_t columns = (input.modeTexts.size() + unsteadycol::NamedCount) * input.reducedFrequencies.size();
+    if (static_cast<std::size_t>(read.rows()) == model.boxes.size() && static_cast<std::size_t>(read.cols()) == columns)
+        return true;
+    model.ui->message("The modes listed have no downwash on the boxes of the aerodynamic model: it was read after "
+                      "the mode shapes. Read the mode shapes again (\"...\" of \"Unsteady DCP\"). Nothing was "
+                      "computed.",
+                      caption, common::MessageIcon::Warning);
+    return false;
+}
+
 bool sizeResults(AeroModelData& model, std::uint32_t modeCount, std::uint32_t frequencyCount)
 {
     const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
@@ -136,7 +154,7 @@ UnsteadyHingeMoments hingeMomentsOf(AeroModelData& model)
 
 bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input, UnsteadyHingeMoments& hingeMoments)
 {
-    if (!checksPass(*model.ui, input) || !unsteadyHingeFieldsUsable(model))
+    if (!checksPass(*model.ui, input) || !listedModesHeld(model, input) || !unsteadyHingeFieldsUsable(model))
         return false;
     const auto frequencyCount = static_cast<std::uint32_t>(input.ajjFiles.size());
     const auto modeCount = static_cast<std::uint32_t>(input.modeTexts.size());

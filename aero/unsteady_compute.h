@@ -34,9 +34,10 @@ using UnsteadyHingeMoments = std::array<alglib::complex, 4>;
 // Checks, in order and each with its own message (caption "Attention!!!"): a
 // reduced frequency is listed, there are as many AJJ files as frequencies, a
 // mode is listed (asked: OK goes on with the 15 cases alone), a matrix format
-// is chosen, every entry of the trim tree names its file, the Hinge Moment
-// tab's fields that the hinge moments take are usable
-// (unsteadyHingeFieldsUsable). Then every block is
+// is chosen, every entry of the trim tree names its file, the modes listed
+// have the downwash of a mode-shape file read for the present boxes and
+// frequencies (initialUnsteadyDownwash), the Hinge Moment tab's fields that the
+// hinge moments take are usable (unsteadyHingeFieldsUsable). Then every block is
 // computed from scratch: unsteadyCp and its corrected and reference copies, the
 // case columns of unsteadyDownwash (sized for the lists when its shape does not
 // match them, e.g. when no mode shapes were read), modeCount, frequencyCount

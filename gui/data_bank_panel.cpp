@@ -308,13 +308,16 @@ void DataBankPanel::readMesh()
                                 path.isEmpty() ? QStringLiteral("No file chosen: pick one with \"...\".")
                                                : QStringLiteral("File not found:\n%1").arg(path),
                                 attention, common::MessageIcon::Warning);
+            showMeshHeld();
             return;
         }
         const auto steps = typedSteps();
         if (!steps)
             return;
-        if (!run_.readModel(model, log, std::filesystem::path(path.toStdString()), chosen, *steps))
+        if (!run_.readModel(model, log, std::filesystem::path(path.toStdString()), chosen, *steps)) {
+            showMeshHeld();
             return;
+        }
     } else if (!run_.readModel(model, log, {}, chosen, {})) {  // says what is missing
         return;
     }
@@ -325,6 +328,13 @@ void DataBankPanel::readMesh()
     // Other tabs may have left the camera anywhere: show the whole mesh.
     context_.glView.frameFront(model.panelQuadVertices.vertices.data(), model.panelQuadVertices.count);
     emit viewsChanged();
+}
+
+// After a refused file the field names the mesh whose panels the model holds,
+// or nothing.
+void DataBankPanel::showMeshHeld()
+{
+    meshPath_->setText(run_.hasMesh() ? QString::fromStdString(run_.meshPath().string()) : QString());
 }
 
 void DataBankPanel::verifySampling()

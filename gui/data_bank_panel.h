@@ -42,6 +42,7 @@ private:
     void computeIsa();
     void chooseMesh();
     void readMesh();
+    void showMeshHeld();
     void verifySampling();
     void compute();
 

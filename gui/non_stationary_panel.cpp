@@ -59,8 +59,15 @@ const char* const componentTexts[] = {
 };
 
 constexpr int modeShapeCase = 15;
+const QString modeFileCaption = QStringLiteral("Input Model Shapes - File");
 
-const QString noModeFile = QStringLiteral("Input Model Shapes - File");
+// The "HM" group's columns, the first four in the order of
+// aero::UnsteadyHingeMoments.
+const struct {
+    const char* label;
+    int real, imag;
+} hingeMomentColumns[] = {{"Ail L", 1280, 1281}, {"Ail R", 1215, 1217}, {"Elev L", 1218, 1219},
+                          {"Elev R", 1220, 1221}, {"Rudder", 1222, 1223}};
 
 // The scale and copy buttons: id, the edit of the factor (0: the button takes
 // the reference value) and what it changes.
@@ -266,13 +273,8 @@ QWidget* NonStationaryPanel::createHingeMomentGroup()
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setSpacing(2);
-    const struct {
-        const char* label;
-        int real, imag;
-    } rows[] = {{"Ail L", 1280, 1281}, {"Ail R", 1215, 1217}, {"Elev L", 1218, 1219},
-                {"Elev R", 1220, 1221}, {"Rudder", 1222, 1223}};
     int column = 0;
-    for (const auto& r : rows) {
+    for (const auto& r : hingeMomentColumns) {
         grid->addWidget(new QLabel(QString::fromUtf8(r.label)), 0, column, Qt::AlignCenter);
         for (int id : {r.real, r.imag})
             grid->addWidget(readOnlyEdit(id), id == r.real ? 1 : 2, column);
@@ -385,7 +387,7 @@ QWidget* NonStationaryPanel::createUnsteadyDcpGroup()
     auto* group = new QGroupBox(QStringLiteral("Unsteady DCP"));
     auto* grid = new QGridLayout(group);
     grid->setSpacing(2);
-    modeFile_ = named(new QLineEdit(noModeFile), 1024);
+    modeFile_ = named(new QLineEdit(modeFileCaption), 1024);
     modeFile_->setReadOnly(true);
     chooseModeFile_ = button(1043, QStringLiteral("..."), 28);
     modes_ = named(new QListWidget, 1330);
@@ -430,14 +432,11 @@ void NonStationaryPanel::tabActivated()
     showStripCount();
     aero::fillUnsteadyStripList(model);
     refreshStripList();
-    // A new box model (the model read again, a division applied) has dropped
-    // the modes read for the old boxes.
-    if (modes_->count() > 0 && model.initialUnsteadyDownwash.rows() == 0)
-        forgetModeShapes();
     mode_->clear();
     for (std::size_t m = 1; m <= model.modeShapes.size(); ++m)
         mode_->addItem(countText(int(m)));
     refillStripCombo();
+    forgetDataOfOldBoxes();
     for (QLineEdit* edit : scaleEdits_)
         edit->setText(QStringLiteral("1.000"));
     modeScale_->setText(QStringLiteral("1.0"));
@@ -696,10 +695,20 @@ void NonStationaryPanel::readModeShapes()
     emit viewsChanged();
 }
 
-void NonStationaryPanel::forgetModeShapes()
+// A box model read since holds no unsteady pressures, and none of the modes'
+// downwash: the hinge moments computed, the modes, their file and the lock on
+// the frequencies go with them.
+void NonStationaryPanel::forgetDataOfOldBoxes()
 {
-    modeFile_->setText(noModeFile);
+    const aero::AeroModelData& model = context_.model;
+    if (model.unsteadyFrequencies.empty())
+        for (const auto& column : hingeMomentColumns)
+            for (int id : {column.real, column.imag})
+                qobject_cast<QLineEdit*>(control(id))->clear();
+    if (modes_->count() == 0 || model.initialUnsteadyDownwash.rows() != 0)
+        return;
     modes_->clear();
+    modeFile_->setText(modeFileCaption);
     for (QPushButton* listButton : {addFrequency_, removeFrequency_})
         listButton->setEnabled(true);
 }
@@ -722,9 +731,8 @@ void NonStationaryPanel::compute()
     const bool computed = aero::runUnsteadyCompute(context_.model, input, hinge);
     if (computed) {
         offerCasesOnWkkTab();
-        const int edits[][2] = {{1280, 1281}, {1215, 1217}, {1218, 1219}, {1220, 1221}};
         for (std::size_t row = 0; row < hinge.size(); ++row)
-            setHingeMoment(edits[row][0], edits[row][1], hinge[row].x, hinge[row].y);
+            setHingeMoment(hingeMomentColumns[row].real, hingeMomentColumns[row].imag, hinge[row].x, hinge[row].y);
     }
     // The shown strip's list, bars and curves take what the model now holds.
     showStrip();

@@ -66,7 +66,7 @@ private:
     void removeAjjFile();
     void applyEnableRule();
     void readModeShapes();
-    void forgetModeShapes();
+    void forgetDataOfOldBoxes();
     void compute();
     void offerCasesOnWkkTab();
     void editPressures(const aero::UnsteadyEdit& edit, QLineEdit* factorEdit, bool selectedRows);

@@ -6,6 +6,7 @@
 #include "aero/unsteady_compute.h"
 #include "common/numbers.h"
 #include "aero/unsteady_mode_shapes.h"
+#include "model/box_model_build.h"
 #include "model/matrix_shape.h"
 #include "model/output4_file.h"
 #include "tests/aero/strip_test_models.h"
@@ -104,6 +105,24 @@ TEST_F(UnsteadyCompute, ChecksStopBeforeAnythingChanges)
     EXPECT_EQ(ui.questions[0].text, "Mode Selection List is EMPTY.");
     EXPECT_EQ(ui.questions[0].buttons, common::Buttons::OkCancel);
     EXPECT_EQ(model.unsteadyCp[0][0], alglib::complex(5.0, 5.0));
+}
+
+// A box model read after the mode shapes drops their downwash: the modes still
+// listed would be computed from zeros.
+TEST_F(UnsteadyCompute, ModesReadBeforeANewBoxModelAreRefused)
+{
+    readModes();
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
+    const alglib::complex_2d_array computed = model.unsteadyCp;
+    discardBoxResults(model);
+    ui.messages.clear();
+    EXPECT_FALSE(runUnsteadyCompute(model, input, hinge));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The modes listed have no downwash on the boxes of the aerodynamic model: it was "
+                                   "read after the mode shapes. Read the mode shapes again (\"...\" of \"Unsteady "
+                                   "DCP\"). Nothing was computed.");
+    for (alglib::ae_int_t c = 0; c < computed.cols(); ++c)
+        EXPECT_EQ(model.unsteadyCp[0][c], computed[0][c]);
 }
 
 TEST_F(UnsteadyCompute, EveryBlockIsAjjTimesItsDownwashAndARerunGivesTheSame)
@@ -216,7 +235,7 @@ TEST_F(UnsteadyCompute, AFileThatCannotBeReadStopsAndLeavesThePreviousResults)
         const auto caseList = model.unsteadyCaseList;
         UnsteadyComputeInput changed = input;
         c.change(changed);
-        changed.modeTexts = {"  1"};
+        changed.modeTexts.clear();  // the results are sized anew, for the 15 cases alone
         ui.messages.clear();
 
         EXPECT_FALSE(runUnsteadyCompute(model, changed, hinge));

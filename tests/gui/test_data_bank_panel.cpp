@@ -375,8 +375,8 @@ void DataBankPanelTest::okFramesTheMeshInTheView()
 }
 
 // A picture, an empty file or the aerodynamic model file picked by mistake:
-// the mesh read before stays in force, with its log and its picture in view 6,
-// and "Compute" writes beside it.
+// the mesh read before stays in force, with its field, its log and its picture
+// in view 6, and "Compute" writes beside it.
 void DataBankPanelTest::refusedReadLeavesMeshLogAndViewAsTheyWere()
 {
     const QString mesh = copyExample();
@@ -398,6 +398,7 @@ void DataBankPanelTest::refusedReadLeavesMeshLogAndViewAsTheyWere()
         program->click(DataBank, 1286);
         program->click(DataBank, 1287);
         QCOMPARE(int(program->ui.messages.size()), 1);
+        QCOMPARE(edit(1285)->text(), mesh);
         QCOMPARE(testing_support::itemTexts(logList), log);
         QCOMPARE(program->model.panels.size(), std::size_t(56));
         QCOMPARE(program->window.view(DataBank)->grabFramebuffer(), before);

@@ -56,7 +56,7 @@ private slots:
     void listAndCurvesFollowEveryChoice();
     void commandsWithNothingToActOnSaySo();
     void wrongFilesGiveWayToTheRightOnes();
-    void aNewModelDropsTheModesReadForTheOldBoxes();
+    void aModelReadAgainDropsTheModes();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
 
@@ -534,6 +534,42 @@ void NonStationaryPanelTest::wrongFilesGiveWayToTheRightOnes()
     QVERIFY(program->model.unsteadyTunnelCp[0][0] != program->model.unsteadyCp[0][0]);
 }
 
+// The aerodynamic model read again drops the unsteady pressures and the
+// modes' downwash: the tab no longer shows the hinge moments computed, lists
+// the modes nor names their file, the frequencies can be changed again, and
+// "Compute" does not give the modes pressures of zero.
+void NonStationaryPanelTest::aModelReadAgainDropsTheModes()
+{
+    const int hingeMoments[] = {1280, 1281, 1215, 1217, 1218, 1219, 1220, 1221};
+    prepareCompute();
+    click(1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QVERIFY(program->model.unsteadyCp[0][16] != alglib::complex(0.0));  // mode 2
+    for (int id : hingeMoments)
+        QVERIFY(!control<QLineEdit>(id)->text().isEmpty());
+
+    program->showTab(AeroModel);
+    program->ui.files.push_back(examples + QStringLiteral("/aero_model.dat"));
+    program->click(AeroModel, 1003);
+    program->click(AeroModel, 1014);
+    program->showTab(NonStationary);
+    QCOMPARE(control<QListWidget>(1330)->count(), 0);
+    QCOMPARE(control<QLineEdit>(1024)->text(), QStringLiteral("Input Model Shapes - File"));
+    for (int id : {1343, 1345, 1043})
+        QVERIFY2(control(id)->isEnabled(), qPrintable(QString::number(id)));
+    for (int id : hingeMoments)
+        QVERIFY(control<QLineEdit>(id)->text().isEmpty());
+    program->ui.answers.push_back(common::Answer::Cancel);
+    click(1104);
+    QCOMPARE(program->ui.questions.back().text, QStringLiteral("Mode Selection List is EMPTY."));
+
+    readModeShapes();
+    program->ui.messages.clear();
+    click(1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QVERIFY(program->model.unsteadyCp[0][16] != alglib::complex(0.0));
+}
+
 // A trim of the tree without its file would leave its reference pressures as
 // computed: "Compute" names it and computes nothing.
 void NonStationaryPanelTest::computeReportsATrimWithoutFile()
@@ -576,23 +612,6 @@ void NonStationaryPanelTest::hingeMomentsUseTheHingeMomentTabsFields()
 // Every visit shows the view, so the radios say "Model".
 // The modes went with the old boxes: the field and the list no longer name
 // them, the frequencies may change again and the modes can be read anew.
-void NonStationaryPanelTest::aNewModelDropsTheModesReadForTheOldBoxes()
-{
-    prepareCompute();
-    QVERIFY(!control(1343)->isEnabled());
-    program->showTab(AeroModel);
-    program->click(AeroModel, 1014);
-    program->showTab(NonStationary);
-    QCOMPARE(control<QLineEdit>(1024)->text(), QStringLiteral("Input Model Shapes - File"));
-    QCOMPARE(control<QListWidget>(1330)->count(), 0);
-    for (int id : {1343, 1345, 1043})
-        QVERIFY2(control(id)->isEnabled(), qPrintable(QString::number(id)));
-
-    readModeShapes();
-    QCOMPARE(control<QLineEdit>(1024)->text(), unsteadySet + QStringLiteral("/modes.pch"));
-    QCOMPARE(control<QListWidget>(1330)->count(), 3);
-}
-
 void NonStationaryPanelTest::theRadiosFollowWhatIsShown()
 {
     click(1329);
