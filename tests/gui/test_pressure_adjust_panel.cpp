@@ -4,7 +4,6 @@
 // panel and its table exports.
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include <QCheckBox>
@@ -348,13 +347,13 @@ void PressureAdjustPanelTest::panelRowsStayChosenForTheNextCommand()
         list()->topLevelItem(row)->setSelected(true);
         chosen.push_back(aero::findBoxIndex(program->model, list()->topLevelItem(row)->text(0).trimmed().toUInt()));
     }
-    for (const char* value : {"1.25", "1.5"}) {
-        edit(1115)->setText(QString::fromUtf8(value));
+    for (const double value : {1.25, 1.5}) {
+        edit(1115)->setText(QString::number(value));
         click(1114);
         settle();
         QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
         for (std::size_t box : chosen)
-            QCOMPARE(factor(box), std::atof(value));
+            QCOMPARE(factor(box), value);
         QCOMPARE(int(list()->selectedItems().size()), 2);
     }
     QCOMPARE(factor(aero::findBoxIndex(program->model, list()->topLevelItem(1)->text(0).trimmed().toUInt())), 1.0);
