@@ -1,5 +1,7 @@
 #include "gui/pressure_adjust_panel.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <filesystem>
 
@@ -550,7 +552,10 @@ void PressureAdjustPanel::runFactorCommand(Command command)
     coreUi_.bind();
     if (!command(context_.model))
         return;
+    // The rows chosen stay chosen: the next "Panel" command acts on them too.
+    const std::vector<std::int32_t> chosen = rowIds(true);
     showStripList();
+    chooseRows(chosen);
     postPrivateMessage(this, PrivateMessage::TrimFlags);
     redrawCurves();
     emit viewsChanged();
@@ -651,6 +656,15 @@ void PressureAdjustPanel::showStripList()
             item->setText(int(column), QString::fromStdString(cells[column]));
             item->setTextAlignment(int(column), Qt::AlignCenter);
         }
+    }
+}
+
+void PressureAdjustPanel::chooseRows(const std::vector<std::int32_t>& ids)
+{
+    for (int row = 0; row < stripList_->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = stripList_->topLevelItem(row);
+        const auto id = common::strictInt(item->text(0).trimmed().toStdString());
+        item->setSelected(id && std::find(ids.begin(), ids.end(), std::int32_t(*id)) != ids.end());
     }
 }
 

@@ -66,6 +66,7 @@ private:
     std::vector<std::int32_t> rowIds(bool onlySelected) const;
     std::optional<std::vector<std::int32_t>> panelBoxIds();
     void showStripList();
+    void chooseRows(const std::vector<std::int32_t>& ids);
     void refillStripCombo();
     void showComponentBoxCount();
     void redrawCurves();

@@ -51,6 +51,7 @@ private slots:
     void factorCommandsGiveTheExpectedFactors();
     void wkkRangeThatFlipsOrEmptiesIsRefused();
     void panelCommandsTakeATypedCaeroId();
+    void panelRowsStayChosenForTheNextCommand();
     void valuesOfZeroOrLessAreRefused();
     void spanXcpOnAnEngineIsRefused();
     void settlingFitEndsAndReports();
@@ -334,6 +335,28 @@ void PressureAdjustPanelTest::panelCommandsTakeATypedCaeroId()
                                                    "or type a box id in \"CAERO\". The factors are unchanged."));
     QCOMPARE(factor(aero::findBoxIndex(model, second->text(0).trimmed().toUInt())), 1.0);
     QCOMPARE(factor(0), 9.0);
+}
+
+// The list is rebuilt after each command; the rows chosen stay chosen, so a
+// second "Value" acts on the same boxes instead of on none.
+void PressureAdjustPanelTest::panelRowsStayChosenForTheNextCommand()
+{
+    click(1136);  // no compatible case
+    std::vector<std::size_t> chosen;
+    for (int row : {0, 2}) {
+        list()->topLevelItem(row)->setSelected(true);
+        chosen.push_back(aero::findBoxIndex(program->model, list()->topLevelItem(row)->text(0).trimmed().toUInt()));
+    }
+    for (const double value : {1.25, 1.5}) {
+        edit(1115)->setText(QString::number(value));
+        click(1114);
+        settle();
+        QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+        for (std::size_t box : chosen)
+            QCOMPARE(factor(box), value);
+        QCOMPARE(int(list()->selectedItems().size()), 2);
+    }
+    QCOMPARE(factor(aero::findBoxIndex(program->model, list()->topLevelItem(1)->text(0).trimmed().toUInt())), 1.0);
 }
 
 // A value or scale of 0 or less is refused naming its field; nothing changes.
