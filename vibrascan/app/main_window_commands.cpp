@@ -67,6 +67,7 @@ void MainWindow::addEvolutions()
         grid.setTextMatrix(row, Tag, QString::number(row));
         grid.setTextMatrix(row, Mode, QStringLiteral("7"));
         grid.setCellColour(row, takeNewColour(state_));
+        grid.showRow(row);
     }
 }
 
