@@ -145,7 +145,12 @@ void MainWindow::calculateFlutterSpeeds()
         reportError(*written);
         return;
     }
-    openDocument_(file);
+    // A desktop without a program for workbooks must not pass for a shown table.
+    if (!openDocument_(file))
+        ui_.message(this,
+                    QStringLiteral("The flutter table was written to\n%1\nbut no program of the desktop opened it.")
+                        .arg(file),
+                    programTitle, common::MessageIcon::Warning);
 }
 
 void MainWindow::saveWorkspace()
