@@ -20,18 +20,6 @@ namespace ponderel_app {
 
 namespace {
 
-// The bay's stored result as the fit listed it: the target mass with the fitted
-// centre of gravity and inertias.
-std::vector<std::string> storedResultLines(const ponderel::Bay& bay)
-{
-    ponderel::MassCandidate stored;
-    stored.mass = bay.mass;
-    stored.cg = bay.modelCg;
-    stored.inertia = {bay.modelIxx, bay.modelIyy, bay.modelIzz};
-    stored.hingeInertia = bay.modelIhh;
-    return ponderel::listFitResults(bay, stored).lines;
-}
-
 void showBayValues(ControlPanel& panel, const ponderel::Bay& bay)
 {
     const auto set = [&](int id, const char* format, float value) {
@@ -130,8 +118,7 @@ void showBay(CommandContext& context)
     for (const ponderel::GridMass& g : ponderel::pickedGrids(*bay, context.model.componentType))
         panel.gridList()->addItem(gridIdText(g.gridId));
     panel.edit(control::TotalGrid)->setText(formatted("%8i", int(bay->gridMasses.size())));
-    for (const std::string& line : storedResultLines(*bay))
-        panel.resultList()->addItem(QString::fromStdString(line));
+    showFitListing(panel, ponderel::storedFitListing(*bay));
     ponderel::buildGridPointVertices(context.model, bay, context.display);
 }
 

@@ -18,6 +18,9 @@ class UiServices;
 namespace views {
 class GlView;
 }
+namespace ponderel {
+struct FitListing;
+}
 
 namespace ponderel_app {
 
@@ -68,5 +71,8 @@ void addPreviousBayGrids(CommandContext& context);
 
 // Fitting (run_command.cpp)
 void runFit(CommandContext& context);
+// The listing's lines added to the result list, and its smaller and bigger
+// GRID masses in their four edits, emptied when it has none.
+void showFitListing(ControlPanel& panel, const ponderel::FitListing& listing);
 
 }  // namespace ponderel_app

@@ -51,7 +51,9 @@ std::optional<std::array<float, 3>> pointIn(ControlPanel& panel, const std::arra
     return point;
 }
 
-void showListing(ControlPanel& panel, const ponderel::FitListing& listing)
+}  // namespace
+
+void showFitListing(ControlPanel& panel, const ponderel::FitListing& listing)
 {
     for (const std::string& line : listing.lines)
         panel.resultList()->addItem(QString::fromStdString(line));
@@ -60,8 +62,6 @@ void showListing(ControlPanel& panel, const ponderel::FitListing& listing)
     panel.edit(control::BiggerMass)->setText(QString::fromStdString(listing.biggerMass));
     panel.edit(control::BiggerMassGrid)->setText(QString::fromStdString(listing.biggerMassGrid));
 }
-
-}  // namespace
 
 void runFit(CommandContext& context)
 {
@@ -103,7 +103,7 @@ void runFit(CommandContext& context)
     panel.resultList()->clear();
     if (const std::optional<ponderel::FitListing> listing =
             driverFor(*component, *method)(context.model, request))
-        showListing(panel, *listing);
+        showFitListing(panel, *listing);
 }
 
 }  // namespace ponderel_app

@@ -71,4 +71,21 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
     return listing;
 }
 
+FitListing storedFitListing(const Bay& bay)
+{
+    MassCandidate stored;
+    stored.mass = bay.mass;
+    stored.cg = bay.modelCg;
+    stored.inertia = {bay.modelIxx, bay.modelIyy, bay.modelIzz};
+    stored.hingeInertia = bay.modelIhh;
+    // Records made from a new GRID list weigh nothing until the next fit; a
+    // fit spreads the bay's mass, which is never zero, over them.
+    const bool fitted = std::any_of(bay.gridMasses.begin(), bay.gridMasses.end(),
+                                    [](const GridMass& g) { return g.mass != 0.0f; });
+    if (fitted)
+        for (const GridMass& g : bay.gridMasses)
+            stored.masses.push_back(g.mass);
+    return listFitResults(bay, stored);
+}
+
 }  // namespace ponderel

@@ -31,4 +31,9 @@ std::string unconvergedText(const Bay& bay);
 // `result` holds one mass per record of `bay.gridMasses`, in the same order.
 FitListing listFitResults(const Bay& bay, const MassCandidate& result);
 
+// What the bay keeps of its last fit, listed as the fit listed it: the target
+// mass with the fitted centre of gravity and inertias, and "Smaller Mass" and
+// "Bigger Mass" while its GRID records hold fitted masses (empty otherwise).
+FitListing storedFitListing(const Bay& bay);
+
 }  // namespace ponderel

@@ -110,7 +110,7 @@ MainWindow::MainWindow(QSettings& store, gui::UiServices& ui, QWidget* parent)
         for (const QString& file : dropped)
             openEvolutions({std::filesystem::path(file.toStdString())});
     });
-    setDocumentOpener([](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
+    setDocumentOpener([](const QString& file) { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
 
     buildMenus();
     buildPopupMenu();

@@ -61,8 +61,9 @@ public:
     DataWindow& dataWindow() { return *data_; }
     OptionsDialog& optionsDialog() { return *options_; }
     ExplorerWindow& explorerWindow() { return *explorer_; }
-    // Shows a written document (the flutter table) in the desktop's program for it.
-    void setDocumentOpener(std::function<void(const QString&)> opener) { openDocument_ = std::move(opener); }
+    // Shows a written document (the flutter table) in the desktop's program
+    // for it; false when no program took it.
+    void setDocumentOpener(std::function<bool(const QString&)> opener) { openDocument_ = std::move(opener); }
 
     // The workspace of that file added to what is loaded; a file that does not
     // read changes nothing.
@@ -118,7 +119,7 @@ private:
     QMenu* popEvmPlot_ = nullptr;
     QLabel* statusPanels_[3] = {};
     int windowListStart_ = 0;
-    std::function<void(const QString&)> openDocument_;
+    std::function<bool(const QString&)> openDocument_;
 };
 
 }  // namespace vibrascan

@@ -67,6 +67,7 @@ void MainWindow::addEvolutions()
         grid.setTextMatrix(row, Tag, QString::number(row));
         grid.setTextMatrix(row, Mode, QStringLiteral("7"));
         grid.setCellColour(row, takeNewColour(state_));
+        grid.showRow(row);
     }
 }
 
@@ -144,7 +145,12 @@ void MainWindow::calculateFlutterSpeeds()
         reportError(*written);
         return;
     }
-    openDocument_(file);
+    // A desktop without a program for workbooks must not pass for a shown table.
+    if (!openDocument_(file))
+        ui_.message(this,
+                    QStringLiteral("The flutter table was written to\n%1\nbut no program of the desktop opened it.")
+                        .arg(file),
+                    programTitle, common::MessageIcon::Warning);
 }
 
 void MainWindow::saveWorkspace()

@@ -146,7 +146,12 @@ void SeriesGrid::setCurrentGridCell(int row, int col)
 void SeriesGrid::selectGridCells(GridCell anchor, GridCell end)
 {
     settingSelection_ = true;
+    // Setting the current cell would scroll to it, sideways too: the colour
+    // column lies beyond the right edge of a narrow grid and would push the
+    // first columns out of sight.
+    setAutoScroll(false);
     setCurrentCell(end.row - 1, end.col, QItemSelectionModel::NoUpdate);
+    setAutoScroll(true);
     clearSelection();
     setRangeSelected(QTableWidgetSelectionRange(std::min(anchor.row, end.row) - 1,
                                                 std::min(anchor.col, end.col),
@@ -156,6 +161,15 @@ void SeriesGrid::selectGridCells(GridCell anchor, GridCell end)
     settingSelection_ = false;
     anchor_ = anchor;
     end_ = end;
+    showRow(end.row);
+}
+
+void SeriesGrid::showRow(int row)
+{
+    // Rows just added are laid out, and the scroll range grown, only later.
+    executeDelayedItemsLayout();
+    const int leftmostShown = std::max(columnAt(0), 0);
+    scrollTo(model()->index(row - 1, leftmostShown));
 }
 
 void SeriesGrid::stepCurrentRow(int rows)

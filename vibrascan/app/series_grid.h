@@ -39,7 +39,10 @@ public:
     GridCell current() const { return anchor_; }
     GridCell selectionEnd() const { return end_; }
     void setCurrentGridCell(int row, int col);
+    // Brings the end row into view without scrolling sideways.
     void selectGridCells(GridCell anchor, GridCell end);
+    // Scrolls up or down to the row, leaving the columns in sight as they are.
+    void showRow(int row);
 
     // Moves the current row by `rows` within the series rows, keeping the column.
     void stepCurrentRow(int rows);

@@ -28,6 +28,7 @@ private slots:
     void plateBayFittedByBothMethodsGivesTheCoreFiles();
     void unknownGridAndEmptyListAreRefusedWithTheirMessages();
     void unconvergedFitIsMarkedAndAskedAboutBeforeWriting();
+    void massFieldsShowTheBayChosen();
     void typedNumbersAreReadWholeOrRefused_data();
     void typedNumbersAreReadWholeOrRefused();
 
@@ -151,6 +152,43 @@ void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
                  std::string::npos,
              text.c_str());
     QVERIFY(p.ui.messages.empty());
+}
+
+// "Smaller Mass" and "Bigger Mass" follow the bay in the combo: its own last
+// RUN while its GRID records keep the fitted masses, else empty.
+void EndToEndTest::massFieldsShowTheBayChosen()
+{
+    Program& p = *program;
+    p.readPlate();
+    const auto massFields = [&p] {
+        QStringList texts;
+        for (int id : {control::SmallerMassGrid, control::SmallerMass, control::BiggerMassGrid,
+                       control::BiggerMass})
+            texts << p.edit(id)->text();
+        return texts;
+    };
+    const QStringList none = {"", "", "", ""};
+    const QStringList bayOne = {"     101", "   1.000", "     101", "   1.000"};
+    fitBayOne(control::Gradient);
+    QCOMPARE(massFields(), bayOne);
+
+    p.chooseBay(1);
+    QCOMPARE(massFields(), none);
+    p.click(control::Selection);
+    p.click(control::Run);
+    const QStringList bayTwo = massFields();
+    QVERIFY(bayTwo != none && bayTwo != bayOne);
+
+    p.chooseBay(0);
+    QCOMPARE(massFields(), bayOne);
+    p.chooseBay(1);
+    QCOMPARE(massFields(), bayTwo);
+
+    // A new GRID list drops the fitted masses; the bay shows none until RUN.
+    p.click(control::Clean);
+    p.chooseBay(0);
+    p.chooseBay(1);
+    QCOMPARE(massFields(), none);
 }
 
 void EndToEndTest::typedNumbersAreReadWholeOrRefused_data()

@@ -358,7 +358,11 @@ private slots:
     {
         TwoEvolutions program;
         QStringList opened;
-        program.window.setDocumentOpener([&opened](const QString& file) { opened << file; });
+        bool desktopOpens = true;
+        program.window.setDocumentOpener([&](const QString& file) {
+            opened << file;
+            return desktopOpens;
+        });
         program.addSeries({program.evolution(1)->Modes.front()});
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("flutter.xlsx"));
@@ -377,6 +381,19 @@ private slots:
         program.trigger("popFlutCalc");
         QVERIFY(QFileInfo(file).size() > 0);
         QCOMPARE(opened, QStringList{file});
+        QVERIFY(program.ui.messages.back().text.contains(QStringLiteral("Type mismatch")));
+
+        // A desktop without a program for the workbook: the user learns where it is.
+        desktopOpens = false;
+        QFile::remove(file);
+        program.ui.texts = {QStringLiteral("0"), QStringLiteral("700")};
+        program.ui.files.push_back(file);
+        program.trigger("mnuFlutCalc");
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("The flutter table was written to\n%1\nbut no program of the desktop opened it.")
+                     .arg(file));
+        QCOMPARE(program.ui.messages.back().caption, QStringLiteral("Vibrascan"));
     }
 
     void aSavedWorkspaceComesBackInAFreshProgram()

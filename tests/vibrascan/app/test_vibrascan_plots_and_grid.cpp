@@ -277,6 +277,39 @@ private slots:
         QCOMPARE(program.grid().Rows(), 1);
     }
 
+    // The grid is narrower than its columns in the default layout. Rows added
+    // by the explorer, by File > Add Modal Evolution or by a series move are
+    // brought into view without scrolling sideways: "Idx" and "Modal
+    // Evolution" stay in sight.
+    void newRowsAreShownFromTheirFirstColumn()
+    {
+        TwoEvolutions program;
+        vibrascan::SeriesGrid& grid = program.grid();
+        const QRect sight = grid.viewport()->rect();
+        QVERIFY(grid.columnViewportPosition(4) + grid.columnWidth(4) > sight.width());  // the colour column
+        // The whole "Idx" cell and the start of the "Modal Evolution" cell.
+        const auto shown = [&](int row) {
+            const auto place = [&](int col) { return grid.visualRect(grid.model()->index(row - 1, col)); };
+            return sight.contains(place(0)) && sight.contains(place(1).topLeft());
+        };
+        vibrascan::ExplorerWindow& explorer = program.window.explorerWindow();
+        explorer.tvwEvolExplorer().setCurrentItem(explorer.node(QStringLiteral("three_modes.evm")));
+        for (int added = 0; added < 14; ++added)
+            program.trigger("Select");
+        QCOMPARE(grid.Rows(), 15);
+        QVERIFY(shown(14));
+
+        program.ui.files.push_back(QString::fromStdString(fixture("old_layout.ev2")));
+        program.trigger("AddMenu");
+        QCOMPARE(grid.Rows(), 16);
+        QVERIFY(shown(15));
+
+        grid.setCurrentGridCell(1, 1);
+        program.click("btnSerieMove_1");
+        QCOMPARE(grid.current().row, 2);
+        QVERIFY(shown(2));
+    }
+
     void theColourCycleAndTheColourDialog()
     {
         TwoEvolutions program;
