@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "aero/model_readiness.h"
@@ -32,6 +33,52 @@ std::string shapeOf(const alglib::complex_2d_array& m)
 std::string frequencyText(double k)
 {
     return common::cformat("%g", k);
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    // A file removed since it was read is still known by its name.
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+// An AJJ read from the file "Compute" read for a reduced frequency is that
+// frequency's: at another "Kr" it would form that block's pressures with the
+// wrong matrix. An AJJ from any other file is the user's to pair.
+bool heldAjjBelongsTo(AeroModelData& model, double reducedFrequency)
+{
+    if (model.ajjFile.empty())
+        return true;
+    const std::size_t blocks = std::min(model.unsteadyAjjFiles.size(), model.unsteadyFrequencies.size());
+    std::optional<double> owner;
+    for (std::size_t f = 0; f < blocks; ++f) {
+        if (!sameFile(model.ajjFile, model.unsteadyAjjFiles[f]))
+            continue;
+        if (model.unsteadyFrequencies[f] == reducedFrequency)
+            return true;
+        if (!owner)
+            owner = model.unsteadyFrequencies[f];
+    }
+    if (!owner)
+        return true;
+    const std::string typed = frequencyText(reducedFrequency), own = frequencyText(*owner);
+    model.ui->message("\"Kr\" holds " + typed + ", but the AJJ held was read from \"" + model.ajjFile.string() +
+                          "\", the AJJ file of the reduced frequency " + own +
+                          " in the Non Stationary list: read the AJJ of " + typed +
+                          " in \"Input AIC\" or type " + own + " in \"Kr\". Nothing was multiplied.",
+                      attention, common::MessageIcon::Warning);
+    return false;
+}
+
+// The block a product at `reducedFrequency` forms with the AJJ held.
+std::optional<std::uint32_t> productBlockAt(AeroModelData& model, double reducedFrequency)
+{
+    const std::optional<std::uint32_t> block = computedBlockAt(model, reducedFrequency);
+    if (!block || !heldAjjBelongsTo(model, reducedFrequency))
+        return std::nullopt;
+    return block;
 }
 
 // What the product changes, handed back to the model unless it is kept.
@@ -119,7 +166,7 @@ std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reduce
 
 bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double reducedFrequency)
 {
-    const std::optional<std::uint32_t> block = computedBlockAt(model, reducedFrequency);
+    const std::optional<std::uint32_t> block = productBlockAt(model, reducedFrequency);
     if (!block)
         return false;
     const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
@@ -168,7 +215,7 @@ DmiCorrection correctAjjByDmiFile(AeroModelData& model, std::optional<Correction
                           attention, common::MessageIcon::Warning);
         return DmiCorrection::Refused;
     }
-    if (!computedBlockAt(model, reducedFrequency))
+    if (!productBlockAt(model, reducedFrequency))
         return DmiCorrection::Refused;
     if (!readDmiMatrix(model, dmiFile))
         return DmiCorrection::FileRefused;

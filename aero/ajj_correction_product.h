@@ -39,20 +39,22 @@ std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reduce
 // so a second call applies the correction twice. Leaves selectedComponent at
 // the wing.
 // False, told to the user with nothing changed, when no block was computed at
-// `reducedFrequency`, ajj or complexFactors is not boxes x boxes or the cases
-// cannot be formed.
+// `reducedFrequency`, ajj was read from the AJJ file that "Compute" read for
+// another reduced frequency (unsteadyAjjFiles; an AJJ from a file Compute did
+// not read pairs with any), ajj or complexFactors is not boxes x boxes or the
+// cases cannot be formed.
 bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double reducedFrequency);
 
 enum class DmiCorrection {
-    Refused,      // no model, no side or "Kr" not computed: told, nothing read or changed
+    Refused,      // no model, no side, "Kr" not computed or not the AJJ's: told, nothing read or changed
     FileRefused,  // the DMI reader refused the file: told, nothing changed
     ReadOnly,     // complexFactors holds the file, but the product was refused (told)
     Multiplied,
 };
 
 // The Plot tab's "Ok": with a side chosen and "Kr" a computed reduced
-// frequency, reads the DMI file into complexFactors (readDmiMatrix) and
-// multiplies (multiplyAjjByCorrection).
+// frequency that the AJJ held may be paired with, reads the DMI file into
+// complexFactors (readDmiMatrix) and multiplies (multiplyAjjByCorrection).
 DmiCorrection correctAjjByDmiFile(AeroModelData& model, std::optional<CorrectionSide> side,
                                   double reducedFrequency, const std::filesystem::path& dmiFile);
 

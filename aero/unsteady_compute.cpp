@@ -26,11 +26,13 @@ struct UnsteadyState {
     std::uint32_t stripCount = 0;
     std::vector<std::string> caseList;
     std::vector<double> frequencies;
+    std::vector<std::filesystem::path> ajjFiles;
 
     static UnsteadyState of(const AeroModelData& m)
     {
         return {m.unsteadyDownwash, m.unsteadyCp, m.correctedUnsteadyCp, m.unsteadyTunnelCp, m.modeCount,
-                m.frequencyCount, m.selectedComponent, m.stripCount, m.unsteadyCaseList, m.unsteadyFrequencies};
+                m.frequencyCount, m.selectedComponent, m.stripCount, m.unsteadyCaseList, m.unsteadyFrequencies,
+                m.unsteadyAjjFiles};
     }
     void restore(AeroModelData& m)
     {
@@ -44,6 +46,7 @@ struct UnsteadyState {
         m.stripCount = stripCount;
         m.unsteadyCaseList = std::move(caseList);
         m.unsteadyFrequencies = std::move(frequencies);
+        m.unsteadyAjjFiles = std::move(ajjFiles);
     }
 };
 
@@ -103,9 +106,9 @@ bool sizeResults(AeroModelData& model, std::uint32_t modeCount, std::uint32_t fr
     });
 }
 
-bool readAjj(AeroModelData& model, const UnsteadyComputeInput& input, std::size_t f)
+std::filesystem::path ajjPath(const UnsteadyComputeInput& input, std::size_t f)
 {
-    return readAjjOp4(model, input.ajjFolder / input.ajjFiles[f], input.format);
+    return input.ajjFolder / input.ajjFiles[f];
 }
 
 std::vector<std::string> caseList(const std::vector<std::string>& modeTexts)
@@ -169,7 +172,7 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
     if (!sizeResults(model, modeCount, frequencyCount))
         return fail();
     for (std::uint32_t f = 0; f < frequencyCount; ++f) {
-        if (!readAjj(model, input, f))
+        if (!readAjjOp4(model, ajjPath(input, f), input.format))
             return fail();
         progress.nextStage();
         if (!buildControlSurfaceModes(model, static_cast<int>(modeCount), f, input.reducedFrequencies[f]))
@@ -179,6 +182,9 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
     model.unsteadyCaseList = caseList(input.modeTexts);
     model.unsteadyFrequencies.assign(input.reducedFrequencies.begin(),
                                      input.reducedFrequencies.begin() + frequencyCount);
+    model.unsteadyAjjFiles.clear();
+    for (std::uint32_t f = 0; f < frequencyCount; ++f)
+        model.unsteadyAjjFiles.push_back(ajjPath(input, f));
     hingeMoments = hingeMomentsOf(model);
     if (!readTrimTreeFiles(model, input.trimTree, frequencyCount))
         return fail();

@@ -41,10 +41,11 @@ using UnsteadyHingeMoments = std::array<alglib::complex, 4>;
 // computed from scratch: unsteadyCp and its corrected and reference copies, the
 // case columns of unsteadyDownwash (sized for the lists when its shape does not
 // match them, e.g. when no mode shapes were read), modeCount, frequencyCount
-// and unsteadyFrequencies; unsteadyCaseList is refilled, the hinge moments are
-// computed about the cards and with the areas and chords of the Hinge Moment
-// tab's fields (hingeFields; the model's hingeCord2rIds and reference values
-// before that tab has shown them), and the trim tree's files are read. The
+// and unsteadyFrequencies with the AJJ file of each (unsteadyAjjFiles);
+// unsteadyCaseList is refilled, the hinge moments are computed about the
+// cards and with the areas and chords of the Hinge Moment tab's fields
+// (hingeFields; the model's hingeCord2rIds and reference values before that
+// tab has shown them), and the trim tree's files are read. The
 // selected component and its strip count stay as they were. Progress runs over
 // the frequencies and their steps.
 //

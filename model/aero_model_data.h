@@ -218,6 +218,9 @@ struct AeroModelData : Vec3Math {
     std::vector<std::string> unsteadyCaseList;
     // Reduced frequency of each block of the unsteady pressures, as computed.
     std::vector<double> unsteadyFrequencies;
+    // The AJJ file "Compute" read for each block: an AJJ read from one of them
+    // belongs to that block's reduced frequency.
+    std::vector<std::filesystem::path> unsteadyAjjFiles;
 
     // --- Panel method of the Data Bank tab ---------------------------------------
     float angleOfAttack = 0.0f;  // radians

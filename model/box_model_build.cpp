@@ -116,6 +116,7 @@ void discardBoxResults(AeroModelData& model)
     model.selectedBoxIds.clear();
     model.unsteadyCaseList.clear();
     model.unsteadyFrequencies.clear();
+    model.unsteadyAjjFiles.clear();
     for (auto& curves : {&model.stripClCurves, &model.stripXcpCurves})
         for (std::vector<StationValue>& curve : *curves)
             curve.clear();

@@ -2,9 +2,12 @@
 
 #include "aero/ajj_correction_product.h"
 #include "aero/unsteady_case_columns.h"
+#include "aero/unsteady_compute.h"
+#include "common/text_format.h"
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
 #include "tests/aero/strip_test_models.h"
+#include "tests/aero/unsteady_tab_files.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 
@@ -258,6 +261,92 @@ TEST_F(AjjCorrection, TheDmiFileIsReadOnlyForAProductThatCanBeFormed)
         }
         expectEqual(model.complexFactors, factors);
         expectUnchanged(ajj);
+    }
+}
+
+// The two-strip wing computed at the reduced frequencies 0.1 and 0.5 from
+// k01.op4 and k05.op4, beside an AJJ file that Compute did not read and a
+// correction file of the identity.
+class AjjOfAFrequency : public testing_support::UnsteadyWingTest {
+protected:
+    void SetUp() override
+    {
+        model = AeroModelData();
+        ui.messages.clear();
+        UnsteadyWingTest::SetUp();
+        model.referenceValues[refvalue::XRef] = 1.0;
+        UnsteadyComputeInput input;
+        input.reducedFrequencies = {0.1, 0.5};
+        input.ajjFolder = folder;
+        input.ajjFiles = {writeAjj("k01.op4", 1.0), writeAjj("k05.op4", 2.0)};
+        input.format = AjjFormat::Ascii;
+        UnsteadyHingeMoments hinge;
+        ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));  // no modes: the question's OK goes on
+        writeAjj("other.op4", 3.0);
+        std::filesystem::create_directory(folder / "sub");
+        alglib::real_2d_array identity;
+        identity.setlength(12, 12);
+        for (alglib::ae_int_t i = 0; i < 12; ++i)
+            for (alglib::ae_int_t j = 0; j < 12; ++j)
+                identity[i][j] = i == j ? 1.0 : 0.0;
+        std::string cards;
+        appendDmiWdownjj(identity, cards);
+        write("wdownjj.dat", cards);
+    }
+};
+
+// An AJJ read from the file Compute read for a reduced frequency, by Compute
+// itself or read again, belongs to that frequency: a product at another "Kr"
+// is refused before the correction is read. An AJJ from a file Compute did not
+// read is paired with the "Kr" typed.
+TEST_F(AjjOfAFrequency, AProductAtAnotherKrThanTheAjjsIsRefused)
+{
+    const std::filesystem::path none;
+    const struct {
+        const char* what;
+        std::filesystem::path read;  // none: the AJJ Compute left, k05.op4's
+        double kr;
+        double own;                  // 0: the product is formed
+    } cases[] = {
+        {"Compute's AJJ at its frequency", none, 0.5, 0.0},
+        {"Compute's AJJ at another", none, 0.1, 0.5},
+        {"a listed file read again at its frequency", folder / "k01.op4", 0.1, 0.0},
+        {"a listed file read again at another", folder / "k01.op4", 0.5, 0.1},
+        {"a listed file by another name", folder / "sub" / ".." / "k01.op4", 0.5, 0.1},
+        {"a file Compute did not read", folder / "other.op4", 0.1, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (!c.read.empty()) {
+            ASSERT_EQ(readAjjFile(model, c.read, AjjFormat::Ascii), AjjRead::Read);
+        }
+        ui.messages.clear();
+        const alglib::complex_2d_array ajj = model.ajj, factors = model.complexFactors, cp = model.unsteadyCp;
+        const DmiCorrection outcome =
+            correctAjjByDmiFile(model, CorrectionSide::Premultiply, c.kr, folder / "wdownjj.dat");
+        if (c.own == 0.0) {
+            EXPECT_EQ(outcome, DmiCorrection::Multiplied);
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(model.currentFrequency, c.kr == 0.1 ? 0u : 1u);
+            continue;
+        }
+        EXPECT_EQ(outcome, DmiCorrection::Refused);
+        const std::string held = (c.read.empty() ? folder / "k05.op4" : c.read).string();
+        const std::string typed = common::cformat("%g", c.kr), own = common::cformat("%g", c.own);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "\"Kr\" holds " + typed + ", but the AJJ held was read from \"" + held +
+                                           "\", the AJJ file of the reduced frequency " + own +
+                                           " in the Non Stationary list: read the AJJ of " + typed +
+                                           " in \"Input AIC\" or type " + own + " in \"Kr\". Nothing was multiplied.");
+        for (const auto& [now, before] : {std::pair{&model.ajj, &ajj}, std::pair{&model.complexFactors, &factors},
+                                          std::pair{&model.unsteadyCp, &cp}}) {
+            ASSERT_EQ(now->rows(), before->rows());
+            ASSERT_EQ(now->cols(), before->cols());
+            for (alglib::ae_int_t i = 0; i < now->rows(); ++i)
+                for (alglib::ae_int_t j = 0; j < now->cols(); ++j)
+                    ASSERT_TRUE((*now)[i][j] == (*before)[i][j]) << i << ", " << j;
+        }
     }
 }
 

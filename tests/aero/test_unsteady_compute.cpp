@@ -8,7 +8,6 @@
 #include "aero/unsteady_mode_shapes.h"
 #include "model/box_model_build.h"
 #include "model/matrix_shape.h"
-#include "model/output4_file.h"
 #include "tests/aero/strip_test_models.h"
 #include "tests/aero/unsteady_tab_files.h"
 #include "tests/support/recording_ui.h"
@@ -28,20 +27,6 @@ protected:
         input.ajjFolder = folder;
         input.ajjFiles = {writeAjj("k01.op4", 1.0), writeAjj("k04.op4", 2.0)};
         input.format = AjjFormat::Ascii;
-    }
-
-    // A full complex matrix that depends on `scale`.
-    std::string writeAjj(const std::string& name, double scale)
-    {
-        alglib::complex_2d_array m;
-        resizeZeroed(m, 12, 12);
-        for (alglib::ae_int_t i = 0; i < 12; ++i)
-            for (alglib::ae_int_t j = 0; j < 12; ++j)
-                m[i][j] = alglib::complex(scale * (i == j ? 4.0 : 0.1 * (i - j)), scale * 0.05 * (i + j));
-        std::string error;
-        if (!writeComplexOutput4Ascii(folder / name, m, "AJJ", error))
-            ADD_FAILURE() << error;
-        return name;
     }
 
     void readModes()

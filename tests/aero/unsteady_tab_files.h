@@ -1,12 +1,15 @@
 #pragma once
 // Small input files of the Non Stationary tab's commands: punch files of mode
 // shapes whose points are the boxes, and unsteady tunnel files; and a test
-// fixture with a temporary folder and the two-strip wing (CHORD_REF 2).
+// fixture with a temporary folder, the two-strip wing (CHORD_REF 2) and its
+// AJJ files.
 
 #include <string>
 #include <vector>
 
 #include "common/text_format.h"
+#include "model/matrix_shape.h"
+#include "model/output4_file.h"
 #include "tests/aero/strip_test_models.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
@@ -55,6 +58,21 @@ protected:
         model.ui = &ui;
         twoStripWing(model);
         model.referenceValues[aero::refvalue::ChordRef] = 2.0;
+    }
+
+    // An ASCII AJJ of the 12 boxes, a full complex matrix that depends on
+    // `scale`; its name.
+    std::string writeAjj(const std::string& name, double scale) const
+    {
+        alglib::complex_2d_array m;
+        aero::resizeZeroed(m, 12, 12);
+        for (alglib::ae_int_t i = 0; i < 12; ++i)
+            for (alglib::ae_int_t j = 0; j < 12; ++j)
+                m[i][j] = alglib::complex(scale * (i == j ? 4.0 : 0.1 * (i - j)), scale * 0.05 * (i + j));
+        std::string error;
+        if (!aero::writeComplexOutput4Ascii(folder / name, m, "AJJ", error))
+            ADD_FAILURE() << error;
+        return name;
     }
 
     RecordingUi ui;

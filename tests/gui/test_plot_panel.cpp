@@ -108,6 +108,7 @@ private slots:
     void activationKeepsTheUnsteadyLayout();
     void productsEqualTheDirectProduct();
     void refusedProductsChangeNothing();
+    void theProductKeepsToTheAjjsFrequency();
     void theAdjustFieldNamesTheFileHeld();
     void theAicFieldNamesTheFileHeld();
     void readingTheAjjNeedsAFileAndAFormat();
@@ -297,6 +298,42 @@ void PlotPanelTest::refusedProductsChangeNothing()
         QCOMPARE(largestDifference(model.unsteadyTunnelCp, reference), 0.0);
         QVERIFY(!control(1006)->isEnabled());
     }
+}
+
+// An AJJ read from a file of the Non Stationary list, by its "Compute" or by
+// "Input AIC", is that file's frequency's: "Ok" at another "Kr" says which
+// file and frequency it holds and changes nothing.
+void PlotPanelTest::theProductKeepsToTheAjjsFrequency()
+{
+    aero::AeroModelData& model = program->model;
+    computeUnsteadyExample();
+    pickCorrection(dmiFile);
+    const QString lastOfCompute = QFileInfo(ajjFile).absolutePath() + QStringLiteral("/ajj_k0300.op4");
+    const auto refusal = [](const QString& kr, const QString& file, const QString& own) {
+        return QStringLiteral("\"Kr\" holds %1, but the AJJ held was read from \"%2\", the AJJ file of the reduced "
+                              "frequency %3 in the Non Stationary list: read the AJJ of %1 in \"Input AIC\" or type "
+                              "%3 in \"Kr\". Nothing was multiplied.")
+            .arg(kr, file, own);
+    };
+    const auto refusedAt = [&](const QString& kr, const QString& message) {
+        program->ui.messages.clear();
+        const alglib::complex_2d_array ajj = model.ajj, cp = model.unsteadyCp;
+        multiply(1382, kr);
+        QCOMPARE(program->ui.messages.size(), std::size_t(1));
+        QCOMPARE(program->ui.messages[0].text, message);
+        QCOMPARE(largestDifference(model.ajj, ajj), 0.0);
+        QCOMPARE(largestDifference(model.unsteadyCp, cp), 0.0);
+    };
+
+    refusedAt(QStringLiteral("0.1"), refusal(QStringLiteral("0.1"), lastOfCompute, QStringLiteral("0.3")));
+    QVERIFY(!control(1006)->isEnabled());
+
+    readAjj();
+    program->ui.messages.clear();
+    multiply(1382, QStringLiteral("0.1"));
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QCOMPARE(model.currentFrequency, 0u);
+    refusedAt(QStringLiteral("0,3"), refusal(QStringLiteral("0.3"), ajjFile, QStringLiteral("0.1")));
 }
 
 // "Input Adjust" names the file whose matrix the model holds: a file the DMI
