@@ -445,6 +445,13 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request, 
 {
     if (!ajjCorrectionCanStart(model, request.method))
         return false;
+    // Pressures of other boxes (the model read again) or never computed would
+    // make a correction of zeros.
+    if (!hasUnsteadyPressures(model)) {
+        tell(model, "No unsteady pressures are computed for the boxes of the model: press \"Compute\" on the Non "
+                    "Stationary tab first. No corrected AJJ was written.");
+        return false;
+    }
     model.frequencyCount = static_cast<std::uint32_t>(std::max(request.frequencyCount, 0));
     model.modeCount = static_cast<std::uint32_t>(std::max(request.modeCount, 0));
     const AjjCorrection correct = correctionOf(request.method);

@@ -39,8 +39,12 @@ protected:
         std::uniform_real_distribution<double> value(-1.0, 1.0);
         auto next = [&] { return alglib::complex(value(random), value(random)); };
         const ae_int_t columns = 2 * blockColumns;
-        for (complex_2d_array* m : {&model.unsteadyDownwash, &model.unsteadyCp, &model.correctedUnsteadyCp})
+        for (complex_2d_array* m :
+             {&model.unsteadyDownwash, &model.unsteadyCp, &model.correctedUnsteadyCp, &model.unsteadyTunnelCp})
             m->setlength(boxes, columns);
+        model.unsteadyFrequencies = {0.1, 0.3};
+        model.frequencyCount = 2;
+        model.modeCount = 2;
         for (ae_int_t i = 0; i < boxes; ++i)
             for (ae_int_t c = 0; c < columns; ++c)
                 model.unsteadyDownwash[i][c] = next();
@@ -116,8 +120,8 @@ TEST_F(WkkAjjFilesTest, GiesingWritesOneFilePerFrequency)
     }
 }
 
-// With no method chosen, or no model read, "AIC" says what to do first and
-// changes nothing, not even the counts.
+// With no method chosen, no model read or nothing computed for its boxes,
+// "AIC" says what to do first and changes nothing, not even the counts.
 TEST_F(WkkAjjFilesTest, WithoutMethodOrModelNothingChangesAndItIsSaid)
 {
     const struct {
@@ -133,6 +137,9 @@ TEST_F(WkkAjjFilesTest, WithoutMethodOrModelNothingChangesAndItIsSaid)
              r.format = AjjFormat::Unchosen;
          },
          "Read an aerodynamic model first."},
+        {"nothing computed for its boxes",
+         [](AeroModelData& m, AjjCorrectionRequest&) { m.unsteadyFrequencies.clear(); },
+         "No unsteady pressures are computed"},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
