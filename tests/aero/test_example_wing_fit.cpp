@@ -20,6 +20,7 @@
 #include "aero/pressure_adjust.h"
 #include "aero/steady_comparison_tables.h"
 #include "aero/strip_coefficients.h"
+#include "common/numbers.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
@@ -291,4 +292,70 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
     ASSERT_TRUE(readSpanClFile(model, examples / "wing_CL.dat"));
     EXPECT_STREQ(referenceStatusTexts(model, WingSurface)[1], "OK");
     EXPECT_EQ(exportedReference().first, "$ ************************ WING - TUNNEL ************************ $");
+}
+
+// The README's steady road, then a Global Adjust "CL" of the wing a little
+// below what it has: some strips' aft factors creep along the WKK floor and
+// do not settle. The message says where the farthest of them ends against the
+// curve the fit aims at and how many of their factors the range holds.
+TEST_F(ExampleWingFit, StripsThatDoNotSettleSayWhereTheyEnd)
+{
+    for (StripFitKind kind : {StripFitKind::Dcp, StripFitKind::Cl, StripFitKind::ClThenXcp})
+        ASSERT_TRUE(fitEveryStrip(model, kind));
+    ASSERT_NEAR(calculatedWing(), 4.05, 0.01);
+    const AeroModelData road = model;
+    const struct {
+        double target;
+        const char* unsettled;
+        std::vector<std::uint32_t> strips;
+    } cases[] = {{3.8, "strip 2", {1}}, {2.8, "strips 2, 3", {1, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        model = road;
+        model.ui = &ui;
+        ASSERT_TRUE(adjustWing(c.target));
+        ui.messages.clear();
+        ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+        ASSERT_FALSE(ui.messages.empty());
+
+        // The curve the fit aims at: the one read times its scales.
+        std::vector<StationValue> aimed = model.refClCurves[WingSurface];
+        for (std::size_t p = 0; p < aimed.size(); ++p)
+            aimed[p].value *= model.refClWeights[WingSurface][p];
+        const std::optional<StationSpline> spline = StationSpline::through(aimed);
+        std::uint32_t farthest = c.strips.front();
+        double reached = 0.0, target = 0.0, miss = -1.0;
+        std::size_t factors = 0, held = 0;
+        for (std::uint32_t s : c.strips) {
+            const double station = stripStation(model, s);
+            const double onCurve = common::toSingle(spline->at(station));
+            if (std::fabs(stripCl(model, s) - onCurve) > miss) {
+                farthest = s;
+                reached = stripCl(model, s);
+                target = onCurve;
+                miss = std::fabs(reached - target);
+            }
+            for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+                if (model.boxes[b].componentCode != component::Wing ||
+                    !(std::fabs(model.boxes[b].centre[1] - station) < 0.001))
+                    continue;
+                const double f = model.correctionFactors[alglib::ae_int_t(b)][casecol::Alfa];
+                ++factors;
+                held += f == 0.40 || f == 3.00 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(held, 3u);  // what keeps them from settling
+        const bool one = c.strips.size() == 1;
+        const std::string where =
+            one ? common::cformat("Strip %u ends", farthest + 1)
+                : common::cformat("The farthest from the reference CL they aim at, strip %u, ends", farthest + 1);
+        const std::string told = common::cformat(
+            "CL / Xcp fit of the WING, 12 strips: %s did not settle within 20 passes; their last factors are kept. "
+            "%s %.1f %% %s %s (%.4f reached for %.4f), with %zu of %s %zu factors at the WKK range limits (0.40 to "
+            "3.00).",
+            c.unsettled, where.c_str(), 100 * miss / target, reached > target ? "above" : "below",
+            one ? "the reference CL it aims at" : "it", reached, target, held, one ? "its" : "their", factors);
+        EXPECT_EQ(ui.messages.back().text.substr(0, told.size()), told);
+        EXPECT_EQ(ui.messages.back().icon, common::MessageIcon::Warning);
+    }
 }
