@@ -4,7 +4,8 @@
 // reach, the CL and XCP fits each end on their curve, and the CL / Xcp fit on
 // both with every factor inside the initial WKK range. Then the Global Adjust
 // "CL" of the wing: a reachable target is met as "CALCULATE" shows it, and one
-// that is not is told with the value reached and why.
+// that is not is told with the value reached and why; strips that do not
+// settle after it say where they end; "CL" and "CM" leave the user's selection.
 
 #include <algorithm>
 #include <cmath>
@@ -357,5 +358,54 @@ TEST_F(ExampleWingFit, StripsThatDoNotSettleSayWhereTheyEnd)
             one ? "the reference CL it aims at" : "it", reached, target, held, one ? "its" : "their", factors);
         EXPECT_EQ(ui.messages.back().text.substr(0, told.size()), told);
         EXPECT_EQ(ui.messages.back().icon, common::MessageIcon::Warning);
+    }
+}
+
+// "CL" refits the wing's strips in ALFA and "CM" scales the fuselage's factors,
+// each walking the component and case it fits; the component, case and strip
+// count the user had chosen are chosen again afterwards, so that a later read
+// or fit goes where the user means.
+TEST_F(ExampleWingFit, GlobalAdjustLeavesTheSelectionAsTheUserHadIt)
+{
+    int fuselageMomentRow = -1;
+    for (int r = 0; r < globalRowCount; ++r)
+        if (std::string_view(globalRows[r].box) == "CM - TRIM ALFA" && std::string_view(globalRows[r].label) == "FUS")
+            fuselageMomentRow = r;
+    ASSERT_GE(fuselageMomentRow, 0);
+    const double wing = calculatedWing();
+    const double fuselageMoment = *globalRowValue(model, fuselageMomentRow);
+    model.selectedComponent = component::HorizontalTail;
+    model.selectedCase = casecol::ElevatorSym;
+    countStrips(model);
+    const std::uint32_t tailStrips = model.stripCount;
+    ASSERT_NE(tailStrips, 12u);
+
+    const struct {
+        const char* what;
+        std::size_t checkbox;
+        int row;
+        double target;
+        bool moment;
+        ComponentCode moved;
+    } commands[] = {{"CL of the wing", 0, int(wingRow), 0.95 * wing, false, component::Wing},
+                    {"CM of the horizontal fuselage", 3, fuselageMomentRow, 1.05 * fuselageMoment, true,
+                     component::HorizontalFuselage}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        const alglib::real_2d_array before = model.correctionFactors;
+        AdjustedComponents checked{};
+        checked[c.checkbox] = true;
+        std::array<double, globalRowCount> targets{};
+        targets[std::size_t(c.row)] = c.target;
+        ASSERT_TRUE(c.moment ? adjustGlobalMoments(model, checked, targets)
+                             : adjustGlobalForces(model, checked, targets));
+        bool moved = false;
+        for (alglib::ae_int_t b = 0; b < alglib::ae_int_t(model.boxes.size()); ++b)
+            moved |= model.boxes[std::size_t(b)].componentCode == c.moved &&
+                     model.correctionFactors[b][casecol::Alfa] != before[b][casecol::Alfa];
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(model.selectedComponent, component::HorizontalTail);
+        EXPECT_EQ(model.selectedCase, std::uint32_t(casecol::ElevatorSym));
+        EXPECT_EQ(model.stripCount, tailStrips);
     }
 }
