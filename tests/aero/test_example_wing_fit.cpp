@@ -113,6 +113,27 @@ protected:
         return adjustGlobalForces(model, checked, targets);
     }
 
+    // From `start`, a Global Adjust "CL" target for the wing, then "Span" "CL /
+    // Xcp" with only its messages kept.
+    bool refitAfterWingTarget(const AeroModelData& start, double target)
+    {
+        model = start;
+        model.ui = &ui;
+        if (!adjustWing(target))
+            return false;
+        ui.messages.clear();
+        return fitEveryStrip(model, StripFitKind::ClThenXcp);
+    }
+
+    // The curve read times its scales, as the fits aim at it.
+    std::vector<StationValue> aimedCurve() const
+    {
+        std::vector<StationValue> curve = model.refClCurves[WingSurface];
+        for (std::size_t p = 0; p < curve.size(); ++p)
+            curve[p].value *= model.refClWeights[WingSurface][p];
+        return curve;
+    }
+
     static constexpr std::size_t wingRow = 1;
     AeroModelData model;
     testing_support::RecordingUi ui;
@@ -229,13 +250,6 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
     ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
     const double wing = calculatedWing();
     const AeroModelData fitted = model;
-    // The curve read times its scales, as the fits aim at it.
-    const auto aimedCurve = [this] {
-        std::vector<StationValue> curve = model.refClCurves[WingSurface];
-        for (std::size_t p = 0; p < curve.size(); ++p)
-            curve[p].value *= model.refClWeights[WingSurface][p];
-        return curve;
-    };
     const auto exportedReference = [this] {
         const std::vector<std::string> lines =
             testing_support::linesOf(comparisonTableText(model, ComparisonTable::Cl));
@@ -254,11 +268,7 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
     } cases[] = {{"reachable", 4.2 / 4.05 * wing, true}, {"beyond the WKK range", 20.0 / 4.05 * wing, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        model = fitted;
-        model.ui = &ui;
-        ASSERT_TRUE(adjustWing(c.target));
-        ui.messages.clear();
-        ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+        ASSERT_TRUE(refitAfterWingTarget(fitted, c.target));
         ASSERT_EQ(ui.messages.size(), 1u);
         const std::string& told = ui.messages[0].text;
 
@@ -312,18 +322,10 @@ TEST_F(ExampleWingFit, StripsThatDoNotSettleSayWhereTheyEnd)
     } cases[] = {{3.8, "strip 2", {1}}, {2.8, "strips 2, 3", {1, 2}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
-        model = road;
-        model.ui = &ui;
-        ASSERT_TRUE(adjustWing(c.target));
-        ui.messages.clear();
-        ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+        ASSERT_TRUE(refitAfterWingTarget(road, c.target));
         ASSERT_FALSE(ui.messages.empty());
 
-        // The curve the fit aims at: the one read times its scales.
-        std::vector<StationValue> aimed = model.refClCurves[WingSurface];
-        for (std::size_t p = 0; p < aimed.size(); ++p)
-            aimed[p].value *= model.refClWeights[WingSurface][p];
-        const std::optional<StationSpline> spline = StationSpline::through(aimed);
+        const std::optional<StationSpline> spline = StationSpline::through(aimedCurve());
         std::uint32_t farthest = c.strips.front();
         double reached = 0.0, target = 0.0, miss = -1.0;
         std::size_t factors = 0, held = 0;
