@@ -14,6 +14,7 @@
 #include "model/aero_model_data.h"
 #include "model/components.h"
 #include "model/main_surfaces.h"
+#include "model/selection_guard.h"
 
 namespace aero {
 
@@ -364,6 +365,8 @@ bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
     }};
     if (!requireUnitPressures(model, caption) || !targetsToActOn(model, "CL", rules, checked, targets))
         return false;
+    // The strip refits walk the components and cases they fit.
+    const SelectionGuard keep(model);
     bool changed = false;
     AdjustNotes notes;
     for (const TargetRule& rule : rules) {
@@ -395,6 +398,7 @@ bool adjustGlobalMoments(AeroModelData& model, const AdjustedComponents& checked
     }};
     if (!requireUnitPressures(model, caption) || !targetsToActOn(model, "CM", rules, checked, targets))
         return false;
+    const SelectionGuard keep(model);
     bool changed = false;
     AdjustNotes notes;
     for (const TargetRule& rule : rules) {

@@ -65,14 +65,16 @@ std::optional<std::vector<std::optional<double>>> calculateGlobalCoefficients(Ae
 // and by how much (and how to go back to the curve read), the refused targets,
 // and the rows that end more than 2 % from their target, as "CALCULATE" will
 // show them, with the value reached and why (factors held at the WKK range,
-// the strip refit, the share of the row's other components). True when some
-// factor or curve changed; false, with the user told, without boxes or
-// unit-case pressures.
+// the strip refit, the share of the row's other components). The selected
+// component, case and strip count, which the strip refits move, are the
+// user's again at the end. True when some factor or curve changed; false,
+// with the user told, without boxes or unit-case pressures.
 bool adjustGlobalForces(AeroModelData& model, const AdjustedComponents& checked,
                         std::span<const double, globalRowCount> targets);
 
 // "CM": the fuselage moment targets (ALFA for the horizontal fuselage, BETA for
-// the vertical one) by adjustFactorsToMoment, checked and told as "CL" does.
+// the vertical one) by adjustFactorsToMoment, checked, told and leaving the
+// selection as "CL" does.
 bool adjustGlobalMoments(AeroModelData& model, const AdjustedComponents& checked,
                          std::span<const double, globalRowCount> targets);
 

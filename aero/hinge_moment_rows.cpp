@@ -136,7 +136,6 @@ std::optional<HingeMomentRows> computeHingeMomentRows(AeroModelData& model, cons
     copyFactorColumn(model, casecol::AileronTabSym, casecol::AileronTabAsy);
     applyCorrectionFactors(model);
     rows.aileronTabLeft = tabRows(ch(AilTabL, 'l', 0), AileronTab, casecol::AileronTabSym, casecol::Alfa);
-    model.selectedCase = casecol::AileronTabSym;
     applyCorrectionFactors(model);
     rows.aileronTabRight = tabRows(ch(AilTabR, 'r', 0), AileronTab, casecol::AileronTabSym, casecol::Alfa);
     copyFactorColumn(model, casecol::ElevatorTabSym, casecol::ElevatorTabAsy);
@@ -175,7 +174,6 @@ HingeFit fitHingeFactors(AeroModelData& model, HingeSurface surface, const Hinge
         copyFactorColumn(model, s.surfaceCase, s.surfaceCase + 1);
         copyFactorColumn(model, s.tabCase, s.tabCase + 1);
     }
-    model.selectedCase = static_cast<std::uint32_t>(s.surfaceCase);
     applyCorrectionFactors(model);
     const SurfaceSize size = sizes[std::size_t(surface)];
     HingeFit fit{HingeMatch::Converged, input.surfaceFactor, input.tabFactor};

@@ -57,7 +57,8 @@ bool unsteadyHingeFieldsUsable(AeroModelData& model);
 // "COMPUTE": B2 in the surface's deflection case, B1 in ALFA (BETA for the
 // rudder), B3 in the tab's deflection case, each the sum of the surface's and
 // its tab's moments; C1 and C2 the tab's alone. The factor columns of each
-// surface's second case follow its first, and the cards used are tagged.
+// surface's second case follow its first, and the cards used are tagged. The
+// selected case stays the user's: the rows name their cases themselves.
 // Nothing, with the user told and the model unchanged, without boxes or
 // unit-case pressures, or when hingeCardsNamed refuses the cards.
 std::optional<HingeMomentRows> computeHingeMomentRows(AeroModelData& model, const HingeCardIds& cards,
@@ -87,8 +88,9 @@ enum HingeSurface { AileronSurface, ElevatorSurface, RudderSurface };
 // False, telling the user, when the model has none of them.
 bool hingeSurfacesToFit(AeroModelData& model);
 
-// "ADJUST" of one surface on its left card. A fit that met a zero hinge
-// moment has told the user; its factors are then not to be shown.
+// "ADJUST" of one surface on its left card, the selected case left as it is.
+// A fit that met a zero hinge moment has told the user; its factors are then
+// not to be shown.
 HingeFit fitHingeFactors(AeroModelData& model, HingeSurface surface, const HingeCardIds& cards,
                          const SurfaceSizes& sizes, const HingeFitInput& input);
 

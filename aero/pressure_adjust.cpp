@@ -1,6 +1,7 @@
 #include "aero/pressure_adjust.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "aero/model_readiness.h"
 #include "aero/strip_coefficients.h"
 #include "aero/strip_adjustment.h"
+#include "aero/strip_box_sets.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -207,33 +209,58 @@ std::string stripNumbers(const std::vector<std::uint32_t>& strips)
     return text;
 }
 
+// A strip's CL and the reference CL curve the fits aim at (aimedClCurve)
+// at its station, in single precision as the fit meets it.
+struct ClMiss {
+    std::uint32_t strip = 0;
+    double reached = 0.0, aimed = 0.0;
+
+    double size() const { return std::fabs(reached - aimed); }
+};
+
+std::optional<StationSpline> aimedClSpline(const AeroModelData& model)
+{
+    return StationSpline::through(aimedClCurve(model, *mainSurfaceOf(model.selectedComponent)));
+}
+
+ClMiss clMissOf(const AeroModelData& model, const StationSpline& aimed, std::uint32_t strip)
+{
+    return {strip, stripCl(model, strip), common::toSingle(aimed.at(stripStation(model, strip)))};
+}
+
+// "1.0 % above", relative to the value aimed at; the difference itself where
+// that is 0.
+std::string departureText(const ClMiss& miss)
+{
+    const char* side = miss.reached < miss.aimed ? "below" : "above";
+    if (miss.aimed == 0.0)
+        return common::cformat("%.4f %s", miss.size(), side);
+    return common::cformat("%.1f %% %s", 100.0 * miss.size() / std::fabs(miss.aimed), side);
+}
+
 // The fitted strips whose CL ends more than clShortfallTolerance of the
 // curve's largest value from the reference curve the fit aims at, the
-// farthest with what it reached; nothing when every one ends on it.
-std::string clShortfall(const AeroModelData& model, const StripFitNotes& notes)
+// farthest with what it reached; nothing when every one ends on it. Strips
+// with a note or `toldOf` otherwise are left out.
+std::string clShortfall(const AeroModelData& model, const StripFitNotes& notes,
+                        const std::vector<std::uint32_t>& toldOf)
 {
     const MainSurface surface = *mainSurfaceOf(model.selectedComponent);
-    const std::vector<StationValue> aimed = aimedClCurve(model, surface);
-    const std::optional<StationSpline> spline = StationSpline::through(aimed);
+    const std::optional<StationSpline> spline = aimedClSpline(model);
     double largest = 0.0;
-    for (const StationValue& point : aimed)
+    for (const StationValue& point : aimedClCurve(model, surface))
         largest = std::max(largest, std::fabs(point.value));
     std::vector<std::uint32_t> off;
-    double worst = 0.0, worstReached = 0.0, worstAimed = 0.0;
+    ClMiss worst;
     for (std::uint32_t s = 0; spline && s < model.stripCount; ++s) {
-        if (notes.noted(s))
+        if (notes.noted(s) || std::find(toldOf.begin(), toldOf.end(), s) != toldOf.end())
             continue;
-        const double target = common::toSingle(spline->at(stripStation(model, s)));
-        const double reached = stripCl(model, s);
-        const double miss = std::fabs(reached - target);
-        if (!(miss > clShortfallTolerance * largest))
+        const ClMiss miss = clMissOf(model, *spline, s);
+        if (!(miss.size() > clShortfallTolerance * largest))
             continue;
         off.push_back(s);
-        if (miss > worst) {
+        if (miss.size() > worst.size())
             worst = miss;
-            worstReached = reached;
-            worstAimed = target;
-        }
     }
     if (off.empty())
         return "";
@@ -242,8 +269,37 @@ std::string clShortfall(const AeroModelData& model, const StripFitNotes& notes)
            common::cformat(" end%s more than %.0f %% from the reference CL %s at (%.4f reached for %.4f at the "
                            "farthest), with %zu factor%s of the %s at the WKK range limits (%.2f to %.2f).",
                            off.size() > 1 ? "" : "s", 100 * clShortfallTolerance,
-                           off.size() > 1 ? "they aim" : "it aims", worstReached, worstAimed, held,
+                           off.size() > 1 ? "they aim" : "it aims", worst.reached, worst.aimed, held,
                            held == 1 ? "" : "s", surfaceName(model).c_str(), model.wkkRangeMin, model.wkkRangeMax);
+}
+
+// Where the strips that did not settle end: the farthest from the reference
+// CL it aims at, and how many of their factors the WKK range holds, which is
+// what keeps a strip from settling.
+std::string unsettledEnd(const AeroModelData& model, const std::vector<std::uint32_t>& unsettled)
+{
+    const std::optional<StationSpline> spline = aimedClSpline(model);
+    if (!spline)
+        return "";
+    ClMiss worst = clMissOf(model, *spline, unsettled.front());
+    std::size_t factors = 0, held = 0;
+    for (std::uint32_t s : unsettled) {
+        const ClMiss miss = clMissOf(model, *spline, s);
+        if (miss.size() > worst.size())
+            worst = miss;
+        const std::vector<std::size_t> boxes = stripBoxes(model, StripBoxSet::Count, stripStation(model, s));
+        factors += boxes.size();
+        held += factorsAtWkkLimits(model, boxes, int(model.selectedCase));
+    }
+    const bool one = unsettled.size() == 1;
+    const std::string strip = std::to_string(worst.strip + 1);
+    std::string text = one ? " Strip " + strip + " ends " + departureText(worst) + " the reference CL it aims at"
+                           : " The farthest from the reference CL they aim at, strip " + strip + ", ends " +
+                                 departureText(worst) + " it";
+    return text + common::cformat(" (%.4f reached for %.4f), with %zu of %s %zu factors at the WKK range limits "
+                                  "(%.2f to %.2f).",
+                                  worst.reached, worst.aimed, held, one ? "its" : "their", factors, model.wkkRangeMin,
+                                  model.wkkRangeMax);
 }
 
 std::string fitTitle(const AeroModelData& model, const char* fit)
@@ -258,11 +314,13 @@ void reportSettling(AeroModelData& model, const std::vector<std::uint32_t>& unse
     if (unsettled.empty() && shortfall.empty())
         text += "every strip settled.";
     if (!unsettled.empty())
-        text += stripNumbers(unsettled) + common::cformat(" did not settle within %d passes; their last factors are "
-                                                          "kept.",
-                                                          settlingPassLimit);
-    if (!shortfall.empty())
-        text += (unsettled.empty() ? "" : " ") + shortfall;
+        text += stripNumbers(unsettled) +
+                common::cformat(" did not settle within %d passes; their last factors are kept.", settlingPassLimit) +
+                unsettledEnd(model, unsettled);
+    if (!unsettled.empty() && !shortfall.empty())
+        text += " " + std::string(1, char(std::toupper(shortfall[0]))) + shortfall.substr(1);
+    else
+        text += shortfall;
     model.ui->message(text, caption,
                       unsettled.empty() && shortfall.empty() ? common::MessageIcon::Information
                                                              : common::MessageIcon::Warning);
@@ -283,7 +341,7 @@ bool settleEveryStrip(AeroModelData& model)
     applyCorrectionFactors(model);
     refreshAdjustViews(model);
     notes.report(model);
-    reportSettling(model, unsettled, clShortfall(model, notes));
+    reportSettling(model, unsettled, clShortfall(model, notes, unsettled));
     return true;
 }
 
@@ -419,7 +477,7 @@ bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
     finishFactorChange(model);
     notes.report(model);
     if (kind == StripFitKind::Cl && mainSurfaceOf(model.selectedComponent))
-        if (const std::string shortfall = clShortfall(model, notes); !shortfall.empty())
+        if (const std::string shortfall = clShortfall(model, notes, {}); !shortfall.empty())
             model.ui->message(fitTitle(model, "CL") + shortfall, caption, common::MessageIcon::Warning);
     return true;
 }

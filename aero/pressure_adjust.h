@@ -54,10 +54,12 @@ bool fitSelectedStrip(AeroModelData& model, StripFitKind kind);
 // The fit of every strip, one progress step each. Xcp and ClThenXcp take only
 // the wing and the tails ("Selecionar ASA, HTAIL, VTAIL" otherwise);
 // ClThenXcp repeats XCP and CL on each strip until the factors of the strip
-// settle (at most 20 passes) and tells how the strips ended. Cl and ClThenXcp
-// tell the strips whose CL ends more than 1 % (of the curve's largest value)
-// from the reference curve they aim at (aimedClCurve), as where the WKK range
-// holds the factors back.
+// settle (at most 20 passes) and tells how the strips ended: those that did
+// not settle with how far the farthest ends from the reference curve it aims
+// at (aimedClCurve) and how many of their factors sit at the WKK range limits.
+// Cl and ClThenXcp tell the other strips whose CL ends more than 1 % (of the
+// curve's largest value) from that curve, as where the WKK range holds the
+// factors back.
 bool fitEveryStrip(AeroModelData& model, StripFitKind kind);
 
 // The main surface's reference CL weight of the point numbered as the

@@ -10,6 +10,7 @@
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/aimed_cl_curve.h"
+#include "model/selection_guard.h"
 #include "model/strips.h"
 
 namespace aero {
@@ -49,27 +50,6 @@ double alfaCell(const AeroModelData& model, const alglib::real_2d_array& m, std:
         return 0.0;
     return common::toSingle(m[alglib::ae_int_t(box)][0]);
 }
-
-// Restores the selection that counting the strips of each surface changes.
-class SelectionGuard {
-public:
-    explicit SelectionGuard(AeroModelData& model)
-        : model_(model), component_(model.selectedComponent), strips_(model.stripCount)
-    {
-    }
-    ~SelectionGuard()
-    {
-        model_.selectedComponent = component_;
-        model_.stripCount = strips_;
-    }
-    SelectionGuard(const SelectionGuard&) = delete;
-    SelectionGuard& operator=(const SelectionGuard&) = delete;
-
-private:
-    AeroModelData& model_;
-    ComponentCode component_;
-    std::uint32_t strips_;
-};
 
 void appendDcpBlock(std::string& text, AeroModelData& model, const Surface& surface)
 {

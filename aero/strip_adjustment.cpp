@@ -252,13 +252,24 @@ void clampFactors(AeroModelData& model)
 
 std::size_t factorsAtWkkLimits(const AeroModelData& model, ComponentCode code, int column)
 {
+    std::vector<std::size_t> boxes;
+    for (std::size_t b = 0; b < model.boxes.size(); ++b)
+        if (model.boxes[b].componentCode == code)
+            boxes.push_back(b);
+    return factorsAtWkkLimits(model, boxes, column);
+}
+
+std::size_t factorsAtWkkLimits(const AeroModelData& model, std::span<const std::size_t> boxes, int column)
+{
     const alglib::real_2d_array& f = model.correctionFactors;
     if (column < 0 || column >= f.cols())
         return 0;
     std::size_t count = 0;
-    for (std::size_t b = 0; b < model.boxes.size() && static_cast<alglib::ae_int_t>(b) < f.rows(); ++b) {
+    for (std::size_t b : boxes) {
+        if (static_cast<alglib::ae_int_t>(b) >= f.rows())
+            continue;
         const double factor = f[static_cast<alglib::ae_int_t>(b)][column];
-        if (model.boxes[b].componentCode == code && (factor == model.wkkRangeMin || factor == model.wkkRangeMax))
+        if (factor == model.wkkRangeMin || factor == model.wkkRangeMax)
             ++count;
     }
     return count;

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string_view>
 
 #include "model/aero_box.h"
@@ -51,9 +52,10 @@ StripFit adjustStripXcp(AeroModelData& model, std::uint32_t strip);
 // maximum leaves every factor at the maximum).
 void clampFactors(AeroModelData& model);
 
-// How many factors of the component's boxes in `column` sit on a limit of the
-// WKK range.
+// How many factors of the component's boxes, or of `boxes` (positions in
+// model.boxes), in `column` sit on a limit of the WKK range.
 std::size_t factorsAtWkkLimits(const AeroModelData& model, ComponentCode code, int column);
+std::size_t factorsAtWkkLimits(const AeroModelData& model, std::span<const std::size_t> boxes, int column);
 
 // Takes the "Minimum" and "Maximum" of a tab's "WKK range" edits as the model's
 // range. False, telling the user and keeping the range, when either is not a

@@ -126,7 +126,9 @@ void AeroModelPanel::tabActivated()
     trim_->setCurrentIndex(model.selectedCase < std::uint32_t(trim_->count())
                                ? int(model.selectedCase)
                                : -1);
-    showBoxCounts();
+    // Another tab may have chosen the component since this one last listed it.
+    totalBoxes_->setText(countText(model.boxes.size()));
+    fillComponentBoxList();
     showReferenceStatus();
     showReferenceFiles();
     coreUi_.bind();
@@ -452,6 +454,7 @@ void AeroModelPanel::readModel()
     caero_->setCurrentIndex(-1);
 
     fillAllBoxList();
+    fillComponentBoxList();
     showReferenceStatus();
     resetRotation();
     emit modelRead();
@@ -910,16 +913,6 @@ void AeroModelPanel::fillComponentBoxList()
         if (box.componentCode == context_.model.selectedComponent)
             componentBoxes_->addItem(boxIdText(box.id));
     componentBoxCount_->setText(countText(std::size_t(componentBoxes_->count())));
-}
-
-void AeroModelPanel::showBoxCounts()
-{
-    const aero::AeroModelData& model = context_.model;
-    std::size_t inComponent = 0;
-    for (const aero::AeroBox& box : model.boxes)
-        inComponent += box.componentCode == model.selectedComponent ? 1 : 0;
-    totalBoxes_->setText(countText(model.boxes.size()));
-    componentBoxCount_->setText(countText(inComponent));
 }
 
 void AeroModelPanel::fillAllBoxList()

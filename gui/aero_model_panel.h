@@ -104,7 +104,6 @@ private:
     void enableOnPanel(int tab, std::initializer_list<int> ids);
     void resetRotation();
     void fillComponentBoxList();
-    void showBoxCounts();
     void setBoxComponent(const QString& itemText, std::uint32_t component);
     void fillAllBoxList();
     void showReferenceFiles();

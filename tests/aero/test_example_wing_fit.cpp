@@ -4,7 +4,8 @@
 // reach, the CL and XCP fits each end on their curve, and the CL / Xcp fit on
 // both with every factor inside the initial WKK range. Then the Global Adjust
 // "CL" of the wing: a reachable target is met as "CALCULATE" shows it, and one
-// that is not is told with the value reached and why.
+// that is not is told with the value reached and why; strips that do not
+// settle after it say where they end; "CL" and "CM" leave the user's selection.
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "aero/pressure_adjust.h"
 #include "aero/steady_comparison_tables.h"
 #include "aero/strip_coefficients.h"
+#include "common/numbers.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
@@ -109,6 +111,27 @@ protected:
         std::array<double, globalRowCount> targets{};
         targets[wingRow] = target;
         return adjustGlobalForces(model, checked, targets);
+    }
+
+    // From `start`, a Global Adjust "CL" target for the wing, then "Span" "CL /
+    // Xcp" with only its messages kept.
+    bool refitAfterWingTarget(const AeroModelData& start, double target)
+    {
+        model = start;
+        model.ui = &ui;
+        if (!adjustWing(target))
+            return false;
+        ui.messages.clear();
+        return fitEveryStrip(model, StripFitKind::ClThenXcp);
+    }
+
+    // The curve read times its scales, as the fits aim at it.
+    std::vector<StationValue> aimedCurve() const
+    {
+        std::vector<StationValue> curve = model.refClCurves[WingSurface];
+        for (std::size_t p = 0; p < curve.size(); ++p)
+            curve[p].value *= model.refClWeights[WingSurface][p];
+        return curve;
     }
 
     static constexpr std::size_t wingRow = 1;
@@ -227,13 +250,6 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
     ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
     const double wing = calculatedWing();
     const AeroModelData fitted = model;
-    // The curve read times its scales, as the fits aim at it.
-    const auto aimedCurve = [this] {
-        std::vector<StationValue> curve = model.refClCurves[WingSurface];
-        for (std::size_t p = 0; p < curve.size(); ++p)
-            curve[p].value *= model.refClWeights[WingSurface][p];
-        return curve;
-    };
     const auto exportedReference = [this] {
         const std::vector<std::string> lines =
             testing_support::linesOf(comparisonTableText(model, ComparisonTable::Cl));
@@ -252,11 +268,7 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
     } cases[] = {{"reachable", 4.2 / 4.05 * wing, true}, {"beyond the WKK range", 20.0 / 4.05 * wing, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        model = fitted;
-        model.ui = &ui;
-        ASSERT_TRUE(adjustWing(c.target));
-        ui.messages.clear();
-        ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
+        ASSERT_TRUE(refitAfterWingTarget(fitted, c.target));
         ASSERT_EQ(ui.messages.size(), 1u);
         const std::string& told = ui.messages[0].text;
 
@@ -291,4 +303,111 @@ TEST_F(ExampleWingFit, AScaledReferenceCurveIsTheOneFittedShownAndWritten)
     ASSERT_TRUE(readSpanClFile(model, examples / "wing_CL.dat"));
     EXPECT_STREQ(referenceStatusTexts(model, WingSurface)[1], "OK");
     EXPECT_EQ(exportedReference().first, "$ ************************ WING - TUNNEL ************************ $");
+}
+
+// The README's steady road, then a Global Adjust "CL" of the wing a little
+// below what it has: some strips' aft factors creep along the WKK floor and
+// do not settle. The message says where the farthest of them ends against the
+// curve the fit aims at and how many of their factors the range holds.
+TEST_F(ExampleWingFit, StripsThatDoNotSettleSayWhereTheyEnd)
+{
+    for (StripFitKind kind : {StripFitKind::Dcp, StripFitKind::Cl, StripFitKind::ClThenXcp})
+        ASSERT_TRUE(fitEveryStrip(model, kind));
+    ASSERT_NEAR(calculatedWing(), 4.05, 0.01);
+    const AeroModelData road = model;
+    const struct {
+        double target;
+        const char* unsettled;
+        std::vector<std::uint32_t> strips;
+    } cases[] = {{3.8, "strip 2", {1}}, {2.8, "strips 2, 3", {1, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_TRUE(refitAfterWingTarget(road, c.target));
+        ASSERT_FALSE(ui.messages.empty());
+
+        const std::optional<StationSpline> spline = StationSpline::through(aimedCurve());
+        std::uint32_t farthest = c.strips.front();
+        double reached = 0.0, target = 0.0, miss = -1.0;
+        std::size_t factors = 0, held = 0;
+        for (std::uint32_t s : c.strips) {
+            const double station = stripStation(model, s);
+            const double onCurve = common::toSingle(spline->at(station));
+            if (std::fabs(stripCl(model, s) - onCurve) > miss) {
+                farthest = s;
+                reached = stripCl(model, s);
+                target = onCurve;
+                miss = std::fabs(reached - target);
+            }
+            for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+                if (model.boxes[b].componentCode != component::Wing ||
+                    !(std::fabs(model.boxes[b].centre[1] - station) < 0.001))
+                    continue;
+                const double f = model.correctionFactors[alglib::ae_int_t(b)][casecol::Alfa];
+                ++factors;
+                held += f == 0.40 || f == 3.00 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(held, 3u);  // what keeps them from settling
+        const bool one = c.strips.size() == 1;
+        const std::string where =
+            one ? common::cformat("Strip %u ends", farthest + 1)
+                : common::cformat("The farthest from the reference CL they aim at, strip %u, ends", farthest + 1);
+        const std::string told = common::cformat(
+            "CL / Xcp fit of the WING, 12 strips: %s did not settle within 20 passes; their last factors are kept. "
+            "%s %.1f %% %s %s (%.4f reached for %.4f), with %zu of %s %zu factors at the WKK range limits (0.40 to "
+            "3.00).",
+            c.unsettled, where.c_str(), 100 * miss / target, reached > target ? "above" : "below",
+            one ? "the reference CL it aims at" : "it", reached, target, held, one ? "its" : "their", factors);
+        EXPECT_EQ(ui.messages.back().text.substr(0, told.size()), told);
+        EXPECT_EQ(ui.messages.back().icon, common::MessageIcon::Warning);
+    }
+}
+
+// "CL" refits the wing's strips in ALFA and "CM" scales the fuselage's factors,
+// each walking the component and case it fits; the component, case and strip
+// count the user had chosen are chosen again afterwards, so that a later read
+// or fit goes where the user means.
+TEST_F(ExampleWingFit, GlobalAdjustLeavesTheSelectionAsTheUserHadIt)
+{
+    int fuselageMomentRow = -1;
+    for (int r = 0; r < globalRowCount; ++r)
+        if (std::string_view(globalRows[r].box) == "CM - TRIM ALFA" && std::string_view(globalRows[r].label) == "FUS")
+            fuselageMomentRow = r;
+    ASSERT_GE(fuselageMomentRow, 0);
+    const double wing = calculatedWing();
+    const double fuselageMoment = *globalRowValue(model, fuselageMomentRow);
+    model.selectedComponent = component::HorizontalTail;
+    model.selectedCase = casecol::ElevatorSym;
+    countStrips(model);
+    const std::uint32_t tailStrips = model.stripCount;
+    ASSERT_NE(tailStrips, 12u);
+
+    const struct {
+        const char* what;
+        std::size_t checkbox;
+        int row;
+        double target;
+        bool moment;
+        ComponentCode moved;
+    } commands[] = {{"CL of the wing", 0, int(wingRow), 0.95 * wing, false, component::Wing},
+                    {"CM of the horizontal fuselage", 3, fuselageMomentRow, 1.05 * fuselageMoment, true,
+                     component::HorizontalFuselage}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.what);
+        const alglib::real_2d_array before = model.correctionFactors;
+        AdjustedComponents checked{};
+        checked[c.checkbox] = true;
+        std::array<double, globalRowCount> targets{};
+        targets[std::size_t(c.row)] = c.target;
+        ASSERT_TRUE(c.moment ? adjustGlobalMoments(model, checked, targets)
+                             : adjustGlobalForces(model, checked, targets));
+        bool moved = false;
+        for (alglib::ae_int_t b = 0; b < alglib::ae_int_t(model.boxes.size()); ++b)
+            moved |= model.boxes[std::size_t(b)].componentCode == c.moved &&
+                     model.correctionFactors[b][casecol::Alfa] != before[b][casecol::Alfa];
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(model.selectedComponent, component::HorizontalTail);
+        EXPECT_EQ(model.selectedCase, std::uint32_t(casecol::ElevatorSym));
+        EXPECT_EQ(model.stripCount, tailStrips);
+    }
 }

@@ -69,6 +69,7 @@ protected:
 TEST_F(HingeMomentRowsTest, RowsSumSurfaceAndTabAndTagTheCards)
 {
     model.correctionFactors[0][casecol::AileronSym] = 1.2;  // the ASY column follows it
+    model.selectedCase = casecol::Beta;                       // the user's, whatever the rows compute
     const HingeMomentRows rows = *computeHingeMomentRows(model, cards, sizes);
     EXPECT_EQ(model.cord2rCards[0].hingeComponent, Aileron);
     EXPECT_EQ(model.cord2rCards[1].hingeComponent, AileronTab);
@@ -83,7 +84,7 @@ TEST_F(HingeMomentRowsTest, RowsSumSurfaceAndTabAndTagTheCards)
     // No right card, no elevator or rudder boxes: their rows stay 0.
     EXPECT_EQ(rows.aileronRight.b2, 0.0);
     EXPECT_EQ(rows.rudder.b1, 0.0);
-    EXPECT_EQ(model.selectedCase, static_cast<std::uint32_t>(casecol::AileronTabSym));
+    EXPECT_EQ(model.selectedCase, static_cast<std::uint32_t>(casecol::Beta));
     EXPECT_DOUBLE_EQ(automatism(rows.aileronLeft.b2, rows.aileronLeft.b3, 0.0), rows.aileronLeft.b2);
     EXPECT_DOUBLE_EQ(automatism(2.0, 1.0, 50.0), 1.5);
 }
@@ -92,9 +93,10 @@ TEST_F(HingeMomentRowsTest, FitReachesTargetsAndApplyWritesTheColumns)
 {
     const HingeMomentRows before = *computeHingeMomentRows(model, cards, sizes);
     const HingeFitInput input{1.05 * before.aileronLeft.b2, 1.05 * before.aileronLeft.b3, 1.0, 1.0};
+    model.selectedCase = casecol::Beta;
     const HingeFit fit = fitHingeFactors(model, AileronSurface, cards, sizes, input);
     ASSERT_EQ(fit.result, HingeMatch::Converged);
-    EXPECT_EQ(model.selectedCase, static_cast<std::uint32_t>(casecol::AileronSym));
+    EXPECT_EQ(model.selectedCase, static_cast<std::uint32_t>(casecol::Beta));
 
     applyHingeFactors(model, {fit.surfaceFactor, fit.tabFactor, 0.5, 0.5, 0.5, 0.5});
     for (int column : {casecol::AileronSym, casecol::AileronAsy})

@@ -2,6 +2,7 @@
 // values and multipliers, the WKK range, the fits and their refusals, and the
 // settling CL / XCP fit.
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <string>
@@ -369,11 +370,18 @@ TEST_F(PressureAdjust, SettlingFitEndsReportsAndLeavesPressuresConsistent)
 TEST_F(PressureAdjust, SettlingFitStopsAtItsPassLimitAndNamesTheStrips)
 {
     // The tip strip's XCP fit pushes a factor onto the WKK minimum and the CL
-    // fit pulls it off again, pass after pass.
+    // fit pulls it off again, pass after pass. The message says where the
+    // strip ends: the curve runs straight from 6 at -2 to 5 at 0, so 5.75 at
+    // the tip strip's -1.5, and one of its two wing factors sits at 0.40.
     giveReferences();
     ASSERT_TRUE(fitEveryStrip(model, StripFitKind::ClThenXcp));
-    EXPECT_EQ(ui.messages.back().text, "CL / Xcp fit of the WING, 2 strips: strip 1 did not settle "
-                                       "within 20 passes; their last factors are kept.");
+    EXPECT_EQ(ui.messages.back().text, "CL / Xcp fit of the WING, 2 strips: strip 1 did not settle within 20 "
+                                       "passes; their last factors are kept. Strip 1 ends 13.9 % above the "
+                                       "reference CL it aims at (6.5500 reached for 5.7500), with 1 of its 2 "
+                                       "factors at the WKK range limits (0.40 to 3.00).");
+    EXPECT_NEAR(stripCl(model, 0), 6.55, 0.5e-4);
+    EXPECT_EQ(std::min(factor(0), factor(1)), 0.40);
+    EXPECT_GT(std::max(factor(0), factor(1)), 0.40);
     EXPECT_EQ(ui.messages.back().icon, common::MessageIcon::Warning);
     expectCorrectedFollowsFactors();
 }

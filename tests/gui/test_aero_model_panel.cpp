@@ -74,6 +74,7 @@ private slots:
     void wrongSizeAicIsRefusedAndThePanelSurvives();
     void aicOfTheRightSizeIsRead();
     void tabActivationShowsTheModelsSelections();
+    void componentListFollowsAComponentChosenElsewhere();
     void punchModesAreReadAndSplinedOntoTheBoxes();
     void referenceCurvesAreReadForTheSelectedSurface();
     void exampleFilesReadWithoutAWarning();
@@ -422,6 +423,30 @@ void AeroModelPanelTest::tabActivationShowsTheModelsSelections()
     QCOMPARE(edit(1036)->text(), QStringLiteral("       6"));
     QCOMPARE(edit(1040)->text(), QStringLiteral("       2"));
     QVERIFY(program->model.ui != &common::SilentUi::instance());
+}
+
+// The component list shows the boxes of the component the combo shows: after
+// another tab chose it, and after a model read whose boxes replace those listed.
+void AeroModelPanelTest::componentListFollowsAComponentChosenElsewhere()
+{
+    readModel(twoCaeroModel);
+    program->showTab(gui::tab::PressureAdjust);
+    choose(program->control<QComboBox>(gui::tab::PressureAdjust, 1006), 12);  // RUDDER
+    program->showTab(AeroModel);
+    QCOMPARE(combo(1006)->currentIndex(), 12);
+    QCOMPARE(itemTexts(list(1005)), QStringList({" 3010001", " 3010002"}));
+    QCOMPARE(edit(1040)->text(), QStringLiteral("       2"));
+
+    // The example aircraft's rudder has more boxes than those listed.
+    readModel(exampleModel);
+    QStringList rudder;
+    for (const aero::AeroBox& box : program->model.boxes)
+        if (box.componentCode == aero::component::Rudder)
+            rudder << QString::asprintf("%8i", int(box.id));
+    rudder.sort();
+    QVERIFY(rudder.size() > 2);
+    QCOMPARE(itemTexts(list(1005)), rudder);
+    QCOMPARE(edit(1040)->text(), QString::asprintf("%8i", int(rudder.size())));
 }
 
 // One mode of the example model's GRIDs: a plunge of 0.01 in z.

@@ -92,13 +92,14 @@ void HingeMomentPanelTest::computeRowsEqualTheCoreMoments()
 {
     QVERIFY2(!edit(1289)->isReadOnly(), "the example has aileron boxes");
     QVERIFY(fieldValue(edit(1215)) != 0.0);
+    program->model.selectedCase = aero::casecol::Beta;  // chosen on another tab
     click(1237);
     QVERIFY2(program->ui.messages.empty(), qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
     const aero::AeroModelData& model = program->model;
     for (const aero::Cord2rCard& card : model.cord2rCards)
         if (card.cid == int(fieldValue(edit(1215))))
             QCOMPARE(card.hingeComponent, Aileron);
-    QCOMPARE(model.selectedCase, std::uint32_t(aero::casecol::AileronTabSym));
+    QCOMPARE(model.selectedCase, std::uint32_t(aero::casecol::Beta));
 
     const QString b2 = edit(1231)->text();
     using namespace aero::refvalue;
@@ -113,6 +114,7 @@ void HingeMomentPanelTest::computeRowsEqualTheCoreMoments()
 
 void HingeMomentPanelTest::adjustReachesTheTargetsThroughTheChain()
 {
+    program->model.selectedCase = aero::casecol::Beta;  // chosen on another tab
     click(1237);
     const struct {
         int b2, b3, targetB2, targetB3;
@@ -133,9 +135,10 @@ void HingeMomentPanelTest::adjustReachesTheTargetsThroughTheChain()
         QVERIFY2(std::abs(fieldValue(edit(surfaces[k].b3)) - wanted[k][1]) <= 2e-4 * std::abs(wanted[k][1]) + 1e-4,
                  qPrintable(edit(surfaces[k].b3)->text()));
     }
-    // "COMPUTE" ran last, on the factors that "APPLY WKK" wrote.
+    // "COMPUTE" ran last, on the factors that "APPLY WKK" wrote; the chain
+    // walked the surfaces' cases for itself alone.
     const aero::AeroModelData& model = program->model;
-    QCOMPARE(model.selectedCase, std::uint32_t(aero::casecol::AileronTabSym));
+    QCOMPARE(model.selectedCase, std::uint32_t(aero::casecol::Beta));
     for (std::size_t b = 0; b < model.boxes.size(); ++b)
         if (model.boxes[b].componentCode == Aileron) {
             QCOMPARE(QString::asprintf("%8.4f", model.correctionFactors[alglib::ae_int_t(b)][aero::casecol::AileronAsy]),

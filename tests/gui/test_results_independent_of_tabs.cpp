@@ -3,17 +3,21 @@
 // and chords with three decimals and read them back, which must change nothing
 // the user did not edit. The Non Stationary "Compute" of the example aircraft
 // gives the same export and hinge moments before and after "COMPUTE" and
-// "CALCULATE" of those tabs.
+// "CALCULATE" of those tabs. Commands that walk the trim cases for their own
+// computation leave the case the user chose, which a DCP read then fills.
 
 #include <memory>
 #include <string>
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "aero/case_columns.h"
 #include "aero/unsteady_dcp_export.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
@@ -23,7 +27,8 @@ using testing_support::Program;
 
 namespace {
 
-const QString ajjFolder = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/unsteady/AJJ/");
+const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+const QString ajjFolder = examples + QStringLiteral("unsteady/AJJ/");
 
 }  // namespace
 
@@ -31,6 +36,7 @@ class ResultsIndependentOfTabsTest : public QObject {
     Q_OBJECT
 private slots:
     void unsteadyComputeIgnoresTheSteadyCommandsBetween();
+    void dcpReadGoesToTheCaseChosenWhateverWasComputedBetween();
 
 private:
     // "Compute" on the Non Stationary tab: the unsteady DCP export and the
@@ -86,6 +92,41 @@ void ResultsIndependentOfTabsTest::unsteadyComputeIgnoresTheSteadyCommandsBetwee
     program->click(GlobalAdjust, 1104);
     QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
     QCOMPARE(computeUnsteady(), first);
+}
+
+// "WING" chosen on the AeroModel tab (TRIM "ALFA"), then the Hinge Moment
+// "COMPUTE" and the WKK "Force", which presses it too, walk the control
+// surfaces' cases: the AeroModel tab still shows "ALFA" and the wing's
+// wind-tunnel DCP lands in that case's column, not in the last one computed.
+void ResultsIndependentOfTabsTest::dcpReadGoesToTheCaseChosenWhateverWasComputedBetween()
+{
+    program = std::make_unique<Program>();
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    testing_support::choose(program->control<QComboBox>(AeroModel, 1006), int(aero::component::Wing));
+    QCOMPARE(program->control<QComboBox>(AeroModel, 1242)->currentText(), QStringLiteral("ALFA"));
+
+    program->showTab(HingeMoment);
+    program->click(HingeMoment, 1237);
+    program->showTab(Wkk);
+    program->ui.files.push_back(folder.filePath(QStringLiteral("force.dat")));
+    program->click(Wkk, 1325);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("force.dat"))));
+
+    program->showTab(AeroModel);
+    QCOMPARE(program->control<QComboBox>(AeroModel, 1006)->currentText(), QStringLiteral("WING"));
+    QCOMPARE(program->control<QComboBox>(AeroModel, 1242)->currentText(), QStringLiteral("ALFA"));
+    program->ui.files.push_back(examples + QStringLiteral("wing_CP.dat"));
+    program->click(AeroModel, 1013);
+    program->click(AeroModel, 1018);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    const alglib::real_2d_array& dcp = program->model.tunnelDcpCentre;
+    int alfa = 0, others = 0;
+    for (alglib::ae_int_t b = 0; b < dcp.rows(); ++b)
+        for (alglib::ae_int_t c = 0; c < dcp.cols(); ++c)
+            (c == aero::casecol::Alfa ? alfa : others) += dcp[b][c] != 0.0 ? 1 : 0;
+    QVERIFY(alfa > 20);
+    QCOMPARE(others, 0);
 }
 
 QTEST_MAIN(ResultsIndependentOfTabsTest)
