@@ -709,6 +709,11 @@ void WkkPanelTest::commandsWithoutModelOrMethodSaySoFirst()
 
 void WkkPanelTest::saveScreenshot()
 {
+    // The unsteady road turned the shared camera to a strip: the picture shows
+    // the aircraft whole, as after "Reset" on another tab.
+    program->showTab(gui::tab::PressureAdjust);
+    program->click(gui::tab::PressureAdjust, 1055);
+    program->showTab(Wkk);
     program->window.refreshViews();
     QCoreApplication::processEvents();
     views::GlViewWidget* view = program->window.view(Wkk);
