@@ -81,12 +81,13 @@ std::optional<std::uint32_t> productBlockAt(AeroModelData& model, double reduced
     return block;
 }
 
-// What the product changes, handed back to the model unless it is kept.
+// What the product changes, handed back to the model unless it is kept. The
+// AJJ, a matrix of boxes x boxes, is not copied: the product takes its place
+// by exchange.
 class PreviousResults {
 public:
-    explicit PreviousResults(AeroModelData& model)
+    PreviousResults(AeroModelData& model, alglib::complex_2d_array& product)
         : model_(model),
-          ajj_(model.ajj),
           downwash_(model.unsteadyDownwash),
           cp_(model.unsteadyCp),
           correctedCp_(model.correctedUnsteadyCp),
@@ -95,6 +96,8 @@ public:
           selectedComponent_(model.selectedComponent),
           stripCount_(model.stripCount)
     {
+        exchangeStorage(ajj_, model.ajj);
+        exchangeStorage(model.ajj, product);
     }
     ~PreviousResults()
     {
@@ -189,10 +192,9 @@ bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double r
             model.ui->message(result.message, caption, common::MessageIcon::Error);
             return false;
         }
-        PreviousResults previous(model);
+        PreviousResults previous(model, product);
         // The block's reference pressures come from files or from Compute, never from a product.
         alglib::complex_2d_array reference = model.unsteadyTunnelCp;
-        exchangeStorage(model.ajj, product);
         const bool formed =
             buildControlSurfaceModes(model, static_cast<int>(model.modeCount), *block, reducedFrequency);
         exchangeStorage(model.unsteadyTunnelCp, reference);
