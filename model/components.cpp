@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/aero_model_data.h"
+#include "model/main_surfaces.h"
 
 namespace aero {
 
@@ -184,9 +185,7 @@ bool inUnsteadyComponent(ComponentCode box, ComponentCode component)
 {
     if (box == component)
         return true;
-    const bool mainSurface = component == component::Wing || component == component::HorizontalTail ||
-                             component == component::VerticalTail;
-    return mainSurface && (box == component + 9 || box == component + 12);
+    return mainSurfaceOf(component) && (box == component + 9 || box == component + 12);
 }
 
 bool mirrorUnsteadyCp(AeroModelData& model)
