@@ -1,6 +1,8 @@
 #include "aero/ajj_correction_product.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -42,6 +44,30 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
         return true;
     // A file removed since it was read is still known by its name.
     return a.lexically_normal() == b.lexically_normal();
+}
+
+// The block of the unsteady pressures that "Compute" formed at the reduced
+// frequency typed in "Kr"; nullopt, told to the user, when it formed none.
+std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reducedFrequency)
+{
+    const std::vector<double>& computed = model.unsteadyFrequencies;
+    const std::string field = "\"Kr\" holds " + frequencyText(reducedFrequency);
+    if (!hasUnsteadyPressures(model)) {
+        model.ui->message(field + ", but no unsteady pressures have been computed: press \"Compute\" on the Non "
+                                  "Stationary tab first.",
+                          attention, common::MessageIcon::Warning);
+        return std::nullopt;
+    }
+    const auto found = std::find(computed.begin(), computed.end(), reducedFrequency);
+    if (found == computed.end()) {
+        std::string listed;
+        for (double k : computed)
+            listed += (listed.empty() ? "" : ", ") + frequencyText(k);
+        model.ui->message(field + ", which is not one of the reduced frequencies computed (" + listed + ").",
+                          attention, common::MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(found - computed.begin());
 }
 
 // An AJJ read from the file "Compute" read for a reduced frequency is that
@@ -143,28 +169,6 @@ AjjRead readAjjFile(AeroModelData& model, const std::filesystem::path& path, Ajj
     }
     const bool read = readAjjOp4(model, path, format);
     return read ? AjjRead::Read : AjjRead::Failed;
-}
-
-std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reducedFrequency)
-{
-    const std::vector<double>& computed = model.unsteadyFrequencies;
-    const std::string field = "\"Kr\" holds " + frequencyText(reducedFrequency);
-    if (!hasUnsteadyPressures(model)) {
-        model.ui->message(field + ", but no unsteady pressures have been computed: press \"Compute\" on the Non "
-                                  "Stationary tab first.",
-                          attention, common::MessageIcon::Warning);
-        return std::nullopt;
-    }
-    const auto found = std::find(computed.begin(), computed.end(), reducedFrequency);
-    if (found == computed.end()) {
-        std::string listed;
-        for (double k : computed)
-            listed += (listed.empty() ? "" : ", ") + frequencyText(k);
-        model.ui->message(field + ", which is not one of the reduced frequencies computed (" + listed + ").",
-                          attention, common::MessageIcon::Warning);
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(found - computed.begin());
 }
 
 bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double reducedFrequency)

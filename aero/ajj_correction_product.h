@@ -3,7 +3,6 @@
 // matrix read from a DMI file (complexFactors), and the unsteady pressures of
 // that reduced frequency's block formed anew with the corrected AJJ.
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -26,10 +25,6 @@ enum class CorrectionSide {
     Premultiply,  // complexFactors x ajj
     Posmultiply,  // ajj x complexFactors
 };
-
-// The block of the unsteady pressures that "Compute" formed at the reduced
-// frequency typed in "Kr"; nullopt, told to the user, when it formed none.
-std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reducedFrequency);
 
 // Replaces ajj by its product with complexFactors, then forms with it the
 // block computed at `reducedFrequency`: the downwash of the named cases and the
