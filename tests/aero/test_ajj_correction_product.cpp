@@ -17,6 +17,19 @@ namespace {
 
 using Matrix = alglib::complex_2d_array;
 
+// A correction file's cards: the identity of n x n as a WDOWNJJ.
+std::string identityCorrectionCards(alglib::ae_int_t n)
+{
+    alglib::real_2d_array identity;
+    identity.setlength(n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i)
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            identity[i][j] = i == j ? 1.0 : 0.0;
+    std::string cards;
+    appendDmiWdownjj(identity, cards);
+    return cards;
+}
+
 // The two-strip wing (12 boxes) with the unsteady results of a Compute: three
 // modes at the reduced frequencies 0.1 and 0.5, every entry a sentinel.
 class AjjCorrection : public testing_support::TempFolderTest {
@@ -222,13 +235,7 @@ TEST_F(AjjCorrection, CasesThatCannotBeFormedLeaveEverythingAsItWas)
 // refuses changes nothing either.
 TEST_F(AjjCorrection, TheDmiFileIsReadOnlyForAProductThatCanBeFormed)
 {
-    alglib::real_2d_array identity;
-    identity.setlength(n, n);
-    for (alglib::ae_int_t i = 0; i < n; ++i)
-        for (alglib::ae_int_t j = 0; j < n; ++j)
-            identity[i][j] = i == j ? 1.0 : 0.0;
-    std::string cards;
-    appendDmiWdownjj(identity, cards);
+    const std::string cards = identityCorrectionCards(n);
     const std::filesystem::path dmi = folder / "wdownjj.dat", notDmi = folder / "notes.dat";
     const struct {
         const char* what;
@@ -284,14 +291,7 @@ protected:
         ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));  // no modes: the question's OK goes on
         writeAjj("other.op4", 3.0);
         std::filesystem::create_directory(folder / "sub");
-        alglib::real_2d_array identity;
-        identity.setlength(12, 12);
-        for (alglib::ae_int_t i = 0; i < 12; ++i)
-            for (alglib::ae_int_t j = 0; j < 12; ++j)
-                identity[i][j] = i == j ? 1.0 : 0.0;
-        std::string cards;
-        appendDmiWdownjj(identity, cards);
-        write("wdownjj.dat", cards);
+        write("wdownjj.dat", identityCorrectionCards(12));
     }
 };
 
