@@ -6,7 +6,6 @@
 #include "common/numbers.h"
 #include "gui/compact_fields.h"
 #include "views/typed_number.h"
-#include "views/ui_services.h"
 
 namespace gui {
 
@@ -49,9 +48,7 @@ std::optional<double> fieldNumber(const QLineEdit& edit, const QString& name, Ui
     if (!typed)
         return std::nullopt;
     if (const char* fault = common::realFault(*typed, true)) {
-        ui.message(owner,
-                   QStringLiteral("\"%1\" holds \"%2\", which %3.").arg(name, edit.text(), QString::fromUtf8(fault)),
-                   QStringLiteral("Attention!"), common::MessageIcon::Warning);
+        refuseTypedText(edit, name, QString::fromUtf8(fault), ui, owner);
         return std::nullopt;
     }
     return common::toSingle(*typed);

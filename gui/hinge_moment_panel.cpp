@@ -442,10 +442,8 @@ std::optional<aero::HingeCardIds> HingeMomentPanel::typedCards()
         if (!id)
             return std::nullopt;
         if (*id != std::int32_t(*id)) {
-            context_.ui.message(this,
-                                QStringLiteral("\"%1\" holds \"%2\", which is beyond the range of CORD2R ids.")
-                                    .arg(fieldName(cardFieldIds[k]), card.text()),
-                                QStringLiteral("Attention!"), common::MessageIcon::Warning);
+            refuseTypedText(card, fieldName(cardFieldIds[k]), QStringLiteral("is beyond the range of CORD2R ids"),
+                            context_.ui, this);
             return std::nullopt;
         }
         cards[k] = int(*id);

@@ -71,7 +71,8 @@ void drawFrame(views::PlotCurve& plot, int top, const std::array<SteadySeries, 2
     plot.drawAxes();
     if (!series)
         return;
-    drawSeries(plot, tunnel, (*series)[0]);
+    const bool scaled = std::string_view((*series)[0].legend) == scaledLegend;
+    drawSeries(plot, scaled ? scaledTunnel : tunnel, (*series)[0]);
     drawSeries(plot, nastran, (*series)[1]);
 }
 
@@ -93,13 +94,10 @@ std::optional<SteadyFrames> steadyCurveSeries(const aero::AeroModelData& model)
 void drawSteadyCurves(views::PlotCurve& plot, const aero::AeroModelData& model)
 {
     const std::optional<SteadyFrames> frames = steadyCurveSeries(model);
-    for (std::size_t f = 0; f < frameTops.size(); ++f)
+    // Both frames put their legends in one place: the upper frame goes last,
+    // so that the longer legend of a scaled reference CL shows whole.
+    for (std::size_t f = frameTops.size(); f-- > 0;)
         drawFrame(plot, frameTops[f], frames ? &(*frames)[f] : nullptr);
-    // Both frames put their legends in one place, the lower frame's last: the
-    // label of a scaled reference CL goes on top (an empty series draws its
-    // legend alone).
-    if (frames && std::string_view((*frames)[0][0].legend) == scaledLegend)
-        drawSeries(plot, scaledTunnel, {scaledLegend, {}});
 }
 
 }  // namespace gui

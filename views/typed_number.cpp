@@ -7,24 +7,12 @@
 
 namespace gui {
 
-namespace {
-
-void refuse(const QLineEdit& edit, const QString& field, const QString& kind, UiServices& ui,
-            QWidget* owner)
-{
-    ui.message(owner, QStringLiteral("\"%1\" holds \"%2\", which is not %3.")
-                          .arg(field, edit.text(), kind),
-               QStringLiteral("Attention!"), common::MessageIcon::Warning);
-}
-
-}  // namespace
-
 std::optional<double> typedRealOf(const QLineEdit& edit, const QString& field, UiServices& ui,
                                   QWidget* owner)
 {
     if (const auto value = common::typedReal(edit.text().toStdString()))
         return value;
-    refuse(edit, field, QStringLiteral("a number"), ui, owner);
+    refuseTypedText(edit, field, QStringLiteral("is not a number"), ui, owner);
     return std::nullopt;
 }
 
@@ -33,8 +21,15 @@ std::optional<std::int64_t> typedIntOf(const QLineEdit& edit, const QString& fie
 {
     if (const auto value = common::typedInt(edit.text().toStdString()))
         return value;
-    refuse(edit, field, QStringLiteral("a whole number"), ui, owner);
+    refuseTypedText(edit, field, QStringLiteral("is not a whole number"), ui, owner);
     return std::nullopt;
+}
+
+void refuseTypedText(const QLineEdit& edit, const QString& field, const QString& why, UiServices& ui,
+                     QWidget* owner)
+{
+    ui.message(owner, QStringLiteral("\"%1\" holds \"%2\", which %3.").arg(field, edit.text(), why),
+               QStringLiteral("Attention!"), common::MessageIcon::Warning);
 }
 
 }  // namespace gui

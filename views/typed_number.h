@@ -24,4 +24,9 @@ std::optional<double> typedRealOf(const QLineEdit& edit, const QString& field, U
 std::optional<std::int64_t> typedIntOf(const QLineEdit& edit, const QString& field,
                                        UiServices& ui, QWidget* owner);
 
+// Tells the user that the field `field` holds the text of `edit`, which
+// `why` ("is not a number"): every refusal of a typed value reads alike.
+void refuseTypedText(const QLineEdit& edit, const QString& field, const QString& why, UiServices& ui,
+                     QWidget* owner);
+
 }  // namespace gui

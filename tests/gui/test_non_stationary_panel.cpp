@@ -610,8 +610,6 @@ void NonStationaryPanelTest::hingeMomentsUseTheHingeMomentTabsFields()
 }
 
 // Every visit shows the view, so the radios say "Model".
-// The modes went with the old boxes: the field and the list no longer name
-// them, the frequencies may change again and the modes can be read anew.
 void NonStationaryPanelTest::theRadiosFollowWhatIsShown()
 {
     click(1329);

@@ -21,6 +21,7 @@
 #include "aero/unsteady_dcp_export.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/gui/unsteady_example.h"
 
 using namespace gui::tab;
 using testing_support::Program;
@@ -28,7 +29,7 @@ using testing_support::Program;
 namespace {
 
 const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
-const QString ajjFolder = examples + QStringLiteral("unsteady/AJJ/");
+const QString ajjFolder = testing_support::unsteadyExampleFolder() + QStringLiteral("/AJJ/");
 
 }  // namespace
 
@@ -72,8 +73,7 @@ void ResultsIndependentOfTabsTest::unsteadyComputeIgnoresTheSteadyCommandsBetwee
     program = std::make_unique<Program>();
     QVERIFY(testing_support::readExampleAircraft(*program));
     program->showTab(NonStationary);
-    program->control<QLineEdit>(NonStationary, 1278)->setText(QStringLiteral("0.1"));
-    program->click(NonStationary, 1343);
+    testing_support::addReducedFrequency(*program, QStringLiteral("0.1"));
     program->ui.files.push_back(ajjFolder + QStringLiteral("ajj_k0100.op4"));
     program->click(NonStationary, 1042);
     const auto ajj = program->control<QListWidget>(NonStationary, 1337)->findItems(QStringLiteral("ajj_k0100.op4"),
