@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::checkUnchanged(read, parsed, fuzz::deckState(text, contents), "parseDeckContents");
     if (!read)
         return 0;
-    for (const nodehub3::PlacedNode& node : nodehub3::placeNodes(contents).placed) {
+    for (const nodehub3::PlacedNode& node : nodehub3::placeNodes(contents, text).placed) {
         if (!std::all_of(node.basic.begin(), node.basic.end(), [](double v) { return std::isfinite(v); })) {
             std::fprintf(stderr, "placeNodes placed GRID %d at a NaN or an infinity\n", node.id);
             std::abort();

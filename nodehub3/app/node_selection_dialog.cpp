@@ -138,6 +138,15 @@ void NodeSelectionDialog::okClicked()
         ids_->setFocus();
         return;
     }
+    // Closed on nothing, the dialog would only come back, without the line of
+    // what was written before.
+    if (ids->empty()) {
+        ui_.message("No node is chosen: type their ids in the \"IDs\" line or pick their rows; "
+                    "\"Cancel\" ends the program.",
+                    "nodehub3", common::MessageIcon::Warning);
+        ids_->setFocus();
+        return;
+    }
     const std::string leftOut = leftOutOfLine();
     if (!leftOut.empty()
         && ui_.ask(leftOut + "\nGo on without them?", "nodehub3", common::Buttons::YesNo)

@@ -5,8 +5,8 @@
 // stay selected. It opens with the choice's ids chosen; a GRID that is not
 // offered is told why when typed. Ranges that leave out nodes (GRIDs not
 // offered, ids no node has) are told at OK, and the user goes on without
-// them or changes the line. Above the table it tells what the selection
-// before wrote.
+// them or changes the line; OK with no node is told and refused. Above the
+// table it tells what the selection before wrote.
 
 #include <QDialog>
 
@@ -30,10 +30,11 @@ class NodeTableModel;
 class NodeSelectionDialog : public QDialog {
     Q_OBJECT
 public:
-    // `ui` asks whether to go on without what ranges leave out.
+    // `ui` asks whether to go on without what ranges leave out, and tells
+    // that no node is chosen.
     NodeSelectionDialog(const NodeChoice& choice, common::CoreUi& ui, QWidget* parent = nullptr);
 
-    // What OK accepted, by increasing id; possibly none.
+    // What OK accepted, by increasing id; never empty once accepted.
     const std::vector<int>& chosenIds() const { return chosen_; }
 
 private slots:

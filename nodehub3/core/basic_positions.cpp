@@ -8,8 +8,43 @@
 
 namespace nodehub3 {
 
+namespace {
+
+constexpr int fluidCd = -1;
+
+// Why the displacements of a GRID at `basic` have no directions in its CD;
+// nothing when they have.
+std::optional<UnplacedNode> displacementFault(common::GridPlacer& placer, const GridRecord& grid,
+                                              const common::Point3& basic)
+{
+    if (grid.cd == 0)
+        return std::nullopt;
+    UnplacedNode node{grid.id, grid.cp, {}, {}, grid.cd, {}, {}};
+    if (grid.cd == fluidCd) {
+        node.reason = "a fluid point, which has no displacements";
+        return node;
+    }
+    if (placer.componentDirections(grid.cd, basic, node.reason))
+        return std::nullopt;
+    node.cdNature = placer.unplaceableNature(grid.cd);
+    return node;
+}
+
+}  // namespace
+
 std::string unplacedNodeText(const UnplacedNode& node)
 {
+    if (node.cd == fluidCd)
+        return common::cformat("Node %d is a fluid point (CD -1), which has no displacements.",
+                               node.id);
+    if (node.cd && !node.cdNature.empty())
+        return common::cformat("Node %d has its displacements in coordinate system %d (%s), "
+                               "which is not placed.",
+                               node.id, *node.cd, node.cdNature.c_str());
+    if (node.cd)
+        return common::cformat("Node %d has its displacements in coordinate system %d, which "
+                               "gives them no directions: %s.",
+                               node.id, *node.cd, node.reason.c_str());
     if (!node.cpNature.empty())
         return common::cformat("Node %d is defined in coordinate system %d (%s), which is not "
                                "placed.",
@@ -19,7 +54,15 @@ std::string unplacedNodeText(const UnplacedNode& node)
                            node.id, node.cp, node.reason.c_str());
 }
 
-NodePlacement placeNodes(const DeckContents& contents)
+std::string unplacedGridLine(const UnplacedNode& node)
+{
+    const std::string system = node.cd ? common::cformat("CD %d", *node.cd)
+                                       : common::cformat("CP %d", node.cp);
+    return node.where + (node.where.empty() ? "" : ": ")
+           + common::cformat("GRID %d (%s): %s", node.id, system.c_str(), node.reason.c_str());
+}
+
+NodePlacement placeNodes(const DeckContents& contents, const DeckText& text)
 {
     std::vector<common::GridInSystem> grids;
     grids.reserve(contents.grids.size());
@@ -31,11 +74,18 @@ NodePlacement placeNodes(const DeckContents& contents)
     for (const GridRecord& grid : contents.grids) {
         std::string reason;
         const std::optional<common::Point3> position = placer.basicPosition(grid.id, reason);
-        if (position)
-            placement.placed.push_back({grid.id, *position});
+        std::optional<UnplacedNode> fault;
+        if (!position)
+            fault = UnplacedNode{grid.id, grid.cp, reason, placer.unplaceableNature(grid.cp),
+                                 std::nullopt, {}, {}};
         else
-            placement.unplaced.push_back(
-                {grid.id, grid.cp, reason, placer.unplaceableNature(grid.cp)});
+            fault = displacementFault(placer, grid, *position);
+        if (!fault) {
+            placement.placed.push_back({grid.id, *position});
+            continue;
+        }
+        fault->where = text.where(grid.line);
+        placement.unplaced.push_back(std::move(*fault));
     }
     const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
     std::sort(placement.placed.begin(), placement.placed.end(), byId);

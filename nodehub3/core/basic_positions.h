@@ -1,12 +1,16 @@
 #pragma once
 // GRID positions in basic coordinates, through the deck's coordinate systems;
-// a GRID whose system cannot be placed stays unplaced, with the reason.
+// a GRID whose system cannot be placed stays unplaced, with the reason. So
+// does one whose displacements have no directions there: an RBE3 ties its
+// components in that system (CD).
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "nodehub3/core/deck_contents.h"
+#include "nodehub3/core/deck_text.h"
 
 namespace nodehub3 {
 
@@ -22,17 +26,28 @@ struct UnplacedNode {
     // What the system cp itself is when that is why: "undefined", "general"
     // ...; empty when the fault lies elsewhere.
     std::string cpNature;
+    // Set when the GRID is placed but the directions of its displacements are
+    // not: its CD (-1 for a fluid point), and what that system itself is when
+    // that is why, as cpNature.
+    std::optional<int> cd;
+    std::string cdNature;
+    std::string where;  // "<file>, line 12" of its card; empty when not known
 };
 
 // What the user is told of such a GRID: "Node 109 is defined in coordinate
 // system 40 (undefined), which is not placed."
 std::string unplacedNodeText(const UnplacedNode& node);
 
+// The same, with the place of its card, as the read tells it:
+// "<file>, line 12: GRID 109 (CP 40): coordinate system 40 is not defined".
+std::string unplacedGridLine(const UnplacedNode& node);
+
 struct NodePlacement {
     std::vector<PlacedNode> placed;  // by increasing id
     std::vector<UnplacedNode> unplaced;
 };
 
-NodePlacement placeNodes(const DeckContents& contents);
+// `text` is the deck `contents` was parsed from: it names each card's place.
+NodePlacement placeNodes(const DeckContents& contents, const DeckText& text);
 
 }  // namespace nodehub3

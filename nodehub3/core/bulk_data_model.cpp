@@ -38,7 +38,7 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
         return false;
     }
-    const NodePlacement placement = placeNodes(contents);
+    const NodePlacement placement = placeNodes(contents, text);
     store_.load(contents, placement);
     files_ = std::move(text.files);
     reportUnplaced();
@@ -113,10 +113,11 @@ void BulkDataModel::reportUnplaced() const
     if (unplaced.empty())
         return;
     std::string text = common::cformat(
-        "%zu GRID point(s) cannot be placed in basic coordinates and are not offered:",
+        "%zu GRID point(s) are not offered: their position (CP) or the directions of their "
+        "displacements (CD) are not known in basic coordinates.",
         unplaced.size());
     for (std::size_t i = 0; i < unplaced.size() && i < unplacedListed; ++i)
-        text += common::cformat("\n%d: %s", unplaced[i].id, unplaced[i].reason.c_str());
+        text += "\n" + unplacedGridLine(unplaced[i]);
     if (unplaced.size() > unplacedListed)
         text += common::cformat("\n... and %zu more.", unplaced.size() - unplacedListed);
     ui_->message(text, caption, common::MessageIcon::Warning);

@@ -22,8 +22,10 @@ public:
     // `ui` hears of failed reads and writes; none given, nothing is shown.
     explicit BulkDataModel(NodePicker& picker, common::CoreUi* ui = nullptr);
 
-    // Reads the deck and reports GRIDs that cannot be placed in basic
-    // coordinates. On failure it reports why and the model stays as it was.
+    // Reads the deck and reports, with the place of their cards, the GRIDs
+    // that are not offered: their position or the directions of their
+    // displacements cannot be placed in basic coordinates. On failure it
+    // reports why and the model stays as it was.
     bool read(const std::filesystem::path& deck);
     const std::vector<std::filesystem::path>& deckFiles() const { return files_; }
     const std::vector<UnplacedNode>& unplacedNodes() const { return store_.unplacedNodes(); }

@@ -16,8 +16,11 @@ namespace {
 
 using common::BulkCard;
 
-// A GRID's CP until the whole deck is read: the GRDSET default, else basic.
+// A GRID's CP and CD until the whole deck is read: the GRDSET default, else
+// basic. A CD of -1 marks a fluid point.
 constexpr int blankCp = -1;
+constexpr int blankCd = -2;
+constexpr int fluidCd = -1;
 
 bool isThru(std::string_view field)
 {
@@ -110,6 +113,8 @@ bool CardParser::parse(DeckContents& contents, std::string& error)
         }
         if (grid.cp == blankCp)
             grid.cp = systems_.defaultCp();
+        if (grid.cd == blankCd)
+            grid.cd = systems_.defaultCd();
         read.highestNodeId = std::max(read.highestNodeId, grid.id);
     }
     read.systems = systems_.systems();
@@ -131,6 +136,16 @@ bool CardParser::readGrid(const BulkCard& card, std::vector<GridRecord>& grids)
         if (!value)
             return false;
         grid.position[axis] = *value;
+    }
+    if (card.field(5).empty()) {
+        grid.cd = blankCd;
+    } else if (card.integer(5) == fluidCd) {
+        grid.cd = fluidCd;
+    } else {
+        const std::optional<int> cd = optionalId(card, 5, "CD");
+        if (!cd)
+            return false;
+        grid.cd = *cd;
     }
     grid.line = card.line - 1;
     grids.push_back(grid);

@@ -20,6 +20,7 @@ struct GridRecord {
     int cp = 0;                        // 0: basic
     std::array<double, 3> position{};  // in system cp
     std::size_t line = 0;              // index into DeckText::lines
+    int cd = 0;                        // system of its displacements; 0: basic, -1: fluid point
 };
 
 struct IdRange {

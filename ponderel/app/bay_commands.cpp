@@ -12,6 +12,7 @@
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
 #include "ponderel/app/view_camera.h"
+#include "ponderel/core/bay_readiness.h"
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/fit_listing.h"
 #include "views/gl_view.h"
@@ -58,10 +59,12 @@ ponderel::Bay* CommandContext::currentBay() const
 
 bool CommandContext::tellsThatNoBayIsShown() const
 {
-    if (currentBay() || model.bays.empty())
+    const std::optional<std::string> refusal =
+        ponderel::shownBayRefusal(model, currentBay() != nullptr);
+    if (!refusal)
         return false;
-    ui.message(&panel, QStringLiteral("No bay is shown: choose one in the bay combo first."),
-               QStringLiteral("Attention"), common::MessageIcon::Warning);
+    ui.message(&panel, QString::fromStdString(*refusal), QStringLiteral("Attention"),
+               common::MessageIcon::Warning);
     return true;
 }
 

@@ -44,8 +44,8 @@ struct CommandContext {
 
     // The bay the panel shows, or nullptr while it shows none.
     ponderel::Bay* currentBay() const;
-    // True, after telling the user to choose one, when a bay table is read and
-    // the panel shows none of its bays: the commands on GRIDs and RUN act on
+    // True, after telling the user what to do first, when no bay table is read
+    // or the panel shows none of its bays: the commands on GRIDs and RUN act on
     // the bay shown, never on what an earlier bay left in the panel.
     bool tellsThatNoBayIsShown() const;
 };

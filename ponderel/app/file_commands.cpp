@@ -90,11 +90,14 @@ void readPreviousResult(CommandContext& context)
 {
     const std::optional<int> rightSideOffset =
         typedIntIn(context.panel, control::RightSideOffset, context.ui);
-    settleDistributionPath(rightSideOffset &&
-                               ponderel::readPreviousResult(
-                                   context.model, pathIn(context.panel, control::DistributionPath),
-                                   *rightSideOffset),
-                           context);
+    const bool read = rightSideOffset
+                      && ponderel::readPreviousResult(
+                          context.model, pathIn(context.panel, control::DistributionPath),
+                          *rightSideOffset);
+    settleDistributionPath(read, context);
+    // The bay shown takes what was read: its GRIDs, box and tolerances.
+    if (read && context.currentBay())
+        showBay(context);
 }
 
 void writeLumpedMass(CommandContext& context)

@@ -28,8 +28,9 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
 
 // Restores, for every bay of the file that the model has, its GRID list (the
 // GRIDs of the CONM2 cards below `rightSideOffset`, positions from the mesh), its
-// box and its tolerances. A file that cannot be read, holds no "$ BAY:" block or
-// a malformed line is reported and leaves the model as it was.
+// box and its tolerances. A file that cannot be read, holds no "$ BAY:" block,
+// no bay of the table or a malformed line, or gives a bay GRIDs that the mesh
+// lacks (a file of another model) is reported and leaves the model as it was.
 bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int rightSideOffset);
 
 }  // namespace ponderel

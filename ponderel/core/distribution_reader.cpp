@@ -1,10 +1,12 @@
 #include "ponderel/core/distribution_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "common/fixed_fields.h"
@@ -58,6 +60,54 @@ bool readReals(std::string_view line, std::size_t column, std::span<float* const
         return false;
     }
     return true;
+}
+
+// The ids of `missing` as the user is told them: the first few, then how many
+// more.
+std::string listedIds(const std::vector<int>& missing)
+{
+    constexpr std::size_t kListed = 5;
+    std::string text;
+    for (std::size_t i = 0; i < missing.size() && i < kListed; ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(missing[i]);
+    if (missing.size() > kListed)
+        text += common::cformat(" and %zu more", missing.size() - kListed);
+    return text;
+}
+
+// Whether the file was made for this bay table and mesh: at least one of its
+// bays is in the table, and every GRID it gives them is in the mesh. A file of
+// another model would leave bays on GRIDs that no RUN can fit; it is told, and
+// nothing is taken from it.
+bool belongsToModel(const MassModel& model, const std::filesystem::path& path,
+                    const std::vector<RestoredBay>& restored)
+{
+    const std::string file = path.filename().string();
+    const auto refuse = [&](const std::string& why) {
+        model.ui->message(file + " " + why + "\nIt was not read: the bays are left as they were.",
+                          "Error!", common::MessageIcon::Error);
+        return false;
+    };
+    if (std::none_of(restored.begin(), restored.end(),
+                     [](const RestoredBay& bay) { return bay.mentioned; }))
+        return refuse("holds no bay of the bay table.");
+
+    std::vector<int> missing;
+    std::unordered_set<int> told;
+    for (const RestoredBay& bay : restored) {
+        for (int id : bay.gridIds) {
+            if (!model.findGrid(id) && told.insert(id).second)
+                missing.push_back(id);
+        }
+    }
+    if (missing.empty())
+        return true;
+    if (model.grids().empty())
+        return refuse("names GRIDs, and no FEM mesh is read: read the mesh it was made on first.");
+    if (missing.size() == 1)
+        return refuse("names GRID " + listedIds(missing) + ", which is not in the FEM mesh.");
+    return refuse(common::cformat("names %zu GRIDs that are not in the FEM mesh: %s.",
+                                  missing.size(), listedIds(missing).c_str()));
 }
 
 }  // namespace
@@ -129,6 +179,9 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
                           common::MessageIcon::Error);
         return false;
     }
+
+    if (!belongsToModel(model, path, restored))
+        return false;
 
     const std::optional<int> mirrorOffset = mirrorOffsetFor(model.componentType, rightSideOffset);
     for (std::size_t b = 0; b < bays.size(); ++b) {

@@ -73,18 +73,20 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
 
 FitListing storedFitListing(const Bay& bay)
 {
+    // Records made from a new GRID list weigh nothing until the next fit; a
+    // fit spreads the bay's mass, which is never zero, over them. Without
+    // them the model values are no fit of these GRIDs (or none at all).
+    const bool fitted = std::any_of(bay.gridMasses.begin(), bay.gridMasses.end(),
+                                    [](const GridMass& g) { return g.mass != 0.0f; });
+    if (!fitted)
+        return {};
     MassCandidate stored;
     stored.mass = bay.mass;
     stored.cg = bay.modelCg;
     stored.inertia = {bay.modelIxx, bay.modelIyy, bay.modelIzz};
     stored.hingeInertia = bay.modelIhh;
-    // Records made from a new GRID list weigh nothing until the next fit; a
-    // fit spreads the bay's mass, which is never zero, over them.
-    const bool fitted = std::any_of(bay.gridMasses.begin(), bay.gridMasses.end(),
-                                    [](const GridMass& g) { return g.mass != 0.0f; });
-    if (fitted)
-        for (const GridMass& g : bay.gridMasses)
-            stored.masses.push_back(g.mass);
+    for (const GridMass& g : bay.gridMasses)
+        stored.masses.push_back(g.mass);
     return listFitResults(bay, stored);
 }
 

@@ -32,8 +32,9 @@ std::string unconvergedText(const Bay& bay);
 FitListing listFitResults(const Bay& bay, const MassCandidate& result);
 
 // What the bay keeps of its last fit, listed as the fit listed it: the target
-// mass with the fitted centre of gravity and inertias, and "Smaller Mass" and
-// "Bigger Mass" while its GRID records hold fitted masses (empty otherwise).
+// mass with the fitted centre of gravity and inertias, "Smaller Mass" and
+// "Bigger Mass", while its GRID records hold fitted masses. Empty otherwise:
+// before the first RUN, and after the GRID list changed or was read back.
 FitListing storedFitListing(const Bay& bay);
 
 }  // namespace ponderel

@@ -23,7 +23,12 @@ nodehub3::NodeChoice sampleNodes(const char* title = "t", std::vector<int> chose
     choice.title = title;
     for (const int id : {20, 10, 11, 12, 30})
         choice.nodes.push_back({id, 0.5, 0.5, 0.5});
-    choice.unplaced = {{40, 7, "coordinate system 7 is a CORD2C system", "cylindrical"}};
+    nodehub3::UnplacedNode cylindrical;
+    cylindrical.id = 40;
+    cylindrical.cp = 7;
+    cylindrical.reason = "coordinate system 7 is a CORD2C system";
+    cylindrical.cpNature = "cylindrical";
+    choice.unplaced = {cylindrical};
     choice.chosen = std::move(chosen);
     return choice;
 }
@@ -198,13 +203,27 @@ private slots:
         QCOMPARE(dialog.chosenIds(), (std::vector<int>{10, 11, 12, 30}));
     }
 
-    void okWithNothingAcceptsAnEmptySelectionAndCancelRejects()
+    // OK on an empty line (or one the user emptied) is told, and the dialog
+    // stays as it is.
+    void okWithNothingIsToldAndCancelRejects()
     {
-        NodeSelectionDialog empty(sampleNodes(), ui);
-        empty.show();
-        Controls(empty).click(QDialogButtonBox::Ok);
-        QCOMPARE(empty.result(), int(QDialog::Accepted));
-        QVERIFY(empty.chosenIds().empty());
+        for (const std::vector<int>& chosen : {std::vector<int>{}, std::vector<int>{10}}) {
+            ui = {};
+            NodeSelectionDialog empty(sampleNodes("t", chosen), ui);
+            empty.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&empty));
+            const Controls c(empty);
+            c.typeIds(" ");
+            c.click(QDialogButtonBox::Ok);
+            QCOMPARE(ui.messages.size(), std::size_t(1));
+            QCOMPARE(ui.messages[0].text,
+                     std::string("No node is chosen: type their ids in the \"IDs\" line or pick "
+                                 "their rows; \"Cancel\" ends the program."));
+            QCOMPARE(ui.messages[0].icon, common::MessageIcon::Warning);
+            QVERIFY(empty.isVisible());
+            QCOMPARE(empty.result(), int(QDialog::Rejected));
+            QVERIFY(empty.chosenIds().empty());
+        }
 
         NodeSelectionDialog cancelled(sampleNodes(), ui);
         cancelled.show();

@@ -204,6 +204,50 @@ private slots:
         QCOMPARE(rbe3.data, fields);
     }
 
+    // OK with nothing chosen is told; the dialog stays, and with it the line
+    // of what the spider before wrote.
+    void okWithNoNodeKeepsTheDialogAndWhatWasWritten()
+    {
+        QTemporaryDir folder;
+        const QString output = folder.filePath("spiders.bdf");
+        ScriptedServices services;
+        DialogNodePicker picker(services);
+
+        int dialogs = 0;
+        QString writtenAfterOk;
+        // The dialog up after OK tells what was written; Cancel ends the run.
+        const auto endWith = [&](NodeSelectionDialog& shown) {
+            const QLabel* written = shown.findChild<QLabel*>("written");
+            writtenAfterOk = written->isVisible() ? written->text() : QString();
+            clickButton(shown, QDialogButtonBox::Cancel);
+        };
+        whenSelectionDialogOpens([&](NodeSelectionDialog& first) {
+            ++dialogs;
+            QTest::keyClicks(first.findChild<QLineEdit*>("ids"), "1-3");
+            whenSelectionDialogOpens([&](NodeSelectionDialog& next) {
+                ++dialogs;
+                clickButton(next, QDialogButtonBox::Ok);
+                if (next.isVisible()) {
+                    endWith(next);
+                    return;
+                }
+                whenSelectionDialogOpens([&](NodeSelectionDialog& again) {
+                    ++dialogs;
+                    endWith(again);
+                });
+            });
+            clickButton(first, QDialogButtonBox::Ok);
+        });
+        QCOMPARE(runNodeHub({fixtures + "/three_nodes.bdf", output}, services, picker), 0);
+
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(services.messages,
+                 QStringList({"No node is chosen: type their ids in the \"IDs\" line or pick "
+                              "their rows; \"Cancel\" ends the program."}));
+        QCOMPARE(writtenAfterOk, "GRID 5 and RBE3 8 were written to " + output + ".");
+        QCOMPARE(cardsIn(output).size(), std::size_t(2));
+    }
+
     // "1,1,2" is one spider on two nodes, which lie on one line: asked about
     // it, the user changes the nodes in the dialog, which opens with them.
     void spiderOnOneLineIsToldAndItsNodesChanged()

@@ -154,10 +154,13 @@ TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
 {
     ASSERT_TRUE(model.read(fixtures / "mixed_forms.bdf"));
     ASSERT_EQ(ui.messages.size(), 1u);  // the GRIDs in systems 50 and 60
+    // Each with the place of its card, which may lie in an INCLUDE file.
+    const std::string deck = (fixtures / "mixed_forms.bdf").string();
     EXPECT_EQ(ui.messages[0].text,
-              "2 GRID point(s) cannot be placed in basic coordinates and are not offered:\n"
-              "110: coordinate system 50 is not defined\n"
-              "111: coordinate system 60 is a CORD3G system");
+              "2 GRID point(s) are not offered: their position (CP) or the directions of their "
+              "displacements (CD) are not known in basic coordinates.\n"
+              + deck + ", line 37: GRID 110 (CP 50): coordinate system 50 is not defined\n"
+              + deck + ", line 39: GRID 111 (CP 60): coordinate system 60 is a CORD3G system");
 
     const std::filesystem::path output = folder.path() / "out.bdf";
     ASSERT_TRUE(model.setOutput(output));

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(DeckReading, GridsOfEveryFormArePlacedInBasicThroughTheirSystems)
     ASSERT_EQ(read.text.files.size(), 2u);
     EXPECT_EQ(read.text.files[1].filename(), "mixed_elements.bdf");
 
-    const NodePlacement placement = placeNodes(read.contents);
+    const NodePlacement placement = placeNodes(read.contents, read.text);
     const std::map<int, std::array<double, 3>> expected = {
         {101, {1.0, 2.0, 3.0}},  {102, {4.5, -6.0, 7.25}}, {103, {0.15, 0.0, -2.0}},
         {104, {8.0, 1.0, 3.0}},  {105, {10.0, 1.0, 5.0}},  {106, {1.0, 2.0, 4.0}},
@@ -107,7 +108,7 @@ TEST(DeckReading, SystemsThatCannotBeResolvedLeaveTheirGridsUnplaced)
         + smallLine({"GRID", "15", "", "1.", "2.", "3."}));
     const ReadDeck read = readDeck(deck);
     ASSERT_TRUE(read.ok) << read.error;
-    const NodePlacement placement = placeNodes(read.contents);
+    const NodePlacement placement = placeNodes(read.contents, read.text);
     const std::map<int, std::string> reasons = unplacedReasons(placement);
     EXPECT_EQ(reasons.at(10), "coordinate system 1 refers back to itself");
     EXPECT_EQ(reasons.at(11), "coordinate system 4 refers back to itself");
@@ -142,7 +143,7 @@ TEST(DeckReading, GridsInCurvilinearSystemsArePlacedAndInMovingOnesToldByTheSyst
         + smallLine({"GRID", "34", "4", "1.", "0.", "0."}));
     const ReadDeck read = readDeck(deck);
     ASSERT_TRUE(read.ok) << read.error;
-    const NodePlacement placement = placeNodes(read.contents);
+    const NodePlacement placement = placeNodes(read.contents, read.text);
     ASSERT_EQ(placement.placed.size(), 5u);
     EXPECT_EQ(placement.placed[3].basic, (std::array<double, 3>{0.0, 2.0, 0.0}));  // 31
     EXPECT_EQ(placement.placed[4].basic, (std::array<double, 3>{0.0, 2.0, 5.0}));  // 32
@@ -153,6 +154,59 @@ TEST(DeckReading, GridsInCurvilinearSystemsArePlacedAndInMovingOnesToldByTheSyst
     };
     for (std::size_t k = 0; k < 2; ++k)
         EXPECT_EQ(unplacedNodeText(placement.unplaced[k]), expected[k]);
+}
+
+// An RBE3 ties the translations of its nodes in their CD systems: where these
+// give no directions, the GRID is not offered, as one whose CP cannot be placed.
+TEST(DeckReading, GridsWhoseDisplacementsHaveNoDirectionsAreNotOffered)
+{
+    TempFolder folder;
+    const std::filesystem::path deck = folder.write("cd.bdf",
+        smallLine({"GRDSET", "", "", "", "", "", "8"})
+        + smallLine({"CORD2C", "8", "", "0.", "0.", "0.", "0.", "0.", "1."})
+        + smallLine({"", "1.", "0.", "0."})
+        + smallLine({"CORD2R", "3", "", "0.", "0.", "0.", "0.", "0.", "0."})
+        + smallLine({"", "1.", "0.", "0."})
+        + smallLine({"CORD3G", "6", "EQN", "1"})
+        + smallLine({"GRID", "1", "", "1.", "0.", "0.", "8"})
+        + smallLine({"GRID", "2", "", "0.", "0.", "5.", "8"})
+        + smallLine({"GRID", "3", "", "1.", "0.", "0.", "3"})
+        + smallLine({"GRID", "4", "", "1.", "0.", "0.", "77"})
+        + smallLine({"GRID", "5", "", "1.", "0.", "0.", "6"})
+        + smallLine({"GRID", "6", "", "1.", "0.", "0.", "-1"})
+        + smallLine({"GRID", "7", "", "0.", "0.", "1."})
+        + smallLine({"GRID", "8", "", "2.", "0.", "0."})
+        + smallLine({"GRID", "9", "8", "0.", "0.", "2.", "0"}));
+    const ReadDeck read = readDeck(deck);
+    ASSERT_TRUE(read.ok) << read.error;
+    const NodePlacement placement = placeNodes(read.contents, read.text);
+
+    // On the axis of a cylindrical CP a GRID has a place; with CD 0 it is tied
+    // in basic directions.
+    std::vector<int> offered;
+    for (const PlacedNode& node : placement.placed)
+        offered.push_back(node.id);
+    EXPECT_EQ(offered, (std::vector<int>{1, 8, 9}));
+    const std::string onAxis = "the point lies on the axis of coordinate system 8, where the "
+                               "directions of its components are not defined";
+    const std::map<int, std::string> expected = {
+        {2, "Node 2 has its displacements in coordinate system 8, which gives them no directions: "
+                + onAxis + "."},
+        {3, "Node 3 has its displacements in coordinate system 3, which gives them no directions: "
+            "the points of coordinate system 3 define no axes."},
+        {4, "Node 4 has its displacements in coordinate system 77 (undefined), which is not "
+            "placed."},
+        {5, "Node 5 has its displacements in coordinate system 6 (general), which is not placed."},
+        {6, "Node 6 is a fluid point (CD -1), which has no displacements."},
+        // A blank CD takes GRDSET's.
+        {7, "Node 7 has its displacements in coordinate system 8, which gives them no directions: "
+                + onAxis + "."},
+    };
+    ASSERT_EQ(placement.unplaced.size(), expected.size());
+    for (const UnplacedNode& node : placement.unplaced)
+        EXPECT_EQ(unplacedNodeText(node), expected.at(node.id));
+    EXPECT_EQ(unplacedGridLine(placement.unplaced[0]),
+              deck.string() + ", line 8: GRID 2 (CD 8): " + onAxis);
 }
 
 TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
@@ -168,6 +222,8 @@ TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
          "2: GRID: GRID id \"0\" is not an id from 1 to 99999999."},
         {smallLine({"GRID", "1", "-2", "1.", "2.", "3."}),
          "1: GRID: CP \"-2\" is not an id from 0 to 99999999."},
+        {smallLine({"GRID", "1", "", "1.", "2.", "3.", "7x"}),
+         "1: GRID: CD \"7x\" is not an id from 0 to 99999999."},
         {smallLine({"GRID", "5", "", "1.", "2.", "3."}) + "GRID,5,,1.,2.,3.\n",
          "2: GRID 5 is defined twice."},
         {smallLine({"CORD2R", "4"}) + smallLine({"CORD1R", "4", "1", "2", "3"}),

@@ -9,6 +9,17 @@ using namespace nodehub3;
 
 namespace {
 
+// A GRID not offered because its CP cannot be placed.
+UnplacedNode unplacedByCp(int id, int cp, const std::string& reason, const std::string& nature)
+{
+    UnplacedNode node;
+    node.id = id;
+    node.cp = cp;
+    node.reason = reason;
+    node.cpNature = nature;
+    return node;
+}
+
 std::string spansText(const std::vector<IdSpan>& spans)
 {
     std::string text;
@@ -83,8 +94,8 @@ TEST(IdList, SelectionTakesTheAvailableIdsOfEachSpan)
     const std::vector<int> available = {1, 2, 3, 7, 10, 11};
     // GRIDs 5 and 20 exist but are not offered.
     const std::vector<UnplacedNode> unplaced = {
-        {5, 40, "coordinate system 40 is a CORD2C system", "cylindrical"},
-        {20, 6, "coordinate system 7 refers back to itself", ""}};
+        unplacedByCp(5, 40, "coordinate system 40 is a CORD2C system", "cylindrical"),
+        unplacedByCp(20, 6, "coordinate system 7 refers back to itself", "")};
     std::vector<int> ids = {42};
     std::string error;
     ASSERT_TRUE(selectIds({{10, 10}, {2, 8}, {3, 3}}, available, unplaced, ids, error)) << error;
@@ -113,8 +124,8 @@ TEST(IdList, RangesTellWhatTheyLeaveOut)
 {
     const std::vector<int> available = {1, 2, 3, 7, 10, 11};
     const std::vector<UnplacedNode> unplaced = {
-        {5, 40, "coordinate system 40 is a CORD2C system", "cylindrical"},
-        {20, 6, "coordinate system 7 refers back to itself", ""}};
+        unplacedByCp(5, 40, "coordinate system 40 is a CORD2C system", "cylindrical"),
+        unplacedByCp(20, 6, "coordinate system 7 refers back to itself", "")};
     const char* const node5 =
         "Node 5 is defined in coordinate system 40 (cylindrical), which is not placed.\n";
     struct Case {
@@ -144,7 +155,7 @@ TEST(IdList, RangesTellWhatTheyLeaveOut)
         if (id % 2 == 0)
             even.push_back(id);
         else if (id < 24)
-            odd.push_back({id, 9, "coordinate system 9 is not defined", "undefined"});
+            odd.push_back(unplacedByCp(id, 9, "coordinate system 9 is not defined", "undefined"));
     }
     const std::string many = rangesLeaveOut({{1, 50}}, even, odd);
     EXPECT_NE(many.find("Node 19 is defined"), std::string::npos) << many;

@@ -30,6 +30,8 @@ private slots:
     void unconvergedFitIsMarkedAndAskedAboutBeforeWriting();
     void distributionFieldNamesOnlyAFileWrittenOrRead();
     void massFieldsShowTheBayChosen();
+    void aDistributionFileReadBackShowsInTheBayShown();
+    void aDistributionFileOfAnotherMeshIsRefused();
     void typedNumbersAreReadWholeOrRefused_data();
     void typedNumbersAreReadWholeOrRefused();
 
@@ -108,7 +110,7 @@ void EndToEndTest::unknownGridAndEmptyListAreRefusedWithTheirMessages()
     for (const auto& box : p.ui.messages)
         QCOMPARE(box.caption, QStringLiteral("Attention"));
     QVERIFY(p.listed(control::GridList).isEmpty());
-    QCOMPARE(p.listed(control::ResultList).size(), 8);  // the bay's stored result stays
+    QVERIFY(p.listed(control::ResultList).isEmpty());  // no fit has run
     QVERIFY(p.model().bays[0].gridMasses.empty());
 }
 
@@ -235,6 +237,54 @@ void EndToEndTest::massFieldsShowTheBayChosen()
     p.chooseBay(0);
     p.chooseBay(1);
     QCOMPARE(massFields(), none);
+}
+
+// The bay shown takes the GRIDs, box and tolerances read at once; the result
+// list shows a fit only once RUN has made one.
+void EndToEndTest::aDistributionFileReadBackShowsInTheBayShown()
+{
+    Program& p = *program;
+    p.readPlate();
+    p.chooseBay(0);
+    QVERIFY(p.listed(control::ResultList).isEmpty());
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       0"));
+    QCOMPARE(p.edit(control::ToleranceIyy)->text(), QStringLiteral("   0.000"));
+
+    p.chooseFile(control::ReadPreviousResult, fixture("plate_wing_distribution.dat"));
+    QCOMPARE(p.messageTexts(), QStringList());
+    QCOMPARE(p.listed(control::GridList),
+             (QStringList{"     101", "     102", "     103", "     104"}));
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("       4"));
+    QCOMPARE(p.edit(control::ToleranceIyy)->text(), QStringLiteral("  10.000"));
+    QCOMPARE(p.edit(control::clipEdits[0])->text(), QStringLiteral(" -0.500"));
+    QVERIFY(p.listed(control::ResultList).isEmpty());  // the masses are not read back
+
+    p.click(control::Gradient);
+    p.click(control::Run);
+    QCOMPARE(p.listed(control::ResultList).size(), 8);
+    QCOMPARE(p.listed(control::ResultList)[0], QStringLiteral("Mass:      4.000"));
+}
+
+// The fin's file read into the plate's session names GRIDs the plate lacks.
+void EndToEndTest::aDistributionFileOfAnotherMeshIsRefused()
+{
+    Program& p = *program;
+    p.readPlate();
+    p.chooseBay(0);
+    p.click(control::Selection);
+    const QStringList listed = p.listed(control::GridList);
+    QCOMPARE(listed.size(), 4);
+
+    p.chooseFile(control::ReadPreviousResult, fixture("fin_distribution.dat"));
+    QCOMPARE(p.messageTexts(),
+             QStringList{"fin_distribution.dat names 7 GRIDs that are not in the FEM mesh: "
+                         "3001, 3002, 3003, 3004, 3005 and 2 more.\n"
+                         "It was not read: the bays are left as they were."});
+    QCOMPARE(p.edit(control::DistributionPath)->text(), QString());
+    QCOMPARE(p.listed(control::GridList), listed);
+    QCOMPARE(p.model().bays[0].gridMasses.size(), std::size_t(4));
+    QCOMPARE(p.model().bays[0].tolerance[1], 0.0f);
+    QCOMPARE(p.model().bays[0].boxMax[0], 2.5f);
 }
 
 void EndToEndTest::typedNumbersAreReadWholeOrRefused_data()

@@ -56,6 +56,7 @@ private slots:
     void bayComboFollowsTheIdsNotTheTableOrder();
     void aTableReadAgainShowsNoBayUntilOneIsChosen();
     void aMeshReadAgainMarksTheGridsOfTheBayShown();
+    void withoutABayTableTheCommandsOnTheBayAskForOne();
 
 private:
     void add(const QString& typed)
@@ -232,6 +233,34 @@ void GridListTest::aMeshReadAgainMarksTheGridsOfTheBayShown()
     p.chooseBay(0);
     p.click(control::ReadFem);
     QCOMPARE(redGrids(p), (std::vector<int>{101, 103}));
+}
+
+// With a mesh and no bay table there is no bay for the GRIDs to go to.
+void GridListTest::withoutABayTableTheCommandsOnTheBayAskForOne()
+{
+    program.reset();
+    program = std::make_unique<Program>();
+    Program& p = *program;
+    p.chooseFile(control::ChooseFem, fixture("plate_mesh.dat"));
+    p.click(control::ReadFem);
+    p.click(control::Wing);
+    p.click(control::Gradient);
+    const QString ask =
+        QStringLiteral("No bay table is read: read one first, then choose a bay in the bay combo.");
+    for (int command : {control::Selection, control::Run, control::Previous, control::Clean}) {
+        p.ui.messages.clear();
+        p.click(command);
+        QCOMPARE(p.messageTexts(), QStringList{ask});
+        QCOMPARE(p.ui.messages[0].caption, QStringLiteral("Attention"));
+    }
+    p.ui.messages.clear();
+    add(QStringLiteral("101"));
+    QCOMPARE(p.messageTexts(), QStringList{ask});
+    QVERIFY(p.listed(control::GridList).isEmpty());
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QString());
+    QVERIFY(p.listed(control::ResultList).isEmpty());
+    QVERIFY(redGrids(p).empty());
+    QVERIFY(p.model().bays.empty());
 }
 
 QTEST_MAIN(GridListTest)

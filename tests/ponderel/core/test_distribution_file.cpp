@@ -352,6 +352,7 @@ TEST_F(DistributionFile, ReadingBackKeepsOneRecordPerGridForIhhAndAddsTheFinsMir
         "$ BAY:    2\n"
         "$ BAY:   77\n"
         "CONM2   77000101     555          1.0000\n";
+    model.replaceMesh({{123456, 1.0f, 0.0f, 0.0f}}, {}, {});
     for (BayComponent component : {BayComponent::Ihh, BayComponent::VFin}) {
         model.bays.assign(2, Bay{});
         model.bays[0].id = 1;
@@ -416,4 +417,59 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
         ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
         EXPECT_EQ(model.bays[0].tolerance, (std::array<float, 3>{1, 2, 3}));
     }
+}
+
+// A distribution file of another model (the fin's read into a wing session)
+// would leave the bays on GRIDs that no RUN can fit.
+TEST_F(DistributionFile, AFileOfAnotherModelIsToldAndLeavesTheBaysAlone)
+{
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    model.bays[0].gridMasses = {{102, 1, 2, 0, 0}};
+    const std::vector<Bay> before = model.bays;
+    const std::string block =
+        "$ BAY:    1\n$ ERROR INITIAL                             1.0     2.0     3.0\n";
+    struct Case {
+        const char* name;
+        std::string text;  // empty: the fixture of that name
+        const char* told;  // after "<name> "
+    };
+    const Case cases[] = {
+        {"fin_distribution.dat", "",
+         "names 7 GRIDs that are not in the FEM mesh: 3001, 3002, 3003, 3004, 3005 and 2 more."},
+        {"one.dat", block + "CONM2   10000101     101          1.0000\n"
+                            "CONM2   10000999     999          1.0000\n"
+                            "CONM2   11000999 1000999          1.0000\n",
+         "names GRID 999, which is not in the FEM mesh."},
+        {"other_bays.dat", "$ BAY:    7\nCONM2   70000101     101          1.0000\n",
+         "holds no bay of the bay table."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const auto path = c.text.empty() ? fixture(c.name) : file(c.name, c.text);
+        EXPECT_FALSE(readPreviousResult(model, path, kDefaultRightSideOffset));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, std::string(c.name) + " " + c.told +
+                                           "\nIt was not read: the bays are left as they were.");
+        EXPECT_EQ(ui.messages[0].caption, "Error!");
+        for (std::size_t b = 0; b < before.size(); ++b) {
+            EXPECT_EQ(model.bays[b].gridMasses.size(), before[b].gridMasses.size()) << b;
+            EXPECT_EQ(model.bays[b].tolerance, before[b].tolerance) << b;
+            EXPECT_EQ(model.bays[b].boxMin, before[b].boxMin) << b;
+        }
+    }
+
+    // Without a mesh no GRID can be checked: the mesh comes first.
+    MassModel noMesh;
+    noMesh.ui = &ui;
+    noMesh.bays = before;
+    ui.messages.clear();
+    EXPECT_FALSE(readPreviousResult(noMesh, fixture("plate_wing_distribution.dat"),
+                                    kDefaultRightSideOffset));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "plate_wing_distribution.dat names GRIDs, and no FEM mesh is read: read the mesh "
+              "it was made on first.\nIt was not read: the bays are left as they were.");
+    EXPECT_EQ(noMesh.bays[0].gridMasses.size(), 1u);
 }
