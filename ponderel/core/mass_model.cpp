@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/nastran_cards.h"
+
 namespace ponderel {
 
 BayComponent componentOf(ComponentRadio radio)
@@ -48,6 +50,12 @@ const FemGrid* BayMeshData::findGrid(int id) const
     return found == gridIndex_.end() ? nullptr : &grids_[found->second];
 }
 
+std::string_view BayMeshData::elementCard(int id) const
+{
+    const auto found = elementCards_.find(id);
+    return found == elementCards_.end() ? std::string_view() : found->second;
+}
+
 namespace {
 
 // Moves the elements that name a GRID outside `index` into `dropped`.
@@ -70,7 +78,8 @@ void moveElementsWithMissingGrids(const std::unordered_map<int, std::size_t>& in
 
 BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids,
                                                       std::vector<FemQuad> quads,
-                                                      std::vector<FemBar> bars)
+                                                      std::vector<FemBar> bars,
+                                                      ElementCards elementCards)
 {
     std::unordered_map<int, std::size_t> index;
     index.reserve(grids.size());
@@ -83,6 +92,11 @@ BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids
     quads_ = std::move(quads);
     bars_ = std::move(bars);
     gridIndex_ = std::move(index);
+    for (const FemQuad& quad : quads_)
+        elementCards.emplace(quad.id, common::elementCardName("CQUAD4"));
+    for (const FemBar& bar : bars_)
+        elementCards.emplace(bar.id, common::elementCardName("CBAR"));
+    elementCards_ = std::move(elementCards);
     setBoundsToGrids();
     return dropped;
 }

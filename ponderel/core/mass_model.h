@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -120,6 +121,14 @@ public:
     // The first GRID of the mesh with this id; null when there is none.
     const FemGrid* findGrid(int id) const;
 
+    // The card of the mesh whose element id is `id` ("CQUAD4", "RBE3", ...);
+    // empty when no element has it. Every element card of the mesh file counts,
+    // not only those the mesh keeps.
+    std::string_view elementCard(int id) const;
+
+    // Element id -> its card's name, as common::elementCardName keeps it.
+    using ElementCards = std::unordered_map<int, std::string_view>;
+
     // Elements that name a GRID the mesh lacks.
     struct DroppedElements {
         std::vector<FemQuad> quads;
@@ -129,8 +138,10 @@ public:
     // Replaces the mesh and sets the bounding box to that of the GRIDs (zero
     // without GRIDs). Elements that name a GRID not among `grids` are left out,
     // so that every element kept can be drawn; they are returned.
+    // `elementCards` holds the element ids of the mesh file; those of `quads`
+    // and `bars` are added.
     DroppedElements replaceMesh(std::vector<FemGrid> grids, std::vector<FemQuad> quads,
-                                std::vector<FemBar> bars);
+                                std::vector<FemBar> bars, ElementCards elementCards = {});
 
     std::vector<Bay> bays;
     // Bounding box: of the GRIDs after a mesh is read, of the bay boxes after a
@@ -152,6 +163,7 @@ private:
     std::vector<FemQuad> quads_;
     std::vector<FemBar> bars_;
     std::unordered_map<int, std::size_t> gridIndex_;  // id -> first GRID with it
+    ElementCards elementCards_;
 };
 
 // The box around the GRIDs of the mesh; nothing without GRIDs.
