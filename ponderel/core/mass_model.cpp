@@ -35,11 +35,17 @@ std::span<const GridMass> pickedGrids(const Bay& bay, BayComponent component)
     return std::span<const GridMass>(bay.gridMasses.data(), count);
 }
 
+std::span<const GridMass> mirrorGrids(const Bay& bay, BayComponent component)
+{
+    if (recordsPerGrid(component) == 1)
+        return {};
+    const std::span<const GridMass> picked = pickedGrids(bay, component);
+    return std::span<const GridMass>(bay.gridMasses).subspan(picked.size(), picked.size());
+}
+
 std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset)
 {
-    if (component == BayComponent::VFin)
-        return kVFinMirrorOffset;
-    if (component == BayComponent::Fuselage)
+    if (recordsPerGrid(component) == 2)
         return rightSideOffset;
     return std::nullopt;
 }

@@ -29,8 +29,6 @@ BayComponent componentOf(ComponentRadio radio);
 // Defaults of the "CONM2" and "Right side GRID" numbers, set when a mesh is read.
 inline constexpr int kDefaultConm2Base = 10000000;
 inline constexpr int kDefaultRightSideOffset = 1000000;
-// The fin's mirror GRIDs always take this offset, whatever "Right side GRID" says.
-inline constexpr int kVFinMirrorOffset = 1000000;
 
 // Positions of the clip sliders x min, x max, y min, y max, z min, z max (scale
 // 0..10000) before any slider is read or bay shown: 100, not 10000, for the
@@ -87,7 +85,8 @@ struct Bay {
     // converged or the bay has not been fitted.
     std::vector<std::string> unconverged;
     // The picked GRIDs in list order; for VFin and Fuselage followed by their
-    // mirror images in the same order (recordsPerGrid).
+    // mirror images in the same order (recordsPerGrid). A record is a mirror
+    // image by its place, whatever its id.
     std::vector<GridMass> gridMasses;
     std::array<float, 3> boxMin{};
     std::array<float, 3> boxMax{};
@@ -98,9 +97,14 @@ int recordsPerGrid(BayComponent component);
 
 // The picked GRIDs of a bay, without their mirror records.
 std::span<const GridMass> pickedGrids(const Bay& bay, BayComponent component);
+// The mirror records of a bay, mirror k of picked GRID k; none for the
+// components without mirrors.
+std::span<const GridMass> mirrorGrids(const Bay& bay, BayComponent component);
 
-// The id offset of the mirror records of `component`, none for the components
-// without mirrors. `rightSideOffset` is the "Right side GRID" number.
+// The id offset of the mirror records of `component` (VFin and Fuselage),
+// none for the components without mirrors. `rightSideOffset` is the "Right
+// side GRID" number: the mirror of GRID id is GRID id + rightSideOffset of the
+// Nastran model.
 std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset);
 
 // A box by its lower and upper corners.
