@@ -13,11 +13,6 @@ namespace {
 // Changes listed in a message; the rest are counted.
 constexpr std::size_t kListedChanges = 20;
 
-bool fits(std::int64_t id)
-{
-    return id >= 1 && id <= common::highestCardId;
-}
-
 std::string label(const IdRequest& request, std::int64_t id)
 {
     return request.kind + common::cformat(" %lld of ", static_cast<long long>(id)) + request.owner;
@@ -25,10 +20,15 @@ std::string label(const IdRequest& request, std::int64_t id)
 
 }  // namespace
 
+bool isCardId(std::int64_t id)
+{
+    return id >= 1 && id <= common::highestCardId;
+}
+
 MeshIdHolder meshGridHolder(const BayMeshData& mesh)
 {
     return [&mesh](std::int64_t id) {
-        return fits(id) && mesh.findGrid(static_cast<int>(id))
+        return isCardId(id) && mesh.findGrid(static_cast<int>(id))
                    ? common::cformat("GRID %lld of the mesh", static_cast<long long>(id))
                    : std::string();
     };
@@ -38,7 +38,7 @@ MeshIdHolder meshElementHolder(const BayMeshData& mesh)
 {
     return [&mesh](std::int64_t id) {
         const std::string_view card =
-            fits(id) ? mesh.elementCard(static_cast<int>(id)) : std::string_view();
+            isCardId(id) ? mesh.elementCard(static_cast<int>(id)) : std::string_view();
         return card.empty() ? std::string()
                             : std::string(card) + common::cformat(" %lld of the mesh",
                                                                   static_cast<long long>(id));
@@ -50,7 +50,7 @@ std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
 {
     std::unordered_set<std::int64_t> prescribed;
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        if (!fits(requests[i].prescribed)) {
+        if (!isCardId(requests[i].prescribed)) {
             unfit = i;
             return std::nullopt;
         }
@@ -75,10 +75,10 @@ std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
         // Every id passed over is held by the mesh, the file or another
         // card's prescription, so the search ends within their number.
         std::int64_t id = request.prescribed + 1;
-        while (fits(id) && (prescribed.contains(id) || holderInFile.contains(id) ||
+        while (isCardId(id) && (prescribed.contains(id) || holderInFile.contains(id) ||
                             !meshHolder(id).empty()))
             ++id;
-        if (!fits(id)) {
+        if (!isCardId(id)) {
             unfit = i;
             return std::nullopt;
         }

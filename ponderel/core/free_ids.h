@@ -17,6 +17,9 @@
 
 namespace ponderel {
 
+// Whether `id` is an id a card field holds: 1 to 99999999.
+bool isCardId(std::int64_t id);
+
 struct IdRequest {
     std::int64_t prescribed = 0;
     std::string kind;   // the card that takes the id: "CONM2", "GRID", "RBE3"
