@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <unordered_set>
 
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
@@ -183,6 +184,24 @@ std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* 
         return std::nullopt;
     }
     return value;
+}
+
+std::string_view elementCardName(std::string_view name)
+{
+    static const std::unordered_set<std::string_view> names = {
+        "CAABSF", "CAXIF2",  "CAXIF3",  "CAXIF4",  "CAXISYM", "CBAR",    "CBEAM",   "CBEAM3",
+        "CBEND",  "CBUSH",   "CBUSH1D", "CBUSH2D", "CCONEAX", "CDAMP1",  "CDAMP2",  "CDAMP3",
+        "CDAMP4", "CDAMP5",  "CELAS1",  "CELAS2",  "CELAS3",  "CELAS4",  "CFAST",   "CFLUID2",
+        "CFLUID3", "CFLUID4", "CGAP",   "CHACAB",  "CHACBR",  "CHBDYE",  "CHBDYG",  "CHBDYP",
+        "CHEXA",  "CMASS1",  "CMASS2",  "CMASS3",  "CMASS4",  "CONM1",   "CONM2",   "CONROD",
+        "CPENTA", "CPYRAM",  "CQUAD",   "CQUAD4",  "CQUAD8",  "CQUADR",  "CQUADX",  "CRAC2D",
+        "CRAC3D", "CROD",    "CSEAM",   "CSHEAR",  "CSLOT3",  "CSLOT4",  "CTETRA",  "CTRIA3",
+        "CTRIA6", "CTRIAR",  "CTRIAX",  "CTRIAX6", "CTUBE",   "CVISC",   "CWELD",   "GENEL",
+        "PLOTEL", "RBAR",    "RBAR1",   "RBE1",    "RBE2",    "RBE2GS",  "RBE3",    "RJOINT",
+        "RROD",   "RSPLINE", "RSSCON",  "RTRPLT",  "RTRPLT1",
+    };
+    const auto found = names.find(name);
+    return found == names.end() ? std::string_view() : *found;
 }
 
 std::string_view nameOfCardCutByComma(const BulkCard& card)

@@ -47,6 +47,12 @@ std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, const cha
 std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* what,
                                std::string& error);
 
+// The name of an element card as the list of them keeps it: every card whose
+// first data field is an id of the one element range, rigid elements and mass
+// elements included. Empty for any other card; the view lives as long as the
+// program.
+std::string_view elementCardName(std::string_view name);
+
 // A small- or large-field line with a comma in it (a decimal comma, "1,0",
 // mostly) reads as free field: its fields fall apart and its first one, the
 // card's name, takes in the columns after the name. For such a card, the name

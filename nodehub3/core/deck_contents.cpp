@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_set>
 
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
@@ -28,24 +27,6 @@ bool isThru(std::string_view field)
     return std::equal(field.begin(), field.end(), thru.begin(), thru.end(), [](char a, char b) {
         return std::toupper(static_cast<unsigned char>(a)) == b;
     });
-}
-
-// Cards whose first field is an element id, rigid elements included.
-const std::unordered_set<std::string_view>& elementCards()
-{
-    static const std::unordered_set<std::string_view> names = {
-        "CAABSF", "CAXIF2",  "CAXIF3",  "CAXIF4",  "CAXISYM", "CBAR",    "CBEAM",   "CBEAM3",
-        "CBEND",  "CBUSH",   "CBUSH1D", "CBUSH2D", "CCONEAX", "CDAMP1",  "CDAMP2",  "CDAMP3",
-        "CDAMP4", "CDAMP5",  "CELAS1",  "CELAS2",  "CELAS3",  "CELAS4",  "CFAST",   "CFLUID2",
-        "CFLUID3", "CFLUID4", "CGAP",   "CHACAB",  "CHACBR",  "CHBDYE",  "CHBDYG",  "CHBDYP",
-        "CHEXA",  "CMASS1",  "CMASS2",  "CMASS3",  "CMASS4",  "CONM1",   "CONM2",   "CONROD",
-        "CPENTA", "CPYRAM",  "CQUAD",   "CQUAD4",  "CQUAD8",  "CQUADR",  "CQUADX",  "CRAC2D",
-        "CRAC3D", "CROD",    "CSEAM",   "CSHEAR",  "CSLOT3",  "CSLOT4",  "CTETRA",  "CTRIA3",
-        "CTRIA6", "CTRIAR",  "CTRIAX",  "CTRIAX6", "CTUBE",   "CVISC",   "CWELD",   "GENEL",
-        "PLOTEL", "RBAR",    "RBAR1",   "RBE1",    "RBE2",    "RBE2GS",  "RBE3",    "RJOINT",
-        "RROD",   "RSPLINE", "RSSCON",  "RTRPLT",  "RTRPLT1",
-    };
-    return names;
 }
 
 class CardParser {
@@ -74,7 +55,7 @@ private:
 bool isCardRead(std::string_view name)
 {
     return name == "GRID" || name == "SPOINT" || name == "EPOINT"
-           || common::CoordinateSystemCards::reads(name) || elementCards().contains(name);
+           || common::CoordinateSystemCards::reads(name) || !common::elementCardName(name).empty();
 }
 
 bool CardParser::parse(DeckContents& contents, std::string& error)
@@ -97,7 +78,7 @@ bool CardParser::parse(DeckContents& contents, std::string& error)
             ok = readSystemCard(card);
         else if (card.name == "SPOINT" || card.name == "EPOINT")
             ok = readScalarPoints(card, read);
-        else if (elementCards().contains(card.name))
+        else if (!common::elementCardName(card.name).empty())
             ok = readElementId(card, read);
         if (!ok) {
             error = error_;

@@ -44,12 +44,4 @@ std::string unsignedZero(std::string printed)
     return printed;
 }
 
-std::optional<std::string> intField(std::int64_t value)
-{
-    std::string text = common::cformat("%8lld", static_cast<long long>(value));
-    if (text.size() > kFieldWidth)
-        return std::nullopt;
-    return text;
-}
-
 }  // namespace ponderel

@@ -1,8 +1,6 @@
 #pragma once
 // The 8-column number fields of the cards and "$" lines that ponderel writes.
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 namespace ponderel {
@@ -24,9 +22,5 @@ void appendCommentNumber(std::string& line, const char* format, float value);
 // printf text of a number that rounds to zero, without its sign: "0.0", not
 // "-0.0".
 std::string unsignedZero(std::string printed);
-
-// "%8i"; nothing when the value needs more than 8 columns, since an id cannot be
-// shortened.
-std::optional<std::string> intField(std::int64_t value);
 
 }  // namespace ponderel

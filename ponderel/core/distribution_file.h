@@ -19,18 +19,24 @@ struct DistributionIds {
 
 // Writes every bay. Which CONM2 cards a bay gets depends on the model's
 // componentType and, for the Wing family and "Ihh ", on the checked radio; a
-// radio of another component is refused. When a bay's last fit did not
-// converge the user is asked first; "No" writes nothing. An id that needs more
-// than 8 columns or a file that cannot be written is reported and nothing is
-// written.
+// radio of another component is refused. Every picked GRID carries its mass,
+// whatever its id; right-side copies go on GRID id + rightSideOffset. An
+// element id that the mesh (any element card) or an earlier card of the file
+// holds is replaced by the next free one, and the user told which. A bay whose
+// cards carry no mass has zeros on its "$ MODEL" line and is named once the
+// file is written. When a bay's last fit did not converge the user is asked
+// first; "No" writes nothing. An id that needs more than 8 columns, a GRID of
+// the mesh with the id of a right-side copy that does not lie at its mirror
+// point, or a file that cannot be written is reported and nothing is written.
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
                            ComponentRadio radio, const DistributionIds& ids);
 
 // Restores, for every bay of the file that the model has, its GRID list (the
-// GRIDs of the CONM2 cards below `rightSideOffset`, positions from the mesh), its
-// box and its tolerances. A file that cannot be read, holds no "$ BAY:" block,
-// no bay of the table or a malformed line, or gives a bay GRIDs that the mesh
-// lacks (a file of another model) is reported and leaves the model as it was.
+// GRIDs of its CONM2 cards but the right-side copies, which go on an earlier
+// card's GRID + `rightSideOffset`; positions from the mesh), its box and its
+// tolerances. A file that cannot be read, holds no "$ BAY:" block, no bay of
+// the table or a malformed line, or gives a bay GRIDs that the mesh lacks (a
+// file of another model) is reported and leaves the model as it was.
 bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int rightSideOffset);
 
 }  // namespace ponderel

@@ -163,9 +163,12 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
                         columnRange(kConm2GridColumn, kFieldWidth) + ".";
                 break;
             }
-            // The mirrored right side is made again by the next fit.
-            if (*gridId < rightSideOffset)
-                restored[current].gridIds.push_back(*gridId);
+            // The mirrored right side is made again by the next fit. A copy
+            // follows its GRID and is known by it, not by the size of its id.
+            std::vector<int>& listed = restored[current].gridIds;
+            const std::int64_t copied = std::int64_t{*gridId} - rightSideOffset;
+            if (std::find(listed.begin(), listed.end(), copied) == listed.end())
+                listed.push_back(*gridId);
         }
     }
     if (!error.empty()) {

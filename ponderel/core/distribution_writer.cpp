@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/numbers.h"
+#include "common/nastran_cards.h"
 #include "common/text_format.h"
 #include "ponderel/core/card_fields.h"
 #include "ponderel/core/fit_listing.h"
+#include "ponderel/core/free_ids.h"
 #include "ponderel/core/length_unit.h"
 #include "ponderel/core/output_file.h"
 
@@ -46,83 +47,79 @@ std::optional<CardRule> cardRuleFor(BayComponent component, ComponentRadio radio
     }
 }
 
-// The bay's share of the element ids: its id printed "%5i" with the character at
-// position 2 (and 3) blanked, read back as an integer: 12345 gives 12, 123 gives
-// 23 (3 with both blanked).
-int bayNumber(int bayId, bool blankFourth)
-{
-    std::string text = common::cformat("%5i", bayId);
-    text[2] = ' ';
-    if (blankFourth)
-        text[3] = ' ';
-    return common::leadingInt(text);
-}
-
 struct Conm2 {
     std::int64_t elementId;
     std::int64_t gridId;
     float mass;
     float x, y, z;
+    // The picked GRID whose right-side copy the card is; null for a picked GRID.
+    const GridMass* mirrorOf = nullptr;
 };
 
 // A millimetre for a bay of a few metres given in metres: how close to the
-// plane y = 0 a GRID of a mirrored bay lies on it, in the bay's length unit.
+// plane y = 0 a GRID of a mirrored bay lies on it, and how close a GRID of the
+// mesh lies to the point of a right-side copy with its id, in the bay's length
+// unit.
 constexpr double kOnThePlane = 0.001;
 
+// The element ids are the GRID id plus the bay number times "CONM2" (and on the
+// right side "Right side GRID" more); the right-side copies go on GRID id +
+// "Right side GRID". A copy is known by the place of its record, never by its
+// id, so every picked GRID carries its mass whatever its id.
 std::vector<Conm2> conm2Cards(const Bay& bay, BayComponent component, CardRule rule,
                               const DistributionIds& ids)
 {
-    const std::int64_t base = ids.conm2Base;
     const std::int64_t right = ids.rightSideOffset;
-    const bool keepFourth =
-        rule == CardRule::Ihh || rule == CardRule::FuelSym || rule == CardRule::FuelAsy;
-    const std::int64_t offset = bayNumber(bay.id, !keepFourth) * base;
+    const std::int64_t offset = std::int64_t{bay.id} * ids.conm2Base;
     const double massFloor = rule == CardRule::Wing ? 0.000001 : 0.0001;
 
     std::vector<Conm2> cards;
     auto add = [&](const GridMass& r, std::int64_t elementExtra, std::int64_t gridExtra, float mass,
-                   float y) {
-        cards.push_back(
-            {r.gridId + offset + elementExtra, r.gridId + gridExtra, mass, r.x, y, r.z});
+                   float y, const GridMass* mirrorOf) {
+        cards.push_back({r.gridId + offset + elementExtra, r.gridId + gridExtra, mass, r.x, y, r.z,
+                         mirrorOf});
     };
     switch (rule) {
     case CardRule::Mirrored: {
-        // Mirror records (id above R), picked GRIDs off the plane y = 0, and a
-        // picked GRID on the plane once with its mirror's mass too. A GRID is
-        // on the plane or off it, never neither, so no mass is left out.
-        const double onThePlane = kOnThePlane * lengthUnit(pickedGrids(bay, component));
-        for (const GridMass& r : bay.gridMasses) {
-            const bool carries = r.mass > 0.0001;
-            const bool onPlane = std::fabs(r.y) < onThePlane;
-            if (r.gridId > right && carries && !onPlane)
-                add(r, 0, 0, r.mass, r.y);
-            if (r.gridId < right && carries && !onPlane)
-                add(r, 0, 0, r.mass, r.y);
-            if (r.gridId < right && carries && onPlane)
-                add(r, 0, 0, 2.0f * r.mass, r.y);
+        // The picked GRIDs, one on the plane y = 0 once with its mirror's mass
+        // too; then the mirrors of those off the plane, on the right-side ids
+        // the file is written for.
+        const std::span<const GridMass> picked = pickedGrids(bay, component);
+        const std::span<const GridMass> mirrors = mirrorGrids(bay, component);
+        const double onThePlane = kOnThePlane * lengthUnit(picked);
+        const auto onPlane = [&](const GridMass& r) { return std::fabs(r.y) < onThePlane; };
+        for (std::size_t k = 0; k < picked.size(); ++k) {
+            const GridMass& r = picked[k];
+            if (r.mass > 0.0001)
+                add(r, 0, 0, onPlane(r) ? r.mass + mirrors[k].mass : r.mass, r.y, nullptr);
+        }
+        for (std::size_t k = 0; k < picked.size(); ++k) {
+            const GridMass& r = picked[k];
+            if (!onPlane(r) && mirrors[k].mass > 0.0001)
+                add(r, right, right, mirrors[k].mass, -r.y, &r);
         }
         break;
     }
     case CardRule::Ihh:
         for (const GridMass& r : bay.gridMasses)
-            add(r, 0, 0, r.mass, r.y);
+            add(r, 0, 0, r.mass, r.y, nullptr);
         break;
     case CardRule::Wing:
     case CardRule::FuelSym:
         // The left side, then its mirror image on the right.
         for (const GridMass& r : bay.gridMasses) {
             if (r.mass > massFloor)
-                add(r, 0, 0, r.mass, r.y);
+                add(r, 0, 0, r.mass, r.y, nullptr);
         }
         for (const GridMass& r : bay.gridMasses) {
             if (r.mass > massFloor)
-                add(r, right, right, r.mass, -r.y);
+                add(r, right, right, r.mass, -r.y, &r);
         }
         break;
     case CardRule::FuelAsy:
         for (const GridMass& r : bay.gridMasses) {
             if (r.mass > massFloor)
-                add(r, right, 0, r.mass, r.y);
+                add(r, right, 0, r.mass, r.y, nullptr);
         }
         break;
     }
@@ -143,18 +140,24 @@ void appendMassLine(std::string& out, const char* label, float mass,
     out += line + "\n";
 }
 
-void appendBayComments(std::string& out, const Bay& bay)
+// The "$" lines of a bay. Its MODEL line gives what the file holds: the fitted
+// values, or zeros when no card of the bay carries mass.
+void appendBayComments(std::string& out, const Bay& bay, bool holdsMass)
 {
+    const float mass = holdsMass ? bay.mass : 0.0f;
+    const std::array<float, 3> cg = holdsMass ? bay.modelCg : std::array<float, 3>{};
+    const std::array<float, 3> inertia =
+        holdsMass ? std::array<float, 3>{bay.modelIxx, bay.modelIyy, bay.modelIzz}
+                  : std::array<float, 3>{};
     out += "$ \n";
     common::appendFormat(out, "$ BAY:%5i\n", bay.id);
     common::appendFormat(out, "$ DESCRIPTION: %50s\n", bay.description.c_str());
     out += "$           MASS    CG-X    CG-Y    CG-Z     IXX     IYY     IZZ\n";
     appendMassLine(out, "$ DATA  ", bay.mass, bay.cg, {bay.ixx, bay.iyy, bay.izz});
-    appendMassLine(out, "$ MODEL ", bay.mass, bay.modelCg,
-                   {bay.modelIxx, bay.modelIyy, bay.modelIzz});
-    const float errorX = inertiaErrorPercent(bay.ixx, bay.modelIxx);
-    const float errorY = inertiaErrorPercent(bay.iyy, bay.modelIyy);
-    const float errorZ = inertiaErrorPercent(bay.izz, bay.modelIzz);
+    appendMassLine(out, "$ MODEL ", mass, cg, inertia);
+    const float errorX = inertiaErrorPercent(bay.ixx, inertia[0]);
+    const float errorY = inertiaErrorPercent(bay.iyy, inertia[1]);
+    const float errorZ = inertiaErrorPercent(bay.izz, inertia[2]);
     out += "$ ERROR FINAL                           " + percentField(errorX) +
            percentField(errorY) + percentField(errorZ) + "\n";
     out += "$ ERROR INITIAL                         " + percentField(bay.tolerance[0]) +
@@ -166,17 +169,107 @@ void appendBayComments(std::string& out, const Bay& bay)
 }
 
 // One 105-column CONM2 line with the GRID's position as a trailing comment;
-// false when an id needs more than 8 columns.
-bool appendConm2(std::string& out, const Conm2& card)
+// its ids are known to fit.
+void appendConm2(std::string& out, const Conm2& card)
 {
-    const std::optional<std::string> elementId = intField(card.elementId);
-    const std::optional<std::string> gridId = intField(card.gridId);
-    if (!elementId || !gridId)
-        return false;
-    out += "CONM2   " + *elementId + *gridId + "        " + realField(card.mass, 4) +
-           "                                        $" + realField(card.x, 4) +
-           realField(card.y, 4) + realField(card.z, 4) + "\n";
+    out += "CONM2   " + common::cformat("%8lld%8lld", static_cast<long long>(card.elementId),
+                                        static_cast<long long>(card.gridId)) +
+           "        " + realField(card.mass, 4) + "                                        $" +
+           realField(card.x, 4) + realField(card.y, 4) + realField(card.z, 4) + "\n";
+}
+
+struct BayCards {
+    const Bay* bay;
+    std::vector<Conm2> cards;
+};
+
+// True when every prescribed id fits its 8-column field; else the first card
+// that does not is told.
+bool cardIdsFit(common::CoreUi& ui, const std::vector<BayCards>& bays)
+{
+    for (const auto& [bay, cards] : bays) {
+        for (const Conm2& card : cards) {
+            if (isCardId(card.elementId) && isCardId(card.gridId))
+                continue;
+            ui.message(common::cformat("Bay %d: the CONM2 %lld on GRID %lld does not fit in its "
+                                       "8-column fields (ids from 1 to %d); the file was not "
+                                       "written.",
+                                       bay->id, static_cast<long long>(card.elementId),
+                                       static_cast<long long>(card.gridId), common::highestCardId),
+                       "Error!", common::MessageIcon::Error);
+            return false;
+        }
+    }
     return true;
+}
+
+// The file holds no GRID: a right-side copy goes on a GRID of the model the
+// file is included in, which must lie at the mirror point. A GRID of the mesh
+// with that id elsewhere would take the mass to the wrong place, and another
+// id would name a GRID that nobody made: the file is refused.
+bool rightSideGridsAreMirrors(const MassModel& model, const std::vector<BayCards>& bays,
+                              int rightSideOffset)
+{
+    for (const auto& [bay, cards] : bays) {
+        const double reach = kOnThePlane * lengthUnit(pickedGrids(*bay, model.componentType));
+        for (const Conm2& card : cards) {
+            const FemGrid* grid =
+                card.mirrorOf ? model.findGrid(static_cast<int>(card.gridId)) : nullptr;
+            if (!grid || (std::fabs(grid->x - card.x) <= reach &&
+                          std::fabs(grid->y - card.y) <= reach &&
+                          std::fabs(grid->z - card.z) <= reach))
+                continue;
+            model.ui->message(
+                common::cformat("Bay %d: the right side of GRID %d goes on GRID %lld (GRID id + "
+                                "\"Right side GRID\" %d), but GRID %lld of the mesh lies at "
+                                "(%g, %g, %g), not at the mirror point (%g, %g, %g); the file "
+                                "was not written.",
+                                bay->id, card.mirrorOf->gridId, static_cast<long long>(card.gridId),
+                                rightSideOffset, static_cast<long long>(card.gridId),
+                                double(grid->x), double(grid->y), double(grid->z),
+                                double(card.x), double(card.y), double(card.z)),
+                "Error!", common::MessageIcon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives every card an element id that neither the mesh nor another card of the
+// file holds, and returns the changes; nothing, with the user told, when one
+// gets no id.
+std::optional<std::vector<std::string>> assignElementIds(const MassModel& model,
+                                                         std::vector<BayCards>& bays)
+{
+    std::vector<IdRequest> requests;
+    for (const auto& [bay, cards] : bays) {
+        for (const Conm2& card : cards)
+            requests.push_back({card.elementId, "CONM2",
+                                common::cformat("bay %d on GRID %lld", bay->id,
+                                                static_cast<long long>(card.gridId))});
+    }
+    std::size_t unfit = 0;
+    const std::optional<AssignedIds> assigned =
+        assignFreeIds(requests, meshElementHolder(model), unfit);
+    if (!assigned) {
+        model.ui->message(unfitIdMessage(requests[unfit]), "Error!", common::MessageIcon::Error);
+        return std::nullopt;
+    }
+    std::size_t next = 0;
+    for (BayCards& bay : bays) {
+        for (Conm2& card : bay.cards)
+            card.elementId = assigned->ids[next++];
+    }
+    return assigned->changes;
+}
+
+bool carriesMass(const std::vector<Conm2>& cards)
+{
+    for (const Conm2& card : cards) {
+        if (card.mass > 0.0f)
+            return true;
+    }
+    return false;
 }
 
 // True when no bay holds an unconverged fit, or the user wants it written.
@@ -210,24 +303,35 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
             "Attention", common::MessageIcon::Warning);
         return false;
     }
-    if (!acceptUnconvergedFits(model))
+    std::vector<BayCards> bays;
+    for (const Bay& bay : model.bays)
+        bays.push_back({&bay, conm2Cards(bay, model.componentType, *rule, ids)});
+    if (!cardIdsFit(ui, bays) || !rightSideGridsAreMirrors(model, bays, ids.rightSideOffset))
         return false;
+    const std::optional<std::vector<std::string>> changes = assignElementIds(model, bays);
+    if (!changes || !acceptUnconvergedFits(model))
+        return false;
+
     std::string text;
-    for (const Bay& bay : model.bays) {
-        appendBayComments(text, bay);
-        for (const Conm2& card : conm2Cards(bay, model.componentType, *rule, ids)) {
-            if (!appendConm2(text, card)) {
-                ui.message(
-                    common::cformat("Bay %d: the CONM2 %lld on GRID %lld does not fit in its "
-                                    "8-column fields; the file was not written.",
-                                    bay.id, static_cast<long long>(card.elementId),
-                                    static_cast<long long>(card.gridId)),
-                    "Error!", common::MessageIcon::Error);
-                return false;
-            }
-        }
+    std::vector<int> withoutMass;
+    for (const auto& [bay, cards] : bays) {
+        const bool holdsMass = carriesMass(cards);
+        if (!holdsMass)
+            withoutMass.push_back(bay->id);
+        appendBayComments(text, *bay, holdsMass);
+        for (const Conm2& card : cards)
+            appendConm2(text, card);
     }
-    return writeOutputFile(ui, path, text);
+    if (!writeOutputFile(ui, path, text))
+        return false;
+    if (!withoutMass.empty())
+        ui.message("The distribution file holds no mass of " + bayList(withoutMass) +
+                       ": no GRID carries a fitted mass (no GRID was selected, or no RUN).",
+                   "Attention", common::MessageIcon::Warning);
+    if (!changes->empty())
+        ui.message(takenIdsMessage("The distribution file", *changes), "Attention",
+                   common::MessageIcon::Warning);
+    return true;
 }
 
 }  // namespace ponderel

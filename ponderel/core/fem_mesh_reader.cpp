@@ -29,6 +29,7 @@ struct MeshCards {
     common::CoordinateSystemCards systems;
     std::vector<FemQuad> quads;
     std::vector<FemBar> bars;
+    BayMeshData::ElementCards elementCards;  // of every element card, for ids written later
 };
 
 // Takes the GRID, CQUAD4, CBAR and coordinate-system cards out of the parsed
@@ -52,6 +53,7 @@ public:
             return addGrid(card, line, error);
         if (common::CoordinateSystemCards::reads(card.name))
             return mesh_.systems.read(card, line, error);
+        recordElementId(card);
         if (card.name == "CQUAD4")
             return addElement(card, mesh_.quads, error);
         if (card.name == "CBAR")
@@ -102,6 +104,17 @@ private:
         mesh_.grids.push_back(grid);
         mesh_.gridLines.push_back(line);
         return true;
+    }
+
+    // The id of any element card, so that no id ponderel writes takes it. A
+    // card the mesh does not otherwise read is not judged: one without an id
+    // gives none.
+    void recordElementId(const common::BulkCard& card)
+    {
+        const std::string_view name = common::elementCardName(card.name);
+        int id = 0;
+        if (!name.empty() && positiveId(card, 0, id))
+            mesh_.elementCards.emplace(id, name);
     }
 
     // CQUAD4 (G1..G4) and CBAR (GA, GB) share their layout: element id, property
@@ -270,7 +283,8 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
         return false;
 
     const BayMeshData::DroppedElements dropped =
-        model.replaceMesh(std::move(grids), std::move(cards.quads), std::move(cards.bars));
+        model.replaceMesh(std::move(grids), std::move(cards.quads), std::move(cards.bars),
+                          std::move(cards.elementCards));
     std::string report;
     describeDropped(model, "CQUAD4", dropped.quads, report);
     describeDropped(model, "CBAR", dropped.bars, report);

@@ -10,7 +10,9 @@
 namespace ponderel {
 
 // Replaces the model's mesh by the file's, every GRID in basic coordinates, and
-// sets the bounding box to the GRIDs'. Other cards and comments are ignored. A
+// sets the bounding box to the GRIDs'. Of the other element cards (rigid and
+// mass elements included) only the ids are kept, so that the files ponderel
+// writes can keep clear of them; other cards and comments are ignored. A
 // CQUAD4 or CBAR that names a GRID the file lacks is left out and the user told.
 // A file that cannot be read, holds no GRID, a GRID id twice, a GRID whose
 // coordinate system cannot be placed or a malformed card is reported and leaves

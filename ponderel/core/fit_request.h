@@ -15,7 +15,7 @@ struct FitRequest {
     std::size_t bayIndex = 0;                       // index into the model's bays
     std::vector<int> gridIds;                       // the GRID list, in list order
     std::array<float, 3> tolerance{};               // "Error [%]" of Ixx, Iyy, Izz
-    int rightSideOffset = kDefaultRightSideOffset;  // "Right side GRID" (Fuselage)
+    int rightSideOffset = kDefaultRightSideOffset;  // "Right side GRID" (VFin, Fuselage)
 };
 
 // The bay of the request with its GRID records rebuilt from the request's GRIDs

@@ -28,7 +28,7 @@ inline constexpr int kMaxFitRetries = 100;
 std::optional<FitListing> fitWingGenetic(MassModel& model, const FitRequest& request);
 // "Fuselage", mirrors at id + request.rightSideOffset: CG X, CG Z, Ixx, Iyy, Izz.
 std::optional<FitListing> fitFuselageGenetic(MassModel& model, const FitRequest& request);
-// "VFin", mirrors at id + kVFinMirrorOffset: CG X, CG Z, Izz, Ixx, Iyy.
+// "VFin", mirrors at id + request.rightSideOffset: CG X, CG Z, Izz, Ixx, Iyy.
 std::optional<FitListing> fitVFinGenetic(MassModel& model, const FitRequest& request);
 // "Ihh ": Ihh (about the model's hinge line), CG X, CG Y, CG Z; progress ends at 3.
 std::optional<FitListing> fitIhhGenetic(MassModel& model, const FitRequest& request);

@@ -39,7 +39,7 @@ inline constexpr int kMaxGradientRetries = 100;
 std::optional<FitListing> fitWingGradient(MassModel& model, const FitRequest& request);
 // "Fuselage", mirrors at id + request.rightSideOffset: CG x and z, inertias.
 std::optional<FitListing> fitFuselageGradient(MassModel& model, const FitRequest& request);
-// "VFin", mirrors at id + kVFinMirrorOffset: CG x and z, inertias.
+// "VFin", mirrors at id + request.rightSideOffset: CG x and z, inertias.
 std::optional<FitListing> fitVFinGradient(MassModel& model, const FitRequest& request);
 // "Ihh ": CG x, y, z, each pass first favouring the GRIDs far from the origin.
 std::optional<FitListing> fitIhhGradient(MassModel& model, const FitRequest& request);

@@ -8,6 +8,7 @@
 
 #include "common/text_format.h"
 #include "ponderel/core/card_fields.h"
+#include "ponderel/core/free_ids.h"
 #include "ponderel/core/output_file.h"
 
 namespace ponderel {
@@ -41,62 +42,102 @@ void appendRbe3(std::string& out, const std::string& rbe3Id, const std::string& 
     out += "\n";
 }
 
-// The bay's cards; false when an id needs more than 8 columns. A bay without
-// picked GRIDs gets a "$" line in their place: an RBE3 without independent
-// GRIDs is rejected by Nastran, and its mass without one would float free.
-bool appendBay(std::string& out, const Bay& bay, BayComponent component)
+// An id that assignFreeIds gave, so within 8 columns.
+std::string idField(std::int64_t id)
 {
-    const std::int64_t gridNumber = kGridBase + 10 * std::int64_t{bay.id};
-    const std::int64_t rbe3Number = kRbe3Base + 10 * std::int64_t{bay.id};
+    return common::cformat("%8lld", static_cast<long long>(id));
+}
+
+// The ids of one bay's cards.
+struct BayIds {
+    std::int64_t grid = 0;
+    std::int64_t conm2 = 0;
+    std::int64_t rbe3 = 0;
+};
+
+// The bay's cards. A bay without picked GRIDs gets a "$" line in their place:
+// an RBE3 without independent GRIDs is rejected by Nastran, and its mass
+// without one would float free.
+void appendBay(std::string& out, const Bay& bay, std::span<const GridMass> picked,
+               const BayIds& ids)
+{
     out += "$ \n";
     common::appendFormat(out, "$ ITEM - %-8i\n", bay.id);
     out += "$ " + bay.description + "\n";
     out += "$ \n";
-    const std::span<const GridMass> picked = pickedGrids(bay, component);
     if (picked.empty()) {
+        const long long gridNumber = kGridBase + 10 * std::int64_t{bay.id};
+        const long long rbe3Number = kRbe3Base + 10 * std::int64_t{bay.id};
         common::appendFormat(out,
                              "$ GRID %lld, CONM2 %lld AND RBE3 %lld NOT WRITTEN: NO GRID WAS "
                              "SELECTED FOR THIS BAY\n",
-                             static_cast<long long>(gridNumber), static_cast<long long>(gridNumber),
-                             static_cast<long long>(rbe3Number));
-        return true;
+                             gridNumber, gridNumber, rbe3Number);
+        return;
     }
-    const std::optional<std::string> gridId = intField(gridNumber);
-    const std::optional<std::string> rbe3Id = intField(rbe3Number);
-    if (!gridId || !rbe3Id)
-        return false;
-    out += "GRID    " + *gridId + "        " + realField(bay.cg[0], 4) + realField(bay.cg[1], 4) +
+    const std::string gridId = idField(ids.grid);
+    out += "GRID    " + gridId + "        " + realField(bay.cg[0], 4) + realField(bay.cg[1], 4) +
            realField(bay.cg[2], 4) + "\n";
-    out += "CONM2   " + *gridId + *gridId + "        " + realField(bay.mass, 4) + "\n";
-    appendRbe3(out, *rbe3Id, *gridId, picked);
-    return true;
+    out += "CONM2   " + idField(ids.conm2) + gridId + "        " + realField(bay.mass, 4) + "\n";
+    appendRbe3(out, idField(ids.rbe3), gridId, picked);
 }
 
-// "bay 2" or "bays 2, 5".
-std::string bayList(const std::vector<int>& ids)
+// The ids of the bays with picked GRIDs, in table order: the prescribed ones
+// where the mesh and the file leave them free. Nothing, with the user told,
+// when one does not fit its field.
+std::optional<std::vector<BayIds>> assignBayIds(const MassModel& model,
+                                                std::vector<std::string>& changes)
 {
-    std::string text = ids.size() == 1 ? "bay " : "bays ";
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        text += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
-    return text;
+    std::vector<IdRequest> grids;
+    std::vector<IdRequest> elements;  // CONM2 and RBE3 share the element range
+    std::vector<const Bay*> written;
+    for (const Bay& bay : model.bays) {
+        if (pickedGrids(bay, model.componentType).empty())
+            continue;
+        const std::string owner = "bay " + std::to_string(bay.id);
+        const std::int64_t gridNumber = kGridBase + 10 * std::int64_t{bay.id};
+        grids.push_back({gridNumber, "GRID", owner});
+        elements.push_back({gridNumber, "CONM2", owner});
+        elements.push_back({kRbe3Base + 10 * std::int64_t{bay.id}, "RBE3", owner});
+        written.push_back(&bay);
+    }
+    std::size_t unfit = 0;
+    std::optional<AssignedIds> gridIds = assignFreeIds(grids, meshGridHolder(model), unfit);
+    const std::vector<IdRequest>* failed = &grids;
+    std::optional<AssignedIds> elementIds;
+    if (gridIds) {
+        elementIds = assignFreeIds(elements, meshElementHolder(model), unfit);
+        failed = &elements;
+    }
+    if (!elementIds) {
+        model.ui->message(unfitIdMessage((*failed)[unfit]), "Error!", common::MessageIcon::Error);
+        return std::nullopt;
+    }
+    changes = gridIds->changes;
+    changes.insert(changes.end(), elementIds->changes.begin(), elementIds->changes.end());
+    std::vector<BayIds> ids;
+    for (std::size_t b = 0; b < written.size(); ++b)
+        ids.push_back({gridIds->ids[b], elementIds->ids[2 * b], elementIds->ids[2 * b + 1]});
+    return ids;
 }
 
 }  // namespace
 
 bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& path)
 {
+    std::vector<std::string> changes;
+    const std::optional<std::vector<BayIds>> ids = assignBayIds(model, changes);
+    if (!ids)
+        return false;
     std::string text;
     std::vector<int> leftOut;
+    std::size_t next = 0;
     for (const Bay& bay : model.bays) {
-        if (pickedGrids(bay, model.componentType).empty())
+        const std::span<const GridMass> picked = pickedGrids(bay, model.componentType);
+        if (picked.empty()) {
             leftOut.push_back(bay.id);
-        if (!appendBay(text, bay, model.componentType)) {
-            model.ui->message(
-                common::cformat("Bay %d: its GRID and RBE3 ids do not fit in 8 columns; "
-                                "the file was not written.",
-                                bay.id),
-                "Error!", common::MessageIcon::Error);
-            return false;
+            appendBay(text, bay, picked, {});
+        } else {
+            appendBay(text, bay, picked, (*ids)[next++]);
         }
     }
     if (!writeOutputFile(*model.ui, path, text))
@@ -105,6 +146,9 @@ bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& pa
         model.ui->message("The lumped-mass file leaves out the GRID, CONM2 and RBE3 of " +
                               bayList(leftOut) + ", for which no GRID was selected.",
                           "Attention", common::MessageIcon::Warning);
+    if (!changes.empty())
+        model.ui->message(takenIdsMessage("The lumped-mass file", changes), "Attention",
+                          common::MessageIcon::Warning);
     return true;
 }
 

@@ -12,8 +12,11 @@ namespace ponderel {
 // GRID and CONM2 600000 + 10 x bay id, RBE3 650000 + 10 x bay id. The RBE3 takes
 // the bay's picked GRIDs as independent GRIDs (components 123, weight 1.0). A
 // bay without picked GRIDs gets none of the three cards, a "$" line in their
-// place, and the user is told once the file is written. A file that cannot be
-// written is reported and the old one stays.
+// place, and the user is told once the file is written. An id that the mesh
+// (GRIDs; elements of every kind for CONM2 and RBE3) or an earlier card of the
+// file holds is replaced by the next free one, and the user told which. An id
+// that cannot be given within 8 columns, or a file that cannot be written, is
+// reported and the old file stays.
 bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& path);
 
 }  // namespace ponderel

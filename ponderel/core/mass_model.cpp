@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/nastran_cards.h"
+
 namespace ponderel {
 
 BayComponent componentOf(ComponentRadio radio)
@@ -33,11 +35,17 @@ std::span<const GridMass> pickedGrids(const Bay& bay, BayComponent component)
     return std::span<const GridMass>(bay.gridMasses.data(), count);
 }
 
+std::span<const GridMass> mirrorGrids(const Bay& bay, BayComponent component)
+{
+    if (recordsPerGrid(component) == 1)
+        return {};
+    const std::span<const GridMass> picked = pickedGrids(bay, component);
+    return std::span<const GridMass>(bay.gridMasses).subspan(picked.size(), picked.size());
+}
+
 std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset)
 {
-    if (component == BayComponent::VFin)
-        return kVFinMirrorOffset;
-    if (component == BayComponent::Fuselage)
+    if (recordsPerGrid(component) == 2)
         return rightSideOffset;
     return std::nullopt;
 }
@@ -46,6 +54,12 @@ const FemGrid* BayMeshData::findGrid(int id) const
 {
     const auto found = gridIndex_.find(id);
     return found == gridIndex_.end() ? nullptr : &grids_[found->second];
+}
+
+std::string_view BayMeshData::elementCard(int id) const
+{
+    const auto found = elementCards_.find(id);
+    return found == elementCards_.end() ? std::string_view() : found->second;
 }
 
 namespace {
@@ -70,7 +84,8 @@ void moveElementsWithMissingGrids(const std::unordered_map<int, std::size_t>& in
 
 BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids,
                                                       std::vector<FemQuad> quads,
-                                                      std::vector<FemBar> bars)
+                                                      std::vector<FemBar> bars,
+                                                      ElementCards elementCards)
 {
     std::unordered_map<int, std::size_t> index;
     index.reserve(grids.size());
@@ -83,6 +98,11 @@ BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids
     quads_ = std::move(quads);
     bars_ = std::move(bars);
     gridIndex_ = std::move(index);
+    for (const FemQuad& quad : quads_)
+        elementCards.emplace(quad.id, common::elementCardName("CQUAD4"));
+    for (const FemBar& bar : bars_)
+        elementCards.emplace(bar.id, common::elementCardName("CBAR"));
+    elementCards_ = std::move(elementCards);
     setBoundsToGrids();
     return dropped;
 }

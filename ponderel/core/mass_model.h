@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,8 +29,6 @@ BayComponent componentOf(ComponentRadio radio);
 // Defaults of the "CONM2" and "Right side GRID" numbers, set when a mesh is read.
 inline constexpr int kDefaultConm2Base = 10000000;
 inline constexpr int kDefaultRightSideOffset = 1000000;
-// The fin's mirror GRIDs always take this offset, whatever "Right side GRID" says.
-inline constexpr int kVFinMirrorOffset = 1000000;
 
 // Positions of the clip sliders x min, x max, y min, y max, z min, z max (scale
 // 0..10000) before any slider is read or bay shown: 100, not 10000, for the
@@ -86,7 +85,8 @@ struct Bay {
     // converged or the bay has not been fitted.
     std::vector<std::string> unconverged;
     // The picked GRIDs in list order; for VFin and Fuselage followed by their
-    // mirror images in the same order (recordsPerGrid).
+    // mirror images in the same order (recordsPerGrid). A record is a mirror
+    // image by its place, whatever its id.
     std::vector<GridMass> gridMasses;
     std::array<float, 3> boxMin{};
     std::array<float, 3> boxMax{};
@@ -97,9 +97,14 @@ int recordsPerGrid(BayComponent component);
 
 // The picked GRIDs of a bay, without their mirror records.
 std::span<const GridMass> pickedGrids(const Bay& bay, BayComponent component);
+// The mirror records of a bay, mirror k of picked GRID k; none for the
+// components without mirrors.
+std::span<const GridMass> mirrorGrids(const Bay& bay, BayComponent component);
 
-// The id offset of the mirror records of `component`, none for the components
-// without mirrors. `rightSideOffset` is the "Right side GRID" number.
+// The id offset of the mirror records of `component` (VFin and Fuselage),
+// none for the components without mirrors. `rightSideOffset` is the "Right
+// side GRID" number: the mirror of GRID id is GRID id + rightSideOffset of the
+// Nastran model.
 std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset);
 
 // A box by its lower and upper corners.
@@ -120,6 +125,14 @@ public:
     // The first GRID of the mesh with this id; null when there is none.
     const FemGrid* findGrid(int id) const;
 
+    // The card of the mesh whose element id is `id` ("CQUAD4", "RBE3", ...);
+    // empty when no element has it. Every element card of the mesh file counts,
+    // not only those the mesh keeps.
+    std::string_view elementCard(int id) const;
+
+    // Element id -> its card's name, as common::elementCardName keeps it.
+    using ElementCards = std::unordered_map<int, std::string_view>;
+
     // Elements that name a GRID the mesh lacks.
     struct DroppedElements {
         std::vector<FemQuad> quads;
@@ -129,8 +142,10 @@ public:
     // Replaces the mesh and sets the bounding box to that of the GRIDs (zero
     // without GRIDs). Elements that name a GRID not among `grids` are left out,
     // so that every element kept can be drawn; they are returned.
+    // `elementCards` holds the element ids of the mesh file; those of `quads`
+    // and `bars` are added.
     DroppedElements replaceMesh(std::vector<FemGrid> grids, std::vector<FemQuad> quads,
-                                std::vector<FemBar> bars);
+                                std::vector<FemBar> bars, ElementCards elementCards = {});
 
     std::vector<Bay> bays;
     // Bounding box: of the GRIDs after a mesh is read, of the bay boxes after a
@@ -152,6 +167,7 @@ private:
     std::vector<FemQuad> quads_;
     std::vector<FemBar> bars_;
     std::unordered_map<int, std::size_t> gridIndex_;  // id -> first GRID with it
+    ElementCards elementCards_;
 };
 
 // The box around the GRIDs of the mesh; nothing without GRIDs.

@@ -15,4 +15,12 @@ bool writeOutputFile(common::CoreUi& ui, const std::filesystem::path& path, std:
     return false;
 }
 
+std::string bayList(const std::vector<int>& ids)
+{
+    std::string text = ids.size() == 1 ? "bay " : "bays ";
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        text += (i == 0 ? "" : ", ") + std::to_string(ids[i]);
+    return text;
+}
+
 }  // namespace ponderel

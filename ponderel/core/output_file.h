@@ -3,12 +3,17 @@
 // old file stays and the user is told why.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/core_ui.h"
 
 namespace ponderel {
 
 bool writeOutputFile(common::CoreUi& ui, const std::filesystem::path& path, std::string_view text);
+
+// "bay 2" or "bays 2, 5": the bays a message about a written file names.
+std::string bayList(const std::vector<int>& ids);
 
 }  // namespace ponderel

@@ -80,9 +80,11 @@ void EndToEndTest::plateBayFittedByBothMethodsGivesTheCoreFiles()
     QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));
     p.chooseFile(control::WriteLumpedMass, lumped);
     QCOMPARE(slurp(lumped), slurp(fixture("plate_lumped_mass.dat")));
-    const QStringList bayTwoLeftOut = {"The lumped-mass file leaves out the GRID, CONM2 and RBE3 "
-                                       "of bay 2, for which no GRID was selected."};
-    QCOMPARE(p.messageTexts(), bayTwoLeftOut);
+    const QString bayTwoWithoutMass = "The distribution file holds no mass of bay 2: no GRID "
+                                      "carries a fitted mass (no GRID was selected, or no RUN).";
+    const QString bayTwoLeftOut = "The lumped-mass file leaves out the GRID, CONM2 and RBE3 of "
+                                  "bay 2, for which no GRID was selected.";
+    QCOMPARE(p.messageTexts(), (QStringList{bayTwoWithoutMass, bayTwoLeftOut}));
 
     QFile::remove(distribution);
     fitBayOne(control::Gradient);
@@ -90,7 +92,7 @@ void EndToEndTest::plateBayFittedByBothMethodsGivesTheCoreFiles()
     p.chooseFile(control::WriteDistribution, distribution);
     QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));
 
-    QCOMPARE(p.messageTexts(), bayTwoLeftOut);
+    QCOMPARE(p.messageTexts(), (QStringList{bayTwoWithoutMass, bayTwoLeftOut, bayTwoWithoutMass}));
     QVERIFY(p.ui.questions.empty());
     for (const QString& filter : p.ui.fileFilters)
         QCOMPARE(filter, QStringLiteral("Text Files (*.dat);;All Files (*.*)"));
@@ -157,7 +159,9 @@ void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
     QVERIFY2(text.find("$ ERROR FINAL                              100.0     0.0     0.0\n") !=
                  std::string::npos,
              text.c_str());
-    QVERIFY(p.ui.messages.empty());
+    QCOMPARE(p.messageTexts(),
+             QStringList{"The distribution file holds no mass of bay 1: no GRID carries a fitted "
+                         "mass (no GRID was selected, or no RUN)."});
 }
 
 // The file chosen in a dialog shows in the field once it is written or read;
@@ -192,13 +196,14 @@ void EndToEndTest::distributionFieldNamesOnlyAFileWrittenOrRead()
     p.chooseFile(control::WriteDistribution, declined);
     QCOMPARE(field->text(), written);
 
+    QCOMPARE(p.messageTexts().size(), 1);  // bay 1 holds no mass
     p.chooseFile(control::ReadPreviousResult, damaged);
-    QCOMPARE(p.messageTexts().size(), 1);
+    QCOMPARE(p.messageTexts().size(), 2);
     QCOMPARE(field->text(), written);
     const QString copy = folder.filePath("copy.dat");
     QVERIFY(QFile::copy(written, copy));
     p.chooseFile(control::ReadPreviousResult, copy);
-    QCOMPARE(p.messageTexts().size(), 1);
+    QCOMPARE(p.messageTexts().size(), 2);
     QCOMPARE(field->text(), copy);
 }
 

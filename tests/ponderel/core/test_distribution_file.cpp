@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,22 +115,21 @@ TEST_F(DistributionFile, CardsFollowTheComponentAndRadio)
                   "CONM2   31000013 1000013          0.5000|  7.0000 -8.0000  9.0000",
               }));
 
-    // Bay 123 is number 3 when positions 2 and 3 of "  123" are blanked, 23 when
-    // only position 2 is.
+    // The whole bay number times "CONM2": bay 123 with 100000 gives 12300000.
     const DistributionIds small{100000, 1000000};
     const std::vector<GridMass> fuel = {{11, 0.5f, 1, 2, 3}, {12, 0.00004f, 4, 5, 6}};
     EXPECT_EQ(conm2Lines(BayComponent::Wing, ComponentRadio::FuelSym, 123, fuel, small),
               (std::vector<std::string>{
-                  "CONM2    2300011      11          0.5000|  1.0000  2.0000  3.0000",
-                  "CONM2    3300011 1000011          0.5000|  1.0000 -2.0000  3.0000",
+                  "CONM2   12300011      11          0.5000|  1.0000  2.0000  3.0000",
+                  "CONM2   13300011 1000011          0.5000|  1.0000 -2.0000  3.0000",
               }));
     EXPECT_EQ(conm2Lines(BayComponent::Wing, ComponentRadio::FuelAsy, 123, fuel, small),
               (std::vector<std::string>{
-                  "CONM2    3300011      11          0.5000|  1.0000  2.0000  3.0000"}));
+                  "CONM2   13300011      11          0.5000|  1.0000  2.0000  3.0000"}));
     EXPECT_EQ(conm2Lines(BayComponent::Ihh, ComponentRadio::Ihh, 123, fuel, small),
               (std::vector<std::string>{
-                  "CONM2    2300011      11          0.5000|  1.0000  2.0000  3.0000",
-                  "CONM2    2300012      12        4.0000-5|  4.0000  5.0000  6.0000",  // not lost
+                  "CONM2   12300011      11          0.5000|  1.0000  2.0000  3.0000",
+                  "CONM2   12300012      12        4.0000-5|  4.0000  5.0000  6.0000",  // not lost
               }));
 
     // A picked GRID on y = 0 takes its mirror's mass; the mirror writes nothing.
@@ -215,19 +215,26 @@ TEST_F(DistributionFile, WideValuesKeepTheirColumnsAndWideIdsAreRefused)
               (std::vector<std::string>{
                   "CONM2   10000007       7        1234.500|-100.25099999.50  0.0000"}));
 
-    Bay bay;
-    bay.id = 12345;  // its number 12 times 10000000 needs nine digits
-    bay.gridMasses = {{7, 1.0f, 0, 0, 0}};
-    model.bays = {bay};
-    model.componentType = BayComponent::Wing;
+    // 12345 times 10000000 needs twelve digits; bay -1 gives an id below 1.
+    const std::pair<int, const char*> wide[] = {
+        {12345, "Bay 12345: the CONM2 123450000007 on GRID 7 does not fit in its 8-column fields "
+                "(ids from 1 to 99999999); the file was not written."},
+        {-1, "Bay -1: the CONM2 -9999993 on GRID 7 does not fit in its 8-column fields (ids "
+             "from 1 to 99999999); the file was not written."},
+    };
     const std::string before = slurp(folder / "out.dat");
-    EXPECT_FALSE(writeDistributionFile(model, folder / "out.dat", ComponentRadio::Wing, {}));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text,
-              "Bay 12345: the CONM2 120000007 on GRID 7 does not fit in its 8-column fields; the "
-              "file was "
-              "not written.");
-    EXPECT_EQ(slurp(folder / "out.dat"), before);
+    for (const auto& [bayId, expected] : wide) {
+        ui.messages.clear();
+        Bay bay;
+        bay.id = bayId;
+        bay.gridMasses = {{7, 1.0f, 0, 0, 0}};
+        model.bays = {bay};
+        model.componentType = BayComponent::Wing;
+        EXPECT_FALSE(writeDistributionFile(model, folder / "out.dat", ComponentRadio::Wing, {}));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, expected);
+        EXPECT_EQ(slurp(folder / "out.dat"), before);
+    }
 }
 
 TEST_F(DistributionFile, UnconvergedFitsAreAskedAboutBeforeWriting)
@@ -280,6 +287,7 @@ TEST_F(DistributionFile, PercentagesKeepOneDecimalInTheirOwnColumns)
         bay.id = 1;
         bay.ixx = bay.iyy = bay.izz = c.target;
         bay.modelIxx = bay.modelIyy = bay.modelIzz = c.model;
+        bay.gridMasses = {{1, 1.0f, 0, 0, 0}};  // the fit's mass is in the file
         bay.tolerance = {c.tolerance, c.tolerance, c.tolerance};
         model.bays = {bay};
         const auto path = folder / "percent.dat";
@@ -311,6 +319,7 @@ TEST_F(DistributionFile, DataAndModelLinesKeepABlankBetweenNumbers)
     bay.modelIxx = 270.04f;
     bay.modelIyy = 0.048f;
     bay.modelIzz = 1.0e9f;
+    bay.gridMasses = {{1, 1.0f, 0, 0, 0}};  // the fit's mass is in the file
     model.bays = {bay};
     const auto path = folder / "wide.dat";
     ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
@@ -472,4 +481,356 @@ TEST_F(DistributionFile, AFileOfAnotherModelIsToldAndLeavesTheBaysAlone)
               "plate_wing_distribution.dat names GRIDs, and no FEM mesh is read: read the mesh "
               "it was made on first.\nIt was not read: the bays are left as they were.");
     EXPECT_EQ(noMesh.bays[0].gridMasses.size(), 1u);
+}
+
+namespace {
+
+// A CONM2 card of a written file: ids, mass, and the position of its trailing
+// comment.
+struct WrittenConm2 {
+    std::int64_t elementId = 0;
+    std::int64_t gridId = 0;
+    double mass = 0.0;
+    std::array<double, 3> at{};
+};
+
+std::vector<WrittenConm2> writtenConm2(const std::filesystem::path& path)
+{
+    std::vector<WrittenConm2> cards;
+    std::istringstream text(slurp(path));
+    for (std::string line; std::getline(text, line);) {
+        if (!line.starts_with("CONM2"))
+            continue;
+        const common::BulkCard card = common::parseBulkCards({line}).at(0);
+        WrittenConm2 written{card.integer(0).value_or(0), card.integer(1).value_or(0),
+                             card.real(3).value_or(NAN), {}};
+        for (std::size_t a = 0; a < 3; ++a)
+            written.at[a] = common::strictReal(line.substr(81 + 8 * a, 8)).value_or(NAN);
+        cards.push_back(written);
+    }
+    return cards;
+}
+
+// Mass and centre of gravity of cards.
+struct MassAndCg {
+    double mass = 0.0;
+    std::array<double, 3> cg{};
+};
+
+MassAndCg sumOf(const std::vector<WrittenConm2>& cards)
+{
+    MassAndCg sum;
+    for (const WrittenConm2& card : cards) {
+        sum.mass += card.mass;
+        for (std::size_t a = 0; a < 3; ++a)
+            sum.cg[a] += card.mass * card.at[a];
+    }
+    for (double& c : sum.cg)
+        c /= sum.mass;
+    return sum;
+}
+
+// A card's mass is written with 4 decimals.
+constexpr double kWrittenMassStep = 0.00005;
+
+}  // namespace
+
+// The fin on the plane y = 0 and the fuselage whose frames are numbered above
+// "Right side GRID" get the cards of the same parts numbered low: every picked
+// GRID carries its mass, the file holds the fitted mass at the fitted centre
+// of gravity, whatever the ids and the right-side number.
+TEST_F(DistributionFile, MirroredBaysWriteEveryPickedGridWhateverItsId)
+{
+    struct Case {
+        const char* mesh;
+        BayComponent component;
+        int rightSideOffset;
+        std::size_t cards;        // the picked GRIDs, and the mirrors of those off y = 0
+        const char* sameCardsAs;  // the mesh numbered low
+    };
+    const Case cases[] = {
+        {"fin_low_ids.dat", BayComponent::VFin, 1000000, 25, "fin_low_ids.dat"},
+        {"fin_high_ids.dat", BayComponent::VFin, 1000000, 25, "fin_low_ids.dat"},
+        {"fin_high_ids.dat", BayComponent::VFin, 9000000, 25, "fin_low_ids.dat"},
+        {"fuselage_low_ids.dat", BayComponent::Fuselage, 1000000, 24, "fuselage_low_ids.dat"},
+        {"fuselage_high_ids.dat", BayComponent::Fuselage, 1000000, 24, "fuselage_low_ids.dat"},
+    };
+    std::map<std::string, std::vector<WrittenConm2>> written;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " " + std::to_string(c.rightSideOffset));
+        ui = {};
+        const bool fin = c.component == BayComponent::VFin;
+        ASSERT_TRUE(readFemMesh(model, fixture(c.mesh)));
+        ASSERT_TRUE(readBayTable(model, fixture(fin ? "fin_bays.dat" : "fuselage_bays.dat"),
+                                 c.component));
+        FitRequest request;
+        for (const FemGrid& g : model.grids())
+            request.gridIds.push_back(g.id);
+        request.tolerance = {10, 10, 10};
+        request.rightSideOffset = c.rightSideOffset;
+        ASSERT_TRUE(fin ? fitVFinGenetic(model, request) : fitFuselageGenetic(model, request));
+        const Bay& bay = model.bays[0];
+        ASSERT_TRUE(bay.unconverged.empty());
+
+        const auto path = folder / "distribution.dat";
+        ASSERT_TRUE(writeDistributionFile(
+            model, path, fin ? ComponentRadio::VFin : ComponentRadio::Fuselage,
+            {kDefaultConm2Base, c.rightSideOffset}));
+        EXPECT_TRUE(ui.messages.empty());
+        const std::vector<WrittenConm2> cards = writtenConm2(path);
+        ASSERT_EQ(cards.size(), c.cards);
+        double fitted = 0.0;
+        for (const GridMass& r : bay.gridMasses)
+            fitted += r.mass;
+        const MassAndCg sum = sumOf(cards);
+        const double step = kWrittenMassStep * double(cards.size());
+        EXPECT_NEAR(sum.mass, fitted, step);
+        EXPECT_NEAR(sum.mass, bay.mass, step);
+        // Each card's rounding moves the centre of gravity by at most its
+        // mass step times its distance from it, 2 at most.
+        for (std::size_t a = 0; a < 3; ++a)
+            EXPECT_NEAR(sum.cg[a], bay.modelCg[a], step * 2 / sum.mass) << a;
+
+        // Apart from the ids, the cards of the same part numbered low.
+        written[std::string(c.mesh) + std::to_string(c.rightSideOffset)] = cards;
+        const std::vector<WrittenConm2>& low = written.at(std::string(c.sameCardsAs) + "1000000");
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            EXPECT_EQ(cards[k].mass, low[k].mass) << k;
+            EXPECT_EQ(cards[k].at, low[k].at) << k;
+        }
+        // A mirror goes on GRID id + "Right side GRID", element id + the same.
+        for (const WrittenConm2& card : cards) {
+            const bool mirror = card.at[1] < 0;
+            const std::int64_t picked = card.gridId - (mirror ? c.rightSideOffset : 0);
+            EXPECT_NE(model.findGrid(static_cast<int>(picked)), nullptr) << card.gridId;
+            EXPECT_EQ(card.elementId, card.gridId + kDefaultConm2Base);
+        }
+    }
+}
+
+namespace {
+
+// `mesh` with `cards` added before its ENDDATA.
+std::string withCards(const std::string& mesh, const std::string& cards)
+{
+    std::string text = slurp(fixture(mesh));
+    text.insert(text.find("ENDDATA"), cards);
+    return text;
+}
+
+}  // namespace
+
+// The file holds no GRID: a right-side copy goes on a GRID of the model it is
+// included in. A GRID of the mesh with that id at the mirror point is that
+// GRID; one elsewhere would take the mass away from it.
+TEST_F(DistributionFile, RightSideIdOfAGridOfTheMeshElsewhereIsRefused)
+{
+    struct Case {
+        const char* grid;      // the mesh's GRID 3004002
+        const char* expected;  // the message; none when written
+    };
+    const Case cases[] = {
+        {"GRID     3004002              0.     -1.      1.\n", nullptr},
+        {"GRID     3004002              5.      0.      1.\n",
+         "Bay 1: the right side of GRID 2004002 goes on GRID 3004002 (GRID id + \"Right side "
+         "GRID\" 1000000), but GRID 3004002 of the mesh lies at (5, 0, 1), not at the mirror "
+         "point (0, -1, 1); the file was not written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        ui = {};
+        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", withCards("fuselage_high_ids.dat", c.grid))));
+        ASSERT_TRUE(readBayTable(model, fixture("fuselage_bays.dat"), BayComponent::Fuselage));
+        const std::vector<int> picked = {2004001, 2004002};
+        ASSERT_TRUE(rebuildBayGridTable(model, 0, picked, kDefaultRightSideOffset));
+        for (GridMass& r : model.bays[0].gridMasses)
+            r.mass = 1.0f;
+        const auto path = folder / "distribution.dat";
+        std::filesystem::remove(path);
+        EXPECT_EQ(writeDistributionFile(model, path, ComponentRadio::Fuselage, {}), !c.expected);
+        if (c.expected) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, c.expected);
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            const std::vector<WrittenConm2> cards = writtenConm2(path);
+            ASSERT_EQ(cards.size(), 3u);
+            EXPECT_EQ(cards[2].gridId, 3004002);
+        }
+    }
+}
+
+// Element ids are the GRID id plus the bay number times "CONM2": bays 10 and
+// above do not share the ids of bays 1 and up, and an id that the mesh or an
+// earlier card holds makes way for the next free one, with the user told.
+TEST_F(DistributionFile, ElementIdsAreUniqueInTheFileAndFreeInTheMesh)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> bayIds;
+        DistributionIds ids;
+        std::string meshCards;          // added to the plate's mesh
+        std::vector<std::string> told;  // the messages
+        std::vector<std::int64_t> elementIds;
+    };
+    const std::string clash =
+        "The distribution file takes other ids where the prescribed ones are in use:";
+    const Case cases[] = {
+        {"bay 10 needs nine digits",
+         {1, 10},
+         {},
+         "",
+         {"Bay 10: the CONM2 100000101 on GRID 101 does not fit in its 8-column fields (ids "
+          "from 1 to 99999999); the file was not written."},
+         {}},
+        {"bays 1 and 11 with a smaller CONM2 number",
+         {1, 11},
+         {1000000, 1000000},
+         "",
+         {},
+         {1000101, 1000102, 2000101, 2000102, 11000101, 11000102, 12000101, 12000102}},
+        {"the right side of bay 1 is where bay 2 begins",
+         {1, 2},
+         {1000000, 1000000},
+         "",
+         {clash + "\nCONM2 2000101 of bay 2 on GRID 101 clashes with CONM2 2000101 of bay 1 on "
+                  "GRID 1000101 in this file; CONM2 2000103 written.\n"
+                  "CONM2 2000102 of bay 2 on GRID 102 clashes with CONM2 2000102 of bay 1 on "
+                  "GRID 1000102 in this file; CONM2 2000104 written."},
+         {1000101, 1000102, 2000101, 2000102, 2000103, 2000104, 3000101, 3000102}},
+        {"elements of the mesh",
+         {1},
+         {},
+         "CONM2   10000101     101            1.0\nRBE2    10000102     101  123456     102\n",
+         {clash + "\nCONM2 10000101 of bay 1 on GRID 101 clashes with CONM2 10000101 of the "
+                  "mesh; CONM2 10000103 written.\n"
+                  "CONM2 10000102 of bay 1 on GRID 102 clashes with RBE2 10000102 of the mesh; "
+                  "CONM2 10000104 written."},
+         {10000103, 10000104, 11000101, 11000102}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = {};
+        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", withCards("plate_mesh.dat", c.meshCards))));
+        model.componentType = BayComponent::Wing;
+        model.bays.clear();
+        for (int id : c.bayIds) {
+            Bay bay;
+            bay.id = id;
+            bay.mass = 2.0f;
+            bay.gridMasses = {{101, 1.5f, 0, 0, 0}, {102, 0.5f, 2, 0, 0}};
+            model.bays.push_back(bay);
+        }
+        const auto path = folder / "distribution.dat";
+        std::filesystem::remove(path);
+        const bool written = writeDistributionFile(model, path, ComponentRadio::Wing, c.ids);
+        EXPECT_EQ(written, !c.elementIds.empty());
+        std::vector<std::string> told;
+        for (const auto& message : ui.messages)
+            told.push_back(message.text);
+        EXPECT_EQ(told, c.told);
+        if (!written) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            continue;
+        }
+        const std::vector<WrittenConm2> cards = writtenConm2(path);
+        std::vector<std::int64_t> elementIds;
+        for (const WrittenConm2& card : cards)
+            elementIds.push_back(card.elementId);
+        EXPECT_EQ(elementIds, c.elementIds);
+        // The masses stay with their GRIDs: each bay twice (both sides) at x 0.5.
+        const MassAndCg sum = sumOf(cards);
+        EXPECT_NEAR(sum.mass, 4.0 * double(c.bayIds.size()), 1e-12);
+        EXPECT_NEAR(sum.cg[0], 0.5, 1e-12);
+    }
+}
+
+// "$ MODEL" states what the file holds: the fitted values of a bay whose
+// cards carry mass, zeros for one whose cards carry none (no GRID, or none
+// fitted since its list was taken), and those bays are named.
+TEST_F(DistributionFile, ModelLineGivesTheMassWrittenAndBaysWithoutMassAreNamed)
+{
+    Bay fitted;
+    fitted.id = 1;
+    fitted.mass = 4.0f;
+    fitted.ixx = fitted.iyy = fitted.izz = 3.0f;
+    fitted.gridMasses = {{101, 4.0f, 1, 0, 0}};
+    fitted.modelCg = {1, 0, 0};
+    fitted.modelIxx = 1.0f;
+    fitted.modelIyy = 2.0f;
+    fitted.modelIzz = 3.0f;
+    Bay noGrid = fitted;
+    noGrid.id = 2;
+    noGrid.gridMasses.clear();
+    noGrid.modelCg = {};
+    noGrid.modelIxx = noGrid.modelIyy = noGrid.modelIzz = 0.0f;
+    Bay listTakenAfterItsFit = fitted;  // its values are those of the earlier list
+    listTakenAfterItsFit.id = 3;
+    listTakenAfterItsFit.gridMasses = {{101, 0.0f, 1, 0, 0}, {102, 0.0f, 2, 0, 0}};
+
+    const std::string fittedLines =
+        "$ MODEL    4.000  1.0000  0.0000  0.0000     1.0     2.0     3.0\n"
+        "$ ERROR FINAL                               66.7    33.3     0.0\n";
+    const std::string emptyLines =
+        "$ MODEL    0.000  0.0000  0.0000  0.0000     0.0     0.0     0.0\n"
+        "$ ERROR FINAL                              100.0   100.0   100.0\n";
+    const std::pair<BayComponent, ComponentRadio> components[] = {
+        {BayComponent::Wing, ComponentRadio::Wing},
+        {BayComponent::Ihh, ComponentRadio::Ihh},  // writes the GRIDs without mass too
+    };
+    for (const auto& [component, radio] : components) {
+        SCOPED_TRACE(static_cast<int>(component));
+        ui = {};
+        model.bays = {fitted, noGrid, listTakenAfterItsFit};
+        model.componentType = component;
+        const auto path = folder / "distribution.dat";
+        ASSERT_TRUE(writeDistributionFile(model, path, radio, {}));
+        const std::string text = slurp(path);
+        std::vector<std::string> blocks;
+        for (std::size_t at = text.find("$ MODEL"); at != std::string::npos;
+             at = text.find("$ MODEL", at + 1))
+            blocks.push_back(text.substr(at, fittedLines.size()));
+        EXPECT_EQ(blocks, (std::vector<std::string>{fittedLines, emptyLines, emptyLines}));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  "The distribution file holds no mass of bays 2, 3: no GRID carries a fitted "
+                  "mass (no GRID was selected, or no RUN).");
+        EXPECT_EQ(ui.messages[0].caption, "Attention");
+    }
+}
+
+// A right-side copy is known by the GRID it follows, not by the size of its
+// id: the fin numbered above "Right side GRID" comes back whole, the fuselage
+// without its mirrors.
+TEST_F(DistributionFile, GridsAboveTheRightSideNumberComeBack)
+{
+    const std::pair<const char*, BayComponent> parts[] = {
+        {"fin_high_ids.dat", BayComponent::VFin},
+        {"fuselage_high_ids.dat", BayComponent::Fuselage},
+    };
+    for (const auto& [mesh, component] : parts) {
+        SCOPED_TRACE(mesh);
+        const bool fin = component == BayComponent::VFin;
+        const auto bays = fixture(fin ? "fin_bays.dat" : "fuselage_bays.dat");
+        ASSERT_TRUE(readFemMesh(model, fixture(mesh)));
+        ASSERT_TRUE(readBayTable(model, bays, component));
+        std::vector<int> ids;
+        for (const FemGrid& g : model.grids())
+            ids.push_back(g.id);
+        ASSERT_TRUE(rebuildBayGridTable(model, 0, ids, kDefaultRightSideOffset));
+        for (GridMass& r : model.bays[0].gridMasses)
+            r.mass = 1.0f;
+        const auto path = folder / "distribution.dat";
+        const ComponentRadio radio = fin ? ComponentRadio::VFin : ComponentRadio::Fuselage;
+        ASSERT_TRUE(writeDistributionFile(model, path, radio, {}));
+
+        ASSERT_TRUE(readBayTable(model, bays, component));
+        ASSERT_TRUE(model.bays[0].gridMasses.empty());
+        ASSERT_TRUE(readPreviousResult(model, path, kDefaultRightSideOffset));
+        std::vector<int> restored;
+        for (const GridMass& g : pickedGrids(model.bays[0], component))
+            restored.push_back(g.gridId);
+        EXPECT_EQ(restored, ids);
+        EXPECT_EQ(model.bays[0].gridMasses.size(), 2 * ids.size());
+    }
 }

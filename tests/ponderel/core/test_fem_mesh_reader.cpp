@@ -301,6 +301,33 @@ TEST_F(MeshReading, ElementsNamingMissingGridsAreToldAndLeftOutWithoutShiftingOt
         "CBAR 20, with GRID 998.");
 }
 
+// Every element card of the file (rigid and mass elements too, in any field
+// form) gives its id, so that the ids ponderel writes keep clear of them; the
+// cards the mesh does not read are not judged by it.
+TEST_F(MeshReading, ElementIdsOfEveryElementCardAreKnown)
+{
+    const std::string mesh = cardLine({"GRID", "1", "", "0.", "0.", "0."}) +
+                             cardLine({"GRID", "2", "", "1.", "0.", "0."}) +
+                             cardLine({"GRID", "3", "", "1.", "1.", "0."}) +
+                             cardLine({"CQUAD4", "10", "1", "1", "2", "3", "999"}) +
+                             cardLine({"CBAR", "20", "1", "1", "2"}) +
+                             "CTRIA3,30,1,1,2,3\n" + cardLine({"RBE3", "40", "", "1", "123456"}) +
+                             cardLine({"CONM2*", "50", "1"}, 16) + cardLine({"*", "", "2.5"}, 16) +
+                             cardLine({"CELAS2", "60", "1.", "1", "3"}) +
+                             cardLine({"CTRIA3", "abc", "1", "1", "2", "3"}) +
+                             cardLine({"PSHELL", "70", "1", ".1"});
+    ASSERT_TRUE(readFemMesh(model, file("elements.dat", mesh)));
+    const std::pair<int, std::string_view> expected[] = {
+        {10, "CQUAD4"}, {20, "CBAR"}, {30, "CTRIA3"}, {40, "RBE3"}, {50, "CONM2"},
+        {60, "CELAS2"}, {70, ""},     {1, ""},        {2, ""},
+    };
+    for (const auto& [id, card] : expected)
+        EXPECT_EQ(model.elementCard(id), card) << id;
+    EXPECT_EQ(model.quads().size(), 0u) << "the CQUAD4 with a missing GRID is left out";
+    EXPECT_EQ(model.bars().size(), 1u);
+    EXPECT_EQ(ui.messages.size(), 1u) << "only the left-out CQUAD4 is told";
+}
+
 // The example wing with its GRIDs given in a local system, placed in basic
 // through the system's card, gives the example's selection and fit.
 TEST_F(MeshReading, ExampleInLocalSystemsGivesTheExampleFit)

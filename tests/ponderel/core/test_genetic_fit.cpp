@@ -134,7 +134,7 @@ TEST_F(GeneticFit, VFinRetryWidensTheToleranceUntilTheInertiaIsReached)
     // Izz 8, which is 13.5 % above the target; Ixx and Iyy are 4.
     model.replaceMesh({{101, 0, 1, 0}, {102, 2, 1, 0}}, {}, {});
     request.gridIds = {101, 102};
-    request.rightSideOffset = 5000;  // the fin's mirrors do not use it
+    request.rightSideOffset = 5000;  // "Right side GRID": the mirrors' ids
     bay().cg = {1, 0, 0};
     bay().izz = 8.0f / 1.135f;
     bay().ixx = 4;
@@ -149,8 +149,8 @@ TEST_F(GeneticFit, VFinRetryWidensTheToleranceUntilTheInertiaIsReached)
 
     const std::vector<GridMass>& records = bay().gridMasses;
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[2].gridId, 1000101);
-    EXPECT_EQ(records[3].gridId, 1000102);
+    EXPECT_EQ(records[2].gridId, 5101);
+    EXPECT_EQ(records[3].gridId, 5102);
     EXPECT_EQ(records[3].y, -1.0f);
     for (const GridMass& r : records)
         EXPECT_FLOAT_EQ(r.mass, 1.0f);

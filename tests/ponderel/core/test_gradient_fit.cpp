@@ -164,7 +164,7 @@ TEST_F(GradientFit, MirrorRecordsCarryTheMassOfTheirGrids)
         int offset;
     };
     const MirrorCase cases[] = {{"Fuselage", fitFuselageGradient, 500},
-                                {"VFin", fitVFinGradient, kVFinMirrorOffset}};
+                                {"VFin", fitVFinGradient, 500}};
     for (const MirrorCase& c : cases) {
         SCOPED_TRACE(c.name);
         bay().cg = {0.3f, 0, 0};

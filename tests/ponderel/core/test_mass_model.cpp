@@ -65,7 +65,7 @@ TEST(MassModel, GridTablesKeepOneRecordPerGridOrAddMirrorsForTheMirroredComponen
         {BayComponent::Wing, {102, 101, 555}},
         {BayComponent::Ihh, {102, 101, 555}},
         {BayComponent::Fuselage, {102, 101, 555, 2000102, 2000101, 2000555}},
-        {BayComponent::VFin, {102, 101, 555, 1000102, 1000101, 1000555}},
+        {BayComponent::VFin, {102, 101, 555, 2000102, 2000101, 2000555}},
     };
     for (const Case& c : cases) {
         model.componentType = c.component;
@@ -76,6 +76,12 @@ TEST(MassModel, GridTablesKeepOneRecordPerGridOrAddMirrorsForTheMirroredComponen
             gotIds.push_back(r.gridId);
         EXPECT_EQ(gotIds, c.expectedIds) << static_cast<int>(c.component);
         EXPECT_EQ(pickedGrids(model.bays[0], c.component).size(), 3u);
+        // A mirror is one by its place among the records, whatever its id.
+        const std::span<const GridMass> mirrors = mirrorGrids(model.bays[0], c.component);
+        EXPECT_EQ(mirrors.size(), records.size() - 3);
+        if (!mirrors.empty()) {
+            EXPECT_EQ(mirrors.data(), &records[3]);
+        }
         EXPECT_EQ(records[0].y, 3.0f);
         EXPECT_EQ(records[0].z, 4.0f);
         EXPECT_EQ(records[2].x, 0.0f) << "an id the mesh lacks has no position";

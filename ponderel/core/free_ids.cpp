@@ -1,0 +1,115 @@
+#include "ponderel/core/free_ids.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "common/nastran_cards.h"
+#include "common/text_format.h"
+
+namespace ponderel {
+
+namespace {
+
+// Changes listed in a message; the rest are counted.
+constexpr std::size_t kListedChanges = 20;
+
+std::string label(const IdRequest& request, std::int64_t id)
+{
+    return request.kind + common::cformat(" %lld of ", static_cast<long long>(id)) + request.owner;
+}
+
+}  // namespace
+
+bool isCardId(std::int64_t id)
+{
+    return id >= 1 && id <= common::highestCardId;
+}
+
+MeshIdHolder meshGridHolder(const BayMeshData& mesh)
+{
+    return [&mesh](std::int64_t id) {
+        return isCardId(id) && mesh.findGrid(static_cast<int>(id))
+                   ? common::cformat("GRID %lld of the mesh", static_cast<long long>(id))
+                   : std::string();
+    };
+}
+
+MeshIdHolder meshElementHolder(const BayMeshData& mesh)
+{
+    return [&mesh](std::int64_t id) {
+        const std::string_view card =
+            isCardId(id) ? mesh.elementCard(static_cast<int>(id)) : std::string_view();
+        return card.empty() ? std::string()
+                            : std::string(card) + common::cformat(" %lld of the mesh",
+                                                                  static_cast<long long>(id));
+    };
+}
+
+std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
+                                         const MeshIdHolder& meshHolder, std::size_t& unfit)
+{
+    std::unordered_set<std::int64_t> prescribed;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!isCardId(requests[i].prescribed)) {
+            unfit = i;
+            return std::nullopt;
+        }
+        prescribed.insert(requests[i].prescribed);
+    }
+
+    AssignedIds assigned;
+    assigned.ids.reserve(requests.size());
+    std::unordered_map<std::int64_t, std::size_t> holderInFile;  // id -> request that has it
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const IdRequest& request = requests[i];
+        std::string holder = meshHolder(request.prescribed);
+        if (holder.empty()) {
+            const auto inFile = holderInFile.find(request.prescribed);
+            if (inFile == holderInFile.end()) {
+                holderInFile.emplace(request.prescribed, i);
+                assigned.ids.push_back(request.prescribed);
+                continue;
+            }
+            holder = label(requests[inFile->second], request.prescribed) + " in this file";
+        }
+        // Every id passed over is held by the mesh, the file or another
+        // card's prescription, so the search ends within their number.
+        std::int64_t id = request.prescribed + 1;
+        while (isCardId(id) && (prescribed.contains(id) || holderInFile.contains(id) ||
+                            !meshHolder(id).empty()))
+            ++id;
+        if (!isCardId(id)) {
+            unfit = i;
+            return std::nullopt;
+        }
+        holderInFile.emplace(id, i);
+        assigned.ids.push_back(id);
+        assigned.changes.push_back(label(request, request.prescribed) + " clashes with " + holder +
+                                   common::cformat("; %s %lld written.", request.kind.c_str(),
+                                                   static_cast<long long>(id)));
+    }
+    return assigned;
+}
+
+std::string unfitIdMessage(const IdRequest& unfit)
+{
+    return common::cformat("The %s of %s gets no id from 1 to %d (its prescribed id is %lld); "
+                           "the file was not written.",
+                           unfit.kind.c_str(), unfit.owner.c_str(), common::highestCardId,
+                           static_cast<long long>(unfit.prescribed));
+}
+
+std::string takenIdsMessage(const std::string& file, const std::vector<std::string>& changes)
+{
+    if (changes.empty())
+        return {};
+    std::string text = file + " takes other ids where the prescribed ones are in use:";
+    for (std::size_t i = 0; i < changes.size() && i < kListedChanges; ++i)
+        text += "\n" + changes[i];
+    if (changes.size() > kListedChanges)
+        text += common::cformat("\n... and %zu more ids taken the same way.",
+                                changes.size() - kListedChanges);
+    return text;
+}
+
+}  // namespace ponderel
