@@ -21,6 +21,7 @@
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
 #include "vibrascan/controls/plot_pane.h"
+#include "vibrascan/controls/x_axis.h"
 
 using namespace vibrascan_test;
 using vibrascan::EvmPlot;
@@ -321,7 +322,18 @@ private slots:
         QCOMPARE(program.active().Header()->Text(),
                  QStringLiteral("TP-100 - Configuration A\r\nPK Method - Mach No. 0.80\r\nWing flutter"));
 
+        const std::size_t told = program.ui.messages.size();
         program.click("btnAutoRef");
+        QCOMPARE(program.ui.messages.size(), told);  // 350, 420 and 470.5 lie on the speed axis
+        // Speeds beyond the axis are put on it all the same, and told.
+        const vibrascan::PlotScale scale = program.active().GetScale();
+        program.active().SetScale(100, 400, scale.fmin, scale.fmax, scale.gmin, scale.gmax);
+        program.click("btnAutoRef");
+        QCOMPARE(program.active().velAxis()->refs().size(), 3u);
+        QCOMPARE(program.ui.messages.size(), told + 1);
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("The reference speeds 420 (VD), 470.5 (VL) lie outside the speed axis (100 to 400) "
+                                "and are not drawn: Set Scale can take them in."));
         mechanisms->setCurrentIndex(1);
         program.find<QRadioButton>("optFlutMecShort")->click();
         QCOMPARE(program.active().Mechanism()->Text(), QStringLiteral("AIL"));
@@ -370,6 +382,15 @@ private slots:
         program.trigger("ExportMenu");
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("mix1.mix"))));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("mix1"))));
+
+        // A mode the evolution lacks is told as the row's choice against what
+        // the evolution holds, before the dialog.
+        program.grid().setTextMatrix(2, 3, QStringLiteral("9"));
+        program.trigger("ExportMenu");
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("Row 2 names mode 9; current.ev2 holds modes 1 to 2."));
+        QCOMPARE(program.ui.messages.back().caption, QStringLiteral("Vibrascan"));
+        QCOMPARE(program.ui.fileFilters.size(), std::size_t(2));
+        program.grid().setTextMatrix(2, 3, QStringLiteral("2"));
 
         // A row naming another evolution is refused before the dialog.
         program.grid().setTextMatrix(1, 1, QStringLiteral("current.ev2"));

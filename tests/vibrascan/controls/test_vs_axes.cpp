@@ -134,6 +134,28 @@ private slots:
         QVERIFY(axis.refs().empty());
     }
 
+    // A mark at the axis's maximum lies on its end mark, inside the axis, on
+    // its own surface as in a picture.
+    void aMarkAtTheMaximumLiesOnTheEndMark()
+    {
+        QWidget parent;
+        parent.resize(800, 200);
+        xAxis axis(&parent);
+        axis.setGeometry(50, 60, 700, 80);
+        axis.setMin(100);
+        axis.setMax(300);
+        axis.setNThick(1);
+        axis.AddRef(300, QStringLiteral("VL"));
+        const emf_walk::Picture picture = drawnInParent(axis, parent);
+        QCOMPARE(picture.strings(), QStringList{"VL"});
+        QVERIFY(std::abs(picture.texts[0].reference.x() + picture.texts[0].width / 2 - (50 + 699)) <= 1);
+        // Just below the mark's top, above the end mark: only the mark is there.
+        const double t = tickLength(screenDpi(parent));
+        const int markTop = nearest(40 - 1.1 * t);
+        QVERIFY(markTop + 1 < nearest(40 - 0.9 * t));
+        QCOMPARE(axis.surface().pixelColor(699, markTop + 1), QColor(Qt::black));
+    }
+
     void speedAxisWithoutRangeDrawsNoMarks()
     {
         QWidget parent;
