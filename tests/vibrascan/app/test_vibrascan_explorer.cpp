@@ -656,6 +656,71 @@ private slots:
         QVERIFY(program.window.grab().save(out));
     }
 
+    // The README's picture of the example workspace, written only when asked
+    // for, to the path given.
+    void exampleWorkspaceScreenshot()
+    {
+        const QString out = qEnvironmentVariable("VIBRASCAN_WORKSPACE_SCREENSHOT");
+        if (out.isEmpty())
+            QSKIP("no screenshot asked for");
+        const ExampleCopies examples;
+        Program program;
+        program.window.resize(1200, 768);
+        QTest::qWait(50);
+        program.window.wndDefLayout();
+        program.window.openWorkspace(QString::fromStdString(examples.path("tp100_flutter.vsw")));
+        program.window.explorerWindow().node(QStringLiteral("Evols"))->setExpanded(true);
+        program.plots().ActivatePlot(&program.active());
+        QTest::qWait(100);
+        QVERIFY(program.window.grab().save(out));
+    }
+
+    // The README's picture of an exported plot: the metafile that "Save Pic"
+    // writes of the soft-aileron example with its texts, two reference speeds
+    // and a damping line, written only when asked for, to the path given.
+    void exportedPlotPicture()
+    {
+        const QString out = qEnvironmentVariable("VIBRASCAN_EMF_PICTURE");
+        if (out.isEmpty())
+            QSKIP("no picture asked for");
+        const ExampleCopies examples;
+        Program program({examples.path("tp100_sym_hf_soft_aileron.ev2")});
+        program.window.resize(1520, 1000);
+        QTest::qWait(50);
+        program.window.wndDefLayout();
+        vibrascan::ExplorerWindow& explorer = program.window.explorerWindow();
+        explorer.tvwEvolExplorer().setCurrentItem(explorer.node(QStringLiteral("tp100_sym_hf_soft_aileron.ev2")));
+        explorer.SetAsRef();
+        program.addSeries(program.window.state().EvolCollection.items().front()->Modes);
+        program.plots().ActivatePlot(&program.active());
+        const std::filesystem::path aircraft =
+            std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vibrascan" / "Vibrascan.inp";
+        program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(aircraft.string()));
+        QVERIFY(program.window.optionsDialog().LoadAcInfo());
+        program.find<QTextEdit>("txtTitle")->setPlainText(QStringLiteral("Flutter analysis"));
+        program.click("btnMakHead");
+        program.find<QComboBox>("cmbFlutMech")->setCurrentIndex(0);
+        program.find<QRadioButton>("optFlutMecLong")->click();
+        program.active().SetScale(100, 700, 0, 16, 0, 0.06f);
+        program.active().setFthicks(8);
+        program.trigger("mnuAddRef");
+        for (const auto& [speed, caption] : {std::pair("280", "Ceiling"), std::pair("420", "VD")}) {
+            program.find<QLineEdit>("posInp")->setText(QString::fromLatin1(speed));
+            program.find<QLineEdit>("capInp")->setText(QString::fromLatin1(caption));
+            program.click("AddRefBtn");
+        }
+        program.find<QDialog>("dlgRefSpeed")->close();
+        program.trigger("mnuAddDamp");
+        program.find<QLineEdit>("sdampInp")->setText(QStringLiteral("0.03"));
+        program.find<QLineEdit>("captionInp")->setText(QStringLiteral("g = 3.00 %"));
+        program.click("sdampBtn");
+        program.find<QDialog>("dlgDampLine")->close();
+        program.grid().setTextMatrix(1, 5, QStringLiteral("Nominal + soft aileron"));
+        program.click("btnPlotLeg");
+        QVERIFY(program.ui.messages.empty());
+        QVERIFY(!program.active().ExportPic(out));
+    }
+
 private:
     std::unique_ptr<ConfigHome> home;
 };
