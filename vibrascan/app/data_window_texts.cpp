@@ -112,6 +112,10 @@ void DataWindow::autoReferenceSpeeds()
     plot->RemoveRef();
     for (const ReferenceSpeed& speed : speeds.value())
         plot->AddRef(speed.position, QString::fromStdString(speed.caption));
+    const PlotScale scale = plot->GetScale();
+    if (const std::optional<std::string> off = referenceSpeedsOffAxis(
+            {speeds.value().begin(), speeds.value().end()}, scale.vmin, scale.vmax))
+        ui_.message(this, QString::fromStdString(*off), programTitle, common::MessageIcon::Warning);
 }
 
 void DataWindow::mechanismSubtitle()

@@ -78,6 +78,11 @@ void MainWindow::exportMix()
     for (int row = 1; row < grid.Rows(); ++row)
         rows.push_back({grid.TextMatrix(row, Evolution).toStdString(), grid.TextMatrix(row, Tag).toStdString(),
                         grid.TextMatrix(row, Mode).toStdString()});
+    // A mode the evolution lacks is the user's to mend in the grid, not an error.
+    if (const std::optional<std::string> fault = chosenModeFault(state_.EvolCollection.items(), rows)) {
+        ui_.message(this, QString::fromStdString(*fault), programTitle, common::MessageIcon::Warning);
+        return;
+    }
     const Result<MixedEvolution> mixed = buildMixedEvolution(state_.EvolCollection.items(), rows);
     if (!mixed.ok()) {
         reportError(mixed.error());

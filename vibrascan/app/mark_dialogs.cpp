@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "vibrascan/app/data/number_text.h"
+#include "vibrascan/app/data/plot_texts.h"
 #include "vibrascan/app/plot_window.h"
 #include "vibrascan/controls/evm_plot.h"
 #include "views/typed_number.h"
@@ -70,6 +71,10 @@ void RefSpeedDialog::addReference()
     if (!plot || !speed)
         return;
     plot->AddRef(float(*speed), capInp_->text());
+    const PlotScale scale = plot->GetScale();
+    if (const std::optional<std::string> off = referenceSpeedsOffAxis(
+            {ReferenceSpeed{float(*speed), capInp_->text().toStdString()}}, scale.vmin, scale.vmax))
+        ui_.message(this, QString::fromStdString(*off), programTitle, common::MessageIcon::Warning);
 }
 
 DampLineDialog::DampLineDialog(PlotWindow& plots, gui::UiServices& ui, QWidget* parent)

@@ -1,9 +1,7 @@
 #include "vibrascan/app/options_dialog.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <initializer_list>
-#include <system_error>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,12 +22,6 @@ const QString section = QStringLiteral("Options/");
 const QString acInfoKey = section + QStringLiteral("AcInfoDataFile");
 const QString scaleKey = section + QStringLiteral("vgfScale");
 const QString ticksKey = section + QStringLiteral("vgfThicks");
-
-bool isFile(const QString& path)
-{
-    std::error_code error;
-    return !path.isEmpty() && std::filesystem::is_regular_file(path.toStdString(), error);
-}
 
 // The design's caption widths fit the font it was drawn with; a wider font cut
 // "Airplane Information Data:" short. Each caption takes the room its text
@@ -140,7 +132,9 @@ bool OptionsDialog::ApplyOpt()
 {
     EvmPlot* first = plots_.evpVgf().front();
     const bool read = UpDateOpt();
-    const bool aircraftRead = !isFile(txtAcInfo_->text()) || LoadAcInfo();
+    // A file named that does not read is told, not skipped: the header and
+    // the reference speeds would blame the evolution for it.
+    const bool aircraftRead = txtAcInfo_->text().isEmpty() || LoadAcInfo();
     emit plotDefaultsAboutToApply();
     if (!txtVgfScale_->text().isEmpty() && vgf_.scale()) {
         const VgfScale& s = *vgf_.scale();

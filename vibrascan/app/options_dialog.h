@@ -40,9 +40,9 @@ public:
     // Reads the scale and tick fields; a field that does not read is reported
     // and false returned.
     bool UpDateOpt();
-    // Loads the aircraft information file when it exists and gives the first
+    // Loads the aircraft information file named, if any, and gives the first
     // plot the scale and tick counts last read; false when a field or the
-    // aircraft information file was refused.
+    // aircraft information file was refused (a missing one included).
     bool ApplyOpt();
     // Replaces the aircraft information in use by the file of the field; a file
     // that does not read is reported, the information in use stays, and false

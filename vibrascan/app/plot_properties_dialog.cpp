@@ -1,7 +1,6 @@
 #include "vibrascan/app/plot_properties_dialog.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
 
 #include <QGridLayout>
@@ -99,8 +98,9 @@ void PlotPropertiesDialog::fill()
     }
 }
 
-// Every field is read before anything is written: a range that is no finite
-// number or breaks the axis rule, or a tick count below one, keeps the plot's own.
+// Every field is read before anything is written: a range that is no number,
+// lies beyond the values an axis takes or breaks the axis rule, or a tick count
+// outside 1 to 32767, keeps the plot's own.
 void PlotPropertiesDialog::apply()
 {
     if (!activePlot_)
@@ -109,10 +109,19 @@ void PlotPropertiesDialog::apply()
     std::array<std::int16_t, 3> ticks{};
     for (int axis = 0; axis < 3; ++axis) {
         for (int end : {Min, Max}) {
-            const std::optional<double> value = parseNumber(inputs_[axis][end]->text().toStdString());
-            if (!value || !std::isfinite(float(*value))) {
+            const QString typed = inputs_[axis][end]->text();
+            const std::optional<double> value = parseNumber(typed.toStdString());
+            if (!value) {
                 ui_.message(this, QStringLiteral("%1 %2 is not a number.")
                                       .arg(QString::fromLatin1(axisCaptions[axis]), QString::fromLatin1(rowCaptions[end])),
+                            QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
+                return;
+            }
+            if (const std::optional<std::string> fault = axisValueFault(*value)) {
+                ui_.message(this,
+                            QStringLiteral("%1 %2 %3 is %4.")
+                                .arg(QString::fromLatin1(axisCaptions[axis]), QString::fromLatin1(rowCaptions[end]),
+                                     typed.trimmed(), QString::fromStdString(*fault)),
                             QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
                 return;
             }
@@ -129,7 +138,10 @@ void PlotPropertiesDialog::apply()
         const std::optional<double> count = parseNumber(inputs_[axis][Ticks]->text().toStdString());
         const std::optional<std::int16_t> rounded = count ? toInteger16(double(float(*count))) : std::nullopt;
         if (!rounded || tickCountFault(*rounded)) {
-            ui_.message(this, QStringLiteral("%1 N. of Thicks must be a whole number from 1.").arg(QString::fromLatin1(axisCaptions[axis])),
+            ui_.message(this,
+                        QStringLiteral("%1 N. of Thicks must be a whole number from 1 to %2.")
+                            .arg(QString::fromLatin1(axisCaptions[axis]))
+                            .arg(largestTickCount),
                         QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
             return;
         }

@@ -64,7 +64,10 @@ EvmPlot::EvmPlot(QWidget* parent) : QWidget(parent)
     gAxis_ = new yAxis(this);
     gAxis_->setObjectName(QStringLiteral("gAxis"));
     gAxis_->resize(twips(verticalAxisWidthTwips), gAxis_->height());
-    gAxis_->setMax(0.1);
+    // The damping axis hangs below the speed axis, where the curves draw
+    // negative damping: it runs from 0 down to minus the damping maximum, and
+    // its labels carry that sign.
+    gAxis_->setMax(-0.1);
     gAxis_->setDirection(1);
 
     velAxisLabel_ = new trspLabel(this);
@@ -191,7 +194,7 @@ void EvmPlot::Cls()
 PlotScale EvmPlot::GetScale() const
 {
     return PlotScale{float(velAxis_->Min()), float(velAxis_->Max()), float(freqAxis_->Min()),
-                     float(freqAxis_->Max()), float(gAxis_->Min()),   float(gAxis_->Max())};
+                     float(freqAxis_->Max()), float(gAxis_->Min()),   -float(gAxis_->Max())};
 }
 
 void EvmPlot::SetScale(float vmin, float vmax, float fmin, float fmax, float, float gmax)
@@ -203,7 +206,7 @@ void EvmPlot::SetScale(float vmin, float vmax, float fmin, float fmax, float, fl
     freqAxis_->setMin(fmin);
     freqAxis_->setMax(fmax);
     gAxis_->setMin(0);
-    gAxis_->setMax(gmax);
+    gAxis_->setMax(-gmax);
     // The speed axis does not redraw for a new range by itself; its labels
     // must match the panes.
     velAxis_->Draw();
@@ -233,9 +236,10 @@ void EvmPlot::fitFreq()
     if (!counted)
         return;
     const double top = roundHalfEven(1.05 * fmax);
-    if (std::abs(top - roundHalfEven(0.95 * fmin)) > 0.1)
-        SetScale(float(vmin), float(vmax), float(roundHalfEven(0.85 * fmin)), float(top),
-                 float(gAxis_->Min()), float(gAxis_->Max()));
+    if (std::abs(top - roundHalfEven(0.95 * fmin)) > 0.1) {
+        const PlotScale scale = GetScale();
+        SetScale(float(vmin), float(vmax), float(roundHalfEven(0.85 * fmin)), float(top), scale.gmin, scale.gmax);
+    }
 }
 
 void EvmPlot::setModeColor(std::int32_t value)

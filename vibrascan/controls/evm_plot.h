@@ -65,7 +65,8 @@ public:
     PlotScale GetScale() const;
     // The frequency pane shows fmin to fmax upwards, the damping pane -gmax to
     // gmax (gmin is not used), the speed axis vmin to vmax; then the plot is
-    // redrawn.
+    // redrawn. The damping axis, below the speed axis, is labelled from 0 down
+    // to -gmax, as the curves there are.
     void SetScale(float vmin, float vmax, float fmin, float fmax, float gmin, float gmax);
 
     // Passed on to both panes.

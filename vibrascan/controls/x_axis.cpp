@@ -1,5 +1,7 @@
 #include "vibrascan/controls/x_axis.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -75,7 +77,10 @@ void xAxis::Draw(QPainter* target)
     if (max_ == min_)
         return;
     for (const RefThick& mark : refs_) {
-        const int x = nearest((mark.Position - min_) * W / (max_ - min_));
+        int x = nearest((mark.Position - min_) * W / (max_ - min_));
+        // A mark at the maximum lies on the end mark, inside the axis.
+        if (mark.Position <= max_)
+            x = std::min(x, W - 1);
         const int top = nearest(H * 0.5 - 1.1 * t);
         painter.drawLine(x, nearest(H * 0.5 + 0.4 * t), x, top);
         drawAlignedText(painter, QPointF(x, top), mark.Caption, TextH::Center, TextV::Bottom);

@@ -1,11 +1,40 @@
 #include "vibrascan/controls/y_axis.h"
 
+#include <algorithm>
+
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "vibrascan/controls/axis_common.h"
 #include "vibrascan/controls/gdi_drawing.h"
 
 namespace vibrascan {
+
+namespace {
+
+// The axis's font, made smaller where its widest label would not fit in
+// `room` (a sign and three decimals, e.g. "-0.025"): a label cut at the
+// axis's edge could lose its sign and read as another value.
+QFont fittedLabelFont(QFont font, const QStringList& labels, double room)
+{
+    auto widest = [&labels](const QFont& f) {
+        const QFontMetricsF metrics(f);
+        double width = 0.0;
+        for (const QString& label : labels)
+            width = std::max(width, metrics.horizontalAdvance(label));
+        return width;
+    };
+    const double width = widest(font);
+    if (width <= room || room <= 0.0)
+        return font;
+    int size = std::max(1, int(font.pixelSize() * room / width));
+    font.setPixelSize(size);
+    while (size > 1 && widest(font) > room)
+        font.setPixelSize(--size);
+    return font;
+}
+
+}  // namespace
 
 yAxis::yAxis(QWidget* parent) : SurfaceControl(parent)
 {
@@ -62,13 +91,15 @@ void yAxis::Draw(QPainter* target)
         Cls();
     Target drawing(*this, target, Target::Clip::None);
     QPainter& painter = drawing.painter();
-    const QFont font = axisFont(dpi());
-    painter.setFont(font);
-    painter.setPen(QPen(Qt::black, 0));
-
     const int W = width();
     const int H = height();
     const double t = tickLength(dpi());
+    const QStringList labels = tickLabels();
+    const int labelRight = nearest(W * 0.5 - t / 2.0);
+    const QFont font = fittedLabelFont(axisFont(dpi()), labels, labelRight);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 0));
+
     const int axisX = nearest(W * 0.5);
     painter.drawLine(axisX, 0, axisX, H - 1);
     const int endY = direction_ == 0 ? 0 : H - 1;
@@ -78,11 +109,10 @@ void yAxis::Draw(QPainter* target)
         return;
     const float dy = static_cast<float>(H) / static_cast<float>(nThick_);
     const double h = font.pixelSize();
-    const QStringList labels = tickLabels();
     for (int k = 1; k < nThick_; ++k) {
         const float y = static_cast<float>(k) * dy;
         painter.drawLine(axisX, nearest(y), nearest(W * 0.5 + t), nearest(y));
-        drawAlignedText(painter, QPointF(nearest(W * 0.5 - t / 2.0), nearest(y - h / 2.0)),
+        drawAlignedText(painter, QPointF(labelRight, nearest(y - h / 2.0)),
                         labels[k - 1], TextH::Right, TextV::Top);
     }
 }

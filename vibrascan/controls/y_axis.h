@@ -29,8 +29,9 @@ public:
     void setMin(double value);
     double Max() const { return max_; }
     void setMax(double value);
-    // 0: the maximum at the top, values growing upwards; otherwise the maximum
-    // at the bottom.
+    // 0: the Max end at the top, values running from Min upwards; otherwise
+    // the Max end at the bottom, values running from Min downwards (a Max
+    // below Min labels the ticks below Min with their sign).
     std::int32_t Direction() const { return direction_; }
     void setDirection(std::int32_t value);
     // Number pattern of the labels.

@@ -21,6 +21,7 @@
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
 #include "vibrascan/controls/plot_pane.h"
+#include "vibrascan/controls/x_axis.h"
 
 using namespace vibrascan_test;
 using vibrascan::EvmPlot;
@@ -321,7 +322,18 @@ private slots:
         QCOMPARE(program.active().Header()->Text(),
                  QStringLiteral("TP-100 - Configuration A\r\nPK Method - Mach No. 0.80\r\nWing flutter"));
 
+        const std::size_t told = program.ui.messages.size();
         program.click("btnAutoRef");
+        QCOMPARE(program.ui.messages.size(), told);  // 350, 420 and 470.5 lie on the speed axis
+        // Speeds beyond the axis are put on it all the same, and told.
+        const vibrascan::PlotScale scale = program.active().GetScale();
+        program.active().SetScale(100, 400, scale.fmin, scale.fmax, scale.gmin, scale.gmax);
+        program.click("btnAutoRef");
+        QCOMPARE(program.active().velAxis()->refs().size(), 3u);
+        QCOMPARE(program.ui.messages.size(), told + 1);
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("The reference speeds 420 (VD), 470.5 (VL) lie outside the speed axis (100 to 400) "
+                                "and are not drawn: Set Scale can take them in."));
         mechanisms->setCurrentIndex(1);
         program.find<QRadioButton>("optFlutMecShort")->click();
         QCOMPARE(program.active().Mechanism()->Text(), QStringLiteral("AIL"));
@@ -370,6 +382,15 @@ private slots:
         program.trigger("ExportMenu");
         QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("mix1.mix"))));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("mix1"))));
+
+        // A mode the evolution lacks is told as the row's choice against what
+        // the evolution holds, before the dialog.
+        program.grid().setTextMatrix(2, 3, QStringLiteral("9"));
+        program.trigger("ExportMenu");
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("Row 2 names mode 9; current.ev2 holds modes 1 to 2."));
+        QCOMPARE(program.ui.messages.back().caption, QStringLiteral("Vibrascan"));
+        QCOMPARE(program.ui.fileFilters.size(), std::size_t(2));
+        program.grid().setTextMatrix(2, 3, QStringLiteral("2"));
 
         // A row naming another evolution is refused before the dialog.
         program.grid().setTextMatrix(1, 1, QStringLiteral("current.ev2"));
@@ -633,6 +654,71 @@ private slots:
         program.plots().ActivatePlot(&program.active());
         QTest::qWait(100);
         QVERIFY(program.window.grab().save(out));
+    }
+
+    // The README's picture of the example workspace, written only when asked
+    // for, to the path given.
+    void exampleWorkspaceScreenshot()
+    {
+        const QString out = qEnvironmentVariable("VIBRASCAN_WORKSPACE_SCREENSHOT");
+        if (out.isEmpty())
+            QSKIP("no screenshot asked for");
+        const ExampleCopies examples;
+        Program program;
+        program.window.resize(1200, 768);
+        QTest::qWait(50);
+        program.window.wndDefLayout();
+        program.window.openWorkspace(QString::fromStdString(examples.path("tp100_flutter.vsw")));
+        program.window.explorerWindow().node(QStringLiteral("Evols"))->setExpanded(true);
+        program.plots().ActivatePlot(&program.active());
+        QTest::qWait(100);
+        QVERIFY(program.window.grab().save(out));
+    }
+
+    // The README's picture of an exported plot: the metafile that "Save Pic"
+    // writes of the soft-aileron example with its texts, two reference speeds
+    // and a damping line, written only when asked for, to the path given.
+    void exportedPlotPicture()
+    {
+        const QString out = qEnvironmentVariable("VIBRASCAN_EMF_PICTURE");
+        if (out.isEmpty())
+            QSKIP("no picture asked for");
+        const ExampleCopies examples;
+        Program program({examples.path("tp100_sym_hf_soft_aileron.ev2")});
+        program.window.resize(1520, 1000);
+        QTest::qWait(50);
+        program.window.wndDefLayout();
+        vibrascan::ExplorerWindow& explorer = program.window.explorerWindow();
+        explorer.tvwEvolExplorer().setCurrentItem(explorer.node(QStringLiteral("tp100_sym_hf_soft_aileron.ev2")));
+        explorer.SetAsRef();
+        program.addSeries(program.window.state().EvolCollection.items().front()->Modes);
+        program.plots().ActivatePlot(&program.active());
+        const std::filesystem::path aircraft =
+            std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vibrascan" / "Vibrascan.inp";
+        program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(aircraft.string()));
+        QVERIFY(program.window.optionsDialog().LoadAcInfo());
+        program.find<QTextEdit>("txtTitle")->setPlainText(QStringLiteral("Flutter analysis"));
+        program.click("btnMakHead");
+        program.find<QComboBox>("cmbFlutMech")->setCurrentIndex(0);
+        program.find<QRadioButton>("optFlutMecLong")->click();
+        program.active().SetScale(100, 700, 0, 16, 0, 0.06f);
+        program.active().setFthicks(8);
+        program.trigger("mnuAddRef");
+        for (const auto& [speed, caption] : {std::pair("280", "Ceiling"), std::pair("420", "VD")}) {
+            program.find<QLineEdit>("posInp")->setText(QString::fromLatin1(speed));
+            program.find<QLineEdit>("capInp")->setText(QString::fromLatin1(caption));
+            program.click("AddRefBtn");
+        }
+        program.find<QDialog>("dlgRefSpeed")->close();
+        program.trigger("mnuAddDamp");
+        program.find<QLineEdit>("sdampInp")->setText(QStringLiteral("0.03"));
+        program.find<QLineEdit>("captionInp")->setText(QStringLiteral("g = 3.00 %"));
+        program.click("sdampBtn");
+        program.find<QDialog>("dlgDampLine")->close();
+        program.grid().setTextMatrix(1, 5, QStringLiteral("Nominal + soft aileron"));
+        program.click("btnPlotLeg");
+        QVERIFY(program.ui.messages.empty());
+        QVERIFY(!program.active().ExportPic(out));
     }
 
 private:

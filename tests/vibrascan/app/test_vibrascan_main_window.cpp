@@ -528,14 +528,61 @@ private slots:
         QCOMPARE(program.find<QComboBox>("cmbFlutMech")->count(), 2);
     }
 
-    void aCancelledOrMissingAircraftFileKeepsTheOneInUse()
+    // A file that is missing, no text or gives no mass configuration is
+    // refused at "Ok", naming it and why, as a bad mechanism is: the dialog
+    // stays open with the path typed and the information in use stays.
+    // A stored file that has gone since the last run is told at start-up, not
+    // skipped: none is loaded, and none is stored at exit.
+    void aStoredAircraftFileThatIsGoneIsToldAtStartUp()
     {
+        {
+            const auto store = vibrascan::optionsStore();
+            store->setValue(QStringLiteral("Options/AcInfoDataFile"), QStringLiteral("/nowhere/gone.inp"));
+            store->sync();
+        }
         Program program;
+        QCOMPARE(program.ui.messages.size(), 1u);
+        QVERIFY2(program.ui.messages[0].text.contains(QStringLiteral("File not found: \"/nowhere/gone.inp\"")),
+                 qPrintable(program.ui.messages[0].text));
+        QCOMPARE(program.window.optionsDialog().ACinfo().Filename, std::string());
+        program.window.close();
+        QCOMPARE(program.store->value(QStringLiteral("Options/AcInfoDataFile")).toString(), QString());
+    }
+
+    void aCancelledOrRefusedAircraftFileKeepsTheOneInUse()
+    {
+        const fs::path noMass = fs::path(home.path().toStdString()) / "no mass.inp";
+        {
+            std::ofstream out(noMass);
+            out << "[FLUTTER ENVELOPE]\nTAG=C|D|L\n0.80=280|420|483\n";
+        }
+        const struct {
+            QString path;
+            QString why;
+        } refused[] = {
+            {QStringLiteral("/nowhere/else.inp"), QStringLiteral("File not found: \"/nowhere/else.inp\"")},
+            {QStringLiteral(FIXTURES_DIR "/cfd/picture.png"),
+             QStringLiteral("holds the control byte")},
+            {QString::fromStdString(noMass.string()), QStringLiteral("holds no mass configuration")},
+        };
+        Program program;
+        program.trigger("mnuOptions");
         program.find<QLineEdit>("txtAcInfo")->setText(QString::fromStdString(fixture("aircraft.inp")));
         program.click("btnApply");
+        QVERIFY(program.ui.messages.empty());
+        for (const auto& r : refused) {
+            program.ui.messages.clear();
+            program.find<QLineEdit>("txtAcInfo")->setText(r.path);
+            program.click("btnOK");
+            QVERIFY2(program.window.optionsDialog().isVisible(), qPrintable(r.path));
+            QCOMPARE(program.find<QLineEdit>("txtAcInfo")->text(), r.path);
+            QCOMPARE(program.ui.messages.size(), 1u);
+            const QString& text = program.ui.messages[0].text;
+            QVERIFY2(text.contains(r.path) && text.contains(r.why), qPrintable(text));
+            QCOMPARE(program.window.optionsDialog().ACinfo().Filename, fixture("aircraft.inp"));
+            QCOMPARE(program.find<QComboBox>("cmbFlutMech")->count(), 2);
+        }
         program.find<QLineEdit>("txtAcInfo")->setText(QStringLiteral("/nowhere/else.inp"));
-        program.click("btnOK");
-        QCOMPARE(program.window.optionsDialog().ACinfo().Filename, fixture("aircraft.inp"));
         program.ui.files.push_back(QString());
         program.click("btnAcInfo");
         QCOMPARE(program.find<QLineEdit>("txtAcInfo")->text(), QStringLiteral("/nowhere/else.inp"));

@@ -36,11 +36,23 @@ private slots:
         QCOMPARE(refs[1].Position, 410.5f);
         QVERIFY(dialog->isVisible());
         QCOMPARE(position->text(), QStringLiteral("410,5"));
+        QVERIFY(program.ui.messages.empty());
+
+        // A speed beyond the speed axis is added, to be drawn once the axis
+        // takes it in, and the user is told it is not drawn now.
+        position->setText(QStringLiteral("800"));
+        program.click("AddRefBtn");
+        QCOMPARE(refs.size(), std::size_t(3));
+        QCOMPARE(program.ui.messages.size(), std::size_t(1));
+        QCOMPARE(program.ui.messages[0].text,
+                 QStringLiteral("The reference speed 800 (Vd) lies outside the speed axis (0 to 700) and is not "
+                                "drawn: Set Scale can take it in."));
+        program.ui.messages.clear();
 
         // A speed that is no number adds nothing.
         position->setText(QStringLiteral("fast"));
         program.click("AddRefBtn");
-        QCOMPARE(refs.size(), std::size_t(2));
+        QCOMPARE(refs.size(), std::size_t(3));
         QVERIFY(!program.ui.messages.empty());
     }
 

@@ -67,7 +67,9 @@ private slots:
         QCOMPARE(reopened.active().gLabel(), QStringLiteral("damping"));
     }
 
-    // Nothing is written when one field does not read; the dialog stays open.
+    // Nothing is written when one field does not read; the dialog stays open
+    // and says why: a value beyond single precision is out of range, with the
+    // bound an axis keeps, and a tick count is told its range.
     void refusesRangesThatDoNotRead()
     {
         const struct {
@@ -75,12 +77,22 @@ private slots:
             const char* text;
             const char* otherField;  // typed too when set
             const char* otherText;
-        } cases[] = {{"inpVmin", "slow", nullptr, nullptr},
-                     {"inpFmax", "1e60", nullptr, nullptr},
-                     {"inpVmin", "800", nullptr, nullptr},
-                     {"inpGnthicks", "0", nullptr, nullptr},
-                     // The damping pane runs from minus its maximum to it.
-                     {"inpGmin", "-0.2", "inpGmax", "-0.1"}};
+            const char* told;
+        } cases[] = {
+            {"inpVmin", "slow", nullptr, nullptr, "Vel. Axis Min. Scale : is not a number."},
+            {"inpFmax", "1e60", nullptr, nullptr,
+             "Freq. Axis Max. Scale : 1e60 is out of range; the largest value taken is 3.402823e+38."},
+            {"inpVmax", "1e308", nullptr, nullptr,
+             "Vel. Axis Max. Scale : 1e308 is out of range; the largest value taken is 3.402823e+38."},
+            {"inpVmin", "-1e308", nullptr, nullptr,
+             "Vel. Axis Min. Scale : -1e308 is out of range; the smallest value taken is -3.402823e+38."},
+            {"inpVmin", "800", nullptr, nullptr, "Vel. Axis: the minimum 800 is not below the maximum 700."},
+            {"inpGnthicks", "0", nullptr, nullptr, "Damping Axis N. of Thicks must be a whole number from 1 to 32767."},
+            {"inpVnthicks", "40000", nullptr, nullptr,
+             "Vel. Axis N. of Thicks must be a whole number from 1 to 32767."},
+            // The damping pane runs from minus its maximum to it.
+            {"inpGmin", "-0.2", "inpGmax", "-0.1",
+             "Damping Axis: the maximum -0.1 is not above 0 (the damping pane runs from minus it to it)."}};
         for (const auto& c : cases) {
             Program program;
             const vibrascan::PlotScale before = program.active().GetScale();
@@ -93,6 +105,7 @@ private slots:
             program.click("OKButton");
             QVERIFY2(program.find<QDialog>("dlgPlotProp")->isVisible(), c.field);
             QCOMPARE(program.ui.messages.size(), std::size_t(1));
+            QCOMPARE(program.ui.messages[0].text, QString::fromLatin1(c.told));
             QCOMPARE(program.active().GetScale().vmin, before.vmin);
             QCOMPARE(program.active().GetScale().fmax, before.fmax);
             QCOMPARE(program.active().vLabel(), label);

@@ -52,6 +52,10 @@ private slots:
         // 0.1 / 5 in single precision is 0.0199999996: labels must not show it.
         QTest::newRow("damping") << 0.0 << 0.1 << 5 << 1 << "0.00#"
                                  << QStringList{"0.02", "0.04", "0.06", "0.08"};
+        // Below the speed axis: the labels carry their sign, and three
+        // decimals with it still fit in the axis.
+        QTest::newRow("damping below the origin") << 0.0 << -0.1 << 4 << 1 << "0.00#"
+                                                  << QStringList{"-0.025", "-0.05", "-0.075"};
         QTest::newRow("frequency") << 2.0 << 14.0 << 4 << 0 << "0.0#"
                                    << QStringList{"11.0", "8.0", "5.0"};
         QTest::newRow("one division") << 0.0 << 50.0 << 1 << 0 << "0.00" << QStringList{};
@@ -78,8 +82,9 @@ private slots:
         axis.setThickFormat(format);
         QCOMPARE(axis.tickLabels(), labels);
 
-        // Drawn right-aligned half a tick left of the line, top to bottom, and
-        // a tick at each inner division; the line and end mark always.
+        // Drawn right-aligned half a tick left of the line, top to bottom,
+        // whole inside the axis (a label cut at its edge could lose its sign),
+        // and a tick at each inner division; the line and end mark always.
         const emf_walk::Picture picture = drawnInParent(axis, parent);
         QCOMPARE(picture.strings(), labels);
         const int dpi = screenDpi(parent);
@@ -88,6 +93,7 @@ private slots:
         for (int k = 0; k < int(picture.texts.size()); ++k) {
             const emf_walk::Text& text = picture.texts[std::size_t(k)];
             QVERIFY(std::abs(text.reference.x() + text.width - labelRight) <= 1);
+            QVERIFY2(text.reference.x() >= 20, qPrintable(text.text));
             if (k > 0)
                 QVERIFY(text.reference.y() > picture.texts[std::size_t(k) - 1].reference.y());
         }
@@ -132,6 +138,28 @@ private slots:
 
         axis.RemoveRef();
         QVERIFY(axis.refs().empty());
+    }
+
+    // A mark at the axis's maximum lies on its end mark, inside the axis, on
+    // its own surface as in a picture.
+    void aMarkAtTheMaximumLiesOnTheEndMark()
+    {
+        QWidget parent;
+        parent.resize(800, 200);
+        xAxis axis(&parent);
+        axis.setGeometry(50, 60, 700, 80);
+        axis.setMin(100);
+        axis.setMax(300);
+        axis.setNThick(1);
+        axis.AddRef(300, QStringLiteral("VL"));
+        const emf_walk::Picture picture = drawnInParent(axis, parent);
+        QCOMPARE(picture.strings(), QStringList{"VL"});
+        QVERIFY(std::abs(picture.texts[0].reference.x() + picture.texts[0].width / 2 - (50 + 699)) <= 1);
+        // Just below the mark's top, above the end mark: only the mark is there.
+        const double t = tickLength(screenDpi(parent));
+        const int markTop = nearest(40 - 1.1 * t);
+        QVERIFY(markTop + 1 < nearest(40 - 0.9 * t));
+        QCOMPARE(axis.surface().pixelColor(699, markTop + 1), QColor(Qt::black));
     }
 
     void speedAxisWithoutRangeDrawsNoMarks()

@@ -91,8 +91,8 @@ private slots:
         // caption and the text boxes, as text.
         const QStringList strings = picture.strings();
         for (const char* label :
-             {"57", "114", "171", "229", "286", "343", "12.0", "9.0", "6.0", "3.0", "0.02",
-              "0.04", "0.06", "0.08", "V(keas)", "f(Hz)", "g", "VD", "g = 5.00 %"})
+             {"57", "114", "171", "229", "286", "343", "12.0", "9.0", "6.0", "3.0", "-0.02",
+              "-0.04", "-0.06", "-0.08", "V(keas)", "f(Hz)", "g", "VD", "g = 5.00 %"})
             QVERIFY2(strings.contains(QString::fromUtf8(label)), label);
         for (const char* text : {"Insert Header", "Insert Legend", "Insert Subtitle"})
             QVERIFY2(picture.allText().contains(QString::fromUtf8(text)), text);

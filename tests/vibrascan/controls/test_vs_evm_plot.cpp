@@ -78,8 +78,9 @@ private slots:
         QCOMPARE(plot.gAxisLabel()->Caption(), QStringLiteral("g"));
         QCOMPARE(plot.vgPlot()->PlotType(), 1);
         QCOMPARE(plot.vfPlot()->PlotType(), 0);
-        QCOMPARE(plot.gAxis()->Max(), 0.1);
+        QCOMPARE(plot.gAxis()->Max(), -0.1);  // down from the speed axis to -0.1
         QCOMPARE(plot.gAxis()->Direction(), 1);
+        QCOMPARE(plot.GetScale().gmax, 0.1f);
         QCOMPARE(plot.Header()->Text(), QStringLiteral("Insert Header"));
         QCOMPARE(plot.Legend()->Text(), QStringLiteral("Insert Legend"));
         QCOMPARE(plot.Mechanism()->Text(), QStringLiteral("Insert Subtitle"));
@@ -175,6 +176,26 @@ private slots:
         QCOMPARE(plot.GetScale().gmax, 0.0f);
         QCOMPARE(damping.toDevice(100, 0.2f), QPoint(0, 0));
         QCOMPARE(plot.vfPlot()->toDevice(900, 2), QPoint(damping.width(), plot.vfPlot()->height()));
+    }
+
+    // Below the speed axis the curves draw negative damping: each label of the
+    // damping axis is the damping that the pane draws at its tick.
+    void dampingLabelsAreTheDampingsDrawnAtTheirTicks()
+    {
+        EvmPlot plot;
+        showPlot(plot, QSize(715, 1035));
+        plot.SetScale(0, 700, 0, 20, 0, 0.1f);
+        const QStringList labels = plot.gAxis()->tickLabels();
+        QCOMPARE(labels, (QStringList{"-0.02", "-0.04", "-0.06", "-0.08"}));
+        const yAxis& axis = *plot.gAxis();
+        const ucPlot& pane = *plot.vgPlot();
+        const double dy = axis.height() / double(plot.gthicks());
+        for (int k = 1; k < plot.gthicks(); ++k) {
+            const double tick = axis.y() + k * dy;
+            const double drawn = pane.y() + pane.toDevice(0, labels[k - 1].toDouble()).y();
+            QVERIFY2(std::abs(tick - drawn) <= 2.0, qPrintable(labels[k - 1]));
+        }
+        QCOMPARE(plot.GetScale().gmax, 0.1f);
     }
 
     void fitFrequency_data()

@@ -106,6 +106,12 @@ void AeMode::FlutterPtsCalc(double G)
         }
         previous = i;
     }
+    // Reaching the level at the last speed point: the curve gives no crossing
+    // within the computed range, so the point where it reached the level stands
+    // for one at that speed or above.
+    ReachesLevelAtLastPoint = previous && Points.back().G == level;
+    if (ReachesLevelAtLastPoint)
+        FlutterPts.push_back(crossingAt(Points[*previous + 1], hasMPF));
 }
 
 std::optional<DampingMaximum> AeMode::gMaxCalc(double vmax) const

@@ -27,6 +27,10 @@ public:
     // FlutterPts[0] is that first point, and the flutter speed lies at or
     // below it rather than at a crossing.
     bool UnstableFromFirstPoint = false;
+    // Set by FlutterPtsCalc when the mode ends on the level after a point off
+    // it: then FlutterPts.back() is the point where it reached the level, the
+    // end of the computed range, and the crossing lies at or above its speed.
+    bool ReachesLevelAtLastPoint = false;
     std::int16_t Id = 0;
     std::weak_ptr<EVM> Parent;  // the evolution read with the mode
 
@@ -38,8 +42,9 @@ public:
     // neighbouring points. Points lying on the level (in single precision) give
     // one crossing, at the first of them, when the nearest points off the level
     // before and after them lie on opposite sides; none when the curve returns to
-    // its side or starts or ends on the level. A mode unstable from its first
-    // point gets that point first (UnstableFromFirstPoint).
+    // its side or starts on the level. A mode unstable from its first point
+    // gets that point first (UnstableFromFirstPoint); one that ends on the level
+    // gets the first point of that last run last (ReachesLevelAtLastPoint).
     void FlutterPtsCalc(double G = 0.0);
 
     // The largest damping among the first point and the points up to `vmax`

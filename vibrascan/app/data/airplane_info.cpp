@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_format.h"
 #include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/field_values.h"
 #include "vibrascan/app/data/number_text.h"
@@ -173,6 +174,15 @@ void readEnvelopes(TextSource& source, AirplaneInfo& info)
     });
 }
 
+void refuseBinary(const TextSource& source)
+{
+    if (const auto control = source.firstControlByte())
+        throwError(errnum::InvalidArgument,
+                   common::cformat("line %zu of \"%s\" holds the control byte 0x%02X, which no text holds: the "
+                                   "file is not an aircraft information file (a picture or a binary file?)",
+                                   control->line, source.path().c_str(), unsigned(control->byte)));
+}
+
 }  // namespace
 
 Status AirplaneInfo::Create()
@@ -180,6 +190,7 @@ Status AirplaneInfo::Create()
     try {
         AirplaneInfo read = *this;
         TextSource source(Filename);
+        refuseBinary(source);
         while (!source.atEnd()) {
             const std::string& line = source.next();
             if (contains(line, "[MASS CONFIG. DESCRIPTION]"))
@@ -189,6 +200,12 @@ Status AirplaneInfo::Create()
             else if (contains(line, "[FLUTTER ENVELOPE]"))
                 readEnvelopes(source, read);
         }
+        // The header blames the reference evolution for any mass configuration
+        // missing here: a file without one would blame every evolution.
+        if (read.MassConfs.size() == MassConfs.size())
+            throwError(errnum::InvalidArgument,
+                       "\"" + Filename + "\" holds no mass configuration: it needs a section "
+                       "[MASS CONFIG. DESCRIPTION] with rows key=ShortName|Mval|LongName|CGpos|CGval");
         *this = std::move(read);
     } catch (const AppErrorException& e) {
         return e.error();

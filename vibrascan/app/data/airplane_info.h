@@ -60,7 +60,9 @@ public:
     // Reads the file named by Filename and adds what it holds, in file order.
     // A mechanism whose ranges or tick counts a plot cannot take (axis_rule.h;
     // counts rounded half to even) is refused like a malformed row, naming the
-    // mechanism and its fields. On failure nothing is added.
+    // mechanism and its fields. A missing file (error 53), a binary one and
+    // one that gives no mass configuration (5) are refused, naming the file.
+    // On failure nothing is added.
     Status Create();
 };
 

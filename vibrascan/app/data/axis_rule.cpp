@@ -1,6 +1,7 @@
 #include "vibrascan/app/data/axis_rule.h"
 
 #include <cmath>
+#include <limits>
 
 #include "common/text_format.h"
 
@@ -14,6 +15,15 @@ std::string shortest(float value)
 }
 
 }  // namespace
+
+std::optional<std::string> axisValueFault(double value)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    if (std::fabs(value) <= double(largest))
+        return std::nullopt;
+    return value > 0.0 ? "out of range; the largest value taken is " + shortest(largest)
+                       : "out of range; the smallest value taken is " + shortest(-largest);
+}
 
 std::optional<std::string> axisRangeFault(PlotAxis axis, float min, float max)
 {

@@ -12,11 +12,20 @@ namespace vibrascan {
 
 enum class PlotAxis { Speed, Frequency, Damping };
 
+// The largest tick count an axis takes.
+inline constexpr std::int16_t largestTickCount = 32767;
+
+// Why an axis end typed as `value` cannot be taken, or nothing: beyond single
+// precision it is "out of range; the largest value taken is 3.402823e+38" (for
+// a negative value, the smallest).
+std::optional<std::string> axisValueFault(double value);
+
 // Why min..max cannot be the range of `axis`, or nothing; e.g. "the minimum 800
 // is not below the maximum 100".
 std::optional<std::string> axisRangeFault(PlotAxis axis, float min, float max);
 
-// Why `count` cannot be an axis's tick count, or nothing.
+// Why `count` cannot be an axis's tick count, or nothing. A 16-bit count is
+// never above largestTickCount.
 std::optional<std::string> tickCountFault(std::int16_t count);
 
 }  // namespace vibrascan

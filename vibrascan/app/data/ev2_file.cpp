@@ -7,6 +7,7 @@
 #include "vibrascan/app/data/app_error.h"
 #include "vibrascan/app/data/field_values.h"
 #include "vibrascan/app/data/number_text.h"
+#include "vibrascan/app/data/speed_order.h"
 #include "vibrascan/app/data/text_source.h"
 #include "vibrascan/app/data/text_split.h"
 
@@ -187,18 +188,20 @@ Row readRow(std::string_view line, Layout layout, const TextSource& source)
         throwError(errnum::SubscriptOutOfRange, "a row of " + std::to_string(n) +
                                                     " fields; a row needs at least 8 (" +
                                                     source.where() + ")");
-    const auto where = [&](std::size_t field) {
-        return "field " + std::to_string(field) + " of " + source.where();
+    // Fields are counted from 1, as a reader of the file counts them, and
+    // named as the table's heading names them.
+    const auto where = [&](std::size_t index, std::string_view heading) {
+        return "field " + std::to_string(index + 1) + " (" + std::string(heading) + ") of " + source.where();
     };
     Row row;
-    row.mode = integer16Field(fields[0], where(0));
-    integer16Field(fields[1], where(1));
-    row.point.Mach = singleField(fields[2], where(2));
+    row.mode = integer16Field(fields[0], where(0, "Mode"));
+    integer16Field(fields[1], where(1, "Point"));
+    row.point.Mach = singleField(fields[2], where(2, "Mach"));
     row.machText = std::string(fields[2]);
-    row.point.sigma = singleField(fields[3], where(3));
-    row.point.speed = singleField(fields[5], where(5));
-    row.point.G = singleField(fields[6], where(6));
-    row.point.f = singleField(fields[7], where(7));
+    row.point.sigma = singleField(fields[3], where(3, "Sigma"));
+    row.point.speed = singleField(fields[5], where(5, "Speed"));
+    row.point.G = singleField(fields[6], where(6, "G"));
+    row.point.f = singleField(fields[7], where(7, "Freq"));
 
     std::size_t labelStep = 0;
     if (layout == Layout::Current) {
@@ -240,6 +243,7 @@ public:
             complete();
             current_ = row.mode;
         }
+        checkSpeedFollows(building_->Points, row.point, current_, "field 6 (Speed) of " + source_.where());
         row.point.Parent = building_;
         building_->Points.push_back(std::move(row.point));
     }

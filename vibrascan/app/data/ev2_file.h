@@ -44,7 +44,8 @@ struct Ev2FileContent {
 // file, and a last line that is no data row ends it too. A second Mach_number
 // key is refused (error 457) naming both lines, and so is a row whose Mach
 // number is not the header's to three decimals (error 5). Modes must be numbered
-// 1, 2, ... in the order of the table (error 9). Where the header gives the
+// 1, 2, ... in the order of the table (error 9), and the speeds of a mode must
+// not go backwards (error 5, speed_order.h). Where the header gives the
 // counts of modes and speeds, the table must hold that many modes of that many
 // speeds each (error 62 for fewer, as from a file cut short; 9 for more).
 Ev2FileContent ReadEv2(const std::filesystem::path& file);

@@ -7,6 +7,7 @@
 #include "vibrascan/app/data/evm.h"
 #include "vibrascan/app/data/field_values.h"
 #include "vibrascan/app/data/number_text.h"
+#include "vibrascan/app/data/speed_order.h"
 #include "vibrascan/app/data/text_source.h"
 
 namespace vibrascan {
@@ -57,7 +58,10 @@ void readRecords(TextSource& source, EvmFileContent& content)
                 break;
             line = source.next();
         }
-        Point point = readRecord(line, offset, content.Modes.size() + 1, source);
+        const std::size_t modeNumber = content.Modes.size() + 1;
+        Point point = readRecord(line, offset, modeNumber, source);
+        checkSpeedFollows(mode->Points, point, static_cast<std::int16_t>(modeNumber),
+                          columnsWhere(offset + 11, offset + 19, source));
         point.Parent = mode;
         mode->Points.push_back(std::move(point));
         offset = offset == 0 ? recordWidth : 0;

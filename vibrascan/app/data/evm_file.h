@@ -28,8 +28,9 @@ struct EvmFileContent {
 };
 
 // Reads up to the na-th mode; the records of the last line count too. The modes
-// must be numbered 1, 2, ... in order (error 9); a file that ends inside a mode
-// is truncated (error 62). Data that end after a complete mode but before na
+// must be numbered 1, 2, ... in order (error 9) and their speeds must not go
+// backwards (error 5, speed_order.h); a file that ends inside a mode is
+// truncated (error 62). Data that end after a complete mode but before na
 // modes give the complete modes and keep the header's na.
 EvmFileContent ReadEvm(const std::filesystem::path& file);
 

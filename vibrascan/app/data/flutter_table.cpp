@@ -87,15 +87,20 @@ Result<std::optional<FlutterTable>> buildFlutterTable(const std::vector<FlutterT
             const Point& point = mode.FlutterPts[k];
             const int c = firstPointColumn + int(k);
             // Unstable from the first point: flutter lies at that speed or
-            // below, so at its altitude or above.
-            const bool bound = k == 0 && mode.UnstableFromFirstPoint;
+            // below, so at its altitude or above. On the level at the last
+            // point, the end of the computed range: at that speed or above, so
+            // at its altitude or below.
+            const bool startBound = k == 0 && mode.UnstableFromFirstPoint;
+            const bool endBound = k + 1 == mode.FlutterPts.size() && mode.ReachesLevelAtLastPoint;
+            const std::string speedBound = startBound ? "at or below" : endBound ? "at or above" : "";
+            const std::string altitudeBound = startBound ? "at or above" : endBound ? "at or below" : "";
             // A flutter point on a speed point holds the file's numbers: they
             // are written as the file gives them; interpolated ones unrounded.
             const bool onSpeedPoint = std::any_of(mode.Points.begin(), mode.Points.end(), [&](const Point& p) {
                 return p.speed == point.speed && p.f == point.f;
             });
             const auto cell = [&](float value) { return onSpeedPoint ? asWritten(value) : double(value); };
-            table.set(row, c, cell(point.speed), bound ? "at or below" : "");
+            table.set(row, c, cell(point.speed), speedBound);
             table.set(row, c + m, cell(point.f));
             // Column 4 shows the Mach number the altitude is computed with:
             // the point's, or the one typed, as a number.
@@ -120,7 +125,7 @@ Result<std::optional<FlutterTable>> buildFlutterTable(const std::vector<FlutterT
             const Result<double> altitude = PressureAltitude(double(point.speed), double(mach), "knot");
             if (!altitude.ok())
                 return altitude.error();
-            table.set(row, c + 2 * m, altitude.value(), bound ? "at or above" : "");
+            table.set(row, c + 2 * m, altitude.value(), altitudeBound);
             if (evolution->hasMPF && !point.mpf.empty())
                 table.set(row, c + 3 * m, point.mpf.front());
         }

@@ -59,7 +59,9 @@ using MachQuestion = std::function<std::optional<std::string>()>;
 // table and no error; a pressure
 // altitude that cannot be computed passes its error on. A mode unstable from
 // its first speed point shows that point's speed "at or below" and its
-// altitude "at or above".
+// altitude "at or above"; one that reaches the level at its last speed point,
+// the end of the computed range, shows that speed "at or above" and its
+// altitude "at or below".
 Result<std::optional<FlutterTable>> buildFlutterTable(const std::vector<FlutterTableSeries>& series,
                                                       double referenceDamping, double speedLimit,
                                                       const MachQuestion& askMach);

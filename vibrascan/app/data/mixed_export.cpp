@@ -1,5 +1,6 @@
 #include "vibrascan/app/data/mixed_export.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "vibrascan/app/data/number_text.h"
@@ -14,7 +15,40 @@ std::optional<std::int16_t> integer16(const std::string& text)
     return number ? toInteger16(*number) : std::nullopt;
 }
 
+// The position, from 1, of the mode a "Mode" cell names in `evolution`.
+std::optional<std::size_t> modePosition(const EVM& evolution, const std::string& cell)
+{
+    const std::optional<std::int16_t> position = integer16(cell);
+    if (!position || *position < 1 || std::size_t(*position) > evolution.Modes.size())
+        return std::nullopt;
+    return std::size_t(*position);
+}
+
+std::string modesHeld(const EVM& evolution)
+{
+    const std::size_t n = evolution.Modes.size();
+    if (n == 0)
+        return "no mode";
+    if (n == 1)
+        return "mode 1 only";
+    return "modes 1 to " + std::to_string(n);
+}
+
 }  // namespace
+
+std::optional<std::string> chosenModeFault(const std::vector<std::shared_ptr<EVM>>& evolutions,
+                                           const std::vector<MixRow>& rows)
+{
+    for (std::size_t r = 0; r < std::min(rows.size(), evolutions.size()); ++r) {
+        const EVM& evolution = *evolutions[r];
+        const MixRow& row = rows[r];
+        if (row.evolutionName == evolution.Name && !modePosition(evolution, row.modePosition))
+            return "Row " + std::to_string(r + 1) + " names " +
+                   (row.modePosition.empty() ? std::string("no mode") : "mode " + row.modePosition) + "; " +
+                   evolution.Name + " holds " + modesHeld(evolution) + ".";
+    }
+    return std::nullopt;
+}
 
 Result<MixedEvolution> buildMixedEvolution(const std::vector<std::shared_ptr<EVM>>& evolutions,
                                            const std::vector<MixRow>& rows)
@@ -35,15 +69,15 @@ Result<MixedEvolution> buildMixedEvolution(const std::vector<std::shared_ptr<EVM
             return makeError(errnum::SubscriptOutOfRange,
                              line + " names \"" + row.evolutionName + "\", but evolution " +
                                  std::to_string(r + 1) + " is \"" + source.Name + "\"");
-        const std::optional<std::int16_t> position = integer16(row.modePosition);
-        if (!position || *position < 1 || std::size_t(*position) > source.Modes.size())
+        const std::optional<std::size_t> position = modePosition(source, row.modePosition);
+        if (!position)
             return makeError(errnum::SubscriptOutOfRange,
                              line + ": \"" + row.modePosition + "\" names no mode of " + source.Name);
         const std::optional<std::int16_t> tag = integer16(row.tag);
         if (!tag)
             return makeError(errnum::TypeMismatch, line + ": the tag \"" + row.tag + "\" is not a number");
 
-        auto mode = std::make_shared<AeMode>(*source.Modes[std::size_t(*position - 1)]);
+        auto mode = std::make_shared<AeMode>(*source.Modes[*position - 1]);
         mode->Id = *tag;
         mode->Parent = mixed.evolution;
         if (pointCount && *pointCount != mode->Points.size())

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/text_format.h"
 #include "vibrascan/app/data/number_text.h"
 
 namespace vibrascan {
@@ -13,6 +14,14 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string upper(std::string text)
@@ -50,6 +59,25 @@ Result<std::array<ReferenceSpeed, 3>> autoReferenceSpeeds(const EVM& reference, 
     return std::array<ReferenceSpeed, 3>{ReferenceSpeed{envelope->Ceiling, aircraft.CeTag},
                                          ReferenceSpeed{envelope->Vd, aircraft.VdTag + "    "},
                                          ReferenceSpeed{envelope->VL, "       " + aircraft.VLTag}};
+}
+
+std::optional<std::string> referenceSpeedsOffAxis(const std::vector<ReferenceSpeed>& speeds, float vmin,
+                                                  float vmax)
+{
+    std::vector<std::string> off;
+    for (const ReferenceSpeed& speed : speeds)
+        if (!(vmin <= speed.position && speed.position <= vmax))
+            off.push_back(common::cformat("%.7g", double(speed.position)) + " (" + trimmed(speed.caption) + ")");
+    if (off.empty())
+        return std::nullopt;
+    std::string named = off.front();
+    for (std::size_t i = 1; i < off.size(); ++i)
+        named += ", " + off[i];
+    const bool one = off.size() == 1;
+    return std::string(one ? "The reference speed " : "The reference speeds ") + named +
+           (one ? " lies" : " lie") + " outside the speed axis (" + common::cformat("%.7g", double(vmin)) +
+           " to " + common::cformat("%.7g", double(vmax)) + ") and " + (one ? "is" : "are") +
+           " not drawn: Set Scale can take " + (one ? "it" : "them") + " in.";
 }
 
 std::optional<std::string> legendCell(const EVM& evolution, int entry)

@@ -34,6 +34,12 @@ struct ReferenceSpeed {
 // captions. No envelope for that Mach number is error 5.
 Result<std::array<ReferenceSpeed, 3>> autoReferenceSpeeds(const EVM& reference, const AirplaneInfo& aircraft);
 
+// The speeds among `speeds` that lie outside the speed axis vmin..vmax, and so
+// are drawn nowhere, told in one text naming each with its caption and the
+// axis's range; nothing when all lie on it.
+std::optional<std::string> referenceSpeedsOffAxis(const std::vector<ReferenceSpeed>& speeds, float vmin,
+                                                  float vmax);
+
 // The legend cell of an evolution: its file name for -1, all its legend
 // entries each followed by "; " for 0, else the entry at that position (from
 // 1); nothing when it has no such entry.

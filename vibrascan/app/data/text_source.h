@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/text_lines.h"
 
 namespace vibrascan {
 
@@ -32,6 +35,9 @@ public:
     std::size_t lineNumber() const { return next_; }
     // "line 7 of "/x/run.evm"", for the line last returned by next().
     std::string where() const;
+    // The first byte that no text holds (a picture or a binary file read by
+    // mistake), with its line.
+    std::optional<common::ControlByte> firstControlByte() const { return common::firstControlByte(lines_); }
     const std::filesystem::path& path() const { return path_; }
 
 private:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "common/text_format.h"
 #include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/text_split.h"
@@ -12,22 +13,22 @@ namespace vibrascan {
 
 namespace {
 
-// The parts of `text` as single-precision numbers; nullopt with `why` set when
-// there are not `count` of them or one is no number. An empty text sets nothing
-// and is not refused.
+// The parts of `text` as numbers; nullopt with `why` set when there are not
+// `count` of them or one is no number. An empty text sets nothing and is not
+// refused.
 template <std::size_t count>
-std::optional<std::array<float, count>> partsOf(std::string_view text, std::string_view field,
-                                                std::string_view order, std::string& why)
+std::optional<std::array<double, count>> partsOf(std::string_view text, std::string_view field,
+                                                 std::string_view order, std::string& why)
 {
     if (text.empty())
         return std::nullopt;
     const std::vector<std::string_view> parts = splitAt(text, '|');
-    std::array<float, count> values{};
+    std::array<double, count> values{};
     bool read = parts.size() == count;
     for (std::size_t i = 0; read && i < count; ++i) {
         const std::optional<double> value = common::typedReal(parts[i]);
         read = value.has_value();
-        values[i] = static_cast<float>(value.value_or(0.0));
+        values[i] = value.value_or(0.0);
     }
     if (read)
         return values;
@@ -36,12 +37,25 @@ std::optional<std::array<float, count>> partsOf(std::string_view text, std::stri
     return std::nullopt;
 }
 
-std::optional<std::int16_t> tickCount(float value)
+// Counts are taken as the single-precision values the options keep.
+std::optional<std::int16_t> tickCount(double value)
 {
-    const std::optional<std::int16_t> count = toInteger16(value);
+    const std::optional<std::int16_t> count = toInteger16(double(float(value)));
     if (!count || tickCountFault(*count))
         return std::nullopt;
     return count;
+}
+
+// One line per scale value beyond what an axis takes.
+std::string valueFaults(const std::array<double, 6>& values)
+{
+    static const char* const axes[6] = {"speed", "speed", "damping", "damping", "frequency", "frequency"};
+    std::string why;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (const std::optional<std::string> fault = axisValueFault(values[i]))
+            why += std::string("V-g-f Scale, ") + axes[i] + " axis: " + common::cformat("%.7g", values[i]) +
+                   " is " + *fault + ".\n";
+    return why;
 }
 
 // One line per axis whose range the plot cannot take.
@@ -67,10 +81,14 @@ std::string VgfOptions::update(std::string_view scaleText, std::string_view tick
 {
     std::string why;
     if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", "V | V | g | g | f | f", why)) {
-        const VgfScale scale{(*s)[0], (*s)[1], (*s)[2], (*s)[3], (*s)[4], (*s)[5]};
-        const std::string faults = scaleFaults(scale);
-        if (faults.empty())
-            scale_ = scale;
+        std::string faults = valueFaults(*s);
+        if (faults.empty()) {
+            const VgfScale scale{float((*s)[0]), float((*s)[1]), float((*s)[2]),
+                                 float((*s)[3]), float((*s)[4]), float((*s)[5])};
+            faults = scaleFaults(scale);
+            if (faults.empty())
+                scale_ = scale;
+        }
         why += faults;
     }
 
@@ -82,7 +100,7 @@ std::string VgfOptions::update(std::string_view scaleText, std::string_view tick
             ticks_ = VgfTicks{*v, *g, *f};
         else
             why += "V-g-f Thicks \"" + std::string(ticksText) +
-                   "\": tick counts must be whole numbers from 1 to 32767.\n";
+                   "\": tick counts must be whole numbers from 1 to " + std::to_string(largestTickCount) + ".\n";
     }
     if (!why.empty())
         why.pop_back();

@@ -78,15 +78,17 @@ TEST(AircraftFileFixture, ReadsTheThreeSectionsInFileOrder)
 TEST_F(AircraftFile, SectionsMayBeEmptyUntaggedOrEndWithTheFile)
 {
     Status status;
-    AirplaneInfo info = read("[FLUTTER ENVELOPE]\n0.7=300|350,5|400\n\n[MASS CONFIG. DESCRIPTION]\n\n"
+    AirplaneInfo info = read("[MASS CONFIG. DESCRIPTION]\nM=a|2|b|c|d\n\n"
+                             "[FLUTTER ENVELOPE]\n0.7=300|350,5|400\n\n[MASS CONFIG. DESCRIPTION]\n\n"
                              "K=x|1|y|z|w\n[FLUTTER MECHANISM]",
                              status);
     ASSERT_FALSE(status) << status->description;
     EXPECT_EQ(info.CeTag + info.VdTag + info.VLTag, "");
     EXPECT_EQ(keys(info.FlutterEnvs), (Keys{"0.7"}));
     EXPECT_EQ(info.FlutterEnvs.find("0.7")->Vd, 350.5f);
-    // The mass section ended at once; its would-be row lies outside any section.
-    EXPECT_TRUE(info.MassConfs.empty());
+    // The second mass section ended at once; its would-be row lies outside
+    // any section.
+    EXPECT_EQ(keys(info.MassConfs), (Keys{"M"}));
     EXPECT_TRUE(info.FlutterMechs.empty());
 }
 
@@ -135,6 +137,41 @@ TEST_F(AircraftFile, MalformedFilesAreRejectedAndAddNothing)
     EXPECT_EQ(status->number, errnum::FileNotFound);
 }
 
+// The header blames the reference evolution for a mass configuration the
+// information lacks: a file that gives none, or is no text at all, is refused
+// naming it and why, whatever it holds besides.
+TEST_F(AircraftFile, AFileWithoutMassConfigurationsOrOfNoTextIsRefused)
+{
+    const std::string mechanism = "[FLUTTER MECHANISM]\nWBT|w|0|8|8|-0.1|0.06|6|100|700|6\n\n";
+    const std::string envelope = "[FLUTTER ENVELOPE]\nTAG=C|D|L\n0.80=280|420|483\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"no mass section", mechanism + envelope, "holds no mass configuration"},
+        {"an empty mass section", "[MASS CONFIG. DESCRIPTION]\n\n" + mechanism, "holds no mass configuration"},
+        {"an empty file", "", "holds no mass configuration"},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + "\n[MASS CONFIG. DESCRIPTION]\nA=B|1|C|D|E\n",
+         "line 2 of"},
+        {"a stray control byte", "[MASS CONFIG. DESCRIPTION]\nA=B|1|C\x01|D|E\n", "line 2 of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AirplaneInfo info;
+        info.MassConfs.add("OLD", MassConf{});
+        info.Filename = write("nomass.inp", c.text).string();
+        const Status status = info.Create();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->number, errnum::InvalidArgument) << status->description;
+        EXPECT_NE(status->description.find(c.why), std::string::npos) << status->description;
+        EXPECT_NE(status->description.find("nomass.inp"), std::string::npos) << status->description;
+        EXPECT_EQ(keys(info.MassConfs), (Keys{"OLD"}));
+        EXPECT_TRUE(info.FlutterMechs.empty());
+        EXPECT_TRUE(info.FlutterEnvs.empty());
+    }
+}
+
 // Choosing a mechanism sets the plot's axes: a range or tick count that the
 // options, "Set Scale" and a workspace would refuse is refused here too, naming
 // the mechanism and its fields, and nothing of the file is added.
@@ -178,7 +215,9 @@ TEST_F(AircraftFile, MechanismsWhoseAxesAPlotCannotTakeAreRefused)
     }
 
     Status status;
-    const AirplaneInfo rounded = read("[FLUTTER MECHANISM]\nM|m|0|12|1.5|-0.1|0.05|2.5|100|700|0.6\n\n", status);
+    const AirplaneInfo rounded = read(
+        "[MASS CONFIG. DESCRIPTION]\nN=1|2|3|4|5\n\n[FLUTTER MECHANISM]\nM|m|0|12|1.5|-0.1|0.05|2.5|100|700|0.6\n\n",
+        status);
     ASSERT_FALSE(status) << status->description;
     EXPECT_EQ(rounded.FlutterMechs.find("M")->gthick, 2.5f);
 }

@@ -194,6 +194,78 @@ TEST_F(Ev2File, TheTableEndsAtAnEmptyLineTheEndOrAClosingLineWithoutData)
     }
 }
 
+// A field that does not read is counted from 1, as a reader of the file
+// counts it, and named by the table's heading.
+TEST_F(Ev2File, AFieldThatDoesNotReadIsCountedFromOneAndNamed)
+{
+    const struct {
+        std::string row;
+        const char* named;
+    } cases[] = {
+        {"x|1|0.80|-0.5|0.0|200.0|-0.02|5.0|0.0|0.0", "\"x\" is not a number (field 1 (Mode) of line 11 of"},
+        {"1|x|0.80|-0.5|0.0|200.0|-0.02|5.0|0.0|0.0", "(field 2 (Point) of line 11 of"},
+        {"1|2|x|-0.5|0.0|200.0|-0.02|5.0|0.0|0.0", "(field 3 (Mach) of line 11 of"},
+        {"1|2|0.80|x|0.0|200.0|-0.02|5.0|0.0|0.0", "(field 4 (Sigma) of line 11 of"},
+        {"1|2|0.80|-0.5|0.0|x|-0.02|5.0|0.0|0.0", "(field 6 (Speed) of line 11 of"},
+        {"1|2|0.80|-0.5|0.0|200.0|nan|5.0|0.0|0.0", "\"nan\" is not a number (field 7 (G) of line 11 of"},
+        {"1|2|0.80|-0.5|0.0|200.0|-0.02|x|0.0|0.0", "(field 8 (Freq) of line 11 of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        for (const char separator : {'|', ';'}) {
+            std::string bad = c.row;
+            for (char& ch : bad)
+                if (ch == '|')
+                    ch = separator;
+            const bool current = separator == '|';
+            const std::vector<std::string> rows = {row(1, 100, -0.1, 11, separator), bad,
+                                                   row(1, 300, 0.1, 11, separator)};
+            // Both layouts put the table's second row on line 11.
+            const Loaded loaded =
+                loadText(current ? currentLayout("", rows)
+                                 : "a\nb\nc\nd\ne\nAeroel. Modes:;;;1\n[Result Data Summary]\nh\nh\n" + joined(rows));
+            ASSERT_TRUE(loaded.status);
+            EXPECT_NE(loaded.status->description.find(c.named), std::string::npos) << loaded.status->description;
+        }
+    }
+}
+
+// A speed typed below the one before it would put a flutter speed between the
+// two, a speed the run never computed.
+TEST_F(Ev2File, ASpeedGoingBackwardsInAModeIsRefusedNamingTheModeAndLine)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* named;  // nullptr: read
+    } cases[] = {
+        {"backwards in mode 2",
+         currentLayout("", {row(1, 100, -0.1), row(1, 400, 0.1), row(2, 100, -0.1), row(2, 400, 0.1),
+                            row(2, 390, 0.2)}),
+         "mode 2: the speed 390 comes after 400; the speeds of a mode must not go backwards (field 6 (Speed) of "
+         "line 14 of"},
+        {"old layout",
+         oldLayout({row(1, 100, -0.1, 11, ';'), row(1, 400, 0.1, 11, ';'), row(1, 390, 0.1, 11, ';')}),
+         "mode 1: the speed 390 comes after 400; the speeds of a mode must not go backwards (field 6 (Speed) of "
+         "line 7 of"},
+        {"a repeated speed", currentLayout("", {row(1, 100, -0.1), row(1, 100, 0.1), row(1, 200, 0.2)}), nullptr},
+        {"the next mode starts low", currentLayout("", {row(1, 100, -0.1), row(1, 400, 0.1), row(2, 100, -0.1)}),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = loadText(c.text);
+        if (!c.named) {
+            EXPECT_FALSE(loaded.status) << loaded.status->description;
+            continue;
+        }
+        ASSERT_TRUE(loaded.status);
+        EXPECT_EQ(loaded.status->number, errnum::InvalidArgument);
+        EXPECT_NE(loaded.status->description.find(c.named), std::string::npos) << loaded.status->description;
+        EXPECT_TRUE(loaded.evm->Modes.empty());
+    }
+}
+
 TEST_F(Ev2File, SectionsAreFoundByTheirExactHeaders)
 {
     const std::string results =

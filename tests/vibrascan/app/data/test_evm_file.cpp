@@ -195,6 +195,28 @@ TEST_F(EvmFile, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
     EXPECT_EQ(missing.status->number, errnum::FileNotFound);
 }
 
+// 450 typed as 390 after 400: a flutter speed would fall between the two.
+TEST_F(EvmFile, ASpeedGoingBackwardsInAModeIsRefusedNamingTheModeAndLine)
+{
+    std::vector<Record> records = modeRecords(2, 3);
+    records[5].speed = 150.0;  // mode 2: 100, 200, then 150, the second record of line 7
+    write("backwards.evm", evmText(counts(3, 2), records));
+    const Loaded backwards = load(folder / "backwards.evm");
+    ASSERT_TRUE(backwards.status);
+    EXPECT_EQ(backwards.status->number, errnum::InvalidArgument);
+    EXPECT_NE(backwards.status->description.find("mode 2: the speed 150 comes after 200; the speeds of a mode "
+                                                 "must not go backwards (columns 51-59 of line 7 of"),
+              std::string::npos)
+        << backwards.status->description;
+    EXPECT_TRUE(backwards.evm->Modes.empty());
+
+    records[5].speed = 200.0;  // a repeated speed is read
+    write("repeated.evm", evmText(counts(3, 2), records));
+    const Loaded repeated = load(folder / "repeated.evm");
+    ASSERT_FALSE(repeated.status) << repeated.status->description;
+    EXPECT_EQ(repeated.evm->Modes.size(), 2u);
+}
+
 TEST_F(EvmFile, WrittenEvolutionReadsBackWithinThePrintedPrecision)
 {
     auto evm = std::make_shared<EVM>();
@@ -286,18 +308,18 @@ TEST_F(EvmFile, ValuesTooWideForTheirColumnsKeepTheirLeadingDigits)
     big.speed = 123456.789f;
     big.f = 1.5e9f;
     big.kfreq = -1234.5f;
-    Point zero;
-    evm.Modes.push_back(modeOf({big, zero}, 1));
+    Point zero;  // first: a mode's speeds do not go backwards
+    evm.Modes.push_back(modeOf({zero, big}, 1));
     ASSERT_FALSE(evm.PrintEVM(folder / "wide.evm"));
     const std::vector<std::string> lines = crlfLines(read(folder / "wide.evm"));
-    EXPECT_EQ(columns(lines[4], 4, 10), "-1234.5");
-    EXPECT_EQ(columns(lines[4], 11, 19), "123456.79");
-    EXPECT_EQ(columns(lines[4], 32, 40), "1.500E+09");
+    EXPECT_EQ(columns(lines[4], 44, 50), "-1234.5");
+    EXPECT_EQ(columns(lines[4], 51, 59), "123456.79");
+    EXPECT_EQ(columns(lines[4], 72, 80), "1.500E+09");
 
     const Loaded back = load(folder / "wide.evm");
     ASSERT_FALSE(back.status) << back.status->description;
-    EXPECT_EQ(back.evm->Modes[0]->Points[0].f, 1.5e9f);
-    EXPECT_NEAR(back.evm->Modes[0]->Points[0].speed, 123456.79, 0.01);
+    EXPECT_EQ(back.evm->Modes[0]->Points[1].f, 1.5e9f);
+    EXPECT_NEAR(back.evm->Modes[0]->Points[1].speed, 123456.79, 0.01);
 }
 
 TEST_F(EvmFile, FailedWritesAreReportedAndLeaveTheOldFile)

@@ -144,7 +144,7 @@ TEST(FlutterPoints, PointsOnTheLevelCrossItOnceWhenTheSidesDiffer)
         {"a run on the level, through", {0.01f, 0.0f, 0.0f, -0.01f}, 0.0, {100, 200}},
         {"a run on the level, back", {-0.01f, 0.0f, 0.0f, 0.0f, -0.01f}, 0.0, {}},
         {"starts on the level, crosses later", {0.0f, 0.0f, -0.01f, 0.01f}, 0.0, {350}},
-        {"ends on the level", {-0.01f, 0.01f, 0.0f}, 0.0, {150}},
+        {"ends on the level", {-0.01f, 0.01f, 0.0f}, 0.0, {150, 300}},
         {"all on the level", {0.0f, 0.0f, 0.0f}, 0.0, {}},
         {"between and at points", {-0.01f, 0.01f, 0.0f, -0.02f, 0.0f, 0.0f, 0.03f}, 0.0, {150, 300, 500}},
         // The typed level meets the single-precision dampings as they are stored.
@@ -197,6 +197,53 @@ TEST(FlutterPoints, AModeUnstableFromItsFirstPointFlutterThere)
     mode->FlutterPtsCalc();
     mode->FlutterPtsCalc(-0.05);
     EXPECT_FALSE(mode->UnstableFromFirstPoint);
+    EXPECT_TRUE(mode->FlutterPts.empty());
+}
+
+// A mode that reaches the level at its last speed point crosses it, if at
+// all, beyond the computed range: that point stands for the crossing, at its
+// speed or above, and is told so.
+TEST(FlutterPoints, AModeReachingTheLevelAtItsLastPointFlutterThere)
+{
+    const struct {
+        const char* name;
+        std::vector<float> dampings;  // at 100, 200, 300 ... kn
+        double reference;
+        std::vector<double> speeds;
+        bool atLastPoint;
+    } cases[] = {
+        {"stable up to the level at the last point", {-0.03f, -0.02f, 0.0f}, 0.0, {300}, true},
+        {"on the level from a point to the end", {-0.03f, 0.0f, 0.0f}, 0.0, {200}, true},
+        {"unstable, then back to the level at the end", {-0.01f, 0.01f, 0.0f}, 0.0, {150, 300}, true},
+        {"unstable from the first point to the level", {0.01f, 0.0f}, 0.0, {100, 200}, true},
+        {"at a reference of 0.03", {0.01f, 0.02f, 0.03f}, 0.03, {300}, true},
+        {"touches the level before the end", {-0.01f, 0.0f, -0.01f}, 0.0, {}, false},
+        {"all on the level", {0.0f, 0.0f}, 0.0, {}, false},
+        {"a single point on the level", {0.0f}, 0.0, {}, false},
+        {"stable to the end", {-0.03f, -0.02f, -0.01f}, 0.0, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mode = dampingCurve(c.dampings);
+        mode->Points.back().Mach = 0.8f;
+        mode->FlutterPtsCalc(-c.reference);
+        expectSpeeds(*mode, c.speeds);
+        EXPECT_EQ(mode->ReachesLevelAtLastPoint, c.atLastPoint);
+        if (c.atLastPoint) {
+            // The point's own values, as at any flutter point on a speed point.
+            ASSERT_FALSE(mode->FlutterPts.empty());
+            const Point& last = mode->FlutterPts.back();
+            const Point& reached = mode->Points[std::size_t(last.speed / 100.0f) - 1];
+            EXPECT_EQ(last.f, reached.f);
+            EXPECT_EQ(last.Mach, reached.Mach);
+        }
+    }
+    // A later call for a level the mode does not end on clears the mark.
+    const auto mode = dampingCurve({-0.02f, 0.0f});
+    mode->FlutterPtsCalc();
+    ASSERT_TRUE(mode->ReachesLevelAtLastPoint);
+    mode->FlutterPtsCalc(-0.05);
+    EXPECT_FALSE(mode->ReachesLevelAtLastPoint);
     EXPECT_TRUE(mode->FlutterPts.empty());
 }
 

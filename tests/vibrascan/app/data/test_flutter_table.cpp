@@ -349,6 +349,52 @@ TEST_F(FlutterTableFiles, MachNumbersAreWrittenAsTheFileGivesThem)
     EXPECT_NE(xml.find("<c r=\"D3\"><v>0.8</v></c>"), std::string::npos) << xml;
 }
 
+// A mode that reaches the level at its last speed point reports that point as
+// the end of the computed range, the mirror of a mode unstable from its first:
+// at that speed or above, so at its altitude or below, in the table and the
+// workbook.
+TEST_F(FlutterTableFiles, AModeReachingTheLevelAtItsLastPointIsReportedAsTheEndOfTheRange)
+{
+    const auto reaching = evolution("reach.ev2", 3,
+                                    {{150, -0.02f, 9.4f, 0.8f, "A1R"},
+                                     {250, -0.01f, 9.2f, 0.8f, "A1R"},
+                                     {350, 0.0f, 9.1f, 0.8f, "W1B"}},
+                                    true);
+    const auto returning = evolution("back.ev2", 4, {{150, 0.01f, 7.5f, 0.8f, "F1V"}, {250, 0.0f, 7.2f, 0.8f, "F1V"}},
+                                     true);
+    const Result<std::optional<FlutterTable>> table =
+        buildFlutterTable({{reaching->Modes[0], ""}, {returning->Modes[0], ""}}, 0.0, 700.0,
+                          [] { return std::optional<std::string>(); });
+    ASSERT_TRUE(table.ok() && table.value()) << (table.ok() ? "" : table.error().description);
+    auto cells = cellMap(*table.value());
+    // Two points at the most: speeds from column 8, frequencies from 10,
+    // altitudes from 12, labels from 14.
+    EXPECT_EQ(number(cells[{2, 8}]), 350.0);
+    EXPECT_EQ(boundOf(*table.value(), 2, 8), "at or above");
+    EXPECT_EQ(number(cells[{2, 10}]), 9.1);
+    EXPECT_EQ(boundOf(*table.value(), 2, 10), "");
+    EXPECT_EQ(number(cells[{2, 12}]), PressureAltitude(350.0, double(0.8f), "knot").value());
+    EXPECT_EQ(boundOf(*table.value(), 2, 12), "at or below") << "a higher speed is a lower altitude";
+    EXPECT_EQ(text(cells[{2, 14}]), "W1B");
+    EXPECT_FALSE(cells.count({2, 9}));
+
+    // Unstable from the first point and back on the level at the last: both ends.
+    EXPECT_EQ(number(cells[{3, 8}]), 150.0);
+    EXPECT_EQ(boundOf(*table.value(), 3, 8), "at or below");
+    EXPECT_EQ(boundOf(*table.value(), 3, 12), "at or above");
+    EXPECT_EQ(number(cells[{3, 9}]), 250.0);
+    EXPECT_EQ(boundOf(*table.value(), 3, 9), "at or above");
+    EXPECT_EQ(boundOf(*table.value(), 3, 13), "at or below");
+
+    const std::filesystem::path file = folder / "ends.xlsx";
+    ASSERT_FALSE(writeFlutterWorkbook(*table.value(), file));
+    const std::string xml = unzipped(file, "xl/worksheets/sheet1.xml xl/styles.xml");
+    EXPECT_NE(xml.find("<c r=\"H2\" s=\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<v>350</v>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("formatCode=\"&quot;at or above &quot;General\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("formatCode=\"&quot;at or below &quot;General\""), std::string::npos) << xml;
+}
+
 TEST_F(FlutterTableFiles, WorkbookHoldsTheCellsInTheirTypes)
 {
     FlutterTable table;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,4 +81,38 @@ TEST_F(MixedExport, GridRowsThatDoNotFitAreRefused)
         EXPECT_EQ(mixed.error().number, c.error) << mixed.error().description;
     }
     EXPECT_EQ(evolutions[0]->Modes[0]->Id, 1);
+}
+
+// A "Mode" the evolution lacks is told as what the row names and what the
+// evolution holds, in the grid's words.
+TEST_F(MixedExport, AChosenModeTheEvolutionLacksIsToldPlainly)
+{
+    auto single = std::make_shared<EVM>();
+    single->Name = "one.evm";
+    single->Modes.push_back(std::make_shared<AeMode>());
+    auto none = std::make_shared<EVM>();
+    none->Name = "none.evm";
+    const struct {
+        std::vector<std::shared_ptr<EVM>> loaded;
+        std::vector<MixRow> rows;
+        std::optional<std::string> told;
+    } cases[] = {
+        {evolutions, {{"three_modes.evm", "1", "3"}, {"current.ev2", "2", "7"}},
+         "Row 2 names mode 7; current.ev2 holds modes 1 to 2."},
+        {evolutions, {{"three_modes.evm", "1", "0"}, {"current.ev2", "2", "7"}},
+         "Row 1 names mode 0; three_modes.evm holds modes 1 to 3."},
+        {evolutions, {{"three_modes.evm", "1", "x"}, {"current.ev2", "2", "1"}},
+         "Row 1 names mode x; three_modes.evm holds modes 1 to 3."},
+        {evolutions, {{"three_modes.evm", "1", ""}, {"current.ev2", "2", "1"}},
+         "Row 1 names no mode; three_modes.evm holds modes 1 to 3."},
+        {{single}, {{"one.evm", "1", "2"}}, "Row 1 names mode 2; one.evm holds mode 1 only."},
+        {{none}, {{"none.evm", "1", "1"}}, "Row 1 names mode 1; none.evm holds no mode."},
+        {evolutions, {{"three_modes.evm", "1", "3"}, {"current.ev2", "2", "2"}}, std::nullopt},
+        // Rows out of step with the evolutions are the export's own refusal.
+        {evolutions, {{"current.ev2", "1", "9"}, {"three_modes.evm", "2", "9"}}, std::nullopt},
+        {evolutions, {{"three_modes.evm", "1", "1"}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(chosenModeFault(c.loaded, c.rows), c.told);
+    }
 }

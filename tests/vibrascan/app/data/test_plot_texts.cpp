@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,26 @@ TEST(PlotTexts, ReferenceSpeedsComeFromTheEnvelopeAtTheMachNumber)
     ASSERT_TRUE(at085.ok());
     EXPECT_FLOAT_EQ(at085.value()[0].position, 330.0f);
     EXPECT_FALSE(autoReferenceSpeeds(reference("", "A", 0.9f), info).ok());
+}
+
+// A mark outside the speed axis is drawn nowhere: the user is told which,
+// with its caption as the axis shows it, and the axis's range.
+TEST(PlotTexts, ReferenceSpeedsOffTheSpeedAxisAreNamed)
+{
+    const struct {
+        std::vector<ReferenceSpeed> speeds;
+        std::optional<std::string> told;
+    } cases[] = {
+        {{{100, "Vmin"}, {352.1f, "Vd"}, {700, "Vmax"}}, std::nullopt},
+        {{{800, "Vd"}},
+         "The reference speed 800 (Vd) lies outside the speed axis (100 to 700) and is not drawn: Set Scale can "
+         "take it in."},
+        {{{50, "Ceiling"}, {420, "VD    "}, {750.5f, "       1.15 VD"}},
+         "The reference speeds 50 (Ceiling), 750.5 (1.15 VD) lie outside the speed axis (100 to 700) and are not "
+         "drawn: Set Scale can take them in."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(referenceSpeedsOffAxis(c.speeds, 100.0f, 700.0f), c.told);
 }
 
 TEST(PlotTexts, LegendCellsAndLines)

@@ -73,6 +73,13 @@ TEST(VgfOptions, ARangeRefusalNamesTheFieldAndEachAxis)
               "V-g-f Scale, damping axis: the maximum -0.1 is not above 0 (the damping pane runs from minus it "
               "to it).");
     EXPECT_FALSE(options.scale());
+    // Beyond what an axis takes: out of range, with the bound it keeps.
+    EXPECT_EQ(options.update("-1e39|400|0|0.1|0|1e308", ""),
+              "V-g-f Scale, speed axis: -1e+39 is out of range; the smallest value taken is -3.402823e+38.\n"
+              "V-g-f Scale, frequency axis: 1e+308 is out of range; the largest value taken is 3.402823e+38.");
+    EXPECT_FALSE(options.scale());
+    EXPECT_EQ(options.update("0|400|0|0.1|0|3.402823e38", ""), "");
+    EXPECT_EQ(options.scale()->fmax, 3.402823e38f);
 }
 
 TEST(VgfOptions, NothingIsKnownBeforeATextWasReadWhole)
