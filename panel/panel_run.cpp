@@ -9,6 +9,7 @@
 #include "model/matrix_shape.h"
 #include "panel/boundary_conditions.h"
 #include "panel/influence_matrices.h"
+#include "panel/mesh_size_check.h"
 #include "panel/prescribed_motion.h"
 #include "panel/run_log.h"
 #include "panel/solver_arrays.h"
@@ -173,6 +174,8 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     meshPath_ = mesh;
     readThreeD_ = choices.panel3D;
     sizedSteps_ = std::uint64_t{steps.steadySteps} + steps.unsteadySteps;
+    if (const auto warning = meshSizeWarning(model.panels, model.nodes))
+        model.ui->message(*warning, caption, common::MessageIcon::Warning);
     return true;
 }
 

@@ -49,10 +49,11 @@ public:
     // "OK": stores the steps, reads the surface mesh for the selected run and
     // sizes the solver arrays. A 3-D run needs the panels of both surfaces at
     // every wake-row element, a 2-D run a thin surface, and a lifting run (2-D
-    // or "Free Free") a wake row. False when nothing was selected (logged) or
-    // the mesh was refused (told to the user): the model, the mesh read before
-    // and the log then stay as they were, as the log lines of the read reach
-    // `log` only once it has succeeded.
+    // or "Free Free") a wake row. A mesh too large to be in metres is read, and
+    // the user is warned (meshSizeWarning). False when nothing was selected
+    // (logged) or the mesh was refused (told to the user): the model, the mesh
+    // read before and the log then stay as they were, as the log lines of the
+    // read reach `log` only once it has succeeded.
     bool readModel(AeroModelData& model, common::RunLog& log, const std::filesystem::path& mesh,
                    const DataBankChoices& choices, const MarchSteps& steps);
 

@@ -305,6 +305,54 @@ TEST_F(DataBankRunTest, WakeFileHoldsTheRowsOfTheStepsMarched)
     }
 }
 
+// A mesh beyond any aircraft in metres is read, and the user is told its
+// size and why it is most likely in millimetres; a mesh in metres, and a
+// long wake row behind a small wing, are not told.
+TEST_F(DataBankRunTest, AMeshTooLargeForMetresIsReadWithAWarning)
+{
+    const auto wing = [](double chord, double span, double wakeChords, bool fin) {
+        testing_support::WingMeshOptions o;
+        o.chord = chord;
+        o.span = span;
+        o.chordPanels = 2;
+        o.spanPanels = 2;
+        o.wakeLength = wakeChords;
+        o.fin = fin;
+        return testing_support::wingMesh(o).text;
+    };
+    const struct {
+        const char* name;
+        std::string mesh;
+        const char* told;  // nullptr: nothing
+    } cases[] = {
+        {"example in metres", exampleMesh(), nullptr},
+        {"example in millimetres", testing_support::withPointsScaled(exampleMesh(), 1000.0),
+         "The mesh measures 9720 m in span (y)."},
+        {"span at the bound", wing(1.0, 1000.0, 1.0, false), nullptr},
+        {"long wake row", wing(1.0, 6.0, 5000.0, false), nullptr},
+        {"fin in millimetres", wing(1000.0, 1500.0, 1.0, true), "The mesh measures 1500 m in height (z)."},
+        {"chord in millimetres", wing(1200.0, 600.0, 1.0, false), "The mesh measures 1200 m in length (x)."},
+    };
+    const DataBankChoices prescribed = runChoices(true, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        log.lines.clear();
+        ASSERT_TRUE(readMesh(c.mesh, prescribed, {1, 0.01f, 0, 0.01f}));
+        EXPECT_EQ(log.lines.back(), " - Read Model - ENDED");
+        if (!c.told) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        EXPECT_EQ(text.rfind(c.told, 0), 0u) << text;
+        EXPECT_NE(text.find("computes in metres"), std::string::npos) << text;
+        EXPECT_NE(text.find("larger than 1000 m is most likely in millimetres"), std::string::npos) << text;
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+    }
+}
+
 TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
 {
     const DataBankChoices freeFree = runChoices(true, false);
