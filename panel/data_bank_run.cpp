@@ -117,7 +117,8 @@ bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, c
         return false;
     }
     const std::filesystem::path folder = run.meshPath().parent_path();
-    const PanelFilesWritten written = writePanelResultFiles(model, folder, kind, run.cpHistory(), output, log);
+    const PanelFilesWritten written =
+        writePanelResultFiles(model, folder, kind, run.cpHistory(), output, run.stepsMarched(), log);
     logRunStep(log, " - Run ENDED - " + writtenText(written.names) + " written in " + folder.string());
     return complete && !written.failed;
 }

@@ -1,5 +1,7 @@
 #include "panel/panel_result_files.h"
 
+#include <algorithm>
+
 #include <libalglib/fasttransforms.h>
 
 #include "common/atomic_file.h"
@@ -7,6 +9,7 @@
 #include "model/aero_model_data.h"
 #include "panel/cp_history.h"
 #include "panel/run_log.h"
+#include "panel/wake_rollup.h"
 
 namespace aero {
 
@@ -194,10 +197,12 @@ std::string nastranCpText(const AeroModelData& model, bool cp)
     return out;
 }
 
-std::string wakeText(const AeroModelData& model)
+std::string wakeText(const AeroModelData& model, std::uint32_t stepsMarched)
 {
+    const std::size_t placed =
+        std::min(model.wakeNodes.size(), (std::size_t{stepsMarched} + 1) * wakeNodeRowLength(model));
     std::string out;
-    for (std::size_t i = 0; i < model.wakeNodes.size(); ++i)
+    for (std::size_t i = 0; i < placed; ++i)
         appendGrid(out, firstWakeGridId + static_cast<std::uint32_t>(i), model.wakeNodes[i], model.beta);
     for (std::size_t i = 0; i < model.nodes.size(); ++i)
         appendGrid(out, static_cast<std::uint32_t>(i + 1), model.nodes[i], model.beta);
@@ -206,7 +211,7 @@ std::string wakeText(const AeroModelData& model)
 
 PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder,
                                         PanelRunKind kind, const CpHistory& history, const CpFileOptions& options,
-                                        common::RunLog& log)
+                                        std::uint32_t stepsMarched, common::RunLog& log)
 {
     PanelFilesWritten written;
     if (kind == PanelRunKind::ThreeD)
@@ -217,7 +222,7 @@ PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::f
                     written, log);
     if (kind == PanelRunKind::ThreeD)
         writeResult(model, folder, {"Nastran_CP.dat", nastranCpText(model, options.cp), cpNotTicked}, written, log);
-    writeResult(model, folder, {"WAKE.dat", wakeText(model), "the mesh has no nodes"}, written, log);
+    writeResult(model, folder, {"WAKE.dat", wakeText(model, stepsMarched), "the mesh has no nodes"}, written, log);
     return written;
 }
 

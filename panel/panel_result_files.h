@@ -41,8 +41,11 @@ std::string cpText(const AeroModelData& model, const CpHistory& history, const C
 std::string nastranCpText(const AeroModelData& model, bool cp);
 
 // GRID cards of the wake nodes (ids from 100000) and of the mesh nodes (ids
-// from 1) at their current physical positions.
-std::string wakeText(const AeroModelData& model);
+// from 1) at their current physical positions. The wake nodes are those of
+// the rows a march of `stepsMarched` time steps has placed: stepsMarched + 1
+// rows, the first on the wake row's downstream edge; the rows laid out for
+// further steps hold no position yet.
+std::string wakeText(const AeroModelData& model, std::uint32_t stepsMarched);
 
 // The files one run wrote, by name in writing order.
 struct PanelFilesWritten {
@@ -50,13 +53,14 @@ struct PanelFilesWritten {
     bool failed = false;  // a file could not be written
 };
 
-// Writes the files of the run kind into `folder`, each whole or not at all. A
+// Writes the files of the run kind into `folder`, each whole or not at all,
+// WAKE.dat with the wake of `stepsMarched` time steps (wakeText). A
 // file with nothing to hold (CP.dat and Nastran_CP.dat without "CP", CP.dat
 // when neither of its blocks applies) is not written, so an earlier run's file
 // of that name stays as it was; the log says why. A file that cannot be
 // written is told to the user and in the log, and the others are still written.
 PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder,
                                         PanelRunKind kind, const CpHistory& history, const CpFileOptions& options,
-                                        common::RunLog& log);
+                                        std::uint32_t stepsMarched, common::RunLog& log);
 
 }  // namespace aero

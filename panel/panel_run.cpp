@@ -9,6 +9,7 @@
 #include "model/matrix_shape.h"
 #include "panel/boundary_conditions.h"
 #include "panel/influence_matrices.h"
+#include "panel/mesh_size_check.h"
 #include "panel/prescribed_motion.h"
 #include "panel/run_log.h"
 #include "panel/solver_arrays.h"
@@ -159,6 +160,8 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     const bool buffered = withMemoryCheck(*model.ui, "the wake roll-up of the mesh", caption, [&] {
         nodePanels_ = makeNodePanelLists(model);
         rollUpWork_ = makeWakeRollUpWork(model);
+        meshAsRead_ = {model.panels, model.wakeRow, model.shedWake, model.nodes, model.wakeNodes};
+        axesAsRead_ = model.panelCord2rCards;
         return true;
     });
     if (!buffered)
@@ -167,9 +170,12 @@ bool PanelRun::readModel(AeroModelData& model, common::RunLog& log, const std::f
     runHook(hooks_.colourByType, model);
     logRunStep(log, " - Read Model - ENDED");
     meshRead_ = true;
+    stepsMarched_ = 0;
     meshPath_ = mesh;
     readThreeD_ = choices.panel3D;
     sizedSteps_ = std::uint64_t{steps.steadySteps} + steps.unsteadySteps;
+    if (const auto warning = meshSizeWarning(model.panels, model.nodes))
+        model.ui->message(*warning, caption, common::MessageIcon::Warning);
     return true;
 }
 
@@ -221,6 +227,7 @@ bool PanelRun::compute(AeroModelData& model, common::RunLog& log, const DataBank
         const std::uint32_t steps = prescribed_ ? all : model.steadySteps;
         if (!readyToMarch(model, steps))
             return false;
+        startFromMeshAsRead(model);
         model.trimMass = trimBalanceMass;
         model.lastStep = steps;
         cpHistory_ = CpHistory(model, band[0], band[1], model.unsteadySteps);
@@ -229,11 +236,13 @@ bool PanelRun::compute(AeroModelData& model, common::RunLog& log, const DataBank
     }
     if (!readyToMarch(model, all))
         return false;
+    startFromMeshAsRead(model);
     cpHistory_ = CpHistory(model, band[0], band[1], model.unsteadySteps);
     model.ui->progressBegin(all);
     for (model.currentStep = 0; model.currentStep < all; ++model.currentStep) {
         if (!runStep2D(model, log))
             return false;
+        stepsMarched_ = model.currentStep + 1;
         model.ui->progressStep();
         runHook(hooks_.stepEnded, model);
     }
@@ -251,6 +260,7 @@ bool PanelRun::runPass(AeroModelData& model, common::RunLog& log, unsigned pass)
         log.append(common::cformat("%u - LOOP", pass));
         if (!runStep3D(model, log))
             return false;
+        stepsMarched_ = model.currentStep + 1;
         model.ui->progressStep();
         runHook(hooks_.stepEnded, model);
     }
@@ -260,6 +270,22 @@ bool PanelRun::runPass(AeroModelData& model, common::RunLog& log, unsigned pass)
 void PanelRun::recordUnsteadyStep(AeroModelData& model)
 {
     cpHistory_.record(model, model.currentStep - model.steadySteps);
+}
+
+// The vectors keep their sizes, so nothing is allocated. The influence
+// matrices are filled whole at every step and need no reset.
+void PanelRun::startFromMeshAsRead(AeroModelData& model)
+{
+    model.panels = meshAsRead_.panels;
+    model.wakeRow = meshAsRead_.wakeRow;
+    model.shedWake = meshAsRead_.shedWake;
+    model.nodes = meshAsRead_.nodes;
+    model.wakeNodes = meshAsRead_.wakeNodes;
+    model.panelCord2rCards = axesAsRead_;
+    for (alglib::real_1d_array* values : {&model.doublets, &model.previousDoublets, &model.sources})
+        for (alglib::ae_int_t k = 0; k < values->length(); ++k)
+            (*values)[k] = 0.0;
+    stepsMarched_ = 0;
 }
 
 bool PanelRun::readyToMarch(AeroModelData& model, std::uint32_t steps)

@@ -9,8 +9,10 @@
 #include <functional>
 
 #include "common/core_ui.h"
+#include "model/model_cards.h"
 #include "panel/cp_history.h"
 #include "panel/node_velocities.h"
+#include "panel/wake_layout.h"
 #include "panel/wake_rollup.h"
 
 namespace aero {
@@ -47,10 +49,11 @@ public:
     // "OK": stores the steps, reads the surface mesh for the selected run and
     // sizes the solver arrays. A 3-D run needs the panels of both surfaces at
     // every wake-row element, a 2-D run a thin surface, and a lifting run (2-D
-    // or "Free Free") a wake row. False when nothing was selected (logged) or
-    // the mesh was refused (told to the user): the model, the mesh read before
-    // and the log then stay as they were, as the log lines of the read reach
-    // `log` only once it has succeeded.
+    // or "Free Free") a wake row. A mesh too large to be in metres is read, and
+    // the user is warned (meshSizeWarning). False when nothing was selected
+    // (logged) or the mesh was refused (told to the user): the model, the mesh
+    // read before and the log then stay as they were, as the log lines of the
+    // read reach `log` only once it has succeeded.
     bool readModel(AeroModelData& model, common::RunLog& log, const std::filesystem::path& mesh,
                    const DataBankChoices& choices, const MarchSteps& steps);
 
@@ -62,10 +65,12 @@ public:
     // keeps the steps it had.
     bool takeSteps(AeroModelData& model, const MarchSteps& steps, const DataBankChoices& choices);
 
-    // "Compute", on the flight condition the tab has stored in the model. With
-    // "Panel 3D" the first pass (LOOP 1): steadySteps steps, or with
-    // "Prescribed " steadySteps + unsteadySteps; with "Panel 2D" alone all
-    // steady and unsteady steps. Refused, with a message, before a successful
+    // "Compute", on the flight condition the tab has stored in the model,
+    // from the mesh as read: an earlier run's wake, trim turns and motion are
+    // dropped, so the same inputs give the same results. With "Panel 3D" the
+    // first pass (LOOP 1): steadySteps steps, or with "Prescribed "
+    // steadySteps + unsteadySteps; with "Panel 2D" alone all steady and
+    // unsteady steps. Refused, with a message, before a successful
     // read, for another dimension than the one read, for a speed or time step
     // that is not positive, for more steps than the wake was read for, and,
     // when the surface moves (3-D "Prescribed ", every 2-D run), for a motion
@@ -84,6 +89,9 @@ public:
     // The mesh of the last successful read (empty before one).
     const std::filesystem::path& meshPath() const { return meshPath_; }
     bool hasMesh() const { return meshRead_; }
+    // Time steps of the last pass marched since the mesh was read or the last
+    // "Compute" began: the wake holds that many rows of shed panels.
+    std::uint32_t stepsMarched() const { return stepsMarched_; }
     bool readForThreeD() const { return readThreeD_; }
     const CpHistory& cpHistory() const { return cpHistory_; }
 
@@ -93,12 +101,17 @@ private:
     bool runStep2D(AeroModelData& model, common::RunLog& log);
 
     void recordUnsteadyStep(AeroModelData& model);
+    void startFromMeshAsRead(AeroModelData& model);
 
     PanelRunHooks hooks_;
     CpHistory cpHistory_;
     std::filesystem::path meshPath_;
     NodePanelLists nodePanels_;
     WakeRollUpWork rollUpWork_;
+    // The mesh, its wake and its axes as the read left them.
+    PanelMesh meshAsRead_;
+    std::vector<Cord2rCard> axesAsRead_;
+    std::uint32_t stepsMarched_ = 0;
     bool meshRead_ = false;
     bool readThreeD_ = false;
     std::uint64_t sizedSteps_ = 0;  // steady + unsteady steps the wake was laid out for

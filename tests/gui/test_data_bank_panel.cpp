@@ -17,6 +17,7 @@
 #include "common/nastran_cards.h"
 #include "gui/tabs.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/support/local_systems.h"
 #include "tests/support/panel_mesh_generator.h"
 
 using gui::tab::DataBank;
@@ -57,6 +58,7 @@ private slots:
     void freeFreeRunEndsWithItsTrim();
     void okFramesTheMeshInTheView();
     void refusedReadLeavesMeshLogAndViewAsTheyWere();
+    void okWarnsOfAMeshTooLargeForMetres();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
@@ -409,6 +411,29 @@ void DataBankPanelTest::refusedReadLeavesMeshLogAndViewAsTheyWere()
     QVERIFY(program->ui.messages.empty());
     QVERIFY(QFileInfo::exists(folder->filePath(QStringLiteral("WAKE.dat"))));
     QVERIFY(!QFileInfo::exists(folder->filePath(QStringLiteral("other/WAKE.dat"))));
+}
+
+// The example written in millimetres: "OK" reads it and says why it is most
+// likely not in metres.
+void DataBankPanelTest::okWarnsOfAMeshTooLargeForMetres()
+{
+    QFile example(exampleMesh);
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const std::string inMillimetres = testing_support::withPointsScaled(example.readAll().toStdString(), 1000.0);
+    const QString mesh = folder->filePath(QStringLiteral("small_wing_mm.dat"));
+    QFile file(mesh);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(inMillimetres));
+    file.close();
+    readMesh(mesh, 1324, 1, 0);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    const QString told = program->ui.messages[0].text;
+    QVERIFY2(told.startsWith(QStringLiteral("The mesh measures 9720 m in span (y).")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("a mesh larger than 1000 m is most likely in millimetres")),
+             qPrintable(told));
+    QCOMPARE(program->model.panels.size(), std::size_t(56));
+    const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
+    QVERIFY(log.back().endsWith(QStringLiteral(" - Read Model - ENDED")));
 }
 
 QTEST_MAIN(DataBankPanelTest)

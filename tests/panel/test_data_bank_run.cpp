@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/nastran_cards.h"
 #include "model/aero_model_data.h"
 #include "panel/data_bank_run.h"
+#include "panel/flight_condition.h"
 #include "panel/panel_loads.h"
 #include "tests/panel/panel_test_models.h"
 #include "tests/support/local_systems.h"
@@ -57,6 +60,25 @@ protected:
     }
 
     bool exists(const char* name) const { return std::filesystem::exists(folder / name); }
+
+    static std::string exampleMesh()
+    {
+        return read(std::filesystem::path(FIXTURES_DIR) / ".." / ".." / "examples" / "vavivozavev" / "panel" /
+                    "small_wing.dat");
+    }
+
+    // The result files of the folder by name; each "Compute" writes afresh.
+    std::map<std::string, std::string> takeResultFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"}) {
+            if (exists(name)) {
+                files[name] = read(folder / name);
+                std::filesystem::remove(folder / name);
+            }
+        }
+        return files;
+    }
 
     testing_support::RecordingUi ui;
     AeroModelData model;
@@ -178,6 +200,156 @@ TEST_F(DataBankRunTest, ExampleMeshInLocalSystemsRunsAsTheExample)
         }
         for (std::size_t k = 0; k < 6; ++k)
             EXPECT_NEAR(outcome.loads[k], expected.loads[k], 1e-6 * std::fabs(expected.loads[2])) << k;
+    }
+}
+
+// A second "Compute" on the same mesh and inputs writes the files of the
+// first byte for byte, as "OK" and "Compute" do: the wake, the prescribed
+// motion and the trim of the first run do not carry over.
+TEST_F(DataBankRunTest, EveryComputeStartsFromTheMeshAsRead)
+{
+    struct Case {
+        const char* name;
+        bool threeD, prescribed;
+        MarchSteps steps;
+        CpFileOptions output;
+        std::size_t files;
+    };
+    const Case cases[] = {
+        {"3-D steady", true, true, {4, 0.01f, 0, 0.01f}, {true, 0, 0, 0}, 4},
+        {"3-D pitching", true, true, {2, 0.01f, 2, 0.01f}, {true, 2, 0, 0}, 3},
+        {"2-D pitching", false, true, {1, 0.01f, 3, 0.01f}, {true, 3, 3, 1}, 2},
+        // In the fixture's slow thin air, where the trim's moment tolerance can be met.
+        {"3-D Free Free", true, false, {2, 0.1f, 1, 0.1f}, {true, 1, 0, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshModel();
+        if (c.prescribed) {
+            // The example's flight: 3000 m, Mach 0.3, 5 degrees.
+            ASSERT_TRUE(computeIsaCondition(model, 3000.0f, 0.3f, 9.81f));
+            model.angleOfAttack = 0.0873f;
+        }
+        model.pitchAmplitude = 0.02f;
+        model.pitchFrequency = 5.0f;
+        model.motionReferencePoint = {0.25, 0.0, 0.0};
+        const std::string mesh =
+            c.threeD ? exampleMesh() : testing_support::wingMesh(testing_support::narrowSheet()).text;
+        const DataBankChoices chosen = runChoices(c.threeD, c.prescribed);
+        ASSERT_TRUE(readMesh(mesh, chosen, c.steps));
+        if (!c.prescribed) {
+            // A weight above the lift, so that the trim turns the wing.
+            ASSERT_TRUE(run.compute(model, log, chosen));
+            integratePanelLoads(model);
+            model.gravity = static_cast<float>(1.1 * model.panelLoads[2] / 80.0);
+        }
+        ASSERT_TRUE(computeDataBank(run, model, log, chosen, c.steps, c.output));
+        const auto first = takeResultFiles();
+        ASSERT_EQ(first.size(), c.files);
+        log.lines.clear();
+        ASSERT_TRUE(computeDataBank(run, model, log, chosen, c.steps, c.output));
+        const auto second = takeResultFiles();
+        ASSERT_TRUE(readMesh(mesh, chosen, c.steps));
+        ASSERT_TRUE(computeDataBank(run, model, log, chosen, c.steps, c.output));
+        const auto afterRead = takeResultFiles();
+        for (const auto& [name, text] : first) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(second.at(name) == text);
+            EXPECT_TRUE(afterRead.at(name) == text);
+        }
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    }
+}
+
+// WAKE.dat holds the wake of the steps marched, not the rows laid out at the
+// read for further steps: the example's one chain of six wake elements gives
+// rows of seven wake nodes, one row more than the steps, each row behind the
+// trailing edge (x = 1) and the one before it.
+TEST_F(DataBankRunTest, WakeFileHoldsTheRowsOfTheStepsMarched)
+{
+    const DataBankChoices prescribed = runChoices(true, true);
+    const struct {
+        std::uint32_t laidOut, marched;
+    } cases[] = {{10, 3}, {3, 3}, {2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.laidOut);
+        freshModel();
+        ASSERT_TRUE(computeIsaCondition(model, 3000.0f, 0.3f, 9.81f));
+        ASSERT_TRUE(readMesh(exampleMesh(), prescribed, {c.laidOut, 0.01f, 0, 0.01f}));
+        ASSERT_TRUE(computeDataBank(run, model, log, prescribed, {c.marched, 0.01f, 0, 0.01f}, {}));
+        std::vector<common::BulkCard> cards;
+        std::string error;
+        ASSERT_TRUE(common::readBulkCards(folder / "WAKE.dat", cards, error)) << error;
+        std::vector<double> wakeX;
+        std::size_t meshGrids = 0;
+        for (const common::BulkCard& card : cards) {
+            const std::int64_t id = card.integer(0).value_or(0);
+            if (id >= 100000) {
+                EXPECT_EQ(id, 100000 + std::int64_t(wakeX.size()));
+                wakeX.push_back(card.real(2).value_or(0.0));
+            } else {
+                EXPECT_EQ(id, std::int64_t(++meshGrids));
+            }
+        }
+        EXPECT_EQ(meshGrids, 63u);
+        ASSERT_EQ(wakeX.size(), 7 * (c.marched + 1u));
+        for (std::size_t row = 0; row <= c.marched; ++row) {
+            for (std::size_t k = 0; k < 7; ++k) {
+                const double x = wakeX[7 * row + k];
+                EXPECT_GT(x, 1.0) << "row " << row;
+                if (row > 0) {
+                    EXPECT_GT(x, wakeX[7 * (row - 1) + k] + 0.5) << "row " << row;
+                }
+            }
+        }
+    }
+}
+
+// A mesh beyond any aircraft in metres is read, and the user is told its
+// size and why it is most likely in millimetres; a mesh in metres, and a
+// long wake row behind a small wing, are not told.
+TEST_F(DataBankRunTest, AMeshTooLargeForMetresIsReadWithAWarning)
+{
+    const auto wing = [](double chord, double span, double wakeChords, bool fin) {
+        testing_support::WingMeshOptions o;
+        o.chord = chord;
+        o.span = span;
+        o.chordPanels = 2;
+        o.spanPanels = 2;
+        o.wakeLength = wakeChords;
+        o.fin = fin;
+        return testing_support::wingMesh(o).text;
+    };
+    const struct {
+        const char* name;
+        std::string mesh;
+        const char* told;  // nullptr: nothing
+    } cases[] = {
+        {"example in metres", exampleMesh(), nullptr},
+        {"example in millimetres", testing_support::withPointsScaled(exampleMesh(), 1000.0),
+         "The mesh measures 9720 m in span (y)."},
+        {"span at the bound", wing(1.0, 1000.0, 1.0, false), nullptr},
+        {"long wake row", wing(1.0, 6.0, 5000.0, false), nullptr},
+        {"fin in millimetres", wing(1000.0, 1500.0, 1.0, true), "The mesh measures 1500 m in height (z)."},
+        {"chord in millimetres", wing(1200.0, 600.0, 1.0, false), "The mesh measures 1200 m in length (x)."},
+    };
+    const DataBankChoices prescribed = runChoices(true, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        log.lines.clear();
+        ASSERT_TRUE(readMesh(c.mesh, prescribed, {1, 0.01f, 0, 0.01f}));
+        EXPECT_EQ(log.lines.back(), " - Read Model - ENDED");
+        if (!c.told) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        EXPECT_EQ(text.rfind(c.told, 0), 0u) << text;
+        EXPECT_NE(text.find("computes in metres"), std::string::npos) << text;
+        EXPECT_NE(text.find("larger than 1000 m is most likely in millimetres"), std::string::npos) << text;
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
     }
 }
 

@@ -88,13 +88,15 @@ TEST(PanelResultFiles, GoldenTextsOfASmallState)
     EXPECT_EQ(nastranCpText(model, true),
               "PLOAD2         1-0.43210      11\n"
               "PLOAD2         1-123.457      12\n");
-    EXPECT_EQ(wakeText(model),
-              "GRID      100000          2.0000  1.0000  0.0000\n"
-              "GRID      100001        1234.500  2.0000  0.5000\n"
-              "GRID           1          0.0000  0.0000  0.0000\n"
-              "GRID           2          1.0000  0.0000  0.0000\n"
-              "GRID           3          1.0000  2.0000  0.5000\n"
-              "GRID           4          0.0000  2.0000  0.0000\n");
+    // One wake-row element: rows of one wake node, the second placed by the first step.
+    const std::string meshGrids = "GRID           1          0.0000  0.0000  0.0000\n"
+                                  "GRID           2          1.0000  0.0000  0.0000\n"
+                                  "GRID           3          1.0000  2.0000  0.5000\n"
+                                  "GRID           4          0.0000  2.0000  0.0000\n";
+    EXPECT_EQ(wakeText(model, 1), "GRID      100000          2.0000  1.0000  0.0000\n"
+                                  "GRID      100001        1234.500  2.0000  0.5000\n" +
+                                      meshGrids);
+    EXPECT_EQ(wakeText(model, 0), "GRID      100000          2.0000  1.0000  0.0000\n" + meshGrids);
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -249,7 +251,7 @@ TEST_F(PanelResultFolder, WritesTheRunsFilesAndReportsOneThatCannotBeWritten)
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const PanelFilesWritten written = writePanelResultFiles(model, folder, c.kind, CpHistory(), withCp, log);
+        const PanelFilesWritten written = writePanelResultFiles(model, folder, c.kind, CpHistory(), withCp, 1, log);
         EXPECT_FALSE(written.failed);
         EXPECT_EQ(written.names, c.files);
         std::size_t count = 0;
@@ -259,12 +261,13 @@ TEST_F(PanelResultFolder, WritesTheRunsFilesAndReportsOneThatCannotBeWritten)
         for (const std::string& name : c.files)
             EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     }
-    EXPECT_EQ(read(folder / "WAKE.dat"), wakeText(model));
+    EXPECT_EQ(read(folder / "WAKE.dat"), wakeText(model, 1));
 
     // A folder in the way of CP.dat: told, and the other files still written.
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "CP.dat");
-    const PanelFilesWritten written = writePanelResultFiles(model, folder, PanelRunKind::ThreeD, CpHistory(), withCp, log);
+    const PanelFilesWritten written =
+        writePanelResultFiles(model, folder, PanelRunKind::ThreeD, CpHistory(), withCp, 1, log);
     EXPECT_TRUE(written.failed);
     EXPECT_EQ(written.names, (std::vector<std::string>{"BoundaryLayer.dat", "Nastran_CP.dat", "WAKE.dat"}));
     ASSERT_EQ(ui.messages.size(), 1u);

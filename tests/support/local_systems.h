@@ -128,4 +128,23 @@ inline std::string withCardsRewritten(const std::string& deck, const std::string
     return text;
 }
 
+// A deck of GRIDs and CORD2R cards in basic coordinates with every point
+// multiplied by `factor`, as if written in another length unit.
+inline std::string withPointsScaled(const std::string& deck, double factor)
+{
+    const auto scaled = [factor](const common::BulkCard& card, std::size_t first) {
+        Coordinates p = cardPoint(card, first);
+        for (double& x : p)
+            x *= factor;
+        return p;
+    };
+    const std::string grids = withCardsRewritten(deck, "", "GRID", [&](const common::BulkCard& card) {
+        return gridCard(static_cast<int>(card.integer(0).value_or(0)), "", scaled(card, 2));
+    });
+    return withCardsRewritten(grids, "", "CORD2R", [&](const common::BulkCard& card) {
+        return cord2rCard(static_cast<int>(card.integer(0).value_or(0)), 0, scaled(card, 2), scaled(card, 5),
+                          scaled(card, 8));
+    });
+}
+
 }  // namespace testing_support
