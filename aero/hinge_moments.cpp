@@ -81,7 +81,8 @@ std::optional<int> unsteadyDeflectionEntry(ComponentCode surface, std::uint32_t 
 {
     switch (surface) {
     case Aileron:
-        return selectedCase == casecol::AileronSym ? unsteadycol::AileronSym : unsteadycol::AileronAsy;
+        // selectedCase is the Non Stationary tab's case, in the unsteady numbering.
+        return selectedCase == unsteadycol::AileronSym ? unsteadycol::AileronSym : unsteadycol::AileronAsy;
     case Elevator: return unsteadycol::ElevatorSym;
     case Rudder: return unsteadycol::Rudder;
     case ElevatorTab: return unsteadycol::ElevatorTabSym;

@@ -28,8 +28,9 @@ double computeHingeMoment(AeroModelData& model, ComponentCode surface, int caseC
                           double chord, double area);
 
 // The same from correctedUnsteadyCp, in the surface's own deflection column of
-// the block of currentFrequency: the aileron's SYM column when selectedCase is
-// "AILERON SYM" and its ASY column otherwise, the elevator's SYM column, the
+// the block of currentFrequency: the aileron's SYM column when selectedCase
+// (the Non Stationary tab's case) is "4.AILERON SYM" and its ASY column
+// otherwise, the elevator's SYM column, the
 // rudder's, the elevator tab's SYM column and the rudder tab's. The aileron tab
 // has no unsteady case and gets 0.
 alglib::complex computeUnsteadyHingeMoment(AeroModelData& model, ComponentCode surface, int hingeCardId, char side,

@@ -7,6 +7,7 @@
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
 #include "aero/hinge_moments.h"
+#include "aero/unsteady_case_columns.h"
 #include "common/text_format.h"
 #include "model/matrix_shape.h"
 #include "model/model_lengths.h"
@@ -156,9 +157,11 @@ TEST_F(HingeMoments, UnsteadyUsesTheSurfacesOwnColumnOfTheCurrentBlock)
         std::uint32_t selectedCase;
         double re, im;
     } cases[] = {
-        {Aileron, casecol::AileronSym, 1, 2},   {Aileron, casecol::Alfa, 3, 4},
-        {Elevator, casecol::AileronSym, 10, 12}, {ElevatorTab, casecol::Alfa, 7, 8},
-        {AileronTab, casecol::Alfa, 0, 0},  // no unsteady case of its own
+        // The case is the Non Stationary tab's: "3.ROLL" is no aileron SYM case.
+        {Aileron, unsteadycol::AileronSym, 1, 2},  {Aileron, unsteadycol::Roll, 3, 4},
+        {Aileron, unsteadycol::AileronAsy, 3, 4},  {Elevator, unsteadycol::AileronSym, 10, 12},
+        {ElevatorTab, unsteadycol::Pitch, 7, 8},
+        {AileronTab, unsteadycol::Pitch, 0, 0},  // no unsteady case of its own
     };
     for (const auto& c : cases) {
         model.selectedCase = c.selectedCase;
