@@ -3,9 +3,8 @@
 // panel mesh), and the placing in basic coordinates of what the file gives in
 // them: the positions of GRIDs (their CP), the directions of their
 // displacements (CD), the points of CORD2R cards (RID) and the leading-edge
-// points of CAERO1 panels (CP). The model holds
-// basic coordinates only, rounded to single precision as every real of these
-// files.
+// points of CAERO1 panels (CP). The model holds basic coordinates only, rounded
+// to single precision as every real of these files.
 
 #include <array>
 #include <cstddef>
@@ -77,6 +76,7 @@ private:
     // fault, `pointNames` each point. All or none are replaced.
     bool placePoints(int cid, std::span<common::Point3> points, std::span<const char* const> pointNames,
                      const std::string& what, std::size_t line, PlacementFault& fault);
+
     std::optional<common::Point3> placed(const FileGrid& grid, PlacementFault& fault);
     std::optional<common::Point3> inSinglePrecision(const FileGrid& grid, const common::Point3& basic,
                                                     PlacementFault& fault) const;
