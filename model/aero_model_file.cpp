@@ -89,7 +89,7 @@ std::string idText(std::int32_t id)
     return std::to_string(id);
 }
 
-// The points as written, in system RID: placeCord2rCards places them.
+// The points as written, in system RID: placeCardsInBasic places them.
 Cord2rCard readCord2r(const CardText& card)
 {
     if (!card.reaches(8))
@@ -112,6 +112,22 @@ Spline1Card readSpline1(const CardText& card)
             intField(card, 3, "BOX2"), intField(card, 4, "SETG")};
 }
 
+[[noreturn]] void throwNotASystem(const CardText& card, std::size_t i, const char* name)
+{
+    throw CardError(card.lineOf(i), card.name + " field " + name + ": \"" + std::string(card.field(i)) +
+                                        "\" is not a coordinate system id");
+}
+
+// A coordinate-system id; blank is basic.
+std::int32_t systemField(const CardText& card, std::size_t i, const char* name)
+{
+    const std::int32_t id = intField(card, i, name);
+    if (id < 0)
+        throwNotASystem(card, i, name);
+    return id;
+}
+
+// Points 1 and 4 as written, in system CP: placeCardsInBasic places them.
 Caero1Card readCaero1(const CardText& card)
 {
     Caero1Card caero;
@@ -120,20 +136,20 @@ Caero1Card readCaero1(const CardText& card)
         throw CardError(card.firstLine, card.name + " " + idText(caero.eid) +
                                             ": the continuation line with the corner points is missing");
     caero.pid = intField(card, 1, "PID");
-    caero.cp = intField(card, 2, "CP");
+    caero.cp = systemField(card, 2, "CP");
     caero.nspan = intField(card, 3, "NSPAN");
     caero.nchord = intField(card, 4, "NCHORD");
     caero.lspan = intField(card, 5, "LSPAN");
     caero.lchord = intField(card, 6, "LCHORD");
     caero.igid = intField(card, 7, "IGID");
     // The file gives X12 before X4.
-    caero.x1 = realField(card, 8, "X1");
-    caero.y1 = realField(card, 9, "Y1");
-    caero.z1 = realField(card, 10, "Z1");
+    caero.x1 = realFieldAsWritten(card, 8, "X1");
+    caero.y1 = realFieldAsWritten(card, 9, "Y1");
+    caero.z1 = realFieldAsWritten(card, 10, "Z1");
     caero.x12 = realField(card, 11, "X12");
-    caero.x4 = realField(card, 12, "X4");
-    caero.y4 = realField(card, 13, "Y4");
-    caero.z4 = realField(card, 14, "Z4");
+    caero.x4 = realFieldAsWritten(card, 12, "X4");
+    caero.y4 = realFieldAsWritten(card, 13, "Y4");
+    caero.z4 = realFieldAsWritten(card, 14, "Z4");
     caero.x43 = realField(card, 15, "X43");
     if (caero.nspan < 0 || caero.nchord < 0)
         throw CardError(card.firstLine, card.name + " " + idText(caero.eid) +
@@ -142,9 +158,31 @@ Caero1Card readCaero1(const CardText& card)
     // area, and their mirror search would pair every one with every other.
     if (caero.x12 == 0.0 && caero.x43 == 0.0)
         throw CardError(card.firstLine, card.name + " " + idText(caero.eid) + ": the panel has no chord");
-    if (caero.y1 == caero.y4 && caero.z1 == caero.z4)
-        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) + ": the panel has no span");
     return caero;
+}
+
+// The span is told in basic coordinates, where the boxes are made.
+void checkSpan(const Caero1Card& caero, std::size_t line)
+{
+    if (caero.y1 == caero.y4 && caero.z1 == caero.z4)
+        throw CardError(line, "CAERO1 " + idText(caero.eid) + ": the panel has no span");
+}
+
+// The box model takes the flow along basic x: an aerodynamic system other
+// than basic (ACSID of AERO or AEROS) would turn every box against it.
+void checkFlowSystem(const CardText& card)
+{
+    const std::int32_t acsid = systemField(card, 0, "ACSID");
+    if (acsid != 0)
+        throw CardError(card.lineOf(0), card.name + " field ACSID names coordinate system " + idText(acsid) +
+                                            ": the boxes take the flow along x of the basic system, so it must "
+                                            "be 0 or blank");
+}
+
+bool isFlowSystemCard(std::string_view line)
+{
+    const std::string name = cardName(line);
+    return name == "AERO" || name == "AEROS";
 }
 
 // Blank fields are gaps, not values.
@@ -244,6 +282,12 @@ void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& co
     std::size_t i = 0;
     while (i < lines.size()) {
         applyModelFileKeys(lines[i], i + 1, contents.keys);
+        if (isFlowSystemCard(lines[i])) {
+            const CardText card = gatherCard(lines, i);
+            checkFlowSystem(card);
+            i = card.end;
+            continue;
+        }
         const CardKeyword* keyword = findCardKeyword(lines[i]);
         if (!keyword) {
             ++i;
@@ -354,8 +398,7 @@ std::optional<std::int32_t> gridSystemField(const CardText& card, std::size_t i,
         return std::nullopt;
     const std::int32_t id = intField(card, i, name);
     if (id < (fluid ? -1 : 0))
-        throw CardError(card.lineOf(i), card.name + " field " + name + ": \"" + std::string(card.field(i)) +
-                                            "\" is not a coordinate system id");
+        throwNotASystem(card, i, name);
     return id;
 }
 
@@ -410,21 +453,29 @@ FileGridCards readGridCards(const std::vector<std::string>& lines)
     throw CardError(fault.line, fault.text);
 }
 
-// The hinge axes in basic coordinates and single precision. The systems of
-// the file are read only when an axis is given in one (RID).
-void placeCord2rCards(const std::vector<std::string>& lines, ModelFileContents& contents)
+// The hinge axes and the panels' leading-edge points in basic coordinates and
+// single precision. The systems of the file are read only when an axis (RID)
+// or a panel (CP) is given in one.
+void placeCardsInBasic(const std::vector<std::string>& lines, ModelFileContents& contents)
 {
-    const auto& cards = contents.cord2rCards;
+    const auto& axes = contents.cord2rCards;
+    const auto& panels = contents.caero1Cards;
     FileCoordinateSystems systems;
     PlacementFault fault;
-    if (std::any_of(cards.begin(), cards.end(), [](const Cord2rCard& card) { return card.rid != 0; })) {
+    if (std::any_of(axes.begin(), axes.end(), [](const Cord2rCard& card) { return card.rid != 0; }) ||
+        std::any_of(panels.begin(), panels.end(), [](const Caero1Card& card) { return card.cp != 0; })) {
         const FileGridCards file = readGridCards(lines);
         if (!systems.read(file.systemCards, file.grids, fault))
             throwFault(fault);
     }
-    for (std::size_t k = 0; k < cards.size(); ++k) {
+    for (std::size_t k = 0; k < axes.size(); ++k) {
         if (!systems.placeInBasic(contents.cord2rCards[k], contents.cord2rLines[k], fault))
             throwFault(fault);
+    }
+    for (std::size_t k = 0; k < panels.size(); ++k) {
+        if (!systems.placeInBasic(contents.caero1Cards[k], contents.caero1Lines[k], fault))
+            throwFault(fault);
+        checkSpan(contents.caero1Cards[k], contents.caero1Lines[k]);
     }
 }
 
@@ -462,7 +513,7 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     try {
         const bool parsed = withMemoryCheck(*model.ui, "the aerodynamic model file", problemCaption, [&] {
             parseModelFile(lines, contents);
-            placeCord2rCards(lines, contents);
+            placeCardsInBasic(lines, contents);
             return true;
         });
         if (!parsed)

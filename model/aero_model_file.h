@@ -3,10 +3,13 @@
 // SPLINE1, SET1, CORD2R and GRID cards, in small-field, large-field or
 // free-field form) with configuration keys written at fixed columns, usually
 // in "$" comment lines (component id ranges, reference values, hinge-axis
-// CORD2R ids). GRIDs and CORD2R points given in a local system (CP, RID) are
-// placed in basic coordinates through the file's CORD1R/C/S and CORD2R/C/S
-// cards (and GRDSET), and a GRID's displacement system (CD) is kept as the
-// basic directions of its components, in which punch files give its modes.
+// CORD2R ids). GRIDs, CORD2R points and the leading-edge points of CAERO1
+// panels given in a local system (CP, RID) are placed in basic coordinates
+// through the file's CORD1R/C/S and CORD2R/C/S cards (and GRDSET for GRIDs),
+// and a GRID's displacement system (CD) is kept as the basic directions of its
+// components, in which punch files give its modes. The panels' chords run
+// along basic x, the flow's direction: an AERO or AEROS card whose ACSID names
+// another system is refused.
 //
 // Both readers either read the whole file or leave the model as it was: on
 // failure they tell the user why through the model's interface (naming the
@@ -24,7 +27,8 @@ struct AeroModelData;
 // the correction factors at 1 and the complex factors at 1 + 0i). Keys that the
 // file does not name keep their values. A file that makes no box is refused,
 // and so is one that makes a box of no area (named with its CAERO1 card), or
-// one with a CORD2R given in a system that cannot be placed.
+// one with a CORD2R or CAERO1 given in a system that cannot be placed, or an
+// aerodynamic system (ACSID) other than basic.
 bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path);
 
 // Replaces the GRID points of the model with the GRID cards of the file and

@@ -143,6 +143,19 @@ bool startsCard(std::string_view line)
     return !mark.empty() && isLetter(mark.front());
 }
 
+std::string cardName(std::string_view line)
+{
+    if (!startsCard(line))
+        return {};
+    const std::string expanded = common::expandTabs(line);
+    std::string name(lineMark(expanded));
+    if (name.back() == '*')
+        name.pop_back();
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 std::string_view CardText::field(std::size_t i) const
 {
     return reaches(i) ? std::string_view(data[i]) : std::string_view();

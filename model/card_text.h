@@ -34,6 +34,10 @@ bool isCommentLine(std::string_view line);
 // a continuation.
 bool startsCard(std::string_view line);
 
+// The name in field 1 of a line that starts a card, in upper case and without
+// a large-field "*"; empty for any other line.
+std::string cardName(std::string_view line);
+
 struct CardText {
     std::string name;           // as written in field 1, without a large-field "*"
     std::size_t firstLine = 0;  // 1-based

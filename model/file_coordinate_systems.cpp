@@ -114,27 +114,53 @@ std::optional<GridPoint> FileCoordinateSystems::gridPoint(const FileGrid& grid, 
 
 bool FileCoordinateSystems::placeInBasic(Cord2rCard& card, std::size_t line, PlacementFault& fault)
 {
-    Cord2rCard placedCard = card;
-    static const char names[3] = {'A', 'B', 'C'};
-    std::array<double, 3>* points[3] = {&placedCard.a, &placedCard.b, &placedCard.c};
-    for (std::size_t k = 0; k < 3; ++k) {
+    std::array<common::Point3, 3> points = {card.a, card.b, card.c};
+    static const char* const names[] = {"A", "B", "C"};
+    if (!placePoints(card.rid, points, names, common::cformat("CORD2R %d (RID %d)", card.cid, card.rid), line,
+                     fault))
+        return false;
+    card.a = points[0];
+    card.b = points[1];
+    card.c = points[2];
+    return true;
+}
+
+bool FileCoordinateSystems::placeInBasic(Caero1Card& card, std::size_t line, PlacementFault& fault)
+{
+    std::array<common::Point3, 2> points = {{{card.x1, card.y1, card.z1}, {card.x4, card.y4, card.z4}}};
+    static const char* const names[] = {"1", "4"};
+    if (!placePoints(card.cp, points, names, common::cformat("CAERO1 %d (CP %d)", card.eid, card.cp), line, fault))
+        return false;
+    card.x1 = points[0][0];
+    card.y1 = points[0][1];
+    card.z1 = points[0][2];
+    card.x4 = points[1][0];
+    card.y4 = points[1][1];
+    card.z4 = points[1][2];
+    return true;
+}
+
+bool FileCoordinateSystems::placePoints(int cid, std::span<common::Point3> points,
+                                        std::span<const char* const> pointNames, const std::string& what,
+                                        std::size_t line, PlacementFault& fault)
+{
+    std::vector<common::Point3> placed;
+    for (std::size_t k = 0; k < points.size(); ++k) {
         std::string reason;
-        const std::optional<common::Point3> basic = placer_->basicPoint(card.rid, *points[k], reason);
+        const std::optional<common::Point3> basic = placer_->basicPoint(cid, points[k], reason);
         if (!basic) {
-            fault = {line, common::cformat("CORD2R %d (RID %d) cannot be placed in basic coordinates: %s", card.cid,
-                                           card.rid, reason.c_str())};
+            fault = {line, what + " cannot be placed in basic coordinates: " + reason};
             return false;
         }
         const char* why = nullptr;
         const std::optional<common::Point3> single = singlePrecisionPoint(*basic, why);
         if (!single) {
-            fault = {line, common::cformat("CORD2R %d (RID %d): its point %c in basic coordinates %s", card.cid,
-                                           card.rid, names[k], why)};
+            fault = {line, what + ": its point " + pointNames[k] + " in basic coordinates " + why};
             return false;
         }
-        *points[k] = *single;
+        placed.push_back(*single);
     }
-    card = placedCard;
+    std::copy(placed.begin(), placed.end(), points.begin());
     return true;
 }
 

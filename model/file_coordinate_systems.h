@@ -2,14 +2,15 @@
 // The coordinate systems of one bulk-data file (the aerodynamic model file, the
 // panel mesh), and the placing in basic coordinates of what the file gives in
 // them: the positions of GRIDs (their CP), the directions of their
-// displacements (CD) and the points of CORD2R cards (RID). The model holds
-// basic coordinates only, rounded to single precision as every real of these
-// files.
+// displacements (CD), the points of CORD2R cards (RID) and the leading-edge
+// points of CAERO1 panels (CP). The model holds basic coordinates only, rounded
+// to single precision as every real of these files.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,17 @@ public:
     // basic coordinates and single precision.
     bool placeInBasic(Cord2rCard& card, std::size_t line, PlacementFault& fault);
 
+    // The panel's leading-edge points 1 and 4, given as written in its CP
+    // system, in basic coordinates and single precision. The chords are
+    // lengths along x of the aerodynamic system and stay as they are.
+    bool placeInBasic(Caero1Card& card, std::size_t line, PlacementFault& fault);
+
 private:
+    // Points given in system `cid`; `what` names their card and system in a
+    // fault, `pointNames` each point. All or none are replaced.
+    bool placePoints(int cid, std::span<common::Point3> points, std::span<const char* const> pointNames,
+                     const std::string& what, std::size_t line, PlacementFault& fault);
+
     std::optional<common::Point3> placed(const FileGrid& grid, PlacementFault& fault);
     std::optional<common::Point3> inSinglePrecision(const FileGrid& grid, const common::Point3& basic,
                                                     PlacementFault& fault) const;

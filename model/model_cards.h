@@ -10,10 +10,11 @@ namespace aero {
 
 struct Caero1Card {
     std::int32_t eid = 0, pid = 0, cp = 0, nspan = 0, nchord = 0, lspan = 0, lchord = 0, igid = 0;
+    // In basic coordinates: the reader places points given in system CP.
     double x1 = 0, y1 = 0, z1 = 0;  // leading-edge point of side 1
     double x4 = 0, y4 = 0, z4 = 0;  // leading-edge point of side 4
-    double x12 = 0;                 // chord of side 1
-    double x43 = 0;                 // chord of side 4
+    double x12 = 0;                 // chord of side 1, along x
+    double x43 = 0;                 // chord of side 4, along x
 };
 
 struct AefactCard {

@@ -11,6 +11,7 @@
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/punch_file.h"
+#include "model/spline_grid_coverage.h"
 
 namespace aero {
 
@@ -114,6 +115,49 @@ std::string modeOrderProblem(const std::vector<const PunchBlock*>& modeBlocks)
     return {};
 }
 
+// The first ids of a list, then "...".
+std::string firstIds(const std::vector<std::int32_t>& ids)
+{
+    constexpr std::size_t shown = 5;
+    std::string text;
+    for (std::size_t i = 0; i < std::min(ids.size(), shown); ++i)
+        text += (i ? ", " : "") + std::to_string(ids[i]);
+    return ids.size() > shown ? text + ", ..." : text;
+}
+
+std::string modesText(const ModeGap& gap)
+{
+    if (gap.firstMode == gap.lastMode)
+        return "Mode " + std::to_string(gap.firstMode + 1) + " lacks";
+    return "Modes " + std::to_string(gap.firstMode + 1) + (gap.lastMode == gap.firstMode + 1 ? " and " : " to ") +
+           std::to_string(gap.lastMode + 1) + " lack";
+}
+
+// Why modes that give none of the GRIDs the splines need cannot be used, or
+// empty: the boxes would take their mode shapes from nothing.
+std::string coverageRefusal(const SplineGridCoverage& coverage, const std::filesystem::path& path)
+{
+    if (coverage.needed.empty() || coverage.holdsAny)
+        return {};
+    return "The punch file " + quoted(path) + " holds " +
+           plural(coverage.heldPoints, "grid point", "grid points") + ", none of them one of the " +
+           plural(coverage.needed.size(), "GRID", "GRIDs") + " whose modes the splines carry to the boxes (GRID " +
+           std::to_string(coverage.needed.front()) + " is one): it gives the boxes no mode shapes.";
+}
+
+// The GRIDs the splines need that modes lack, mode by mode; empty when none.
+std::string coverageGaps(const SplineGridCoverage& coverage, const std::filesystem::path& path)
+{
+    if (coverage.gaps.empty())
+        return {};
+    std::string text = "The punch file " + quoted(path) + " lacks GRIDs whose modes the splines carry to the boxes; " +
+                       "a GRID a mode lacks stands still in that mode:";
+    for (const ModeGap& gap : coverage.gaps)
+        text += "\n" + modesText(gap) + " " + std::to_string(gap.missing.size()) + " of the " +
+                std::to_string(coverage.needed.size()) + ": " + firstIds(gap.missing);
+    return text;
+}
+
 const PunchBlock* findMode(const std::vector<PunchBlock>& blocks, int mode)
 {
     const auto found = std::find_if(blocks.begin(), blocks.end(), [mode](const PunchBlock& block) {
@@ -154,7 +198,14 @@ bool readPunchModes(AeroModelData& model, const std::filesystem::path& path)
                                (skipped.empty() ? "" : "\nIt holds:" + skipped));
         return false;
     }
+    const SplineGridCoverage coverage = splineGridCoverage(model, modes);
+    if (const std::string refusal = coverageRefusal(coverage, path); !refusal.empty()) {
+        reportError(model, refusal);
+        return false;
+    }
     model.modeShapes.swap(modes);
+    if (const std::string gaps = coverageGaps(coverage, path); !gaps.empty())
+        model.ui->message(gaps, caption, common::MessageIcon::Warning);
     if (!skipped.empty())
         model.ui->message("Only real eigenvectors of grid points are read from " + quoted(path) + "; left out:" +
                               skipped,

@@ -76,6 +76,7 @@ private slots:
     void tabActivationShowsTheModelsSelections();
     void componentListFollowsAComponentChosenElsewhere();
     void punchModesAreReadAndSplinedOntoTheBoxes();
+    void punchFilesAreHeldAgainstTheGridsTheSplinesNeed();
     void referenceCurvesAreReadForTheSelectedSurface();
     void exampleFilesReadWithoutAWarning();
     void generatedDivisionsAreListed_data();
@@ -483,6 +484,55 @@ void AeroModelPanelTest::punchModesAreReadAndSplinedOntoTheBoxes()
     QCOMPARE(model.modeShapes[0].size(), model.grids.size());
     QCOMPARE(model.modeCornerMatrix.rows(), 12 * model.boxes.size());
     QCOMPARE(program->glView.rotY, 0.0f);
+}
+
+// The Non Stationary tab's punch file, whose points are the boxes, gives the
+// splines nothing: refused, the field and the modes stay those of the example.
+// A file cut in its first mode is read and its gaps told.
+void AeroModelPanelTest::punchFilesAreHeldAgainstTheGridsTheSplinesNeed()
+{
+    QTemporaryDir folder;
+    const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/");
+    const auto readPunch = [this](const QString& path) {
+        program->ui.files.push_back(path);
+        program->click(AeroModel, 1060);
+        program->click(AeroModel, 1061);
+    };
+    readModel(exampleModel);
+    readPunch(examples + QStringLiteral("modes.pch"));
+    const aero::AeroModelData& model = program->model;
+    QCOMPARE(int(model.modeShapes.size()), 4);
+    QVERIFY(program->ui.messages.empty());
+
+    const QString boxPoints = examples + QStringLiteral("unsteady/modes.pch");
+    readPunch(boxPoints);
+    QCOMPARE(edit(1062)->text(), examples + QStringLiteral("modes.pch"));
+    QCOMPARE(int(model.modeShapes.size()), 4);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(firstMessage(), QStringLiteral("The punch file \"%1\" holds 400 grid points, none of them one of the 74 "
+                                            "GRIDs whose modes the splines carry to the boxes (GRID 10001 is one): it "
+                                            "gives the boxes no mode shapes.")
+                                 .arg(QFileInfo(boxPoints).filePath()));
+
+    // The header of mode 1 and its first 30 grid points.
+    QFile whole(examples + QStringLiteral("modes.pch"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QByteArray cut;
+    for (int line = 0; line < 7 + 2 * 30; ++line)
+        cut += whole.readLine();
+    const QString cutPath = folder.filePath(QStringLiteral("cut.pch"));
+    QFile cutFile(cutPath);
+    QVERIFY(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(cut);
+    cutFile.close();
+    program->ui.messages.clear();
+    readPunch(cutPath);
+    QCOMPARE(edit(1062)->text(), cutPath);
+    QCOMPARE(int(model.modeShapes.size()), 1);
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QVERIFY2(firstMessage().endsWith(QStringLiteral("\nMode 1 lacks 44 of the 74: 20101, 20102, 20103, 20104, "
+                                                    "20105, ...")),
+             qPrintable(firstMessage()));
 }
 
 void AeroModelPanelTest::referenceCurvesAreReadForTheSelectedSurface()

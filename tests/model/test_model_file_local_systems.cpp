@@ -258,13 +258,15 @@ TEST_F(LocalSystems, HingeAxesGivenInAnotherSystemArePlacedInBasic)
     }
 }
 
-// A GRID or hinge axis that cannot be placed is refused naming it, its system
-// and its line; the model stays as it was.
+// A GRID, hinge axis or panel that cannot be placed, or an aerodynamic system
+// other than basic, is refused naming the card, its system and its line; the
+// model stays as it was.
 TEST_F(LocalSystems, WhatCannotBePlacedIsRefusedNamingCardSystemAndLine)
 {
     ASSERT_TRUE(readModel(exampleFolder / "aero_model.dat"));
     const std::vector<GridPoint> grids = model.grids;
     const std::vector<Cord2rCard> axes = model.cord2rCards;
+    const std::vector<AeroBox> boxes = model.boxes;
     const std::string caero = "CAERO1  1100001 1               2       2                       1       +CA1\n"
                               "+CA1    0.0     0.0     0.0     2.0     1.0     4.0     0.0     1.0\n";
     const std::string grid = "GRID    1               0.0     0.0     0.0\n";
@@ -303,6 +305,26 @@ TEST_F(LocalSystems, WhatCannotBePlacedIsRefusedNamingCardSystemAndLine)
         {"rid.dat", caero + "CORD2R  901     99      1.0     0.0     0.1     1.0     0.0     1.0\n+       2.0     0.0     0.0\n",
          true,
          "Line 3: CORD2R 901 (RID 99) cannot be placed in basic coordinates: coordinate system 99 is not defined."},
+        {"caero_cp.dat",
+         grid + "CAERO1  1100001 1       99      2       2                       1       +CA1\n"
+                "+CA1    0.0     0.0     0.0     2.0     1.0     4.0     0.0     1.0\n",
+         true, "Line 2: CAERO1 1100001 (CP 99) cannot be placed in basic coordinates: coordinate system 99 is not defined."},
+        {"caero_negative_cp.dat",
+         "CAERO1  1100001 1       -3      2       2                       1       +CA1\n"
+         "+CA1    0.0     0.0     0.0     2.0     1.0     4.0     0.0     1.0\n",
+         true, "Line 1: CAERO1 field CP: \"-3\" is not a coordinate system id."},
+        {"caero_cord3g.dat",
+         "CORD3G  4       EQN     1       2       3\n"
+         "CAERO1  1100001 1       4       2       2                       1       +CA1\n"
+         "+CA1    0.0     0.0     0.0     2.0     1.0     4.0     0.0     1.0\n",
+         true, "Line 2: CAERO1 1100001 (CP 4) cannot be placed in basic coordinates: coordinate system 4 is a CORD3G "
+               "system."},
+        {"acsid.dat", caero + "AERO    5       250.0   3.1354  1.225\n", true,
+         "Line 3: AERO field ACSID names coordinate system 5: the boxes take the flow along x of the basic system, so "
+         "it must be 0 or blank."},
+        {"aeros_acsid.dat", "AEROS,2,,3.1354,30.0,88.0\n" + caero, true,
+         "Line 1: AEROS field ACSID names coordinate system 2: the boxes take the flow along x of the basic system, "
+         "so it must be 0 or blank."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,5 +338,7 @@ TEST_F(LocalSystems, WhatCannotBePlacedIsRefusedNamingCardSystemAndLine)
         EXPECT_EQ(model.grids.front().x, grids.front().x);
         ASSERT_EQ(model.cord2rCards.size(), axes.size());
         EXPECT_EQ(model.cord2rCards.front().a, axes.front().a);
+        ASSERT_EQ(model.boxes.size(), boxes.size());
+        EXPECT_EQ(model.boxes.front().corner1, boxes.front().corner1);
     }
 }

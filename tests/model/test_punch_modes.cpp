@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "common/text_format.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
+#include "model/aero_model_file.h"
 #include "model/matrix_shape.h"
 #include "model/punch_modes.h"
 #include "tests/support/recording_ui.h"
@@ -296,5 +298,125 @@ TEST_F(PunchDownwash, RefusesWhatCannotFillTheColumn)
         EXPECT_NE(ui.messages[0].text.find(c.told), std::string::npos) << ui.messages[0].text;
         for (int b = 0; b < 2; ++b)
             EXPECT_EQ(model.unsteadyDownwash[b][3].x, 0.0);
+    }
+}
+
+namespace {
+
+const fs::path exampleFolder = fs::path(FIXTURES_DIR) / ".." / ".." / "examples" / "vavivozavev";
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// The punch file without the grid points (and their continuation lines) that
+// `dropped(mode, id)` picks.
+std::string withoutPoints(const std::string& punch, const std::function<bool(int, int)>& dropped)
+{
+    std::string text;
+    int mode = 0;
+    bool skipContinuation = false;
+    for (const std::string& line : linesOf(punch)) {
+        if (line.find("MODE =") != std::string::npos)
+            mode = std::stoi(line.substr(line.find("MODE =") + 6));
+        const bool continuation = line.starts_with("-CONT-");
+        if (continuation ? skipContinuation : (line[0] != '$' && dropped(mode, std::stoi(line.substr(0, 10))))) {
+            skipContinuation = !continuation;
+            continue;
+        }
+        skipContinuation = false;
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The example aircraft read with its GRIDs: its 22 splines take their mode
+// shapes from 74 GRIDs, 10001 to 10010 the left wing's, 30001 to 30010 the
+// fin's.
+class PunchForSplines : public PunchFiles {
+protected:
+    void SetUp() override
+    {
+        PunchFiles::SetUp();
+        const fs::path modelFile = exampleFolder / "aero_model.dat";
+        ASSERT_TRUE(readAeroModelFile(model, modelFile) && readGridPoints(model, modelFile));
+        example = fileText(exampleFolder / "modes.pch");
+    }
+
+    std::string example;
+};
+
+}  // namespace
+
+// A file that gives none of the GRIDs the splines need would give the boxes
+// no mode shapes: it is refused, and the modes held stay. One that gives some
+// is read, and what each mode lacks is told.
+TEST_F(PunchForSplines, FilesAreHeldAgainstTheGridsTheSplinesNeed)
+{
+    const std::string boxPoints = fileText(exampleFolder / "unsteady" / "modes.pch");
+    const std::vector<std::string> exampleLines = linesOf(example);
+    std::string mode1Cut;  // the first 30 grid points of mode 1, and no more
+    for (std::size_t i = 0; i < 7 + 2 * 30; ++i)
+        mode1Cut += exampleLines[i] + "\n";
+
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t modes;  // read; 0: refused
+        const char* told;   // the message, or the start of a warning's first line and its lines after
+    } cases[] = {
+        {"the example's modes", example, 4, ""},
+        {"points of the boxes", boxPoints, 0,
+         "holds 400 grid points, none of them one of the 74 GRIDs whose modes the splines carry to the boxes "
+         "(GRID 10001 is one): it gives the boxes no mode shapes."},
+        {"mode 1 without the left wing",
+         withoutPoints(example, [](int mode, int id) { return mode == 1 && id >= 10001 && id <= 10010; }), 4,
+         "\nMode 1 lacks 10 of the 74: 10001, 10002, 10003, 10004, 10005, ..."},
+        {"no mode with the fin", withoutPoints(example, [](int, int id) { return id >= 30001 && id <= 30010; }), 4,
+         "\nModes 1 to 4 lack 10 of the 74: 30001, 30002, 30003, 30004, 30005, ..."},
+        {"the file cut in mode 1", mode1Cut, 1, "\nMode 1 lacks 44 of the 74: 20101, 20102, 20103, 20104, 20105, ..."},
+        {"modes 3 and 4 without two points",
+         withoutPoints(example, [](int mode, int id) { return mode >= 3 && (id == 20005 || id == 50001); }), 4,
+         "\nModes 3 and 4 lack 2 of the 74: 20005, 50001"},
+    };
+    const std::vector<std::vector<ModeGridDisplacement>> before = {{{7, 1, 2, 3, 4, 5, 6}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.modeShapes = before;
+        ui.messages.clear();
+        const fs::path path = write(c.text);
+        EXPECT_EQ(readPunchModes(model, path), c.modes > 0);
+        if (c.modes == 0) {
+            EXPECT_EQ(model.modeShapes.size(), 1u);
+            EXPECT_EQ(model.modeShapes[0][0].gridId, 7);
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, "The punch file \"" + path.string() + "\" " + c.told);
+            continue;
+        }
+        EXPECT_EQ(model.modeShapes.size(), c.modes);
+        if (std::string(c.told).empty()) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "The punch file \"" + path.string() +
+                                           "\" lacks GRIDs whose modes the splines carry to the boxes; a GRID a "
+                                           "mode lacks stands still in that mode:" +
+                                           c.told);
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
     }
 }

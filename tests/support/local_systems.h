@@ -1,7 +1,8 @@
 #pragma once
 // Decks moved into local coordinate systems, for the tests that show a reader
-// places what a deck gives in a local system (GRIDs by CP, CORD2R points by
-// RID, displacements by CD) where the same deck in basic coordinates has it.
+// places what a deck gives in a local system (GRIDs and CAERO1 panels by CP,
+// CORD2R points by RID, displacements by CD) where the same deck in basic
+// coordinates has it.
 
 #include <array>
 #include <cmath>
@@ -76,11 +77,18 @@ struct LocalAxes {
     }
 };
 
-// A CORD2R card in free field whose points are given in system `rid`.
+// A CORD2R, CORD2C or CORD2S card in free field whose points are given in
+// system `rid`.
+inline std::string cord2Card(const char* name, int cid, int rid, const Coordinates& a, const Coordinates& b,
+                             const Coordinates& c)
+{
+    return common::cformat("%s,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n,%.17g,%.17g,%.17g\n", name, cid, rid,
+                           a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
+}
+
 inline std::string cord2rCard(int cid, int rid, const Coordinates& a, const Coordinates& b, const Coordinates& c)
 {
-    return common::cformat("CORD2R,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n,%.17g,%.17g,%.17g\n", cid, rid, a[0],
-                           a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
+    return cord2Card("CORD2R", cid, rid, a, b, c);
 }
 
 // A GRID card in free field.

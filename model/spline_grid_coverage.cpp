@@ -1,0 +1,64 @@
+#include "model/spline_grid_coverage.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
+#include "model/aero_model_data.h"
+
+namespace aero {
+
+namespace {
+
+// A SET1 id of no GRID point is told by the spline itself; no mode can give it.
+std::vector<std::int32_t> splineGridIds(const AeroModelData& model)
+{
+    std::unordered_set<std::int32_t> gridIds;
+    for (const GridPoint& grid : model.grids)
+        gridIds.insert(grid.id);
+    std::set<std::int32_t> needed;
+    for (const Spline1Card& card : model.spline1Cards) {
+        // The first SET1 of the id, as the spline takes it.
+        const auto set = std::find_if(model.set1Cards.begin(), model.set1Cards.end(),
+                                      [&card](const Set1Card& s) { return s.sid == card.setg; });
+        if (set == model.set1Cards.end())
+            continue;
+        for (std::int32_t id : set->gridIds)
+            if (gridIds.count(id))
+                needed.insert(id);
+    }
+    return {needed.begin(), needed.end()};
+}
+
+}  // namespace
+
+SplineGridCoverage splineGridCoverage(const AeroModelData& model,
+                                      const std::vector<std::vector<ModeGridDisplacement>>& modes)
+{
+    SplineGridCoverage coverage;
+    coverage.needed = splineGridIds(model);
+    std::unordered_set<std::int32_t> held;
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        std::unordered_set<std::int32_t> inMode;
+        for (const ModeGridDisplacement& grid : modes[m])
+            inMode.insert(grid.gridId);
+        held.insert(inMode.begin(), inMode.end());
+        std::vector<std::int32_t> missing;
+        for (std::int32_t id : coverage.needed) {
+            if (inMode.count(id))
+                coverage.holdsAny = true;
+            else
+                missing.push_back(id);
+        }
+        if (missing.empty())
+            continue;
+        if (!coverage.gaps.empty() && coverage.gaps.back().lastMode + 1 == m && coverage.gaps.back().missing == missing)
+            coverage.gaps.back().lastMode = m;
+        else
+            coverage.gaps.push_back({m, m, std::move(missing)});
+    }
+    coverage.heldPoints = held.size();
+    return coverage;
+}
+
+}  // namespace aero
