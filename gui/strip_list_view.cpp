@@ -16,7 +16,7 @@ namespace gui {
 
 namespace {
 constexpr int valueColumnWidth = 58;
-constexpr int headerPadding = 14;  // the section's margins and sort-free frame
+constexpr int headerPadding = 14;  // the margins of a header section around its text
 }  // namespace
 
 QStringList unsteadyStripHeaders()
