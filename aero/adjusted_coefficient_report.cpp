@@ -33,6 +33,15 @@ void row(std::string& out, const std::string& label, const CoefficientRow& value
     row(out, label, values.adjusted, values.reference);
 }
 
+// The sum aims at wing and body only when both were aimed at; one target
+// alone says nothing of the other.
+float wingBodyReference(const AdjustedCoefficients& v)
+{
+    if (v.clWing.reference == 0.0f || v.clFuselage.reference == 0.0f)
+        return 0.0f;
+    return v.clWing.reference + v.clFuselage.reference;
+}
+
 void hingeRows(std::string& out, const char* surface, const char* automatism,
                const HingeReportRows& rows)
 {
@@ -57,8 +66,7 @@ std::string adjustedCoefficientReport(const AdjustedCoefficients& v)
     out += blank;
     row(out, "$    CL wing     ", v.clWing);
     row(out, "$    CL fuselage ", v.clFuselage);
-    row(out, "$    CL wing/body", v.clWing.adjusted + v.clFuselage.adjusted,
-        v.clWing.reference + v.clFuselage.reference);
+    row(out, "$    CL wing/body", v.clWing.adjusted + v.clFuselage.adjusted, wingBodyReference(v));
     row(out, "$    CL htail    ", v.clHtail);
     row(out, "$    CL nacelle  ", v.clNacelle);
     row(out, "$    CL pylon    ", v.clPylon);

@@ -10,7 +10,8 @@
 
 namespace aero {
 
-// An adjusted coefficient and its reference (0 where the tab has none).
+// An adjusted coefficient and its reference (0 where the tab has none: a
+// target of 0 aims at nothing).
 struct CoefficientRow {
     float adjusted = 0.0f;
     float reference = 0.0f;
@@ -46,7 +47,8 @@ struct AdjustedCoefficients {
 // The whole block, lines ending in a newline. The Mach has two decimals, or
 // as many more as it needs. Each row is its label and the adjusted value, the
 // reference and the error in percent (0 against a zero reference), computed
-// in single precision; "CL wing/body" is the sum of the wing and fuselage rows.
+// in single precision; "CL wing/body" is the sum of the wing and fuselage rows,
+// its reference the sum of their targets when both have one, else none.
 std::string adjustedCoefficientReport(const AdjustedCoefficients& values);
 
 }  // namespace aero

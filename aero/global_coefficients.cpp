@@ -163,6 +163,15 @@ private:
     std::string scaled_, refused_, missed_;
 };
 
+std::vector<std::optional<double>> allRowValues(const AeroModelData& model)
+{
+    std::vector<std::optional<double>> values;
+    values.reserve(globalRowCount);
+    for (int r = 0; r < globalRowCount; ++r)
+        values.push_back(globalRowValue(model, r));
+    return values;
+}
+
 // Before a command changes anything: a component checked for it, and each
 // checked component with a target other than 0. False, with the user told
 // which, otherwise.
@@ -322,10 +331,15 @@ std::optional<std::vector<std::optional<double>>> calculateGlobalCoefficients(Ae
     model.referenceValues[refvalue::AreaRef] = references.area;
     model.referenceValues[refvalue::ChordRef] = references.chord;
     model.referenceValues[refvalue::SpanRef] = references.span;
+    return allRowValues(model);
+}
+
+std::optional<std::vector<std::optional<double>>> globalCoefficientsAsCalculated(AeroModelData& model)
+{
+    if (!hasUnitPressures(model))
+        return std::nullopt;
     std::vector<std::optional<double>> values;
-    values.reserve(globalRowCount);
-    for (int r = 0; r < globalRowCount; ++r)
-        values.push_back(globalRowValue(model, r));
+    readAsCalculated(model, [&values](const AeroModelData& shown) { values = allRowValues(shown); });
     return values;
 }
 

@@ -58,6 +58,11 @@ std::optional<std::vector<std::optional<double>>> calculateGlobalCoefficients(Ae
                                                                               const CompatibleChecks& compatible,
                                                                               const ReferenceData& references);
 
+// Every row's value as "CALCULATE" shows it for the factors the model holds
+// (the boxes mirrored and the factors applied on a copy, so the model is left
+// as it was). Nothing, silently, without boxes or unit-case pressures.
+std::optional<std::vector<std::optional<double>>> globalCoefficientsAsCalculated(AeroModelData& model);
+
 // "CL": for every checked component, each nonzero target of its force rows is
 // met by adjustFactorsToCoefficient; targets holds one value per row (rows
 // without a target are not read). Nothing runs, with the user told, when no

@@ -5,9 +5,6 @@
 
 namespace aero {
 
-namespace {
-
-// Formed by buildUnitCaseCp; a model read without an AIC has them all 0.
 bool hasUnitPressures(const AeroModelData& model)
 {
     const alglib::real_2d_array& cp = model.unitCp;
@@ -19,8 +16,6 @@ bool hasUnitPressures(const AeroModelData& model)
                 return true;
     return false;
 }
-
-}  // namespace
 
 bool hasUnsteadyPressures(const AeroModelData& model)
 {

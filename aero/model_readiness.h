@@ -13,6 +13,10 @@ struct AeroModelData;
 
 bool requireBoxes(AeroModelData& model, const std::string& caption);
 
+// Whether buildUnitCaseCp formed the unit-case pressures of the present boxes;
+// a model read without an AIC has them all 0.
+bool hasUnitPressures(const AeroModelData& model);
+
 // Boxes first, then pressures.
 bool requireUnitPressures(AeroModelData& model, const std::string& caption);
 

@@ -452,6 +452,8 @@ void AeroModelPanel::readModel()
     for (int id : caeroIds)
         caero_->addItem(QString::fromStdString(common::cformat("%8i", id)));
     caero_->setCurrentIndex(-1);
+    // No card is chosen: the count of the one chosen before went with its boxes.
+    caeroBoxCount_->clear();
 
     fillAllBoxList();
     fillComponentBoxList();

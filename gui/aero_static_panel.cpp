@@ -28,7 +28,9 @@ AeroStaticPanel::AeroStaticPanel(const PanelContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
-    stripList_ = createStripListView(1102);
+    // The steady values of the case "Trim" names, under the headers of the
+    // steady list.
+    stripList_ = createStripListView(1102, steadyStripHeaders());
     layout->addWidget(stripList_, 1);
     layout->addWidget(createChoices());
 }
@@ -43,7 +45,7 @@ QWidget* AeroStaticPanel::createChoices()
     stripCount_ = countField(1041);
     strip_ = named(new QComboBox, 1113);
     case_ = named(new QComboBox, 1242);
-    case_->addItems(stripTabCaseNames());
+    case_->addItems(trimNames());
     component_ = named(new QComboBox, 1006);
     component_->addItems(stripTabComponentNames());
     auto* superElement = named(new QLineEdit, 1105);
@@ -75,6 +77,7 @@ QWidget* AeroStaticPanel::createChoices()
 
     connect(component_, &QComboBox::activated, this, &AeroStaticPanel::selectComponent);
     connect(strip_, &QComboBox::activated, this, &AeroStaticPanel::selectStrip);
+    connect(case_, &QComboBox::activated, this, &AeroStaticPanel::selectCase);
     connect(edge_, &QCheckBox::clicked, this, [this](bool checked) {
         context_.toggles.showBoxEdges = checked;
         emit viewsChanged();
@@ -112,6 +115,15 @@ void AeroStaticPanel::selectComponent(int index)
     case_->setCurrentIndex(int(model.selectedCase));
     stripCount_->setText(stripTabCountText("%8i", model.stripCount));
     refillStripCombo(strip_, model.stripCount);
+    showStrip();
+}
+
+// The strip stays; its boxes show the values of the chosen case.
+void AeroStaticPanel::selectCase(int index)
+{
+    if (index < 0)
+        return;
+    context_.model.selectedCase = std::uint32_t(index);
     showStrip();
 }
 

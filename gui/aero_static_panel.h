@@ -1,7 +1,8 @@
 #pragma once
 // The "AeroStatic" tab's control panel: the boxes of one strip of a component
-// with their steady values in the list, picked out in the view, which turns
-// about them. Every visit starts again on the wing with the box edges shown.
+// with their steady values of the case "Trim" names in the list, picked out in
+// the view, which turns about them. Every visit starts again on the wing in
+// ALFA with the box edges shown.
 
 #include "gui/control_panel.h"
 
@@ -25,6 +26,7 @@ private:
     QWidget* createChoices();
 
     void selectComponent(int index);
+    void selectCase(int index);
     void selectStrip(int index);
     void showStrip();
 

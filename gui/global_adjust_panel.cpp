@@ -188,8 +188,12 @@ QWidget* GlobalAdjustPanel::createComponentGroup()
     return compactGroup(QStringLiteral("COMPONENT"), grid);
 }
 
+// Rows computed for the boxes of a model read or divided since go with them;
+// the typed targets stay.
 void GlobalAdjustPanel::tabActivated()
 {
+    if (rowsBuild_ != context_.model.boxModelBuild)
+        clearRows();
     const auto& refs = context_.model.referenceValues;
     fillField(*area_, "%8.3f", refs[aero::refvalue::AreaRef]);
     fillField(*chord_, "%8.3f", refs[aero::refvalue::ChordRef]);
@@ -218,7 +222,23 @@ void GlobalAdjustPanel::calculate()
     const auto calculated = aero::calculateGlobalCoefficients(context_.model, compatible_->checks(), references);
     if (!calculated)
         return;
-    const std::vector<std::optional<double>>& values = *calculated;
+    showRows(*calculated);
+    emit viewsChanged();
+}
+
+// Once the link posted after "CL" or "CM" has run; rows that cannot be
+// computed any more are emptied rather than left standing.
+void GlobalAdjustPanel::showRowsAsCalculated()
+{
+    const auto values = aero::globalCoefficientsAsCalculated(context_.model);
+    if (values)
+        showRows(*values);
+    else
+        clearRows();
+}
+
+void GlobalAdjustPanel::showRows(const std::vector<std::optional<double>>& values)
+{
     progressBar_->setRange(0, aero::globalRowCount);
     progressBar_->setValue(0);
     for (int r = 0; r < aero::globalRowCount; ++r) {
@@ -231,7 +251,13 @@ void GlobalAdjustPanel::calculate()
         field->setText(value ? fieldText(fourDecimals ? "%8.4f" : "%8.3f", *value) : QString());
         progressBar_->setValue(r + 1);
     }
-    emit viewsChanged();
+    rowsBuild_ = context_.model.boxModelBuild;
+}
+
+void GlobalAdjustPanel::clearRows()
+{
+    for (QLineEdit* field : results_)
+        field->clear();
 }
 
 template <class Command>
@@ -247,6 +273,8 @@ void GlobalAdjustPanel::adjust(Command command)
     if (!command(context_.model, checked, std::span<const double, aero::globalRowCount>(*targets)))
         return;
     postPrivateMessage(this, PrivateMessage::TrimFlags);
+    // Queued behind the link, as a press of "CALCULATE" after the command would come.
+    QMetaObject::invokeMethod(this, &GlobalAdjustPanel::showRowsAsCalculated, Qt::QueuedConnection);
     emit viewsChanged();
 }
 

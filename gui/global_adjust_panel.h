@@ -2,10 +2,13 @@
 // The "Global Adjust" tab's control panel: the trim coefficients of the
 // aircraft and its component groups, one group box per case, and the
 // adjustment of chosen components' factors to the typed targets. It keeps no
-// state of its own besides the texts of its fields.
+// state of its own besides the texts of its fields and the box model its rows
+// were computed for.
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "aero/global_coefficients.h"
 #include "gui/control_panel.h"
@@ -34,10 +37,14 @@ private:
 
     void calculate();
     // "CL" or "CM": reads the checked components and the targets, runs the
-    // command and, when it changed factors, links the compatible cases.
+    // command and, when it changed factors, links the compatible cases and
+    // then shows the rows as "CALCULATE" would.
     template <class Command>
     void adjust(Command command);
     std::optional<std::array<double, aero::globalRowCount>> typedTargets();
+    void showRowsAsCalculated();
+    void showRows(const std::vector<std::optional<double>>& values);
+    void clearRows();
 
     const PanelContext& context_;
     QProgressBar* progressBar_ = nullptr;
@@ -50,6 +57,7 @@ private:
     QLineEdit* span_ = nullptr;
     QLineEdit* xRef_ = nullptr;
     CompatibleGroup* compatible_ = nullptr;
+    std::uint64_t rowsBuild_ = 0;  // the model's boxModelBuild the rows were computed for
 };
 
 }  // namespace gui

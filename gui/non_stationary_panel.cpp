@@ -195,7 +195,7 @@ NonStationaryPanel::NonStationaryPanel(const PanelContext& context, QWidget* par
 
 QWidget* NonStationaryPanel::createStripList()
 {
-    stripList_ = createStripListView(1266);
+    stripList_ = createStripListView(1266, unsteadyStripHeaders());
     stripList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(stripList_, &QTreeWidget::itemClicked, this, &NonStationaryPanel::listClicked);
     return stripList_;

@@ -77,7 +77,7 @@ PlotPanel::PlotPanel(const PanelContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
-    stripList_ = createStripListView(1102);
+    stripList_ = createStripListView(1102, unsteadyStripHeaders());
     component_ = named(new QComboBox, 1006);
     component_->addItems(stripTabComponentNames());
     auto* componentColumn = new QVBoxLayout;

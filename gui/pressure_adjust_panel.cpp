@@ -34,6 +34,7 @@
 #include "gui/curve_panel.h"
 #include "gui/private_messages.h"
 #include "gui/steady_curves.h"
+#include "gui/strip_list_view.h"
 #include "gui/tab_lists.h"
 #include "gui/tabs.h"
 #include "gui/ui_services.h"
@@ -138,9 +139,7 @@ QWidget* PressureAdjustPanel::createStripGroup()
     stripList_ = named(new QTreeWidget, 1102);
     stripList_->setRootIsDecorated(false);
     stripList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    stripList_->setHeaderLabels({QStringLiteral("CAERO"), QStringLiteral("WKK"),
-                                 QStringLiteral("ADJUST"), QStringLiteral("NASTRAN"),
-                                 QStringLiteral("TUNNEL"), QStringLiteral("(T+N)/2")});
+    stripList_->setHeaderLabels(steadyStripHeaders());
     // Wide enough for the "%8.3f" cells in this font.
     const int widths[] = {72, 58, 62, 62, 62, 62};
     for (int column = 0; column < 6; ++column) {

@@ -1,6 +1,9 @@
 #include "gui/strip_list_view.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -12,17 +15,30 @@
 namespace gui {
 
 namespace {
-constexpr int columnCount = 9;
 constexpr int valueColumnWidth = 58;
+constexpr int headerPadding = 14;  // the margins of a header section around its text
 }  // namespace
 
-QTreeWidget* createStripListView(int id)
+QStringList unsteadyStripHeaders()
+{
+    return {"CAERO", "CPi[R]", "CPi[I]", "CPo[R]", "CPo[I]", "CFD[R]", "CFD[I]", "DW [R]", "DW [I]"};
+}
+
+QStringList steadyStripHeaders()
+{
+    return {"CAERO", "WKK", "ADJUST", "NASTRAN", "TUNNEL", "(T+N)/2"};
+}
+
+QTreeWidget* createStripListView(int id, const QStringList& headers)
 {
     auto* list = named(new QTreeWidget, id);
     list->setRootIsDecorated(false);
-    list->setHeaderLabels({"CAERO", "CPi[R]", "CPi[I]", "CPo[R]", "CPo[I]", "CFD[R]", "CFD[I]", "DW [R]", "DW [I]"});
-    for (int column = 0; column < columnCount; ++column) {
-        list->setColumnWidth(column, valueColumnWidth);
+    list->setHeaderLabels(headers);
+    const QFontMetrics metrics = list->header()->fontMetrics();
+    for (int column = 0; column < headers.size(); ++column) {
+        // A "%8.3f" cell, or the header where it is wider ("NASTRAN").
+        list->setColumnWidth(column,
+                             std::max(valueColumnWidth, metrics.horizontalAdvance(headers[column]) + headerPadding));
         list->headerItem()->setTextAlignment(column, Qt::AlignCenter);
     }
     // The box ids need more than the template's 60 pixels in today's fonts,
@@ -36,7 +52,7 @@ void showStripRows(QTreeWidget* list, const common::ListRows& rows)
     list->clear();
     for (const std::vector<std::string>& cells : rows) {
         auto* row = new QTreeWidgetItem(list);
-        for (std::size_t c = 0; c < cells.size() && c < columnCount; ++c) {
+        for (std::size_t c = 0; c < cells.size() && c < std::size_t(list->columnCount()); ++c) {
             row->setText(int(c), QString::fromStdString(cells[c]));
             row->setTextAlignment(int(c), Qt::AlignCenter);
         }

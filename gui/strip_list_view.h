@@ -1,6 +1,6 @@
 #pragma once
 // Parts shared by the tabs that list the boxes of one strip (Non Stationary,
-// Plot, AeroStatic): the report list with its nine centred columns, the strip
+// Plot, AeroStatic): the report list with its centred columns, the strip
 // choice and the counts beside it.
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 #include "common/core_ui.h"
 
@@ -21,8 +22,17 @@ class GlView;
 
 namespace gui {
 
-// The list, its id column as wide as the widest id it shows.
-QTreeWidget* createStripListView(int id);
+// Headers of the unsteady lists (Non Stationary, Plot): the box, then the
+// real and imaginary parts of the computed, corrected and reference Cp and of
+// the downwash.
+QStringList unsteadyStripHeaders();
+// Headers of the steady lists (Pressure Adjust, AeroStatic): the box, its
+// correction factor, the adjusted, computed and tunnel Cp, and the mean of
+// the last two.
+QStringList steadyStripHeaders();
+
+// The list with `headers`, its id column as wide as the widest id it shows.
+QTreeWidget* createStripListView(int id, const QStringList& headers);
 
 // The model's rows of the strip into `list`, every cell centred.
 void showStripRows(QTreeWidget* list, const common::ListRows& rows);

@@ -10,8 +10,8 @@ QStringList componentNames();
 // The first 14 case columns, which the "TRIM" lists offer.
 QStringList trimNames();
 
-// The lists of the tabs that show one strip's boxes (Plot, AeroStatic): the
-// components with "T-TAIL" as the last entry, and the 16 unsteady cases.
+// The components of the tabs that show one strip's boxes (Plot, AeroStatic),
+// with "T-TAIL" as the last entry, and the 16 unsteady cases of the Plot tab.
 QStringList stripTabComponentNames();
 QStringList stripTabCaseNames();
 

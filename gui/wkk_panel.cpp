@@ -500,6 +500,37 @@ void WkkPanel::showExtremes(const aero::MatrixExtremes& extremes)
     const double values[] = {extremes.maxDiagonal, extremes.minDiagonal, extremes.maxEntry, extremes.minEntry};
     for (std::size_t k = 0; k < extremes_.size(); ++k)
         extremes_[k]->setText(fieldText("%8.5f", values[k]));
+    extremesBuild_ = context_.model.boxModelBuild;
+}
+
+void WkkPanel::showEvent(QShowEvent* event)
+{
+    ControlPanel::showEvent(event);
+    forgetDataOfOldBoxes();
+}
+
+// A model read or divided since drops the extremes of the matrices of its old
+// boxes, and the unsteady cases and modes computed for them: the lists offer
+// what the model holds computed (nothing until the next "Compute"). A
+// folder's files listed for a conversion stay; the cases coming back after it
+// are the model's.
+void WkkPanel::forgetDataOfOldBoxes()
+{
+    const aero::AeroModelData& model = context_.model;
+    if (extremesBuild_ != model.boxModelBuild)
+        for (QLineEdit* field : extremes_)
+            field->clear();
+    QStringList cases;
+    for (const std::string& item : model.unsteadyCaseList)
+        cases << QString::fromStdString(item);
+    if (listsHoldConversion()) {
+        if (keptCases_.offered != cases)
+            keptCases_ = {cases, {}};
+    } else if (itemTexts(ajjItems_) != cases) {
+        ajjItems_->clear();
+        ajjItems_->addItems(cases);
+        usedAjjItems_->clear();
+    }
 }
 
 }  // namespace gui

@@ -3,10 +3,12 @@
 // chosen cases and written as DMI card files, the WKK file of the factors and
 // the family with scaled components, the conversion of a folder of factor
 // files, the corrected AJJ files of every reduced frequency, and the steady
-// comparison tables. It keeps no state besides its lists and fields, and the
-// cases its unsteady lists hold while they lend themselves to a conversion.
+// comparison tables. It keeps no state besides its lists and fields, the
+// cases its unsteady lists hold while they lend themselves to a conversion,
+// and the box model its extremes were computed for.
 
 #include <array>
+#include <cstdint>
 
 #include <QStringList>
 
@@ -34,6 +36,11 @@ class WkkPanel : public ControlPanel {
 public:
     WkkPanel(const PanelContext& context, QWidget* parent = nullptr);
 
+protected:
+    // The tab is told of no activation: it drops what went with the boxes of
+    // before whenever it is shown.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* createStaticAdjustGroup();
     QWidget* createUnsteadyGroup();
@@ -57,6 +64,7 @@ private:
     QString chosenSavePath();
     aero::AdjustedCoefficients refreshedCoefficients(bool unselectCompatible);
     void showExtremes(const aero::MatrixExtremes& extremes);
+    void forgetDataOfOldBoxes();
 
     const PanelContext& context_;
     QListWidget* fitCases_ = nullptr;
@@ -76,6 +84,7 @@ private:
     };
     KeptCases keptCases_;
     QStringList conversionFiles_;
+    std::uint64_t extremesBuild_ = 0;  // the model's boxModelBuild the extremes were computed for
     QLineEdit* conversionFolder_ = nullptr;
     QPushButton* convert_ = nullptr;
     QProgressBar* progressBar_ = nullptr;

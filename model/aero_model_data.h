@@ -83,6 +83,9 @@ struct AeroModelData : Vec3Math {
     std::vector<Caero1Card> caero1Cards;
     std::vector<AefactCard> aefactCards;
     std::vector<AeroBox> boxes;  // ascending id
+    // Counts the box models adopted (a model read, a division applied): what a
+    // tab computed for one of them describes none of the next.
+    std::uint64_t boxModelBuild = 0;
     std::vector<Spline1Card> spline1Cards;  // appended by every model read
     std::vector<Set1Card> set1Cards;        // appended by every model read
     std::int32_t selectedCaero = 0;

@@ -80,6 +80,7 @@ void adoptBoxModel(AeroModelData& model, AeroModelData& staged)
     // The Hinge Moment tab shows these again on its next visit.
     model.hingeFields = {};
     model.boxes.swap(staged.boxes);
+    ++model.boxModelBuild;
     std::swap(model.boxQuadVertices, staged.boxQuadVertices);
     std::swap(model.boxOutlineVertices, staged.boxOutlineVertices);
     exchangeStorage(model.correctedCp, staged.correctedCp);

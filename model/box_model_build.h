@@ -28,7 +28,8 @@ struct UnusableBox {
 
 // Hands the cards, keys, boxes, box vertex arrays and per-box case matrices of
 // `staged` to `model` by exchange (the complex factors then come from no
-// file); nothing here allocates, so it cannot fail.
+// file) and counts a new boxModelBuild; nothing here allocates, so it cannot
+// fail.
 void adoptBoxModel(AeroModelData& model, AeroModelData& staged);
 
 // Empties what was computed for the boxes of before (AIC, correction matrices,

@@ -115,7 +115,7 @@ TEST(AdjustedCoefficientReport, RowsSplitOnWhiteSpace)
     } rows[] = {
         {"$    CL wing ", "wing", -123456784.0f, 0.001f},
         {"$    CL fuselage", "fuselage", 99999.5f, 0.0f},
-        {"$    CL wing/body", "wing/body", -123456784.0f + 99999.5f, 0.001f},
+        {"$    CL wing/body", "wing/body", -123456784.0f + 99999.5f, 0.0f},  // the fuselage has no target
         {"$  Rudder      B1", "B1", 1e9f, 0.0f},
         {"$  Rudder      B2", "B2", -2e9f, 0.0f},
         {"$  RudderAut(125.5)", "RudderAut(125.5)", 4.0f, 0.0f},
@@ -134,5 +134,27 @@ TEST(AdjustedCoefficientReport, RowsSplitOnWhiteSpace)
             EXPECT_NEAR(testing_support::wordNumber(words[last - 2 + k]).value_or(NAN), double(expected[k]),
                         0.0005 + 1e-7 * std::fabs(expected[k]))
                 << *line;
+    }
+}
+
+// A reference stands only for targets that were typed: the wing/body sum is
+// one when both the wing and the fuselage have a target, else the row has
+// none and no error, as the totals.
+TEST(AdjustedCoefficientReport, WingBodyReferenceOnlyForTwoTargets)
+{
+    const struct {
+        float wingTarget, fuselageTarget;
+        const char* line;
+    } cases[] = {
+        {3.8f, 0.0f, "$    CL wing/body         4.620         0.000         0.000"},
+        {0.0f, 0.9f, "$    CL wing/body         4.620         0.000         0.000"},
+        {0.0f, 0.0f, "$    CL wing/body         4.620         0.000         0.000"},
+        {3.8f, 0.9f, "$    CL wing/body         4.620         4.700        -1.702"},
+    };
+    for (const auto& c : cases) {
+        AdjustedCoefficients v;
+        v.clWing = {4.0f, c.wingTarget};
+        v.clFuselage = {0.62f, c.fuselageTarget};
+        EXPECT_EQ(linesOf(adjustedCoefficientReport(v)).at(10), c.line) << c.wingTarget << " " << c.fuselageTarget;
     }
 }

@@ -213,6 +213,37 @@ TEST_F(GlobalCoefficients, ATargetIsMetAsCalculateMirrorsTheBoxes)
     EXPECT_NEAR(*(*shown)[static_cast<std::size_t>(row)], target, 1e-12 * target);
 }
 
+// The rows a command shows after it changed the factors are those a press of
+// "CALCULATE" shows, which mirrors the boxes; the model is left as it was.
+TEST_F(GlobalCoefficients, RowsAsCalculatedAreCalculatesWithoutChangingTheModel)
+{
+    model.boxes.push_back(horizontalBox(4010002, HorizontalEngine, 1, 3));
+    testing_support::sizeCaseMatrices(model);
+    for (alglib::ae_int_t i = 0; i < model.unitCp.rows(); ++i)
+        for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
+            model.unitCp[i][c] = 1.0 + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(c);
+    const alglib::ae_int_t right = model.unitCp.rows() - 1;
+    model.correctionFactors[right][casecol::Alfa] = 2.0;  // its left partner holds 1
+    tagRudderAxis();
+    const AeroModelData before = model;
+
+    const auto shown = globalCoefficientsAsCalculated(model);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(model.correctionFactors[right][casecol::Alfa], 2.0);
+    EXPECT_EQ(model.correctedCp[right][casecol::Alfa], before.correctedCp[right][casecol::Alfa]);
+
+    const auto calculated = calculateGlobalCoefficients(model, CompatibleChecks{}, references);
+    ASSERT_TRUE(calculated);
+    ASSERT_EQ(shown->size(), calculated->size());
+    for (std::size_t r = 0; r < shown->size(); ++r)
+        EXPECT_EQ((*shown)[r], (*calculated)[r]) << globalRows[r].box << " " << globalRows[r].label;
+    AeroModelData unmirrored = before;
+    applyCorrectionFactors(unmirrored);
+    const int engine = rowOf("CL - TRIM ALFA", "ENG");
+    EXPECT_NE(*(*shown)[static_cast<std::size_t>(engine)], *globalRowValue(unmirrored, engine));
+}
+
 TEST_F(GlobalCoefficients, SurfaceRuleWithoutHingeAxisAsksForTheHingeMoments)
 {
     std::array<double, globalRowCount> targets{};
@@ -260,6 +291,7 @@ TEST_F(GlobalCoefficients, WithoutBoxesOrPressuresNothingIsCalculatedOrAdjusted)
         EXPECT_FALSE(calculateGlobalCoefficients(model, CompatibleChecks{}, {9.0, 9.0, 9.0, 9.0}));
         EXPECT_FALSE(adjustGlobalForces(model, checked, CompatibleChecks{}, targets));
         EXPECT_FALSE(adjustGlobalMoments(model, checked, targets));
+        EXPECT_FALSE(globalCoefficientsAsCalculated(model));  // a refresh tells nothing
         ASSERT_EQ(ui.messages.size(), 3u);
         for (const auto& shown : ui.messages) {
             EXPECT_EQ(shown.text, told);

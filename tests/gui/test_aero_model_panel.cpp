@@ -788,6 +788,11 @@ void AeroModelPanelTest::countDividedPanelTakesTheChosenCount()
     QCOMPARE(program->model.boxes.size(), before - 24);
     QCOMPARE(edit(1063)->text(), QStringLiteral("   24"));
     QCOMPARE(combo(1034)->currentText(), QStringLiteral("  4"));
+
+    // Read again, the model has no card chosen, nor a count of one.
+    readModel(exampleModel);
+    QCOMPARE(combo(1030)->currentIndex(), -1);
+    QCOMPARE(edit(1063)->text(), QString());
 }
 
 // The list and the count always show the direction checked, so "Apply"

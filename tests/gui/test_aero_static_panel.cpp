@@ -5,6 +5,7 @@
 // With SCREENSHOT_DIR set, the test saves the tab there.
 
 #include <memory>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "aero/case_columns.h"
 #include "aero/strip_lists.h"
 #include "tests/gui/example_aircraft.h"
 
@@ -32,12 +34,15 @@ QStringList listTexts(const QTreeWidget* list)
     return texts;
 }
 
-// The rows that the core lists for `strip` of `component` in a copy of the model.
-QStringList coreRows(const aero::AeroModelData& model, aero::ComponentCode component, std::uint32_t strip)
+// The rows that the core lists for `strip` of `component` in a copy of the
+// model, in the model's case or `caseColumn`.
+QStringList coreRows(const aero::AeroModelData& model, aero::ComponentCode component, std::uint32_t strip,
+                     std::optional<std::uint32_t> caseColumn = std::nullopt)
 {
     aero::AeroModelData copy = model;
     copy.selectedComponent = component;
     copy.selectedStrip = strip;
+    copy.selectedCase = caseColumn.value_or(model.selectedCase);
     aero::fillAeroStaticStripList(copy);
     QStringList texts;
     for (const std::vector<std::string>& row : copy.aeroStaticStripListRows)
@@ -56,6 +61,7 @@ private slots:
 
     void activationListsTheWingsFirstStrip();
     void choicesListAndCentreTheStrip();
+    void trimNamesTheCaseTheListShows();
 
 private:
     template <class Widget = QWidget>
@@ -78,7 +84,7 @@ void AeroStaticPanelTest::activationListsTheWingsFirstStrip()
     QCOMPARE(control<QLineEdit>(1041)->text(), QString::asprintf("%5u", model.stripCount));
     QCOMPARE(control<QComboBox>(1113)->count(), int(model.stripCount));
     QCOMPARE(control<QComboBox>(1006)->currentText(), QStringLiteral("WING"));
-    QCOMPARE(control<QComboBox>(1242)->currentText(), QStringLiteral("PITCH"));
+    QCOMPARE(control<QComboBox>(1242)->currentText(), QStringLiteral("ALFA"));
     const QStringList rows = listTexts(control<QTreeWidget>(1102));
     QVERIFY(!rows.isEmpty());
     QCOMPARE(rows, coreRows(model, aero::component::Wing, 0));
@@ -135,6 +141,44 @@ void AeroStaticPanelTest::choicesListAndCentreTheStrip()
     const QImage frame = view->grabFramebuffer();
     QVERIFY(testing_support::PixelCensus(frame).white > 0);
     testing_support::saveScreenshot(view, frame, "aero_static.png");
+}
+
+// The list shows the steady values of one case under headers that name them,
+// and "Trim" names that case: the one a component brings, or the one chosen.
+void AeroStaticPanelTest::trimNamesTheCaseTheListShows()
+{
+    aero::AeroModelData& model = program->model;
+    auto* list = control<QTreeWidget>(1102);
+    auto* trim = control<QComboBox>(1242);
+    QStringList headers;
+    for (int c = 0; c < list->columnCount(); ++c)
+        headers << list->headerItem()->text(c);
+    QCOMPARE(headers, QStringList({"CAERO", "WKK", "ADJUST", "NASTRAN", "TUNNEL", "(T+N)/2"}));
+    QVERIFY(!model.aeroStaticStripListRows.empty());
+    QCOMPARE(model.aeroStaticStripListRows[0].size(), std::size_t(list->columnCount()));
+
+    const struct {
+        int component;
+        const char* named;  // the case the component brings
+        int chosen;
+        const char* chosenName;
+    } choices[] = {{1, "ALFA", 13, "RUDDER TAB"}, {10, "AILERON SYM", 4, "ELEVATOR SYM"},
+                   {3, "BETA", 2, "AILERON SYM"}, {12, "RUDDER", 0, "ALFA"}};
+    for (const auto& c : choices) {
+        choose(control<QComboBox>(1006), c.component);
+        QCOMPARE(trim->currentText(), QString::fromUtf8(c.named));
+        const auto component = aero::ComponentCode(c.component);
+        QCOMPARE(listTexts(list), coreRows(model, component, 0));
+        choose(control<QComboBox>(1113), 1);
+        choose(trim, c.chosen);
+        QCOMPARE(trim->currentText(), QString::fromUtf8(c.chosenName));
+        QCOMPARE(model.selectedCase, std::uint32_t(c.chosen));
+        QCOMPARE(model.selectedStrip, 1u);
+        const QStringList rows = listTexts(list);
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows, coreRows(model, component, 1, std::uint32_t(c.chosen)));
+        QVERIFY(rows != coreRows(model, component, 1, aero::caseColumnOfComponent(component)));
+    }
 }
 
 QTEST_MAIN(AeroStaticPanelTest)

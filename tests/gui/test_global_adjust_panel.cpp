@@ -7,12 +7,15 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QtTest>
 
 #include "aero/case_coefficients.h"
 #include "aero/case_columns.h"
+#include "aero/global_coefficients.h"
 #include "aero/hinge_moments.h"
 #include "gui/private_messages.h"
 #include "model/components.h"
@@ -46,12 +49,23 @@ private slots:
     void aTargetTheLinkUndoesIsTold();
     void refusedTargetsChangeNothing();
     void unselectKeepsTheCasesApart();
+    void adjustedRowsAreThoseCalculateShows();
+    void aNewBoxModelEmptiesTheRows();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(GlobalAdjust, id); }
     QCheckBox* check(int id) { return program->control<QCheckBox>(GlobalAdjust, id); }
     void click(int id) { program->click(GlobalAdjust, id); }
     static void settle() { QCoreApplication::processEvents(); }
+    // Every result field, by name, as the tab shows it.
+    QStringList rowTexts() const
+    {
+        QStringList texts;
+        for (const QLineEdit* field : program->window.controlPanel(GlobalAdjust)->findChildren<QLineEdit*>())
+            if (field->isReadOnly())
+                texts << field->objectName() + QLatin1Char('=') + field->text();
+        return texts;
+    }
     double sum(std::initializer_list<aero::ComponentCode> codes, int selector, bool moment) const
     {
         double total = 0;
@@ -279,6 +293,87 @@ void GlobalAdjustPanelTest::unselectKeepsTheCasesApart()
         check(1206)->setChecked(true);
         program->window.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + "/global_adjust.png");
     }
+}
+
+// After every kind of rule that changes factors the rows are those a press of
+// "CALCULATE" then shows, the adjusted row on its target.
+void GlobalAdjustPanelTest::adjustedRowsAreThoseCalculateShows()
+{
+    // A generated AIC: the tail has its share of the elevator's case, which
+    // the lever-factor rule scales.
+    program->showTab(gui::tab::AeroModel);
+    program->click(gui::tab::AeroModel, 1029);
+    program->showTab(GlobalAdjust);
+    aero::AeroModelData& model = program->model;
+    aero::computeHingeMoment(model, Elevator, aero::casecol::ElevatorSym, model.cord2rCards[0].cid, 'l', 1.0, 1.0);
+    click(1136);  // no case linked over the one adjusted
+    const struct {
+        const char* rule;
+        int check, target, row, command;
+    } rules[] = {
+        {"HTAIL, HTAIL LOCAL", 1166, 1146, 1140, 1106},
+        {"HTAIL, ELEVATOR (lever factor)", 1166, 1212, 1187, 1106},
+        {"HTAIL, PITCH", 1166, 1190, 1191, 1106},
+        {"VTAIL, YAW", 1167, 1214, 1215, 1106},
+        {"FUS HOR, PITCH", 1208, 1204, 1196, 1106},
+        {"FUS VERT, BETA", 1207, 1199, 1195, 1106},
+        {"FUS HOR, CM", 1208, 1192, 1188, 1107},
+    };
+    QCOMPARE(rowTexts().size(), aero::globalRowCount);
+    for (const auto& r : rules) {
+        testing_support::resetCorrectionFactors(model);
+        click(1104);
+        const double target = 1.05 * fieldValue(edit(r.row));
+        QVERIFY2(target != 0.0, r.rule);
+        edit(r.target)->setText(QString::number(target, 'f', 4));
+        check(r.check)->setChecked(true);
+        click(r.command);
+        settle();
+        const QStringList shown = rowTexts();
+        QVERIFY2(std::abs(fieldValue(edit(r.row)) - target) <= 1e-3, qPrintable(r.rule + (" " + edit(r.row)->text())));
+        click(1104);
+        QVERIFY2(rowTexts() == shown, r.rule);
+        check(r.check)->setChecked(false);
+        edit(r.target)->clear();
+    }
+    QVERIFY2(program->ui.messages.empty(),
+             qPrintable(program->ui.messages.empty() ? QString() : program->ui.messages[0].text));
+    QVERIFY(testing_support::readExampleAircraft(*program));
+}
+
+// The rows computed for the boxes of before go with them when the model is
+// read again or a division applied, even once the new boxes have pressures;
+// the typed targets stay.
+void GlobalAdjustPanelTest::aNewBoxModelEmptiesTheRows()
+{
+    edit(1197)->setText(QStringLiteral("3.8"));
+    for (const bool divided : {false, true}) {
+        click(1104);
+        QVERIFY(!edit(1127)->text().isEmpty());
+        program->showTab(gui::tab::AeroModel);
+        if (divided) {
+            // The first wing panel in 4 chordwise divisions instead of 8.
+            const std::size_t boxes = program->model.boxes.size();
+            program->control<QRadioButton>(gui::tab::AeroModel, 1046)->click();
+            auto* caero = program->control<QComboBox>(gui::tab::AeroModel, 1030);
+            testing_support::choose(caero, caero->findText(QStringLiteral(" 1200001")));
+            testing_support::choose(program->control<QComboBox>(gui::tab::AeroModel, 1034), 3);
+            program->click(gui::tab::AeroModel, 1042);
+            QCOMPARE(program->model.boxes.size(), boxes - 24);
+        } else {
+            QVERIFY(testing_support::readExampleAircraft(*program));
+        }
+        program->ui.messages.clear();
+        program->showTab(GlobalAdjust);
+        for (const QString& row : rowTexts())
+            QVERIFY2(row.endsWith(QLatin1Char('=')), qPrintable(row));
+        QCOMPARE(edit(1197)->text(), QStringLiteral("3.8"));
+    }
+    QVERIFY(testing_support::readExampleAircraft(*program));
+    program->showTab(GlobalAdjust);
+    click(1104);
+    QVERIFY(!edit(1127)->text().isEmpty());
+    edit(1197)->clear();
 }
 
 QTEST_MAIN(GlobalAdjustPanelTest)

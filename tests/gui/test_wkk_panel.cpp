@@ -30,6 +30,7 @@
 #include "model/output4_readers.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/gui/unsteady_example.h"
 #include "views/gl_view_widget.h"
 
 using gui::tab::AeroModel;
@@ -163,6 +164,8 @@ private slots:
     void refusalsAreToldAndWriteNothing();
     void cancelledDialogsChangeNothing();
     void commandsWithoutModelOrMethodSaySoFirst();
+    void aModelReadAgainDropsTheExtremesAndTheCases_data();
+    void aModelReadAgainDropsTheExtremesAndTheCases();
 
 private:
     template <class Widget = QWidget>
@@ -946,6 +949,61 @@ void WkkPanelTest::commandsWithoutModelOrMethodSaySoFirst()
              qPrintable(lastMessage(*program)));
     QCOMPARE(model.frequencyCount, 99u);
     QCOMPARE(itemTexts(control<QListWidget>(1264)), used);
+}
+
+void WkkPanelTest::aModelReadAgainDropsTheExtremesAndTheCases_data()
+{
+    QTest::addColumn<bool>("folderListed");
+    QTest::newRow("the cases listed") << false;
+    QTest::newRow("a folder listed for a conversion") << true;
+}
+
+// The extremes of a matrix of the old boxes and the cases and modes computed
+// for them are gone once a model read again is shown; a folder's files listed
+// for a conversion stay, and the cases that come back after it are those the
+// new model holds computed: none before its "Compute".
+void WkkPanelTest::aModelReadAgainDropsTheExtremesAndTheCases()
+{
+    QFETCH(bool, folderListed);
+    Program fresh;
+    QVERIFY(testing_support::readExampleAircraft(fresh));
+    fresh.showTab(NonStationary);
+    testing_support::prepareUnsteadyCompute(fresh);
+    fresh.click(NonStationary, 1104);
+    QVERIFY2(fresh.ui.messages.empty(), qPrintable(lastMessage(fresh)));
+    fresh.showTab(Wkk);
+    auto* offered = fresh.control<QListWidget>(Wkk, 1263);
+    auto* used = fresh.control<QListWidget>(Wkk, 1264);
+    QCOMPARE(offered->count(), 15 + 3);
+    select(offered, {0, 15});  // 1.PITCH, Mode 1
+    fresh.click(Wkk, 1265);
+    fresh.ui.files.push_back(path(QStringLiteral("before_read.dat")));
+    fresh.click(Wkk, 1253);
+    QVERIFY2(fresh.ui.messages.empty(), qPrintable(lastMessage(fresh)));
+    QVERIFY(!fresh.control<QLineEdit>(Wkk, 1271)->text().isEmpty());
+    const QString factors = path(QStringLiteral("listed"));
+    if (folderListed) {
+        QVERIFY(QDir().mkpath(factors));
+        QVERIFY(QFile::copy(path(QStringLiteral("before_read.dat_WKK")), factors + QStringLiteral("/x.dat")));
+        fresh.ui.files.push_back(factors);
+        fresh.click(Wkk, 1396);
+        QCOMPARE(itemTexts(offered), QStringList({"x.dat"}));
+    }
+
+    fresh.showTab(AeroModel);
+    QVERIFY(testing_support::readExampleAircraft(fresh));
+    fresh.showTab(Wkk);
+    for (int id : {1271, 1272, 1273, 1274})
+        QVERIFY2(fresh.control<QLineEdit>(Wkk, id)->text().isEmpty(), qPrintable(QString::number(id)));
+    if (folderListed) {
+        QCOMPARE(itemTexts(offered), QStringList({"x.dat"}));
+        QCOMPARE(fresh.control<QLineEdit>(Wkk, 1115)->text(), factors);
+        fresh.control<QRadioButton>(Wkk, 1375)->click();
+        fresh.click(Wkk, 1275);  // the cases come back; no pressures to correct
+        QCOMPARE(fresh.ui.messages.size(), std::size_t(1));
+    }
+    QCOMPARE(itemTexts(offered), QStringList());
+    QCOMPARE(itemTexts(used), QStringList());
 }
 
 void WkkPanelTest::saveScreenshot()

@@ -437,6 +437,7 @@ TEST_F(AeroModelFileTest, BadFilesAreRefusedAndLeaveTheModelAsItWas)
     ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
     model.unitCp[0][0] = 3.0;
     const std::string before = summary(model);
+    const std::uint64_t build = model.boxModelBuild;
 
     const struct {
         const char* file;
@@ -458,6 +459,7 @@ TEST_F(AeroModelFileTest, BadFilesAreRefusedAndLeaveTheModelAsItWas)
         EXPECT_EQ(ui.messages[0].caption, "Problema");
         EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Error);
         EXPECT_EQ(summary(model), before);
+        EXPECT_EQ(model.boxModelBuild, build);
     }
 }
 

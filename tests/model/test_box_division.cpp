@@ -227,10 +227,12 @@ TEST_F(BoxDivision, ApplyingAListRebuildsTheModelAsReadingItWould)
     model.correctionFactors[0][0] = 2.0;
     model.selectedComponent = component::Rudder;
     model.selectedBoxIds = {1100001};
+    const std::uint64_t build = model.boxModelBuild;
 
     const AppliedDivision applied =
         applyDivision(model, 3010001, DivisionDirection::Span, 7, {0.0f, 0.5f, 0.75f, 1.0f});
     ASSERT_TRUE(applied.applied) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(model.boxModelBuild, build + 1);  // what the tabs showed is of another build
     EXPECT_TRUE(applied.fractionsWritten);
     EXPECT_EQ(applied.boxCount, 3u);
     EXPECT_EQ(model.editedAefactId, 7);
@@ -314,7 +316,9 @@ TEST_F(BoxDivision, ReadingTheModelAgainDropsWhatWasComputedForItsBoxes)
     ASSERT_TRUE(computeBoxVlmAic(model));
     ASSERT_TRUE(buildWkkFromFactors(model));
     model.complexFactorsFile = "wdownjj.dat";
+    const std::uint64_t build = model.boxModelBuild;
     ASSERT_TRUE(readAeroModelFile(model, fixture("aero/two_caero.dat")));
+    EXPECT_EQ(model.boxModelBuild, build + 1);
     EXPECT_EQ(model.aic.rows(), 0);
     EXPECT_EQ(model.wkk.rows(), 0);
     EXPECT_TRUE(model.complexFactorsFile.empty());
@@ -362,6 +366,7 @@ TEST_F(BoxDivision, AListSpreadOverSeveralCardsIsReplacedWhole)
 TEST_F(BoxDivision, RefusedDivisionsChangeNothing)
 {
     ASSERT_TRUE(computeBoxVlmAic(model));
+    const std::uint64_t build = model.boxModelBuild;
     const struct {
         std::int32_t eid;
         DivisionDirection direction;
@@ -396,6 +401,7 @@ TEST_F(BoxDivision, RefusedDivisionsChangeNothing)
         EXPECT_EQ(model.aic.rows(), 6);
         EXPECT_EQ(model.caero1Cards[1].nchord, 2);
         EXPECT_EQ(model.aefactCards[0].values, (std::vector<float>{0.0f, 0.25f, 1.0f}));
+        EXPECT_EQ(model.boxModelBuild, build);
     }
 }
 
