@@ -1,7 +1,9 @@
 #include "ponderel/core/fit_listing.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/card_fields.h"
 
@@ -27,6 +29,16 @@ std::string inertiaLine(const char* label, float value, float target)
 float inertiaErrorPercent(float target, float value)
 {
     return (target - value) * 100.0f / target;
+}
+
+bool metAsShown(float target, float value, float tolerance)
+{
+    if (target == 0.0f)
+        return true;
+    const float error = inertiaErrorPercent(target, value);
+    if (!std::isfinite(error))
+        return false;
+    return std::fabs(common::leadingReal(common::cformat("%.1f", error))) <= tolerance;
 }
 
 std::string unconvergedText(const Bay& bay)

@@ -25,6 +25,12 @@ struct FitListing {
 // the fit falls short of the target, as the distribution file writes it.
 float inertiaErrorPercent(float target, float value);
 
+// True when the error of `value`, as the listing shows it (one decimal),
+// lies within `tolerance` percent of `target`: a quantity shown as met is
+// met, whatever lies below the shown precision. Without a target (zero) there
+// is no error to judge, and the quantity counts as met.
+bool metAsShown(float target, float value, float tolerance);
+
 // The quantities the bay's last fit left unmet, as "CG in X, Ixx".
 std::string unconvergedText(const Bay& bay);
 

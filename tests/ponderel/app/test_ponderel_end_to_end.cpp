@@ -117,7 +117,7 @@ void EndToEndTest::unknownGridAndEmptyListAreRefusedWithTheirMessages()
 }
 
 // Bay 2, the plate's tip, lies on the x axis: its GRIDs 102 and 105 carry no
-// Ixx, so the Genetic fit cannot reach the target of 0.001.
+// Ixx, so neither fit can reach the target of 0.001.
 void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
 {
     Program& p = *program;
@@ -127,7 +127,8 @@ void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
     QCOMPARE(p.listed(control::GridList), (QStringList{"     102", "     105"}));
     p.click(control::Gradient);
     p.click(control::Run);
-    QVERIFY(!p.listed(control::ResultList).join('\n').contains("Not converged"));
+    QCOMPARE(p.listed(control::ResultList).last(), QStringLiteral("Not converged: Ixx"));
+    QVERIFY(p.ui.questions.empty());
 
     p.ui.answers = {common::Answer::Cancel};
     p.click(control::Genetic);
