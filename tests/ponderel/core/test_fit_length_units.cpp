@@ -153,3 +153,30 @@ TEST(FitLengthUnits, EveryScaleGivesTheMassesOfTheMetreRun)
         }
     }
 }
+
+// A unit that is no power of ten moves the thresholds a little against the
+// wing's size: inches give the metre masses within 0.06 percent, every target
+// still met.
+TEST(FitLengthUnits, InchesGiveTheMetreMassesWithinAFewHundredthsOfAPercent)
+{
+    const struct {
+        const char* name;
+        Driver driver;
+    } methods[] = {{"Gradient", fitWingGradient}, {"Genetic", fitWingGenetic}};
+    constexpr float kInchesPerMetre = 39.370079f;
+    for (const auto& method : methods) {
+        ScaledExampleWing metres(1.0f);
+        ScaledExampleWing inches(kInchesPerMetre);
+        for (std::size_t b = 0; b < 2; ++b) {
+            SCOPED_TRACE(std::string(method.name) + " bay " + std::to_string(b + 1));
+            const FittedBay reference = metres.fit(method.driver, b);
+            const FittedBay fitted = inches.fit(method.driver, b);
+            ASSERT_EQ(fitted.masses.size(), reference.masses.size());
+            for (std::size_t k = 0; k < fitted.masses.size(); ++k)
+                EXPECT_NEAR(fitted.masses[k], reference.masses[k], 6e-4 * reference.masses[k]) << k;
+            EXPECT_EQ(fitted.listing.size(), 8u) << "no \"Not converged\" line";
+            for (std::size_t a = 0; a < 3; ++a)
+                EXPECT_NEAR(fitted.cg[a], kInchesPerMetre * reference.cg[a], 0.01f) << a;
+        }
+    }
+}
