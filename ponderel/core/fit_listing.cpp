@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -22,6 +23,18 @@ std::string inertiaLine(const char* label, float value, float target)
     const std::string error =
         target == 0.0f ? "     -" : number("%6.1f", inertiaErrorPercent(target, value));
     return label + number("%9.3f", value) + " Error:" + error;
+}
+
+// "%8i" of the first GRID in record order whose mass shows as `shown`: GRIDs
+// whose masses the fit makes equal (a symmetric bay) differ by rounding only,
+// which must not decide the GRID named.
+std::string firstGridShowing(const Bay& bay, std::span<const float> masses,
+                             const std::string& shown)
+{
+    std::size_t r = 0;
+    while (number("%8.3f", masses[r]) != shown)
+        ++r;
+    return common::cformat("%8i", bay.gridMasses[r].gridId);
 }
 
 }  // namespace
@@ -68,18 +81,12 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
     const std::size_t count = std::min(bay.gridMasses.size(), result.masses.size());
     if (count == 0)
         return listing;
-    std::size_t smallest = 0;
-    std::size_t largest = 0;
-    for (std::size_t r = 1; r < count; ++r) {
-        if (result.masses[r] < result.masses[smallest])
-            smallest = r;
-        if (result.masses[r] > result.masses[largest])
-            largest = r;
-    }
-    listing.smallerMass = number("%8.3f", result.masses[smallest]);
-    listing.smallerMassGrid = common::cformat("%8i", bay.gridMasses[smallest].gridId);
-    listing.biggerMass = number("%8.3f", result.masses[largest]);
-    listing.biggerMassGrid = common::cformat("%8i", bay.gridMasses[largest].gridId);
+    const std::span<const float> masses(result.masses.data(), count);
+    const auto [smallest, largest] = std::minmax_element(masses.begin(), masses.end());
+    listing.smallerMass = number("%8.3f", *smallest);
+    listing.smallerMassGrid = firstGridShowing(bay, masses, listing.smallerMass);
+    listing.biggerMass = number("%8.3f", *largest);
+    listing.biggerMassGrid = firstGridShowing(bay, masses, listing.biggerMass);
     return listing;
 }
 

@@ -14,7 +14,7 @@ struct FitListing {
     // the bay's last fit left quantities unmet, "Not converged:" naming them.
     std::vector<std::string> lines;
     // "Smaller Mass" and "Bigger Mass": the mass ("%8.3f") and the first GRID in
-    // record order that holds it ("%8i").
+    // record order whose mass shows as that ("%8i").
     std::string smallerMass;
     std::string smallerMassGrid;
     std::string biggerMass;

@@ -29,6 +29,8 @@ struct FittedBay {
     std::array<float, 3> cg{};
     std::array<float, 3> inertia{};
     std::vector<std::string> listing;
+    // "Smaller Mass" and "Bigger Mass": GRID and mass of each.
+    std::array<std::string, 4> massFields;
 };
 
 // The example wing and its bay table with every length multiplied by `scale`.
@@ -81,6 +83,8 @@ public:
         if (!listing)
             return fitted;
         fitted.listing = listing->lines;
+        fitted.massFields = {listing->smallerMassGrid, listing->smallerMass,
+                             listing->biggerMassGrid, listing->biggerMass};
         for (const GridMass& g : bay.gridMasses)
             fitted.masses.push_back(g.mass);
         fitted.cg = bay.modelCg;
@@ -109,6 +113,8 @@ TEST(FitLengthUnits, MetreExampleGivesTheFiguresOfItsReadme)
     ASSERT_EQ(inner.masses.size(), 15u);
     EXPECT_NEAR(inner.masses.front(), 11.9384f, 5e-5);
     EXPECT_NEAR(inner.masses[4], 4.0505f, 5e-5);
+    EXPECT_EQ(inner.massFields,
+              (std::array<std::string, 4>{"    1005", "   4.050", "    1011", "  11.940"}));
 
     const FittedBay outer = wing.fit(fitWingGradient, 1);
     EXPECT_EQ(outer.listing[1], "CG X:     0.7501");
@@ -116,6 +122,8 @@ TEST(FitLengthUnits, MetreExampleGivesTheFiguresOfItsReadme)
     ASSERT_EQ(outer.masses.size(), 10u);
     EXPECT_NEAR(outer.masses.front(), 6.7154f, 5e-5);
     EXPECT_NEAR(outer.masses.back(), 2.2788f, 5e-5);
+    EXPECT_EQ(outer.massFields,
+              (std::array<std::string, 4>{"    1035", "   2.279", "    1031", "   6.715"}));
 }
 
 TEST(FitLengthUnits, EveryScaleGivesTheMassesOfTheMetreRun)
