@@ -66,11 +66,13 @@ Weights aboveSmallest(std::vector<float> squares)
     return {std::move(squares), spread};
 }
 
-// m x (1 + error x w / spread), left out when the weights all agree.
+// m x (1 + error x w / spread), left out when the weights all agree. A mass
+// the factor would take below zero stays at zero: two such factors in a row
+// would otherwise give it back, the larger the further it was pushed.
 void applyFactor(float& mass, float error, const Weights& weights, std::size_t k)
 {
     if (weights.spread != 0.0f)
-        mass *= 1.0f + error * weights.values[k] / weights.spread;
+        mass = std::max(mass * (1.0f + error * weights.values[k] / weights.spread), 0.0f);
 }
 
 float square(float v)
@@ -351,7 +353,6 @@ private:
                 for (std::size_t a = 0; a < 3; ++a)
                     applyFactor(m, inertiaError[a], armWeights[a], k);
             }
-            m = std::max(m, 0.0f);
             candidate_.masses[k] = m;
             if (mirrored) {
                 candidate_.masses[pickedCount_ + k] = m;

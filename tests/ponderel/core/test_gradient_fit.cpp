@@ -259,6 +259,7 @@ TEST_F(GradientFit, BayWithoutMassStopsWithAMessageAndNoNonNumbers)
     bay().cg = {1, 2, 0};
     ASSERT_TRUE(fitWingGradient(model, request));
     ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Bay 7 has no mass to spread over its GRIDs.");
     EXPECT_EQ(ui.messages[0].caption, "Warning!");
     for (const GridMass& g : bay().gridMasses)
         EXPECT_EQ(g.mass, 0.0f);
@@ -364,4 +365,26 @@ TEST(GradientFitOfAKnownSpread, UnreachableHingeInertiaIsToldWithItsValueAndName
     ASSERT_FALSE(bay.unconverged.empty());
     EXPECT_EQ(bay.unconverged.back(), "Ihh");
     EXPECT_EQ(listing->lines.back(), "Not converged: " + unconvergedText(bay));
+}
+
+// From the middle of GRIDs at (0, 0), (1, 0) and (0, 1) the way to (10, 10)
+// takes the first below zero in x and again in y, the others in one of them:
+// no mass is left. Twice below zero never gives a mass back, and so never
+// puts the mass on the GRID farthest from the target.
+TEST_F(GradientFit, TargetThatLeavesNoMassStopsWithWhyAndTheMassesBefore)
+{
+    model.replaceMesh({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 1, 0}}, {}, {});
+    request.gridIds = {1, 2, 3};
+    bay().mass = 3.0f;
+    bay().cg = {10, 10, 0};
+    ASSERT_TRUE(fitWingGradient(model, request));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Bay 7: on the way to the centre of gravity (10.0000, 10.0000, 0.0000) no picked "
+              "GRID kept any mass; the target lies too far from where the picked GRIDs hold the "
+              "mass. The fit stops with the masses of the pass before.");
+    EXPECT_TRUE(ui.questions.empty());
+    for (const GridMass& g : bay().gridMasses)
+        EXPECT_EQ(g.mass, 1.0f) << g.gridId;
+    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG"});
 }
