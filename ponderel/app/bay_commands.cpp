@@ -35,9 +35,7 @@ void showBayValues(ControlPanel& panel, const ponderel::Bay& bay)
     set(control::Iyy, "%8.3f", bay.iyy);
     set(control::Izz, "%8.3f", bay.izz);
     set(control::IhhTarget, "%8.3f", bay.ihhTarget);
-    set(control::ToleranceIxx, "%8.3f", bay.tolerance[0]);
-    set(control::ToleranceIyy, "%8.3f", bay.tolerance[1]);
-    set(control::ToleranceIzz, "%8.3f", bay.tolerance[2]);
+    showTolerances(panel, bay);
     for (std::size_t axis = 0; axis < 3; ++axis) {
         set(control::clipEdits[2 * axis], "%7.3f", bay.boxMin[axis]);
         set(control::clipEdits[2 * axis + 1], "%7.3f", bay.boxMax[axis]);
@@ -48,6 +46,13 @@ void showBayValues(ControlPanel& panel, const ponderel::Bay& bay)
 }
 
 }  // namespace
+
+void showTolerances(ControlPanel& panel, const ponderel::Bay& bay)
+{
+    const int ids[] = {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        panel.showNumber(ids[axis], formatted("%8.3f", double(bay.tolerance[axis])));
+}
 
 ponderel::Bay* CommandContext::currentBay() const
 {

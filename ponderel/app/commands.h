@@ -50,6 +50,8 @@ struct CommandContext {
     bool tellsThatNoBayIsShown() const;
 };
 
+// The bay's tolerances of Ixx, Iyy and Izz in the "Error [%]" edits.
+void showTolerances(ControlPanel& panel, const ponderel::Bay& bay);
 // The bay's box from the six clip edits, as they read now; false, with the
 // box unchanged, after telling the user of an edit that holds no number.
 bool takeBayBoxFromEdits(ControlPanel& panel, ponderel::Bay& bay, gui::UiServices& ui);

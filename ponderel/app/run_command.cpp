@@ -105,10 +105,14 @@ void runFit(CommandContext& context)
     request.gridIds = listedGridIds(panel.gridList());
     request.tolerance = *tolerance;
     request.rightSideOffset = *rightSideOffset;
+    const std::optional<ponderel::FitListing> listing =
+        driverFor(*component, *method)(context.model, request);
+    if (!listing)
+        return;  // refused: the bay and its listing stay as they were
     panel.resultList()->clear();
-    if (const std::optional<ponderel::FitListing> listing =
-            driverFor(*component, *method)(context.model, request))
-        showFitListing(panel, *listing);
+    showFitListing(panel, *listing);
+    // Retry may have widened them: the edits show what the bay holds.
+    showTolerances(panel, *bay);
 }
 
 }  // namespace ponderel_app

@@ -24,10 +24,12 @@ struct DistributionIds {
 // element id that the mesh (any element card) or an earlier card of the file
 // holds is replaced by the next free one, and the user told which. A bay whose
 // cards carry no mass has zeros on its "$ MODEL" line and is named once the
-// file is written. When a bay's last fit did not converge the user is asked
-// first; "No" writes nothing. An id that needs more than 8 columns, a GRID of
-// the mesh with the id of a right-side copy that does not lie at its mirror
-// point, or a file that cannot be written is reported and nothing is written.
+// file is written. A bay of an "Ihh " table has one more "$" line, "$ IHH
+// DATA", with the target, fitted value and error of its Ihh. When a bay's last
+// fit did not converge the user is asked first; "No" writes nothing. An id
+// that needs more than 8 columns, a GRID of the mesh with the id of a
+// right-side copy that does not lie at its mirror point, or a file that cannot
+// be written is reported and nothing is written.
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
                            ComponentRadio radio, const DistributionIds& ids);
 

@@ -140,9 +140,23 @@ void appendMassLine(std::string& out, const char* label, float mass,
     out += line + "\n";
 }
 
+// A control surface's target and fitted inertia about its hinge line, and the
+// error in percent as ERROR FINAL gives it.
+void appendHingeInertiaLine(std::string& out, const Bay& bay, float modelIhh)
+{
+    std::string line = "$ IHH   DATA";
+    appendCommentNumber(line, "%8.3f", bay.ihhTarget);
+    line += " MODEL";
+    appendCommentNumber(line, "%8.3f", modelIhh);
+    line += " ERROR";
+    appendCommentNumber(line, "%8.1f", inertiaErrorPercent(bay.ihhTarget, modelIhh));
+    out += line + "\n";
+}
+
 // The "$" lines of a bay. Its MODEL line gives what the file holds: the fitted
-// values, or zeros when no card of the bay carries mass.
-void appendBayComments(std::string& out, const Bay& bay, bool holdsMass)
+// values, or zeros when no card of the bay carries mass; so does the Ihh line
+// of a control surface.
+void appendBayComments(std::string& out, const Bay& bay, bool holdsMass, BayComponent component)
 {
     const float mass = holdsMass ? bay.mass : 0.0f;
     const std::array<float, 3> cg = holdsMass ? bay.modelCg : std::array<float, 3>{};
@@ -162,6 +176,8 @@ void appendBayComments(std::string& out, const Bay& bay, bool holdsMass)
            percentField(errorY) + percentField(errorZ) + "\n";
     out += "$ ERROR INITIAL                         " + percentField(bay.tolerance[0]) +
            percentField(bay.tolerance[1]) + percentField(bay.tolerance[2]) + "\n";
+    if (component == BayComponent::Ihh)
+        appendHingeInertiaLine(out, bay, holdsMass ? bay.modelIhh : 0.0f);
     out += "$ LIMITS:       " + realField(bay.boxMin[0], 4) + realField(bay.boxMax[0], 4) +
            realField(bay.boxMin[1], 4) + realField(bay.boxMax[1], 4) + realField(bay.boxMin[2], 4) +
            realField(bay.boxMax[2], 4) + "\n";
@@ -318,7 +334,7 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
         const bool holdsMass = carriesMass(cards);
         if (!holdsMass)
             withoutMass.push_back(bay->id);
-        appendBayComments(text, *bay, holdsMass);
+        appendBayComments(text, *bay, holdsMass, model.componentType);
         for (const Conm2& card : cards)
             appendConm2(text, card);
     }

@@ -1,7 +1,10 @@
 #include "ponderel/core/fit_listing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
+#include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/card_fields.h"
 
@@ -22,11 +25,33 @@ std::string inertiaLine(const char* label, float value, float target)
     return label + number("%9.3f", value) + " Error:" + error;
 }
 
+// "%8i" of the first GRID in record order whose mass shows as `shown`: GRIDs
+// whose masses the fit makes equal (a symmetric bay) differ by rounding only,
+// which must not decide the GRID named.
+std::string firstGridShowing(const Bay& bay, std::span<const float> masses,
+                             const std::string& shown)
+{
+    std::size_t r = 0;
+    while (number("%8.3f", masses[r]) != shown)
+        ++r;
+    return common::cformat("%8i", bay.gridMasses[r].gridId);
+}
+
 }  // namespace
 
 float inertiaErrorPercent(float target, float value)
 {
     return (target - value) * 100.0f / target;
+}
+
+bool metAsShown(float target, float value, float tolerance)
+{
+    if (target == 0.0f)
+        return true;
+    const float error = inertiaErrorPercent(target, value);
+    if (!std::isfinite(error))
+        return false;
+    return std::fabs(common::leadingReal(common::cformat("%.1f", error))) <= tolerance;
 }
 
 std::string unconvergedText(const Bay& bay)
@@ -56,18 +81,12 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
     const std::size_t count = std::min(bay.gridMasses.size(), result.masses.size());
     if (count == 0)
         return listing;
-    std::size_t smallest = 0;
-    std::size_t largest = 0;
-    for (std::size_t r = 1; r < count; ++r) {
-        if (result.masses[r] < result.masses[smallest])
-            smallest = r;
-        if (result.masses[r] > result.masses[largest])
-            largest = r;
-    }
-    listing.smallerMass = number("%8.3f", result.masses[smallest]);
-    listing.smallerMassGrid = common::cformat("%8i", bay.gridMasses[smallest].gridId);
-    listing.biggerMass = number("%8.3f", result.masses[largest]);
-    listing.biggerMassGrid = common::cformat("%8i", bay.gridMasses[largest].gridId);
+    const std::span<const float> masses(result.masses.data(), count);
+    const auto [smallest, largest] = std::minmax_element(masses.begin(), masses.end());
+    listing.smallerMass = number("%8.3f", *smallest);
+    listing.smallerMassGrid = firstGridShowing(bay, masses, listing.smallerMass);
+    listing.biggerMass = number("%8.3f", *largest);
+    listing.biggerMassGrid = firstGridShowing(bay, masses, listing.biggerMass);
     return listing;
 }
 

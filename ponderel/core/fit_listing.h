@@ -14,7 +14,7 @@ struct FitListing {
     // the bay's last fit left quantities unmet, "Not converged:" naming them.
     std::vector<std::string> lines;
     // "Smaller Mass" and "Bigger Mass": the mass ("%8.3f") and the first GRID in
-    // record order that holds it ("%8i").
+    // record order whose mass shows as that ("%8i").
     std::string smallerMass;
     std::string smallerMassGrid;
     std::string biggerMass;
@@ -24,6 +24,12 @@ struct FitListing {
 // An inertia's error in percent, (target - value) x 100 / target: positive when
 // the fit falls short of the target, as the distribution file writes it.
 float inertiaErrorPercent(float target, float value);
+
+// True when the error of `value`, as the listing shows it (one decimal),
+// lies within `tolerance` percent of `target`: a quantity shown as met is
+// met, whatever lies below the shown precision. Without a target (zero) there
+// is no error to judge, and the quantity counts as met.
+bool metAsShown(float target, float value, float tolerance);
 
 // The quantities the bay's last fit left unmet, as "CG in X, Ixx".
 std::string unconvergedText(const Bay& bay);

@@ -19,12 +19,25 @@ Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& requ
             return nullptr;
         }
     }
+    // Ihh is taken about the line through the two points.
+    if (component == BayComponent::Ihh && model.hingeA == model.hingeB) {
+        model.ui->message(coincidentHingePointsText(model.hingeA), "Attention",
+                          common::MessageIcon::Warning);
+        return nullptr;
+    }
     Bay& bay = model.bays[request.bayIndex];
     bay.gridMasses =
         buildGridTable(model, request.gridIds, mirrorOffsetFor(component, request.rightSideOffset));
     bay.tolerance = request.tolerance;
     bay.unconverged.clear();
     return &bay;
+}
+
+std::string coincidentHingePointsText(const std::array<float, 3>& point)
+{
+    return common::cformat("\"Point A\" and \"Point B\" are the same point (%g, %g, %g): the "
+                           "hinge line of the control surface needs two different points.",
+                           double(point[0]), double(point[1]), double(point[2]));
 }
 
 std::string gridNotInMeshText(int id)

@@ -22,8 +22,12 @@ struct FitRequest {
 // (with the mirror records of `component`), its tolerances taken from it and
 // no quantity marked unconverged yet.
 // Null when there is no such bay, and, with the user told and the model
-// unchanged, when the list is empty or names a GRID the mesh lacks.
+// unchanged, when the list is empty or names a GRID the mesh lacks, or for
+// "Ihh " when the model's two hinge points coincide.
 Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& request);
+
+// What the user is told of hinge points A and B both at `point`.
+std::string coincidentHingePointsText(const std::array<float, 3>& point);
 
 // What the user is told of a GRID id the FEM mesh does not hold.
 std::string gridNotInMeshText(int id);

@@ -80,6 +80,34 @@ std::optional<std::size_t> widenedAxis(FitQuantity quantity)
     }
 }
 
+bool isCentreOfGravity(FitQuantity quantity)
+{
+    return quantity == FitQuantity::CgX || quantity == FitQuantity::CgY ||
+           quantity == FitQuantity::CgZ;
+}
+
+// An inertia or Ihh that every candidate already shows as met: a step that
+// cannot bracket the target by less than the listing shows leaves nothing to
+// ask about.
+bool everyCandidateShowsItMet(const FitWorkspace& workspace, float target, float tolerance,
+                              FitQuantity quantity)
+{
+    if (isCentreOfGravity(quantity))
+        return false;
+    for (const MassCandidate& candidate : workspace.population) {
+        if (!metAsShown(target, quantityValue(candidate, quantity), tolerance))
+            return false;
+    }
+    return true;
+}
+
+// The bay's tolerance of an inertia; none for the others.
+float toleranceOf(const Bay& bay, FitQuantity quantity)
+{
+    const std::optional<std::size_t> axis = widenedAxis(quantity);
+    return axis ? bay.tolerance[*axis] : 0.0f;
+}
+
 bool retry(common::CoreUi& ui, const std::string& question)
 {
     return ui.ask(question, "Warning!", common::Buttons::RetryCancel) == common::Answer::Retry;
@@ -89,18 +117,18 @@ bool retry(common::CoreUi& ui, const std::string& question)
 bool fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQuantity quantity)
 {
     const std::optional<std::size_t> axis = widenedAxis(quantity);
-    auto tolerance = [&] { return axis ? bay.tolerance[*axis] : 0.0f; };
     const float target = targetOf(bay, quantity);
-    if (pairwiseMassStep(workspace, target, tolerance(), quantity))
+    if (pairwiseMassStep(workspace, target, toleranceOf(bay, quantity), quantity) ||
+        everyCandidateShowsItMet(workspace, target, toleranceOf(bay, quantity), quantity))
         return true;
     const std::string question = std::string(quantityName(quantity)) + " does not converge!\n";
     if (!retry(ui, question))
         return false;
-    const float startTolerance = tolerance();
+    const float startTolerance = toleranceOf(bay, quantity);
     for (int attempt = 1; attempt <= kMaxFitRetries; ++attempt) {
         if (axis)
             bay.tolerance[*axis] += 1.0f;
-        if (pairwiseMassStep(workspace, target, tolerance(), quantity))
+        if (pairwiseMassStep(workspace, target, toleranceOf(bay, quantity), quantity))
             return true;
         // Without a tolerance to widen the step is repeated unchanged, so the
         // user decides again each time.
@@ -145,13 +173,23 @@ std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& requ
     seedPopulation(workspace, *bay, pickedCount);
 
     unsigned position = 0;
+    std::vector<bool> fitted;
     for (const QuantityStep& step : plan.steps) {
-        if (!fitQuantity(ui, workspace, *bay, step.quantity))
-            bay->unconverged.push_back(quantityName(step.quantity));
+        fitted.push_back(fitQuantity(ui, workspace, *bay, step.quantity));
         for (; position < step.progress; ++position)
             ui.progressStep();
     }
     const MassCandidate& best = selectBestCandidate(workspace, *bay);
+    // An inertia is judged on the result as the listing shows it.
+    for (std::size_t q = 0; q < plan.steps.size(); ++q) {
+        const FitQuantity quantity = plan.steps[q].quantity;
+        const bool met = isCentreOfGravity(quantity)
+                             ? fitted[q]
+                             : metAsShown(targetOf(*bay, quantity), quantityValue(best, quantity),
+                                          toleranceOf(*bay, quantity));
+        if (!met)
+            bay->unconverged.push_back(quantityName(quantity));
+    }
     return listFitResults(*bay, best);
 }
 

@@ -6,14 +6,18 @@
 // candidate kept.
 //
 // A quantity that no step reaches is asked about ("... does not converge!",
-// Retry/Cancel). Cancel leaves it unfitted. Retry repeats the step, asking again
-// after each failure; for an inertia it widens the bay's tolerance by 1 percent
-// per attempt instead, without asking. After kMaxFitRetries attempts the quantity
-// is given up with a message (an inertia's tolerance returns to its start value).
+// Retry/Cancel), unless it is an inertia (or Ihh) that every candidate already
+// shows as met at the listing's precision. Cancel leaves it unfitted. Retry
+// repeats the step, asking again after each failure; for an inertia it widens
+// the bay's tolerance by 1 percent per attempt instead, without asking. After
+// kMaxFitRetries attempts the quantity is given up with a message (an
+// inertia's tolerance returns to its start value).
 //
 // Each driver reports progress up to 6, fills the bay's GRID masses and model
-// values, marks the quantities left unfitted in the bay's `unconverged`, and
-// returns the listing; nothing when prepareFit refuses the request.
+// values, marks in the bay's `unconverged` the centre-of-gravity quantities
+// left unfitted and the inertias (or Ihh) whose result the listing shows
+// outside the tolerance, and returns the listing; nothing when prepareFit
+// refuses the request.
 
 #include <optional>
 

@@ -14,15 +14,19 @@ namespace ponderel {
 
 namespace {
 
-// In length units: the cg is corrected while off by more, and has converged
-// once within the other.
+// In length units for the cg, relative for the hinge-line inertia: a
+// quantity is corrected while off by more, and has converged once within the
+// other.
 constexpr float kCorrectionThreshold = 1e-5f;
 constexpr float kConvergenceThreshold = 1e-4f;
+// Squared distances whose spread is this small a share of the largest differ
+// by the rounding of the GRIDs' coordinates only.
+constexpr float kRoundingNoise = 1e-5f;
 constexpr unsigned kProgressRange = 100;
 
 enum class ExtraFactors {
     Inertias,     // after the cg factors: Ixx, Iyy, Izz towards their targets
-    FarFromOrigin // before the cg factors: the squared distance from the origin
+    HingeInertia  // before the cg factors: Ihh towards its target
 };
 
 struct GradientPlan {
@@ -31,24 +35,63 @@ struct GradientPlan {
     ExtraFactors extra;
 };
 
-using Weights = std::vector<float>;
+// One weight per picked GRID, and the spread the factor divides them by.
+struct Weights {
+    std::vector<float> values;
+    float spread = 0.0f;
+};
 
-float spread(const Weights& w)
+// Offsets from the cg, which lies among them: each factor keeps the mass.
+Weights offsets(std::vector<float> values)
 {
-    const auto [smallest, largest] = std::minmax_element(w.begin(), w.end());
-    return *largest - *smallest;
+    const auto [smallest, largest] = std::minmax_element(values.begin(), values.end());
+    const float spread = *largest - *smallest;
+    return {std::move(values), spread};
 }
 
-// m x (1 + error x w / spread), left out when the weights all agree.
-void applyFactor(float& mass, float error, float weight, float weightSpread)
+// Squared distances, measured from the smallest: each factor then lies between
+// 1 and 1 + error, and the GRIDs nearest the axis keep their mass. Measured
+// from zero, distances that nearly agree (a fuselage frame about its axis)
+// made the factor many times the error, and one pass could take every mass
+// below zero. Distances that agree up to rounding leave the factor out.
+Weights aboveSmallest(std::vector<float> squares)
 {
-    if (weightSpread != 0.0f)
-        mass *= 1.0f + error * weight / weightSpread;
+    const auto [smallest, largest] = std::minmax_element(squares.begin(), squares.end());
+    const float low = *smallest;
+    float spread = *largest - low;
+    if (spread <= kRoundingNoise * *largest)
+        spread = 0.0f;
+    for (float& w : squares)
+        w -= low;
+    return {std::move(squares), spread};
+}
+
+// m x (1 + error x w / spread), left out when the weights all agree. A mass
+// the factor would take below zero stays at zero: two such factors in a row
+// would otherwise give it back, the larger the further it was pushed.
+void applyFactor(float& mass, float error, const Weights& weights, std::size_t k)
+{
+    if (weights.spread != 0.0f)
+        mass = std::max(mass * (1.0f + error * weights.values[k] / weights.spread), 0.0f);
 }
 
 float square(float v)
 {
     return v * v;
+}
+
+// (target - value) / target; none without a target.
+float relativeError(float target, float value)
+{
+    return target == 0.0f ? 0.0f : (target - value) / target;
+}
+
+const char* const kAxisNames[] = {"X", "Y", "Z"};
+const char* const kInertiaNames[] = {"Ixx", "Iyy", "Izz"};
+
+std::array<float, 3> inertiaTargets(const Bay& bay)
+{
+    return {bay.ixx, bay.iyy, bay.izz};
 }
 
 class GradientRun {
@@ -62,6 +105,9 @@ public:
           candidate_(workspace_.trialPopulation[0]),
           lengthUnit_(lengthUnit(std::span(bay.gridMasses).first(pickedCount)))
     {
+        for (std::size_t k = 0; k < pickedCount; ++k)
+            hingeDistances_.push_back(
+                float(squaredHingeDistance(workspace_.records[k], workspace_.hinge)));
         const float start = bay.mass / float(bay.gridMasses.size());
         std::fill(candidate_.masses.begin(), candidate_.masses.end(), start);
         workspace_.recompute(candidate_);
@@ -78,9 +124,7 @@ public:
             ++pass;
             ++passesDone_;
             if (!runPass()) {
-                ui_.message("The GRID masses add up to zero and cannot be scaled to the bay "
-                            "mass: the fit stops.",
-                            "Warning!", common::MessageIcon::Warning);
+                ui_.message(noMassLeftText(), "Warning!", common::MessageIcon::Warning);
                 return;
             }
             done = converged();
@@ -97,32 +141,134 @@ public:
 
     const MassCandidate& result() const { return candidate_; }
 
-    // The centre of gravity within kConvergenceThreshold of its target on
-    // every fitted axis.
-    bool converged() const
+    // The centre of gravity within kConvergenceThreshold length units of its
+    // target on every fitted axis.
+    bool cgConverged() const
     {
-        const std::array<float, 3> error = cgErrors();
         for (std::size_t a = 0; a < 3; ++a) {
-            if (plan_.fittedAxes[a] &&
-                !(std::fabs(error[a]) < kConvergenceThreshold * lengthUnit_))
+            if (plan_.fittedAxes[a] && !cgAxisConverged(a))
                 return false;
         }
         return true;
     }
 
+    // The cg and, for a control surface, the hinge-line inertia.
+    bool converged() const { return cgConverged() && hingeInertiaConverged(); }
+
+    // What the run has not met yet, each with its value, its target and by
+    // how much: the cg components and the hinge-line inertia it still works
+    // on, and the inertias outside their tolerances as the listing shows them.
+    std::vector<std::string> unmetDetails() const
+    {
+        std::vector<std::string> lines;
+        const std::array<float, 3> error = cgErrors();
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (plan_.fittedAxes[a] && !cgAxisConverged(a))
+                lines.push_back(common::cformat("CG %s %.4f for %.4f: %.4f off", kAxisNames[a],
+                                                double(candidate_.cg[a]), double(bay_.cg[a]),
+                                                double(std::fabs(error[a]))));
+        }
+        if (!hingeInertiaConverged())
+            lines.push_back(common::cformat(
+                "Ihh %.3f for %.3f: Error %.2f %%", double(candidate_.hingeInertia),
+                double(bay_.ihhTarget),
+                double(inertiaErrorPercent(bay_.ihhTarget, candidate_.hingeInertia))));
+        for (std::size_t a : missedInertias())
+            lines.push_back(common::cformat(
+                "%s %.3f for %.3f: Error %.1f %%, tolerance %.1f %%", kInertiaNames[a],
+                double(candidate_.inertia[a]), double(inertiaTargets(bay_)[a]),
+                double(inertiaErrorPercent(inertiaTargets(bay_)[a], candidate_.inertia[a])),
+                double(bay_.tolerance[a])));
+        return lines;
+    }
+
+    // What the bay is told its distribution misses: "CG" off by more than the
+    // convergence threshold, and each inertia or Ihh the listing shows outside
+    // its tolerance (Ihh has none).
+    std::vector<std::string> missedNames() const
+    {
+        std::vector<std::string> names;
+        if (!cgConverged())
+            names.push_back("CG");
+        if (plan_.extra == ExtraFactors::HingeInertia &&
+            !metAsShown(bay_.ihhTarget, candidate_.hingeInertia, 0.0f))
+            names.push_back("Ihh");
+        for (std::size_t a : missedInertias())
+            names.push_back(kInertiaNames[a]);
+        return names;
+    }
+
 private:
+    bool cgAxisConverged(std::size_t a) const
+    {
+        return std::fabs(cgErrors()[a]) < kConvergenceThreshold * lengthUnit_;
+    }
+
+    bool hingeInertiaConverged() const
+    {
+        return plan_.extra != ExtraFactors::HingeInertia ||
+               std::fabs(hingeInertiaError()) < kConvergenceThreshold;
+    }
+
+    // The axes of the inertias the run follows whose error the listing shows
+    // outside the tolerance.
+    std::vector<std::size_t> missedInertias() const
+    {
+        std::vector<std::size_t> axes;
+        if (plan_.extra != ExtraFactors::Inertias)
+            return axes;
+        const std::array<float, 3> targets = inertiaTargets(bay_);
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (!metAsShown(targets[a], candidate_.inertia[a], bay_.tolerance[a]))
+                axes.push_back(a);
+        }
+        return axes;
+    }
+
+    float hingeInertiaError() const
+    {
+        return relativeError(bay_.ihhTarget, candidate_.hingeInertia);
+    }
+
+    std::string noMassLeftText() const
+    {
+        if (!(bay_.mass > 0.0f))
+            return common::cformat("Bay %d has no mass to spread over its GRIDs.", bay_.id);
+        return common::cformat(
+            "Bay %d: on the way to the centre of gravity (%.4f, %.4f, %.4f) no picked GRID "
+            "kept any mass; the target lies too far from where the picked GRIDs hold the "
+            "mass. The fit stops with the masses of the pass before.",
+            bay_.id, double(bay_.cg[0]), double(bay_.cg[1]), double(bay_.cg[2]));
+    }
+
+    std::string givenUpText() const
+    {
+        std::string text = common::cformat("Given up after %d passes:", passesDone_);
+        if (!cgConverged())
+            text += common::cformat(" the centre of gravity is not within %g of its target",
+                                    double(kConvergenceThreshold * lengthUnit_));
+        if (!hingeInertiaConverged())
+            text += common::cformat("%s Ihh is not within %g %% of its target",
+                                    cgConverged() ? "" : ",",
+                                    double(100.0f * kConvergenceThreshold));
+        return text + ".";
+    }
+
     // True when the run is to end.
     bool askToContinue(int& retries, int& pass)
     {
-        const common::Answer answer =
-            ui_.ask("Continue!\n", "Warning!", common::Buttons::RetryCancel);
+        // Asked also when this very pass met everything: then nothing is listed.
+        std::string question = "Continue!\n";
+        const std::vector<std::string> unmet = unmetDetails();
+        if (!unmet.empty())
+            question += common::cformat("Not met after %d passes:\n", passesDone_);
+        for (const std::string& line : unmet)
+            question += line + "\n";
+        const common::Answer answer = ui_.ask(question, "Warning!", common::Buttons::RetryCancel);
         if (answer != common::Answer::Retry)
             return true;
         if (++retries >= kMaxGradientRetries) {
-            ui_.message(common::cformat("Given up after %d passes: the centre of gravity is not "
-                                        "within %g of its target.",
-                                        passesDone_, double(kConvergenceThreshold * lengthUnit_)),
-                        "Warning!", common::MessageIcon::Warning);
+            ui_.message(givenUpText(), "Warning!", common::MessageIcon::Warning);
             return true;
         }
         pass = 0;
@@ -141,7 +287,8 @@ private:
             if (plan_.fittedAxes[a] && std::fabs(error[a]) > kCorrectionThreshold * lengthUnit_)
                 return true;
         }
-        return false;
+        return plan_.extra == ExtraFactors::HingeInertia &&
+               std::fabs(hingeInertiaError()) > kCorrectionThreshold;
     }
 
     // False, with the masses of the pass's start, when nothing is left to rescale.
@@ -168,9 +315,8 @@ private:
     float correctMasses(const std::array<float, 3>& error)
     {
         const std::span<const GridMass> records(workspace_.records);
-        std::array<Weights, 3> offset;   // GRID minus cg
-        std::array<Weights, 3> arm;      // squared distance from the axis through cg
-        Weights farness;                 // squared distance from the origin
+        std::array<std::vector<float>, 3> offset;  // GRID minus cg
+        std::array<std::vector<float>, 3> arm;     // squared distance from the axis through cg
         for (std::size_t k = 0; k < pickedCount_; ++k) {
             const GridMass& r = records[k];
             const float d[3] = {r.x - candidate_.cg[0], r.y - candidate_.cg[1],
@@ -180,40 +326,33 @@ private:
             arm[0].push_back(square(d[1]) + square(d[2]));
             arm[1].push_back(square(d[0]) + square(d[2]));
             arm[2].push_back(square(d[0]) + square(d[1]));
-            // The hinge length divides these weights and their spread alike, so
-            // it cancels and a zero length does no harm.
-            farness.push_back(square(r.x) + square(r.y) + square(r.z));
         }
-        std::array<float, 3> offsetSpread{}, armSpread{};
+        std::array<Weights, 3> offsetWeights, armWeights;
         for (std::size_t a = 0; a < 3; ++a) {
-            offsetSpread[a] = spread(offset[a]);
-            armSpread[a] = spread(arm[a]);
+            offsetWeights[a] = offsets(std::move(offset[a]));
+            armWeights[a] = aboveSmallest(std::move(arm[a]));
         }
-        const float farnessSpread = spread(farness);
-        const std::array<float, 3> targets{bay_.ixx, bay_.iyy, bay_.izz};
+        const Weights hingeWeights = aboveSmallest(hingeDistances_);
+        const float hingeError = hingeInertiaError();
+        const std::array<float, 3> targets = inertiaTargets(bay_);
         std::array<float, 3> inertiaError{};
-        for (std::size_t a = 0; a < 3; ++a) {
-            if (targets[a] != 0.0f)
-                inertiaError[a] = (targets[a] - candidate_.inertia[a]) / targets[a];
-        }
+        for (std::size_t a = 0; a < 3; ++a)
+            inertiaError[a] = relativeError(targets[a], candidate_.inertia[a]);
 
         const bool mirrored = records.size() > pickedCount_;
         float sum = 0.0f;
         for (std::size_t k = 0; k < pickedCount_; ++k) {
             float m = candidate_.masses[k];
-            if (plan_.extra == ExtraFactors::FarFromOrigin)
-                applyFactor(m, 1.0f, farness[k], farnessSpread);
+            if (plan_.extra == ExtraFactors::HingeInertia)
+                applyFactor(m, hingeError, hingeWeights, k);
             for (std::size_t a = 0; a < 3; ++a) {
                 if (plan_.fittedAxes[a])
-                    applyFactor(m, error[a] / lengthUnit_, offset[a][k], offsetSpread[a]);
+                    applyFactor(m, error[a] / lengthUnit_, offsetWeights[a], k);
             }
             if (plan_.extra == ExtraFactors::Inertias) {
-                for (std::size_t a = 0; a < 3; ++a) {
-                    if (targets[a] != 0.0f)
-                        applyFactor(m, inertiaError[a], arm[a][k], armSpread[a]);
-                }
+                for (std::size_t a = 0; a < 3; ++a)
+                    applyFactor(m, inertiaError[a], armWeights[a], k);
             }
-            m = std::max(m, 0.0f);
             candidate_.masses[k] = m;
             if (mirrored) {
                 candidate_.masses[pickedCount_ + k] = m;
@@ -232,26 +371,9 @@ private:
     FitWorkspace workspace_;
     MassCandidate& candidate_;
     float lengthUnit_;
+    std::vector<float> hingeDistances_;  // squared, of the picked GRIDs
     int passesDone_ = 0;
 };
-
-// After a run stopped short of the centre of gravity: "CG", then each inertia
-// the run followed whose error lies outside its tolerance.
-std::vector<std::string> unmetQuantities(const GradientPlan& plan, const Bay& bay,
-                                         const MassCandidate& result)
-{
-    std::vector<std::string> unmet = {"CG"};
-    if (plan.extra != ExtraFactors::Inertias)
-        return unmet;
-    static const char* const names[] = {"Ixx", "Iyy", "Izz"};
-    const std::array<float, 3> targets{bay.ixx, bay.iyy, bay.izz};
-    for (std::size_t a = 0; a < 3; ++a) {
-        if (targets[a] != 0.0f &&
-            !(std::fabs(inertiaErrorPercent(targets[a], result.inertia[a])) <= bay.tolerance[a]))
-            unmet.push_back(names[a]);
-    }
-    return unmet;
-}
 
 std::optional<FitListing> runGradientFit(MassModel& model, const FitRequest& request,
                                          const GradientPlan& plan)
@@ -262,8 +384,7 @@ std::optional<FitListing> runGradientFit(MassModel& model, const FitRequest& req
     GradientRun run(plan, model, *bay, request.gridIds.size());
     run.run();
     const MassCandidate& result = run.result();
-    if (!run.converged())
-        bay->unconverged = unmetQuantities(plan, *bay, result);
+    bay->unconverged = run.missedNames();
 
     for (std::size_t i = 0; i < bay->gridMasses.size(); ++i)
         bay->gridMasses[i].mass = result.masses[i];
@@ -301,7 +422,7 @@ std::optional<FitListing> fitVFinGradient(MassModel& model, const FitRequest& re
 std::optional<FitListing> fitIhhGradient(MassModel& model, const FitRequest& request)
 {
     static const GradientPlan plan{BayComponent::Ihh, {true, true, true},
-                                   ExtraFactors::FarFromOrigin};
+                                   ExtraFactors::HingeInertia};
     return runGradientFit(model, request, plan);
 }
 

@@ -31,6 +31,17 @@ std::array<float, 3> hingeCross(const std::array<float, 3>& a, const std::array<
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+double squaredHingeDistance(const GridMass& record, const HingeLine& hinge)
+{
+    const std::array<float, 3> axis = difference(hinge.a, hinge.b);
+    const double hingeLength = length(axis);
+    if (hingeLength == 0.0)
+        return 0.0;
+    const std::array<float, 3> arm =
+        hingeCross(difference(hinge.a, {record.x, record.y, record.z}), axis);
+    return square(static_cast<float>(length(arm) / hingeLength));
+}
+
 float totalMass(std::span<const float> masses)
 {
     float total = 0.0f;
@@ -69,8 +80,6 @@ void computeMassProperties(std::span<const GridMass> records, const HingeLine& h
     }
     const std::array<float, 3> cg{mx / mass, my / mass, mz / mass};
 
-    const std::array<float, 3> axis = difference(hinge.a, hinge.b);
-    const double hingeLength = length(axis);
     float ixx = 0.0f;
     float iyy = 0.0f;
     float izz = 0.0f;
@@ -84,11 +93,7 @@ void computeMassProperties(std::span<const GridMass> records, const HingeLine& h
         ixx = static_cast<float>(ixx + m * (dy + dz));
         iyy = static_cast<float>(iyy + m * (dx + dz));
         izz = static_cast<float>(izz + m * (dx + dy));
-        if (hingeLength != 0.0) {
-            const std::array<float, 3> arm = hingeCross(difference(hinge.a, {r.x, r.y, r.z}), axis);
-            ihh =
-                static_cast<float>(ihh + m * square(static_cast<float>(length(arm) / hingeLength)));
-        }
+        ihh = static_cast<float>(ihh + m * squaredHingeDistance(r, hinge));
     }
 
     candidate.mass = mass;

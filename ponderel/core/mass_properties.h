@@ -35,6 +35,10 @@ struct HingeLine {
 void computeMassProperties(std::span<const GridMass> records, const HingeLine& hinge,
                            MassCandidate& candidate);
 
+// The square of the distance of `record` from the hinge line, as
+// computeMassProperties weighs its mass; 0 when the two points coincide.
+double squaredHingeDistance(const GridMass& record, const HingeLine& hinge);
+
 // a x b.
 std::array<float, 3> hingeCross(const std::array<float, 3>& a, const std::array<float, 3>& b);
 

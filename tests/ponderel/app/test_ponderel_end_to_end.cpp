@@ -2,6 +2,7 @@
 // shown, its GRIDs selected inside its box, fitted by both methods, and the
 // distribution and lumped-mass files written as the core writes them.
 
+#include <array>
 #include <memory>
 
 #include <QProgressBar>
@@ -34,6 +35,8 @@ private slots:
     void aDistributionFileOfAnotherMeshIsRefused();
     void typedNumbersAreReadWholeOrRefused_data();
     void typedNumbersAreReadWholeOrRefused();
+    void toleranceFieldsShowWhatRetryWidened();
+    void coincidentHingePointsAreRefusedAtRun();
 
 private:
     // Bay 1 shown, SELECTION, tolerances and RUN with `method`.
@@ -117,7 +120,7 @@ void EndToEndTest::unknownGridAndEmptyListAreRefusedWithTheirMessages()
 }
 
 // Bay 2, the plate's tip, lies on the x axis: its GRIDs 102 and 105 carry no
-// Ixx, so the Genetic fit cannot reach the target of 0.001.
+// Ixx, so neither fit can reach the target of 0.001.
 void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
 {
     Program& p = *program;
@@ -127,7 +130,8 @@ void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
     QCOMPARE(p.listed(control::GridList), (QStringList{"     102", "     105"}));
     p.click(control::Gradient);
     p.click(control::Run);
-    QVERIFY(!p.listed(control::ResultList).join('\n').contains("Not converged"));
+    QCOMPARE(p.listed(control::ResultList).last(), QStringLiteral("Not converged: Ixx"));
+    QVERIFY(p.ui.questions.empty());
 
     p.ui.answers = {common::Answer::Cancel};
     p.click(control::Genetic);
@@ -332,6 +336,84 @@ void EndToEndTest::typedNumbersAreReadWholeOrRefused()
     QCOMPARE(p.messageTexts().size(), 1);
     QVERIFY2(p.messageTexts()[0].contains("\"" + field + "\""), qPrintable(p.messageTexts()[0]));
     QCOMPARE(bay.tolerance[1], 0.0f);  // the wing's own: no fit request was made
+}
+
+// The example's bay 1 by "Genetic": Ixx and Izz are out of the population's
+// reach, and Retry widens their tolerances until the steps succeed.
+void EndToEndTest::toleranceFieldsShowWhatRetryWidened()
+{
+    Program& p = *program;
+    const QString example = QString::fromUtf8(FIXTURES_DIR) + QStringLiteral("/../../examples/ponderel/");
+    p.click(control::Wing);
+    p.chooseFile(control::ChooseBayTable, example + QStringLiteral("wing_bays.dat"));
+    p.click(control::ReadBayTable);
+    p.chooseFile(control::ChooseFem, example + QStringLiteral("wing_mesh.dat"));
+    p.click(control::ReadFem);
+    p.chooseBay(0);
+    const auto tolerances = [&p] {
+        return QStringList{p.edit(control::ToleranceIxx)->text(),
+                           p.edit(control::ToleranceIyy)->text(),
+                           p.edit(control::ToleranceIzz)->text()};
+    };
+    QCOMPARE(tolerances(), (QStringList{"  10.000", "   0.000", "  10.000"}));
+    p.click(control::Selection);
+    p.click(control::Genetic);
+    p.ui.answers = {common::Answer::Retry, common::Answer::Retry};
+    p.click(control::Run);
+
+    QCOMPARE(p.ui.questions.size(), std::size_t(2));
+    QCOMPARE(p.ui.questions[0].text, QStringLiteral("Ixx does not converge!\n"));
+    QCOMPARE(p.ui.questions[1].text, QStringLiteral("Izz does not converge!\n"));
+    const QStringList listed = p.listed(control::ResultList);
+    QCOMPARE(listed.size(), 8);
+    QCOMPARE(listed[4], QStringLiteral("Ixx:   135.037 Error:  25.0"));
+    QCOMPARE(listed[6], QStringLiteral("Izz:   187.521 Error:  19.3"));
+    const ponderel::Bay& bay = p.model().bays[0];
+    QCOMPARE(bay.tolerance, (std::array<float, 3>{25, 0, 20}));
+    QCOMPARE(tolerances(), (QStringList{"  25.000", "   0.000", "  20.000"}));
+    QVERIFY(bay.unconverged.empty());
+
+    // The next RUN starts from the tolerances the bay holds, and the fields
+    // show them with the bay.
+    p.click(control::Run);
+    QCOMPARE(p.ui.questions.size(), std::size_t(2));
+    p.chooseBay(1);
+    p.chooseBay(0);
+    QCOMPARE(tolerances(), (QStringList{"  25.000", "   0.000", "  20.000"}));
+}
+
+// "Ihh " is taken about the line through Point A and Point B; both at their
+// start values there is none.
+void EndToEndTest::coincidentHingePointsAreRefusedAtRun()
+{
+    Program& p = *program;
+    p.click(control::Ihh);
+    p.chooseFile(control::ChooseBayTable, fixture("plate_bays.dat"));
+    p.click(control::ReadBayTable);
+    p.chooseFile(control::ChooseFem, fixture("plate_mesh.dat"));
+    p.click(control::ReadFem);
+    p.chooseBay(0);
+    p.click(control::Selection);
+    const QString refusal = QStringLiteral(
+        "\"Point A\" and \"Point B\" are the same point (0, 0, 0): the hinge line of the "
+        "control surface needs two different points.");
+    const QStringList listedBefore = p.listed(control::ResultList);
+    for (int method : {int(control::Genetic), int(control::Gradient)}) {
+        p.ui.messages.clear();
+        p.click(method);
+        p.click(control::Run);
+        QCOMPARE(p.messageTexts(), QStringList{refusal});
+        QVERIFY(p.ui.questions.empty());
+        for (const ponderel::GridMass& g : p.model().bays[0].gridMasses)
+            QCOMPARE(g.mass, 0.0f);  // nothing spread
+        QCOMPARE(p.listed(control::ResultList), listedBefore);
+    }
+
+    p.ui.messages.clear();
+    p.type(control::hingePointB[0], QStringLiteral("1"));
+    p.click(control::Run);
+    QCOMPARE(p.messageTexts(), QStringList());
+    QCOMPARE(p.listed(control::ResultList)[7], QStringLiteral("Ihh:     8.000 Error:   0.0"));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -177,7 +177,8 @@ void GridListTest::aTableReadAgainShowsNoBayUntilOneIsChosen()
     p.click(control::Gradient);
     p.click(control::Run);
     QCOMPARE(p.edit(control::Mass)->text(), QStringLiteral("   2.000"));
-    QCOMPARE(p.listed(control::ResultList).size(), 8);
+    // The eight lines and "Not converged: Ixx": the tip's GRIDs carry no Ixx.
+    QCOMPARE(p.listed(control::ResultList).size(), 9);
 
     p.click(control::ReadBayTable);
     QCOMPARE(p.control<QComboBox>(control::BayCombo)->currentText(), QStringLiteral("    1"));

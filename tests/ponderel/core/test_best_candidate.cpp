@@ -100,3 +100,30 @@ TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
     EXPECT_EQ(listing.biggerMass, "   2.000");
     EXPECT_EQ(listing.biggerMassGrid, "      10");
 }
+
+// Masses a symmetric bay makes equal differ by rounding only: the GRID named
+// is the first whose mass shows as the smallest (largest), whichever of them
+// rounding made smaller.
+TEST(FitListing, SmallestAndLargestMassNameTheFirstGridThatShowsThem)
+{
+    const struct {
+        std::vector<float> masses;
+        const char* smaller;
+        const char* smallerGrid;
+        const char* bigger;
+        const char* biggerGrid;
+    } cases[] = {
+        {{4.0504770f, 11.9384136f, 4.0504761f, 11.9384212f}, "   4.050", "      10", "  11.938",
+         "      20"},
+        {{2.0f, 2.0004f, 1.9996f, 3.0f}, "   2.000", "      10", "   3.000", "      40"},
+        {{1.0f, 1.0006f, 0.9996f}, "   1.000", "      10", "   1.001", "      20"},
+    };
+    for (const auto& c : cases) {
+        FitWorkspace w = workspaceWith({c.masses});
+        const FitListing listing = listFitResults(bayFor(w), w.population[0]);
+        EXPECT_EQ(listing.smallerMass, c.smaller);
+        EXPECT_EQ(listing.smallerMassGrid, c.smallerGrid);
+        EXPECT_EQ(listing.biggerMass, c.bigger);
+        EXPECT_EQ(listing.biggerMassGrid, c.biggerGrid);
+    }
+}

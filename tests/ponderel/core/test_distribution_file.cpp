@@ -834,3 +834,53 @@ TEST_F(DistributionFile, GridsAboveTheRightSideNumberComeBack)
         EXPECT_EQ(model.bays[0].gridMasses.size(), 2 * ids.size());
     }
 }
+
+// The "$" lines give what a control surface is fitted to: its inertia about
+// the hinge line, which the inertia lines leave out; like "$ MODEL", what the
+// file holds. The other components have no hinge line.
+TEST_F(DistributionFile, ControlSurfaceBayStatesItsHingeInertia)
+{
+    model.replaceMesh({{1, 1, 2, 0}}, {}, {});
+    Bay bay;
+    bay.id = 4;
+    bay.ihhTarget = 4.045f;
+    bay.modelIhh = 5.227f;
+    bay.gridMasses = {{1, 2.0f, 1, 2, 0}};
+    model.bays = {bay};
+    const struct {
+        BayComponent component;
+        ComponentRadio radio;
+        float mass;
+        const char* line;  // none: no such line
+    } cases[] = {
+        {BayComponent::Ihh, ComponentRadio::Ihh, 2.0f,
+         "\n$ IHH   DATA   4.045 MODEL   5.227 ERROR   -29.2\n"},
+        {BayComponent::Ihh, ComponentRadio::Ihh, 0.0f,
+         "\n$ IHH   DATA   4.045 MODEL   0.000 ERROR   100.0\n"},
+        {BayComponent::Wing, ComponentRadio::Wing, 2.0f, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.component));
+        model.componentType = c.component;
+        model.bays[0].gridMasses[0].mass = c.mass;
+        const auto path = folder / "ihh.dat";
+        ASSERT_TRUE(writeDistributionFile(model, path, c.radio, {}));
+        const std::string text = slurp(path);
+        if (c.line) {
+            EXPECT_NE(text.find(c.line), std::string::npos) << text;
+            EXPECT_LT(text.find("$ ERROR INITIAL"), text.find("$ IHH"));
+        } else {
+            EXPECT_EQ(text.find("$ IHH"), std::string::npos) << text;
+        }
+    }
+    // Read back, the line changes nothing.
+    model.componentType = BayComponent::Ihh;
+    model.bays[0].gridMasses[0].mass = 2.0f;
+    ui.messages.clear();
+    ASSERT_TRUE(writeDistributionFile(model, folder / "ihh.dat", ComponentRadio::Ihh, {}));
+    model.bays[0].gridMasses.clear();
+    ASSERT_TRUE(readPreviousResult(model, folder / "ihh.dat", kDefaultRightSideOffset));
+    ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
+    EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 1);
+    EXPECT_TRUE(ui.messages.empty());
+}

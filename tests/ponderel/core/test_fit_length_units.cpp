@@ -29,6 +29,8 @@ struct FittedBay {
     std::array<float, 3> cg{};
     std::array<float, 3> inertia{};
     std::vector<std::string> listing;
+    // "Smaller Mass" and "Bigger Mass": GRID and mass of each.
+    std::array<std::string, 4> massFields;
 };
 
 // The example wing and its bay table with every length multiplied by `scale`.
@@ -81,6 +83,8 @@ public:
         if (!listing)
             return fitted;
         fitted.listing = listing->lines;
+        fitted.massFields = {listing->smallerMassGrid, listing->smallerMass,
+                             listing->biggerMassGrid, listing->biggerMass};
         for (const GridMass& g : bay.gridMasses)
             fitted.masses.push_back(g.mass);
         fitted.cg = bay.modelCg;
@@ -109,6 +113,8 @@ TEST(FitLengthUnits, MetreExampleGivesTheFiguresOfItsReadme)
     ASSERT_EQ(inner.masses.size(), 15u);
     EXPECT_NEAR(inner.masses.front(), 11.9384f, 5e-5);
     EXPECT_NEAR(inner.masses[4], 4.0505f, 5e-5);
+    EXPECT_EQ(inner.massFields,
+              (std::array<std::string, 4>{"    1005", "   4.050", "    1011", "  11.940"}));
 
     const FittedBay outer = wing.fit(fitWingGradient, 1);
     EXPECT_EQ(outer.listing[1], "CG X:     0.7501");
@@ -116,6 +122,8 @@ TEST(FitLengthUnits, MetreExampleGivesTheFiguresOfItsReadme)
     ASSERT_EQ(outer.masses.size(), 10u);
     EXPECT_NEAR(outer.masses.front(), 6.7154f, 5e-5);
     EXPECT_NEAR(outer.masses.back(), 2.2788f, 5e-5);
+    EXPECT_EQ(outer.massFields,
+              (std::array<std::string, 4>{"    1035", "   2.279", "    1031", "   6.715"}));
 }
 
 TEST(FitLengthUnits, EveryScaleGivesTheMassesOfTheMetreRun)
@@ -150,6 +158,33 @@ TEST(FitLengthUnits, EveryScaleGivesTheMassesOfTheMetreRun)
                         << a;
                 }
             }
+        }
+    }
+}
+
+// A unit that is no power of ten moves the thresholds a little against the
+// wing's size: inches give the metre masses within 0.06 percent, every target
+// still met.
+TEST(FitLengthUnits, InchesGiveTheMetreMassesWithinAFewHundredthsOfAPercent)
+{
+    const struct {
+        const char* name;
+        Driver driver;
+    } methods[] = {{"Gradient", fitWingGradient}, {"Genetic", fitWingGenetic}};
+    constexpr float kInchesPerMetre = 39.370079f;
+    for (const auto& method : methods) {
+        ScaledExampleWing metres(1.0f);
+        ScaledExampleWing inches(kInchesPerMetre);
+        for (std::size_t b = 0; b < 2; ++b) {
+            SCOPED_TRACE(std::string(method.name) + " bay " + std::to_string(b + 1));
+            const FittedBay reference = metres.fit(method.driver, b);
+            const FittedBay fitted = inches.fit(method.driver, b);
+            ASSERT_EQ(fitted.masses.size(), reference.masses.size());
+            for (std::size_t k = 0; k < fitted.masses.size(); ++k)
+                EXPECT_NEAR(fitted.masses[k], reference.masses[k], 6e-4 * reference.masses[k]) << k;
+            EXPECT_EQ(fitted.listing.size(), 8u) << "no \"Not converged\" line";
+            for (std::size_t a = 0; a < 3; ++a)
+                EXPECT_NEAR(fitted.cg[a], kInchesPerMetre * reference.cg[a], 0.01f) << a;
         }
     }
 }

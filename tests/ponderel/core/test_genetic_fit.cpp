@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/fem_mesh_reader.h"
 #include "ponderel/core/genetic_fit.h"
+#include "ponderel/core/gradient_fit.h"
 #include "tests/ponderel/core/plate_bay.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/support/recording_ui.h"
@@ -227,4 +229,64 @@ TEST_F(GeneticFit, RequestsWithoutGridsOrWithUnknownGridsAreRefusedAndChangeNoth
     ASSERT_EQ(bay().gridMasses.size(), 1u);
     EXPECT_EQ(bay().gridMasses[0].mass, 2.0f);
     EXPECT_TRUE(ui.progressTotals.empty());
+}
+
+// Three GRIDs leave one spread of the mass for a centre of gravity, (2, 1, 1)
+// for (0.5, 0.5, 0): every candidate has Ixx 3 and Iyy 3 after the CG steps,
+// and no step can bracket an Iyy target beside 3.
+TEST_F(GeneticFit, InertiaIsJudgedAsTheListShowsIt)
+{
+    model.replaceMesh({{1, 0, 0, 0}, {2, 2, 0, 0}, {3, 0, 2, 0}}, {}, {});
+    request.gridIds = {1, 2, 3};
+    request.tolerance = {0, 0, 0};
+    bay().cg = {0.5f, 0.5f, 0};
+    bay().ixx = 3;
+    bay().izz = 6;
+    const struct {
+        float iyy;
+        std::vector<std::string> questions;
+        std::vector<std::string> unconverged;
+        const char* listed;
+    } cases[] = {
+        // Off by 0.003 %: shown as met, so met.
+        {3.0001f, {}, {}, "Iyy:     3.000 Error:   0.0"},
+        // Off by 0.1 %: missed, though by little.
+        {3.003f, {"Iyy does not converge!\n"}, {"Iyy"}, "Iyy:     3.000 Error:   0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iyy);
+        ui = {};
+        ui.scriptAnswers({Answer::Cancel});
+        bay().iyy = c.iyy;
+        const std::optional<FitListing> listing = fitWingGenetic(model, request);
+        ASSERT_TRUE(listing);
+        EXPECT_EQ(questionTexts(), c.questions);
+        EXPECT_EQ(bay().unconverged, c.unconverged);
+        EXPECT_EQ(listing->lines[5], c.listed);
+        EXPECT_FLOAT_EQ(bay().gridMasses[0].mass, 2.0f);
+    }
+}
+
+TEST_F(GeneticFit, IhhWithCoincidentHingePointsIsRefusedNamingBothPoints)
+{
+    const std::pair<const char*, std::optional<FitListing> (*)(MassModel&, const FitRequest&)>
+        drivers[] = {{"Genetic", fitIhhGenetic}, {"Gradient", fitIhhGradient}};
+    model.hingeA = {1, 2.5f, 0};
+    model.hingeB = model.hingeA;
+    bay().ihhTarget = 3;
+    bay().gridMasses = {{1, 2.0f, 0, 1, 0}};
+    for (const auto& [name, driver] : drivers) {
+        SCOPED_TRACE(name);
+        ui = {};
+        EXPECT_FALSE(driver(model, request));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text,
+                  "\"Point A\" and \"Point B\" are the same point (1, 2.5, 0): the hinge line "
+                  "of the control surface needs two different points.");
+        EXPECT_EQ(ui.messages[0].caption, "Attention");
+        EXPECT_TRUE(ui.questions.empty());
+        EXPECT_TRUE(ui.progressTotals.empty());
+        ASSERT_EQ(bay().gridMasses.size(), 1u);
+        EXPECT_EQ(bay().gridMasses[0].mass, 2.0f);
+    }
 }

@@ -1,14 +1,19 @@
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "common/text_format.h"
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/fem_mesh_reader.h"
+#include "ponderel/core/genetic_fit.h"
 #include "ponderel/core/gradient_fit.h"
 #include "ponderel/core/mass_properties.h"
+#include "ponderel/core/length_unit.h"
+#include "tests/ponderel/core/known_spread_bay.h"
 #include "tests/ponderel/core/plate_bay.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/support/recording_ui.h"
@@ -27,6 +32,7 @@ protected:
     {
         model.ui = &ui;
         model.replaceMesh({{1, 0, 1, 0}, {2, 2, 1, 0}, {3, 0, 3, 0}, {4, 2, 3, 0}}, {}, {});
+        model.hingeB = {1, 0, 0};  // "Ihh " needs a hinge line
         Bay bay;
         bay.id = 7;
         bay.mass = 4.0f;
@@ -194,7 +200,10 @@ TEST_F(GradientFit, UnreachableCentreOfGravityAsksEveryThousandPassesAndNeverGoe
         bay().cg = {5, c.recordsPerGrid == 2 ? 0.0f : 2.0f, 0};
         ASSERT_TRUE(c.driver(model, request));
         ASSERT_EQ(ui.questions.size(), 2u);
-        EXPECT_EQ(ui.questions[0].text, "Continue!\n");
+        // What is not met, and by how much.
+        EXPECT_EQ(ui.questions[0].text,
+                  "Continue!\nNot met after 1001 passes:\nCG X 2.0000 for 5.0000: 3.0000 off\n");
+        EXPECT_TRUE(ui.questions[1].text.starts_with("Continue!\nNot met after 2002 passes:\n"));
         EXPECT_EQ(ui.questions[0].caption, "Warning!");
         EXPECT_EQ(ui.questions[0].buttons, common::Buttons::RetryCancel);
         // 2002 passes on a bar of 100 that starts over.
@@ -250,6 +259,7 @@ TEST_F(GradientFit, BayWithoutMassStopsWithAMessageAndNoNonNumbers)
     bay().cg = {1, 2, 0};
     ASSERT_TRUE(fitWingGradient(model, request));
     ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Bay 7 has no mass to spread over its GRIDs.");
     EXPECT_EQ(ui.messages[0].caption, "Warning!");
     for (const GridMass& g : bay().gridMasses)
         EXPECT_EQ(g.mass, 0.0f);
@@ -267,4 +277,114 @@ TEST_F(GradientFit, RefusedRequestChangesNothing)
     ASSERT_EQ(bay().gridMasses.size(), 1u);
     EXPECT_EQ(bay().gridMasses[0].mass, 2.0f);
     EXPECT_TRUE(ui.progressTotals.empty());
+}
+
+// Targets made from a known spread of positive masses: the fit reaches the
+// bay's mass and centre of gravity, and here its inertias too.
+TEST(GradientFitOfAKnownSpread, FuselageFramesReachTheirTargets)
+{
+    // Every GRID of a frame lies as far from the x axis up to rounding, and
+    // the GRIDs on the plane y = 0 are their own mirror images.
+    struct Case {
+        const char* name;
+        Driver driver;
+        BayComponent component;
+    };
+    const Case cases[] = {{"Fuselage", fitFuselageGradient, BayComponent::Fuselage},
+                          {"VFin", fitVFinGradient, BayComponent::VFin},
+                          {"Wing", fitWingGradient, BayComponent::Wing}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ponderel_test::KnownSpreadBay known(ponderel_test::fuselageFrames(), c.component,
+                                            ponderel_test::forwardAndUp);
+        const Bay& bay = known.bay();
+        ASSERT_TRUE(c.driver(known.model, known.request));
+        EXPECT_TRUE(known.ui.messages.empty());
+        EXPECT_TRUE(known.ui.questions.empty());
+        float sum = 0.0f;
+        for (const GridMass& g : bay.gridMasses) {
+            EXPECT_GT(g.mass, 0.0f) << g.gridId;
+            sum += g.mass;
+        }
+        EXPECT_NEAR(sum, bay.mass, 1e-5 * bay.mass);
+        // The run's convergence threshold: 1e-4 of the bay's length unit.
+        const float reach = 1e-4f * lengthUnit(pickedGrids(bay, c.component));
+        for (std::size_t a = 0; a < 3; ++a)
+            EXPECT_NEAR(bay.modelCg[a], bay.cg[a], reach) << a;
+        EXPECT_TRUE(bay.unconverged.empty()) << unconvergedText(bay);
+    }
+}
+
+TEST(GradientFitOfAKnownSpread, ControlSurfaceMeetsItsCentreOfGravityAndHingeInertia)
+{
+    const std::pair<const char*, Driver> methods[] = {{"Gradient", fitIhhGradient},
+                                                      {"Genetic", fitIhhGenetic}};
+    for (const auto& [name, driver] : methods) {
+        SCOPED_TRACE(name);
+        ponderel_test::KnownSpreadBay known(ponderel_test::aileronGrids(), BayComponent::Ihh,
+                                            ponderel_test::noseHeavy,
+                                            ponderel_test::aileronHinge);
+        const Bay& bay = known.bay();
+        const std::optional<FitListing> listing = driver(known.model, known.request);
+        ASSERT_TRUE(listing);
+        EXPECT_TRUE(known.ui.messages.empty());
+        EXPECT_TRUE(known.ui.questions.empty());
+        const float reach = 1e-4f * lengthUnit(bay.gridMasses);
+        for (std::size_t a = 0; a < 3; ++a)
+            EXPECT_NEAR(bay.modelCg[a], bay.cg[a], reach) << a;
+        EXPECT_NEAR(bay.modelIhh, bay.ihhTarget, 1e-4 * bay.ihhTarget);
+        EXPECT_EQ(listing->lines[7], "Ihh:     2.494 Error:   0.0");
+        EXPECT_TRUE(bay.unconverged.empty()) << unconvergedText(bay);
+        // The known spread lies between 0.4 and 1.6: no GRID is left without
+        // a share of it.
+        for (const GridMass& g : bay.gridMasses)
+            EXPECT_GT(g.mass, 0.1f) << g.gridId;
+    }
+}
+
+// A hinge-line inertia no spread reaches: every GRID lies within 0.71 of the
+// hinge, and the target asks for a mean squared distance of 1.
+TEST(GradientFitOfAKnownSpread, UnreachableHingeInertiaIsToldWithItsValueAndNamedAsMissed)
+{
+    ponderel_test::KnownSpreadBay known(ponderel_test::aileronGrids(), BayComponent::Ihh,
+                                        ponderel_test::noseHeavy, ponderel_test::aileronHinge);
+    Bay& bay = known.bay();
+    bay.ihhTarget = bay.mass;
+    known.ui.scriptAnswers({Answer::Cancel});
+    const std::optional<FitListing> listing = fitIhhGradient(known.model, known.request);
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(known.ui.questions.size(), 1u);
+    // Cancel keeps the masses the question was asked about.
+    const std::string question = known.ui.questions[0].text;
+    const std::string ihhLine =
+        common::cformat("Ihh %.3f for 16.177: Error %.2f %%\n", double(bay.modelIhh),
+                        double(inertiaErrorPercent(bay.ihhTarget, bay.modelIhh)));
+    EXPECT_TRUE(question.starts_with("Continue!\nNot met after 1001 passes:\n")) << question;
+    EXPECT_NE(question.find(ihhLine), std::string::npos) << question;
+    EXPECT_GT(inertiaErrorPercent(bay.ihhTarget, bay.modelIhh), 40.0f);
+    ASSERT_FALSE(bay.unconverged.empty());
+    EXPECT_EQ(bay.unconverged.back(), "Ihh");
+    EXPECT_EQ(listing->lines.back(), "Not converged: " + unconvergedText(bay));
+}
+
+// From the middle of GRIDs at (0, 0), (1, 0) and (0, 1) the way to (10, 10)
+// takes the first below zero in x and again in y, the others in one of them:
+// no mass is left. Twice below zero never gives a mass back, and so never
+// puts the mass on the GRID farthest from the target.
+TEST_F(GradientFit, TargetThatLeavesNoMassStopsWithWhyAndTheMassesBefore)
+{
+    model.replaceMesh({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 1, 0}}, {}, {});
+    request.gridIds = {1, 2, 3};
+    bay().mass = 3.0f;
+    bay().cg = {10, 10, 0};
+    ASSERT_TRUE(fitWingGradient(model, request));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Bay 7: on the way to the centre of gravity (10.0000, 10.0000, 0.0000) no picked "
+              "GRID kept any mass; the target lies too far from where the picked GRIDs hold the "
+              "mass. The fit stops with the masses of the pass before.");
+    EXPECT_TRUE(ui.questions.empty());
+    for (const GridMass& g : bay().gridMasses)
+        EXPECT_EQ(g.mass, 1.0f) << g.gridId;
+    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG"});
 }
