@@ -261,8 +261,6 @@ void appendCard(CardKind kind, const CardText& card, ModelFileContents& contents
     case CardKind::Spline1:
         contents.spline1Cards.push_back(readSpline1(card));
         break;
-    case CardKind::OtherSpline:
-        refuseSpline(card);
     case CardKind::Caero1:
         contents.caero1Cards.push_back(readCaero1(card));
         contents.caero1Lines.push_back(card.firstLine);
@@ -273,6 +271,8 @@ void appendCard(CardKind kind, const CardText& card, ModelFileContents& contents
     case CardKind::Set1:
         contents.set1Cards.push_back(readSet1(card, contents.setIds));
         break;
+    case CardKind::OtherSpline:
+        refuseSpline(card);
     }
 }
 
