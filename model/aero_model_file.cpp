@@ -22,25 +22,25 @@ namespace aero {
 namespace {
 
 const std::string problemCaption = "Problema";
-constexpr std::size_t keywordColumns = 100;  // cards are recognised by a keyword in these columns
 // Beyond any model whose matrices fit in memory; guards against a count typed wrong.
 constexpr std::uint64_t maxBoxes = 100000;
 // Ids of all SET1 cards of a file after their THRU ranges are expanded: bounded
 // over the file, since many short cards could each expand to the limit.
 constexpr std::int64_t maxSetIds = 10000000;
 
-enum class CardKind { Cord2r, Spline1, Caero1, Aefact, Set1 };
+enum class CardKind { Cord2r, Spline1, OtherSpline, Caero1, Aefact, Set1 };
 
-struct CardKeyword {
+struct NamedCard {
+    std::string_view name;
     CardKind kind;
-    std::string_view text;
 };
 
-// In the order they are tested. "SPLINE" alone takes the other spline cards
-// (SPLINE2, SPLINE4, ...) as SPLINE1: their fields 2-6 are the same ids.
-constexpr CardKeyword cardKeywords[] = {
-    {CardKind::Cord2r, "CORD2R"}, {CardKind::Spline1, "SPLINE"}, {CardKind::Caero1, "CAERO1"},
-    {CardKind::Aefact, "AEFACT"}, {CardKind::Set1, "SET1"},
+// A SPLINE2 is read as a SPLINE1: its fields 2-6 are the same ids. Its other
+// fields shape a beam spline; the surface spline made instead is built from
+// distances and linear terms, so no coordinate system (CID) changes it.
+constexpr NamedCard readCards[] = {
+    {"CORD2R", CardKind::Cord2r},  {"SPLINE1", CardKind::Spline1}, {"SPLINE2", CardKind::Spline1},
+    {"CAERO1", CardKind::Caero1},  {"AEFACT", CardKind::Aefact},   {"SET1", CardKind::Set1},
 };
 
 // The cards and keys of one file, gathered before anything of the model changes.
@@ -57,31 +57,26 @@ struct ModelFileContents {
 };
 
 // Nastran takes card names in either case.
-std::string upperCaseHead(std::string_view line)
+std::string upperCase(std::string_view text)
 {
-    std::string head(line.substr(0, keywordColumns));
-    for (char& c : head)
+    std::string upper(text);
+    for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return head;
+    return upper;
 }
 
-bool namesKeyword(std::string_view line, std::string_view keyword)
+// A card is told by its name alone: a name written elsewhere in a line (a
+// remark, RSPLINE, ASET1) makes no card. Every other spline card is taken up
+// to be refused rather than passed over.
+std::optional<CardKind> cardKind(std::string_view name)
 {
-    return upperCaseHead(line).find(keyword) != std::string::npos;
-}
-
-// Only a line that starts a card is one: the keyword in a continuation line
-// belongs to the card it continues.
-const CardKeyword* findCardKeyword(std::string_view line)
-{
-    if (!startsCard(line))
-        return nullptr;
-    const std::string head = upperCaseHead(line);
-    for (const CardKeyword& keyword : cardKeywords) {
-        if (head.find(keyword.text) != std::string::npos)
-            return &keyword;
+    for (const NamedCard& card : readCards) {
+        if (card.name == name)
+            return card.kind;
     }
-    return nullptr;
+    if (name.substr(0, 6) == "SPLINE")
+        return CardKind::OtherSpline;
+    return std::nullopt;
 }
 
 std::string idText(std::int32_t id)
@@ -110,6 +105,22 @@ Spline1Card readSpline1(const CardText& card)
 {
     return {intField(card, 0, "EID"), intField(card, 1, "CAERO"), intField(card, 2, "BOX1"),
             intField(card, 3, "BOX2"), intField(card, 4, "SETG")};
+}
+
+// Read as a SPLINE1, a spline whose boxes are not the range BOX1-BOX2 would
+// cover no box or the wrong ones, and give them mode shapes from nothing.
+[[noreturn]] void refuseSpline(const CardText& card)
+{
+    const std::string name = upperCase(card.name);
+    std::string why;
+    if (name == "SPLINE4" || name == "SPLINE5")
+        why = "its boxes are given by an AELIST, which the program does not read";
+    else if (name == "SPLINE3")
+        why = "it ties a single box to GRID components in a layout of its own, which the program does not read";
+    else
+        why = "the program reads a spline's boxes only from SPLINE1 and SPLINE2 cards";
+    throw CardError(card.firstLine, name + " " + idText(intField(card, 0, "EID")) + ": " + why +
+                                        "; give its boxes as the range BOX1 to BOX2 of a SPLINE1");
 }
 
 [[noreturn]] void throwNotASystem(const CardText& card, std::size_t i, const char* name)
@@ -179,9 +190,8 @@ void checkFlowSystem(const CardText& card)
                                             "be 0 or blank");
 }
 
-bool isFlowSystemCard(std::string_view line)
+bool isFlowSystemCard(std::string_view name)
 {
-    const std::string name = cardName(line);
     return name == "AERO" || name == "AEROS";
 }
 
@@ -261,6 +271,8 @@ void appendCard(CardKind kind, const CardText& card, ModelFileContents& contents
     case CardKind::Set1:
         contents.set1Cards.push_back(readSet1(card, contents.setIds));
         break;
+    case CardKind::OtherSpline:
+        refuseSpline(card);
     }
 }
 
@@ -282,14 +294,15 @@ void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& co
     std::size_t i = 0;
     while (i < lines.size()) {
         applyModelFileKeys(lines[i], i + 1, contents.keys);
-        if (isFlowSystemCard(lines[i])) {
+        const std::string name = cardName(lines[i]);
+        if (isFlowSystemCard(name)) {
             const CardText card = gatherCard(lines, i);
             checkFlowSystem(card);
             i = card.end;
             continue;
         }
-        const CardKeyword* keyword = findCardKeyword(lines[i]);
-        if (!keyword) {
+        const std::optional<CardKind> kind = cardKind(name);
+        if (!kind) {
             ++i;
             continue;
         }
@@ -298,7 +311,7 @@ void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& co
             if (isCommentLine(lines[k]))
                 applyModelFileKeys(lines[k], k + 1, contents.keys);
         }
-        appendCard(keyword->kind, card, contents);
+        appendCard(*kind, card, contents);
         i = card.end;
     }
     dropClosingZeros(contents.aefactCards);
@@ -417,7 +430,7 @@ FileGrid readGrid(const CardText& card)
 // The card as the coordinate-system library reads it.
 common::BulkCard bulkCard(const CardText& card)
 {
-    return {upperCaseHead(card.name), card.data, card.firstLine};
+    return {upperCase(card.name), card.data, card.firstLine};
 }
 
 // The GRID cards of a model file and its coordinate-system cards (GRDSET
@@ -432,16 +445,16 @@ FileGridCards readGridCards(const std::vector<std::string>& lines)
     FileGridCards cards;
     std::size_t i = 0;
     while (i < lines.size()) {
-        const bool grid = namesKeyword(lines[i], "GRID");
-        const bool system = namesKeyword(lines[i], "CORD") || namesKeyword(lines[i], "GRDSET");
-        if (!startsCard(lines[i]) || !(grid || system)) {
+        const std::string name = cardName(lines[i]);
+        const bool grid = name == "GRID";
+        if (!grid && !common::CoordinateSystemCards::reads(name)) {
             ++i;
             continue;
         }
         const CardText card = gatherCard(lines, i);
         if (grid)
             cards.grids.push_back(readGrid(card));
-        else if (common::CoordinateSystemCards::reads(upperCaseHead(card.name)))
+        else
             cards.systemCards.push_back(bulkCard(card));
         i = card.end;
     }

@@ -3,7 +3,8 @@
 // SPLINE1, SET1, CORD2R and GRID cards, in small-field, large-field or
 // free-field form) with configuration keys written at fixed columns, usually
 // in "$" comment lines (component id ranges, reference values, hinge-axis
-// CORD2R ids). GRIDs, CORD2R points and the leading-edge points of CAERO1
+// CORD2R ids). A card is told by its name; a SPLINE2 is read as a SPLINE1, and
+// any other spline card (whose boxes are not a range BOX1-BOX2) is refused. GRIDs, CORD2R points and the leading-edge points of CAERO1
 // panels given in a local system (CP, RID) are placed in basic coordinates
 // through the file's CORD1R/C/S and CORD2R/C/S cards (and GRDSET for GRIDs),
 // and a GRID's displacement system (CD) is kept as the basic directions of its

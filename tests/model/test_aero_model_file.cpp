@@ -94,6 +94,22 @@ std::string summary(const AeroModelData& m)
     return s;
 }
 
+// The splines and sets a read keeps, as the summary shows them.
+std::string splinesAndSets(const AeroModelData& m)
+{
+    std::string kept;
+    const std::string all = summary(m);
+    std::size_t start = 0;
+    while (start < all.size()) {
+        const std::size_t end = all.find('\n', start) + 1;
+        const std::string line = all.substr(start, end - start);
+        if (line.rfind("SPLINE1 ", 0) == 0 || line.rfind("SET1 ", 0) == 0)
+            kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 class AeroModelFileTest : public testing_support::TempFolderTest {
 protected:
     void SetUp() override
@@ -410,7 +426,7 @@ TEST_F(AeroModelFileTest, ListCardsGatherEveryContinuation)
     // AEFACT: 7 values, "+" in column 73, 5 values on the continuation with a
     // blank field between them. SET1: a continuation without the mark in column
     // 73, a THRU inside the list, a comment line with a key between the card and
-    // its continuation. SPLINE4 is read as SPLINE1.
+    // its continuation. SPLINE2 is read as SPLINE1.
     const std::string deck =
         "CAERO1  1010001 1               2       0               5       1       +C1\n"
         "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
@@ -419,7 +435,7 @@ TEST_F(AeroModelFileTest, ListCardsGatherEveryContinuation)
         "SET1    3       1       2       THRU    5       9\n"
         "$ X_REF                  12.5\n"
         "+       11      12\n"
-        "SPLINE4 7       1010001 12              3\n";
+        "SPLINE2 7       1010001 1010001 1010020 3\n";
     ASSERT_TRUE(readAeroModelFile(model, write("lists.dat", deck))) << ui.messages.at(0).text;
     ASSERT_EQ(model.aefactCards.size(), 1u);
     EXPECT_EQ(model.aefactCards[0].values.size(), 11u);  // the closing 0.0 dropped
@@ -511,6 +527,91 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
         EXPECT_EQ(summary(model), before);
+    }
+}
+
+
+// A card is told by the name in its first field: a SPLINE2 shares the ids of a
+// SPLINE1, while a comment or another card that holds a card's name elsewhere
+// (a trailing "$" remark, RSPLINE, ASET1) is no such card.
+TEST_F(AeroModelFileTest, CardsAreToldByTheirNameNotByTextElsewhereInTheLine)
+{
+    const std::string deck =
+        "CAERO1  1010001 1               2       2                       1       +C1\n"
+        "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
+        "GRID    21              0.0     -1.0    0.0\n";
+    const std::string spline = "SPLINE1 7 1010001 1010001 1010004 3\n";
+    const struct {
+        const char* what;
+        std::string lines;
+        std::string kept;
+    } cases[] = {
+        {"a SPLINE1", "SPLINE1 7       1010001 1010001 1010004 3\n", spline},
+        {"a SPLINE2 with DZ, DTOR, a CID and DTHX, DTHY",
+         "SPLINE2 7       1010001 1010001 1010004 3       0.0     1.0     5       +S2\n"
+         "+S2     1.0     1.0\n",
+         spline},
+        {"a SPLINE2 in free field and lower case", "spline2,7,1010001,1010001,1010004,3,,,5\n", spline},
+        {"a comment naming a spline", "$ SPLINE1 8       1010001 1010001 1010004 3\n", ""},
+        {"a rigid spline element", "RSPLINE 9       0.1     21      22      123456  23\n", ""},
+        {"a SET1 whose remark names a spline", "SET1,3,21,22,23 $ the wing box of SPLINE1 7\n", "SET1 3 21 22 23\n"},
+        {"a SET1 whose remark names its GRIDs", "SET1,3,21 $ GRIDs of the wing box\n", "SET1 3 21\n"},
+        {"an ASET1", "ASET1   123456  21      THRU    24\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        model.spline1Cards.clear();
+        model.set1Cards.clear();
+        const fs::path path = write("named.dat", deck + c.lines);
+        const bool read = readBoth(path);
+        EXPECT_TRUE(read) << (ui.messages.empty() ? "" : ui.messages[0].text);
+        if (!read)
+            continue;
+        EXPECT_EQ(splinesAndSets(model), c.kept);
+        ASSERT_EQ(model.grids.size(), 1u);
+        EXPECT_EQ(model.grids[0].id, 21);
+    }
+}
+
+// Splines whose boxes the program cannot take from BOX1 and BOX2 would cover
+// no box or the wrong ones, and those boxes would get their mode shapes from
+// nothing: the file is refused instead.
+TEST_F(AeroModelFileTest, SplinesOfAnotherLayoutAreRefusedNamingCardAndLine)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const std::uint64_t build = model.boxModelBuild;
+    const std::string caero =
+        "CAERO1  1010001 1               2       2                       1       +C1\n"
+        "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
+        "SET1    3       1       THRU    4\n";
+    const struct {
+        std::string deck;
+        const char* readerSays;
+    } cases[] = {
+        {caero + "SPLINE4 7       1010001 20              3\n",
+         "Line 4: SPLINE4 7: its boxes are given by an AELIST, which the program does not read;"},
+        {caero + "$ boxes of the aileron\nSPLINE5 8       1010001 20              3       0.0     1.0     5\n",
+         "Line 5: SPLINE5 8: its boxes are given by an AELIST, which the program does not read;"},
+        {caero + "SPLINE3 9       1010001 1010002 3       21      3       1.0\n",
+         "Line 4: SPLINE3 9: it ties a single box to GRID components in a layout of its own, which the program "
+         "does not read;"},
+        {caero + "SPLINE1 6       1010001 1010001 1010004 3\n"
+                 "spline7*10              1010001\n",
+         "Line 5: SPLINE7 10: the program reads a spline's boxes only from SPLINE1 and SPLINE2 cards;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("spline.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find("give its boxes as the range BOX1 to BOX2 of a SPLINE1"),
+                  std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Error);
+        EXPECT_EQ(summary(model), before);
+        EXPECT_EQ(model.boxModelBuild, build);
     }
 }
 
