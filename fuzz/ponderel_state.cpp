@@ -1,7 +1,12 @@
 #include "fuzz/ponderel_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/fem_mesh_reader.h"
@@ -42,6 +47,13 @@ StateBytes massModelState(const ponderel::MassModel& m)
     StateBytes out;
     out << m.grids() << m.quads() << m.bars() << m.bays << m.maxX << m.minX << m.maxY << m.minY << m.maxZ
         << m.minZ << m.componentType << m.hingeA << m.hingeB;
+    // The element ids the mesh file gave, in id order: a hash map's order is
+    // no state.
+    std::vector<std::pair<int, std::string_view>> elements(m.elementCards().begin(), m.elementCards().end());
+    std::sort(elements.begin(), elements.end());
+    out << elements.size();
+    for (const auto& [id, card] : elements)
+        out << id << std::string(card);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
@@ -17,6 +18,42 @@ std::string label(const IdRequest& request, std::int64_t id)
 {
     return request.kind + common::cformat(" %lld of ", static_cast<long long>(id)) + request.owner;
 }
+
+// Finds the next free id above an id. Ids once taken stay taken, so a run of
+// taken ids that one search walks over is jumped by every later one: each id
+// is walked over once, however many cards are numbered into a large block of
+// the mesh's ids.
+class FreeIdSearch {
+public:
+    // The lowest id from `start` up that `taken` leaves free; past the
+    // highest card id when there is none.
+    template <class Taken>
+    std::int64_t nextFree(std::int64_t start, const Taken& taken)
+    {
+        std::vector<std::int64_t> walked;
+        std::int64_t id = start;
+        while (isCardId(id)) {
+            const auto known = takenUpTo_.find(id);
+            if (known != takenUpTo_.end()) {
+                walked.push_back(id);
+                id = known->second;
+            } else if (taken(id)) {
+                walked.push_back(id);
+                ++id;
+            } else {
+                break;
+            }
+        }
+        for (const std::int64_t w : walked)
+            takenUpTo_[w] = id;
+        return id;
+    }
+
+private:
+    // id -> an id above it such that every id from the first below the
+    // second is taken.
+    std::unordered_map<std::int64_t, std::int64_t> takenUpTo_;
+};
 
 }  // namespace
 
@@ -60,6 +97,7 @@ std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
     AssignedIds assigned;
     assigned.ids.reserve(requests.size());
     std::unordered_map<std::int64_t, std::size_t> holderInFile;  // id -> request that has it
+    FreeIdSearch search;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const IdRequest& request = requests[i];
         std::string holder = meshHolder(request.prescribed);
@@ -74,10 +112,11 @@ std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
         }
         // Every id passed over is held by the mesh, the file or another
         // card's prescription, so the search ends within their number.
-        std::int64_t id = request.prescribed + 1;
-        while (isCardId(id) && (prescribed.contains(id) || holderInFile.contains(id) ||
-                            !meshHolder(id).empty()))
-            ++id;
+        const auto taken = [&](std::int64_t candidate) {
+            return prescribed.contains(candidate) || holderInFile.contains(candidate) ||
+                   !meshHolder(candidate).empty();
+        };
+        const std::int64_t id = search.nextFree(request.prescribed + 1, taken);
         if (!isCardId(id)) {
             unfit = i;
             return std::nullopt;

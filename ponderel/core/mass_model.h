@@ -132,6 +132,7 @@ public:
 
     // Element id -> its card's name, as common::elementCardName keeps it.
     using ElementCards = std::unordered_map<int, std::string_view>;
+    const ElementCards& elementCards() const { return elementCards_; }
 
     // Elements that name a GRID the mesh lacks.
     struct DroppedElements {

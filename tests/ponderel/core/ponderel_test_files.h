@@ -22,6 +22,14 @@ inline std::string slurp(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The fixture `mesh` with `cards` added before its ENDDATA.
+inline std::string withCards(const std::string& mesh, const std::string& cards)
+{
+    std::string text = slurp(fixture(mesh));
+    text.insert(text.find("ENDDATA"), cards);
+    return text;
+}
+
 inline void spit(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;

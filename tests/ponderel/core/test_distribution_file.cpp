@@ -19,6 +19,7 @@ using namespace ponderel;
 using ponderel_test::fixture;
 using ponderel_test::ScratchFolder;
 using ponderel_test::slurp;
+using ponderel_test::withCards;
 
 namespace {
 
@@ -607,18 +608,6 @@ TEST_F(DistributionFile, MirroredBaysWriteEveryPickedGridWhateverItsId)
         }
     }
 }
-
-namespace {
-
-// `mesh` with `cards` added before its ENDDATA.
-std::string withCards(const std::string& mesh, const std::string& cards)
-{
-    std::string text = slurp(fixture(mesh));
-    text.insert(text.find("ENDDATA"), cards);
-    return text;
-}
-
-}  // namespace
 
 // The file holds no GRID: a right-side copy goes on a GRID of the model it is
 // included in. A GRID of the mesh with that id at the mirror point is that

@@ -18,6 +18,7 @@ using namespace ponderel;
 using ponderel_test::fixture;
 using ponderel_test::ScratchFolder;
 using ponderel_test::slurp;
+using ponderel_test::withCards;
 
 namespace {
 
@@ -152,9 +153,7 @@ TEST_F(LumpedMassFile, IdsInUseMakeWayForTheNextFreeOnes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui = {};
-        std::string mesh = slurp(fixture("plate_mesh.dat"));
-        mesh.insert(mesh.find("ENDDATA"), c.meshCards);
-        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", mesh)));
+        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", withCards("plate_mesh.dat", c.meshCards))));
         ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
         model.bays[1].id = c.bayIds[1];
         ASSERT_TRUE(rebuildBayGridTable(model, 0, ids(101, 4), kDefaultRightSideOffset));
