@@ -68,15 +68,27 @@ const char* const caption = "Global Adjust";
 constexpr double targetTolerance = settlingTolerance;
 
 // The row as "CALCULATE" will show it once the compatible cases are linked,
-// as the command's end has them; the factors are left as they were.
-std::optional<double> calculatedRowValue(AeroModelData& model, int row, const CompatibleChecks& links)
+// as the command's end has them, and how many factors of `code` in `column`
+// it leaves at the WKK range limits: counted after its copy to the right side,
+// not on right-side factors a rule left from before. The factors are left as
+// they were.
+struct CalculatedRow {
+    std::optional<double> value;
+    std::size_t heldFactors = 0;
+};
+
+CalculatedRow calculatedRow(AeroModelData& model, int row, const CompatibleChecks& links, ComponentCode code,
+                            int column)
 {
     const alglib::real_2d_array factors = model.correctionFactors;
     linkCompatibleCases(model, links);
-    std::optional<double> value;
-    readAsCalculated(model, [&](const AeroModelData& shown) { value = globalRowValue(shown, row); });
+    CalculatedRow calculated;
+    readAsCalculated(model, [&](const AeroModelData& shown) {
+        calculated.value = globalRowValue(shown, row);
+        calculated.heldFactors = factorsAtWkkLimits(shown, code, column);
+    });
     model.correctionFactors = factors;
-    return value;
+    return calculated;
 }
 
 std::string fieldName(int row)
@@ -123,11 +135,12 @@ public:
 
     void check(AeroModelData& model, int row, ComponentCode code, int caseSelector, double target)
     {
-        const std::optional<double> reached = calculatedRowValue(model, row, links_);
+        const int column = caseSelector == betaRollingMomentSelector ? casecol::Beta : caseSelector;
+        const CalculatedRow calculated = calculatedRow(model, row, links_, code, column);
+        const std::optional<double> reached = calculated.value;
         if (!reached || std::fabs(*reached - target) <= targetTolerance * std::fabs(target))
             return;
-        const int column = caseSelector == betaRollingMomentSelector ? casecol::Beta : caseSelector;
-        const std::size_t held = factorsAtWkkLimits(model, code, column);
+        const std::size_t held = calculated.heldFactors;
         const bool refit = (code == Wing || code == HorizontalTail || code == VerticalTail) &&
                            (caseSelector == casecol::Alfa || caseSelector == casecol::Beta);
         std::string why;
@@ -136,7 +149,7 @@ public:
             add("the strip refit to its reference spanwise curves ends there");
         if (held > 0)
             add(factorsAtWkkLimitsText(model, held, component::names[code]));
-        if (reached != calculatedRowValue(model, row, CompatibleChecks{}))
+        if (reached != calculatedRow(model, row, CompatibleChecks{}, code, column).value)
             add(std::string("\"Compatible\" copies the factors of the linked cases into ") +
                 caseColumnNames[static_cast<std::size_t>(column)]);
         common::appendFormat(missed_, "\n%s: %.4f reached for the target %.4f%s.", fieldName(row).c_str(), *reached,

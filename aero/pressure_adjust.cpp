@@ -264,7 +264,11 @@ std::string clShortfall(const AeroModelData& model, const StripFitNotes& notes,
     }
     if (off.empty())
         return "";
-    const std::size_t held = factorsAtWkkLimits(model, model.selectedComponent, int(model.selectedCase));
+    // Counted on the strips the fit moved: the right side holds factors from before.
+    std::size_t held = 0;
+    for (std::uint32_t s = 0; s < model.stripCount; ++s)
+        held += factorsAtWkkLimits(model, stripBoxes(model, StripBoxSet::Count, stripStation(model, s)),
+                                   int(model.selectedCase));
     return stripNumbers(off) +
            common::cformat(" end%s more than %.0f %% from the reference CL %s at (%.4f reached for %.4f at the "
                            "farthest), with ",

@@ -22,6 +22,7 @@
 #include "aero/hinge_moment_rows.h"
 #include "aero/pressure_adjust.h"
 #include "aero/steady_comparison_tables.h"
+#include "aero/strip_adjustment.h"
 #include "aero/strip_coefficients.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -278,6 +279,37 @@ TEST_F(ExampleWingFit, GlobalClTargetIsMetAsCalculateShowsIt)
             << ui.messages[0].text;
         EXPECT_NEAR(calculatedWing(), target, settlingTolerance * target);
     }
+}
+
+// A target the WKK range holds back is told with the factors the range holds
+// as "CALCULATE" leaves them, both sides: the count does not depend on whether
+// "CALCULATE" copied the factors of an earlier target to the right side first.
+TEST_F(ExampleWingFit, AShortfallCountsTheFactorsCalculateLeavesAtTheLimits)
+{
+    for (StripFitKind kind : {StripFitKind::Dcp, StripFitKind::Cl, StripFitKind::ClThenXcp})
+        ASSERT_TRUE(fitEveryStrip(model, kind));
+    calculatedWing();
+    ASSERT_TRUE(adjustWing(3.8));
+    const AeroModelData scaled = model;
+    std::vector<std::string> told;
+    for (const bool calculatedBetween : {false, true}) {
+        SCOPED_TRACE(calculatedBetween ? "CALCULATE between the targets" : "one target after the other");
+        model = scaled;
+        model.ui = &ui;
+        if (calculatedBetween)
+            calculatedWing();
+        ui.messages.clear();
+        ASSERT_TRUE(adjustWing(3.24));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string text = ui.messages[0].text;
+        calculatedWing();
+        const std::size_t held = factorsAtWkkLimits(model, component::Wing, casecol::Alfa);
+        EXPECT_NE(text.find(common::cformat("; %zu factors of the WING at the WKK range limits", held)),
+                  std::string::npos)
+            << text;
+        told.push_back(text);
+    }
+    EXPECT_EQ(told[0], told[1]);
 }
 
 // The rows of the tails, of the wing's PITCH and of the aileron's rolling

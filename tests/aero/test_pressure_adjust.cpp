@@ -409,6 +409,28 @@ TEST_F(PressureAdjust, FitsHeldBackByTheWkkRangeSayWhatTheyReached)
     }
 }
 
+// The factors told as held are those of the strips the fit moved: right-side
+// factors at a limit (clamped with the case, or left there by a "CALCULATE"
+// copy) hold no strip back and do not count.
+TEST_F(PressureAdjust, AShortfallCountsTheHeldFactorsOfTheStripsFitted)
+{
+    giveReferences();
+    model.wkkRangeMax = 0.5;
+    for (const bool staleRightSide : {false, true}) {
+        SCOPED_TRACE(staleRightSide ? "right side at 0.40" : "right side from 1");
+        for (alglib::ae_int_t b = 0; b < 12; ++b)
+            model.correctionFactors[b][0] = b >= 6 && staleRightSide ? 0.4 : 1.0;
+        applyCorrectionFactors(model);
+        ui.messages.clear();
+        ASSERT_TRUE(fitEveryStrip(model, StripFitKind::Cl));
+        ASSERT_FALSE(ui.messages.empty());
+        // The four left main boxes, held at 0.50.
+        const std::string& told = ui.messages.back().text;
+        EXPECT_NE(told.find(", with 4 factors of the WING at the WKK range limits (0.40 to 0.50)."), std::string::npos)
+            << told;
+    }
+}
+
 TEST_F(PressureAdjust, WkkRangeApplyClampsAndFormsThePressuresAgain)
 {
     model.correctionFactors[3][0] = 4.0;
