@@ -420,3 +420,57 @@ TEST_F(PunchForSplines, FilesAreHeldAgainstTheGridsTheSplinesNeed)
         EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
     }
 }
+
+// Only the GRIDs of a spline that reaches a box are needed: an id of no GRID
+// in a SET1 is told by the spline itself, and a spline whose boxes the model
+// lacks carries its GRIDs' modes nowhere.
+TEST_F(PunchForSplines, OnlyGridsThatReachABoxAreNeeded)
+{
+    const auto isFin = [](int id) { return id >= 30001 && id <= 30010; };
+    const auto finSplines = [](AeroModelData& m, const std::function<void(Spline1Card&)>& change) {
+        for (Spline1Card& card : m.spline1Cards)
+            if (card.setg == 31)
+                change(card);
+    };
+    const struct {
+        const char* what;
+        std::function<void(AeroModelData&)> edit;
+        std::string text;
+        const char* refusal;  // nullptr: read without a message
+    } cases[] = {
+        {"a SET1 id of no GRID",
+         [](AeroModelData& m) {
+             for (Set1Card& set : m.set1Cards)
+                 if (set.sid == 11)
+                     set.gridIds.push_back(99999);
+         },
+         example, nullptr},
+        {"the fin's splines without boxes, the fin's points left out",
+         [&](AeroModelData& m) { finSplines(m, [](Spline1Card& c) { c.box1 += 900000, c.box2 += 900000; }); },
+         withoutPoints(example, [&](int, int id) { return isFin(id); }), nullptr},
+        {"the fin's splines without a SET1, the fin's points left out",
+         [&](AeroModelData& m) { finSplines(m, [](Spline1Card& c) { c.setg = 39; }); },
+         withoutPoints(example, [&](int, int id) { return isFin(id); }), nullptr},
+        {"only the fin's points, its splines without boxes",
+         [&](AeroModelData& m) { finSplines(m, [](Spline1Card& c) { c.box1 += 900000, c.box2 += 900000; }); },
+         withoutPoints(example, [&](int, int id) { return !isFin(id); }),
+         "holds 10 grid points, none of them one of the 64 GRIDs whose modes the splines carry to the boxes "
+         "(GRID 10001 is one): it gives the boxes no mode shapes."},
+    };
+    const AeroModelData read = model;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = read;
+        c.edit(model);
+        ui.messages.clear();
+        const fs::path path = write(c.text);
+        EXPECT_EQ(readPunchModes(model, path), c.refusal == nullptr);
+        if (!c.refusal) {
+            EXPECT_EQ(model.modeShapes.size(), 4u);
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "The punch file \"" + path.string() + "\" " + c.refusal);
+    }
+}
