@@ -14,6 +14,7 @@
 #include "model/matrix_shape.h"
 #include "model/punch_modes.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/table_words.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -311,18 +312,6 @@ std::string fileText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-        end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 // The punch file without the grid points (and their continuation lines) that
 // `dropped(mode, id)` picks.
 std::string withoutPoints(const std::string& punch, const std::function<bool(int, int)>& dropped)
@@ -330,7 +319,7 @@ std::string withoutPoints(const std::string& punch, const std::function<bool(int
     std::string text;
     int mode = 0;
     bool skipContinuation = false;
-    for (const std::string& line : linesOf(punch)) {
+    for (const std::string& line : testing_support::linesOf(punch)) {
         if (line.find("MODE =") != std::string::npos)
             mode = std::stoi(line.substr(line.find("MODE =") + 6));
         const bool continuation = line.starts_with("-CONT-");
@@ -368,7 +357,7 @@ protected:
 TEST_F(PunchForSplines, FilesAreHeldAgainstTheGridsTheSplinesNeed)
 {
     const std::string boxPoints = fileText(exampleFolder / "unsteady" / "modes.pch");
-    const std::vector<std::string> exampleLines = linesOf(example);
+    const std::vector<std::string> exampleLines = testing_support::linesOf(example);
     std::string mode1Cut;  // the first 30 grid points of mode 1, and no more
     for (std::size_t i = 0; i < 7 + 2 * 30; ++i)
         mode1Cut += exampleLines[i] + "\n";
