@@ -227,7 +227,7 @@ aero::AeroModelData freshAeroModel()
 StateBytes aeroState(const aero::AeroModelData& m)
 {
     StateBytes out;
-    out << m.caero1Cards << m.aefactCards << m.spline1Cards << m.set1Cards << m.cord2rCards
+    out << m.boxModelBuild << m.caero1Cards << m.aefactCards << m.spline1Cards << m.set1Cards << m.cord2rCards
         << m.componentRanges << m.referenceValues << m.hingeCord2rIds << m.boxes << m.boxQuadVertices
         << m.boxOutlineVertices << m.grids << m.structureElements;
     out << m.correctedCp << m.unitCp << m.unitDownwash << m.correctionFactors << m.tunnelDcpLeadingEdge

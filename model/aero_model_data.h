@@ -86,8 +86,8 @@ struct AeroModelData : Vec3Math {
     // Counts the box models adopted (a model read, a division applied): what a
     // tab computed for one of them describes none of the next.
     std::uint64_t boxModelBuild = 0;
-    std::vector<Spline1Card> spline1Cards;  // appended by every model read
-    std::vector<Set1Card> set1Cards;        // appended by every model read
+    std::vector<Spline1Card> spline1Cards;  // of the model read last
+    std::vector<Set1Card> set1Cards;        // of the model read last
     std::int32_t selectedCaero = 0;
     std::int32_t editedAefactId = 0;
     ComponentCode selectedComponent = component::AllAircraft;

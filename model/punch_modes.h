@@ -18,8 +18,8 @@ struct AeroModelData;
 // without grids gives an empty mode, unless it is the file's last one. The
 // modes must be numbered 1 to their count in file order: a "MODE =" heading
 // out of that sequence (modes 1, 2, 4) refuses the file, naming its line.
-// Where the model's splines name GRIDs (the GRID points their SET1 cards
-// list), a file that gives none of them is refused, naming how many grid
+// Where the model's splines name GRIDs (the GRID points the SET1 cards of
+// splines that reach a box list), a file that gives none of them is refused, naming how many grid
 // points it holds and one GRID the splines need; one whose modes lack some is
 // read, and the user is told how many each mode lacks and the first ids.
 bool readPunchModes(AeroModelData& model, const std::filesystem::path& path);

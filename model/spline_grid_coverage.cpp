@@ -10,6 +10,16 @@ namespace aero {
 
 namespace {
 
+// A spline whose box range holds none of the model's boxes (ascending id)
+// carries its GRIDs' modes nowhere.
+bool reachesABox(const AeroModelData& model, const Spline1Card& card)
+{
+    const auto first = std::lower_bound(
+        model.boxes.begin(), model.boxes.end(), std::int64_t{card.box1},
+        [](const AeroBox& box, std::int64_t id) { return static_cast<std::int64_t>(box.id) < id; });
+    return first != model.boxes.end() && static_cast<std::int64_t>(first->id) <= card.box2;
+}
+
 // A SET1 id of no GRID point is told by the spline itself; no mode can give it.
 std::vector<std::int32_t> splineGridIds(const AeroModelData& model)
 {
@@ -18,6 +28,8 @@ std::vector<std::int32_t> splineGridIds(const AeroModelData& model)
         gridIds.insert(grid.id);
     std::set<std::int32_t> needed;
     for (const Spline1Card& card : model.spline1Cards) {
+        if (!reachesABox(model, card))
+            continue;
         // The first SET1 of the id, as the spline takes it.
         const auto set = std::find_if(model.set1Cards.begin(), model.set1Cards.end(),
                                       [&card](const Set1Card& s) { return s.sid == card.setg; });

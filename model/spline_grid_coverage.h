@@ -21,8 +21,8 @@ struct ModeGap {
 };
 
 struct SplineGridCoverage {
-    // The GRID points of the model named by the SET1 cards of its splines,
-    // ascending.
+    // The GRID points of the model named by the SET1 cards of its splines
+    // that reach a box, ascending.
     std::vector<std::int32_t> needed;
     std::size_t heldPoints = 0;  // distinct grid ids of all modes
     bool holdsAny = false;       // some mode gives one of the GRIDs needed

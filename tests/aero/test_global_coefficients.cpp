@@ -39,12 +39,29 @@ protected:
                        verticalBox(3010001, Rudder, 6, 1),            verticalBox(3020001, RudderTab, 7, 1),
                        horizontalBox(4010001, HorizontalEngine, 1, -4), verticalBox(4030001, VerticalEngine, 1, 2),
                        horizontalBox(5000001, HorizontalFuselage, 2, -1), verticalBox(6000001, VerticalFuselage, 2, 1)};
+        fillUnitCp();
+        CompatibleChecks none{};
+        values = *calculateGlobalCoefficients(model, none, references);
+    }
+
+    // Unit-case pressures that differ from box to box and case to case.
+    void fillUnitCp()
+    {
         testing_support::sizeCaseMatrices(model);
         for (alglib::ae_int_t i = 0; i < model.unitCp.rows(); ++i)
             for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
                 model.unitCp[i][c] = 1.0 + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(c);
-        CompatibleChecks none{};
-        values = *calculateGlobalCoefficients(model, none, references);
+    }
+
+    // The right partner of the engine box, its ALFA factor twice the left
+    // one's, which CALCULATE's mirroring undoes; its row of the matrices.
+    alglib::ae_int_t addRightEngineBoxOfTwiceTheFactor()
+    {
+        model.boxes.push_back(horizontalBox(4010002, HorizontalEngine, 1, 3));
+        fillUnitCp();
+        const alglib::ae_int_t right = model.unitCp.rows() - 1;
+        model.correctionFactors[right][casecol::Alfa] = 2.0;
+        return right;
     }
 
     double sum(std::initializer_list<ComponentCode> codes, int selector, bool moment) const
@@ -191,14 +208,8 @@ TEST_F(GlobalCoefficients, WhatCannotBeMeantIsRefusedNamingTheField)
 
 TEST_F(GlobalCoefficients, ATargetIsMetAsCalculateMirrorsTheBoxes)
 {
-    // The right engine box holds twice the factor of its left partner, which
-    // CALCULATE's mirroring then undoes: the target is met on the row it shows.
-    model.boxes.push_back(horizontalBox(4010002, HorizontalEngine, 1, 3));
-    testing_support::sizeCaseMatrices(model);
-    for (alglib::ae_int_t i = 0; i < model.unitCp.rows(); ++i)
-        for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
-            model.unitCp[i][c] = 1.0 + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(c);
-    model.correctionFactors[model.unitCp.rows() - 1][casecol::Alfa] = 2.0;
+    // The target is met on the row CALCULATE shows, the boxes mirrored.
+    addRightEngineBoxOfTwiceTheFactor();
     applyCorrectionFactors(model);
     const int row = rowOf("CL - TRIM ALFA", "ENG");
     std::array<double, globalRowCount> targets{};
@@ -217,13 +228,7 @@ TEST_F(GlobalCoefficients, ATargetIsMetAsCalculateMirrorsTheBoxes)
 // "CALCULATE" shows, which mirrors the boxes; the model is left as it was.
 TEST_F(GlobalCoefficients, RowsAsCalculatedAreCalculatesWithoutChangingTheModel)
 {
-    model.boxes.push_back(horizontalBox(4010002, HorizontalEngine, 1, 3));
-    testing_support::sizeCaseMatrices(model);
-    for (alglib::ae_int_t i = 0; i < model.unitCp.rows(); ++i)
-        for (alglib::ae_int_t c = 0; c < caseColumnCount; ++c)
-            model.unitCp[i][c] = 1.0 + 0.1 * static_cast<double>(i) + 0.01 * static_cast<double>(c);
-    const alglib::ae_int_t right = model.unitCp.rows() - 1;
-    model.correctionFactors[right][casecol::Alfa] = 2.0;  // its left partner holds 1
+    const alglib::ae_int_t right = addRightEngineBoxOfTwiceTheFactor();
     tagRudderAxis();
     const AeroModelData before = model;
 

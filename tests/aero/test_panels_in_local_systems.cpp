@@ -40,6 +40,18 @@ const LocalAxes yawed{{2.0, -3.0, 0.5}, {std::sqrt(3.0) / 2, 0.5, 0.0}, {0.0, 0.
 const LocalAxes turned{{1.0, -2.0, -1.0}, {0.0, 0.8, -0.6}, {1.0, 0.0, 0.0}};
 // Its axis along y, through no panel's leading-edge point.
 const LocalAxes acrossSpan{{-3.0, 4.0, 2.0}, {0.6, 0.0, 0.8}, {0.0, 1.0, 0.0}};
+// Turned a quarter about z: GRIDs in single precision give its axes exactly.
+const LocalAxes quarterTurned{{2.0, -3.0, 0.5}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+
+// A CORD1R on three GRIDs of the deck: its origin, a point on z and one on x.
+std::string cord1rOnGrids(int cid, const LocalAxes& axes)
+{
+    const Coordinates& o = axes.origin;
+    return testing_support::gridCard(990001, "", o) +
+           testing_support::gridCard(990002, "", {o[0] + axes.ez[0], o[1] + axes.ez[1], o[2] + axes.ez[2]}) +
+           testing_support::gridCard(990003, "", {o[0] + axes.ex[0], o[1] + axes.ex[1], o[2] + axes.ex[2]}) +
+           common::cformat("CORD1R,%d,990001,990002,990003\n", cid);
+}
 
 // The card of a system whose axes are `axes` in basic, its points given in
 // system `rid`, whose axes are `ridAxes`.
@@ -100,6 +112,7 @@ std::vector<Deck> decks(const std::string& example)
         {"cylindrical", panelsIn(example, acrossSpan.card("CORD2C", 11), 11, &LocalAxes::cylindrical, acrossSpan)},
         {"cylindrical in a turned system", panelsIn(example, chain, 12, &LocalAxes::cylindrical, acrossSpan)},
         {"spherical", panelsIn(example, turned.card("CORD2S", 13), 13, &LocalAxes::spherical, turned)},
+        {"on GRIDs", panelsIn(example, cord1rOnGrids(14, quarterTurned), 14, &LocalAxes::local, quarterTurned)},
     };
 }
 
@@ -180,7 +193,7 @@ protected:
 
 TEST_F(PanelsInLocalSystems, MakeTheExamplesBoxes)
 {
-    EXPECT_EQ(outcomes().size(), 6u);
+    EXPECT_EQ(outcomes().size(), 7u);
     for (const auto& [name, outcome] : outcomes()) {
         SCOPED_TRACE(name);
         ASSERT_EQ(outcome.boxes.size(), example->boxes.size());

@@ -257,6 +257,8 @@ void GlobalAdjustPanelTest::refusedTargetsChangeNothing()
         {"abc", "\"CL - TRIM ALFA WING\" holds \"abc\", which is not a number."},
         {"0", "WING is checked, but no target of it for CL holds a number other than 0"},
         {"", "WING is checked, but no target of it for CL holds a number other than 0"},
+        // Without the wing's reference curve the rule cannot scale it.
+        {"3.8", "The WING has no reference spanwise CL curve"},
     };
     for (const auto& c : cases) {
         program->ui.messages.clear();
@@ -267,6 +269,8 @@ void GlobalAdjustPanelTest::refusedTargetsChangeNothing()
         QVERIFY2(program->ui.messages[0].text.startsWith(QString::fromUtf8(c.told)),
                  qPrintable(program->ui.messages[0].text));
         QCOMPARE(model.correctionFactors[wingBox][aero::casecol::Pitch], 1.0);
+        // The rows stay those of the last "CALCULATE", not of the factors now held.
+        QCOMPARE(edit(1181)->text(), wing);
     }
     model.correctionFactors[wingBox][aero::casecol::Alfa] = 1.0;
     click(1104);

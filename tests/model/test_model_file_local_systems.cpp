@@ -319,6 +319,13 @@ TEST_F(LocalSystems, WhatCannotBePlacedIsRefusedNamingCardSystemAndLine)
          "+CA1    0.0     0.0     0.0     2.0     1.0     4.0     0.0     1.0\n",
          true, "Line 2: CAERO1 1100001 (CP 4) cannot be placed in basic coordinates: coordinate system 4 is a CORD3G "
                "system."},
+        // Its span runs along local y, which system 6 turns onto basic x, the flow.
+        {"caero_span_along_the_flow.dat",
+         "CORD2R  6               0.0     0.0     0.0     0.0     0.0     1.0\n"
+         "+       0.0     -1.0    0.0\n"
+         "CAERO1  1100001 1       6       2       2                       1       +CA1\n"
+         "+CA1    0.0     0.0     0.0     2.0     0.0     4.0     0.0     1.0\n",
+         true, "Line 3: CAERO1 1100001: the panel has no span."},
         {"acsid.dat", caero + "AERO    5       250.0   3.1354  1.225\n", true,
          "Line 3: AERO field ACSID names coordinate system 5: the boxes take the flow along x of the basic system, so "
          "it must be 0 or blank."},

@@ -14,6 +14,7 @@
 #include "model/matrix_shape.h"
 #include "model/punch_modes.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/table_words.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -311,18 +312,6 @@ std::string fileText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-        end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 // The punch file without the grid points (and their continuation lines) that
 // `dropped(mode, id)` picks.
 std::string withoutPoints(const std::string& punch, const std::function<bool(int, int)>& dropped)
@@ -330,7 +319,7 @@ std::string withoutPoints(const std::string& punch, const std::function<bool(int
     std::string text;
     int mode = 0;
     bool skipContinuation = false;
-    for (const std::string& line : linesOf(punch)) {
+    for (const std::string& line : testing_support::linesOf(punch)) {
         if (line.find("MODE =") != std::string::npos)
             mode = std::stoi(line.substr(line.find("MODE =") + 6));
         const bool continuation = line.starts_with("-CONT-");
@@ -368,7 +357,7 @@ protected:
 TEST_F(PunchForSplines, FilesAreHeldAgainstTheGridsTheSplinesNeed)
 {
     const std::string boxPoints = fileText(exampleFolder / "unsteady" / "modes.pch");
-    const std::vector<std::string> exampleLines = linesOf(example);
+    const std::vector<std::string> exampleLines = testing_support::linesOf(example);
     std::string mode1Cut;  // the first 30 grid points of mode 1, and no more
     for (std::size_t i = 0; i < 7 + 2 * 30; ++i)
         mode1Cut += exampleLines[i] + "\n";
@@ -418,5 +407,59 @@ TEST_F(PunchForSplines, FilesAreHeldAgainstTheGridsTheSplinesNeed)
                                            "mode lacks stands still in that mode:" +
                                            c.told);
         EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+    }
+}
+
+// Only the GRIDs of a spline that reaches a box are needed: an id of no GRID
+// in a SET1 is told by the spline itself, and a spline whose boxes the model
+// lacks carries its GRIDs' modes nowhere.
+TEST_F(PunchForSplines, OnlyGridsThatReachABoxAreNeeded)
+{
+    const auto isFin = [](int id) { return id >= 30001 && id <= 30010; };
+    const auto finSplines = [](AeroModelData& m, const std::function<void(Spline1Card&)>& change) {
+        for (Spline1Card& card : m.spline1Cards)
+            if (card.setg == 31)
+                change(card);
+    };
+    const struct {
+        const char* what;
+        std::function<void(AeroModelData&)> edit;
+        std::string text;
+        const char* refusal;  // nullptr: read without a message
+    } cases[] = {
+        {"a SET1 id of no GRID",
+         [](AeroModelData& m) {
+             for (Set1Card& set : m.set1Cards)
+                 if (set.sid == 11)
+                     set.gridIds.push_back(99999);
+         },
+         example, nullptr},
+        {"the fin's splines without boxes, the fin's points left out",
+         [&](AeroModelData& m) { finSplines(m, [](Spline1Card& c) { c.box1 += 900000, c.box2 += 900000; }); },
+         withoutPoints(example, [&](int, int id) { return isFin(id); }), nullptr},
+        {"the fin's splines without a SET1, the fin's points left out",
+         [&](AeroModelData& m) { finSplines(m, [](Spline1Card& c) { c.setg = 39; }); },
+         withoutPoints(example, [&](int, int id) { return isFin(id); }), nullptr},
+        {"only the fin's points, its splines without boxes",
+         [&](AeroModelData& m) { finSplines(m, [](Spline1Card& c) { c.box1 += 900000, c.box2 += 900000; }); },
+         withoutPoints(example, [&](int, int id) { return !isFin(id); }),
+         "holds 10 grid points, none of them one of the 64 GRIDs whose modes the splines carry to the boxes "
+         "(GRID 10001 is one): it gives the boxes no mode shapes."},
+    };
+    const AeroModelData read = model;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = read;
+        c.edit(model);
+        ui.messages.clear();
+        const fs::path path = write(c.text);
+        EXPECT_EQ(readPunchModes(model, path), c.refusal == nullptr);
+        if (!c.refusal) {
+            EXPECT_EQ(model.modeShapes.size(), 4u);
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "The punch file \"" + path.string() + "\" " + c.refusal);
     }
 }
