@@ -13,6 +13,7 @@
 #include "ponderel/core/fit_listing.h"
 #include "ponderel/core/free_ids.h"
 #include "ponderel/core/length_unit.h"
+#include "ponderel/core/mesh_agreement.h"
 #include "ponderel/core/output_file.h"
 
 namespace ponderel {
@@ -251,6 +252,25 @@ bool rightSideGridsAreMirrors(const MassModel& model, const std::vector<BayCards
     return true;
 }
 
+// True when the GRIDs of every bay with cards are those of the mesh, where the
+// bay's values were fitted; else the first that is not is told.
+bool cardsGoWithTheMesh(const MassModel& model, const std::vector<BayCards>& bays)
+{
+    static const OffMeshAdvice advice{"take them again and RUN the bay; the file was not written.",
+                                      "RUN the bay again; the file was not written."};
+    for (const auto& [bay, cards] : bays) {
+        if (cards.empty())
+            continue;
+        const std::string why =
+            gridsOffTheMesh(model, bay->id, pickedGrids(*bay, model.componentType), advice);
+        if (!why.empty()) {
+            model.ui->message(why, "Error!", common::MessageIcon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Gives every card an element id that neither the mesh nor another card of the
 // file holds, and returns the changes; nothing, with the user told, when one
 // gets no id.
@@ -322,7 +342,8 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
     std::vector<BayCards> bays;
     for (const Bay& bay : model.bays)
         bays.push_back({&bay, conm2Cards(bay, model.componentType, *rule, ids)});
-    if (!cardIdsFit(ui, bays) || !rightSideGridsAreMirrors(model, bays, ids.rightSideOffset))
+    if (!cardIdsFit(ui, bays) || !cardsGoWithTheMesh(model, bays) ||
+        !rightSideGridsAreMirrors(model, bays, ids.rightSideOffset))
         return false;
     const std::optional<std::vector<std::string>> changes = assignElementIds(model, bays);
     if (!changes || !acceptUnconvergedFits(model))

@@ -788,6 +788,49 @@ TEST_F(DistributionFile, ModelLineGivesTheMassWrittenAndBaysWithoutMassAreNamed)
     }
 }
 
+// A mesh read after a bay was fitted may lack the bay's GRIDs or place them
+// elsewhere: its cards would name GRIDs that the model has not, or carry
+// values fitted at other places. The bay is named and nothing is written.
+TEST_F(DistributionFile, BaysFittedOnAnotherMeshAreRefused)
+{
+    fitPlate();
+    const std::string plate = slurp(fixture("plate_mesh.dat"));
+    const std::string grid101 = "GRID         101              0.      0.      0.\n";
+    const auto with101 = [&](const std::string& card) {
+        std::string text = plate;
+        return text.replace(text.find(grid101), grid101.size(), card);
+    };
+    struct Case {
+        const char* name;
+        std::string mesh;
+        const char* expected;  // the message; none when written
+    };
+    const Case cases[] = {
+        {"same", plate, nullptr},
+        {"rounded", with101("GRID         101          0.0004      0.      0.\n"), nullptr},
+        {"without 101", with101(""),
+         "Bay 1: GRID 101 is not in the FEM mesh (read after the bay's GRIDs were taken): "
+         "take them again and RUN the bay; the file was not written."},
+        {"101 moved", with101("GRID         101              1.      0.      0.\n"),
+         "Bay 1: GRID 101 lies at (1, 0, 0) in the FEM mesh, not at (0, 0, 0) where the "
+         "bay's masses were fitted: RUN the bay again; the file was not written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", c.mesh)));
+        ui = {};  // what the reader told of elements on the missing GRID
+        const auto path = folder / "distribution.dat";
+        std::filesystem::remove(path);
+        EXPECT_EQ(writeDistributionFile(model, path, ComponentRadio::Wing, {}), !c.expected);
+        EXPECT_EQ(std::filesystem::exists(path), !c.expected);
+        if (c.expected) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, c.expected);
+            EXPECT_EQ(ui.messages[0].caption, "Error!");
+        }
+    }
+}
+
 // A right-side copy is known by the GRID it follows, not by the size of its
 // id: the fin numbered above "Right side GRID" comes back whole, the fuselage
 // without its mirrors.
