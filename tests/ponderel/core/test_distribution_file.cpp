@@ -209,6 +209,46 @@ TEST_F(DistributionFile, MirroredBayInMetresAndMillimetresGetsTheSameCards)
     }
 }
 
+// A bay in tonnes carries a thousandth of its masses in kilograms, often less
+// than the floor that skips the GRIDs a fit emptied: its GRIDs keep their
+// cards in every unit, and what a fit left on an emptied GRID gets none.
+TEST_F(DistributionFile, MassesInTonnesKeepTheirCards)
+{
+    const std::pair<BayComponent, ComponentRadio> rules[] = {
+        {BayComponent::Wing, ComponentRadio::Wing},
+        {BayComponent::Wing, ComponentRadio::FuelSym},
+        {BayComponent::Wing, ComponentRadio::FuelAsy},
+        {BayComponent::Fuselage, ComponentRadio::Fuselage},
+        {BayComponent::VFin, ComponentRadio::VFin},
+    };
+    // A harness of 100 g over three GRIDs, and one that the fit emptied.
+    const float kilograms[] = {0.05f, 0.03f, 0.02f, 1e-9f};
+    const auto cardsIn = [&](BayComponent component, ComponentRadio radio, float unit) {
+        std::vector<GridMass> records;
+        for (int k = 0; k < 4; ++k)
+            records.push_back({31 + k, kilograms[k] * unit, 1.0f, 1.0f + float(k), 0.0f});
+        if (recordsPerGrid(component) == 2) {
+            for (int k = 0; k < 4; ++k)
+                records.push_back({31 + k + kDefaultRightSideOffset, kilograms[k] * unit, 1.0f,
+                                   -1.0f - float(k), 0.0f});
+        }
+        return conm2Lines(component, radio, 1, records);
+    };
+    for (const auto& [component, radio] : rules) {
+        SCOPED_TRACE(static_cast<int>(radio));
+        const std::vector<std::string> inKilograms = cardsIn(component, radio, 1.0f);
+        const std::vector<std::string> inTonnes = cardsIn(component, radio, 0.001f);
+        EXPECT_EQ(inKilograms.size(), radio == ComponentRadio::FuelAsy ? 3u : 6u);
+        ASSERT_EQ(inTonnes.size(), inKilograms.size());
+        for (std::size_t c = 0; c < inTonnes.size(); ++c) {
+            EXPECT_EQ(inTonnes[c].substr(0, 24), inKilograms[c].substr(0, 24));
+            const double tonnes = common::strictReal(inTonnes[c].substr(32, 8)).value_or(NAN);
+            const double kilos = common::strictReal(inKilograms[c].substr(32, 8)).value_or(NAN);
+            EXPECT_DOUBLE_EQ(tonnes * 1000.0, kilos) << inTonnes[c];
+        }
+    }
+}
+
 TEST_F(DistributionFile, WideValuesKeepTheirColumnsAndWideIdsAreRefused)
 {
     EXPECT_EQ(conm2Lines(BayComponent::Ihh, ComponentRadio::Ihh, 1,
