@@ -27,9 +27,11 @@ struct DistributionIds {
 // file is written. A bay of an "Ihh " table has one more "$" line, "$ IHH
 // DATA", with the target, fitted value and error of its Ihh. When a bay's last
 // fit did not converge the user is asked first; "No" writes nothing. An id
-// that needs more than 8 columns, a GRID of the mesh with the id of a
-// right-side copy that does not lie at its mirror point, or a file that cannot
-// be written is reported and nothing is written.
+// that needs more than 8 columns, a picked GRID of a bay with cards that the
+// mesh (read after the bay's GRIDs were taken) lacks or places elsewhere, a
+// GRID of the mesh with the id of a right-side copy that does not lie at its
+// mirror point, or a file that cannot be written is reported and nothing is
+// written.
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
                            ComponentRadio radio, const DistributionIds& ids);
 

@@ -1,5 +1,6 @@
 #include "ponderel/core/distribution_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "ponderel/core/fit_listing.h"
 #include "ponderel/core/free_ids.h"
 #include "ponderel/core/length_unit.h"
+#include "ponderel/core/mesh_agreement.h"
 #include "ponderel/core/output_file.h"
 
 namespace ponderel {
@@ -62,6 +64,19 @@ struct Conm2 {
 // unit.
 constexpr double kOnThePlane = 0.001;
 
+// The mass up to which a GRID of the bay gets no card: what the fit left on a
+// GRID it emptied. The fixed floors suit masses in kilograms; in tonnes they
+// would drop real masses, so a GRID with a ten-thousandth of the bay's fitted
+// mass or more always gets its card.
+double massFloor(const Bay& bay, CardRule rule)
+{
+    const double fixedFloor = rule == CardRule::Wing ? 0.000001 : 0.0001;
+    double fitted = 0.0;
+    for (const GridMass& r : bay.gridMasses)
+        fitted += r.mass;
+    return std::min(fixedFloor, 0.0001 * fitted);
+}
+
 // The element ids are the GRID id plus the bay number times "CONM2" (and on the
 // right side "Right side GRID" more); the right-side copies go on GRID id +
 // "Right side GRID". A copy is known by the place of its record, never by its
@@ -71,7 +86,7 @@ std::vector<Conm2> conm2Cards(const Bay& bay, BayComponent component, CardRule r
 {
     const std::int64_t right = ids.rightSideOffset;
     const std::int64_t offset = std::int64_t{bay.id} * ids.conm2Base;
-    const double massFloor = rule == CardRule::Wing ? 0.000001 : 0.0001;
+    const double negligible = massFloor(bay, rule);
 
     std::vector<Conm2> cards;
     auto add = [&](const GridMass& r, std::int64_t elementExtra, std::int64_t gridExtra, float mass,
@@ -90,12 +105,12 @@ std::vector<Conm2> conm2Cards(const Bay& bay, BayComponent component, CardRule r
         const auto onPlane = [&](const GridMass& r) { return std::fabs(r.y) < onThePlane; };
         for (std::size_t k = 0; k < picked.size(); ++k) {
             const GridMass& r = picked[k];
-            if (r.mass > 0.0001)
+            if (r.mass > negligible)
                 add(r, 0, 0, onPlane(r) ? r.mass + mirrors[k].mass : r.mass, r.y, nullptr);
         }
         for (std::size_t k = 0; k < picked.size(); ++k) {
             const GridMass& r = picked[k];
-            if (!onPlane(r) && mirrors[k].mass > 0.0001)
+            if (!onPlane(r) && mirrors[k].mass > negligible)
                 add(r, right, right, mirrors[k].mass, -r.y, &r);
         }
         break;
@@ -108,17 +123,17 @@ std::vector<Conm2> conm2Cards(const Bay& bay, BayComponent component, CardRule r
     case CardRule::FuelSym:
         // The left side, then its mirror image on the right.
         for (const GridMass& r : bay.gridMasses) {
-            if (r.mass > massFloor)
+            if (r.mass > negligible)
                 add(r, 0, 0, r.mass, r.y, nullptr);
         }
         for (const GridMass& r : bay.gridMasses) {
-            if (r.mass > massFloor)
+            if (r.mass > negligible)
                 add(r, right, right, r.mass, -r.y, &r);
         }
         break;
     case CardRule::FuelAsy:
         for (const GridMass& r : bay.gridMasses) {
-            if (r.mass > massFloor)
+            if (r.mass > negligible)
                 add(r, right, 0, r.mass, r.y, nullptr);
         }
         break;
@@ -251,6 +266,25 @@ bool rightSideGridsAreMirrors(const MassModel& model, const std::vector<BayCards
     return true;
 }
 
+// True when the GRIDs of every bay with cards are those of the mesh, where the
+// bay's values were fitted; else the first that is not is told.
+bool cardsGoWithTheMesh(const MassModel& model, const std::vector<BayCards>& bays)
+{
+    static const OffMeshAdvice advice{"take them again and RUN the bay; the file was not written.",
+                                      "RUN the bay again; the file was not written."};
+    for (const auto& [bay, cards] : bays) {
+        if (cards.empty())
+            continue;
+        const std::string why =
+            gridsOffTheMesh(model, bay->id, pickedGrids(*bay, model.componentType), advice);
+        if (!why.empty()) {
+            model.ui->message(why, "Error!", common::MessageIcon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Gives every card an element id that neither the mesh nor another card of the
 // file holds, and returns the changes; nothing, with the user told, when one
 // gets no id.
@@ -322,7 +356,8 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
     std::vector<BayCards> bays;
     for (const Bay& bay : model.bays)
         bays.push_back({&bay, conm2Cards(bay, model.componentType, *rule, ids)});
-    if (!cardIdsFit(ui, bays) || !rightSideGridsAreMirrors(model, bays, ids.rightSideOffset))
+    if (!cardIdsFit(ui, bays) || !cardsGoWithTheMesh(model, bays) ||
+        !rightSideGridsAreMirrors(model, bays, ids.rightSideOffset))
         return false;
     const std::optional<std::vector<std::string>> changes = assignElementIds(model, bays);
     if (!changes || !acceptUnconvergedFits(model))

@@ -9,6 +9,7 @@
 #include "common/text_format.h"
 #include "ponderel/core/card_fields.h"
 #include "ponderel/core/free_ids.h"
+#include "ponderel/core/mesh_agreement.h"
 #include "ponderel/core/output_file.h"
 
 namespace ponderel {
@@ -120,10 +121,28 @@ std::optional<std::vector<BayIds>> assignBayIds(const MassModel& model,
     return ids;
 }
 
+// True when the mesh holds the GRIDs of every bay; else the first that it
+// lacks is told. Their places do not matter: the mass sits at the target.
+bool rbe3GridsInTheMesh(const MassModel& model)
+{
+    static const OffMeshAdvice advice{"take them again; the file was not written."};
+    for (const Bay& bay : model.bays) {
+        const std::string why =
+            gridsOffTheMesh(model, bay.id, pickedGrids(bay, model.componentType), advice);
+        if (!why.empty()) {
+            model.ui->message(why, "Error!", common::MessageIcon::Error);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& path)
 {
+    if (!rbe3GridsInTheMesh(model))
+        return false;
     std::vector<std::string> changes;
     const std::optional<std::vector<BayIds>> ids = assignBayIds(model, changes);
     if (!ids)

@@ -15,7 +15,8 @@ namespace ponderel {
 // place, and the user is told once the file is written. An id that the mesh
 // (GRIDs; elements of every kind for CONM2 and RBE3) or an earlier card of the
 // file holds is replaced by the next free one, and the user told which. An id
-// that cannot be given within 8 columns, or a file that cannot be written, is
+// that cannot be given within 8 columns, a picked GRID that the mesh (read
+// after the GRIDs were taken) lacks, or a file that cannot be written, is
 // reported and the old file stays.
 bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& path);
 

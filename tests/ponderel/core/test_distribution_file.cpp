@@ -209,6 +209,46 @@ TEST_F(DistributionFile, MirroredBayInMetresAndMillimetresGetsTheSameCards)
     }
 }
 
+// A bay in tonnes carries a thousandth of its masses in kilograms, often less
+// than the floor that skips the GRIDs a fit emptied: its GRIDs keep their
+// cards in every unit, and what a fit left on an emptied GRID gets none.
+TEST_F(DistributionFile, MassesInTonnesKeepTheirCards)
+{
+    const std::pair<BayComponent, ComponentRadio> rules[] = {
+        {BayComponent::Wing, ComponentRadio::Wing},
+        {BayComponent::Wing, ComponentRadio::FuelSym},
+        {BayComponent::Wing, ComponentRadio::FuelAsy},
+        {BayComponent::Fuselage, ComponentRadio::Fuselage},
+        {BayComponent::VFin, ComponentRadio::VFin},
+    };
+    // A harness of 100 g over three GRIDs, and one that the fit emptied.
+    const float kilograms[] = {0.05f, 0.03f, 0.02f, 1e-9f};
+    const auto cardsIn = [&](BayComponent component, ComponentRadio radio, float unit) {
+        std::vector<GridMass> records;
+        for (int k = 0; k < 4; ++k)
+            records.push_back({31 + k, kilograms[k] * unit, 1.0f, 1.0f + float(k), 0.0f});
+        if (recordsPerGrid(component) == 2) {
+            for (int k = 0; k < 4; ++k)
+                records.push_back({31 + k + kDefaultRightSideOffset, kilograms[k] * unit, 1.0f,
+                                   -1.0f - float(k), 0.0f});
+        }
+        return conm2Lines(component, radio, 1, records);
+    };
+    for (const auto& [component, radio] : rules) {
+        SCOPED_TRACE(static_cast<int>(radio));
+        const std::vector<std::string> inKilograms = cardsIn(component, radio, 1.0f);
+        const std::vector<std::string> inTonnes = cardsIn(component, radio, 0.001f);
+        EXPECT_EQ(inKilograms.size(), radio == ComponentRadio::FuelAsy ? 3u : 6u);
+        ASSERT_EQ(inTonnes.size(), inKilograms.size());
+        for (std::size_t c = 0; c < inTonnes.size(); ++c) {
+            EXPECT_EQ(inTonnes[c].substr(0, 24), inKilograms[c].substr(0, 24));
+            const double tonnes = common::strictReal(inTonnes[c].substr(32, 8)).value_or(NAN);
+            const double kilos = common::strictReal(inKilograms[c].substr(32, 8)).value_or(NAN);
+            EXPECT_DOUBLE_EQ(tonnes * 1000.0, kilos) << inTonnes[c];
+        }
+    }
+}
+
 TEST_F(DistributionFile, WideValuesKeepTheirColumnsAndWideIdsAreRefused)
 {
     EXPECT_EQ(conm2Lines(BayComponent::Ihh, ComponentRadio::Ihh, 1,
@@ -785,6 +825,49 @@ TEST_F(DistributionFile, ModelLineGivesTheMassWrittenAndBaysWithoutMassAreNamed)
                   "The distribution file holds no mass of bays 2, 3: no GRID carries a fitted "
                   "mass (no GRID was selected, or no RUN).");
         EXPECT_EQ(ui.messages[0].caption, "Attention");
+    }
+}
+
+// A mesh read after a bay was fitted may lack the bay's GRIDs or place them
+// elsewhere: its cards would name GRIDs that the model has not, or carry
+// values fitted at other places. The bay is named and nothing is written.
+TEST_F(DistributionFile, BaysFittedOnAnotherMeshAreRefused)
+{
+    fitPlate();
+    const std::string plate = slurp(fixture("plate_mesh.dat"));
+    const std::string grid101 = "GRID         101              0.      0.      0.\n";
+    const auto with101 = [&](const std::string& card) {
+        std::string text = plate;
+        return text.replace(text.find(grid101), grid101.size(), card);
+    };
+    struct Case {
+        const char* name;
+        std::string mesh;
+        const char* expected;  // the message; none when written
+    };
+    const Case cases[] = {
+        {"same", plate, nullptr},
+        {"rounded", with101("GRID         101          0.0004      0.      0.\n"), nullptr},
+        {"without 101", with101(""),
+         "Bay 1: GRID 101 is not in the FEM mesh (read after the bay's GRIDs were taken): "
+         "take them again and RUN the bay; the file was not written."},
+        {"101 moved", with101("GRID         101              1.      0.      0.\n"),
+         "Bay 1: GRID 101 lies at (1, 0, 0) in the FEM mesh, not at (0, 0, 0) where the "
+         "bay's masses were fitted: RUN the bay again; the file was not written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", c.mesh)));
+        ui = {};  // what the reader told of elements on the missing GRID
+        const auto path = folder / "distribution.dat";
+        std::filesystem::remove(path);
+        EXPECT_EQ(writeDistributionFile(model, path, ComponentRadio::Wing, {}), !c.expected);
+        EXPECT_EQ(std::filesystem::exists(path), !c.expected);
+        if (c.expected) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, c.expected);
+            EXPECT_EQ(ui.messages[0].caption, "Error!");
+        }
     }
 }
 

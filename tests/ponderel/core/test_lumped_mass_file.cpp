@@ -199,6 +199,38 @@ TEST_F(LumpedMassFile, IdsInUseMakeWayForTheNextFreeOnes)
     }
 }
 
+// The RBE3 ties the bay's mass to its GRIDs: a mesh read after they were
+// taken must still hold them. Where it places them does not matter here.
+TEST_F(LumpedMassFile, GridsThatTheMeshNoLongerHoldsAreRefused)
+{
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    ASSERT_TRUE(rebuildBayGridTable(model, 0, ids(101, 4), kDefaultRightSideOffset));
+    const std::string plate = slurp(fixture("plate_mesh.dat"));
+    const std::string grid103 = "GRID         103              2.      2.      0.\n";
+    const std::size_t at = plate.find(grid103);
+    ASSERT_NE(at, std::string::npos);
+    const auto path = folder / "lumped.dat";
+
+    std::string moved = plate;
+    moved.replace(at, grid103.size(), "GRID         103              3.      2.      0.\n");
+    ASSERT_TRUE(readFemMesh(model, file("moved.dat", moved)));
+    EXPECT_TRUE(writeLumpedMassFile(model, path));
+
+    std::filesystem::remove(path);
+    std::string without = plate;
+    without.erase(at, grid103.size());
+    ASSERT_TRUE(readFemMesh(model, file("without.dat", without)));
+    ui = {};  // what the reader told of the quad on the missing GRID
+    EXPECT_FALSE(writeLumpedMassFile(model, path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Bay 1: GRID 103 is not in the FEM mesh (read after the bay's GRIDs were taken): "
+              "take them again; the file was not written.");
+    EXPECT_EQ(ui.messages[0].caption, "Error!");
+}
+
 TEST_F(LumpedMassFile, AnIdBelowOneIsRefused)
 {
     Bay bay;

@@ -1,0 +1,29 @@
+#pragma once
+// Whether a bay's picked GRIDs are still those of the mesh. A mesh read after
+// they were taken may lack some or place them elsewhere; a file written for it
+// would then name GRIDs that the model has not, or carry values fitted at other
+// places.
+
+#include <span>
+#include <string>
+
+#include "ponderel/core/mass_model.h"
+
+namespace ponderel {
+
+// What the user is to do about a GRID that the mesh lacks, and about one that
+// it places elsewhere; without the latter the places are not compared (a file
+// that names the GRIDs only).
+struct OffMeshAdvice {
+    const char* missing;
+    const char* moved = nullptr;
+};
+
+// Why `picked`, the GRIDs of bay `bayId`, do not go with the mesh: the first
+// that it lacks or places farther from the record than a thousandth of the
+// bay's length unit, with the advice. Empty when they all agree, or when no
+// mesh is read (nothing to hold them against).
+std::string gridsOffTheMesh(const MassModel& model, int bayId, std::span<const GridMass> picked,
+                            const OffMeshAdvice& advice);
+
+}  // namespace ponderel
