@@ -11,6 +11,7 @@
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
 #include "ponderel/core/clip_box.h"
+#include "ponderel/core/fit_listing.h"
 #include "ponderel/core/fit_request.h"
 #include "views/ui_services.h"
 
@@ -35,8 +36,9 @@ std::optional<QString> typedGridText(CommandContext& context)
     return gridIdText(*id);
 }
 
-// The count, the current bay's GRID records and the colours of the GRIDs
-// follow the list.
+// The count, the current bay's GRID records, the result list and the colours
+// of the GRIDs follow the list: new records hold no fit, so the last fit's
+// results go with the old ones.
 void afterListChange(CommandContext& context)
 {
     QListWidget* list = context.panel.gridList();
@@ -45,9 +47,12 @@ void afterListChange(CommandContext& context)
     if (bay) {
         const std::optional<int> rightSideOffset =
             typedIntIn(context.panel, control::RightSideOffset, context.ui);
-        if (rightSideOffset)
+        if (rightSideOffset &&
             ponderel::rebuildBayGridTable(context.model, *context.panel.currentBayIndex(),
-                                          listedGridIds(list), *rightSideOffset);
+                                          listedGridIds(list), *rightSideOffset)) {
+            context.panel.resultList()->clear();
+            showFitListing(context.panel, ponderel::storedFitListing(*bay));
+        }
     }
     ponderel::buildGridPointVertices(context.model, bay, context.display);
 }

@@ -3,6 +3,7 @@
 // distribution and lumped-mass files written as the core writes them.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <QProgressBar>
@@ -37,6 +38,7 @@ private slots:
     void typedNumbersAreReadWholeOrRefused();
     void toleranceFieldsShowWhatRetryWidened();
     void coincidentHingePointsAreRefusedAtRun();
+    void aChangedGridListShowsNoFitUntilRun();
 
 private:
     // Bay 1 shown, SELECTION, tolerances and RUN with `method`.
@@ -414,6 +416,36 @@ void EndToEndTest::coincidentHingePointsAreRefusedAtRun()
     p.click(control::Run);
     QCOMPARE(p.messageTexts(), QStringList());
     QCOMPARE(p.listed(control::ResultList)[7], QStringLiteral("Ihh:     8.000 Error:   0.0"));
+}
+
+// The fit's results belong to the GRIDs it spread the mass over: a GRID list
+// changed by any command leaves none on show, as the bay chosen again shows.
+void EndToEndTest::aChangedGridListShowsNoFitUntilRun()
+{
+    Program& p = *program;
+    p.readPlate();
+    const auto showsNoFit = [&p] {
+        return p.listed(control::ResultList).isEmpty() &&
+               p.edit(control::SmallerMass)->text().isEmpty() &&
+               p.edit(control::BiggerMass)->text().isEmpty();
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"SELECTION", [&p] { p.click(control::Selection); }},
+        {"REMOVE", [&p] {
+             p.type(control::GridNumber, QStringLiteral("104"));
+             p.click(control::Remove);
+         }},
+        {"Clean", [&p] { p.click(control::Clean); }},
+    };
+    for (const auto& [name, change] : changes) {
+        fitBayOne(control::Gradient);
+        QVERIFY2(!showsNoFit(), name);
+        change();
+        QVERIFY2(showsNoFit(), name);
+        p.chooseBay(1);
+        p.chooseBay(0);
+        QVERIFY2(showsNoFit(), name);
+    }
 }
 
 QTEST_MAIN(EndToEndTest)
