@@ -237,7 +237,7 @@ void MainWindow::openWorkspace(const QString& path)
                     common::MessageIcon::Error);
         return;
     }
-    const WorkspaceModes modes = workspaceModes(workspace, listed);
+    const WorkspaceModes modes = workspaceModes(workspace, files, listed);
     applyWorkspacePlots(workspace, modes, *plots_, *explorer_);
     plots_->ActivatePlot(plots_->evpVgf().front());
     if (untouched) {

@@ -30,7 +30,8 @@ std::shared_ptr<EVM> loadedEvolutionOf(const std::filesystem::path& file, const 
     return named;
 }
 
-WorkspaceModes workspaceModes(const Workspace& workspace, const std::vector<std::shared_ptr<EVM>>& listed)
+WorkspaceModes workspaceModes(const Workspace& workspace, const std::vector<std::filesystem::path>& files,
+                              const std::vector<std::shared_ptr<EVM>>& listed)
 {
     WorkspaceModes bound;
     for (std::size_t k = 0; k < workspace.plots.size(); ++k) {
@@ -42,7 +43,7 @@ WorkspaceModes workspaceModes(const Workspace& workspace, const std::vector<std:
             const std::shared_ptr<EVM> evolution = file < listed.size() ? listed[file] : nullptr;
             const auto mode = std::size_t(series[j].mode) - 1;
             if (!evolution) {
-                const std::string path = file < workspace.files.size() ? workspace.files[file] : std::string();
+                const std::string path = file < files.size() ? files[file].string() : std::string();
                 bound.leftOut.push_back(which + "File(" + std::to_string(file + 1) + ") \"" + path +
                                         "\" is not loaded.");
                 modes.push_back(nullptr);

@@ -31,10 +31,12 @@ struct WorkspaceModes {
     std::vector<std::string> leftOut;
 };
 
-// `listed` holds, for each file of the workspace's list in order, the
-// evolution that stands for it, or none where it could not be loaded. A series
-// whose file is not loaded, or whose mode position its evolution lacks, is left
-// out; the others keep their own modes.
-WorkspaceModes workspaceModes(const Workspace& workspace, const std::vector<std::shared_ptr<EVM>>& listed);
+// `files` holds, for each file of the workspace's list in order, the path it
+// was looked for at (listedFile), and `listed` the evolution that stands for
+// it, or none where it could not be loaded. A series whose file is not loaded,
+// or whose mode position its evolution lacks, is left out, naming the path
+// looked for; the others keep their own modes.
+WorkspaceModes workspaceModes(const Workspace& workspace, const std::vector<std::filesystem::path>& files,
+                              const std::vector<std::shared_ptr<EVM>>& listed);
 
 }  // namespace vibrascan

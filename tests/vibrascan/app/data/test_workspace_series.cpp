@@ -28,12 +28,24 @@ protected:
     {
         OpenEvols(evolutions, {file}, ui, [](std::string_view) {});
     }
+    // Where the files of a workspace saved in folder a are looked for.
+    std::vector<fs::path> lookedFor(const Workspace& workspace) const
+    {
+        std::vector<fs::path> files;
+        for (const std::string& name : workspace.files)
+            files.push_back(listedFile(folder / "a" / "plots.vsw", name));
+        return files;
+    }
     std::vector<std::shared_ptr<EVM>> listed(const Workspace& workspace) const
     {
         std::vector<std::shared_ptr<EVM>> evolutions;
-        for (const std::string& file : workspace.files)
+        for (const fs::path& file : lookedFor(workspace))
             evolutions.push_back(loadedEvolutionOf(file, this->evolutions));
         return evolutions;
+    }
+    WorkspaceModes modesOf(const Workspace& workspace) const
+    {
+        return workspaceModes(workspace, lookedFor(workspace), listed(workspace));
     }
 
     EvolutionCollection evolutions;
@@ -65,7 +77,7 @@ TEST_F(WorkspaceSeriesBinding, SeriesFindTheEvolutionsTheirWorkspaceLists)
     workspace.plots[0].series = {series(1, 3), series(2, 1)};
     workspace.plots[1].series = {series(2, 2)};
 
-    const WorkspaceModes bound = workspaceModes(workspace, listed(workspace));
+    const WorkspaceModes bound = modesOf(workspace);
     EXPECT_TRUE(bound.leftOut.empty());
     const auto& loaded = evolutions.items();  // current.ev2, old_layout.ev2, three_modes.evm
     ASSERT_EQ(bound.plots.size(), 2u);
@@ -74,7 +86,8 @@ TEST_F(WorkspaceSeriesBinding, SeriesFindTheEvolutionsTheirWorkspaceLists)
 }
 
 // A file that is missing, or whose name another file holds, and a mode its
-// evolution lacks leave out their own series only.
+// evolution lacks leave out their own series only. A file listed without its
+// folder is named where it was looked for: beside the workspace.
 TEST_F(WorkspaceSeriesBinding, SeriesThatFindNoModeAreLeftOutSayingWhy)
 {
     const fs::path evm = copyOf("three_modes.evm", "a");
@@ -84,13 +97,13 @@ TEST_F(WorkspaceSeriesBinding, SeriesThatFindNoModeAreLeftOutSayingWhy)
     Workspace workspace;
     const std::string missing = (folder / "gone" / "wing.evm").string();
     const std::string sameName = (folder / "a" / "current.ev2").string();
-    workspace.files = {missing, evm.string(), sameName};
+    workspace.files = {missing, evm.string(), "current.ev2"};
     workspace.plots.resize(1);
     workspace.plots[0].series = {series(1, 1), series(2, 1), series(3, 1), series(2, 9)};
 
     const std::vector<std::shared_ptr<EVM>> evolutions = listed(workspace);
     EXPECT_EQ(evolutions[2], nullptr) << "another file of that name is loaded";
-    const WorkspaceModes bound = workspaceModes(workspace, evolutions);
+    const WorkspaceModes bound = modesOf(workspace);
     EXPECT_EQ(bound.plots[0],
               (std::vector<std::shared_ptr<AeMode>>{nullptr, this->evolutions.items()[0]->Modes[0], nullptr, nullptr}));
     EXPECT_EQ(bound.leftOut, (std::vector<std::string>{
