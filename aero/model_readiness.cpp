@@ -29,6 +29,15 @@ bool hasUnsteadyPressures(const AeroModelData& model)
     return true;
 }
 
+bool hasModeShapeDownwash(const AeroModelData& model)
+{
+    const alglib::complex_2d_array& read = model.initialUnsteadyDownwash;
+    const auto boxes = static_cast<alglib::ae_int_t>(model.boxes.size());
+    const auto columns = static_cast<alglib::ae_int_t>((model.modeCount + 15ull) * model.frequencyCount);
+    return model.modeCount > 0 && model.frequencyCount > 0 && boxes > 0 && read.rows() == boxes &&
+           read.cols() == columns && model.unsteadyDownwash.rows() == boxes && model.unsteadyDownwash.cols() == columns;
+}
+
 bool requireBoxes(AeroModelData& model, const std::string& caption)
 {
     if (!model.boxes.empty())

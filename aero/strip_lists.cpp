@@ -1,10 +1,13 @@
 #include "aero/strip_lists.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "aero/case_cells.h"
+#include "aero/model_readiness.h"
 #include "aero/strip_box_sets.h"
+#include "aero/unsteady_case_columns.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/strips.h"
@@ -24,11 +27,13 @@ std::string numberCell(double value)
     return text;
 }
 
+// One column of a per-box matrix, shown when the model `holds` its values for
+// the present boxes: a zero matrix sized for them must not read as results.
 template <class Matrix>
 class CaseCells {
 public:
-    CaseCells(const Matrix& m, std::size_t boxCount, std::int64_t column)
-        : m_(m), ready_(coversBoxColumn(m, boxCount, column)), column_(static_cast<alglib::ae_int_t>(column))
+    CaseCells(const Matrix& m, std::size_t boxCount, std::int64_t column, bool holds = true)
+        : m_(m), ready_(holds && coversBoxColumn(m, boxCount, column)), column_(static_cast<alglib::ae_int_t>(column))
     {
     }
     bool ready() const { return ready_; }
@@ -48,14 +53,18 @@ std::string cell(const RealCells& cells, std::size_t b)
     return cells.ready() ? numberCell(cells.at(b)) : std::string();
 }
 
-// Lists the strip's boxes of `set` with the cells `rowOf` gives each, and makes
-// them the selection.
+std::vector<std::size_t> listedBoxes(const AeroModelData& model, StripBoxSet set)
+{
+    return stripBoxes(model, set, stripStation(model, model.selectedStrip));
+}
+
+// Lists `boxes` with the cells `rowOf` gives each, and makes them the selection.
 template <class RowOf>
-void fillList(AeroModelData& model, StripBoxSet set, common::ListRows& rows, RowOf rowOf)
+void fillList(AeroModelData& model, const std::vector<std::size_t>& boxes, common::ListRows& rows, RowOf rowOf)
 {
     rows.clear();
     model.selectedBoxIds.clear();
-    for (std::size_t b : stripBoxes(model, set, stripStation(model, model.selectedStrip))) {
+    for (std::size_t b : boxes) {
         std::vector<std::string> row{common::cformat("%10u", model.boxes[b].id)};
         rowOf(b, row);
         rows.push_back(std::move(row));
@@ -63,13 +72,25 @@ void fillList(AeroModelData& model, StripBoxSet set, common::ListRows& rows, Row
     }
 }
 
+// The tunnel DCP read puts values on the boxes of the case it reaches; a strip
+// it did not reach, or a case or box model it was not read for, has none.
+bool tunnelDcpOnAnyOf(const AeroModelData& model, const std::vector<std::size_t>& boxes)
+{
+    const RealCells tunnel(model.tunnelDcpCentre, model.boxes.size(), model.selectedCase);
+    return tunnel.ready() &&
+           std::any_of(boxes.begin(), boxes.end(), [&](std::size_t b) { return tunnel.at(b) != 0.0; });
+}
+
 void fillSteadyList(AeroModelData& model, common::ListRows& rows)
 {
     const std::size_t n = model.boxes.size();
     const std::int64_t c = model.selectedCase;
-    const RealCells factor(model.correctionFactors, n, c), corrected(model.correctedCp, n, c),
-        computed(model.unitCp, n, c), tunnel(model.tunnelDcpCentre, n, c);
-    fillList(model, StripBoxSet::List, rows, [&](std::size_t b, std::vector<std::string>& row) {
+    const std::vector<std::size_t> boxes = listedBoxes(model, StripBoxSet::List);
+    const bool unitPressures = hasUnitPressures(model);
+    const RealCells factor(model.correctionFactors, n, c), corrected(model.correctedCp, n, c, unitPressures),
+        computed(model.unitCp, n, c, unitPressures),
+        tunnel(model.tunnelDcpCentre, n, c, tunnelDcpOnAnyOf(model, boxes));
+    fillList(model, boxes, rows, [&](std::size_t b, std::vector<std::string>& row) {
         row.push_back(cell(factor, b));
         row.push_back(cell(corrected, b));
         row.push_back(cell(computed, b));
@@ -95,11 +116,15 @@ void fillUnsteadyStripList(AeroModelData& model)
 {
     const std::size_t n = model.boxes.size();
     const std::int64_t c = selectedUnsteadyColumn(model);
-    const ComplexCells columns[] = {{model.unsteadyCp, n, c},
-                                    {model.correctedUnsteadyCp, n, c},
-                                    {model.unsteadyTunnelCp, n, c},
-                                    {model.unsteadyDownwash, n, c}};
-    fillList(model, StripBoxSet::UnsteadyList, model.unsteadyStripListRows,
+    // A mode's downwash comes with its mode shapes, a named case's with Compute.
+    const bool pressures = hasUnsteadyPressures(model);
+    const bool modeColumn = model.selectedCase + model.selectedModeOffset >= std::uint32_t(unsteadycol::NamedCount);
+    const bool downwash = modeColumn ? hasModeShapeDownwash(model) : pressures;
+    const ComplexCells columns[] = {{model.unsteadyCp, n, c, pressures},
+                                    {model.correctedUnsteadyCp, n, c, pressures},
+                                    {model.unsteadyTunnelCp, n, c, pressures},
+                                    {model.unsteadyDownwash, n, c, downwash}};
+    fillList(model, listedBoxes(model, StripBoxSet::UnsteadyList), model.unsteadyStripListRows,
              [&](std::size_t b, std::vector<std::string>& row) {
                  for (const ComplexCells& cells : columns) {
                      row.push_back(cells.ready() ? numberCell(cells.at(b).x) : std::string());

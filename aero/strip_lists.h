@@ -6,14 +6,19 @@
 // Steady rows (Pressure Adjust, and the first six columns of AeroStatic), case
 // column selectedCase: box id ("%10d"), correction factor, corrected Cp,
 // unit-case Cp, tunnel DCP at the centre, mean of tunnel DCP and unit-case Cp
-// ("%8.3f").
+// ("%8.3f"). The two Cp are empty while the model has no unit-case pressures
+// (hasUnitPressures), the tunnel DCP while no listed box has any in the case,
+// and the mean without either.
 //
 // Unsteady rows (Non Stationary and Plot), in the unsteady column of the
 // selected case, mode and reduced frequency: box id, then the real and
 // imaginary parts of the unsteady Cp, the corrected unsteady Cp, the unsteady
-// tunnel Cp and the unsteady downwash.
+// tunnel Cp and the unsteady downwash. The pressures are empty until Compute
+// formed them for the present boxes (hasUnsteadyPressures); so is the downwash
+// of a named case, while a mode's shows once mode shapes were read for these
+// boxes (hasModeShapeDownwash).
 //
-// A cell whose matrix has no such row or column is left empty.
+// A cell whose matrix has no such row or column is left empty too.
 
 namespace aero {
 

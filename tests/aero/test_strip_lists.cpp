@@ -1,14 +1,96 @@
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "aero/adjust_views.h"
+#include "aero/box_vlm_aic.h"
+#include "aero/case_coefficients.h"
+#include "aero/case_columns.h"
 #include "aero/selection_centroid.h"
 #include "aero/strip_lists.h"
+#include "aero/unsteady_compute.h"
+#include "aero/unsteady_mode_shapes.h"
+#include "common/numbers.h"
+#include "model/aero_model_file.h"
+#include "model/matrix_shape.h"
+#include "model/reference_files.h"
 #include "model/strips.h"
 #include "tests/aero/strip_test_models.h"
 #include "tests/support/recording_ui.h"
 
 using namespace aero;
 using testing_support::setColumn;
+
+namespace {
+
+const std::filesystem::path examples = FIXTURES_DIR "/../../examples/vavivozavev";
+
+// Which cells of each row hold a number (the id always does).
+std::vector<std::vector<bool>> filledCells(const common::ListRows& rows)
+{
+    std::vector<std::vector<bool>> filled;
+    for (const std::vector<std::string>& row : rows) {
+        filled.emplace_back();
+        for (const std::string& cell : row)
+            filled.back().push_back(!cell.empty());
+    }
+    return filled;
+}
+
+bool anyNonZero(const common::ListRows& rows, std::size_t column)
+{
+    for (const std::vector<std::string>& row : rows)
+        if (common::strictReal(row[column]).value_or(0.0) != 0.0)
+            return true;
+    return false;
+}
+
+void readExampleModel(AeroModelData& model)
+{
+    ASSERT_TRUE(readAeroModelFile(model, examples / "aero_model.dat"));
+}
+
+void formUnitPressures(AeroModelData& model)
+{
+    model.mach = 0.5f;
+    ASSERT_TRUE(computeBoxVlmAic(model));
+    ASSERT_TRUE(buildUnitCaseCp(model));
+    applyCorrectionFactors(model);
+}
+
+// The DCP of wing_CP.dat splined onto the wing's boxes in the ALFA column.
+void readWingDcp(AeroModelData& model)
+{
+    model.selectedComponent = component::Wing;
+    model.selectedCase = casecol::Alfa;
+    countStrips(model);
+    ASSERT_TRUE(readTunnelPressures(model, examples / "wing_CP.dat"));
+}
+
+const std::vector<double> exampleFrequencies{0.1, 0.3};
+
+void readExampleModeShapes(AeroModelData& model)
+{
+    std::vector<int> modeNumbers;
+    ASSERT_TRUE(readUnsteadyModeShapes(model, examples / "unsteady/modes.pch", exampleFrequencies, modeNumbers));
+}
+
+// "Compute" of both reduced frequencies and the three modes, without reference
+// files.
+void computeUnsteadyPressures(AeroModelData& model)
+{
+    UnsteadyComputeInput input;
+    input.reducedFrequencies = exampleFrequencies;
+    input.ajjFolder = examples / "unsteady/AJJ";
+    input.ajjFiles = {"ajj_k0100.op4", "ajj_k0300.op4"};
+    input.modeTexts = {"  1", "  2", "  3"};
+    input.format = AjjFormat::Ascii;
+    UnsteadyHingeMoments hingeMoments;
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hingeMoments));
+}
+
+}  // namespace
 
 TEST(StripLists, SteadyRowsListTheStripInBoxOrder)
 {
@@ -43,11 +125,66 @@ TEST(StripLists, SteadyRowsListTheStripInBoxOrder)
     EXPECT_EQ(model.selectedBoxIds, (std::vector<std::int32_t>{1010004, 1010005, 1010006}));
 }
 
+// The steady rows show only the pressures the model holds for its present
+// boxes: the unit-case pressures (and the corrected ones formed with them) once
+// an AIC gave them, the tunnel DCP where its read reached the listed strip in
+// the listed case; a model read again drops both. The factors exist for every
+// box.
+TEST(StripLists, SteadyRowsShowOnlyThePressuresHeldForTheBoxes)
+{
+    using Step = std::function<void(AeroModelData&)>;
+    const Step read = readExampleModel, unit = formUnitPressures, dcp = readWingDcp;
+    const std::uint32_t tapped = 3, untapped = 0;  // among the taps, outboard of the last
+    const struct {
+        const char* state;
+        std::vector<Step> road;
+        std::uint32_t listedCase, strip;
+        bool computed, tunnel;
+    } cases[] = {
+        {"model read", {read}, casecol::Alfa, tapped, false, false},
+        {"tunnel DCP read without AIC", {read, dcp}, casecol::Alfa, tapped, false, true},
+        {"tunnel DCP read in another case", {read, dcp}, casecol::Beta, tapped, false, false},
+        {"AIC", {read, unit}, casecol::Alfa, tapped, true, false},
+        {"AIC and tunnel DCP", {read, unit, dcp}, casecol::Alfa, tapped, true, true},
+        {"AIC and tunnel DCP, a strip without taps", {read, unit, dcp}, casecol::Alfa, untapped, true, false},
+        {"model read again", {read, unit, dcp, read}, casecol::Alfa, tapped, false, false},
+        {"model read again, tunnel DCP read", {read, unit, dcp, read, dcp}, casecol::Alfa, tapped, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        testing_support::RecordingUi ui;
+        AeroModelData model;
+        model.ui = &ui;
+        for (const Step& step : c.road)
+            ASSERT_NO_FATAL_FAILURE(step(model));
+        model.selectedComponent = component::Wing;
+        model.selectedCase = c.listedCase;
+        countStrips(model);
+        model.selectedStrip = c.strip;
+        fillStripList(model);
+        const common::ListRows& rows = model.stripListRows;
+        ASSERT_FALSE(rows.empty());
+        const std::vector<bool> filled{true, true, c.computed, c.computed, c.tunnel, c.computed && c.tunnel};
+        EXPECT_EQ(filledCells(rows), std::vector<std::vector<bool>>(rows.size(), filled));
+        EXPECT_TRUE(anyNonZero(rows, 1));
+        EXPECT_EQ(anyNonZero(rows, 3), c.computed);
+        EXPECT_EQ(anyNonZero(rows, 4), c.tunnel);
+
+        fillAeroStaticStripList(model);
+        EXPECT_EQ(model.aeroStaticStripListRows, rows);
+    }
+}
+
 TEST(StripLists, UnsteadyRowsOfAControlSurfaceListItAlone)
 {
     AeroModelData model;
     testing_support::twoStripWing(model);
+    // Computed for two reduced frequencies and one mode.
     model.modeCount = 1;
+    model.unsteadyFrequencies = {0.1, 0.3};
+    model.frequencyCount = 2;
+    for (alglib::complex_2d_array* m : {&model.unsteadyCp, &model.correctedUnsteadyCp, &model.unsteadyTunnelCp})
+        resizeZeroed(*m, 12, 32);
     model.currentFrequency = 1;
     model.selectedCase = 2;  // column 2 + 16 = 18
     model.unsteadyCp[2][18] = alglib::complex(1.0, -2.0);
@@ -64,6 +201,57 @@ TEST(StripLists, UnsteadyRowsOfAControlSurfaceListItAlone)
     model.currentFrequency = 2;
     fillUnsteadyStripList(model);
     EXPECT_EQ(model.unsteadyStripListRows[0][1], "");
+}
+
+// The unsteady rows show the pressures once "Compute" formed them for the
+// present boxes; before, a mode's column shows the downwash of the mode shapes
+// read for these boxes and nothing else. A model read again drops both.
+TEST(StripLists, UnsteadyRowsShowOnlyWhatTheModelHoldsForTheBoxes)
+{
+    using Step = std::function<void(AeroModelData&)>;
+    const Step read = readExampleModel, modes = readExampleModeShapes, compute = computeUnsteadyPressures;
+    const struct {
+        const char* state;
+        std::vector<Step> road;
+        bool computed, modeDownwash;
+    } cases[] = {
+        {"model read", {read}, false, false},
+        {"mode shapes read", {read, modes}, false, true},
+        {"computed", {read, modes, compute}, true, true},
+        {"model read again", {read, modes, compute, read}, false, false},
+        {"model read again, mode shapes read", {read, modes, compute, read, modes}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        testing_support::RecordingUi ui;
+        AeroModelData model;
+        model.ui = &ui;
+        for (const Step& step : c.road)
+            ASSERT_NO_FATAL_FAILURE(step(model));
+        model.selectedComponent = component::Wing;
+        countStrips(model);
+        model.selectedStrip = 3;
+        // PITCH of the second reduced frequency, mode 2 of the first (a column
+        // of the matrices a model read sizes).
+        const struct {
+            std::uint32_t frequency, caseColumn, modeOffset;
+            bool downwash;
+        } columns[] = {{1, 0, 0, c.computed}, {0, 15, 1, c.modeDownwash}};
+        for (const auto& column : columns) {
+            SCOPED_TRACE(column.caseColumn);
+            model.currentFrequency = column.frequency;
+            model.selectedCase = column.caseColumn;
+            model.selectedModeOffset = column.modeOffset;
+            fillUnsteadyStripList(model);
+            const common::ListRows& rows = model.unsteadyStripListRows;
+            ASSERT_FALSE(rows.empty());
+            const bool p = c.computed, w = column.downwash;
+            const std::vector<bool> filled{true, p, p, p, p, p, p, w, w};
+            EXPECT_EQ(filledCells(rows), std::vector<std::vector<bool>>(rows.size(), filled));
+            EXPECT_EQ(anyNonZero(rows, 1) || anyNonZero(rows, 2), c.computed);
+            EXPECT_EQ(anyNonZero(rows, 7) || anyNonZero(rows, 8), column.downwash);
+        }
+    }
 }
 
 // Every strip a component counts lists boxes: a tab its own, the wing those of

@@ -35,6 +35,16 @@ inline bool readExampleAircraft(Program& program)
     return readAircraft(program, QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat"));
 }
 
+// The example model read again on the AeroModel tab, without an AIC: a new box
+// model, which holds nothing computed or read for the boxes of before.
+inline void readExampleAircraftAgain(Program& program)
+{
+    program.showTab(gui::tab::AeroModel);
+    program.ui.files.push_back(QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/aero_model.dat"));
+    program.click(gui::tab::AeroModel, 1003);
+    program.click(gui::tab::AeroModel, 1014);
+}
+
 // The wing chosen on the AeroModel tab and its DCP, CL and XCP read from
 // wing_CP.dat, wing_CL.dat and wing_XCA.dat of `folder`, given with its
 // trailing slash.

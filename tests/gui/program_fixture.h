@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
+#include <QStringList>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -58,6 +59,20 @@ inline void choose(QComboBox* combo, int index)
 {
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+}
+
+// Per row of `list`, which of its first `columns` cells show something: "x"
+// for a cell with text, "-" for an empty one.
+inline QStringList filledCells(const QTreeWidget* list, int columns)
+{
+    QStringList rows;
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QString row;
+        for (int c = 0; c < columns; ++c)
+            row += list->topLevelItem(r)->text(c).isEmpty() ? QLatin1Char('-') : QLatin1Char('x');
+        rows << row;
+    }
+    return rows;
 }
 
 // The text of the last message shown, or nothing.

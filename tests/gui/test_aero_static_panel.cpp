@@ -1,6 +1,7 @@
 // The AeroStatic tab driven through its controls on the example aircraft:
 // activation, the rows of a strip against the core's, the component and strip
-// choices with the pivot of the view, and the box edges.
+// choices with the pivot of the view, the box edges, and the rows of a model
+// read again.
 //
 // With SCREENSHOT_DIR set, the test saves the tab there.
 
@@ -21,6 +22,7 @@
 using gui::tab::AeroModel;
 using gui::tab::AeroStatic;
 using testing_support::choose;
+using testing_support::filledCells;
 using testing_support::Program;
 
 namespace {
@@ -62,6 +64,7 @@ private slots:
     void activationListsTheWingsFirstStrip();
     void choicesListAndCentreTheStrip();
     void trimNamesTheCaseTheListShows();
+    void aModelReadAgainListsNoPressures();
 
 private:
     template <class Widget = QWidget>
@@ -74,6 +77,8 @@ void AeroStaticPanelTest::init()
 {
     program = std::make_unique<Program>();
     QVERIFY(testing_support::readExampleAircraft(*program));
+    // The corrected pressures, as the AeroModel tab forms them with its AIC.
+    aero::applyCorrectionFactors(program->model);
     program->showTab(AeroStatic);
 }
 
@@ -179,6 +184,43 @@ void AeroStaticPanelTest::trimNamesTheCaseTheListShows()
         QCOMPARE(rows, coreRows(model, component, 1, std::uint32_t(c.chosen)));
         QVERIFY(rows != coreRows(model, component, 1, aero::caseColumnOfComponent(component)));
     }
+}
+
+// A strip among the wing's taps lists every pressure once the references are
+// read. The boxes of a model read again keep their factors; the pressures of
+// before went with the old boxes, and the tunnel DCP comes back when it is
+// read again.
+void AeroStaticPanelTest::aModelReadAgainListsNoPressures()
+{
+    auto* list = control<QTreeWidget>(1102);
+    const auto listTappedStrip = [this] {
+        program->showTab(AeroStatic);
+        choose(control<QComboBox>(1113), 3);
+    };
+    const auto everyRow = [list](const char* cells) {
+        return QStringList(list->topLevelItemCount(), QString::fromLatin1(cells));
+    };
+    const QString references = QStringLiteral(FIXTURES_DIR "/reference/");
+    testing_support::readWingReferences(*program, references);
+    listTappedStrip();
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(filledCells(list, 6), everyRow("xxxxxx"));
+
+    testing_support::readExampleAircraftAgain(*program);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    listTappedStrip();
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(filledCells(list, 6), everyRow("xx----"));
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("   1.000"));
+
+    testing_support::readWingReferences(*program, references);
+    listTappedStrip();
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(filledCells(list, 6), everyRow("xx--x-"));
+    bool dcpShown = false;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        dcpShown = dcpShown || list->topLevelItem(r)->text(4).trimmed().toDouble() != 0.0;
+    QVERIFY(dcpShown);
 }
 
 QTEST_MAIN(AeroStaticPanelTest)

@@ -578,12 +578,21 @@ void NonStationaryPanelTest::aModelReadAgainDropsTheModes()
     QVERIFY(program->model.unsteadyCp[0][16] != alglib::complex(0.0));  // mode 2
     for (int id : hingeMoments)
         QVERIFY(!control<QLineEdit>(id)->text().isEmpty());
+    auto* list = control<QTreeWidget>(1266);
+    const auto everyRow = [list](const char* cells) {
+        return QStringList(list->topLevelItemCount(), QString::fromLatin1(cells));
+    };
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(testing_support::filledCells(list, 9), everyRow("xxxxxxxxx"));
 
     program->showTab(AeroModel);
     program->ui.files.push_back(examples + QStringLiteral("/aero_model.dat"));
     program->click(AeroModel, 1003);
     program->click(AeroModel, 1014);
     program->showTab(NonStationary);
+    // The boxes are listed without the pressures that went with the old ones.
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(testing_support::filledCells(list, 9), everyRow("x--------"));
     QCOMPARE(control<QListWidget>(1330)->count(), 0);
     QCOMPARE(control<QLineEdit>(1024)->text(), QStringLiteral("Input Model Shapes - File"));
     for (int id : {1343, 1345, 1043})

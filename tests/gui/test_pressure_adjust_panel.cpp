@@ -1,7 +1,7 @@
 // The Pressure Adjust tab driven through its controls on the example aircraft
 // with wing reference data: the strip list, the factor commands and their
 // refusals, the compatible case links, the overlays of its view, the curve
-// panel and its table exports.
+// panel and its table exports; the list of a model read again.
 
 #include <algorithm>
 #include <memory>
@@ -59,6 +59,7 @@ private slots:
     void compatibleBoxesLinkTheCaseColumns();
     void viewDrawsTheOverlaysSwitchedOn();
     void curvePanelShowsTheCurvesAndExportsTheTables();
+    void aModelReadAgainListsNoPressures();
 
 private:
     QComboBox* combo(int id) { return program->control<QComboBox>(PressureAdjust, id); }
@@ -544,6 +545,47 @@ void PressureAdjustPanelTest::curvePanelShowsTheCurvesAndExportsTheTables()
     program->control<QRadioButton>(PressureAdjust, 1289)->click();
     QVERIFY(!curves->isVisible());
     QVERIFY(program->window.view(PressureAdjust)->isVisible());
+}
+
+
+// A strip among the wing's taps lists every pressure once the references are
+// read. The boxes of a model read again keep their factors; the pressures of
+// before went with the old boxes, and the tunnel DCP comes back when it is
+// read again. On a program of its own: the other tests keep the shared one's
+// model.
+void PressureAdjustPanelTest::aModelReadAgainListsNoPressures()
+{
+    Program own;
+    QVERIFY(testing_support::readExampleAircraft(own));
+    aero::applyCorrectionFactors(own.model);
+    auto* list = own.control<QTreeWidget>(PressureAdjust, 1102);
+    const auto listTappedStrip = [&own] {
+        own.showTab(PressureAdjust);
+        choose(own.control<QComboBox>(PressureAdjust, 1113), 3);
+    };
+    const auto everyRow = [list](const char* cells) {
+        return QStringList(list->topLevelItemCount(), QString::fromLatin1(cells));
+    };
+    testing_support::readWingReferences(own, referenceFolder);
+    listTappedStrip();
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(testing_support::filledCells(list, 6), everyRow("xxxxxx"));
+
+    testing_support::readExampleAircraftAgain(own);
+    QVERIFY2(own.ui.messages.empty(), qPrintable(lastMessage(own)));
+    listTappedStrip();
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(testing_support::filledCells(list, 6), everyRow("xx----"));
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("   1.000"));
+
+    testing_support::readWingReferences(own, referenceFolder);
+    listTappedStrip();
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(testing_support::filledCells(list, 6), everyRow("xx--x-"));
+    bool dcpShown = false;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        dcpShown = dcpShown || list->topLevelItem(r)->text(4).trimmed().toDouble() != 0.0;
+    QVERIFY(dcpShown);
 }
 
 QTEST_MAIN(PressureAdjustPanelTest)
