@@ -135,6 +135,12 @@ void AeroStaticPanelTest::choicesListAndCentreTheStrip()
         }
     }
 
+    // The picture shows the pressures of a generated AIC beside the tunnel's.
+    program->showTab(AeroModel);
+    program->click(AeroModel, 1029);
+    testing_support::readWingReferences(*program, QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/"));
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    program->showTab(AeroStatic);
     choose(control<QComboBox>(1006), 1);
     choose(control<QComboBox>(1113), 4);
     QCOMPARE(listTexts(list), coreRows(model, aero::component::Wing, 4));
