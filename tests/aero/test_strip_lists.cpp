@@ -90,6 +90,17 @@ void computeUnsteadyPressures(AeroModelData& model)
     ASSERT_TRUE(runUnsteadyCompute(model, input, hingeMoments));
 }
 
+using Step = std::function<void(AeroModelData&)>;
+
+// The model taken along `road`, with the wing's strips counted for its lists.
+void followRoad(AeroModelData& model, const std::vector<Step>& road)
+{
+    for (const Step& step : road)
+        ASSERT_NO_FATAL_FAILURE(step(model));
+    model.selectedComponent = component::Wing;
+    countStrips(model);
+}
+
 }  // namespace
 
 TEST(StripLists, SteadyRowsListTheStripInBoxOrder)
@@ -132,7 +143,6 @@ TEST(StripLists, SteadyRowsListTheStripInBoxOrder)
 // box.
 TEST(StripLists, SteadyRowsShowOnlyThePressuresHeldForTheBoxes)
 {
-    using Step = std::function<void(AeroModelData&)>;
     const Step read = readExampleModel, unit = formUnitPressures, dcp = readWingDcp;
     const std::uint32_t tapped = 3, untapped = 0;  // among the taps, outboard of the last
     const struct {
@@ -155,11 +165,8 @@ TEST(StripLists, SteadyRowsShowOnlyThePressuresHeldForTheBoxes)
         testing_support::RecordingUi ui;
         AeroModelData model;
         model.ui = &ui;
-        for (const Step& step : c.road)
-            ASSERT_NO_FATAL_FAILURE(step(model));
-        model.selectedComponent = component::Wing;
+        ASSERT_NO_FATAL_FAILURE(followRoad(model, c.road));
         model.selectedCase = c.listedCase;
-        countStrips(model);
         model.selectedStrip = c.strip;
         fillStripList(model);
         const common::ListRows& rows = model.stripListRows;
@@ -208,7 +215,6 @@ TEST(StripLists, UnsteadyRowsOfAControlSurfaceListItAlone)
 // read for these boxes and nothing else. A model read again drops both.
 TEST(StripLists, UnsteadyRowsShowOnlyWhatTheModelHoldsForTheBoxes)
 {
-    using Step = std::function<void(AeroModelData&)>;
     const Step read = readExampleModel, modes = readExampleModeShapes, compute = computeUnsteadyPressures;
     const struct {
         const char* state;
@@ -226,10 +232,7 @@ TEST(StripLists, UnsteadyRowsShowOnlyWhatTheModelHoldsForTheBoxes)
         testing_support::RecordingUi ui;
         AeroModelData model;
         model.ui = &ui;
-        for (const Step& step : c.road)
-            ASSERT_NO_FATAL_FAILURE(step(model));
-        model.selectedComponent = component::Wing;
-        countStrips(model);
+        ASSERT_NO_FATAL_FAILURE(followRoad(model, c.road));
         model.selectedStrip = 3;
         // PITCH of the second reduced frequency, mode 2 of the first (a column
         // of the matrices a model read sizes).
