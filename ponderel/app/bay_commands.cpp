@@ -121,7 +121,6 @@ void showBay(CommandContext& context)
         return;
     ControlPanel& panel = context.panel;
     panel.gridList()->clear();
-    panel.resultList()->clear();
     showBayValues(panel, *bay);
     ponderel::buildBayDisplay(*bay, context.display);
     // The mesh and the bay's box, about the bay's centre of gravity.

@@ -79,7 +79,7 @@ void addPreviousBayGrids(CommandContext& context);
 
 // Fitting (run_command.cpp)
 void runFit(CommandContext& context);
-// The listing's lines added to the result list, and its smaller and bigger
+// The result list replaced by the listing's lines, and its smaller and bigger
 // GRID masses in their four edits, emptied when it has none.
 void showFitListing(ControlPanel& panel, const ponderel::FitListing& listing);
 

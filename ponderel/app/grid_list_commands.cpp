@@ -49,10 +49,8 @@ void afterListChange(CommandContext& context)
             typedIntIn(context.panel, control::RightSideOffset, context.ui);
         if (rightSideOffset &&
             ponderel::rebuildBayGridTable(context.model, *context.panel.currentBayIndex(),
-                                          listedGridIds(list), *rightSideOffset)) {
-            context.panel.resultList()->clear();
+                                          listedGridIds(list), *rightSideOffset))
             showFitListing(context.panel, ponderel::storedFitListing(*bay));
-        }
     }
     ponderel::buildGridPointVertices(context.model, bay, context.display);
 }

@@ -55,6 +55,7 @@ std::optional<std::array<float, 3>> pointIn(ControlPanel& panel, const std::arra
 
 void showFitListing(ControlPanel& panel, const ponderel::FitListing& listing)
 {
+    panel.resultList()->clear();
     for (const std::string& line : listing.lines)
         panel.resultList()->addItem(QString::fromStdString(line));
     const std::pair<int, const std::string&> fields[] = {
@@ -109,7 +110,6 @@ void runFit(CommandContext& context)
         driverFor(*component, *method)(context.model, request);
     if (!listing)
         return;  // refused: the bay and its listing stay as they were
-    panel.resultList()->clear();
     showFitListing(panel, *listing);
     // Retry may have widened them: the edits show what the bay holds.
     showTolerances(panel, *bay);
