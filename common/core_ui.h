@@ -3,6 +3,7 @@
 // progress indicator, blocking messages and questions, and a run log. The GUI
 // implements it with its own controls; SilentUi serves when nobody is watching.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ public:
     // Shows a message and returns when the user has seen it.
     virtual void message(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
     virtual Answer ask(const std::string& text, const std::string& caption, Buttons buttons) = 0;
+
+    // Whether the user asked the running command to stop. A command that can
+    // take long looks between its steps and, when it stops, leaves the model
+    // and every file as they were before it started.
+    virtual bool cancelRequested() { return false; }
+    // Runs `work` to its end while the windows keep painting: for one call
+    // that takes seconds and reports nothing (a library factorisation). `work`
+    // must touch nothing a window shows; it may run on another thread.
+    virtual void runAside(const std::function<void()>& work) { work(); }
 };
 
 // Shows nothing and answers every question with its first button (Ok, Yes or

@@ -20,6 +20,8 @@ public:
     void progressStep() override;
     void message(const std::string& text, const std::string& title, MessageIcon icon) override;
     Answer ask(const std::string& text, const std::string& title, Buttons buttons) override;
+    bool cancelRequested() override { return outer_.cancelRequested(); }
+    void runAside(const std::function<void()>& work) override { outer_.runAside(work); }
 
 private:
     unsigned stageEnd() const { return (stage_ + 1) * unitsPerStage; }

@@ -102,7 +102,6 @@ CfdPanel::CfdPanel(const PanelContext& context, QWidget* parent)
       progressBar_(named(new QProgressBar(this), 1053)),
       coreUi_(context.ui, this, progressBar_)
 {
-    coreUi_.setKeepResponsive(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
@@ -333,6 +332,7 @@ void CfdPanel::readSurface()
 {
     const std::filesystem::path path = toPath(surfacePath_->text());
     OwnUi own(context_.model, coreUi_);
+    const CommandRun run(this, QStringLiteral("Rea Model"), CommandRun::Cancel::NotOffered, progressBar_);
     coreUi_.progressBegin(unsigned(common::countTextLines(path)));
     if (!aero::readChosenCfdZones(context_.model, path, zonesToRead()))
         return;
@@ -416,6 +416,7 @@ void CfdPanel::run()
     for (const std::string& name : resultFileNames())
         files.push_back(folder / name);
     OwnUi own(model, coreUi_);
+    const CommandRun run(this, QStringLiteral("RUN"), CommandRun::Cancel::NotOffered, progressBar_);
     if (!aero::matchDcpAlphaPairsToFiles(model, resultFileNames(), toStdStrings(itemTexts(pairs_)), folder) ||
         !aero::runCfdComparison(model, files, zonesToRead()))
         return;

@@ -1,6 +1,6 @@
 #include "gui/private_messages.h"
 
-#include <QCoreApplication>
+#include "views/command_run.h"
 
 namespace gui {
 
@@ -11,7 +11,7 @@ QEvent::Type eventType(PrivateMessage message)
 
 void postPrivateMessage(QObject* receiver, PrivateMessage message)
 {
-    QCoreApplication::postEvent(receiver, new QEvent(eventType(message)));
+    CommandRun::postAfterRun(receiver, eventType(message));
 }
 
 }  // namespace gui

@@ -1,7 +1,8 @@
 #pragma once
 // The program's private messages between its panels. Posted messages are Qt
 // events of type QEvent::User + the message number: Qt delivers them later, in
-// posting order, after the command that posted them has returned.
+// posting order, after the command that posted them has returned (and after
+// the long command that runs, see views/command_run.h).
 
 #include <QEvent>
 

@@ -22,6 +22,7 @@
 #include "gui/list_texts.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
+#include "views/command_run.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
 
@@ -110,8 +111,6 @@ WkkPanel::WkkPanel(const PanelContext& context, QWidget* parent)
       progressBar_(named(new QProgressBar(this), 1313)),
       coreUi_(context.model, context.ui, this, progressBar_)
 {
-    // Its commands run for seconds: the window keeps painting while they do.
-    coreUi_.setKeepResponsive(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
@@ -158,7 +157,7 @@ QWidget* WkkPanel::createStaticAdjustGroup()
         grid->addWidget(widget, place / 3, place % 3);
         ++place;
         connect(widget, &QPushButton::clicked, this,
-                [this, fit = f.fit] { writeFit(fit, fit == CorrectionFit::DownwashJadic); });
+                [this, fit = f.fit, widget] { writeFit(fit, widget->text(), fit == CorrectionFit::DownwashJadic); });
     }
     grid->addWidget(button(1269, QStringLiteral("TEST")), place / 3, place % 3);
     ++place;
@@ -299,7 +298,7 @@ QWidget* WkkPanel::createConversionRow()
 
 // --- Commands -------------------------------------------------------------------------------
 
-void WkkPanel::writeFit(aero::CorrectionFit fit, bool showsExtremes)
+void WkkPanel::writeFit(aero::CorrectionFit fit, const QString& caption, bool showsExtremes)
 {
     coreUi_.bind();
     if (!aero::fileCommandCanStart(context_.model, true))
@@ -307,6 +306,7 @@ void WkkPanel::writeFit(aero::CorrectionFit fit, bool showsExtremes)
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
+    const CommandRun run(this, caption, CommandRun::Cancel::NotOffered, progressBar_);
     aero::MatrixExtremes extremes;
     if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(toStdStrings(itemTexts(usedFitCases_))),
                                      toPath(path), showsExtremes ? &extremes : nullptr))
@@ -328,6 +328,7 @@ void WkkPanel::writeForce()
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
+    const CommandRun run(this, QStringLiteral("Force"), CommandRun::Cancel::NotOffered, progressBar_);
     aero::writeForceFile(context_.model, toPath(path),
                          [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
     emit viewsChanged();
@@ -354,6 +355,7 @@ void WkkPanel::writeParametricFamily()
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
+    const CommandRun run(this, QStringLiteral("DownWash - Force"), CommandRun::Cancel::NotOffered, progressBar_);
     const CoefficientTabFields shownBefore(context_.panels, context_.model);
     aero::MatrixExtremes extremes;
     const bool written = aero::writeParametricFamily(
@@ -400,6 +402,7 @@ void WkkPanel::correctAjj()
     request.frequencyCount = count(1331);
     request.modeCount = count(1330);
     request.modeFlags = aero::ajjModeFlags(toStdStrings(itemTexts(usedAjjItems_)));
+    const CommandRun run(this, QStringLiteral("AIC"), CommandRun::Cancel::NotOffered, progressBar_);
     aero::MatrixExtremes correction;
     if (aero::correctAjjFiles(context_.model, request, &correction))
         showExtremes(correction);
@@ -413,6 +416,7 @@ void WkkPanel::exportTable(aero::ComparisonTable table)
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
+    const CommandRun run(this, QStringLiteral("Export"), CommandRun::Cancel::NotOffered, progressBar_);
     aero::writeComparisonTable(context_.model, table, toPath(path));
 }
 
@@ -450,6 +454,8 @@ void WkkPanel::convertFolder()
     }
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
+    const CommandRun run(this, QStringLiteral("Convert WKK to WDONWJJ"), CommandRun::Cancel::NotOffered,
+                         progressBar_);
     aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), toStdStrings(itemTexts(usedAjjItems_)),
                            [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
     giveCasesBack();

@@ -1,9 +1,11 @@
 #pragma once
-// The computations' view of a control panel: progress on its progress bar,
-// messages and questions through the program's dialogs, owned by the panel. A
-// vavivozavev tab binds it into the model when it becomes active.
+// The computations' view of a window or control panel: progress on its
+// progress bar (if it has one) and on the progress window of the command that
+// runs, messages and questions through the program's dialogs, owned by the
+// panel. A vavivozavev tab binds it into the model when it becomes active.
 
 #include "common/core_ui.h"
+#include "views/command_run.h"
 
 class QProgressBar;
 class QWidget;
@@ -14,26 +16,21 @@ class UiServices;
 
 class PanelCoreUi : public common::CoreUi {
 public:
-    PanelCoreUi(UiServices& ui, QWidget* owner, QProgressBar* progressBar);
+    PanelCoreUi(UiServices& ui, QWidget* owner, QProgressBar* progressBar = nullptr);
 
-    // Whether the program handles its pending events other than user input
-    // (repaints, timers) whenever the shown percentage moves, so that the
-    // window stays alive through commands that take seconds. Off at start.
-    void setKeepResponsive(bool keep) { keepResponsive_ = keep; }
-
-    void progressBegin(unsigned total) override;
-    void progressStep() override;
+    void progressBegin(unsigned total) override { progress_.begin(total); }
+    void progressStep() override { progress_.step(); }
     void message(const std::string& text, const std::string& caption,
                  common::MessageIcon icon) override;
     common::Answer ask(const std::string& text, const std::string& caption,
                        common::Buttons buttons) override;
+    bool cancelRequested() override { return progress_.cancelRequested(); }
+    void runAside(const std::function<void()>& work) override { progress_.runAside(work); }
 
 private:
     UiServices& ui_;
     QWidget* owner_;
-    QProgressBar* progressBar_;
-    int shownPercent_ = -1;
-    bool keepResponsive_ = false;
+    ProgressReport progress_;
 };
 
 }  // namespace gui

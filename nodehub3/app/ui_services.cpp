@@ -66,11 +66,6 @@ common::Answer answerOf(int button)
 
 }  // namespace
 
-// Reading a deck is the only long step, and it takes seconds at most.
-void QtUiServices::progressBegin(unsigned) {}
-
-void QtUiServices::progressStep() {}
-
 void QtUiServices::message(const std::string& text, const std::string& caption,
                            common::MessageIcon icon)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/core_ui.h"
+#include "views/command_run.h"
 
 namespace nodehub3 {
 
@@ -29,8 +30,10 @@ public:
 // The real boxes, without an owner window: the program has none.
 class QtUiServices : public UiServices {
 public:
-    void progressBegin(unsigned total) override;
-    void progressStep() override;
+    void progressBegin(unsigned total) override { progress_.begin(total); }
+    void progressStep() override { progress_.step(); }
+    bool cancelRequested() override { return progress_.cancelRequested(); }
+    void runAside(const std::function<void()>& work) override { progress_.runAside(work); }
     void message(const std::string& text, const std::string& caption,
                  common::MessageIcon icon) override;
     common::Answer ask(const std::string& text, const std::string& caption,
@@ -40,6 +43,9 @@ public:
                          const QString& filter) override;
     int choose(const std::string& text, const std::string& caption,
                const std::vector<std::string>& choices, int fallback) override;
+
+private:
+    gui::ProgressReport progress_;
 };
 
 }  // namespace nodehub3

@@ -1,6 +1,6 @@
 #include "ponderel/app/panel_messages.h"
 
-#include <QCoreApplication>
+#include "views/command_run.h"
 
 namespace ponderel_app {
 
@@ -33,7 +33,7 @@ std::optional<PanelMessage> panelMessageOf(const QEvent& event)
 
 void postPanelMessage(QObject* receiver, PanelMessage message)
 {
-    QCoreApplication::postEvent(receiver, new QEvent(eventType(message)));
+    gui::CommandRun::postAfterRun(receiver, eventType(message));
 }
 
 }  // namespace ponderel_app

@@ -11,6 +11,8 @@ void RecordingUi::progressBegin(unsigned total)
 void RecordingUi::progressStep()
 {
     ++progressSteps;
+    if (stepsBeforeCancel_ && *stepsBeforeCancel_ > 0)
+        --*stepsBeforeCancel_;
 }
 
 void RecordingUi::message(const std::string& text, const std::string& caption,
@@ -29,6 +31,17 @@ common::Answer RecordingUi::ask(const std::string& text, const std::string& capt
     }
     questions.push_back({text, caption, buttons, answer});
     return answer;
+}
+
+bool RecordingUi::cancelRequested()
+{
+    ++cancelQuestions;
+    return stepsBeforeCancel_ && *stepsBeforeCancel_ == 0;
+}
+
+void RecordingUi::cancelAfterSteps(unsigned steps)
+{
+    stepsBeforeCancel_ = steps;
 }
 
 void RecordingUi::scriptAnswers(std::initializer_list<common::Answer> answers)

@@ -3,6 +3,7 @@
 // questions from a script.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,24 @@ public:
                  common::MessageIcon icon) override;
     common::Answer ask(const std::string& text, const std::string& caption,
                        common::Buttons buttons) override;
+    bool cancelRequested() override;
 
     // Answers for the next questions, in order; once used up, questions get
     // their first button.
     void scriptAnswers(std::initializer_list<common::Answer> answers);
+    // The user asks the command to stop once `steps` progress steps were made
+    // since this call, whatever progressBegin came between.
+    void cancelAfterSteps(unsigned steps);
 
     std::vector<ShownMessage> messages;
     std::vector<AskedQuestion> questions;
     std::vector<unsigned> progressTotals;  // one entry per progressBegin
     unsigned progressSteps = 0;            // steps since the last progressBegin
+    unsigned cancelQuestions = 0;          // how often the command looked
 
 private:
     std::deque<common::Answer> script_;
+    std::optional<unsigned> stepsBeforeCancel_;
 };
 
 class RecordingLog : public common::RunLog {

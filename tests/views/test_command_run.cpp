@@ -1,0 +1,265 @@
+// A long command on the GUI thread: the windows repaint while it reports its
+// progress, user input and private messages wait for it, its progress window
+// shows and can stop it, and work run aside keeps the windows alive too.
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "views/command_run.h"
+
+using gui::CommandRun;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Counts its paints and the private message it gets.
+class Window : public QWidget {
+public:
+    Window()
+    {
+        auto* column = new QVBoxLayout(this);
+        button = new QPushButton(QStringLiteral("Go"));
+        bar = new QProgressBar;
+        column->addWidget(button);
+        column->addWidget(bar);
+        resize(300, 120);
+        setWindowTitle(QStringLiteral("Program"));
+    }
+
+    QPushButton* button;
+    QProgressBar* bar;
+    int paints = 0;
+    int messages = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Type(QEvent::User + 105)) {
+            ++messages;
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+// A command of `steps` steps of `step` each that reports each through `report`.
+template <typename Report>
+void work(int steps, std::chrono::milliseconds step, Report report)
+{
+    for (int i = 1; i <= steps; ++i) {
+        std::this_thread::sleep_for(step);
+        report(i, steps);
+    }
+}
+
+QWidget* progressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("commandProgress") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+class CommandRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { CommandRun::setProgressWindowDelay(500ms); }
+    void theWindowRepaintsWhileTheCommandRuns();
+    void inputAndPrivateMessagesWaitForTheCommand();
+    void thePanelBarStartsAtZero();
+    void theProgressWindowShowsAndCancelStopsTheCommand();
+    void withoutCancelTheWindowOffersNone();
+    void aRunStartedInsideAnotherJoinsIt();
+    void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
+    void theProgressReportFeedsBarAndRun();
+};
+
+void CommandRunTest::theWindowRepaintsWhileTheCommandRuns()
+{
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int fired = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &window, [&] {
+        ++fired;
+        window.update();
+    });
+    timer.start(20);
+    int firedBefore = 0;
+    int paintsBefore = 0;
+    {
+        CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered);
+        firedBefore = fired;
+        paintsBefore = window.paints;
+        work(30, 10ms, [](int done, int total) { CommandRun::current()->progress(unsigned(done), unsigned(total)); });
+        QVERIFY2(fired > firedBefore, "a timer fires while the command runs");
+        QVERIFY2(window.paints > paintsBefore, "the window repaints while the command runs");
+    }
+}
+
+void CommandRunTest::inputAndPrivateMessagesWaitForTheCommand()
+{
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(window.button, &QPushButton::clicked);
+    const auto message = QEvent::Type(QEvent::User + 105);
+    CommandRun::postAfterRun(&window, message);  // queued before the command starts
+    {
+        CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered);
+        CommandRun::postAfterRun(&window, message);
+        QEvent sent(message);
+        QCoreApplication::sendEvent(&window, &sent);
+        QCOMPARE(window.messages, 1);  // a message sent, not posted, is a direct call
+        QTest::mouseClick(window.button, Qt::LeftButton);
+        QCloseEvent close;  // as the window manager sends it
+        QCoreApplication::sendEvent(window.windowHandle(), &close);
+        const bool closed = close.isAccepted();
+        work(5, 10ms, [](int done, int total) { CommandRun::current()->progress(unsigned(done), unsigned(total)); });
+        QCOMPARE(window.messages, 1);
+        QVERIFY2(!closed, "closing the window waits for the command");
+        QVERIFY(window.isVisible());
+    }
+    QCOMPARE(clicks.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.messages, 3);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void CommandRunTest::thePanelBarStartsAtZero()
+{
+    Window window;
+    window.bar->setRange(0, 40);
+    window.bar->setValue(40);  // full from the command before
+    CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered, window.bar);
+    QCOMPARE(window.bar->value(), 0);
+}
+
+void CommandRunTest::theProgressWindowShowsAndCancelStopsTheCommand()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int stoppedAt = 0;
+    int shownValue = -1;
+    {
+        CommandRun run(&window, QStringLiteral("Jadic - WJJ"), CommandRun::Cancel::Offered);
+        for (int i = 1; i <= 200 && !run.cancelRequested(); ++i) {
+            std::this_thread::sleep_for(5ms);
+            CommandRun::current()->progress(unsigned(i), 200);
+            if (i == 100) {
+                QWidget* shown = progressWindow();
+                QVERIFY(shown);
+                QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("commandTitle"))->text(),
+                         QStringLiteral("Jadic - WJJ"));
+                shownValue = shown->findChild<QProgressBar*>(QStringLiteral("commandBar"))->value();
+                shown->findChild<QPushButton*>(QStringLiteral("commandCancel"))->click();
+            }
+            stoppedAt = i;
+        }
+    }
+    QCOMPARE(stoppedAt, 100);
+    QCOMPARE(shownValue, 500);
+    QVERIFY2(!progressWindow(), "the window goes with the run");
+    CommandRun next(&window, QStringLiteral("Compute"), CommandRun::Cancel::Offered);
+    QVERIFY2(!next.cancelRequested(), "a new run starts uncancelled");
+}
+
+void CommandRunTest::withoutCancelTheWindowOffersNone()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    CommandRun run(&window, QStringLiteral("Rea Model"), CommandRun::Cancel::NotOffered);
+    run.progress(1, 2);
+    QWidget* shown = progressWindow();
+    QVERIFY(shown);
+    QVERIFY(!shown->findChild<QPushButton*>(QStringLiteral("commandCancel")));
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QVERIFY(!run.cancelRequested());
+}
+
+void CommandRunTest::aRunStartedInsideAnotherJoinsIt()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    CommandRun outer(&window, QStringLiteral("Compute"), CommandRun::Cancel::Offered);
+    {
+        CommandRun inner(&window, QStringLiteral("Read"), CommandRun::Cancel::NotOffered);
+        QCOMPARE(CommandRun::current(), &outer);
+        inner.progress(1, 4);
+        QWidget* shown = progressWindow();
+        QVERIFY(shown);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QVERIFY2(inner.cancelRequested(), "the inner run answers for the outer one");
+    }
+    QCOMPARE(CommandRun::current(), &outer);
+    QVERIFY(progressWindow());
+}
+
+void CommandRunTest::workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows()
+{
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int fired = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &window, [&] { ++fired; });
+    timer.start(10);
+    CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered);
+    std::thread::id workedOn;
+    run.runAside([&] {
+        workedOn = std::this_thread::get_id();
+        std::this_thread::sleep_for(300ms);
+    });
+    QVERIFY(workedOn != std::this_thread::get_id());
+    QVERIFY2(fired >= 3, "timers fire while the work runs aside");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, run.runAside([] { throw std::runtime_error("singular"); }));
+}
+
+void CommandRunTest::theProgressReportFeedsBarAndRun()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    gui::ProgressReport report(window.bar);
+    report.begin(4);
+    report.step();
+    QCOMPARE(window.bar->value(), 1);
+    QCOMPARE(window.bar->maximum(), 4);
+    QVERIFY2(!report.cancelRequested(), "no run, nothing to stop");
+    bool ran = false;
+    report.runAside([&] { ran = true; });
+    QVERIFY(ran);
+
+    CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::Offered, window.bar);
+    QCOMPARE(window.bar->value(), 0);
+    report.begin(10);
+    for (int i = 0; i < 5; ++i)
+        report.step();
+    QCOMPARE(window.bar->value(), 5);
+    QWidget* shown = progressWindow();
+    QVERIFY(shown);
+    QCOMPARE(shown->findChild<QProgressBar*>(QStringLiteral("commandBar"))->value(), 500);
+    shown->findChild<QPushButton*>(QStringLiteral("commandCancel"))->click();
+    QVERIFY(report.cancelRequested());
+}
+
+QTEST_MAIN(CommandRunTest)
+#include "test_command_run.moc"

@@ -1,0 +1,387 @@
+#include "views/command_run.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace gui {
+
+namespace {
+
+constexpr qint64 pumpIntervalMs = 50;
+constexpr int windowBarRange = 1000;
+
+std::chrono::milliseconds progressWindowDelay{500};
+CommandRun* currentRun = nullptr;
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A message posted by the program: one that comes while a command runs
+// (posted before it or during it) waits for the run's end.
+class PostedMessage : public QEvent {
+public:
+    explicit PostedMessage(Type type) : QEvent(type) {}
+};
+
+// The command's name, its progress and, where it can stop, "Cancel"; modal
+// over the program's windows. Esc and closing the window ask the command to
+// stop as "Cancel" does.
+class ProgressWindow : public QWidget {
+public:
+    ProgressWindow(QWidget* owner, const QString& title, bool cancellable, bool& cancelRequested)
+        : QWidget(owner ? owner->window() : nullptr, Qt::Dialog), cancelRequested_(cancelRequested)
+    {
+        setObjectName(QStringLiteral("commandProgress"));
+        setWindowTitle(owner ? owner->window()->windowTitle() : QApplication::applicationName());
+        setWindowModality(Qt::ApplicationModal);
+        auto* column = new QVBoxLayout(this);
+        auto* caption = new QLabel(title);
+        caption->setObjectName(QStringLiteral("commandTitle"));
+        column->addWidget(caption);
+        bar_ = new QProgressBar;
+        bar_->setObjectName(QStringLiteral("commandBar"));
+        bar_->setRange(0, windowBarRange);
+        bar_->setValue(0);
+        bar_->setMinimumWidth(320);
+        column->addWidget(bar_);
+        if (cancellable) {
+            cancel_ = new QPushButton(QStringLiteral("Cancel"));
+            cancel_->setObjectName(QStringLiteral("commandCancel"));
+            auto* row = new QHBoxLayout;
+            row->addStretch();
+            row->addWidget(cancel_);
+            column->addLayout(row);
+            connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
+        }
+    }
+
+    void showProgress(unsigned done, unsigned total)
+    {
+        const int value = total == 0 ? 0 : int(std::min<unsigned long long>(windowBarRange, 1ULL * windowBarRange * done / total));
+        bar_->setValue(value);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            requestCancel();
+        event->accept();
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        requestCancel();
+    }
+
+private:
+    void requestCancel()
+    {
+        if (!cancel_)
+            return;
+        cancelRequested_ = true;
+        cancel_->setEnabled(false);
+    }
+
+    bool& cancelRequested_;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace
+
+struct CommandRun::State {
+    QPointer<QWidget> owner;
+    QString title;
+    bool cancellable = false;
+    bool cancelRequested = false;
+    unsigned done = 0;
+    unsigned total = 0;
+    QElapsedTimer sinceStart;
+    QElapsedTimer sincePump;
+    bool pumped = false;
+    // A box that was modal before the command: its input waits like the rest.
+    QPointer<QWidget> modalAtStart = QApplication::activeModalWidget();
+    std::unique_ptr<ProgressWindow> window;
+    std::vector<std::pair<QPointer<QObject>, QEvent::Type>> heldMessages;
+    std::unique_ptr<QObject> inputHold;
+
+    // Input goes to the progress window and to the boxes the command opens.
+    bool takesInput(const QWidget* widget) const
+    {
+        const QWidget* top = widget->window();
+        if (window && top == window.get())
+            return true;
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QWidget* popup = QApplication::activePopupWidget();
+        return (top == modal && modal != modalAtStart) || (popup && top == popup);
+    }
+};
+
+namespace {
+
+class InputHold : public QObject {
+public:
+    explicit InputHold(CommandRun::State& state);
+    bool eventFilter(QObject* target, QEvent* event) override;
+
+private:
+    CommandRun::State& state_;
+};
+
+}  // namespace
+
+CommandRun::CommandRun(QWidget* owner, const QString& title, Cancel cancel, QProgressBar* panelBar)
+{
+    if (panelBar) {
+        panelBar->setRange(0, 100);
+        panelBar->setValue(0);
+    }
+    if (currentRun)
+        return;
+    state_ = std::make_unique<State>();
+    state_->owner = owner;
+    state_->title = title;
+    state_->cancellable = cancel == Cancel::Offered;
+    state_->sinceStart.start();
+    state_->inputHold = std::make_unique<InputHold>(*state_);
+    qApp->installEventFilter(state_->inputHold.get());
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    currentRun = this;
+}
+
+CommandRun::~CommandRun()
+{
+    if (!state_)
+        return;
+    currentRun = nullptr;
+    QApplication::restoreOverrideCursor();
+    state_->window.reset();
+    qApp->removeEventFilter(state_->inputHold.get());
+    for (const auto& [receiver, type] : state_->heldMessages)
+        if (receiver)
+            postAfterRun(receiver, type);
+}
+
+CommandRun* CommandRun::current()
+{
+    return currentRun;
+}
+
+void CommandRun::progress(unsigned done, unsigned total)
+{
+    if (!state_) {
+        if (currentRun)
+            currentRun->progress(done, total);
+        return;
+    }
+    const bool started = state_->total != total || done < state_->done;
+    state_->done = done;
+    state_->total = total;
+    if (state_->window)
+        state_->window->showProgress(done, total);
+    // A bar that starts again is painted at once.
+    keepAlive(started);
+}
+
+bool CommandRun::cancelRequested() const
+{
+    if (!state_)
+        return currentRun && currentRun->cancelRequested();
+    return state_->cancelRequested;
+}
+
+void CommandRun::runAside(const std::function<void()>& work)
+{
+    if (!state_) {
+        if (currentRun)
+            currentRun->runAside(work);
+        else
+            work();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_one();
+    });
+    for (;;) {
+        std::unique_lock lock(mutex);
+        if (ended.wait_for(lock, std::chrono::milliseconds(pumpIntervalMs), [&] { return done; }))
+            break;
+        lock.unlock();
+        keepAlive(true);
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CommandRun::postAfterRun(QObject* receiver, QEvent::Type type)
+{
+    QCoreApplication::postEvent(receiver, new PostedMessage(type));
+}
+
+void CommandRun::setProgressWindowDelay(std::chrono::milliseconds delay)
+{
+    progressWindowDelay = delay;
+}
+
+void CommandRun::keepAlive(bool now)
+{
+    State& s = *state_;
+    if (!now && s.pumped && s.sincePump.elapsed() < pumpIntervalMs)
+        return;
+    if (!s.window && s.sinceStart.elapsed() >= progressWindowDelay.count()) {
+        s.window = std::make_unique<ProgressWindow>(s.owner, s.title, s.cancellable, s.cancelRequested);
+        s.window->showProgress(s.done, s.total);
+        s.window->show();
+        s.window->raise();
+        s.window->activateWindow();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    s.sincePump.restart();
+    s.pumped = true;
+}
+
+namespace {
+
+InputHold::InputHold(CommandRun::State& state) : state_(state)
+{
+}
+
+bool InputHold::eventFilter(QObject* target, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (dynamic_cast<const PostedMessage*>(event)) {
+        state_.heldMessages.emplace_back(target, type);
+        return true;
+    }
+    if (isUserInput(type)) {
+        if (auto* widget = qobject_cast<QWidget*>(target))
+            return !state_.takesInput(widget);
+        if (type == QEvent::Shortcut) {
+            const auto* shortcut = qobject_cast<QShortcut*>(target);
+            const auto* parent = shortcut ? qobject_cast<QWidget*>(shortcut->parent()) : nullptr;
+            return !(parent && state_.takesInput(parent));
+        }
+        return false;
+    }
+    if (type == QEvent::Close && event->spontaneous()) {
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (widget && widget->isWindow() && !state_.takesInput(widget)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void ProgressReport::begin(unsigned total)
+{
+    total_ = total;
+    done_ = 0;
+    shownPercent_ = -1;
+    if (bar_) {
+        bar_->setRange(0, int(std::clamp<unsigned>(total, 1, INT_MAX)));
+        bar_->setValue(0);
+    }
+    show();
+}
+
+void ProgressReport::step()
+{
+    if (done_ < total_)
+        ++done_;
+    if (bar_)
+        bar_->setValue(int(std::min<unsigned>(done_, INT_MAX)));
+    show();
+}
+
+bool ProgressReport::cancelRequested() const
+{
+    const CommandRun* run = CommandRun::current();
+    return run && run->cancelRequested();
+}
+
+void ProgressReport::runAside(const std::function<void()>& work)
+{
+    if (CommandRun* run = CommandRun::current())
+        run->runAside(work);
+    else
+        work();
+}
+
+void ProgressReport::show()
+{
+    if (CommandRun* run = CommandRun::current()) {
+        run->progress(done_, total_);
+        return;
+    }
+    // Without a run, only the bar is painted, and only when its percentage moves.
+    const int percent = total_ == 0 ? 0 : int(100ULL * done_ / total_);
+    if (bar_ && percent != shownPercent_) {
+        shownPercent_ = percent;
+        bar_->repaint();
+    }
+}
+
+}  // namespace gui

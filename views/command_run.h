@@ -1,0 +1,87 @@
+#pragma once
+// How every program stays alive through a long command. Commands run on the
+// GUI thread and report their progress; while one runs, each report handles
+// the pending events (at most every 50 ms), so that the windows repaint and
+// the desktop sees the program answer. Meanwhile user input reaches nothing
+// but the progress window and the boxes the command itself opens (input for
+// the rest is dropped, not kept for later), closing a window is refused, and
+// the private messages the programs post wait until the command is over
+// (`postAfterRun`). A command
+// that runs longer than a moment gets the progress window over the program's
+// windows: its name, its progress and, where it can stop, "Cancel".
+
+#include <QEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace gui {
+
+class CommandRun {
+public:
+    enum class Cancel { NotOffered, Offered };
+
+    // Starts the run of the command captioned `title` from `owner` (null for
+    // a program without a window yet); `panelBar`, when given, starts again
+    // at zero. A run started while another runs joins that one.
+    CommandRun(QWidget* owner, const QString& title, Cancel cancel, QProgressBar* panelBar = nullptr);
+    ~CommandRun();
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+
+    // The run in progress, or null.
+    static CommandRun* current();
+
+    // The command has done `done` of `total` steps: the progress window shows
+    // it, and the windows repaint if it is time.
+    void progress(unsigned done, unsigned total);
+    // Whether the user pressed "Cancel" (or Esc, or closed the window).
+    bool cancelRequested() const;
+    // Runs `work` on another thread and keeps the windows painting until it
+    // has ended; what it throws is thrown here.
+    void runAside(const std::function<void()>& work);
+
+    // Posts a private message (an event of type `type`). One that comes
+    // while a command runs waits for the run's end, so that no handler runs
+    // in the middle of a command.
+    static void postAfterRun(QObject* receiver, QEvent::Type type);
+
+    // How long a run goes before its progress window shows, for the whole
+    // program (half a second unless set).
+    static void setProgressWindowDelay(std::chrono::milliseconds delay);
+
+    struct State;  // what a run keeps; opaque
+
+private:
+    void keepAlive(bool now);
+
+    std::unique_ptr<State> state_;  // null for a run that joined another
+};
+
+// The progress a CoreUi reports, kept on an optional panel bar and handed to
+// the command that runs. Without a run, the bar alone is repainted.
+class ProgressReport {
+public:
+    explicit ProgressReport(QProgressBar* bar = nullptr) : bar_(bar) {}
+
+    void begin(unsigned total);
+    void step();
+    bool cancelRequested() const;
+    void runAside(const std::function<void()>& work);
+
+private:
+    void show();
+
+    QPointer<QProgressBar> bar_;
+    unsigned done_ = 0;
+    unsigned total_ = 0;
+    int shownPercent_ = -1;
+};
+
+}  // namespace gui
