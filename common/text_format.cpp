@@ -137,10 +137,21 @@ void appendTableNumber(std::string& out, const char* format, ...)
     va_start(args, format);
     appendFormatV(field, format, args);
     va_end(args);
+    field = unsignedZero(std::move(field));
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
     if (!out.empty() && !blank(out.back()) && !field.empty() && !blank(field.front()))
         out += ' ';
     out += field;
+}
+
+std::string unsignedZero(std::string printed)
+{
+    if (printed.find_first_of("123456789") == std::string::npos) {
+        const std::size_t minus = printed.find('-');
+        if (minus != std::string::npos)
+            printed[minus] = ' ';
+    }
+    return printed;
 }
 
 std::string output4Field(double value)

@@ -25,23 +25,12 @@ std::string percentField(float value)
     const std::string text = common::cformat("%8.1f", double(value));
     if (text.size() > kFieldWidth)
         return realField(value, 1);
-    return unsignedZero(text);
+    return common::unsignedZero(text);
 }
 
 void appendCommentNumber(std::string& line, const char* format, float value)
 {
-    common::appendTableNumber(line, "%s",
-                              unsignedZero(common::cformat(format, double(value))).c_str());
-}
-
-std::string unsignedZero(std::string printed)
-{
-    if (printed.find_first_of("123456789") == std::string::npos) {
-        const std::size_t minus = printed.find('-');
-        if (minus != std::string::npos)
-            printed[minus] = ' ';
-    }
-    return printed;
+    common::appendTableNumber(line, format, double(value));
 }
 
 }  // namespace ponderel

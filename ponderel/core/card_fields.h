@@ -19,8 +19,4 @@ std::string percentField(float value);
 // its field, so that two numbers never run together.
 void appendCommentNumber(std::string& line, const char* format, float value);
 
-// printf text of a number that rounds to zero, without its sign: "0.0", not
-// "-0.0".
-std::string unsignedZero(std::string printed);
-
 }  // namespace ponderel

@@ -142,6 +142,24 @@ TEST(TextFormat, LongTextIsNotCut)
     EXPECT_EQ(out, "a7-" + longText);
 }
 
+// A number that rounds to zero is written without a sign, in its field's width.
+TEST(TextFormat, TableNumbersThatRoundToZeroHaveNoSign)
+{
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"%8.4f", -0.0, "  0.0000"},       {"%8.4f", -4.0e-5, "  0.0000"},   {"%8.4f", -6.0e-5, " -0.0001"},
+        {"%7.4f", -1.0e-17, " 0.0000"},    {"%10.3E", -0.0, " 0.000E+00"}, {"%10.3E", -1.0e-17, "-1.000E-17"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        appendTableNumber(out, c.format, c.value);
+        EXPECT_EQ(out, c.text) << c.format << " " << c.value;
+    }
+}
+
 // A table number that fills or overflows its field stands apart from what
 // comes before it on the line; one with room keeps its column.
 TEST(TextFormat, TableNumbersNeverRunTogether)
