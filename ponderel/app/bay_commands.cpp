@@ -73,6 +73,32 @@ bool CommandContext::tellsThatNoBayIsShown() const
     return true;
 }
 
+bool CommandContext::tellsThatTheComponentChanged() const
+{
+    const std::optional<std::string> refusal =
+        ponderel::componentRefusal(model, componentRadio());
+    if (!refusal)
+        return false;
+    ui.message(&panel, QString::fromStdString(*refusal), QStringLiteral("Attention"),
+               common::MessageIcon::Warning);
+    return true;
+}
+
+bool CommandContext::tellsWhyNoFileIsWritten() const
+{
+    if (const std::optional<std::string> refusal = ponderel::bayTableRefusal(model)) {
+        ui.message(&panel, QString::fromStdString(*refusal), QStringLiteral("Attention"),
+                   common::MessageIcon::Warning);
+        return true;
+    }
+    return tellsThatTheComponentChanged();
+}
+
+ponderel::ComponentRadio CommandContext::componentRadio() const
+{
+    return panel.checkedComponent().value_or(ponderel::ComponentRadio::Wing);
+}
+
 bool takeBayBoxFromEdits(ControlPanel& panel, ponderel::Bay& bay, gui::UiServices& ui)
 {
     std::array<float, 6> limits{};

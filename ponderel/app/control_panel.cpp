@@ -210,7 +210,7 @@ void ControlPanel::createTopRow()
     auto* choose = placed(button(control::ChooseFem, QStringLiteral("FEM")), this,
                           QRect(162, 5, 17, 14));
     placed(button(control::ReadFem, QStringLiteral("OK")), this, QRect(183, 5, 17, 14));
-    connect(choose, &QPushButton::clicked, this, [this] { chooseFile(control::FemPath, false); });
+    connect(choose, &QPushButton::clicked, this, [this] { chooseFile(control::FemPath); });
     connectCommand(control::ReadFem, PanelMessage::LoadMesh);
 }
 
@@ -240,14 +240,11 @@ void ControlPanel::createControlGroup()
     }
     control(control::ReadPreviousResult)->setEnabled(false);
 
-    connect(qobject_cast<QPushButton*>(control(control::WriteDistribution)),
-            &QPushButton::clicked, this, [this] {
-                if (chooseFile(control::DistributionPath, true))
-                    post(PanelMessage::WriteDistribution);
-            });
+    // The command asks for the name of the file it writes, once it can write it.
+    connectCommand(control::WriteDistribution, PanelMessage::WriteDistribution);
     connect(qobject_cast<QPushButton*>(control(control::ReadPreviousResult)),
             &QPushButton::clicked, this, [this] {
-                if (chooseFile(control::DistributionPath, false))
+                if (chooseFile(control::DistributionPath))
                     post(PanelMessage::ReadPreviousResult);
             });
     connectCommand(control::WriteLumpedMass, PanelMessage::WriteLumpedMass);
@@ -315,7 +312,7 @@ void ControlPanel::createBayTableGroup()
     grid->addWidget(choose, 0, 1);
     grid->addWidget(read, 0, 2);
     connect(choose, &QPushButton::clicked, this,
-            [this] { chooseFile(control::BayTablePath, false); });
+            [this] { chooseFile(control::BayTablePath); });
     connectCommand(control::ReadBayTable, PanelMessage::ReadBayTable);
 }
 
@@ -492,10 +489,9 @@ void ControlPanel::connectCommand(int buttonId, PanelMessage message)
             [this, message] { post(message); });
 }
 
-bool ControlPanel::chooseFile(int pathId, bool save)
+bool ControlPanel::chooseFile(int pathId)
 {
-    const QString path = save ? ui_.saveFile(this, dataFileFilter, dataFileSuffix)
-                              : ui_.openFile(this, dataFileFilter, dataFileSuffix);
+    const QString path = ui_.openFile(this, dataFileFilter, dataFileSuffix);
     if (path.isEmpty())
         return false;
     edit(pathId)->setText(path);
