@@ -24,7 +24,8 @@ struct CarriedComponents {
     std::string components = "123456";
 };
 
-// Points within `reach` of a line or a point lie on it.
+// `points` holds one at least; points within `reach` of a line or a point lie
+// on it.
 CarriedComponents carriedComponents(std::span<const std::array<double, 3>> points, double reach);
 
 struct Rbe3Tie {
