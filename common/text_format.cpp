@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <locale.h>
 
+#include "common/numbers.h"
+
 namespace common {
 
 namespace {
@@ -187,6 +189,27 @@ std::string fitReal(double value, int width, int decimals)
         return shown >= significantDigits(exponent) ? fixed : exponent;
     }
     return exponentFormIn(value, width);
+}
+
+std::string mostDigitsReal(double value, int width)
+{
+    // A sign and a leading "0." leave width - 2 decimals at most.
+    std::string fixed = fitReal(value, width, width - 2);
+    if (!std::isfinite(value))
+        return fixed;
+    const std::string exponent = exponentFormIn(value, width);
+    const auto error = [value](const std::string& text) {
+        return std::fabs(nastranReal(text) - value);
+    };
+    if (error(exponent) < error(fixed))
+        return exponent;
+    // Zeros after the last digit that counts say nothing: "1.0", not "1.000000".
+    const std::size_t first = fixed.find_first_not_of(' ');
+    if (fixed.find_first_of("+-", first + 1) == std::string::npos) {
+        while (fixed.back() == '0' && fixed[fixed.size() - 2] != '.')
+            fixed.pop_back();
+    }
+    return rightJustify(fixed, width);
 }
 
 std::string fitDoubleReal(double value, int width, int decimals)

@@ -50,6 +50,14 @@ std::string output4Field(double value);
 // bulk-data fields.
 std::string fitReal(double value, int width, int decimals);
 
+// `value` in exactly `width` characters with as many significant digits as
+// they hold: the fixed form with every decimal that fits, less the zeros at
+// its end ("0.02007" for 0.0200695, "1.0" for 1), or Nastran's exponent form
+// where that comes closer ("1.2346-4", not "0.000123"). For card fields whose
+// values are summed again (masses, coordinates), where the digits fitReal
+// gives up would add up.
+std::string mostDigitsReal(double value, int width);
+
 // A double-precision bulk-data constant in exactly `width` characters: the
 // "%width.decimalsf" text with its last two characters given up to the
 // exponent "D0" (" 0.50000000000D0"), with fewer decimals when wider; a

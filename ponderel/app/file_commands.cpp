@@ -20,6 +20,9 @@ namespace ponderel_app {
 
 namespace {
 
+const QString dataFileFilter = QStringLiteral("Text Files (*.dat);;All Files (*.*)");
+const QString dataFileSuffix = QStringLiteral("dat");
+
 std::filesystem::path pathIn(const ControlPanel& panel, int editId)
 {
     return std::filesystem::path(panel.edit(editId)->text().toStdString());
@@ -77,12 +80,17 @@ void loadMesh(CommandContext& context)
 
 void writeDistribution(CommandContext& context)
 {
-    const ponderel::ComponentRadio radio =
-        context.panel.checkedComponent().value_or(ponderel::ComponentRadio::Wing);
+    // Refused before a name is asked for: there is nothing to write.
+    if (context.tellsWhyNoFileIsWritten())
+        return;
+    const QString path = context.ui.saveFile(&context.panel, dataFileFilter, dataFileSuffix);
+    if (path.isEmpty())
+        return;
+    context.panel.edit(control::DistributionPath)->setText(path);
     const std::optional<ponderel::DistributionIds> ids = distributionIds(context);
     settleDistributionPath(
-        ids && ponderel::writeDistributionFile(
-                   context.model, pathIn(context.panel, control::DistributionPath), radio, *ids),
+        ids && ponderel::writeDistributionFile(context.model, std::filesystem::path(path.toStdString()),
+                                               context.componentRadio(), *ids),
         context);
 }
 
@@ -102,9 +110,9 @@ void readPreviousResult(CommandContext& context)
 
 void writeLumpedMass(CommandContext& context)
 {
-    const QString path = context.ui.saveFile(
-        &context.panel, QStringLiteral("Text Files (*.dat);;All Files (*.*)"),
-        QStringLiteral("dat"));
+    if (context.tellsWhyNoFileIsWritten())
+        return;
+    const QString path = context.ui.saveFile(&context.panel, dataFileFilter, dataFileSuffix);
     if (path.isEmpty())
         return;
     ponderel::writeLumpedMassFile(context.model, std::filesystem::path(path.toStdString()));

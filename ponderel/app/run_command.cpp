@@ -70,7 +70,7 @@ void showFitListing(ControlPanel& panel, const ponderel::FitListing& listing)
 void runFit(CommandContext& context)
 {
     ControlPanel& panel = context.panel;
-    if (context.tellsThatNoBayIsShown())
+    if (context.tellsThatNoBayIsShown() || context.tellsThatTheComponentChanged())
         return;
     ponderel::Bay* bay = context.currentBay();
     if (!bay)
