@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,14 @@ struct FitRequest {
     int rightSideOffset = kDefaultRightSideOffset;  // "Right side GRID" (VFin, Fuselage)
 };
 
-// The bay of the request with its GRID records rebuilt from the request's GRIDs
-// (with the mirror records of `component`), its tolerances taken from it and
-// no quantity marked unconverged yet.
-// Null when there is no such bay, and, with the user told and the model
-// unchanged, when the list is empty or names a GRID the mesh lacks, or for
-// "Ihh " when the model's two hinge points coincide.
-Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& request);
+// A copy of the bay of the request, for the fit to work on, with its GRID
+// records rebuilt from the request's GRIDs (with the mirror records of
+// `component`), its tolerances taken from it and no quantity marked
+// unconverged yet; the model is not changed. Nothing when there is no such
+// bay, and, with the user told, when the list is empty or names a GRID the
+// mesh lacks, or for "Ihh " when the model's two hinge points coincide.
+std::optional<Bay> prepareFit(const MassModel& model, BayComponent component,
+                              const FitRequest& request);
 
 // What the user is told of hinge points A and B both at `point`.
 std::string coincidentHingePointsText(const std::array<float, 3>& point);
