@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/dense_linear_algebra.h"
+#include "ponderel/core/fit_request.h"
 
 namespace ponderel {
 
@@ -143,14 +144,7 @@ const MassCandidate& selectBestCandidate(FitWorkspace& workspace, Bay& bay)
         }
     }
 
-    const std::size_t count = std::min(bay.gridMasses.size(), best.masses.size());
-    for (std::size_t r = 0; r < count; ++r)
-        bay.gridMasses[r].mass = best.masses[r];
-    bay.modelCg = best.cg;
-    bay.modelIxx = best.inertia[0];
-    bay.modelIyy = best.inertia[1];
-    bay.modelIzz = best.inertia[2];
-    bay.modelIhh = best.hingeInertia;
+    keepFitResult(bay, best);
     return best;
 }
 

@@ -1,5 +1,7 @@
 #include "ponderel/core/fit_request.h"
 
+#include <algorithm>
+
 #include "common/text_format.h"
 
 namespace ponderel {
@@ -32,6 +34,18 @@ std::optional<Bay> prepareFit(const MassModel& model, BayComponent component,
     bay.tolerance = request.tolerance;
     bay.unconverged.clear();
     return bay;
+}
+
+void keepFitResult(Bay& bay, const MassCandidate& result)
+{
+    const std::size_t count = std::min(bay.gridMasses.size(), result.masses.size());
+    for (std::size_t r = 0; r < count; ++r)
+        bay.gridMasses[r].mass = result.masses[r];
+    bay.modelCg = result.cg;
+    bay.modelIxx = result.inertia[0];
+    bay.modelIyy = result.inertia[1];
+    bay.modelIzz = result.inertia[2];
+    bay.modelIhh = result.hingeInertia;
 }
 
 std::string coincidentHingePointsText(const std::array<float, 3>& point)

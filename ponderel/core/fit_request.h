@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ponderel/core/mass_model.h"
+#include "ponderel/core/mass_properties.h"
 
 namespace ponderel {
 
@@ -27,6 +28,11 @@ struct FitRequest {
 // mesh lacks, or for "Ihh " when the model's two hinge points coincide.
 std::optional<Bay> prepareFit(const MassModel& model, BayComponent component,
                               const FitRequest& request);
+
+// The bay keeps `result`: its masses on the GRID records (as many as both
+// hold), its centre of gravity, inertias and hinge-line inertia as the model
+// values.
+void keepFitResult(Bay& bay, const MassCandidate& result);
 
 // What the user is told of hinge points A and B both at `point`.
 std::string coincidentHingePointsText(const std::array<float, 3>& point);

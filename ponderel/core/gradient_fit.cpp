@@ -392,13 +392,7 @@ std::optional<FitListing> runGradientFit(MassModel& model, const FitRequest& req
     const MassCandidate& result = run.result();
     bay.unconverged = run.missedNames();
 
-    for (std::size_t i = 0; i < bay.gridMasses.size(); ++i)
-        bay.gridMasses[i].mass = result.masses[i];
-    bay.modelCg = result.cg;
-    bay.modelIxx = result.inertia[0];
-    bay.modelIyy = result.inertia[1];
-    bay.modelIzz = result.inertia[2];
-    bay.modelIhh = result.hingeInertia;
+    keepFitResult(bay, result);
     FitListing listing = listFitResults(bay, result);
     model.bays[request.bayIndex] = std::move(bay);
     return listing;

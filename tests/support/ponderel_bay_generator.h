@@ -20,6 +20,19 @@ struct GeneratedBay {
     ponderel::FitRequest request;  // every GRID, in mesh order, tolerances 10 %
 };
 
+// A bay whose targets are the mass properties of `known`.
+inline ponderel::Bay bayMeeting(const ponderel::MassCandidate& known)
+{
+    ponderel::Bay bay;
+    bay.mass = known.mass;
+    bay.cg = known.cg;
+    bay.ixx = known.inertia[0];
+    bay.iyy = known.inertia[1];
+    bay.izz = known.inertia[2];
+    bay.ihhTarget = known.hingeInertia;
+    return bay;
+}
+
 namespace generated_bay_detail {
 
 // The same numbers on every platform, in [0, 1).
@@ -53,13 +66,8 @@ inline GeneratedBay bayOf(std::vector<ponderel::FemGrid> grids, const std::vecto
         known.masses.insert(known.masses.end(), masses.begin(), masses.end());
     ponderel::computeMassProperties(records, {}, known);
 
-    ponderel::Bay target;
+    ponderel::Bay target = bayMeeting(known);
     target.id = 1;
-    target.mass = known.mass;
-    target.cg = known.cg;
-    target.ixx = known.inertia[0];
-    target.iyy = known.inertia[1];
-    target.izz = known.inertia[2];
     bay.model.bays = {target};
     bay.model.componentType = component;
     return bay;
