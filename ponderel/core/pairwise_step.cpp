@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 namespace ponderel {
@@ -158,18 +159,36 @@ void addInterpolations(float* trial, const float* massesI, const PartnerGroup& g
     }
 }
 
+// The number of records whose sums a step works out: half of them when every
+// candidate's second half of masses repeats its first bit for bit (a
+// mirrored bay, each GRID's mirror image with the GRID's mass), since the
+// same operations on the same numbers give the same sums there.
+std::size_t recordsToSum(const FitWorkspace& workspace)
+{
+    const std::size_t records = workspace.records.size();
+    const std::size_t half = records / 2;
+    if (records % 2 != 0)
+        return records;
+    for (const MassCandidate& candidate : workspace.population) {
+        if (std::memcmp(candidate.masses.data(), candidate.masses.data() + half,
+                        half * sizeof(float)) != 0)
+            return records;
+    }
+    return half;
+}
+
 // Each trial candidate becomes the sum over its partners, in their order, of
 // the interpolations: one float sum per record, rounded as a plain loop over
-// the partners rounds it. Blocks of candidates and records keep the partners'
-// masses in the cache while all processors work, and a few partners at a time
-// are added while the sums stay in registers.
-void sumInterpolations(FitWorkspace& workspace, const Pairing& pairing)
+// the partners rounds it, for the first `records` records. Blocks of
+// candidates and records keep the partners' masses in the cache while all
+// processors work, and a few partners at a time are added while the sums stay
+// in registers.
+void sumInterpolations(FitWorkspace& workspace, const Pairing& pairing, std::size_t records)
 {
     constexpr std::size_t candidateBlock = 32;
     constexpr std::size_t recordBlock = 512;
     const std::vector<MassCandidate>& population = workspace.population;
     const std::size_t n = population.size();
-    const std::size_t records = workspace.records.size();
     const std::size_t recordBlocks = (records + recordBlock - 1) / recordBlock;
     const std::size_t blocks = (n + candidateBlock - 1) / candidateBlock * recordBlocks;
 #pragma omp parallel for schedule(dynamic, 1)
@@ -199,16 +218,21 @@ void sumInterpolations(FitWorkspace& workspace, const Pairing& pairing)
 }
 
 // Each trial candidate, divided by its number of partners, becomes the
-// population's; the trial masses return to zero.
-void commitTrialPopulation(FitWorkspace& workspace, const std::vector<int>& partners)
+// population's; the trial masses return to zero. Of the sums of the first
+// `summed` records, the rest are copies.
+void commitTrialPopulation(FitWorkspace& workspace, const std::vector<int>& partners,
+                           std::size_t summed)
 {
     const auto n = std::ptrdiff_t(workspace.population.size());
 #pragma omp parallel for schedule(static)
     for (std::ptrdiff_t i = 0; i < n; ++i) {
         std::vector<float>& trial = workspace.trialPopulation[std::size_t(i)].masses;
         const auto count = static_cast<float>(partners[std::size_t(i)]);
-        for (float& m : trial)
-            m /= count;
+        for (std::size_t k = 0; k < summed; ++k)
+            trial[k] /= count;
+        if (summed < trial.size())
+            std::copy(trial.begin(), trial.begin() + std::ptrdiff_t(summed),
+                      trial.begin() + std::ptrdiff_t(summed));
         MassCandidate& candidate = workspace.population[std::size_t(i)];
         std::swap(candidate.masses, trial);
         std::fill(trial.begin(), trial.end(), 0.0f);
@@ -284,8 +308,9 @@ bool pairwiseMassStep(FitWorkspace& workspace, float target, float tolerance, Fi
     const std::optional<Pairing> pairing = bracketingPairs(workspace, target, tolerance, quantity);
     if (!pairing)
         return false;
-    sumInterpolations(workspace, *pairing);
-    commitTrialPopulation(workspace, pairing->partners);
+    const std::size_t summed = recordsToSum(workspace);
+    sumInterpolations(workspace, *pairing, summed);
+    commitTrialPopulation(workspace, pairing->partners, summed);
     return true;
 }
 
