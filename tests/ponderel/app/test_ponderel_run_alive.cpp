@@ -120,7 +120,7 @@ private:
 
 void RunAliveTest::theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero()
 {
-    writeGeneratedBay(folder, 600);
+    writeGeneratedBay(folder, 1200);  // a fit long enough for several repaints
     Program p;
     prepareGeneticRun(p);
     QProgressBar* bar = p.panel().progressBar();
@@ -138,7 +138,7 @@ void RunAliveTest::theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero()
         ++firedDuringRun;
         p.panel().update();
     });
-    timer.start(5);
+    timer.start(1);
 
     p.click(control::Run);
     timer.stop();
