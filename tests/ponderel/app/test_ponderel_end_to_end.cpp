@@ -140,7 +140,9 @@ void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
     p.click(control::Genetic);
     p.click(control::Run);
     QCOMPARE(p.ui.questions.size(), std::size_t(1));
-    QCOMPARE(p.ui.questions[0].text, QStringLiteral("Ixx does not converge!\n"));
+    QCOMPARE(p.ui.questions[0].text,
+             QStringLiteral("Ixx does not converge!\nNearest Ixx 0.000 for 0.001: Error 100.0 %, "
+                            "tolerance 10.0 %\n"));
     const QStringList listed = p.listed(control::ResultList);
     QCOMPARE(listed.size(), 9);
     // The sign of the distribution file: (target - model) x 100 / target.
@@ -365,8 +367,16 @@ void EndToEndTest::toleranceFieldsShowWhatRetryWidened()
     p.click(control::Run);
 
     QCOMPARE(p.ui.questions.size(), std::size_t(2));
-    QCOMPARE(p.ui.questions[0].text, QStringLiteral("Ixx does not converge!\n"));
-    QCOMPARE(p.ui.questions[1].text, QStringLiteral("Izz does not converge!\n"));
+    QCOMPARE(p.ui.questions[0].text,
+             QStringLiteral("Ixx does not converge!\nNearest Ixx 135.958 for 180.032: Error 24.5 %, "
+                            "tolerance 10.0 %\n"));
+    QCOMPARE(p.ui.questions[1].text,
+             QStringLiteral("Izz does not converge!\nNearest Izz 187.665 for 232.500: Error 19.3 %, "
+                            "tolerance 10.0 %\n"));
+    // Each Retry is followed by the tolerance it reached.
+    QCOMPARE(p.messageTexts(),
+             (QStringList{"Ixx converges within a tolerance of 25.0 %, widened from 10.0 %.",
+                          "Izz converges within a tolerance of 20.0 %, widened from 10.0 %."}));
     const QStringList listed = p.listed(control::ResultList);
     QCOMPARE(listed.size(), 8);
     QCOMPARE(listed[4], QStringLiteral("Ixx:   135.037 Error:  25.0"));

@@ -645,6 +645,7 @@ TEST_F(DistributionFile, MirroredBaysWriteEveryPickedGridWhateverItsId)
         ASSERT_TRUE(fin ? fitVFinGenetic(model, request) : fitFuselageGenetic(model, request));
         const Bay& bay = model.bays[0];
         ASSERT_TRUE(bay.unconverged.empty());
+        ui.messages.clear();  // what the fit told of a widened tolerance
 
         const auto path = folder / "distribution.dat";
         ASSERT_TRUE(writeDistributionFile(
