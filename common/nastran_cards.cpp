@@ -95,11 +95,21 @@ std::optional<std::int64_t> BulkCard::integer(std::size_t i) const
 
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
 {
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    return parseBulkCards(views);
+}
+
+std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
+{
     std::vector<BulkCard> cards;
     bool inCard = false;
+    std::string expanded;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string expanded = expandTabs(stripCr(lines[n]));
-        const std::string_view line = expanded;
+        std::string_view line = stripCr(lines[n]);
+        if (line.find('\t') != std::string_view::npos) {
+            expanded = expandTabs(line);
+            line = expanded;
+        }
         if (line.empty() || line[0] == '$' || isBlank(line))
             continue;
         const bool starMark = line[0] == '*';

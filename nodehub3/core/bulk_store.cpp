@@ -35,8 +35,9 @@ bool isValidId(int id)
 void BulkStore::load(const DeckContents& contents, const NodePlacement& placement)
 {
     placed_.clear();
+    // By increasing id: each goes in at the end.
     for (const PlacedNode& node : placement.placed)
-        placed_.emplace(node.id, node.basic);
+        placed_.emplace_hint(placed_.end(), node.id, node.basic);
     unplaced_ = placement.unplaced;
     unplacedGrids_.clear();
     for (const UnplacedNode& node : placement.unplaced)
