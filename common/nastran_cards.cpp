@@ -102,6 +102,7 @@ std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
 std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
 {
     std::vector<BulkCard> cards;
+    cards.reserve(lines.size());
     bool inCard = false;
     std::string expanded;
     for (std::size_t n = 0; n < lines.size(); ++n) {

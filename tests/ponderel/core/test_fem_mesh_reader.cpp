@@ -347,11 +347,11 @@ TEST_F(MeshReading, IncludedFilesAreReadFromTheIncludingFolderAtAnyDepth)
                                               + cardLine({"CQUAD4", "10", "1", "1", "2", "3", "4"})
                                               + "ENDDATA\n");
     ASSERT_TRUE(readFemMesh(model, master));
-    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(ui.messages.size(), 0u);
     std::vector<int> gridIds;
     for (const FemGrid& grid : model.grids())
         gridIds.push_back(grid.id);
-    EXPECT_EQ(gridIds, (std::vector<int>{1, 4, 2, 3}));
+    ASSERT_EQ(gridIds, (std::vector<int>{1, 4, 2, 3}));
     EXPECT_EQ(model.findGrid(4)->y, 1.0f);
     ASSERT_EQ(model.quads().size(), 1u) << "the quad's GRIDs all come from includes but one";
     EXPECT_EQ(model.maxX, 1.0f);
@@ -412,7 +412,7 @@ TEST_F(MeshReading, ALargeDeckReadsWholeAndInOrderWithItsProgress)
     constexpr std::size_t count = 20000;
     const auto deck = testing_support::writeMeshDeck(folder, "barrel.dat", {count, true, 2, true});
     ASSERT_TRUE(readFemMesh(model, deck));
-    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(ui.messages.size(), 0u);
     ASSERT_EQ(model.grids().size(), count);
     ASSERT_EQ(model.quads().size(), count);
     for (std::size_t k = 0; k < count; ++k)
