@@ -61,6 +61,7 @@ std::vector<std::string> lineData(std::string_view line, bool largeContinuation,
     }
     mark = std::string(trim(columns(line, 1, 8)));
     large = (!mark.empty() && mark.back() == '*') || largeContinuation;
+    data.reserve(large ? 4 : 8);
     if (large) {
         for (std::size_t first = 9; first <= 57; first += 16)
             data.emplace_back(trim(columns(line, first, first + 15)));

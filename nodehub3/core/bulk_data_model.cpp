@@ -37,8 +37,7 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
         return false;
     }
-    const NodePlacement placement = placeNodes(contents, text);
-    store_.load(contents, placement);
+    store_.load(contents, placeNodes(contents, text));
     files_ = std::move(text.files);
     reportUnplaced();
     return true;
