@@ -67,19 +67,7 @@ void reserveMore(std::vector<T>& items, std::size_t more)
         items.reserve(std::max(needed, 2 * items.capacity()));
 }
 
-// `line` begins with `word` in any case, followed by its end, a blank or a quote.
-bool startsWord(std::string_view line, std::string_view word)
-{
-    if (line.size() < word.size())
-        return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-        if (std::toupper(static_cast<unsigned char>(line[k])) != word[k])
-            return false;
-    }
-    return line.size() == word.size() || line[word.size()] == ' ' || line[word.size()] == '\t'
-           || line[word.size()] == '\'';
-}
-
+// `text` begins with `prefix` (upper case) in any case.
 bool startsWithUpper(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
@@ -89,6 +77,15 @@ bool startsWithUpper(std::string_view text, std::string_view prefix)
             return false;
     }
     return true;
+}
+
+// `line` begins with `word` in any case, followed by its end, a blank or a quote.
+bool startsWord(std::string_view line, std::string_view word)
+{
+    if (!startsWithUpper(line, word))
+        return false;
+    return line.size() == word.size() || line[word.size()] == ' ' || line[word.size()] == '\t'
+           || line[word.size()] == '\'';
 }
 
 bool isBeginBulk(std::string_view line)
