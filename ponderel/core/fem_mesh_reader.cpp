@@ -211,11 +211,12 @@ bool joinBatches(const common::DeckText& text, std::vector<MeshCards>& batches, 
         if (fault)
             break;
     }
-    // Every GRID kept lies before the fault, so a second definition comes first.
+    // A GRID defined a second time before the fault is told in its place.
     std::vector<int> gridIds(all.grids.size());
     for (std::size_t k = 0; k < all.grids.size(); ++k)
         gridIds[k] = all.grids[k].id;
-    if (const std::optional<common::RepeatedId> twice = common::firstRepeatedId(gridIds)) {
+    const std::optional<common::RepeatedId> twice = common::firstRepeatedId(gridIds);
+    if (twice && (!fault || all.gridLines[twice->second] < fault->line)) {
         // Two positions for one id: Nastran refuses the deck, and so do we.
         const std::size_t first = all.gridLines[twice->first];
         const std::size_t second = all.gridLines[twice->second];

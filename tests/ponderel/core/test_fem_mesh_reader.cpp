@@ -263,6 +263,9 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
         {"cord.dat", grid + cardLine({"CORD2S", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
                          cardLine({"", "1.", "abc", "0."}),
          "cord.dat, line 2: CORD2S: coordinate \"abc\" is not a number."},
+        {"cordfirst.dat", grid + cardLine({"CORD2S", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
+                              cardLine({"", "1.", "abc", "0."}) + grid,
+         "cordfirst.dat, line 2: CORD2S: coordinate \"abc\" is not a number."},
         {"comma.dat", grid + "GRID         102             1,5      0.      0.\n",
          "comma.dat, line 2: GRID: the fixed-field line holds a comma (\"1,5\"), which makes it "
          "free field and shifts every field; write a decimal point."},
