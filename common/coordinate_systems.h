@@ -75,6 +75,8 @@ public:
     // The GRID's basic position, or nothing with the reason in `reason`
     // ("coordinate system 7 is not defined").
     std::optional<Point3> basicPosition(int gridId, std::string& reason);
+    // The same for one of the GRIDs given, without looking its id up.
+    std::optional<Point3> basicPosition(const GridInSystem& grid, std::string& reason);
 
     // A point given in system `cid` (0: basic, returned as it is), in basic
     // coordinates, or nothing with the reason.
@@ -115,6 +117,7 @@ private:
     };
 
     std::optional<Point3> basicPosition(int gridId, std::string& reason, int depth);
+    std::optional<Point3> place(const GridInSystem& grid, std::string& reason, int depth);
     const Frame* system(int cid, std::string& reason, int depth);
     std::optional<Frame> buildSystem(const CoordinateSystem& record, std::string& reason,
                                      int depth);

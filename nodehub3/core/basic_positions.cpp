@@ -71,9 +71,11 @@ NodePlacement placeNodes(const DeckContents& contents, const DeckText& text)
     common::GridPlacer placer(grids, contents.systems);
 
     NodePlacement placement;
-    for (const GridRecord& grid : contents.grids) {
+    placement.placed.reserve(grids.size());
+    for (std::size_t k = 0; k < grids.size(); ++k) {
+        const GridRecord& grid = contents.grids[k];
         std::string reason;
-        const std::optional<common::Point3> position = placer.basicPosition(grid.id, reason);
+        const std::optional<common::Point3> position = placer.basicPosition(grids[k], reason);
         std::optional<UnplacedNode> fault;
         if (!position)
             fault = UnplacedNode{grid.id, grid.cp, reason, placer.unplaceableNature(grid.cp),
@@ -88,7 +90,9 @@ NodePlacement placeNodes(const DeckContents& contents, const DeckText& text)
         placement.unplaced.push_back(std::move(*fault));
     }
     const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
-    std::sort(placement.placed.begin(), placement.placed.end(), byId);
+    // Decks mostly hold their GRIDs by increasing id already.
+    if (!std::is_sorted(placement.placed.begin(), placement.placed.end(), byId))
+        std::sort(placement.placed.begin(), placement.placed.end(), byId);
     std::sort(placement.unplaced.begin(), placement.unplaced.end(), byId);
     return placement;
 }

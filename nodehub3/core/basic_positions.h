@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "nodehub3/core/deck_contents.h"
-#include "nodehub3/core/deck_text.h"
 
 namespace nodehub3 {
 

@@ -7,7 +7,6 @@
 #include "common/text_format.h"
 #include "nodehub3/core/bulk_objects.h"
 #include "nodehub3/core/deck_contents.h"
-#include "nodehub3/core/deck_text.h"
 
 namespace nodehub3 {
 
@@ -28,7 +27,7 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
     DeckText text;
     DeckContents contents;
     std::string error;
-    if (!readDeckText(deck, text, error) || !parseDeckContents(text, contents, error)) {
+    if (!readDeckText(deck, text, error) || !parseDeckContents(text, contents, error, *ui_)) {
         ui_->message(error, caption, common::MessageIcon::Error);
         return false;
     }
@@ -38,8 +37,7 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
         return false;
     }
-    const NodePlacement placement = placeNodes(contents, text);
-    store_.load(contents, placement);
+    store_.load(contents, placeNodes(contents, text));
     files_ = std::move(text.files);
     reportUnplaced();
     return true;

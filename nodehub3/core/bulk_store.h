@@ -6,7 +6,6 @@
 
 #include <array>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -22,7 +21,7 @@ namespace nodehub3 {
 class BulkStore {
 public:
     // Replaces everything, including what was added before.
-    void load(const DeckContents& contents, const NodePlacement& placement);
+    void load(const DeckContents& contents, NodePlacement placement);
     // New cards go to `output`, which holds only the cards of this run.
     void replaceOutput(const std::filesystem::path& output);
     // New cards go after `text`, the present content of `output`, whose node
@@ -53,7 +52,10 @@ private:
     bool isNodeId(int id) const;
     bool append(const std::string& cards, std::string& error);
 
-    std::map<int, std::array<double, 3>> placed_;
+    // A deck of a million GRIDs loads into a sorted array at once, where a tree
+    // would allocate a node per GRID.
+    std::vector<PlacedNode> placed_;  // by increasing id
+    std::vector<PlacedNode>::const_iterator placedNode(int id) const;
     std::vector<UnplacedNode> unplaced_;
     std::unordered_set<int> unplacedGrids_;
     std::vector<IdRange> otherNodeIds_;  // scalar points, and the output's nodes

@@ -13,6 +13,7 @@
 #include "ponderel/core/distribution_file.h"
 #include "ponderel/core/fem_mesh_reader.h"
 #include "ponderel/core/lumped_mass_file.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/ui_services.h"
 
@@ -57,6 +58,8 @@ void loadMesh(CommandContext& context)
 {
     ponderel::MassModel& model = context.model;
     QLineEdit* path = context.panel.edit(control::FemPath);
+    const gui::CommandRun run(&context.panel, QStringLiteral("FEM"), gui::CommandRun::Cancel::NotOffered,
+                              context.panel.progressBar());
     if (!ponderel::readFemMesh(model, pathIn(context.panel, control::FemPath))) {
         path->setText(context.loaded.mesh);
         return;
