@@ -247,6 +247,26 @@ TEST_F(BulkDataModelTest, ASpiderOnOneLineIsOfferedAgainToChangeItsNodes)
                                                        "1", "2", "3"}));
 }
 
+// The set offered again to change its nodes keeps the line of what the
+// spider before wrote, be it one node or nodes on one line.
+TEST_F(BulkDataModelTest, ASetOfferedAgainStillTellsWhatWasWritten)
+{
+    for (const std::vector<int>& doubtful : {std::vector<int>{4}, std::vector<int>{1, 2}}) {
+        ScriptedPicker nodes;
+        BulkDataModel changing(nodes, &ui);
+        ASSERT_TRUE(changing.read(fixtures / "three_nodes.bdf"));
+        const std::filesystem::path output = folder.path() / "out.bdf";
+        ASSERT_TRUE(changing.setOutput(output));
+        nodes.answers = {{1, 2, 3}, doubtful};
+        ui.scriptAnswers({common::Answer::Yes});
+        MainCode(changing, ui);
+
+        const std::string note = "GRID 5 and RBE3 8 were written to " + output.string() + ".";
+        EXPECT_EQ(nodes.written, (std::vector<std::string>{"", note, note}));
+        EXPECT_EQ(nodes.chosen.back(), doubtful);
+    }
+}
+
 TEST_F(BulkDataModelTest, CancellingAtOnceWritesNoFile)
 {
     ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
