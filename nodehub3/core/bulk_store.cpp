@@ -41,6 +41,7 @@ void BulkStore::load(const DeckContents& contents, const NodePlacement& placemen
     unplacedGrids_.clear();
     for (const UnplacedNode& node : placement.unplaced)
         unplacedGrids_.insert(node.id);
+    systems_ = contents.systems;
     otherNodeIds_ = contents.scalarPoints;
     elementIds_ = std::unordered_set<int>(contents.elementIds.begin(), contents.elementIds.end());
     highestNodeId_ = contents.highestNodeId;
@@ -56,14 +57,24 @@ void BulkStore::replaceOutput(const std::filesystem::path& output)
 }
 
 void BulkStore::addToOutput(const std::filesystem::path& output, std::string text,
-                            const DeckContents& contents)
+                            const DeckContents& contents, const NodePlacement& placement)
 {
     output_ = output;
     written_ = std::move(text);
     if (!written_.empty() && written_.back() != '\n')
         written_ += '\n';
-    for (const GridRecord& grid : contents.grids)
-        otherNodeIds_.push_back({grid.id, grid.id});
+    // A GRID id of the deck keeps the deck's card.
+    for (const UnplacedNode& node : placement.unplaced) {
+        if (isGrid(node.id))
+            continue;
+        unplacedGrids_.insert(node.id);
+        unplaced_.push_back(node);
+    }
+    for (const PlacedNode& node : placement.placed)
+        if (!isGrid(node.id))
+            placed_.emplace(node.id, node.basic);
+    std::sort(unplaced_.begin(), unplaced_.end(),
+              [](const UnplacedNode& a, const UnplacedNode& b) { return a.id < b.id; });
     otherNodeIds_.insert(otherNodeIds_.end(), contents.scalarPoints.begin(),
                          contents.scalarPoints.end());
     elementIds_.insert(contents.elementIds.begin(), contents.elementIds.end());
@@ -78,6 +89,15 @@ std::vector<NodeRow> BulkStore::nodeRows() const
     for (const auto& [id, p] : placed_)
         rows.push_back({id, p[0], p[1], p[2]});
     return rows;
+}
+
+std::vector<PlacedNode> BulkStore::placedNodes() const
+{
+    std::vector<PlacedNode> nodes;
+    nodes.reserve(placed_.size());
+    for (const auto& [id, p] : placed_)
+        nodes.push_back({id, p});
+    return nodes;
 }
 
 std::optional<std::array<double, 3>> BulkStore::position(int id) const
