@@ -61,7 +61,7 @@ private:
     std::vector<UnplacedNode> unplaced_;
     std::unordered_set<int> unplacedGrids_;
     std::vector<common::CoordinateSystem> systems_;
-    std::vector<IdRange> otherNodeIds_;  // scalar points, and the output's nodes
+    std::vector<IdRange> otherNodeIds_;  // scalar points of the deck and the output
     std::unordered_set<int> elementIds_;
     int highestNodeId_ = 0;
     int highestElementId_ = 0;

@@ -124,8 +124,7 @@ bool OptionsDialog::UpDateOpt(VgfOptions& options)
         options.update(txtVgfScale_->text().toStdString(), txtVgfThicks_->text().toStdString());
     if (refused.empty())
         return true;
-    ui_.message(this, QString::fromStdString(refused), QStringLiteral("Vibrascan"),
-                common::MessageIcon::Warning);
+    ui_.message(this, QString::fromStdString(refused), QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
     return false;
 }
 
@@ -172,8 +171,7 @@ std::optional<AirplaneInfo> OptionsDialog::readAcInfo()
     AirplaneInfo read;
     read.Filename = txtAcInfo_->text().toStdString();
     if (const Status failure = read.Create()) {
-        ui_.message(this,
-                    QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
+        ui_.message(this, QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
                     QStringLiteral("Error"), common::MessageIcon::Error);
         return std::nullopt;
     }
