@@ -64,11 +64,23 @@ std::string unplacedGridLine(const UnplacedNode& node)
 
 NodePlacement placeNodes(const DeckContents& contents, const DeckText& text)
 {
+    return placeNodesBeside(contents, text, {}, {});
+}
+
+NodePlacement placeNodesBeside(const DeckContents& contents, const DeckText& text,
+                               std::span<const PlacedNode> deckNodes,
+                               std::span<const common::CoordinateSystem> deckSystems)
+{
+    // The placer takes the first record of an id.
     std::vector<common::GridInSystem> grids;
-    grids.reserve(contents.grids.size());
+    grids.reserve(deckNodes.size() + contents.grids.size());
+    for (const PlacedNode& node : deckNodes)
+        grids.push_back({node.id, 0, node.basic});
     for (const GridRecord& grid : contents.grids)
         grids.push_back({grid.id, grid.cp, grid.position});
-    common::GridPlacer placer(grids, contents.systems);
+    std::vector<common::CoordinateSystem> systems(deckSystems.begin(), deckSystems.end());
+    systems.insert(systems.end(), contents.systems.begin(), contents.systems.end());
+    common::GridPlacer placer(grids, systems);
 
     NodePlacement placement;
     placement.placed.reserve(grids.size());

@@ -39,7 +39,7 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
     }
     store_.load(contents, placeNodes(contents, text));
     files_ = std::move(text.files);
-    reportUnplaced();
+    reportUnplaced(store_.unplacedNodes());
     return true;
 }
 
@@ -86,7 +86,11 @@ bool BulkDataModel::addToOutput(const std::filesystem::path& output)
     std::string cards((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return refuse("it could not be read.");
-    store_.addToOutput(output, std::move(cards), contents);
+    // Its GRIDs are nodes of the model as much as the deck's.
+    const NodePlacement placement =
+        placeNodesBeside(contents, text, store_.placedNodes(), store_.systems());
+    store_.addToOutput(output, std::move(cards), contents, placement);
+    reportUnplaced(placement.unplaced);
     return true;
 }
 
@@ -105,9 +109,8 @@ std::unique_ptr<Element> BulkDataModel::feElem()
     return std::make_unique<BulkElement>(store_, *ui_);
 }
 
-void BulkDataModel::reportUnplaced() const
+void BulkDataModel::reportUnplaced(const std::vector<UnplacedNode>& unplaced) const
 {
-    const std::vector<UnplacedNode>& unplaced = unplacedNodes();
     if (unplaced.empty())
         return;
     std::string text = common::cformat(

@@ -39,6 +39,7 @@ void BulkStore::load(const DeckContents& contents, NodePlacement placement)
     unplacedGrids_.clear();
     for (const UnplacedNode& node : unplaced_)
         unplacedGrids_.insert(node.id);
+    systems_ = contents.systems;
     otherNodeIds_ = contents.scalarPoints;
     elementIds_ = std::unordered_set<int>(contents.elementIds.begin(), contents.elementIds.end());
     highestNodeId_ = contents.highestNodeId;
@@ -54,14 +55,30 @@ void BulkStore::replaceOutput(const std::filesystem::path& output)
 }
 
 void BulkStore::addToOutput(const std::filesystem::path& output, std::string text,
-                            const DeckContents& contents)
+                            const DeckContents& contents, const NodePlacement& placement)
 {
     output_ = output;
     written_ = std::move(text);
     if (!written_.empty() && written_.back() != '\n')
         written_ += '\n';
-    for (const GridRecord& grid : contents.grids)
-        otherNodeIds_.push_back({grid.id, grid.id});
+    // A GRID id of the deck keeps the deck's card.
+    for (const UnplacedNode& node : placement.unplaced) {
+        if (isGrid(node.id))
+            continue;
+        unplacedGrids_.insert(node.id);
+        unplaced_.push_back(node);
+    }
+    std::vector<PlacedNode> added;
+    for (const PlacedNode& node : placement.placed)
+        if (!isGrid(node.id))
+            added.push_back(node);
+    const auto byId = [](const PlacedNode& a, const PlacedNode& b) { return a.id < b.id; };
+    std::sort(added.begin(), added.end(), byId);
+    const auto deckNodes = std::ptrdiff_t(placed_.size());
+    placed_.insert(placed_.end(), added.begin(), added.end());
+    std::inplace_merge(placed_.begin(), placed_.begin() + deckNodes, placed_.end(), byId);
+    std::sort(unplaced_.begin(), unplaced_.end(),
+              [](const UnplacedNode& a, const UnplacedNode& b) { return a.id < b.id; });
     otherNodeIds_.insert(otherNodeIds_.end(), contents.scalarPoints.begin(),
                          contents.scalarPoints.end());
     elementIds_.insert(contents.elementIds.begin(), contents.elementIds.end());

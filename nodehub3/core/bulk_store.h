@@ -25,12 +25,16 @@ public:
     // New cards go to `output`, which holds only the cards of this run.
     void replaceOutput(const std::filesystem::path& output);
     // New cards go after `text`, the present content of `output`, whose node
-    // and element ids (`contents`) count as in use.
+    // and element ids (`contents`) count as in use. Its GRIDs (`placement`)
+    // are offered beside the deck's, or told why not.
     void addToOutput(const std::filesystem::path& output, std::string text,
-                     const DeckContents& contents);
+                     const DeckContents& contents, const NodePlacement& placement);
 
     // The placed nodes, by increasing id.
     std::vector<NodeRow> nodeRows() const;
+    const std::vector<PlacedNode>& placedNodes() const { return placed_; }
+    // The coordinate systems of the deck.
+    const std::vector<common::CoordinateSystem>& systems() const { return systems_; }
     // The GRIDs that could not be placed, by increasing id.
     const std::vector<UnplacedNode>& unplacedNodes() const { return unplaced_; }
     std::optional<std::array<double, 3>> position(int id) const;
@@ -58,7 +62,8 @@ private:
     std::vector<PlacedNode>::const_iterator placedNode(int id) const;
     std::vector<UnplacedNode> unplaced_;
     std::unordered_set<int> unplacedGrids_;
-    std::vector<IdRange> otherNodeIds_;  // scalar points, and the output's nodes
+    std::vector<common::CoordinateSystem> systems_;
+    std::vector<IdRange> otherNodeIds_;  // scalar points of the deck and the output
     std::unordered_set<int> elementIds_;
     int highestNodeId_ = 0;
     int highestElementId_ = 0;

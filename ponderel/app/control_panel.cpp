@@ -266,8 +266,9 @@ void ControlPanel::createControlGroup()
     const std::pair<int, PanelMessage> presets[] = {{control::ViewTop, PanelMessage::ViewTop},
                                                     {control::ViewSide, PanelMessage::ViewSide},
                                                     {control::ViewFront, PanelMessage::ViewFront}};
-    for (const auto& [id, message] : presets) {
-        connect(qobject_cast<QPushButton*>(control(id)), &QPushButton::clicked, this,
+    for (const auto& preset : presets) {
+        const PanelMessage message = preset.second;
+        connect(qobject_cast<QPushButton*>(control(preset.first)), &QPushButton::clicked, this,
                 [this, message] { postToView(message); });
     }
 }
