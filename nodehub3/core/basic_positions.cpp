@@ -83,11 +83,13 @@ NodePlacement placeNodesBeside(const DeckContents& contents, const DeckText& tex
     common::GridPlacer placer(grids, systems);
 
     NodePlacement placement;
-    placement.placed.reserve(grids.size());
-    for (std::size_t k = 0; k < grids.size(); ++k) {
+    placement.placed.reserve(contents.grids.size());
+    const std::size_t firstOfContents = deckNodes.size();
+    for (std::size_t k = 0; k < contents.grids.size(); ++k) {
         const GridRecord& grid = contents.grids[k];
         std::string reason;
-        const std::optional<common::Point3> position = placer.basicPosition(grids[k], reason);
+        const std::optional<common::Point3> position =
+            placer.basicPosition(grids[firstOfContents + k], reason);
         std::optional<UnplacedNode> fault;
         if (!position)
             fault = UnplacedNode{grid.id, grid.cp, reason, placer.unplaceableNature(grid.cp),
