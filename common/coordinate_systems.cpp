@@ -397,4 +397,11 @@ std::optional<GridPlacer::Frame> GridPlacer::buildSystem(const CoordinateSystem&
     return frame;
 }
 
+std::string basicSystemField(int blankFieldSystem, std::size_t width)
+{
+    if (blankFieldSystem == 0)
+        return std::string(width, ' ');
+    return std::string(width - 1, ' ') + '0';
+}
+
 }  // namespace common

@@ -32,6 +32,17 @@ struct CoordinateSystem {
     std::size_t line = 0;            // where the reader found the card
 };
 
+// The systems GRDSET gives a GRID card's blank CP and CD fields.
+struct GridFieldDefaults {
+    int cp = 0;
+    int cd = 0;
+};
+
+// The text of a CP or CD field, `width` columns, of a GRID card a program
+// writes in basic coordinates: blank, unless GRDSET would make a blank field
+// name another system (`blankFieldSystem`); then "0", right-justified.
+std::string basicSystemField(int blankFieldSystem, std::size_t width);
+
 // The coordinate-system cards of a deck and the GRID default of GRDSET, taken
 // card by card.
 class CoordinateSystemCards {
@@ -49,6 +60,7 @@ public:
     // The CD of a GRID whose CD field is blank: GRDSET's, else basic; -1 marks
     // fluid points, which have no displacement system.
     int defaultCd() const { return defaultCd_; }
+    GridFieldDefaults gridFieldDefaults() const { return {defaultCp(), defaultCd()}; }
     const std::vector<CoordinateSystem>& systems() const { return systems_; }
 
 private:

@@ -40,6 +40,7 @@ void BulkStore::load(const DeckContents& contents, NodePlacement placement)
     for (const UnplacedNode& node : unplaced_)
         unplacedGrids_.insert(node.id);
     systems_ = contents.systems;
+    gridDefaults_ = contents.gridDefaults;
     otherNodeIds_ = contents.scalarPoints;
     elementIds_ = std::unordered_set<int>(contents.elementIds.begin(), contents.elementIds.end());
     highestNodeId_ = contents.highestNodeId;
@@ -148,7 +149,7 @@ bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string&
         return false;
     }
     const std::string cards = common::cformat("$ RBE3 spider at node %d\n", id)
-                              + gridCard(id, basic[0], basic[1], basic[2]);
+                              + gridCard(id, basic[0], basic[1], basic[2], gridDefaults_);
     if (!append(cards, error))
         return false;
     const auto at = std::lower_bound(placed_.begin(), placed_.end(), id,

@@ -63,6 +63,7 @@ private:
     std::vector<UnplacedNode> unplaced_;
     std::unordered_set<int> unplacedGrids_;
     std::vector<common::CoordinateSystem> systems_;
+    common::GridFieldDefaults gridDefaults_;  // the deck's GRDSET, which new GRIDs must not take
     std::vector<IdRange> otherNodeIds_;  // scalar points of the deck and the output
     std::unordered_set<int> elementIds_;
     int highestNodeId_ = 0;

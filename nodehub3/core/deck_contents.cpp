@@ -140,6 +140,7 @@ bool joinBatches(const DeckText& text, std::vector<BatchContents>& batches, Deck
         read.highestNodeId = std::max(read.highestNodeId, grid.id);
     }
     read.systems = systems.systems();
+    read.gridDefaults = systems.gridFieldDefaults();
     return true;
 }
 

@@ -339,6 +339,7 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     const BayMeshData::DroppedElements dropped =
         model.replaceMesh(std::move(grids), std::move(mesh.cards.quads),
                           std::move(mesh.cards.bars), std::move(mesh.elementCards));
+    model.gridDefaults = mesh.systems.gridFieldDefaults();
     std::string report;
     describeDropped(model, "CQUAD4", dropped.quads, report);
     describeDropped(model, "CBAR", dropped.bars, report);

@@ -69,7 +69,7 @@ struct WrittenBay {
 // The bay's cards. A bay without picked GRIDs gets a "$" line in their place:
 // an RBE3 without independent GRIDs is rejected by Nastran, and its mass
 // without one would float free.
-void appendBay(std::string& out, const WrittenBay& written)
+void appendBay(std::string& out, const WrittenBay& written, common::GridFieldDefaults gridDefaults)
 {
     const Bay& bay = *written.bay;
     const BayIds& ids = written.ids;
@@ -87,8 +87,12 @@ void appendBay(std::string& out, const WrittenBay& written)
         return;
     }
     const std::string gridId = idField(ids.grid);
-    out += "GRID    " + gridId + "        " + cardReal(bay.cg[0]) + cardReal(bay.cg[1]) +
-           cardReal(bay.cg[2]) + "\n";
+    // The centre of gravity is in basic coordinates, whatever GRDSET gives the mesh.
+    out += "GRID    " + gridId + common::basicSystemField(gridDefaults.cp, 8) + cardReal(bay.cg[0]) +
+           cardReal(bay.cg[1]) + cardReal(bay.cg[2]);
+    if (gridDefaults.cd != 0)
+        out += common::basicSystemField(gridDefaults.cd, 8);
+    out += "\n";
     out += "CONM2   " + idField(ids.conm2) + gridId + "        " + cardReal(bay.mass) + "\n";
     appendRbe3(out, idField(ids.rbe3), gridId, *written.tie);
 }
@@ -230,7 +234,7 @@ bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& pa
             written.ids = (*ids)[next++];
         else
             leftOut.push_back(written.bay->id);
-        appendBay(text, written);
+        appendBay(text, written, model.gridDefaults);
     }
     if (!writeOutputFile(*model.ui, path, text))
         return false;

@@ -411,6 +411,40 @@ TEST_F(BulkDataModelTest, TheGridsOfAnOutputAddedToAreOffered)
                                                        "123", "1", "500", "501"}));
 }
 
+// A GRDSET that gives blank CP and CD fields a local system must not move
+// the spider: read with the deck, its GRID stands at the centroid in basic.
+TEST_F(BulkDataModelTest, TheSpiderStandsAtTheCentroidWhateverGrdsetGivesBlankFields)
+{
+    const std::string deckText = smallLine({"GRDSET", "", "5", "", "", "", "", "5"})
+                                 // basic turned a quarter about z, its origin at (10, 0, 0)
+                                 + smallLine({"CORD2R", "5", "", "10.", "0.", "0.", "10.", "0.", "1."})
+                                 + smallLine({"", "10.", "1.", "0."})
+                                 + smallLine({"GRID", "1", "", "0.", "0.", "0."})
+                                 + smallLine({"GRID", "2", "", "3.", "0.", "0."})
+                                 + smallLine({"GRID", "3", "", "0.", "3.", "6."});
+    const std::filesystem::path deck = folder.write("deck.bdf", deckText);
+    const std::filesystem::path output = folder.path() / "deck_rbe3.bdf";
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output));
+    picker.answers = {{1, 2, 3}};
+    MainCode(model, ui);
+
+    const std::filesystem::path both = folder.write("both.bdf", deckText + readFile(output));
+    ScriptedPicker check;
+    BulkDataModel again(check, &ui);
+    ASSERT_TRUE(again.read(both));
+    ASSERT_TRUE(again.setOutput(folder.path() / "unused.bdf"));
+    MainCode(again, ui);
+    ASSERT_FALSE(check.shown.empty());
+    const std::vector<NodeRow>& rows = check.shown[0];
+    ASSERT_EQ(rows.size(), 4u);
+    // GRIDs 1, 2 and 3 stand at (10, 0, 0), (10, 3, 0) and (7, 0, 6) in basic.
+    EXPECT_EQ(rows[3].id, 4);
+    EXPECT_DOUBLE_EQ(rows[3].x, 9.0);
+    EXPECT_DOUBLE_EQ(rows[3].y, 1.0);
+    EXPECT_DOUBLE_EQ(rows[3].z, 2.0);
+}
+
 TEST_F(BulkDataModelTest, AddingToAFileNastranWouldNotReadOnIsRefused)
 {
     ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));

@@ -1,5 +1,7 @@
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -384,7 +386,7 @@ TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
         std::string expected;
     };
     const std::string missing =
-        "Cannot open \"" + (folder / "gone.dat").string() + "\": No such file or directory";
+        "Cannot open \"" + (folder / "gone.dat").string() + "\": " + std::strerror(ENOENT);
     const Case cases[] = {
         {"card", grid + "INCLUDE 'bad.dat'\n", "bad.dat, line 2: GRID 7: X2 is not a number (\"abc\")."},
         {"missing", "$\nINCLUDE 'gone.dat'\n", "master.dat, line 2: INCLUDE \"gone.dat\": " + missing},

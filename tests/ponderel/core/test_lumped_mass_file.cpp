@@ -439,6 +439,33 @@ TEST_F(LumpedMassFile, Rbe3AsksForTheComponentsItsGridsCarry)
 // The lumped mass and its place hold every digit their fields hold, in
 // kilograms and tonnes, metres and millimetres: what the panel lists is what
 // the file holds (a 20 kg bay in tonnes is "0.02007", not "0.0201").
+// A GRDSET that gives blank CP and CD fields a local system must not move a
+// lumped mass: read with the mesh, its GRID stands at the bay's centre of
+// gravity in basic.
+TEST_F(LumpedMassFile, GridsStandAtTheirCentreOfGravityWhateverGrdsetGivesBlankFields)
+{
+    // System 5 is basic moved 100 along x.
+    const std::string mesh = withCards("plate_mesh.dat",
+                                       "GRDSET                 5                               5\n"
+                                       "CORD2R         5            100.      0.      0.    100.      0.      1.\n"
+                                       "            101.      0.      0.\n");
+    ASSERT_TRUE(readFemMesh(model, file("mesh.dat", mesh)));
+    ASSERT_EQ(model.findGrid(101)->x, 100.0f);
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    ASSERT_TRUE(rebuildBayGridTable(model, 0, ids(101, 4), kDefaultRightSideOffset));
+    const auto path = folder / "lumped.dat";
+    ASSERT_TRUE(writeLumpedMassFile(model, path));
+
+    std::string both = mesh;
+    both.insert(both.find("ENDDATA"), slurp(path));
+    MassModel again;
+    again.ui = &ui;
+    ASSERT_TRUE(readFemMesh(again, file("both.dat", both)));
+    const FemGrid* lumped = again.findGrid(600010);
+    ASSERT_NE(lumped, nullptr);
+    EXPECT_EQ((std::array<float, 3>{lumped->x, lumped->y, lumped->z}), model.bays[0].cg);
+}
+
 TEST_F(LumpedMassFile, MassAndPlaceHoldEveryDigitTheirFieldsHold)
 {
     const struct {
