@@ -46,6 +46,7 @@
 #include "model/reference_status.h"
 #include "model/strips.h"
 #include "views/builders/box_arrays.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
 
@@ -501,9 +502,14 @@ void AeroModelPanel::generateAic()
         return;
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
+    const CommandRun run(this, generateAicButton_->text(), CommandRun::Cancel::Offered, progressBar_);
+    // A refused or cancelled AIC leaves the model at the Mach number of the AIC it holds.
+    const float machBefore = model.mach;
     model.mach = float(*mach);
-    if (!aero::computeBoxVlmAic(model))
+    if (!aero::computeBoxVlmAic(model)) {
+        model.mach = machBefore;
         return;
+    }
     // The AIC held is no file's any more.
     aicFile_.held.clear();
     aicFile_.edit->clear();
