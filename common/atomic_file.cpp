@@ -83,7 +83,7 @@ void AtomicFile::flushBuffer()
     buffer_.clear();
 }
 
-bool AtomicFile::commit()
+bool AtomicFile::finish()
 {
     if (!file_) {
         if (error_.empty())
@@ -102,6 +102,16 @@ bool AtomicFile::commit()
     if (closed != 0) {
         error_ = "Error writing \"" + target_.string() + "\": " + std::strerror(errno);
         discard();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::place()
+{
+    if (file_ || temporary_.empty()) {
+        if (error_.empty())
+            error_ = "\"" + target_.string() + "\" is not finished";
         return false;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
