@@ -29,6 +29,12 @@ mode_t modeForTarget(const std::filesystem::path& target)
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
 {
+    // Told now rather than after the whole text was written.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error_ = "\"" + target.string() + "\" is a folder";
+        return;
+    }
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";

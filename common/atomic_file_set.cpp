@@ -11,14 +11,14 @@ namespace common {
 
 namespace {
 
-// A target about to be replaced, and where its old contents wait meanwhile.
-struct Replaced {
+// A target moved aside while the new files go in place.
+struct Placed {
     std::filesystem::path target;
-    std::filesystem::path old;  // empty for a target that did not exist
+    std::filesystem::path kept;  // its old contents, or empty when it had none
 };
 
-// A free name beside `target`; empty when none can be made.
-std::filesystem::path freeNameBeside(const std::filesystem::path& target)
+// A free name beside `target` for its old contents; empty when none can be made.
+std::filesystem::path nameBeside(const std::filesystem::path& target)
 {
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
@@ -31,37 +31,14 @@ std::filesystem::path freeNameBeside(const std::filesystem::path& target)
     return pattern;
 }
 
-// Keeps the old contents of a target under a free name, as a second link
-// where the file system has them (the target never goes missing), else by
-// moving it. False, with errno set, when it cannot be kept or is a folder.
-bool keepOldContents(Replaced& replaced)
+// The targets placed so far as they were, the last first.
+void putBack(const std::vector<Placed>& placed)
 {
-    struct stat st {};
-    if (::lstat(replaced.target.c_str(), &st) != 0)
-        return errno == ENOENT;
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    replaced.old = freeNameBeside(replaced.target);
-    if (replaced.old.empty())
-        return false;
-    ::unlink(replaced.old.c_str());
-    if (::link(replaced.target.c_str(), replaced.old.c_str()) == 0 ||
-        ::rename(replaced.target.c_str(), replaced.old.c_str()) == 0)
-        return true;
-    replaced.old.clear();
-    return false;
-}
-
-// The targets replaced so far as they were, the last first.
-void putBack(const std::vector<Replaced>& replaced)
-{
-    for (auto r = replaced.rbegin(); r != replaced.rend(); ++r) {
-        if (r->old.empty())
-            ::unlink(r->target.c_str());
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
+        if (p->kept.empty())
+            ::unlink(p->target.c_str());
         else
-            ::rename(r->old.c_str(), r->target.c_str());
+            ::rename(p->kept.c_str(), p->target.c_str());
     }
 }
 
@@ -69,7 +46,9 @@ void putBack(const std::vector<Replaced>& replaced)
 
 AtomicFile& AtomicFileSet::file(const std::filesystem::path& target)
 {
-    std::erase_if(files_, [&](const std::unique_ptr<AtomicFile>& f) { return f->target() == target; });
+    files_.erase(std::remove_if(files_.begin(), files_.end(),
+                                [&](const std::unique_ptr<AtomicFile>& f) { return f->target() == target; }),
+                 files_.end());
     files_.push_back(std::make_unique<AtomicFile>(target));
     return *files_.back();
 }
@@ -82,30 +61,38 @@ bool AtomicFileSet::commit()
     for (const auto& f : files) {
         if (!f->finish()) {
             error_ = f->error();
+            failed_ = f->target();
             return false;
         }
     }
-    std::vector<Replaced> replaced;
+    std::vector<Placed> placed;
     for (const auto& f : files) {
-        Replaced next{f->target(), {}};
-        if (!keepOldContents(next)) {
-            error_ = "Cannot replace \"" + next.target.string() + "\": " + std::strerror(errno);
-            putBack(replaced);
-            return false;
+        Placed p{f->target(), {}};
+        struct stat st {};
+        if (::lstat(p.target.c_str(), &st) == 0) {
+            p.kept = nameBeside(p.target);
+            if (p.kept.empty() || ::rename(p.target.c_str(), p.kept.c_str()) != 0) {
+                error_ = "Cannot replace \"" + p.target.string() + "\": " + std::strerror(errno);
+                failed_ = p.target;
+                if (!p.kept.empty())
+                    ::unlink(p.kept.c_str());
+                putBack(placed);
+                return false;
+            }
         }
         if (!f->place()) {
             error_ = f->error();
-            putBack(replaced);
-            // The old contents of this one wait under their second name.
-            if (!next.old.empty())
-                ::rename(next.old.c_str(), next.target.c_str());
+            failed_ = p.target;
+            if (!p.kept.empty())
+                ::rename(p.kept.c_str(), p.target.c_str());
+            putBack(placed);
             return false;
         }
-        replaced.push_back(next);
+        placed.push_back(p);
     }
-    for (const Replaced& r : replaced)
-        if (!r.old.empty())
-            ::unlink(r.old.c_str());
+    for (const Placed& p : placed)
+        if (!p.kept.empty())
+            ::unlink(p.kept.c_str());
     return true;
 }
 

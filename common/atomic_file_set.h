@@ -1,7 +1,8 @@
 #pragma once
-// Several files that one command writes as a whole: each is written beside
-// its target, and commit() puts them all in place, or none of them. A command
-// that fails or is stopped before its commit leaves every target as it was.
+// Several files that a command writes as one: each is written whole beside
+// its target, and only commit() puts them in place, all of them or none. A
+// command that fails or is stopped before it commits leaves every target as
+// it was.
 
 #include <filesystem>
 #include <memory>
@@ -19,14 +20,19 @@ public:
     AtomicFile& file(const std::filesystem::path& target);
 
     // Puts every file in place, in the order they were named. When one
-    // cannot be written or placed, the targets already replaced get their old
-    // contents back (or go, where there was none), and error() says why.
+    // cannot be, the targets already replaced get their old contents back
+    // (or go, where there was none) and false tells why in error().
     bool commit();
     const std::string& error() const { return error_; }
+    // The target commit() could not put in place.
+    const std::filesystem::path& failedTarget() const { return failed_; }
+
+    std::size_t size() const { return files_.size(); }
 
 private:
     std::vector<std::unique_ptr<AtomicFile>> files_;
     std::string error_;
+    std::filesystem::path failed_;
 };
 
 }  // namespace common

@@ -145,8 +145,8 @@ TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
-// Files written as one: none is in place before the commit, all are after it,
-// and a set abandoned (a command stopped) leaves nothing behind.
+// Files written as one: none is in place before the commit, all are after
+// it, and a set abandoned (a cancelled command) leaves nothing behind.
 TEST_F(AtomicFileSetWriting, AllFilesOrNone)
 {
     spit(folder / "a.dat", "old a");
@@ -172,20 +172,20 @@ TEST_F(AtomicFileSetWriting, AllFilesOrNone)
     EXPECT_EQ(entries(), 3u);
 }
 
-// A target that cannot be replaced (a folder of that name) after others were:
-// those get their old contents back, a new one goes again, and the ones after
-// it are never placed.
+// A target that cannot be replaced, after others were: those get their old
+// contents back, a new one goes again, the ones after it are never placed.
 TEST_F(AtomicFileSetWriting, AFileThatCannotBePlacedPutsTheOthersBack)
 {
     spit(folder / "a.dat", "old a");
-    fs::create_directory(folder / "taken");
     spit(folder / "d.dat", "old d");
     AtomicFileSet files;
     files.file(folder / "a.dat").write("new a");
     files.file(folder / "b.dat").write("new b");
     files.file(folder / "taken").write("new taken");
     files.file(folder / "d.dat").write("new d");
+    fs::create_directory(folder / "taken");  // after the file began: found when it is put in place
     EXPECT_FALSE(files.commit());
+    EXPECT_EQ(files.failedTarget(), folder / "taken");
     EXPECT_NE(files.error().find("taken"), std::string::npos) << files.error();
     EXPECT_EQ(slurp(folder / "a.dat"), "old a");
     EXPECT_FALSE(fs::exists(folder / "b.dat"));
