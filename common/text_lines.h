@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,22 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// A file's bytes, read whole.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view text() const { return {data.get(), size}; }
+};
+
+// Reads the whole file. On failure `bytes` is left as it was and `error` says
+// why, as LineReader does.
+bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error);
+
+// The lines LineReader gives of `text` (each without its LF or CRLF), as views
+// into it: for large files, which are read whole and split without a copy.
+std::vector<std::string_view> lineViews(std::string_view text);
+
 // Reads the whole file into `lines`. On failure `lines` is left as it was and
 // `error` says why.
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
@@ -60,6 +77,7 @@ struct ControlByte {
 
 // The first control byte of `lines`, if any.
 std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines);
+std::optional<ControlByte> firstControlByte(const std::vector<std::string_view>& lines);
 
 // How many lines LineReader would return, counted without splitting them (the
 // range of a progress that steps once per line); 0 when the file cannot be read.

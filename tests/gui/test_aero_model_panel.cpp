@@ -82,6 +82,7 @@ private slots:
     void componentListFollowsAComponentChosenElsewhere();
     void punchModesAreReadAndSplinedOntoTheBoxes();
     void punchFilesAreHeldAgainstTheGridsTheSplinesNeed();
+    void cancelledReadsKeepModelAndFields();
     void referenceCurvesAreReadForTheSelectedSurface();
     void exampleFilesReadWithoutAWarning();
     void generatedDivisionsAreListed_data();
@@ -541,6 +542,44 @@ void AeroModelPanelTest::punchModesAreReadAndSplinedOntoTheBoxes()
     QCOMPARE(model.modeShapes[0].size(), model.grids.size());
     QCOMPARE(model.modeCornerMatrix.rows(), 12 * model.boxes.size());
     QCOMPARE(program->glView.rotY, 0.0f);
+}
+
+// "Cancel" pressed while a punch file or an AIC file is read: the modes, the
+// AIC and pressures, and the fields naming the files they came from stay.
+void AeroModelPanelTest::cancelledReadsKeepModelAndFields()
+{
+    QTemporaryDir folder, other;
+    readModel(twoCaeroModel);
+    aero::AeroModelData& model = program->model;
+    const struct {
+        int choose, ok, field;
+        QString held, picked;
+    } reads[] = {{1060, 1061, 1062, writePunch(folder, model), writePunch(other, model)},
+                 {1041, 1055, 1023, writeIdentityOp4(folder, 6), writeIdentityOp4(other, 6)}};
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    for (const auto& r : reads) {
+        program->ui.files.push_back(r.held);
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+    }
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(model.modeShapes.size(), std::size_t(1));
+    model.modeShapes[0][0].t3 = 42.0;
+    model.aic[0][0] = model.unitCp[0][0] = 42.0;
+
+    for (const auto& r : reads) {
+        program->ui.files.push_back(r.picked);
+        program->click(AeroModel, r.choose);
+        testing_support::CommandWatch watch(program->control<QProgressBar>(AeroModel, 1114),
+                                            testing_support::CommandWatch::Cancel::AtOnce);
+        watch.run([&] { program->click(AeroModel, r.ok); });
+        QVERIFY(watch.cancelPressed);
+        QCOMPARE(edit(r.field)->text(), r.held);
+    }
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(model.modeShapes[0][0].t3, 42.0);
+    QCOMPARE(model.aic[0][0], 42.0);
+    QCOMPARE(model.unitCp[0][0], 42.0);
 }
 
 // The Non Stationary tab's punch file, whose points are the boxes, gives the
