@@ -25,6 +25,12 @@ namespace gui {
 namespace {
 
 constexpr qint64 pumpIntervalMs = 50;
+// Handling the pending events may take at most this share of a command's
+// time: where the windows are drawn without GL hardware (a remote display,
+// a virtual machine), one repaint of a window with a GL view costs tens of
+// milliseconds, and a pump at every restart of the bar would slow the
+// command down several times.
+constexpr qint64 workPerPumpTime = 4;
 constexpr int windowBarRange = 1000;
 
 std::chrono::milliseconds progressWindowDelay{500};
@@ -146,6 +152,7 @@ struct CommandRun::State {
     unsigned total = 0;
     QElapsedTimer sinceStart;
     QElapsedTimer sincePump;
+    qint64 lastPumpMs = 0;  // how long the last pump took
     bool pumped = false;
     // A box that was modal before the command: its input waits like the rest.
     QPointer<QWidget> modalAtStart = QApplication::activeModalWidget();
@@ -286,8 +293,13 @@ void CommandRun::setProgressWindowDelay(std::chrono::milliseconds delay)
 void CommandRun::keepAlive(bool now)
 {
     State& s = *state_;
-    if (!now && s.pumped && s.sincePump.elapsed() < pumpIntervalMs)
-        return;
+    if (s.pumped) {
+        const qint64 since = s.sincePump.elapsed();
+        if (since < workPerPumpTime * s.lastPumpMs || (!now && since < pumpIntervalMs))
+            return;
+    }
+    QElapsedTimer pump;
+    pump.start();
     if (!s.window && s.sinceStart.elapsed() >= progressWindowDelay.count()) {
         s.window = std::make_unique<ProgressWindow>(s.owner, s.title, s.cancellable, s.cancelRequested);
         s.window->showProgress(s.done, s.total);
@@ -296,6 +308,7 @@ void CommandRun::keepAlive(bool now)
         s.window->activateWindow();
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    s.lastPumpMs = pump.elapsed();
     s.sincePump.restart();
     s.pumped = true;
 }

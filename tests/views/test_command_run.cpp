@@ -87,6 +87,7 @@ private slots:
     void aRunStartedInsideAnotherJoinsIt();
     void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
     void theProgressReportFeedsBarAndRun();
+    void slowRepaintsTakeAFewOfTheCommandsMilliseconds();
 };
 
 void CommandRunTest::theWindowRepaintsWhileTheCommandRuns()
@@ -259,6 +260,45 @@ void CommandRunTest::theProgressReportFeedsBarAndRun()
     QCOMPARE(shown->findChild<QProgressBar*>(QStringLiteral("commandBar"))->value(), 500);
     shown->findChild<QPushButton*>(QStringLiteral("commandCancel"))->click();
     QVERIFY(report.cancelRequested());
+}
+
+// A window whose every repaint costs 20 ms (a GL window drawn without GL
+// hardware): a command whose bar starts again every 10 ms still spends most
+// of its time on its work, not on repaints.
+void CommandRunTest::slowRepaintsTakeAFewOfTheCommandsMilliseconds()
+{
+    class SlowWindow : public QWidget {
+    public:
+        qint64 paintMs = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QElapsedTimer paint;
+            paint.start();
+            std::this_thread::sleep_for(20ms);
+            paintMs += paint.elapsed();
+        }
+    };
+    SlowWindow window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    window.paintMs = 0;
+    QElapsedTimer wall;
+    wall.start();
+    {
+        CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered);
+        for (int i = 0; i < 300; ++i) {
+            std::this_thread::sleep_for(2ms);
+            window.update();
+            run.progress(unsigned(i % 5 + 1), 5 + unsigned(i / 5));  // a new bar every five steps
+        }
+    }
+    const qint64 total = wall.elapsed();
+    QVERIFY2(window.paintMs > 0, "the window repaints");
+    QVERIFY2(window.paintMs < total / 3, qPrintable(QStringLiteral("%1 ms of %2 painting").arg(window.paintMs).arg(total)));
 }
 
 QTEST_MAIN(CommandRunTest)
