@@ -330,12 +330,38 @@ void reportSettling(AeroModelData& model, const std::vector<std::uint32_t>& unse
                                                              : common::MessageIcon::Warning);
 }
 
+// The factors and corrected pressures before a fit of every strip, given
+// back when the user cancels it between two strips.
+class FactorsBefore {
+public:
+    explicit FactorsBefore(const AeroModelData& model)
+        : factors_(model.correctionFactors), corrected_(model.correctedCp)
+    {
+    }
+
+    // True, with the factors given back, when the user asked to stop.
+    bool cancelled(AeroModelData& model) const
+    {
+        if (!model.ui->cancelRequested())
+            return false;
+        model.correctionFactors = factors_;
+        model.correctedCp = corrected_;
+        return true;
+    }
+
+private:
+    alglib::real_2d_array factors_, corrected_;
+};
+
 bool settleEveryStrip(AeroModelData& model)
 {
+    const FactorsBefore before(model);
     StripFitNotes notes;
     std::vector<std::uint32_t> unsettled;
     model.ui->progressBegin(model.stripCount);
     for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        if (before.cancelled(model))
+            return false;
         if (!settleStrip(model, s, notes))
             unsettled.push_back(s);
         model.ui->progressStep();
@@ -472,9 +498,12 @@ bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
         return false;
     if (kind == StripFitKind::ClThenXcp)
         return settleEveryStrip(model);
+    const FactorsBefore before(model);
     StripFitNotes notes;
     model.ui->progressBegin(model.stripCount);
     for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        if (before.cancelled(model))
+            return false;
         fitStrip(model, s, kind, notes);
         model.ui->progressStep();
     }
@@ -501,7 +530,12 @@ bool scaleStripReference(AeroModelData& model, TypedValue typed)
                               caption, common::MessageIcon::Warning);
             return false;
         }
+        const double weightBefore = weights[model.selectedStrip];
         weights[model.selectedStrip] = common::toSingle(typed.value);
+        if (fitEveryStrip(model, StripFitKind::Cl))
+            return true;
+        weights[model.selectedStrip] = weightBefore;
+        return false;
     }
     return fitEveryStrip(model, StripFitKind::Cl);
 }

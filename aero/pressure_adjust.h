@@ -59,12 +59,14 @@ bool fitSelectedStrip(AeroModelData& model, StripFitKind kind);
 // at (aimedClCurve) and how many of their factors sit at the WKK range limits.
 // Cl and ClThenXcp tell the other strips whose CL ends more than 1 % (of the
 // curve's largest value) from that curve, as where the WKK range holds the
-// factors back.
+// factors back. A cancel is looked for between strips: false, without a
+// word, and the factors and pressures as they were.
 bool fitEveryStrip(AeroModelData& model, StripFitKind kind);
 
 // The main surface's reference CL weight of the point numbered as the
 // selected strip := value; then the CL fit of every strip. Another component
-// only has the CL fit run (which leaves it as it is).
+// only has the CL fit run (which leaves it as it is). A fit that does not run
+// or is cancelled gives the weight back.
 bool scaleStripReference(AeroModelData& model, TypedValue typed);
 
 // The factors of the selected case clamped to the WKK range; selectedStrip is
