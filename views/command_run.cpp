@@ -355,7 +355,7 @@ void ProgressReport::begin(unsigned total)
     shownPercent_ = -1;
     if (bar_) {
         bar_->setRange(0, int(std::clamp<unsigned>(total, 1, INT_MAX)));
-        bar_->setValue(0);
+        setBar(0);
     }
     show();
 }
@@ -365,7 +365,7 @@ void ProgressReport::step()
     if (done_ < total_)
         ++done_;
     if (bar_)
-        bar_->setValue(int(std::min<unsigned>(done_, INT_MAX)));
+        setBar(int(std::min<unsigned>(done_, INT_MAX)));
     show();
 }
 
@@ -381,6 +381,16 @@ void ProgressReport::runAside(const std::function<void()>& work)
         run->runAside(work);
     else
         work();
+}
+
+// A progress bar repaints itself at once whenever its value moves a pixel;
+// in a window with a GL view, drawn without GL hardware, that is a redraw of
+// the whole window each time. The bar is painted when the events are handled.
+void ProgressReport::setBar(int value)
+{
+    bar_->setUpdatesEnabled(false);
+    bar_->setValue(value);
+    bar_->setUpdatesEnabled(true);
 }
 
 void ProgressReport::show()

@@ -88,6 +88,7 @@ private slots:
     void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
     void theProgressReportFeedsBarAndRun();
     void slowRepaintsTakeAFewOfTheCommandsMilliseconds();
+    void stepsPaintTheBarOnlyWhenEventsAreHandled();
 };
 
 void CommandRunTest::theWindowRepaintsWhileTheCommandRuns()
@@ -299,6 +300,34 @@ void CommandRunTest::slowRepaintsTakeAFewOfTheCommandsMilliseconds()
     const qint64 total = wall.elapsed();
     QVERIFY2(window.paintMs > 0, "the window repaints");
     QVERIFY2(window.paintMs < total / 3, qPrintable(QStringLiteral("%1 ms of %2 painting").arg(window.paintMs).arg(total)));
+}
+
+// A bar moved by many quick steps is not painted at each: a window with a GL
+// view, drawn without GL hardware, repaints whole for every paint of the bar.
+void CommandRunTest::stepsPaintTheBarOnlyWhenEventsAreHandled()
+{
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    class PaintCount : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } barPaints;
+    CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered, window.bar);
+    gui::ProgressReport report(window.bar);
+    report.begin(1000);
+    window.bar->installEventFilter(&barPaints);
+    for (int i = 0; i < 1000; ++i)
+        report.step();
+    QCOMPARE(window.bar->value(), 1000);
+    QCOMPARE(barPaints.paints, 0);
+    QCoreApplication::processEvents();
+    QVERIFY2(barPaints.paints > 0, "the bar is painted when the events are handled");
 }
 
 QTEST_MAIN(CommandRunTest)
