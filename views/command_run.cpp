@@ -25,11 +25,11 @@ namespace gui {
 namespace {
 
 constexpr qint64 pumpIntervalMs = 50;
-// Handling the pending events may take at most this share of a command's
-// time: where the windows are drawn without GL hardware (a remote display,
-// a virtual machine), one repaint of a window with a GL view costs tens of
-// milliseconds, and a pump at every restart of the bar would slow the
-// command down several times.
+// Between two pumps the command works at least this many times as long as
+// the last pump took: where the windows are drawn without GL hardware (a
+// remote display, a virtual machine), one repaint of a window with a GL view
+// costs tens of milliseconds, which pumps every 50 ms would make the larger
+// part of a command's time.
 constexpr qint64 workPerPumpTime = 4;
 constexpr int windowBarRange = 1000;
 
@@ -293,11 +293,8 @@ void CommandRun::setProgressWindowDelay(std::chrono::milliseconds delay)
 void CommandRun::keepAlive(bool now)
 {
     State& s = *state_;
-    if (s.pumped) {
-        const qint64 since = s.sincePump.elapsed();
-        if (since < workPerPumpTime * s.lastPumpMs || (!now && since < pumpIntervalMs))
-            return;
-    }
+    if (!now && s.pumped && s.sincePump.elapsed() < std::max(pumpIntervalMs, workPerPumpTime * s.lastPumpMs))
+        return;
     QElapsedTimer pump;
     pump.start();
     if (!s.window && s.sinceStart.elapsed() >= progressWindowDelay.count()) {
@@ -308,7 +305,8 @@ void CommandRun::keepAlive(bool now)
         s.window->activateWindow();
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    s.lastPumpMs = pump.elapsed();
+    // The first pump also paints what was pending before the command.
+    s.lastPumpMs = s.pumped ? pump.elapsed() : 0;
     s.sincePump.restart();
     s.pumped = true;
 }

@@ -263,9 +263,9 @@ void CommandRunTest::theProgressReportFeedsBarAndRun()
     QVERIFY(report.cancelRequested());
 }
 
-// A window whose every repaint costs 20 ms (a GL window drawn without GL
-// hardware): a command whose bar starts again every 10 ms still spends most
-// of its time on its work, not on repaints.
+// A window whose every repaint costs 40 ms (a GL window drawn without GL
+// hardware): a command that reports its progress every 2 ms still spends
+// most of its time on its work, not on repaints.
 void CommandRunTest::slowRepaintsTakeAFewOfTheCommandsMilliseconds()
 {
     class SlowWindow : public QWidget {
@@ -277,7 +277,7 @@ void CommandRunTest::slowRepaintsTakeAFewOfTheCommandsMilliseconds()
         {
             QElapsedTimer paint;
             paint.start();
-            std::this_thread::sleep_for(20ms);
+            std::this_thread::sleep_for(40ms);
             paintMs += paint.elapsed();
         }
     };
@@ -294,7 +294,7 @@ void CommandRunTest::slowRepaintsTakeAFewOfTheCommandsMilliseconds()
         for (int i = 0; i < 300; ++i) {
             std::this_thread::sleep_for(2ms);
             window.update();
-            run.progress(unsigned(i % 5 + 1), 5 + unsigned(i / 5));  // a new bar every five steps
+            run.progress(unsigned(i + 1), 300);
         }
     }
     const qint64 total = wall.elapsed();
