@@ -1,5 +1,6 @@
 #include "common/text_lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,7 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
 std::vector<std::string_view> lineViews(std::string_view text)
 {
     std::vector<std::string_view> lines;
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         lines.push_back(stripCr(text.substr(0, end)));
