@@ -441,7 +441,6 @@ void DataBankPanelTest::okWarnsOfAMeshTooLargeForMetres()
     QVERIFY(log.back().endsWith(QStringLiteral(" - Read Model - ENDED")));
 }
 
-
 // The bar starts at zero, and the window repaints and its timers fire while
 // the run marches.
 void DataBankPanelTest::computeKeepsTheWindowAlive()
