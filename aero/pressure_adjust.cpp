@@ -475,9 +475,17 @@ bool scaleComponentFactors(AeroModelData& model, TypedValue typed)
     return changeByHand(model, componentBoxes(model), typed, ByHand::Scale, noComponentBox(model));
 }
 
+bool stripFitReady(AeroModelData& model, StripFitKind kind, StripFitScope scope)
+{
+    if (scope == StripFitScope::SelectedStrip)
+        return referenceReady(model, kind);
+    const bool mainOnly = kind == StripFitKind::Xcp || kind == StripFitKind::ClThenXcp;
+    return requireUnitPressures(model, caption) && (!mainOnly || isMainSurface(model)) && referenceReady(model, kind);
+}
+
 bool fitSelectedStrip(AeroModelData& model, StripFitKind kind)
 {
-    if (!referenceReady(model, kind))
+    if (!stripFitReady(model, kind, StripFitScope::SelectedStrip))
         return false;
     StripFitNotes notes;
     fitStrip(model, model.selectedStrip, kind, notes);
@@ -488,9 +496,7 @@ bool fitSelectedStrip(AeroModelData& model, StripFitKind kind)
 
 bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
 {
-    const bool mainOnly = kind == StripFitKind::Xcp || kind == StripFitKind::ClThenXcp;
-    if (!requireUnitPressures(model, caption) || (mainOnly && !isMainSurface(model)) ||
-        !referenceReady(model, kind))
+    if (!stripFitReady(model, kind, StripFitScope::EveryStrip))
         return false;
     if (kind == StripFitKind::ClThenXcp)
         return settleEveryStrip(model);

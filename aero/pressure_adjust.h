@@ -45,6 +45,12 @@ bool scaleComponentFactors(AeroModelData& model, TypedValue typed);
 
 enum class StripFitKind { Dcp, Cl, Xcp, ClThenXcp };
 
+enum class StripFitScope { SelectedStrip, EveryStrip };
+
+// The checks the fit of `scope` makes before it changes anything, each
+// refusal told: true when the fit would run.
+bool stripFitReady(AeroModelData& model, StripFitKind kind, StripFitScope scope);
+
 // The fit of strip selectedStrip. ClThenXcp fits XCP, then CL on the corrected
 // pressures of before. On a main surface, the DCP fit needs wind-tunnel DCP on
 // the surface's boxes in the selected case, the CL and XCP fits a reference

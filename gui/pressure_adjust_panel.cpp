@@ -242,11 +242,13 @@ QWidget* PressureAdjustPanel::createFactorGroups()
         const QString caption = QString::fromUtf8(fit.caption);
         connect(strip, &QPushButton::clicked, this, [this, kind, caption] {
             runFactorCommand([kind](aero::AeroModelData& m) { return aero::fitSelectedStrip(m, kind); },
-                             LongCommand{QStringLiteral("Strip - ") + caption, CommandRun::Cancel::NotOffered});
+                             LongCommand{QStringLiteral("Strip - ") + caption, CommandRun::Cancel::NotOffered, kind,
+                                         aero::StripFitScope::SelectedStrip});
         });
         connect(span, &QPushButton::clicked, this, [this, kind, caption] {
             runFactorCommand([kind](aero::AeroModelData& m) { return aero::fitEveryStrip(m, kind); },
-                             LongCommand{QStringLiteral("Span - ") + caption, CommandRun::Cancel::Offered});
+                             LongCommand{QStringLiteral("Span - ") + caption, CommandRun::Cancel::Offered, kind,
+                                         aero::StripFitScope::EveryStrip});
         });
     }
 
@@ -552,9 +554,13 @@ void PressureAdjustPanel::runFactorCommand(Command command, const std::optional<
     if (!readWkkRange())
         return;
     coreUi_.bind();
+    // A refused fit leaves the bar as it was: the run starts once the checks pass.
     std::optional<CommandRun> run;
-    if (longCommand)
+    if (longCommand) {
+        if (!aero::stripFitReady(context_.model, longCommand->kind, longCommand->scope))
+            return;
         run.emplace(this, longCommand->caption, longCommand->cancel, progressBar_);
+    }
     if (!command(context_.model))
         return;
     // The rows chosen stay chosen: the next "Panel" command acts on them too.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "aero/pressure_adjust.h"
 #include "gui/control_panel.h"
 #include "gui/model_panel_ui.h"
 #include "views/command_run.h"
@@ -56,10 +57,12 @@ private:
 
     // Factor commands: each reads the WKK range, runs `command` and, when it
     // changed factors, links the compatible cases and redraws. A fit runs in
-    // a command run of its own.
+    // a command run of its own once its checks pass.
     struct LongCommand {
         QString caption;
         CommandRun::Cancel cancel;
+        aero::StripFitKind kind;
+        aero::StripFitScope scope;
     };
     template <class Command>
     void runFactorCommand(Command command, const std::optional<LongCommand>& longCommand = std::nullopt);
