@@ -79,11 +79,9 @@ bool assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_
     return true;
 }
 
-bool computeBoxVlmAic(AeroModelData& model)
+bool boxVlmAicReady(const AeroModelData& model)
 {
-    const std::vector<AeroBox>& boxes = model.boxes;
-    const auto n = static_cast<alglib::ae_int_t>(boxes.size());
-    if (n == 0) {
+    if (model.boxes.empty()) {
         model.ui->message("There are no boxes: read an aerodynamic model first.", caption,
                           common::MessageIcon::Error);
         return false;
@@ -93,6 +91,15 @@ bool computeBoxVlmAic(AeroModelData& model)
                           common::MessageIcon::Error);
         return false;
     }
+    return true;
+}
+
+bool computeBoxVlmAic(AeroModelData& model)
+{
+    if (!boxVlmAicReady(model))
+        return false;
+    const std::vector<AeroBox>& boxes = model.boxes;
+    const auto n = static_cast<alglib::ae_int_t>(boxes.size());
     const double beta = static_cast<double>(std::sqrt(1.0f - model.mach * model.mach));
 
     alglib::real_2d_array influence;

@@ -18,6 +18,10 @@ struct AeroModelData;
 // aic is then unchanged.
 bool computeBoxVlmAic(AeroModelData& model);
 
+// The checks computeBoxVlmAic makes before it computes, a refusal told: true
+// when it would run.
+bool boxVlmAicReady(const AeroModelData& model);
+
 // The influence matrix alone: entry (i, j) is the normal-wash at box i's
 // collocation point of box j's unit horseshoe. Rows are computed in parallel;
 // `influence` must be boxes x boxes. False when the user cancelled (influence

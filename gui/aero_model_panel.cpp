@@ -511,10 +511,15 @@ void AeroModelPanel::generateAic()
         return;
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
-    const CommandRun run(this, generateAicButton_->text(), CommandRun::Cancel::Offered, progressBar_);
-    // A refused or cancelled AIC leaves the model at the Mach number of the AIC it holds.
+    // A refused or cancelled AIC leaves the model at the Mach number of the AIC
+    // it holds; a refused one leaves the bar too.
     const float machBefore = model.mach;
     model.mach = float(*mach);
+    if (!aero::boxVlmAicReady(model)) {
+        model.mach = machBefore;
+        return;
+    }
+    const CommandRun run(this, generateAicButton_->text(), CommandRun::Cancel::Offered, progressBar_);
     if (!aero::computeBoxVlmAic(model)) {
         model.mach = machBefore;
         return;

@@ -347,6 +347,9 @@ void AeroModelPanelTest::machIsReadWholeOrRefused()
     readModel(twoCaeroModel);
     program->model.mach = 0.3f;
     edit(1267)->setText(typed);
+    auto* bar = program->control<QProgressBar>(AeroModel, 1114);
+    bar->setRange(0, 100);
+    bar->setValue(100);  // as a command before left it
     program->click(AeroModel, 1029);
 
     const aero::AeroModelData& model = program->model;
@@ -360,6 +363,7 @@ void AeroModelPanelTest::machIsReadWholeOrRefused()
     QVERIFY2(program->ui.messages[0].text.contains(told), qPrintable(program->ui.messages[0].text));
     QCOMPARE(model.mach, 0.3f);
     QCOMPARE(model.aic.rows(), alglib::ae_int_t(0));
+    QCOMPARE(bar->value(), 100);  // a refusal starts nothing
 }
 
 // A whole aircraft of 2,000 boxes: the bar starts at zero, and the window
