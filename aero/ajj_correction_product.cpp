@@ -189,9 +189,12 @@ bool multiplyAjjByCorrection(AeroModelData& model, CorrectionSide side, double r
         alglib::complex_2d_array product;
         resizeZeroed(product, n, n);
         const bool pre = side == CorrectionSide::Premultiply;
-        const linalg::Result result =
-            linalg::multiply(alglib::complex(1.0), pre ? model.complexFactors : model.ajj, linalg::Op::None,
-                             pre ? model.ajj : model.complexFactors, linalg::Op::None, alglib::complex(0.0), product);
+        linalg::Result result;
+        model.ui->runAside([&] {
+            result = linalg::multiply(alglib::complex(1.0), pre ? model.complexFactors : model.ajj, linalg::Op::None,
+                                      pre ? model.ajj : model.complexFactors, linalg::Op::None, alglib::complex(0.0),
+                                      product);
+        });
         if (!result) {
             model.ui->message(result.message, caption, common::MessageIcon::Error);
             return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/staged_progress.h"
 #include "model/aero_model_data.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
@@ -57,15 +58,17 @@ void influenceRow(const std::vector<AeroBox>& boxes, std::size_t i, double beta,
 
 }  // namespace
 
-void assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_2d_array& influence)
+bool assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_2d_array& influence)
 {
-    // Rows in blocks, each block in parallel; progress is told between blocks
-    // on this thread.
+    // Rows in blocks, each block in parallel; progress is told and a cancel
+    // looked for between blocks on this thread.
     const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
     const double unit = modelLengthUnit(model);
     model.ui->progressBegin(static_cast<unsigned>(n));
     constexpr alglib::ae_int_t block = 64;
     for (alglib::ae_int_t start = 0; start < n; start += block) {
+        if (model.ui->cancelRequested())
+            return false;
         const alglib::ae_int_t end = std::min(n, start + block);
 #pragma omp parallel for schedule(static)
         for (alglib::ae_int_t i = start; i < end; ++i)
@@ -73,13 +76,12 @@ void assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_
         for (alglib::ae_int_t i = start; i < end; ++i)
             model.ui->progressStep();
     }
+    return true;
 }
 
-bool computeBoxVlmAic(AeroModelData& model)
+bool boxVlmAicReady(const AeroModelData& model)
 {
-    const std::vector<AeroBox>& boxes = model.boxes;
-    const auto n = static_cast<alglib::ae_int_t>(boxes.size());
-    if (n == 0) {
+    if (model.boxes.empty()) {
         model.ui->message("There are no boxes: read an aerodynamic model first.", caption,
                           common::MessageIcon::Error);
         return false;
@@ -89,6 +91,15 @@ bool computeBoxVlmAic(AeroModelData& model)
                           common::MessageIcon::Error);
         return false;
     }
+    return true;
+}
+
+bool computeBoxVlmAic(AeroModelData& model)
+{
+    if (!boxVlmAicReady(model))
+        return false;
+    const std::vector<AeroBox>& boxes = model.boxes;
+    const auto n = static_cast<alglib::ae_int_t>(boxes.size());
     const double beta = static_cast<double>(std::sqrt(1.0f - model.mach * model.mach));
 
     alglib::real_2d_array influence;
@@ -99,21 +110,32 @@ bool computeBoxVlmAic(AeroModelData& model)
     if (!sized)
         return false;
 
-    assembleBoxInfluence(model, beta, influence);
-
-    const linalg::Result inverted = linalg::invertInPlace(influence);
+    // Three stages on one bar: the influence rows, the inverse (one library
+    // call, run aside), the rows of pressure jumps.
+    common::StagedProgress stages(*model.ui, 3);
+    const common::BoundUi bound(model.ui, stages);
+    if (!assembleBoxInfluence(model, beta, influence))
+        return false;
+    stages.nextStage();
+    linalg::Result inverted;
+    stages.runAside([&] { inverted = linalg::invertInPlace(influence); });
+    if (stages.cancelRequested())
+        return false;
     if (!inverted) {
         model.ui->message("The influence matrix of the boxes cannot be inverted: " + inverted.message +
                               " Check the model for coincident or degenerate boxes.",
                           caption, common::MessageIcon::Error);
         return false;
     }
+    stages.nextStage();
 
     // Rows of the inverse from circulation to pressure jump, in blocks on all
     // threads, progress told between blocks.
-    model.ui->progressBegin(static_cast<unsigned>(n));
+    stages.progressBegin(static_cast<unsigned>(n));
     constexpr alglib::ae_int_t block = 256;
     for (alglib::ae_int_t start = 0; start < n; start += block) {
+        if (stages.cancelRequested())
+            return false;
         const alglib::ae_int_t end = std::min(n, start + block);
 #pragma omp parallel for schedule(static)
         for (alglib::ae_int_t i = start; i < end; ++i) {
@@ -126,7 +148,7 @@ bool computeBoxVlmAic(AeroModelData& model)
                 row[j] *= scale;
         }
         for (alglib::ae_int_t i = start; i < end; ++i)
-            model.ui->progressStep();
+            stages.progressStep();
     }
     exchangeStorage(model.aic, influence);
     return true;

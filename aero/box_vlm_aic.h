@@ -13,12 +13,19 @@ struct AeroModelData;
 // the model in any length unit.
 // Stores the inverse of the influence matrix scaled so that aic * w gives the
 // pressure jumps for normal-wash w. False, told to the user, for Mach >= 1, a
-// model without boxes or a singular influence matrix; aic is then unchanged.
+// model without boxes or a singular influence matrix, and false without a word
+// when the user cancels (looked for between row blocks and after the inverse);
+// aic is then unchanged.
 bool computeBoxVlmAic(AeroModelData& model);
+
+// The checks computeBoxVlmAic makes before it computes, a refusal told: true
+// when it would run.
+bool boxVlmAicReady(const AeroModelData& model);
 
 // The influence matrix alone: entry (i, j) is the normal-wash at box i's
 // collocation point of box j's unit horseshoe. Rows are computed in parallel;
-// `influence` must be boxes x boxes.
-void assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_2d_array& influence);
+// `influence` must be boxes x boxes. False when the user cancelled (influence
+// then partly filled).
+bool assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_2d_array& influence);
 
 }  // namespace aero

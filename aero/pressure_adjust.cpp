@@ -326,12 +326,38 @@ void reportSettling(AeroModelData& model, const std::vector<std::uint32_t>& unse
                                                              : common::MessageIcon::Warning);
 }
 
+// The factors and corrected pressures before a fit of every strip, given
+// back when the user cancels it between two strips.
+class FactorsBefore {
+public:
+    explicit FactorsBefore(const AeroModelData& model)
+        : factors_(model.correctionFactors), corrected_(model.correctedCp)
+    {
+    }
+
+    // True, with the factors given back, when the user asked to stop.
+    bool cancelled(AeroModelData& model) const
+    {
+        if (!model.ui->cancelRequested())
+            return false;
+        model.correctionFactors = factors_;
+        model.correctedCp = corrected_;
+        return true;
+    }
+
+private:
+    alglib::real_2d_array factors_, corrected_;
+};
+
 bool settleEveryStrip(AeroModelData& model)
 {
+    const FactorsBefore before(model);
     StripFitNotes notes;
     std::vector<std::uint32_t> unsettled;
     model.ui->progressBegin(model.stripCount);
     for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        if (before.cancelled(model))
+            return false;
         if (!settleStrip(model, s, notes))
             unsettled.push_back(s);
         model.ui->progressStep();
@@ -449,9 +475,17 @@ bool scaleComponentFactors(AeroModelData& model, TypedValue typed)
     return changeByHand(model, componentBoxes(model), typed, ByHand::Scale, noComponentBox(model));
 }
 
+bool stripFitReady(AeroModelData& model, StripFitKind kind, StripFitScope scope)
+{
+    if (scope == StripFitScope::SelectedStrip)
+        return referenceReady(model, kind);
+    const bool mainOnly = kind == StripFitKind::Xcp || kind == StripFitKind::ClThenXcp;
+    return requireUnitPressures(model, caption) && (!mainOnly || isMainSurface(model)) && referenceReady(model, kind);
+}
+
 bool fitSelectedStrip(AeroModelData& model, StripFitKind kind)
 {
-    if (!referenceReady(model, kind))
+    if (!stripFitReady(model, kind, StripFitScope::SelectedStrip))
         return false;
     StripFitNotes notes;
     fitStrip(model, model.selectedStrip, kind, notes);
@@ -462,15 +496,16 @@ bool fitSelectedStrip(AeroModelData& model, StripFitKind kind)
 
 bool fitEveryStrip(AeroModelData& model, StripFitKind kind)
 {
-    const bool mainOnly = kind == StripFitKind::Xcp || kind == StripFitKind::ClThenXcp;
-    if (!requireUnitPressures(model, caption) || (mainOnly && !isMainSurface(model)) ||
-        !referenceReady(model, kind))
+    if (!stripFitReady(model, kind, StripFitScope::EveryStrip))
         return false;
     if (kind == StripFitKind::ClThenXcp)
         return settleEveryStrip(model);
+    const FactorsBefore before(model);
     StripFitNotes notes;
     model.ui->progressBegin(model.stripCount);
     for (std::uint32_t s = 0; s < model.stripCount; ++s) {
+        if (before.cancelled(model))
+            return false;
         fitStrip(model, s, kind, notes);
         model.ui->progressStep();
     }
@@ -497,7 +532,12 @@ bool scaleStripReference(AeroModelData& model, TypedValue typed)
                               caption, common::MessageIcon::Warning);
             return false;
         }
+        const double weightBefore = weights[model.selectedStrip];
         weights[model.selectedStrip] = common::toSingle(typed.value);
+        if (fitEveryStrip(model, StripFitKind::Cl))
+            return true;
+        weights[model.selectedStrip] = weightBefore;
+        return false;
     }
     return fitEveryStrip(model, StripFitKind::Cl);
 }

@@ -45,6 +45,12 @@ bool scaleComponentFactors(AeroModelData& model, TypedValue typed);
 
 enum class StripFitKind { Dcp, Cl, Xcp, ClThenXcp };
 
+enum class StripFitScope { SelectedStrip, EveryStrip };
+
+// The checks the fit of `scope` makes before it changes anything, each
+// refusal told: true when the fit would run.
+bool stripFitReady(AeroModelData& model, StripFitKind kind, StripFitScope scope);
+
 // The fit of strip selectedStrip. ClThenXcp fits XCP, then CL on the corrected
 // pressures of before. On a main surface, the DCP fit needs wind-tunnel DCP on
 // the surface's boxes in the selected case, the CL and XCP fits a reference
@@ -59,12 +65,14 @@ bool fitSelectedStrip(AeroModelData& model, StripFitKind kind);
 // at (aimedClCurve) and how many of their factors sit at the WKK range limits.
 // Cl and ClThenXcp tell the other strips whose CL ends more than 1 % (of the
 // curve's largest value) from that curve, as where the WKK range holds the
-// factors back.
+// factors back. A cancel is looked for between strips: false, without a
+// word, and the factors and pressures as they were.
 bool fitEveryStrip(AeroModelData& model, StripFitKind kind);
 
 // The main surface's reference CL weight of the point numbered as the
 // selected strip := value; then the CL fit of every strip. Another component
-// only has the CL fit run (which leaves it as it is).
+// only has the CL fit run (which leaves it as it is). A fit that does not run
+// or is cancelled gives the weight back.
 bool scaleStripReference(AeroModelData& model, TypedValue typed);
 
 // The factors of the selected case clamped to the WKK range; selectedStrip is

@@ -155,8 +155,11 @@ bool buildControlSurfaceModes(AeroModelData& model, int modeCount, unsigned freq
             for (alglib::ae_int_t c = 0; c < width; ++c)
                 downwash[i][c] = w[i][blockStart + c];
         if (n > 0) {
-            const linalg::Result product = linalg::multiply(alglib::complex(1.0), model.ajj, linalg::Op::None, downwash,
-                                                            linalg::Op::None, alglib::complex(0.0), pressure);
+            linalg::Result product;
+            model.ui->runAside([&] {
+                product = linalg::multiply(alglib::complex(1.0), model.ajj, linalg::Op::None, downwash,
+                                           linalg::Op::None, alglib::complex(0.0), pressure);
+            });
             if (!product) {
                 model.ui->message(product.message, "Problema", common::MessageIcon::Error);
                 return false;

@@ -163,10 +163,16 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
     const auto modeCount = static_cast<std::uint32_t>(input.modeTexts.size());
 
     UnsteadyState before = UnsteadyState::of(model);
+    // The AJJ held waits aside, not copied, while the command reads its own.
+    alglib::complex_2d_array ajjBefore;
+    exchangeStorage(ajjBefore, model.ajj);
+    const std::filesystem::path ajjFileBefore = model.ajjFile;
     common::StagedProgress progress(*model.ui, 2 * frequencyCount + 1);
     common::BoundUi bound(model.ui, progress);
     const auto fail = [&] {
         before.restore(model);
+        exchangeStorage(model.ajj, ajjBefore);
+        model.ajjFile = ajjFileBefore;
         return false;
     };
     if (!sizeResults(model, modeCount, frequencyCount))
@@ -178,6 +184,8 @@ bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input,
         if (!buildControlSurfaceModes(model, static_cast<int>(modeCount), f, input.reducedFrequencies[f]))
             return fail();
         progress.nextStage();
+        if (progress.cancelRequested())
+            return fail();
     }
     model.unsteadyCaseList = caseList(input.modeTexts);
     model.unsteadyFrequencies.assign(input.reducedFrequencies.begin(),

@@ -51,8 +51,9 @@ using UnsteadyHingeMoments = std::array<alglib::complex, 4>;
 //
 // False when a check stops it, or when an AJJ file or a file of the trim tree
 // cannot be read or a block cannot be formed: the reason has been told and the
-// unsteady matrices, counts and the case list are as they were (ajj holds the
-// last matrix read).
+// unsteady matrices, counts, the case list and the AJJ held are as they were.
+// The same, without a word, when the user cancels (looked for while each AJJ
+// file is read and after each block).
 bool runUnsteadyCompute(AeroModelData& model, const UnsteadyComputeInput& input, UnsteadyHingeMoments& hingeMoments);
 
 }  // namespace aero

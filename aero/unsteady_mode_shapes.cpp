@@ -57,13 +57,13 @@ std::string modeProblem(const PunchBlock& block, std::int64_t expected, std::siz
 // The real eigenvector blocks, checked to be modes 1 .. count with a grid point a box.
 bool modeBlocks(const AeroModelData& model, const std::filesystem::path& path, std::vector<PunchBlock>& modes)
 {
-    std::vector<std::string> lines;
+    common::FileBytes bytes;
     std::string error;
-    if (!common::readTextLines(path, lines, error))
+    if (!common::readFileBytes(path, bytes, error))
         return refuse(model, "cannot open Mode Shape file ");
     const std::string cannotRead = "The mode-shape file \"" + path.string() + "\" cannot be read.\n";
     std::vector<PunchBlock> blocks;
-    if (!parsePunchBlocks(lines, blocks, error))
+    if (!parsePunchBlocks(common::lineViews(bytes.text()), blocks, error))
         return refuse(model, cannotRead + error + ".");
     // A heading without grid points (a closing title) holds no mode.
     for (PunchBlock& block : blocks)

@@ -2,7 +2,10 @@
 // thread (baseline) and on all threads, the inverse through the LAPACK facade
 // against ALGLIB's own serial rmatrixinverse, and the whole "AIC - Generate"
 // command against a bare dgetrf + dgetri of the same influence matrix, all in
-// the same run.
+// the same run. "AIC - Generate" as the tab runs it (the AIC, the unit-case
+// pressures and the corrected pressures, cancel looked for as the program
+// looks) against its bare kernel of the same run: the influence assembly and
+// a bare dgetrf + dgetri of its matrix.
 
 #include <filesystem>
 #include <string>
@@ -15,6 +18,8 @@
 #include <lapacke.h>
 
 #include "aero/box_vlm_aic.h"
+#include "aero/case_coefficients.h"
+#include "aero/case_columns.h"
 #include "bench/bench_sizes.h"
 #include "model/dense_linear_algebra.h"
 #include "model/aero_model_data.h"
@@ -123,6 +128,59 @@ void BM_VlmAic(benchmark::State& state)
     state.counters["threads"] = omp_get_max_threads();
 }
 
+// Answers "go on" at every look, as the program's run does when nobody cancels.
+class WatchedUi : public common::CoreUi {
+public:
+    void progressBegin(unsigned) override {}
+    void progressStep() override {}
+    void message(const std::string&, const std::string&, common::MessageIcon) override {}
+    common::Answer ask(const std::string&, const std::string&, common::Buttons buttons) override
+    {
+        return common::firstButton(buttons);
+    }
+    bool cancelRequested() override
+    {
+        ++looks;
+        return false;
+    }
+    unsigned looks = 0;
+};
+
+void BM_AicGenerateCommand(benchmark::State& state)
+{
+    aero::AeroModelData model;
+    makeWing(model, state.range(0));
+    WatchedUi ui;
+    model.ui = &ui;
+    model.mach = 0.6f;
+    for (auto _ : state) {
+        aero::computeBoxVlmAic(model);
+        aero::buildUnitCaseCp(model);
+        aero::applyCorrectionFactors(model);
+    }
+    state.counters["threads"] = omp_get_max_threads();
+}
+
+// What "AIC - Generate" cannot do without: the influence matrix and its LU inverse.
+void BM_BareKernelBaseline(benchmark::State& state)
+{
+    aero::AeroModelData model;
+    makeWing(model, state.range(0));
+    const auto n = static_cast<lapack_int>(model.boxes.size());
+    alglib::real_2d_array influence;
+    influence.setlength(n, n);
+    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+    for (auto _ : state) {
+        aero::assembleBoxInfluence(model, 0.8, influence);
+        LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, &influence[0][0], static_cast<lapack_int>(influence.getstride()),
+                       pivots.data());
+        LAPACKE_dgetri(LAPACK_COL_MAJOR, n, &influence[0][0], static_cast<lapack_int>(influence.getstride()),
+                       pivots.data());
+        benchmark::DoNotOptimize(influence[0][0]);
+    }
+    state.counters["threads"] = omp_get_max_threads();
+}
+
 }  // namespace
 
 BENCHMARK(BM_AssembleOneThreadBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
@@ -131,4 +189,6 @@ BENCHMARK(BM_InverseAlglibBaseline)->Apply([](auto* b) { applySizes(b, {1000, 25
 BENCHMARK(BM_InverseFacade)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLapackInverseBaseline)->Apply([](auto* b) { applySizes(b, {1000, 4000}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VlmAic)->Apply([](auto* b) { applySizes(b, {1000, 4000}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareKernelBaseline)->Apply([](auto* b) { applySizes(b, {4006}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AicGenerateCommand)->Apply([](auto* b) { applySizes(b, {4006}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
-// One 3-D time step of the Data Bank run (wake-row geometry, influence fill,
+// Sizing the solver's matrices at "OK" against zeroing them alone. One 3-D
+// time step of the Data Bank run (wake-row geometry, influence fill,
 // Kutta condition, boundary conditions with the doublet solve, surface and node
 // velocities, wake roll-up) against the LU solve of the same doublet matrix
 // alone (baseline), in the same run, for wings of 1,000 to 4,000 panels.
@@ -13,6 +14,7 @@
 #include "bench/bench_sizes.h"
 #include "model/aero_model_data.h"
 #include "model/dense_linear_algebra.h"
+#include "model/matrix_shape.h"
 #include "panel/boundary_conditions.h"
 #include "panel/influence_matrices.h"
 #include "panel/node_velocities.h"
@@ -124,8 +126,37 @@ void BM_WholeStep(benchmark::State& state)
     state.counters["panels"] = static_cast<double>(model.panels.size());
 }
 
+// "OK" sizes the solver's matrices for the mesh read: against zeroing
+// matrices of the same sizes (baseline), in the same run.
+void BM_ZeroedMatricesBaseline(benchmark::State& state)
+{
+    aero::AeroModelData model;
+    makeWing(model, state.range(0));
+    const auto n = static_cast<alglib::ae_int_t>(model.panels.size());
+    const auto w = static_cast<alglib::ae_int_t>(model.wakeRow.size());
+    for (auto _ : state) {
+        alglib::real_2d_array doublet, source, wake;
+        aero::resizeZeroed(doublet, n, n);
+        aero::resizeZeroed(source, n, n);
+        aero::resizeZeroed(wake, n, w);
+        benchmark::DoNotOptimize(doublet[0][0] + source[0][0]);
+    }
+    state.counters["panels"] = static_cast<double>(n);
+}
+
+void BM_SizeSolverArrays(benchmark::State& state)
+{
+    aero::AeroModelData model;
+    makeWing(model, state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(aero::sizePanelSolverArrays(model, true));
+    state.counters["panels"] = static_cast<double>(model.panels.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_ZeroedMatricesBaseline)->Apply([](auto* b) { applySizes(b, {4000}, 64); })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SizeSolverArrays)->Apply([](auto* b) { applySizes(b, {4000}, 64); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubletSolveBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2000, 4000}, 64); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeStep)->Apply([](auto* b) { applySizes(b, {1000, 2000, 4000}, 64); })->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "aero/unsteady_case_columns.h"
 #include "aero/unsteady_compute.h"
 #include "bench/bench_sizes.h"
 #include "model/aero_model_data.h"
@@ -44,6 +45,8 @@ aero::AeroModelData benchModel(std::int64_t boxes)
         for (alglib::ae_int_t j = 0; j < n; ++j)
             ajj[i][j] = alglib::complex(1.0 / (1 + i + j), -0.5 / (1 + i));
     aero::writeComplexOutput4Ascii(benchFolder() / "ajj.op4", ajj, "AJJ", error);
+    // The modes' downwash, as a read of the mode shapes leaves it; Compute refuses modes without one.
+    aero::resizeZeroed(model.initialUnsteadyDownwash, n, (modeCount + aero::unsteadycol::NamedCount) * frequencyCount);
     return model;
 }
 
@@ -95,8 +98,12 @@ void BM_Compute(benchmark::State& state)
     aero::AeroModelData model = benchModel(state.range(0));
     const aero::UnsteadyComputeInput input = computeInput();
     aero::UnsteadyHingeMoments hinge;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(aero::runUnsteadyCompute(model, input, hinge));
+    for (auto _ : state) {
+        if (!aero::runUnsteadyCompute(model, input, hinge)) {
+            state.SkipWithError("Compute refused the model");
+            break;
+        }
+    }
     state.counters["boxes"] = static_cast<double>(model.boxes.size());
     std::filesystem::remove_all(benchFolder());
 }

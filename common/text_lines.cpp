@@ -1,5 +1,6 @@
 #include "common/text_lines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,20 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
     return true;
 }
 
+std::vector<std::string_view> lineViews(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(stripCr(text.substr(0, end)));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
                    std::string& error)
 {
@@ -118,7 +133,10 @@ bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& 
     return true;
 }
 
-std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines)
+namespace {
+
+template <class Line>
+std::optional<ControlByte> firstControlByteOf(const std::vector<Line>& lines)
 {
     for (std::size_t n = 0; n < lines.size(); ++n)
         for (const char c : lines[n]) {
@@ -128,6 +146,18 @@ std::optional<ControlByte> firstControlByte(const std::vector<std::string>& line
                 return ControlByte{n + 1, byte};
         }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines)
+{
+    return firstControlByteOf(lines);
+}
+
+std::optional<ControlByte> firstControlByte(const std::vector<std::string_view>& lines)
+{
+    return firstControlByteOf(lines);
 }
 
 std::size_t countTextLines(const std::filesystem::path& path)

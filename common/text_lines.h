@@ -58,6 +58,10 @@ struct FileBytes {
 // why, as LineReader does.
 bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error);
 
+// The lines LineReader gives of `text` (each without its LF or CRLF), as views
+// into it: for large files, which are read whole and split without a copy.
+std::vector<std::string_view> lineViews(std::string_view text);
+
 // Reads the whole file into `lines`. On failure `lines` is left as it was and
 // `error` says why.
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
@@ -73,6 +77,7 @@ struct ControlByte {
 
 // The first control byte of `lines`, if any.
 std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines);
+std::optional<ControlByte> firstControlByte(const std::vector<std::string_view>& lines);
 
 // How many lines LineReader would return, counted without splitting them (the
 // range of a progress that steps once per line); 0 when the file cannot be read.

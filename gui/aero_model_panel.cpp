@@ -46,6 +46,7 @@
 #include "model/reference_status.h"
 #include "model/strips.h"
 #include "views/builders/box_arrays.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
 
@@ -152,9 +153,10 @@ QWidget* AeroModelPanel::createFileGroup()
     };
 
     modelFile_.edit = readOnlyEdit(1002, QStringLiteral("Aerodynamic Model"));
+    modelFile_.caption = QStringLiteral("Aerodynamic Model");
     auto* chooseModel = button(1003, QStringLiteral("..."));
     readModelButton_ = button(1014, QStringLiteral("OK"), false);
-    addRow(QStringLiteral("Aerodynamic Model"), modelFile_.edit, chooseModel, readModelButton_);
+    addRow(modelFile_.caption, modelFile_.edit, chooseModel, readModelButton_);
     connect(chooseModel, &QPushButton::clicked, this, &AeroModelPanel::chooseModelFile);
     connect(readModelButton_, &QPushButton::clicked, this, &AeroModelPanel::readModel);
 
@@ -176,16 +178,18 @@ QWidget* AeroModelPanel::createFileGroup()
     }
 
     dmiFile_.edit = readOnlyEdit(1058);
+    dmiFile_.caption = QStringLiteral("WKK (Giesing - Force)");
     auto* chooseDmi = button(1056, QStringLiteral("..."));
     readDmiButton_ = button(1057, QStringLiteral("OK"), false);
-    addRow(QStringLiteral("WKK (Giesing - Force)"), dmiFile_.edit, chooseDmi, readDmiButton_);
+    addRow(dmiFile_.caption, dmiFile_.edit, chooseDmi, readDmiButton_);
     connect(chooseDmi, &QPushButton::clicked, this, &AeroModelPanel::chooseDmiFile);
     connect(readDmiButton_, &QPushButton::clicked, this, &AeroModelPanel::readDmiFactors);
 
     punchFile_.edit = readOnlyEdit(1062);
+    punchFile_.caption = QStringLiteral("Punch Mode - Dynamic Model");
     auto* choosePunch = button(1060, QStringLiteral("..."));
     readPunchButton_ = button(1061, QStringLiteral("OK"), false);
-    addRow(QStringLiteral("Punch Mode - Dynamic Model"), punchFile_.edit, choosePunch, readPunchButton_);
+    addRow(punchFile_.caption, punchFile_.edit, choosePunch, readPunchButton_);
     connect(choosePunch, &QPushButton::clicked, this, &AeroModelPanel::choosePunchFile);
     connect(readPunchButton_, &QPushButton::clicked, this, &AeroModelPanel::readPunchModes);
     return group;
@@ -196,7 +200,8 @@ QWidget* AeroModelPanel::createAicGroup()
     auto* group = new QGroupBox(QStringLiteral("AIC"));
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
-    aicFile_.edit = readOnlyEdit(1023, QStringLiteral("Read AIC - Nastran (.op4)"));
+    aicFile_.caption = QStringLiteral("Read AIC - Nastran (.op4)");
+    aicFile_.edit = readOnlyEdit(1023, aicFile_.caption);
     auto* chooseAic = button(1041, QStringLiteral("..."));
     readAicButton_ = button(1055, QStringLiteral("OK"), false);
     chooseAic->setMaximumWidth(36);
@@ -434,12 +439,15 @@ void AeroModelPanel::chooseModelFile()
 void AeroModelPanel::readModel()
 {
     aero::AeroModelData& model = context_.model;
-    const bool read = readNamedFile(modelFile_.edit, modelFile_.held, [&model](const std::filesystem::path& path) {
-        return aero::readAeroModelFile(model, path);
-    });
+    const bool read = readNamedFile(modelFile_.edit, modelFile_.held, modelFile_.caption,
+                                    CommandRun::Cancel::NotOffered, [&model](const std::filesystem::path& path) {
+                                        if (!aero::readAeroModelFile(model, path))
+                                            return false;
+                                        aero::readGridPointsOfNewModel(model, path);
+                                        return true;
+                                    });
     if (!read)
         return;
-    aero::readGridPointsOfNewModel(model, toPath(modelFile_.held));
     forgetDataOfOldBoxes();
 
     for (QWidget* control : std::initializer_list<QWidget*>{caero_, spanDirection_, chordDirection_,
@@ -483,9 +491,11 @@ void AeroModelPanel::readAic()
     }
     aero::AeroModelData& model = context_.model;
     const bool ascii = asciiAic_->isChecked();
-    const bool read = readNamedFile(aicFile_.edit, aicFile_.held, [&model, ascii](const std::filesystem::path& path) {
-        return ascii ? aero::readAicOp4Ascii(model, path) : aero::readAicOp4Binary(model, path);
-    });
+    const bool read = readNamedFile(aicFile_.edit, aicFile_.held, aicFile_.caption, CommandRun::Cancel::Offered,
+                                    [&model, ascii](const std::filesystem::path& path) {
+                                        return ascii ? aero::readAicOp4Ascii(model, path)
+                                                     : aero::readAicOp4Binary(model, path);
+                                    });
     if (!read)
         return;
     afterAicChange();
@@ -501,9 +511,19 @@ void AeroModelPanel::generateAic()
         return;
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
+    // A refused or cancelled AIC leaves the model at the Mach number of the AIC
+    // it holds; a refused one leaves the bar too.
+    const float machBefore = model.mach;
     model.mach = float(*mach);
-    if (!aero::computeBoxVlmAic(model))
+    if (!aero::boxVlmAicReady(model)) {
+        model.mach = machBefore;
         return;
+    }
+    const CommandRun run(this, generateAicButton_->text(), CommandRun::Cancel::Offered, progressBar_);
+    if (!aero::computeBoxVlmAic(model)) {
+        model.mach = machBefore;
+        return;
+    }
     // The AIC held is no file's any more.
     aicFile_.held.clear();
     aicFile_.edit->clear();
@@ -536,9 +556,10 @@ void AeroModelPanel::readDmiFactors()
     if (!modelHasBoxes())
         return;
     aero::AeroModelData& model = context_.model;
-    const bool read = readNamedFile(dmiFile_.edit, dmiFile_.held, [&model](const std::filesystem::path& path) {
-        return aero::readDmiFactors(model, path);
-    });
+    const bool read = readNamedFile(dmiFile_.edit, dmiFile_.held, dmiFile_.caption, CommandRun::Cancel::NotOffered,
+                                    [&model](const std::filesystem::path& path) {
+                                        return aero::readDmiFactors(model, path);
+                                    });
     if (!read)
         return;
     resetRotation();
@@ -557,9 +578,10 @@ void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
     const std::optional<aero::MainSurface> surface = aero::mainSurfaceOf(model.selectedComponent);
     QString picked = pathEdit->text();
     QString& held = surface ? heldReferenceFiles_[std::size_t(row.statusColumn - 1)][*surface] : picked;
-    const bool read = readNamedFile(pathEdit, held, [&model, &row](const std::filesystem::path& path) {
-        return row.read(model, path);
-    });
+    const bool read = readNamedFile(pathEdit, held, QString::fromUtf8(row.label), CommandRun::Cancel::NotOffered,
+                                    [&model, &row](const std::filesystem::path& path) {
+                                        return row.read(model, path);
+                                    });
     showReferenceFiles();
     if (!read)
         return;
@@ -612,9 +634,10 @@ void AeroModelPanel::readPunchModes()
     if (!modelHasBoxes())
         return;
     aero::AeroModelData& model = context_.model;
-    const bool read = readNamedFile(punchFile_.edit, punchFile_.held, [&model](const std::filesystem::path& path) {
-        return aero::readPunchModes(model, path);
-    });
+    const bool read = readNamedFile(punchFile_.edit, punchFile_.held, punchFile_.caption, CommandRun::Cancel::Offered,
+                                    [&model](const std::filesystem::path& path) {
+                                        return aero::readPunchModes(model, path);
+                                    });
     if (!read)
         return;
     aero::splineModesToBoxes(context_.model);
@@ -852,14 +875,17 @@ QString AeroModelPanel::existingFile(const QLineEdit* edit)
     return path;
 }
 
-bool AeroModelPanel::readNamedFile(QLineEdit* edit, QString& held,
+bool AeroModelPanel::readNamedFile(QLineEdit* edit, QString& held, const QString& caption, CommandRun::Cancel cancel,
                                    const std::function<bool(const std::filesystem::path&)>& read)
 {
     const QString path = existingFile(edit);
     coreUi_.bind();
-    if (!path.isEmpty() && read(toPath(path))) {
-        held = path;
-        return true;
+    if (!path.isEmpty()) {
+        const CommandRun run(this, caption, cancel, progressBar_);
+        if (read(toPath(path))) {
+            held = path;
+            return true;
+        }
     }
     edit->setText(held);
     return false;

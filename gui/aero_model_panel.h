@@ -17,6 +17,7 @@
 #include "gui/model_panel_ui.h"
 #include "model/box_division.h"
 #include "model/division_spacing.h"
+#include "views/command_run.h"
 
 class QComboBox;
 class QLineEdit;
@@ -85,15 +86,17 @@ private:
     struct FileField {
         QLineEdit* edit = nullptr;
         QString held;
+        QString caption;  // of its row, and of the read's progress window
     };
 
     // Helpers of the commands.
     bool modelHasBoxes();
     void warn(const QString& text);
-    // Reads the file the field names. A file refused (missing, or refused by
-    // `read`) leaves the field naming `held`, the file of the data the model
-    // still holds; a file read becomes `held`.
-    bool readNamedFile(QLineEdit* edit, QString& held,
+    // Reads the file the field names in a command run captioned `caption`. A
+    // file refused (missing, or refused by `read`) or a read cancelled leaves
+    // the field naming `held`, the file of the data the model still holds; a
+    // file read becomes `held`.
+    bool readNamedFile(QLineEdit* edit, QString& held, const QString& caption, CommandRun::Cancel cancel,
                        const std::function<bool(const std::filesystem::path&)>& read);
     void forgetDataOfOldBoxes();
     // The path in `edit` when it names an existing file; otherwise tells the

@@ -294,6 +294,7 @@ void CfdPanel::chooseSurfaceFile()
     if (path.isEmpty())
         return;
     OwnUi own(context_.model, coreUi_);
+    const CommandRun run(this, QStringLiteral("CFD Data"), CommandRun::Cancel::NotOffered, progressBar_);
     coreUi_.progressBegin(unsigned(common::countTextLines(toPath(path))));
     std::vector<std::string> titles;
     if (!aero::listCfdSurfaceZones(context_.model, toPath(path), titles))

@@ -5,7 +5,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,7 @@
 
 #include "common/numbers.h"
 #include "common/text_format.h"
+#include "gui/list_texts.h"
 #include "gui/panel_controls.h"
 #include "gui/tabs.h"
 #include "gui/ui_services.h"
@@ -28,6 +28,7 @@
 #include "panel/data_bank_run.h"
 #include "panel/flight_condition.h"
 #include "views/builders/panel_colour_maps.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
 
@@ -314,6 +315,7 @@ void DataBankPanel::readMesh()
         const auto steps = typedSteps();
         if (!steps)
             return;
+        const CommandRun run(this, readMeshButton_->text(), CommandRun::Cancel::NotOffered, progressBar_);
         if (!run_.readModel(model, log, std::filesystem::path(path.toStdString()), chosen, *steps)) {
             showMeshHeld();
             return;
@@ -396,6 +398,12 @@ void DataBankPanel::compute()
     const auto steps = typedSteps();
     if (!steps)
         return;
+    // What this command stores and shows before the run, given back when the user cancels it.
+    std::vector<float> valuesBefore;
+    for (const auto& [id, member] : fields)
+        valuesBefore.push_back(*member);
+    const std::array<double, 3> referenceBefore = model.motionReferencePoint;
+    const QStringList logBefore = itemTexts(runLog_);
     for (std::size_t k = 0; k < values.size(); ++k)
         *fields[k].second = values[k];
     for (int k = 0; k < 3; ++k)
@@ -407,7 +415,14 @@ void DataBankPanel::compute()
     output.periods = common::leadingInt(lineEdit(1204)->text().toStdString());
     output.pointsPerPeriod = common::leadingInt(lineEdit(1205)->text().toStdString());
     ListRunLog log(runLog_);
-    aero::computeDataBank(run_, model, log, choices(), *steps, output);
+    const CommandRun run(this, QStringLiteral("Compute"), CommandRun::Cancel::Offered, progressBar_);
+    if (!aero::computeDataBank(run_, model, log, choices(), *steps, output) && run.cancelRequested()) {
+        for (std::size_t k = 0; k < valuesBefore.size(); ++k)
+            *fields[k].second = valuesBefore[k];
+        model.motionReferencePoint = referenceBefore;
+        runLog_->clear();
+        runLog_->addItems(logBefore);
+    }
     emit viewsChanged();
 }
 
@@ -466,12 +481,10 @@ aero::DataBankChoices DataBankPanel::choices() const
     return chosen;
 }
 
-// The window stays alive through a long run: the view shows the step just
-// made and paints, while user input waits for the run to end.
+// The view shows the step just made when the run's next report lets it paint.
 void DataBankPanel::afterStep()
 {
     emit viewsChanged();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace gui

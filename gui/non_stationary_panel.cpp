@@ -42,6 +42,7 @@
 #include "views/builders/dcp_overlays.h"
 #include "views/builders/mode_shape_lines.h"
 #include "views/builders/view_draw_table.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
@@ -737,6 +738,7 @@ void NonStationaryPanel::compute()
     input.trimTree = trimTree();
     coreUi_.bind();
     aero::UnsteadyHingeMoments hinge;
+    const CommandRun run(this, compute_->text(), CommandRun::Cancel::Offered, progressBar_);
     const bool computed = aero::runUnsteadyCompute(context_.model, input, hinge);
     if (computed) {
         offerCasesOnWkkTab();

@@ -28,6 +28,7 @@
 #include "gui/view_control_group.h"
 #include "model/aero_model_data.h"
 #include "model/strips.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
@@ -216,6 +217,7 @@ void PlotPanel::readAjj()
     const aero::AjjFormat format = ascii_->isChecked()    ? aero::AjjFormat::Ascii
                                    : binary_->isChecked() ? aero::AjjFormat::Binary
                                                           : aero::AjjFormat::Unchosen;
+    const CommandRun run(this, QStringLiteral("Input AIC"), CommandRun::Cancel::Offered, progressBar_);
     if (aero::readAjjFile(context_.model, toPath(ajjPath_->text().trimmed()), format) == aero::AjjRead::Refused)
         return;
     showHeldFile(ajjPath_, context_.model.ajjFile, shownAjjFile_, true);
@@ -251,6 +253,7 @@ void PlotPanel::multiplyByCorrection()
     }
     coreUi_.bind();
     const QString path = adjustPath_->text();
+    const CommandRun run(this, QStringLiteral("Input Adjust"), CommandRun::Cancel::NotOffered, progressBar_);
     const aero::DmiCorrection outcome = aero::correctAjjByDmiFile(model, side, reducedFrequency, toPath(path));
     if (outcome == aero::DmiCorrection::Refused)
         return;

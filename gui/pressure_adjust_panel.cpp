@@ -1,9 +1,9 @@
 #include "gui/pressure_adjust_panel.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -239,11 +239,16 @@ QWidget* PressureAdjustPanel::createFactorGroups()
         stripFits->addWidget(strip, k / 2, k % 2);
         spanFits->addWidget(span, k / 2, k % 2);
         const StripFitKind kind = fit.kind;
-        connect(strip, &QPushButton::clicked, this, [this, kind] {
-            runFactorCommand([kind](aero::AeroModelData& m) { return aero::fitSelectedStrip(m, kind); });
+        const QString caption = QString::fromUtf8(fit.caption);
+        connect(strip, &QPushButton::clicked, this, [this, kind, caption] {
+            runFactorCommand([kind](aero::AeroModelData& m) { return aero::fitSelectedStrip(m, kind); },
+                             LongCommand{QStringLiteral("Strip - ") + caption, CommandRun::Cancel::NotOffered, kind,
+                                         aero::StripFitScope::SelectedStrip});
         });
-        connect(span, &QPushButton::clicked, this, [this, kind] {
-            runFactorCommand([kind](aero::AeroModelData& m) { return aero::fitEveryStrip(m, kind); });
+        connect(span, &QPushButton::clicked, this, [this, kind, caption] {
+            runFactorCommand([kind](aero::AeroModelData& m) { return aero::fitEveryStrip(m, kind); },
+                             LongCommand{QStringLiteral("Span - ") + caption, CommandRun::Cancel::Offered, kind,
+                                         aero::StripFitScope::EveryStrip});
         });
     }
 
@@ -544,11 +549,18 @@ void PressureAdjustPanel::showCurves(bool curves)
 // --- Factor commands -------------------------------------------------------------------
 
 template <class Command>
-void PressureAdjustPanel::runFactorCommand(Command command)
+void PressureAdjustPanel::runFactorCommand(Command command, const std::optional<LongCommand>& longCommand)
 {
     if (!readWkkRange())
         return;
     coreUi_.bind();
+    // A refused fit leaves the bar as it was: the run starts once the checks pass.
+    std::optional<CommandRun> run;
+    if (longCommand) {
+        if (!aero::stripFitReady(context_.model, longCommand->kind, longCommand->scope))
+            return;
+        run.emplace(this, longCommand->caption, longCommand->cancel, progressBar_);
+    }
     if (!command(context_.model))
         return;
     // The rows chosen stay chosen: the next "Panel" command acts on them too.

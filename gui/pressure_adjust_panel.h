@@ -9,8 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "aero/pressure_adjust.h"
 #include "gui/control_panel.h"
 #include "gui/model_panel_ui.h"
+#include "views/command_run.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,9 +56,16 @@ private:
     void exportTable(aero::ComparisonTable table);
 
     // Factor commands: each reads the WKK range, runs `command` and, when it
-    // changed factors, links the compatible cases and redraws.
+    // changed factors, links the compatible cases and redraws. A fit runs in
+    // a command run of its own once its checks pass.
+    struct LongCommand {
+        QString caption;
+        CommandRun::Cancel cancel;
+        aero::StripFitKind kind;
+        aero::StripFitScope scope;
+    };
     template <class Command>
-    void runFactorCommand(Command command);
+    void runFactorCommand(Command command, const std::optional<LongCommand>& longCommand = std::nullopt);
     void setOrScaleRows(QLineEdit* edit, const QString& field, bool onlySelectedRows, bool scale);
     void setOrScaleComponent(QLineEdit* edit, const QString& field, bool scale);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/atomic_file.h"
+#include "common/atomic_file_set.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 
@@ -34,7 +34,7 @@ public:
     Exporter(AeroModelData& model, const std::filesystem::path& folder) : model_(model), folder_(folder) {}
 
     // One file of a kind, numbering its lines on from the previous file.
-    bool write(const FileKind& kind, const std::string& label, std::size_t pair,
+    void write(const FileKind& kind, const std::string& label, std::size_t pair,
                const std::vector<const CutPoint*>& points, unsigned& lineNumber)
     {
         const std::filesystem::path path = folder_ / (label + kind.suffix);
@@ -42,9 +42,9 @@ public:
                                           [pair](const CutPoint* p) { return std::isfinite(valueAt(*p, pair)); });
         if (!anyValue) {
             unwritten_ += "\n\"" + path.filename().string() + "\"";
-            return true;
+            return;
         }
-        common::AtomicFile file(path);
+        common::AtomicFile& file = files_.file(path);
         std::size_t leftOut = 0;
         for (const CutPoint* p : points) {
             const double value = valueAt(*p, pair);
@@ -58,14 +58,18 @@ public:
                 file.write(referenceField(v));
             file.write("\n");
         }
-        if (!file.commit()) {
-            model_.ui->message("Cannot write \"" + path.string() + "\".\n" + file.error(), caption,
-                               common::MessageIcon::Error);
-            return false;
-        }
         if (leftOut > 0)
             notes_ += "\n\"" + path.filename().string() + "\": " + std::to_string(leftOut) + " " + kind.what;
-        return true;
+    }
+
+    // Puts every file written in place, or none of them.
+    bool commit()
+    {
+        if (files_.commit())
+            return true;
+        model_.ui->message("The reference files could not be written, none of them:\n" + files_.error(), caption,
+                           common::MessageIcon::Error);
+        return false;
     }
 
     void tellLeftOut() const
@@ -84,6 +88,7 @@ public:
 private:
     AeroModelData& model_;
     std::filesystem::path folder_;
+    common::AtomicFileSet files_;
     std::string notes_;
     std::string unwritten_;  // files that would hold no line
 };
@@ -161,11 +166,11 @@ bool exportDcpAlphaFiles(AeroModelData& model, const std::filesystem::path& fold
     Exporter exporter(model, folder);
     for (const auto& file : files) {
         unsigned lineNumber = 0;
-        for (std::size_t k = 0; k < labels.size(); ++k) {
-            if (!exporter.write(file.kind, labels[k], k, file.points, lineNumber))
-                return false;
-        }
+        for (std::size_t k = 0; k < labels.size(); ++k)
+            exporter.write(file.kind, labels[k], k, file.points, lineNumber);
     }
+    if (!exporter.commit())
+        return false;
     exporter.tellLeftOut();
     return true;
 }

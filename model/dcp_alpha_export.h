@@ -27,8 +27,8 @@ std::string referenceField(double value);
 // `folder`: all "_CP.dat" files first, then the "_CL.dat" and the "_XCA.dat"
 // files; the line numbers run on from one file of a kind to the next. Values
 // that are not available are left out, and a file that would hold no line is
-// not written (the user is told of both). Each file is written whole or not at
-// all; the export stops at the first file that fails.
+// not written (the user is told of both). The files are written all or none:
+// when one cannot be, the folder keeps the files it held.
 bool exportDcpAlphaFiles(AeroModelData& model, const std::filesystem::path& folder,
                          const std::vector<std::string>& labels);
 

@@ -254,7 +254,7 @@ bool Output4Reader::readHeader(Output4Header& header)
     return true;
 }
 
-bool Output4Reader::readRecords(const RecordSink& take, const std::function<void()>& recordRead)
+bool Output4Reader::readRecords(const RecordSink& take, const std::function<bool()>& recordRead)
 {
     if (!error_.empty())
         return false;
@@ -285,7 +285,8 @@ bool Output4Reader::readRecords(const RecordSink& take, const std::function<void
                             " (truncated?).");
             if (batch[i].endRecord)
                 return true;
-            recordRead();
+            if (!recordRead())
+                return false;
         }
         if (!scanProblem.empty())
             return fail(scanProblem);

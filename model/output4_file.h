@@ -55,9 +55,11 @@ public:
     // of one column never at once, and in file order.
     using RecordSink = std::function<void(const Output4Record&)>;
     // Hands every column record up to the end record to `take`, and calls
-    // `recordRead` on this thread once per record read. False on an error,
-    // after the records before the faulty one were handed over.
-    bool readRecords(const RecordSink& take, const std::function<void()>& recordRead);
+    // `recordRead` on this thread once per record read; when that answers
+    // false, the read stops there. False on an error, after the records
+    // before the faulty one were handed over, and when stopped (error() then
+    // empty).
+    bool readRecords(const RecordSink& take, const std::function<bool()>& recordRead);
 
     bool openFailed() const { return openFailed_; }
     const std::string& error() const { return error_; }

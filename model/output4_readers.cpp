@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n
 {
     zeroedForRecords(staging, n);
     model.ui->progressBegin(static_cast<unsigned>(n));
-    reader.readRecords(
+    const bool read = reader.readRecords(
         [&](const Output4Record& record) {
             if (record.column >= n)
                 return;
@@ -61,12 +62,13 @@ bool readRecords(AeroModelData& model, Output4Reader& reader, alglib::ae_int_t n
                     store(record.column, staging[record.column][row], record.values[k]);
             }
         },
-        [&] { model.ui->progressStep(); });
-    if (!reader.error().empty()) {
+        [&] {
+            model.ui->progressStep();
+            return !model.ui->cancelRequested();
+        });
+    if (!reader.error().empty())
         model.ui->message(reader.error(), caption, common::MessageIcon::Error);
-        return false;
-    }
-    return true;
+    return read;
 }
 
 // A steady AIC is stored complex with imaginary parts of 0; an AJJ of a
@@ -93,9 +95,15 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
              Target target)
 {
     const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
-    // The AIC is kept in single precision.
-    Output4Reader reader(path, format,
-                         target == Target::Aic ? Output4Reader::Precision::Single : Output4Reader::Precision::Double);
+    // The AIC is kept in single precision. The file is read whole, aside.
+    std::optional<Output4Reader> opened;
+    model.ui->runAside([&] {
+        opened.emplace(path, format,
+                       target == Target::Aic ? Output4Reader::Precision::Single : Output4Reader::Precision::Double);
+    });
+    if (model.ui->cancelRequested())
+        return false;
+    Output4Reader& reader = *opened;
     Output4Header header;
     if (!reader.readHeader(header)) {
         const std::string text = reader.openFailed() ? "Unable to open the file\n\n" + reader.error()

@@ -6,7 +6,8 @@
 // beyond 1 % of its largest real part: an AJJ of a reduced frequency, not a
 // steady AIC.
 // Each returns false after telling the user why (caption "Problema"), and then
-// leaves the model's matrices as they were.
+// leaves the model's matrices as they were. The file is read aside; a cancel
+// is looked for after that and after every record: false, without a word.
 
 #include <filesystem>
 

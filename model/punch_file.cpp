@@ -127,15 +127,14 @@ public:
         text = text.substr(0, std::min(text.size(), dataColumns));
         if (common::isBlank(text))
             return;
-        const std::string upper = upperCase(text);
-        if (isTitle(upper)) {
-            finishBlock(lineText(number));
-            open_ = true;
-            return;
-        }
         if (text[0] == '$') {
-            if (!inData_)
+            const std::string upper = upperCase(text);
+            if (isTitle(upper)) {
+                finishBlock(lineText(number));
+                open_ = true;
+            } else if (!inData_) {
                 headings_.read(upper, text, number);
+            }
             return;
         }
         if (!inData_) {
@@ -245,7 +244,8 @@ private:
 
 }  // namespace
 
-bool parsePunchBlocks(const std::vector<std::string>& lines, std::vector<PunchBlock>& blocks, std::string& error)
+bool parsePunchBlocks(const std::vector<std::string_view>& lines, std::vector<PunchBlock>& blocks,
+                      std::string& error)
 {
     if (const auto control = common::firstControlByte(lines)) {
         error = lineText(control->line) +

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace aero {
@@ -43,6 +44,7 @@ struct PunchBlock {
 // eigenvector blocks (the data of other blocks is passed over). A malformed
 // data line, or a byte no text holds, fails the whole file: `error` then names
 // its line and the fault.
-bool parsePunchBlocks(const std::vector<std::string>& lines, std::vector<PunchBlock>& blocks, std::string& error);
+bool parsePunchBlocks(const std::vector<std::string_view>& lines, std::vector<PunchBlock>& blocks,
+                      std::string& error);
 
 }  // namespace aero

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "common/staged_progress.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
@@ -34,19 +35,31 @@ void reportUnreadable(const AeroModelData& model, const std::filesystem::path& p
     reportError(model, "Cannot read the punch file " + quoted(path) + ".\n" + why + ".");
 }
 
-bool readBlocks(const AeroModelData& model, const std::filesystem::path& path, std::vector<PunchBlock>& blocks)
+// Reads the file whole and splits it without a copy (a structure's punch file
+// runs to millions of lines), both aside, as two stages of the bar. False when
+// the file cannot be read or parsed (told to the user) or the user cancelled.
+bool readBlocks(AeroModelData& model, common::StagedProgress& stages, const std::filesystem::path& path,
+                std::vector<PunchBlock>& blocks)
 {
-    std::vector<std::string> lines;
+    common::FileBytes bytes;
     std::string error;
-    if (!common::readTextLines(path, lines, error)) {
+    bool read = false;
+    stages.runAside([&] { read = common::readFileBytes(path, bytes, error); });
+    if (!read) {
         reportError(model, error);
         return false;
     }
-    if (!parsePunchBlocks(lines, blocks, error)) {
+    stages.nextStage();
+    if (stages.cancelRequested())
+        return false;
+    bool parsed = false;
+    stages.runAside([&] { parsed = parsePunchBlocks(common::lineViews(bytes.text()), blocks, error); });
+    if (!parsed) {
         reportUnreadable(model, path, error);
         return false;
     }
-    return true;
+    stages.nextStage();
+    return !stages.cancelRequested();
 }
 
 std::string plural(std::size_t count, const std::string& one, const std::string& many)
@@ -170,8 +183,10 @@ const PunchBlock* findMode(const std::vector<PunchBlock>& blocks, int mode)
 
 bool readPunchModes(AeroModelData& model, const std::filesystem::path& path)
 {
+    // The file, its lines, its modes.
+    common::StagedProgress stages(*model.ui, 3);
     std::vector<PunchBlock> blocks;
-    if (!readBlocks(model, path, blocks))
+    if (!readBlocks(model, stages, path, blocks))
         return false;
     std::vector<const PunchBlock*> modeBlocks;
     for (const PunchBlock& block : blocks) {
@@ -185,11 +200,13 @@ bool readPunchModes(AeroModelData& model, const std::filesystem::path& path)
         reportUnreadable(model, path, problem);
         return false;
     }
-    model.ui->progressBegin(static_cast<unsigned>(modeBlocks.size()));
+    stages.progressBegin(static_cast<unsigned>(modeBlocks.size()));
     std::vector<std::vector<ModeGridDisplacement>> modes;
     for (const PunchBlock* block : modeBlocks) {
+        if (stages.cancelRequested())
+            return false;
         modes.push_back(modeOf(*block));
-        model.ui->progressStep();
+        stages.progressStep();
     }
 
     const std::string skipped = leftOut(blocks);
@@ -230,8 +247,9 @@ bool readPunchModeDownwash(AeroModelData& model, const std::filesystem::path& pa
         reportError(model, "CHORD_REF is 0: the mode's downwash needs the reference chord.");
         return false;
     }
+    common::StagedProgress stages(*model.ui, 3);
     std::vector<PunchBlock> blocks;
-    if (!readBlocks(model, path, blocks))
+    if (!readBlocks(model, stages, path, blocks))
         return false;
     const PunchBlock* block = findMode(blocks, mode);
     if (!block) {
@@ -246,14 +264,14 @@ bool readPunchModeDownwash(AeroModelData& model, const std::filesystem::path& pa
         return false;
     }
 
-    model.ui->progressBegin(static_cast<unsigned>(boxCount));
+    stages.progressBegin(static_cast<unsigned>(boxCount));
     const float twoK = 2.0f * k;
     const double factor = static_cast<double>(twoK) / chordRef;
     for (std::size_t b = 0; b < boxCount; ++b) {
         const PunchPointVector& grid = block->grids[b];
         model.unsteadyDownwash[static_cast<alglib::ae_int_t>(b)][column] =
             alglib::complex(-grid.rotation[1], factor * grid.translation[2]);
-        model.ui->progressStep();
+        stages.progressStep();
     }
     return true;
 }

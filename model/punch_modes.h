@@ -22,6 +22,8 @@ struct AeroModelData;
 // splines that reach a box list), a file that gives none of them is refused, naming how many grid
 // points it holds and one GRID the splines need; one whose modes lack some is
 // read, and the user is told how many each mode lacks and the first ids.
+// The file is read and parsed aside, and a cancel is looked for between the
+// stages and the modes: false, without a word, and modeShapes as they were.
 bool readPunchModes(AeroModelData& model, const std::filesystem::path& path);
 
 // Fills column `column` of unsteadyDownwash from the eigenvector of mode

@@ -38,7 +38,9 @@ double onsetNormalVelocity(const AeroModelData& model, const BodyPanel& panel)
 // Solves doubletInfluence x = rhs in place; tells the user when it cannot.
 bool solveDoublets(AeroModelData& model, alglib::real_1d_array& rhs)
 {
-    const linalg::Result solved = linalg::solve(model.doubletInfluence, rhs);
+    linalg::Result solved;
+    // The one long library call of a step: the windows keep painting meanwhile.
+    model.ui->runAside([&] { solved = linalg::solve(model.doubletInfluence, rhs); });
     if (solved)
         return true;
     model.ui->message("Doublet system of step " + std::to_string(model.currentStep) + ": " + solved.message +

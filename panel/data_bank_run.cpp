@@ -5,6 +5,7 @@
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "panel/free_free_trim.h"
+#include "panel/march_state.h"
 #include "panel/panel_loads.h"
 #include "panel/run_log.h"
 #include "panel/trim_rotation.h"
@@ -102,13 +103,23 @@ bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, c
     const PanelRunKind kind = kindOf(choices);
     bool complete = true;
     if (kind != PanelRunKind::None) {
-        if (!run.takeSteps(model, steps, choices) || !run.compute(model, log, choices))
+        const PanelRun runBefore = run;
+        const MarchState modelBefore(model);
+        // A stop the user asked for gives back what the run changed.
+        const auto stopped = [&] {
+            if (model.ui->cancelRequested()) {
+                run = runBefore;
+                modelBefore.restore(model);
+            }
             return false;
+        };
+        if (!run.takeSteps(model, steps, choices) || !run.compute(model, log, choices))
+            return stopped();
         if (kind == PanelRunKind::ThreeD && !choices.prescribed) {
             FreeFreeTrim trim;
             const TrimOutcome outcome = trimFreeFree(run, model, log, trim);
             if (outcome == TrimOutcome::Failed)
-                return false;
+                return stopped();
             complete = outcome == TrimOutcome::Trimmed;
             logTrimAngles(log, model, trim, complete);
         }

@@ -28,8 +28,10 @@ inline constexpr unsigned maxTrimPasses = 50;
 // with nothing to hold is not written) and ends the log with a line naming
 // the files written and where. False when the run was refused or failed
 // (nothing written), when the trim stopped at maxTrimPasses (said in the log
-// and to the user; the files of the last pass are written) or a file could
-// not be written.
+// and to the user; the files of the last pass are written) or the files could
+// not be written. A cancel the user asks for (looked for before every time
+// step) stops the march: false, without a word, nothing written, and the
+// model and the run as they were before.
 bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, const DataBankChoices& choices,
                      const MarchSteps& steps, const CpFileOptions& output);
 

@@ -4,7 +4,7 @@
 
 #include <libalglib/fasttransforms.h>
 
-#include "common/atomic_file.h"
+#include "common/atomic_file_set.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "panel/cp_history.h"
@@ -122,25 +122,6 @@ struct ResultFile {
     std::string emptyBecause;
 };
 
-void writeResult(const AeroModelData& model, const std::filesystem::path& folder, const ResultFile& file,
-                 PanelFilesWritten& written, common::RunLog& log)
-{
-    if (file.text.empty()) {
-        logRunStep(log, " - " + file.name + " not written: " + file.emptyBecause);
-        return;
-    }
-    const std::filesystem::path path = folder / file.name;
-    std::string error;
-    if (common::writeFileAtomically(path, file.text, error)) {
-        written.names.push_back(file.name);
-        return;
-    }
-    written.failed = true;
-    logRunStep(log, " - " + file.name + " not written");
-    model.ui->message("The result file \"" + path.string() + "\" could not be written:\n" + error,
-                      "Panel method", common::MessageIcon::Error);
-}
-
 const char* const cpNotTicked = "\"CP\" is not ticked";
 
 std::string emptyCpReason(const CpFileOptions& options)
@@ -213,16 +194,33 @@ PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::f
                                         PanelRunKind kind, const CpHistory& history, const CpFileOptions& options,
                                         std::uint32_t stepsMarched, common::RunLog& log)
 {
-    PanelFilesWritten written;
+    std::vector<ResultFile> files;
     if (kind == PanelRunKind::ThreeD)
-        writeResult(model, folder, {"BoundaryLayer.dat", boundaryLayerText(model), "the mesh has no nodes"}, written,
-                    log);
+        files.push_back({"BoundaryLayer.dat", boundaryLayerText(model), "the mesh has no nodes"});
     if (kind != PanelRunKind::None)
-        writeResult(model, folder, {"CP.dat", cpText(model, history, options, kind, log), emptyCpReason(options)},
-                    written, log);
+        files.push_back({"CP.dat", cpText(model, history, options, kind, log), emptyCpReason(options)});
     if (kind == PanelRunKind::ThreeD)
-        writeResult(model, folder, {"Nastran_CP.dat", nastranCpText(model, options.cp), cpNotTicked}, written, log);
-    writeResult(model, folder, {"WAKE.dat", wakeText(model, stepsMarched), "the mesh has no nodes"}, written, log);
+        files.push_back({"Nastran_CP.dat", nastranCpText(model, options.cp), cpNotTicked});
+    files.push_back({"WAKE.dat", wakeText(model, stepsMarched), "the mesh has no nodes"});
+
+    PanelFilesWritten written;
+    common::AtomicFileSet set;
+    for (const ResultFile& file : files) {
+        if (file.text.empty()) {
+            logRunStep(log, " - " + file.name + " not written: " + file.emptyBecause);
+            continue;
+        }
+        set.file(folder / file.name).write(file.text);
+        written.names.push_back(file.name);
+    }
+    if (set.commit())
+        return written;
+    written.names.clear();
+    written.failed = true;
+    logRunStep(log, " - Result files not written");
+    model.ui->message("The result files of the run could not be written, none of them:\n" + set.error() +
+                          "\nThe files of an earlier run in \"" + folder.string() + "\" stay as they were.",
+                      "Panel method", common::MessageIcon::Error);
     return written;
 }
 

@@ -53,12 +53,13 @@ struct PanelFilesWritten {
     bool failed = false;  // a file could not be written
 };
 
-// Writes the files of the run kind into `folder`, each whole or not at all,
-// WAKE.dat with the wake of `stepsMarched` time steps (wakeText). A
-// file with nothing to hold (CP.dat and Nastran_CP.dat without "CP", CP.dat
-// when neither of its blocks applies) is not written, so an earlier run's file
-// of that name stays as it was; the log says why. A file that cannot be
-// written is told to the user and in the log, and the others are still written.
+// Writes the files of the run kind into `folder`, all of them or none, so
+// that the folder never holds the files of two runs mixed; WAKE.dat with the
+// wake of `stepsMarched` time steps (wakeText). A file with nothing to hold
+// (CP.dat and Nastran_CP.dat without "CP", CP.dat when neither of its blocks
+// applies) is not written, so an earlier run's file of that name stays as it
+// was; the log says why. When one cannot be written, none is: the user and
+// the log are told, and an earlier run's files stay as they were.
 PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::filesystem::path& folder,
                                         PanelRunKind kind, const CpHistory& history, const CpFileOptions& options,
                                         std::uint32_t stepsMarched, common::RunLog& log);

@@ -240,7 +240,7 @@ bool PanelRun::compute(AeroModelData& model, common::RunLog& log, const DataBank
     cpHistory_ = CpHistory(model, band[0], band[1], model.unsteadySteps);
     model.ui->progressBegin(all);
     for (model.currentStep = 0; model.currentStep < all; ++model.currentStep) {
-        if (!runStep2D(model, log))
+        if (model.ui->cancelRequested() || !runStep2D(model, log))
             return false;
         stepsMarched_ = model.currentStep + 1;
         model.ui->progressStep();
@@ -257,6 +257,8 @@ bool PanelRun::runPass(AeroModelData& model, common::RunLog& log, unsigned pass)
         return false;
     model.ui->progressBegin(model.lastStep);
     for (model.currentStep = 0; model.currentStep < model.lastStep; ++model.currentStep) {
+        if (model.ui->cancelRequested())
+            return false;
         log.append(common::cformat("%u - LOOP", pass));
         if (!runStep3D(model, log))
             return false;

@@ -74,7 +74,8 @@ public:
     // read, for another dimension than the one read, for a speed or time step
     // that is not positive, for more steps than the wake was read for, and,
     // when the surface moves (3-D "Prescribed ", every 2-D run), for a motion
-    // that cannot be made; false too when a step fails.
+    // that cannot be made; false too when a step fails, and when the user
+    // cancels (looked for before every time step).
     bool compute(AeroModelData& model, common::RunLog& log, const DataBankChoices& choices);
 
     // Every time step advances the model's progress by one, from zero at the

@@ -29,14 +29,15 @@ bool sizePanelSolverArrays(AeroModelData& model, bool threeD)
         });
     if (!sized)
         return false;
-    std::swap(model.doubletInfluence, doubletInfluence);
+    // The matrices change hands without a copy: panels x panels each.
+    exchangeStorage(model.doubletInfluence, doubletInfluence);
     std::swap(model.doublets, doublets);
     std::swap(model.previousDoublets, previousDoublets);
     if (threeD) {
-        std::swap(model.sourceInfluence, sourceInfluence);
+        exchangeStorage(model.sourceInfluence, sourceInfluence);
         std::swap(model.sources, sources);
     }
-    std::swap(model.wakeInfluence, wakeInfluence);
+    exchangeStorage(model.wakeInfluence, wakeInfluence);
     return true;
 }
 

@@ -26,6 +26,12 @@ namespace gui {
 namespace {
 
 constexpr qint64 pumpIntervalMs = 50;
+// Between two pumps the command works at least this many times as long as
+// the last pump took: where the windows are drawn without GL hardware (a
+// remote display, a virtual machine), one repaint of a window with a GL view
+// costs tens of milliseconds, which pumps every 50 ms would make the larger
+// part of a command's time.
+constexpr qint64 workPerPumpTime = 4;
 constexpr int windowBarRange = 1000;
 
 std::chrono::milliseconds progressWindowDelay{500};
@@ -159,6 +165,7 @@ struct CommandRun::State {
     unsigned total = 0;
     QElapsedTimer sinceStart;
     QElapsedTimer sincePump;
+    qint64 lastPumpMs = 0;  // how long the last pump took
     bool pumped = false;
     // A box that was modal before the command: its input waits like the rest.
     QPointer<QWidget> modalAtStart = QApplication::activeModalWidget();
@@ -299,8 +306,10 @@ void CommandRun::setProgressWindowDelay(std::chrono::milliseconds delay)
 void CommandRun::keepAlive(bool now)
 {
     State& s = *state_;
-    if (!now && s.pumped && s.sincePump.elapsed() < pumpIntervalMs)
+    if (!now && s.pumped && s.sincePump.elapsed() < std::max(pumpIntervalMs, workPerPumpTime * s.lastPumpMs))
         return;
+    QElapsedTimer pump;
+    pump.start();
     if (!s.window && s.sinceStart.elapsed() >= progressWindowDelay.count()) {
         s.window = std::make_unique<ProgressWindow>(s.owner, s.title, s.cancellable, s.cancelRequested);
         s.window->showProgress(s.done, s.total);
@@ -310,6 +319,8 @@ void CommandRun::keepAlive(bool now)
         s.window->activateWindow();
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The first pump also paints what was pending before the command.
+    s.lastPumpMs = s.pumped ? pump.elapsed() : 0;
     s.sincePump.restart();
     s.pumped = true;
 }
@@ -356,7 +367,7 @@ void ProgressReport::begin(unsigned total)
     shownPercent_ = -1;
     if (bar_) {
         bar_->setRange(0, int(std::clamp<unsigned>(total, 1, INT_MAX)));
-        bar_->setValue(0);
+        setBar(0);
     }
     show();
 }
@@ -366,7 +377,7 @@ void ProgressReport::step()
     if (done_ < total_)
         ++done_;
     if (bar_)
-        bar_->setValue(int(std::min<unsigned>(done_, INT_MAX)));
+        setBar(int(std::min<unsigned>(done_, INT_MAX)));
     show();
 }
 
@@ -382,6 +393,16 @@ void ProgressReport::runAside(const std::function<void()>& work)
         run->runAside(work);
     else
         work();
+}
+
+// A progress bar repaints itself at once whenever its value moves a pixel;
+// in a window with a GL view, drawn without GL hardware, that is a redraw of
+// the whole window each time. The bar is painted when the events are handled.
+void ProgressReport::setBar(int value)
+{
+    bar_->setUpdatesEnabled(false);
+    bar_->setValue(value);
+    bar_->setUpdatesEnabled(true);
 }
 
 void ProgressReport::show()

@@ -76,6 +76,7 @@ public:
     void runAside(const std::function<void()>& work);
 
 private:
+    void setBar(int value);
     void show();
 
     QPointer<QProgressBar> bar_;

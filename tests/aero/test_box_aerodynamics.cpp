@@ -88,6 +88,37 @@ TEST(BoxVlmAic, RefusesWhatItCannotCompute)
     EXPECT_EQ(ui.messages.size(), 4u);
 }
 
+// Stopped in any stage, the command keeps the AIC it held and tells nothing;
+// the steps are those of the three stages on one bar of 300.
+TEST(BoxVlmAic, CancelKeepsTheAicHeld)
+{
+    AeroModelData model;
+    testing_support::flatWing(model, 4.0, 1.0, 40, 8);  // 320 boxes: five row blocks
+    model.mach = 0.3f;
+    ASSERT_TRUE(computeBoxVlmAic(model));
+    const alglib::real_2d_array held = model.aic;
+    model.mach = 0.7f;
+    const struct {
+        unsigned steps;
+        const char* where;
+    } cases[] = {{0, "before the first row"}, {40, "between row blocks"}, {100, "at the inverse"},
+                 {250, "among the pressure rows"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        testing_support::RecordingUi ui;
+        ui.cancelAfterSteps(c.steps);
+        model.ui = &ui;
+        EXPECT_FALSE(computeBoxVlmAic(model));
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_GE(ui.progressSteps, c.steps);
+        EXPECT_LT(ui.progressSteps, 300u);
+        ASSERT_EQ(model.aic.rows(), held.rows());
+        for (alglib::ae_int_t i = 0; i < held.rows(); ++i)
+            for (alglib::ae_int_t j = 0; j < held.cols(); ++j)
+                ASSERT_EQ(model.aic[i][j], held[i][j]);
+    }
+}
+
 TEST(UnitCases, DownwashTable)
 {
     AeroModelData model;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -364,6 +365,43 @@ TEST_F(PressureAdjust, SettlingFitEndsReportsAndLeavesPressuresConsistent)
     for (std::uint32_t s = 0; s < 2; ++s) {
         EXPECT_NEAR(stripCl(model, s), 6.0 - (stripStation(model, s) + 2.0) * 0.5, 1e-4) << s;
         EXPECT_NEAR(stripXcp(model, s), 32.0 - (stripStation(model, s) + 2.0) * 2.0, 0.5) << s;
+    }
+}
+
+// Stopped before the first strip or after it, a fit of every strip keeps
+// the factors and pressures held, and the curves shown, and tells nothing;
+// the strip reference scaled for it goes back too.
+TEST_F(PressureAdjust, CancelledSpanFitsKeepFactorsPressuresAndCurves)
+{
+    giveReferences();
+    for (alglib::ae_int_t b = 0; b < 12; ++b)
+        model.correctionFactors[b][0] = 1.0 + 0.01 * double(b);
+    applyCorrectionFactors(model);
+    const alglib::real_2d_array factors = model.correctionFactors, corrected = model.correctedCp;
+    const std::vector<StationValue> curve = model.stripClCurves[WingSurface];
+    model.selectedStrip = 1;
+    const struct {
+        const char* name;
+        std::function<bool()> fit;
+    } fits[] = {{"CL", [this] { return fitEveryStrip(model, StripFitKind::Cl); }},
+                {"CL / Xcp", [this] { return fitEveryStrip(model, StripFitKind::ClThenXcp); }},
+                {"strip Scale", [this] { return scaleStripReference(model, {2.0, "Strip Scale"}); }}};
+    for (const auto& f : fits) {
+        for (const unsigned steps : {0u, 1u}) {
+            SCOPED_TRACE(std::string(f.name) + " after " + std::to_string(steps) + " strips");
+            testing_support::RecordingUi cancelling;
+            cancelling.cancelAfterSteps(steps);
+            model.ui = &cancelling;
+            EXPECT_FALSE(f.fit());
+            EXPECT_TRUE(cancelling.messages.empty());
+            for (alglib::ae_int_t b = 0; b < 12; ++b)
+                for (alglib::ae_int_t c = 0; c < factors.cols(); ++c) {
+                    ASSERT_EQ(model.correctionFactors[b][c], factors[b][c]) << b << "," << c;
+                    ASSERT_EQ(model.correctedCp[b][c], corrected[b][c]) << b << "," << c;
+                }
+            EXPECT_EQ(model.refClWeights[WingSurface], (std::vector<double>{1.0, 1.0, 1.0}));
+            EXPECT_EQ(model.stripClCurves[WingSurface].size(), curve.size());
+        }
     }
 }
 

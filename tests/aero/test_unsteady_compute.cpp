@@ -237,4 +237,37 @@ TEST_F(UnsteadyCompute, AFileThatCannotBeReadStopsAndLeavesThePreviousResults)
     }
 }
 
+// Stopped while the first AJJ is read, between the blocks or while the second
+// is read, "Compute" keeps the unsteady results, the case list and the AJJ
+// held, and tells nothing. The bar is five stages of 100 steps.
+TEST_F(UnsteadyCompute, CancelKeepsResultsAndTheAjjHeld)
+{
+    readModes();
+    ASSERT_TRUE(runUnsteadyCompute(model, input, hinge));
+    const alglib::complex_2d_array cp = model.unsteadyCp, ajj = model.ajj;
+    const auto caseList = model.unsteadyCaseList;
+    const std::filesystem::path ajjFile = model.ajjFile;
+    UnsteadyComputeInput changed = input;
+    changed.ajjFiles = {writeAjj("k01b.op4", 3.0), writeAjj("k04b.op4", 4.0)};
+    changed.modeTexts.clear();
+    for (const unsigned steps : {0u, 5u, 200u, 205u}) {
+        SCOPED_TRACE(steps);
+        testing_support::RecordingUi cancelling;
+        cancelling.cancelAfterSteps(steps);
+        model.ui = &cancelling;
+        EXPECT_FALSE(runUnsteadyCompute(model, changed, hinge));
+        EXPECT_TRUE(cancelling.messages.empty());
+        EXPECT_EQ(model.modeCount, 2u);
+        EXPECT_EQ(model.unsteadyCaseList, caseList);
+        EXPECT_EQ(model.ajjFile, ajjFile);
+        ASSERT_EQ(model.unsteadyCp.cols(), cp.cols());
+        for (alglib::ae_int_t i = 0; i < 12; ++i) {
+            for (alglib::ae_int_t j = 0; j < cp.cols(); ++j)
+                ASSERT_EQ(model.unsteadyCp[i][j], cp[i][j]);
+            for (alglib::ae_int_t j = 0; j < 12; ++j)
+                ASSERT_EQ(model.ajj[i][j], ajj[i][j]);
+        }
+    }
+}
+
 }  // namespace

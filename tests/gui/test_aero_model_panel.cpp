@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -20,8 +21,10 @@
 #include "gui/private_messages.h"
 #include "model/correction_dmi_cards.h"
 #include "model/output4_file.h"
+#include "tests/gui/command_watch.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/support/aero_deck_generator.h"
 
 using gui::tab::AeroModel;
 using testing_support::choose;
@@ -70,6 +73,8 @@ private slots:
     void generatedAicGivesUnitCasePressures();
     void machIsReadWholeOrRefused_data();
     void machIsReadWholeOrRefused();
+    void generatingTheAicKeepsTheWindowAlive();
+    void cancelledAicLeavesModelAndFields();
     void aicCommandsWithoutAModelAreRefused();
     void wrongSizeAicIsRefusedAndThePanelSurvives();
     void aicOfTheRightSizeIsRead();
@@ -77,6 +82,7 @@ private slots:
     void componentListFollowsAComponentChosenElsewhere();
     void punchModesAreReadAndSplinedOntoTheBoxes();
     void punchFilesAreHeldAgainstTheGridsTheSplinesNeed();
+    void cancelledReadsKeepModelAndFields();
     void referenceCurvesAreReadForTheSelectedSurface();
     void exampleFilesReadWithoutAWarning();
     void generatedDivisionsAreListed_data();
@@ -321,21 +327,29 @@ void AeroModelPanelTest::machIsReadWholeOrRefused_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("mach");  // negative: refused
-    QTest::newRow("point") << "0.7" << 0.7;
-    QTest::newRow("decimal comma") << "0,7" << 0.7;
-    QTest::newRow("blanks around") << " 0.7 " << 0.7;
-    QTest::newRow("exponent") << "1e-1" << 0.1;
-    QTest::newRow("trailing text") << "0.7x" << -1.0;
-    QTest::newRow("empty") << "" << -1.0;
+    QTest::addColumn<QString>("told");
+    const QString field = QStringLiteral("\"Mach to generate AIC\"");
+    QTest::newRow("point") << "0.7" << 0.7 << QString();
+    QTest::newRow("decimal comma") << "0,7" << 0.7 << QString();
+    QTest::newRow("blanks around") << " 0.7 " << 0.7 << QString();
+    QTest::newRow("exponent") << "1e-1" << 0.1 << QString();
+    QTest::newRow("trailing text") << "0.7x" << -1.0 << field;
+    QTest::newRow("empty") << "" << -1.0 << field;
+    // Read whole, but no AIC of it: the model keeps the Mach number of the AIC it holds.
+    QTest::newRow("supersonic") << "1.2" << -1.0 << QStringLiteral("below 1");
 }
 
 void AeroModelPanelTest::machIsReadWholeOrRefused()
 {
     QFETCH(QString, typed);
     QFETCH(double, mach);
+    QFETCH(QString, told);
     readModel(twoCaeroModel);
     program->model.mach = 0.3f;
     edit(1267)->setText(typed);
+    auto* bar = program->control<QProgressBar>(AeroModel, 1114);
+    bar->setRange(0, 100);
+    bar->setValue(100);  // as a command before left it
     program->click(AeroModel, 1029);
 
     const aero::AeroModelData& model = program->model;
@@ -346,9 +360,57 @@ void AeroModelPanelTest::machIsReadWholeOrRefused()
         return;
     }
     QCOMPARE(int(program->ui.messages.size()), 1);
-    QVERIFY(program->ui.messages[0].text.contains(QStringLiteral("\"Mach to generate AIC\"")));
+    QVERIFY2(program->ui.messages[0].text.contains(told), qPrintable(program->ui.messages[0].text));
     QCOMPARE(model.mach, 0.3f);
     QCOMPARE(model.aic.rows(), alglib::ae_int_t(0));
+    QCOMPARE(bar->value(), 100);  // a refusal starts nothing
+}
+
+// A whole aircraft of 2,000 boxes: the bar starts at zero, and the window
+// repaints and its timers fire while the AIC is generated.
+void AeroModelPanelTest::generatingTheAicKeepsTheWindowAlive()
+{
+    QTemporaryDir folder;
+    const QString deck = folder.filePath(QStringLiteral("aircraft.dat"));
+    std::string error;
+    QVERIFY(testing_support::writeAeroDeck(deck.toStdString(), testing_support::makeAeroDeck(2000), error));
+    readModel(deck);
+    testing_support::CommandWatch watch(program->control<QProgressBar>(AeroModel, 1114));
+    watch.run([this] { program->click(AeroModel, 1029); });
+    QCOMPARE(program->model.aic.rows(), alglib::ae_int_t(2000));
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the AIC is generated");
+    QVERIFY2(watch.paints > 0, "the window repaints while the AIC is generated");
+}
+
+// "Cancel" in the progress window: the AIC, the pressures and the Mach number
+// held stay, and so does the AIC file picked but not read.
+void AeroModelPanelTest::cancelledAicLeavesModelAndFields()
+{
+    readModel(twoCaeroModel);
+    program->click(AeroModel, 1029);
+    aero::AeroModelData& model = program->model;
+    const alglib::real_2d_array aic = model.aic, unitCp = model.unitCp, correctedCp = model.correctedCp;
+    program->ui.files.push_back(twoCaeroModel);  // any file: it is not read
+    program->click(AeroModel, 1041);
+    edit(1267)->setText(QStringLiteral("0.8"));
+
+    testing_support::CommandWatch watch(program->control<QProgressBar>(AeroModel, 1114),
+                                        testing_support::CommandWatch::Cancel::AtOnce);
+    watch.run([this] { program->click(AeroModel, 1029); });
+    QVERIFY(watch.cancelPressed);
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(model.mach, 0.5f);
+    for (const auto& [now, before] : {std::pair{&model.aic, &aic}, {&model.unitCp, &unitCp},
+                                      {&model.correctedCp, &correctedCp}}) {
+        QCOMPARE(now->rows(), before->rows());
+        QCOMPARE(now->cols(), before->cols());
+        for (alglib::ae_int_t i = 0; i < now->rows(); ++i)
+            for (alglib::ae_int_t j = 0; j < now->cols(); ++j)
+                QCOMPARE((*now)[i][j], (*before)[i][j]);
+    }
+    QCOMPARE(edit(1023)->text(), twoCaeroModel);
+    QCOMPARE(edit(1267)->text(), QStringLiteral("0.8"));
 }
 
 void AeroModelPanelTest::aicCommandsWithoutAModelAreRefused()
@@ -484,6 +546,44 @@ void AeroModelPanelTest::punchModesAreReadAndSplinedOntoTheBoxes()
     QCOMPARE(model.modeShapes[0].size(), model.grids.size());
     QCOMPARE(model.modeCornerMatrix.rows(), 12 * model.boxes.size());
     QCOMPARE(program->glView.rotY, 0.0f);
+}
+
+// "Cancel" pressed while a punch file or an AIC file is read: the modes, the
+// AIC and pressures, and the fields naming the files they came from stay.
+void AeroModelPanelTest::cancelledReadsKeepModelAndFields()
+{
+    QTemporaryDir folder, other;
+    readModel(twoCaeroModel);
+    aero::AeroModelData& model = program->model;
+    const struct {
+        int choose, ok, field;
+        QString held, picked;
+    } reads[] = {{1060, 1061, 1062, writePunch(folder, model), writePunch(other, model)},
+                 {1041, 1055, 1023, writeIdentityOp4(folder, 6), writeIdentityOp4(other, 6)}};
+    program->control<QRadioButton>(AeroModel, 1377)->click();
+    for (const auto& r : reads) {
+        program->ui.files.push_back(r.held);
+        program->click(AeroModel, r.choose);
+        program->click(AeroModel, r.ok);
+    }
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(model.modeShapes.size(), std::size_t(1));
+    model.modeShapes[0][0].t3 = 42.0;
+    model.aic[0][0] = model.unitCp[0][0] = 42.0;
+
+    for (const auto& r : reads) {
+        program->ui.files.push_back(r.picked);
+        program->click(AeroModel, r.choose);
+        testing_support::CommandWatch watch(program->control<QProgressBar>(AeroModel, 1114),
+                                            testing_support::CommandWatch::Cancel::AtOnce);
+        watch.run([&] { program->click(AeroModel, r.ok); });
+        QVERIFY(watch.cancelPressed);
+        QCOMPARE(edit(r.field)->text(), r.held);
+    }
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(model.modeShapes[0][0].t3, 42.0);
+    QCOMPARE(model.aic[0][0], 42.0);
+    QCOMPARE(model.unitCp[0][0], 42.0);
 }
 
 // The Non Stationary tab's punch file, whose points are the boxes, gives the

@@ -498,7 +498,7 @@ void CfdPanelTest::longSurfaceReadLetsTheWindowRepaint()
 {
     QTemporaryDir folder;
     const std::filesystem::path path = folder.filePath(QStringLiteral("large.dat")).toStdString();
-    QVERIFY(testing_support::writeCfdWing(path, testing_support::cfdWingOfSize(20000), "wing",
+    QVERIFY(testing_support::writeCfdWing(path, testing_support::cfdWingOfSize(200000), "wing",
                                           [](double, double, double) { return 0.0; }));
     program->ui.files.push_back(QString::fromStdString(path.string()));
     program->click(Cfd, 1050);

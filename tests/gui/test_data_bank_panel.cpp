@@ -3,10 +3,12 @@
 // mesh, and the refusals that run nothing.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 
 #include "common/nastran_cards.h"
 #include "gui/tabs.h"
+#include "tests/gui/command_watch.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/support/local_systems.h"
 #include "tests/support/panel_mesh_generator.h"
@@ -59,6 +62,8 @@ private slots:
     void okFramesTheMeshInTheView();
     void refusedReadLeavesMeshLogAndViewAsTheyWere();
     void okWarnsOfAMeshTooLargeForMetres();
+    void computeKeepsTheWindowAlive();
+    void cancelledComputeLeavesModelViewLogAndFiles();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
@@ -434,6 +439,71 @@ void DataBankPanelTest::okWarnsOfAMeshTooLargeForMetres()
     QCOMPARE(program->model.panels.size(), std::size_t(56));
     const QStringList log = testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323));
     QVERIFY(log.back().endsWith(QStringLiteral(" - Read Model - ENDED")));
+}
+
+// The bar starts at zero, and the window repaints and its timers fire while
+// the run marches.
+void DataBankPanelTest::computeKeepsTheWindowAlive()
+{
+    readMesh(copyExample(), 1324, 40, 0);
+    testing_support::CommandWatch watch(program->control<QProgressBar>(DataBank, 1288));
+    watch.run([this] { program->click(DataBank, 1104); });
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the run marches");
+    QVERIFY2(watch.paints > 0, "the window repaints while the run marches");
+}
+
+// "Cancel" in the progress window: the files of the run before, the model,
+// the view's colours and the log stay as they were; the edits keep what was
+// typed.
+void DataBankPanelTest::cancelledComputeLeavesModelViewLogAndFiles()
+{
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 3, 0);
+    program->control<QCheckBox>(DataBank, 1390)->setChecked(true);
+    program->click(DataBank, 1104);
+    QVERIFY(program->ui.messages.empty());
+    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
+    struct Written {
+        QByteArray bytes;
+        std::filesystem::file_time_type time;
+    };
+    std::map<std::string, Written> files;
+    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"}) {
+        QFile file(QString::fromStdString((results / name).string()));
+        QVERIFY2(file.open(QIODevice::ReadOnly), name);
+        files[name] = {file.readAll(), std::filesystem::last_write_time(results / name)};
+    }
+    const aero::AeroModelData& model = program->model;
+    const float angleOfAttack = model.angleOfAttack;
+    const std::vector<aero::PanelNode> nodes = model.nodes;
+    const std::vector<aero::VertexC3F> colours = model.panelQuadVertices.vertices;
+    auto* log = program->control<QListWidget>(DataBank, 1323);
+    const QStringList logLines = testing_support::itemTexts(log);
+
+    type(1291, QStringLiteral("0.1"));
+    testing_support::CommandWatch watch(program->control<QProgressBar>(DataBank, 1288),
+                                        testing_support::CommandWatch::Cancel::AtOnce);
+    watch.run([this] { program->click(DataBank, 1104); });
+    QVERIFY(watch.cancelPressed);
+    QVERIFY(program->ui.messages.empty());
+    for (const auto& [name, written] : files) {
+        QFile file(QString::fromStdString((results / name).string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll() == written.bytes, name.c_str());
+        QVERIFY2(std::filesystem::last_write_time(results / name) == written.time, name.c_str());
+    }
+    QCOMPARE(model.angleOfAttack, angleOfAttack);
+    QCOMPARE(model.nodes.size(), nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        QVERIFY(model.nodes[k].position == nodes[k].position && model.nodes[k].velocity == nodes[k].velocity);
+    QCOMPARE(model.panelQuadVertices.vertices.size(), colours.size());
+    for (std::size_t k = 0; k < colours.size(); ++k)
+        QVERIFY(model.panelQuadVertices.vertices[k].r == colours[k].r &&
+                model.panelQuadVertices.vertices[k].b == colours[k].b);
+    QCOMPARE(testing_support::itemTexts(log), logLines);
+    QCOMPARE(edit(1291)->text(), QStringLiteral("0.1"));
 }
 
 QTEST_MAIN(DataBankPanelTest)

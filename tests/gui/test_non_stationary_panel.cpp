@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -24,6 +25,7 @@
 #include "gui/curve_panel.h"
 #include "model/components.h"
 #include "model/strips.h"
+#include "tests/gui/command_watch.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/gui/unsteady_example.h"
 
@@ -59,6 +61,7 @@ private slots:
     void aModelReadAgainDropsTheModes();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
+    void cancelledComputeKeepsTheResultsAndTheList();
 
 private:
     template <class Widget = QWidget>
@@ -660,6 +663,35 @@ void NonStationaryPanelTest::theRadiosFollowWhatIsShown()
     QVERIFY(!program->window.unsteadyCurvePanel()->isVisible());
     QVERIFY(control<QRadioButton>(1328)->isChecked());
     QVERIFY(!control<QRadioButton>(1329)->isChecked());
+}
+
+// "Cancel" pressed while "Compute" runs again: the pressures, the case list
+// and the strip list shown stay as the first run left them.
+void NonStationaryPanelTest::cancelledComputeKeepsTheResultsAndTheList()
+{
+    prepareCompute();
+    click(1104);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+    const aero::AeroModelData& model = program->model;
+    const alglib::complex_2d_array cp = model.unsteadyCp;
+    const std::vector<std::string> cases = model.unsteadyCaseList;
+    auto* list = control<QTreeWidget>(1266);
+    QStringList rows;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        rows << list->topLevelItem(r)->text(1);
+
+    testing_support::CommandWatch watch(control<QProgressBar>(1118), testing_support::CommandWatch::Cancel::AtOnce);
+    watch.run([this] { click(1104); });
+    QVERIFY(watch.cancelPressed);
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(model.unsteadyCaseList, cases);
+    for (alglib::ae_int_t i = 0; i < cp.rows(); ++i)
+        for (alglib::ae_int_t j = 0; j < cp.cols(); ++j)
+            QVERIFY(model.unsteadyCp[i][j] == cp[i][j]);
+    QStringList shown;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        shown << list->topLevelItem(r)->text(1);
+    QCOMPARE(shown, rows);
 }
 
 QTEST_MAIN(NonStationaryPanelTest)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -24,6 +25,7 @@
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
 #include "model/strips.h"
+#include "tests/gui/command_watch.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/unsteady_example.h"
 
@@ -112,6 +114,7 @@ private slots:
     void theAdjustFieldNamesTheFileHeld();
     void theAicFieldNamesTheFileHeld();
     void readingTheAjjNeedsAFileAndAFormat();
+    void aCancelledReadKeepsTheAjjAndItsField();
     void componentsStripsAndCurves();
     void aModelReadAgainEmptiesTheListAndTheFields();
 
@@ -391,6 +394,22 @@ void PlotPanelTest::theAicFieldNamesTheFileHeld()
     program->click(gui::tab::AeroModel, 1014);
     program->showTab(Plot);
     QCOMPARE(field->text(), QString());
+}
+
+// "Cancel" pressed while another AJJ is read: the AJJ held and the field
+// naming its file stay.
+void PlotPanelTest::aCancelledReadKeepsTheAjjAndItsField()
+{
+    readAjj();
+    const alglib::complex_2d_array held = program->model.ajj;
+    program->ui.files.push_back(QString(ajjFile).replace(QStringLiteral("k0100"), QStringLiteral("k0300")));
+    click(1106);
+    testing_support::CommandWatch watch(control<QProgressBar>(1118), testing_support::CommandWatch::Cancel::AtOnce);
+    watch.run([this] { click(1107); });
+    QVERIFY(watch.cancelPressed);
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(control<QLineEdit>(1105)->text(), ajjFile);
+    QCOMPARE(largestDifference(program->model.ajj, held), 0.0);
 }
 
 // "Ok" of the AJJ says what is missing and changes nothing, the view included.

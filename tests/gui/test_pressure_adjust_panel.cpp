@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -23,6 +24,7 @@
 #include "gui/private_messages.h"
 #include "model/components.h"
 #include "model/strips.h"
+#include "tests/gui/command_watch.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 
@@ -55,6 +57,7 @@ private slots:
     void valuesOfZeroOrLessAreRefused();
     void spanXcpOnAnEngineIsRefused();
     void settlingFitEndsAndReports();
+    void cancelledSpanFitKeepsFactorsAndList();
     void listClickShowsTheBoxOrAsksForOne();
     void compatibleBoxesLinkTheCaseColumns();
     void viewDrawsTheOverlaysSwitchedOn();
@@ -420,6 +423,30 @@ void PressureAdjustPanelTest::settlingFitEndsAndReports()
     for (std::size_t b = 0; b < program->model.boxes.size(); ++b)
         changed = changed || factor(b) != 1.0;
     QVERIFY(changed);
+}
+
+// "Cancel" pressed while every strip is fitted: the factors, the pressures
+// and the strip list shown stay as they were.
+void PressureAdjustPanelTest::cancelledSpanFitKeepsFactorsAndList()
+{
+    const aero::AeroModelData& model = program->model;
+    const alglib::real_2d_array factors = model.correctionFactors;
+    QStringList rows;
+    for (int r = 0; r < list()->topLevelItemCount(); ++r)
+        rows << list()->topLevelItem(r)->text(2);
+    testing_support::CommandWatch watch(program->control<QProgressBar>(PressureAdjust, 1118),
+                                        testing_support::CommandWatch::Cancel::AtOnce);
+    watch.run([this] { click(1122); });
+    QVERIFY(watch.cancelPressed);
+    QVERIFY(program->ui.messages.empty());
+    for (alglib::ae_int_t b = 0; b < factors.rows(); ++b)
+        for (alglib::ae_int_t c = 0; c < factors.cols(); ++c)
+            QCOMPARE(model.correctionFactors[b][c], factors[b][c]);
+    QVERIFY(pressuresFollowFactors());
+    QStringList shown;
+    for (int r = 0; r < list()->topLevelItemCount(); ++r)
+        shown << list()->topLevelItem(r)->text(2);
+    QCOMPARE(shown, rows);
 }
 
 void PressureAdjustPanelTest::listClickShowsTheBoxOrAsksForOne()

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,20 @@ TEST(DcpAlphaExport, RefusesNamesThatAreNoFilesAndReportsFailedWrites)
         EXPECT_EQ(e.ui.messages[0].icon, common::MessageIcon::Error);
         EXPECT_TRUE(std::filesystem::is_empty(e.folder.path()));
     }
+}
+
+// One file that cannot be written (a folder of its name): none of the six is,
+// and a file of an earlier run stays as it was.
+TEST(DcpAlphaExport, AFileThatCannotBeWrittenLeavesTheFolderAsItWas)
+{
+    Exported e;
+    std::filesystem::create_directory(e.folder.path() / "alfa4_alfa6_2_CL.dat");
+    std::ofstream(e.folder.path() / "alfa2_alfa4_2_CP.dat") << "earlier run\n";
+    EXPECT_FALSE(exportDcpAlphaFiles(e.model, e.folder.path(), labels));
+    ASSERT_EQ(e.ui.messages.size(), 1u);
+    EXPECT_NE(e.ui.messages[0].text.find("alfa4_alfa6_2_CL.dat"), std::string::npos) << e.ui.messages[0].text;
+    EXPECT_EQ(e.folder.read("alfa2_alfa4_2_CP.dat"), "earlier run\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(e.folder.path()), {}), 2);
 }
 
 // A file that would hold no line is not written: neither for a pair without a

@@ -105,6 +105,39 @@ TEST_F(Output4Test, AsciiAicTakesRealPartsInSinglePrecisionAndSizesWkk)
     EXPECT_EQ(model.wkk.cols(), 3);
 }
 
+// Stopped after the file was read or after a record, each reader keeps the
+// matrix held and tells nothing.
+TEST_F(Output4Test, CancelKeepsTheMatrixHeld)
+{
+    useBoxes(3);
+    const fs::path aicFile = write("aic.op4", steadyAsciiFixture());
+    const fs::path ajjFile = write("ajj.op4", asciiFixture("\n"));
+    ASSERT_TRUE(readAicOp4Ascii(model, aicFile));
+    ASSERT_TRUE(readAjjOp4Ascii(model, ajjFile));
+    model.aic[0][0] = model.ajj[0][0].x = 42.0;
+    const struct {
+        const char* name;
+        bool (*read)(AeroModelData&, const fs::path&);
+        fs::path file;
+    } reads[] = {{"AIC", readAicOp4Ascii, aicFile},
+                 {"AIC binary", readAicOp4Binary, fs::path(FIXTURES_DIR) / "output4" / "steady3.op4"},
+                 {"AJJ", readAjjOp4Ascii, ajjFile},
+                 {"AJJ binary", readAjjOp4Binary, fs::path(FIXTURES_DIR) / "output4" / "complex3.op4"}};
+    for (const auto& r : reads) {
+        for (const unsigned steps : {0u, 1u}) {
+            SCOPED_TRACE(std::string(r.name) + " after " + std::to_string(steps) + " records");
+            testing_support::RecordingUi cancelling;
+            cancelling.cancelAfterSteps(steps);
+            model.ui = &cancelling;
+            EXPECT_FALSE(r.read(model, r.file));
+            EXPECT_TRUE(cancelling.messages.empty());
+            EXPECT_EQ(cancelling.progressSteps, steps);
+            EXPECT_EQ(model.aic[0][0], 42.0);
+            EXPECT_EQ(model.ajj[0][0].x, 42.0);
+        }
+    }
+}
+
 TEST_F(Output4Test, BinaryFileWrittenIndependently)
 {
     useBoxes(3);

@@ -197,6 +197,32 @@ TEST_F(PunchFiles, MalformedFilesAreRefusedAndChangeNothing)
     }
 }
 
+// Stopped at any stage (the file read, its lines parsed, among its modes),
+// the read keeps the modes held and tells nothing; the bar is the three
+// stages' 300 steps.
+TEST_F(PunchFiles, CancelKeepsTheModesHeld)
+{
+    std::string text;
+    for (int mode = 1; mode <= 4; ++mode)
+        text += eigenvectorBlock(mode, 10.0 * mode, {{1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1}});
+    const fs::path path = write(text);
+    for (const unsigned steps : {0u, 100u, 200u, 250u}) {
+        SCOPED_TRACE(steps);
+        model.modeShapes = {{{7, 1, 2, 3, 4, 5, 6}}};
+        testing_support::RecordingUi cancelling;
+        cancelling.cancelAfterSteps(steps);
+        model.ui = &cancelling;
+        EXPECT_FALSE(readPunchModes(model, path));
+        EXPECT_TRUE(cancelling.messages.empty());
+        EXPECT_GE(cancelling.progressSteps, steps);
+        ASSERT_EQ(model.modeShapes.size(), 1u);
+        EXPECT_EQ(model.modeShapes[0][0].gridId, 7);
+    }
+    model.ui = &ui;
+    ASSERT_TRUE(readPunchModes(model, path));
+    EXPECT_EQ(model.modeShapes.size(), 4u);
+}
+
 TEST_F(PunchFiles, AMissingFileIsReported)
 {
     model.modeShapes = {{{7, 1, 2, 3, 4, 5, 6}}};

@@ -491,6 +491,70 @@ TEST_F(DataBankRunTest, ARunOfNoTimeStepIsRefusedNamingTheField)
     }
 }
 
+// Stopped before its first step, inside the march or in a trim pass, "Compute"
+// gives false without a word, writes nothing and leaves the model and the run
+// as a complete run left them: the next "Compute" writes the same files.
+TEST_F(DataBankRunTest, CancelGivesBackModelRunAndFiles)
+{
+    struct Case {
+        const char* name;
+        bool prescribed;
+        unsigned stepsBeforeCancel;
+    };
+    const Case cases[] = {{"before the first step", true, 0}, {"inside the march", true, 2}, {"in a trim pass", false, 4}};
+    const MarchSteps steps{3, 0.1f, 1, 0.1f};
+    const CpFileOptions output{true, 1, 0, 0};
+    // What the run changes and the view shows.
+    const auto shown = [this] {
+        std::vector<double> values{double(model.steadySteps), double(model.currentStep), model.panelLoads[2]};
+        for (const PanelNode& node : model.nodes)
+            values.insert(values.end(), node.position.begin(), node.position.end());
+        for (const PanelNode& node : model.wakeNodes)
+            values.insert(values.end(), node.position.begin(), node.position.end());
+        for (const BodyPanel& panel : model.panels)
+            values.push_back(panel.cp);
+        for (alglib::ae_int_t k = 0; k < model.doublets.length(); ++k)
+            values.push_back(model.doublets[k]);
+        for (const VertexC3F& vertex : model.panelQuadVertices.vertices)
+            values.insert(values.end(), {vertex.r, vertex.g, vertex.b, vertex.x, vertex.y, vertex.z});
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshModel();
+        model.pitchAmplitude = 0.02f;
+        model.pitchFrequency = 5.0f;
+        const DataBankChoices chosen = runChoices(true, c.prescribed);
+        ASSERT_TRUE(readMesh(trimWing(), chosen, steps));
+        if (!c.prescribed) {
+            // A weight above the lift, so that the trim turns the wing.
+            ASSERT_TRUE(run.compute(model, log, chosen));
+            integratePanelLoads(model);
+            model.gravity = static_cast<float>(1.1 * model.panelLoads[2] / 80.0);
+        }
+        ASSERT_TRUE(computeDataBank(run, model, log, chosen, steps, output));
+        const auto written = takeResultFiles();
+        for (const auto& [name, text] : written)
+            write(name, text);
+        std::map<std::string, std::filesystem::file_time_type> times;
+        for (const auto& [name, text] : written)
+            times[name] = std::filesystem::last_write_time(folder / name);
+        const std::vector<double> before = shown();
+
+        ui.cancelAfterSteps(c.stepsBeforeCancel);
+        EXPECT_FALSE(computeDataBank(run, model, log, chosen, {2, 0.1f, 1, 0.1f}, output));
+        ui.cancelAfterSteps(~0u);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(shown(), before);
+        for (const auto& [name, text] : written) {
+            EXPECT_EQ(read(folder / name), text) << name;
+            EXPECT_EQ(std::filesystem::last_write_time(folder / name), times[name]) << name;
+        }
+        ASSERT_TRUE(computeDataBank(run, model, log, chosen, steps, output));
+        EXPECT_EQ(takeResultFiles(), written);
+    }
+}
+
 // Without "CP" the run makes no CP.dat or Nastran_CP.dat: those of an earlier
 // run stay whole, and the log names the files this run wrote.
 TEST_F(DataBankRunTest, FilesTheRunDoesNotMakeAreLeftAsTheyWere)

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -263,16 +264,21 @@ TEST_F(PanelResultFolder, WritesTheRunsFilesAndReportsOneThatCannotBeWritten)
     }
     EXPECT_EQ(read(folder / "WAKE.dat"), wakeText(model, 1));
 
-    // A folder in the way of CP.dat: told, and the other files still written.
+    // A folder in the way of CP.dat: told, and none of the run's files
+    // written; the files of the run before stay, not mixed with new ones.
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "CP.dat");
+    for (const char* name : {"BoundaryLayer.dat", "WAKE.dat"})
+        std::ofstream(folder / name) << "earlier run\n";
     const PanelFilesWritten written =
         writePanelResultFiles(model, folder, PanelRunKind::ThreeD, CpHistory(), withCp, 1, log);
     EXPECT_TRUE(written.failed);
-    EXPECT_EQ(written.names, (std::vector<std::string>{"BoundaryLayer.dat", "Nastran_CP.dat", "WAKE.dat"}));
+    EXPECT_TRUE(written.names.empty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("CP.dat"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(folder / "WAKE.dat"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "Nastran_CP.dat"));
-    EXPECT_EQ(log.lines.back().substr(9), " - CP.dat not written");
+    EXPECT_EQ(read(folder / "BoundaryLayer.dat"), "earlier run\n");
+    EXPECT_EQ(read(folder / "WAKE.dat"), "earlier run\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Nastran_CP.dat"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+    EXPECT_EQ(log.lines.back().substr(9), " - Result files not written");
 }

@@ -87,6 +87,8 @@ private slots:
     void aRunStartedInsideAnotherJoinsIt();
     void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
     void theProgressReportFeedsBarAndRun();
+    void slowRepaintsTakeAFewOfTheCommandsMilliseconds();
+    void stepsPaintTheBarOnlyWhenEventsAreHandled();
 };
 
 void CommandRunTest::theWindowRepaintsWhileTheCommandRuns()
@@ -261,6 +263,73 @@ void CommandRunTest::theProgressReportFeedsBarAndRun()
     QCOMPARE(shown->findChild<QProgressBar*>(QStringLiteral("commandBar"))->value(), 500);
     shown->findChild<QPushButton*>(QStringLiteral("commandCancel"))->click();
     QVERIFY(report.cancelRequested());
+}
+
+// A window whose every repaint costs 40 ms (a GL window drawn without GL
+// hardware): a command that reports its progress every 2 ms still spends
+// most of its time on its work, not on repaints.
+void CommandRunTest::slowRepaintsTakeAFewOfTheCommandsMilliseconds()
+{
+    class SlowWindow : public QWidget {
+    public:
+        qint64 paintMs = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QElapsedTimer paint;
+            paint.start();
+            std::this_thread::sleep_for(40ms);
+            paintMs += paint.elapsed();
+        }
+    };
+    SlowWindow window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    window.paintMs = 0;
+    QElapsedTimer wall;
+    wall.start();
+    {
+        CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered);
+        for (int i = 0; i < 300; ++i) {
+            std::this_thread::sleep_for(2ms);
+            window.update();
+            run.progress(unsigned(i + 1), 300);
+        }
+    }
+    const qint64 total = wall.elapsed();
+    QVERIFY2(window.paintMs > 0, "the window repaints");
+    QVERIFY2(window.paintMs < total / 3, qPrintable(QStringLiteral("%1 ms of %2 painting").arg(window.paintMs).arg(total)));
+}
+
+// A bar moved by many quick steps is not painted at each: a window with a GL
+// view, drawn without GL hardware, repaints whole for every paint of the bar.
+void CommandRunTest::stepsPaintTheBarOnlyWhenEventsAreHandled()
+{
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    class PaintCount : public QObject {
+    public:
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } barPaints;
+    CommandRun run(&window, QStringLiteral("Compute"), CommandRun::Cancel::NotOffered, window.bar);
+    gui::ProgressReport report(window.bar);
+    report.begin(1000);
+    window.bar->installEventFilter(&barPaints);
+    for (int i = 0; i < 1000; ++i)
+        report.step();
+    QCOMPARE(window.bar->value(), 1000);
+    QCOMPARE(barPaints.paints, 0);
+    QCoreApplication::processEvents();
+    QVERIFY2(barPaints.paints > 0, "the bar is painted when the events are handled");
 }
 
 QTEST_MAIN(CommandRunTest)

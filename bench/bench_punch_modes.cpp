@@ -1,0 +1,91 @@
+// Reading the mode shapes of a structure from a punch file (10 modes of as many
+// GRID points as the size says) against what the read cannot avoid, in the same
+// run: reading the file's bytes and splitting them into lines (the baseline).
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "bench/bench_sizes.h"
+#include "common/text_format.h"
+#include "common/text_lines.h"
+#include "model/aero_model_data.h"
+#include "model/punch_modes.h"
+
+namespace {
+
+constexpr int modeCount = 10;
+
+std::filesystem::path punchPath(std::int64_t grids)
+{
+    return std::filesystem::temp_directory_path() /
+           ("bench_punch_" + std::to_string(::getpid()) + "_" + std::to_string(grids) + ".pch");
+}
+
+// The file of that many GRID points, written once per size and removed at exit.
+const std::filesystem::path& punchFile(std::int64_t grids)
+{
+    static std::map<std::int64_t, std::filesystem::path> files;
+    auto [it, added] = files.try_emplace(grids, punchPath(grids));
+    if (added) {
+        std::ofstream out(it->second, std::ios::binary);
+        for (int mode = 1; mode <= modeCount; ++mode) {
+            std::string text = "$TITLE   = BENCH MODES\n$SUBTITLE=\n$LABEL   =\n$EIGENVECTOR\n$REAL OUTPUT\n"
+                               "$SUBCASE ID =           1\n";
+            text += common::cformat("$EIGENVALUE =  %13.7E  MODE = %5d\n", 100.0 * mode * mode, mode);
+            for (std::int64_t g = 0; g < grids; ++g) {
+                const double t3 = std::sin(1e-3 * static_cast<double>(mode * g));
+                text += common::cformat("%10lld       G%18.6E%18.6E%18.6E\n", static_cast<long long>(g + 1), 0.0,
+                                        0.0, t3);
+                text += common::cformat("-CONT-            %18.6E%18.6E%18.6E\n", 0.0, 1e-3 * t3, 0.0);
+            }
+            out << text;
+        }
+    }
+    return it->second;
+}
+
+struct RemoveFiles {
+    ~RemoveFiles()
+    {
+        for (std::int64_t size : {2000, 500000})
+            std::filesystem::remove(punchPath(size));
+    }
+} removeFiles;
+
+void BM_BytesAndLinesBaseline(benchmark::State& state)
+{
+    const std::filesystem::path& path = punchFile(state.range(0));
+    for (auto _ : state) {
+        common::FileBytes bytes;
+        std::string error;
+        common::readFileBytes(path, bytes, error);
+        benchmark::DoNotOptimize(common::lineViews(bytes.text()).size());
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+
+void BM_ReadPunchModes(benchmark::State& state)
+{
+    const std::filesystem::path& path = punchFile(state.range(0));
+    for (auto _ : state) {
+        aero::AeroModelData model;
+        benchmark::DoNotOptimize(aero::readPunchModes(model, path));
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    applySizes(b, {500000}, 2000);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BytesAndLinesBaseline)->Apply(sizes);
+BENCHMARK(BM_ReadPunchModes)->Apply(sizes);
+BENCHMARK_MAIN();

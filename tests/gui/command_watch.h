@@ -1,0 +1,93 @@
+#pragma once
+// What a test sees of a long command started by a click: whether a timer
+// fired and the window repainted while it ran, the first value its tab's bar
+// took, and, when asked for, "Cancel" pressed as soon as the command's
+// progress window shows (at its first report).
+
+#include <chrono>
+#include <functional>
+
+#include <QApplication>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "views/command_run.h"
+
+namespace testing_support {
+
+class CommandWatch : public QObject {
+public:
+    enum class Cancel { No, AtOnce };
+
+    // Watches the window of `bar`, the tab's bar, which is set full first, as
+    // a command before would have left it.
+    explicit CommandWatch(QProgressBar* bar, Cancel cancel = Cancel::No)
+        : window_(bar->window()), bar_(bar), cancel_(cancel)
+    {
+        bar_->setRange(0, 100);
+        bar_->setValue(100);
+        connect(bar_, &QProgressBar::valueChanged, this, [this](int value) {
+            if (running_ && firstBarValue < 0)
+                firstBarValue = value;
+        });
+        connect(&tick_, &QTimer::timeout, this, [this] {
+            if (running_)
+                ++timerFired;
+        });
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(cancel == Cancel::AtOnce ? 0 : 500));
+        qApp->installEventFilter(this);
+        tick_.start(5);
+    }
+
+    ~CommandWatch() override
+    {
+        qApp->removeEventFilter(this);
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(500));
+    }
+
+    // Runs `command` (a click) and watches it.
+    void run(const std::function<void()>& command)
+    {
+        running_ = true;
+        command();
+        running_ = false;
+    }
+
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (!running_ || !widget)
+            return false;
+        if (event->type() == QEvent::Paint && widget->window() == window_)
+            ++paints;
+        if (event->type() == QEvent::Show && cancel_ == Cancel::AtOnce &&
+            widget->objectName() == QLatin1String("commandProgress")) {
+            // Pressed once the window is up, as the user would.
+            QPointer<QPushButton> button = widget->findChild<QPushButton*>(QStringLiteral("commandCancel"));
+            QTimer::singleShot(0, this, [this, button] {
+                if (button) {
+                    button->click();
+                    cancelPressed = true;
+                }
+            });
+        }
+        return false;
+    }
+
+    int timerFired = 0;      // timer ticks while the command ran
+    int paints = 0;          // paints in the watched window while the command ran
+    int firstBarValue = -1;  // the first value the bar took once the command started
+    bool cancelPressed = false;
+
+private:
+    QPointer<QWidget> window_;
+    QProgressBar* bar_;
+    Cancel cancel_;
+    QTimer tick_;
+    bool running_ = false;
+};
+
+}  // namespace testing_support
