@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <functional>
 #include <string>
 
 #include "aero/case_columns.h"
+#include "common/staged_progress.h"
 #include "model/aero_model_data.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
@@ -156,71 +158,94 @@ void scaleRowsByArea(const AeroModelData& model, real_2d_array& x)
     }
 }
 
-// B = [W | the complement of W's column space], the complement rounded to
-// single precision as the correction matrices always were.
-real_2d_array completedBasis(const real_2d_array& w, linalg::Result& status)
-{
-    const ae_int_t n = w.rows();
-    const ae_int_t m = w.cols();
-    alglib::real_1d_array s;
-    real_2d_array u, vt;
-    status = linalg::svdFull(w, s, u, vt);
-    real_2d_array basis;
-    basis.setlength(n, n);
-    for (ae_int_t i = 0; i < n; ++i) {
-        for (ae_int_t c = 0; c < m; ++c)
-            basis[i][c] = w[i][c];
-        for (ae_int_t c = m; c < n; ++c)
-            basis[i][c] = static_cast<double>(static_cast<float>(u[i][c]));
+// The fit's steps on one bar. The library's long calls run aside, so that the
+// windows keep painting, and after each step the fit stops if the user asked.
+class FitSteps {
+public:
+    FitSteps(AeroModelData& model, unsigned steps) : progress_(*model.ui, steps), bound_(model.ui, progress_) {}
+
+    // Runs `work` aside; false when the fit is to stop after it.
+    bool aside(const std::function<void()>& work)
+    {
+        progress_.runAside(work);
+        return done();
     }
-    return basis;
-}
+    // The step done here; false when the fit is to stop.
+    bool done()
+    {
+        progress_.nextStage();
+        return !progress_.cancelRequested();
+    }
+
+private:
+    common::StagedProgress progress_;
+    common::BoundUi bound_;
+};
 
 enum class JadicResult { Wkk, Wjj, Downwash };
 
-bool fitJadic(AeroModelData& model, const std::vector<int>& caseFlags, JadicResult kind)
+// K P = Pc with P the loads of the completed basis B = [W | complement] and
+// Pc those loads with the selected columns corrected; WKK and WJJ are K,
+// WDOWNJJ is aic^-1 K aic. Three n x n matrices hold every step in turn: B,
+// then Pc in B's storage, P inverted in place, K, then K aic in B's storage.
+bool fitJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, JadicResult kind,
+              real_2d_array& result)
 {
-    const std::string fit = kind == JadicResult::Wkk   ? "The Jadic WKK"
-                            : kind == JadicResult::Wjj ? "The Jadic WJJ"
-                                                       : "The Jadic WDOWNJJ";
-    return withMemoryCheck(*model.ui, fit, "Problema", [&] {
-        FitColumns in;
-        if (!gatherFitColumns(model, fit, caseFlags, in))
-            return false;
-        const ae_int_t n = in.n;
-        const auto m = static_cast<ae_int_t>(in.columns.size());
-        linalg::Result status;
-        const real_2d_array basis = completedBasis(in.w, status);
-        if (!status) {
-            report(model, fit, status.message);
-            return false;
-        }
-        real_2d_array loads = product(model.aic, basis);
-        if (kind != JadicResult::Wjj)
-            scaleRowsByArea(model, loads);
-        real_2d_array corrected = loads;
-        for (ae_int_t i = 0; i < n; ++i)
-            for (ae_int_t c = 0; c < m; ++c)
-                corrected[i][c] *= in.phi[i][c];
-        if (linalg::Result inverted = linalg::invert(loads); !inverted) {
-            report(model, fit, "the loads of the completed downwash basis are singular: the AIC is singular or a "
-                                   "box has no area.");
-            return false;
-        }
-        real_2d_array result = product(corrected, loads);  // K, with K loads = corrected loads
-        if (kind == JadicResult::Downwash) {
-            result = product(result, model.aic);
-            if (linalg::Result solved = linalg::solve(model.aic, result); !solved) {
-                report(model, fit, "the AIC is singular.");
-                return false;
-            }
-        }
-        real_2d_array& member = kind == JadicResult::Wkk   ? model.wkkJadic
-                                : kind == JadicResult::Wjj ? model.wjjJadic
-                                                           : model.wdownjjJadic;
-        std::swap(member, result);
-        return true;
+    const ae_int_t n = in.n;
+    const auto m = static_cast<ae_int_t>(in.columns.size());
+    FitSteps steps(model, kind == JadicResult::Downwash ? 6 : 4);
+    real_2d_array basis;
+    linalg::Result status;
+    const bool go = steps.aside([&] {
+        status = linalg::completeBasis(in.w, basis);
+        // The complement in single precision, as the correction matrices always had it.
+        for (ae_int_t i = 0; i < n && status; ++i)
+            for (ae_int_t c = m; c < n; ++c)
+                basis[i][c] = static_cast<double>(static_cast<float>(basis[i][c]));
     });
+    if (!status) {
+        report(model, fit, status.message);
+        return false;
+    }
+    real_2d_array loads;
+    if (!go || !steps.aside([&] {
+            loads = product(model.aic, basis);
+            if (kind != JadicResult::Wjj)
+                scaleRowsByArea(model, loads);
+        }))
+        return false;
+    real_2d_array& corrected = basis;
+    if (!steps.aside([&] {
+            for (ae_int_t i = 0; i < n; ++i) {
+                std::copy_n(&loads[i][0], n, &corrected[i][0]);
+                for (ae_int_t c = 0; c < m; ++c)
+                    corrected[i][c] *= in.phi[i][c];
+            }
+            status = linalg::invertInPlace(loads);
+        }))
+        return false;
+    if (!status) {
+        report(model, fit, "the loads of the completed downwash basis are singular: the AIC is singular or a "
+                           "box has no area.");
+        return false;
+    }
+    real_2d_array k;
+    if (!steps.aside([&] { k = product(corrected, loads); }))
+        return false;
+    if (kind != JadicResult::Downwash) {
+        exchangeStorage(result, k);
+        return true;
+    }
+    real_2d_array& downwash = basis;
+    if (!steps.aside([&] { linalg::multiply(1.0, k, linalg::Op::None, model.aic, linalg::Op::None, 0.0, downwash); }) ||
+        !steps.aside([&] { status = linalg::solve(model.aic, downwash); }))
+        return false;
+    if (!status) {
+        report(model, fit, "the AIC is singular.");
+        return false;
+    }
+    exchangeStorage(result, downwash);
+    return true;
 }
 
 // (D G^-1) with G = X^T X; false when G cannot be inverted.
@@ -230,6 +255,103 @@ bool correctionOverGram(const real_2d_array& d, const real_2d_array& x, real_2d_
     if (!linalg::invert(gram))
         return false;
     dg = product(d, gram);
+    return true;
+}
+
+// wkkGiesing: I + the diagonal of E = (D G^-1) P^T, E P = D the change of the
+// selected cases' box forces.
+bool fitWkkGiesingMatrix(AeroModelData& model, const std::string& fit, const FitColumns& in, real_2d_array& result)
+{
+    FitSteps steps(model, 2);
+    real_2d_array loads;
+    if (!steps.aside([&] {
+            loads = product(model.aic, in.w);
+            scaleRowsByArea(model, loads);
+        }))
+        return false;
+    if (!independentColumns(model, fit, loads, in.columns, "box forces"))
+        return false;
+    real_2d_array difference = loads;
+    for (ae_int_t i = 0; i < in.n; ++i)
+        for (ae_int_t c = 0; c < loads.cols(); ++c)
+            difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
+    real_2d_array dg;
+    if (!correctionOverGram(difference, loads, dg)) {
+        report(model, fit, "the box forces of the selected cases cannot be fitted (singular normal equations).");
+        return false;
+    }
+    real_2d_array diagonal;
+    resizeZeroed(diagonal, in.n, in.n);
+    for (ae_int_t i = 0; i < in.n; ++i) {
+        double e = 0.0;
+        for (ae_int_t c = 0; c < loads.cols(); ++c)
+            e += dg[i][c] * loads[i][c];
+        diagonal[i][i] = 1.0 + e;
+    }
+    if (!steps.done())
+        return false;
+    exchangeStorage(result, diagonal);
+    return true;
+}
+
+// wdownjjGiesing: I + (D G^-1) W^T, D the downwash that gives the selected
+// cases' corrected pressures less their downwash.
+bool fitDownwashGiesingMatrix(AeroModelData& model, const std::string& fit, const FitColumns& in,
+                              real_2d_array& result)
+{
+    FitSteps steps(model, 2);
+    real_2d_array difference;
+    linalg::Result solved;
+    if (!steps.aside([&] {
+            difference = product(model.aic, in.w);
+            for (ae_int_t i = 0; i < in.n; ++i)
+                for (ae_int_t c = 0; c < difference.cols(); ++c)
+                    difference[i][c] *= in.phi[i][c];
+            solved = linalg::solve(model.aic, difference);
+        }))
+        return false;
+    if (!solved) {
+        report(model, fit, "the AIC is singular.");
+        return false;
+    }
+    for (ae_int_t i = 0; i < in.n; ++i)
+        for (ae_int_t c = 0; c < difference.cols(); ++c)
+            difference[i][c] -= in.w[i][c];
+    real_2d_array dg;
+    if (!correctionOverGram(difference, in.w, dg)) {
+        report(model, fit, "the downwash of the selected cases cannot be fitted (singular normal equations).");
+        return false;
+    }
+    real_2d_array correction;
+    if (!steps.aside([&] {
+            correction = product(dg, linalg::Op::None, in.w, linalg::Op::Transpose);
+            for (ae_int_t i = 0; i < in.n; ++i)
+                correction[i][i] += 1.0;
+        }))
+        return false;
+    exchangeStorage(result, correction);
+    return true;
+}
+
+const char* fitName(CorrectionFit fit)
+{
+    switch (fit) {
+    case CorrectionFit::WkkJadic: return "The Jadic WKK";
+    case CorrectionFit::WjjJadic: return "The Jadic WJJ";
+    case CorrectionFit::DownwashJadic: return "The Jadic WDOWNJJ";
+    case CorrectionFit::WkkGiesing: return "The Giesing WKK";
+    case CorrectionFit::DownwashGiesing: break;
+    }
+    return "The Giesing WDOWNJJ";
+}
+
+// The fit of `fit` kept in its member of the model when it succeeds.
+bool fitIntoModel(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags)
+{
+    real_2d_array result;
+    if (!fitCorrection(model, fit, caseFlags, result))
+        return false;
+    exchangeStorage(model.*fittedMatrix(fit), result);
     return true;
 }
 
@@ -248,85 +370,59 @@ std::vector<int> selectedFitColumns(const std::vector<int>& caseFlags)
     return columns;
 }
 
+bool fitCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags, real_2d_array& result)
+{
+    const std::string name = fitName(fit);
+    return withMemoryCheck(*model.ui, name, "Problema", [&] {
+        FitColumns in;
+        if (!gatherFitColumns(model, name, caseFlags, in))
+            return false;
+        switch (fit) {
+        case CorrectionFit::WkkJadic: return fitJadic(model, name, in, JadicResult::Wkk, result);
+        case CorrectionFit::WjjJadic: return fitJadic(model, name, in, JadicResult::Wjj, result);
+        case CorrectionFit::DownwashJadic: return fitJadic(model, name, in, JadicResult::Downwash, result);
+        case CorrectionFit::WkkGiesing: return fitWkkGiesingMatrix(model, name, in, result);
+        case CorrectionFit::DownwashGiesing: break;
+        }
+        return fitDownwashGiesingMatrix(model, name, in, result);
+    });
+}
+
+real_2d_array AeroModelData::*fittedMatrix(CorrectionFit fit)
+{
+    switch (fit) {
+    case CorrectionFit::WkkJadic: return &AeroModelData::wkkJadic;
+    case CorrectionFit::WjjJadic: return &AeroModelData::wjjJadic;
+    case CorrectionFit::DownwashJadic: return &AeroModelData::wdownjjJadic;
+    case CorrectionFit::WkkGiesing: return &AeroModelData::wkkGiesing;
+    case CorrectionFit::DownwashGiesing: break;
+    }
+    return &AeroModelData::wdownjjGiesing;
+}
+
 bool fitDownwashJadic(AeroModelData& model, std::vector<int> caseFlags)
 {
-    return fitJadic(model, caseFlags, JadicResult::Downwash);
+    return fitIntoModel(model, CorrectionFit::DownwashJadic, caseFlags);
 }
 
 bool fitWkkJadic(AeroModelData& model, std::vector<int> caseFlags)
 {
-    return fitJadic(model, caseFlags, JadicResult::Wkk);
+    return fitIntoModel(model, CorrectionFit::WkkJadic, caseFlags);
 }
 
 bool fitWjjJadic(AeroModelData& model, std::vector<int> caseFlags)
 {
-    return fitJadic(model, caseFlags, JadicResult::Wjj);
+    return fitIntoModel(model, CorrectionFit::WjjJadic, caseFlags);
 }
 
 bool fitWkkGiesing(AeroModelData& model, std::vector<int> caseFlags)
 {
-    const std::string fit = "The Giesing WKK";
-    return withMemoryCheck(*model.ui, fit, "Problema", [&] {
-        FitColumns in;
-        if (!gatherFitColumns(model, fit, caseFlags, in))
-            return false;
-        real_2d_array loads = product(model.aic, in.w);
-        scaleRowsByArea(model, loads);
-        if (!independentColumns(model, fit, loads, in.columns, "box forces"))
-            return false;
-        real_2d_array difference = loads;
-        for (ae_int_t i = 0; i < in.n; ++i)
-            for (ae_int_t c = 0; c < loads.cols(); ++c)
-                difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
-        real_2d_array dg;
-        if (!correctionOverGram(difference, loads, dg)) {
-            report(model, fit, "the box forces of the selected cases cannot be fitted (singular normal equations).");
-            return false;
-        }
-        // Only the diagonal of E = (D G^-1) P^T enters.
-        real_2d_array result;
-        resizeZeroed(result, in.n, in.n);
-        for (ae_int_t i = 0; i < in.n; ++i) {
-            double e = 0.0;
-            for (ae_int_t c = 0; c < loads.cols(); ++c)
-                e += dg[i][c] * loads[i][c];
-            result[i][i] = 1.0 + e;
-        }
-        std::swap(model.wkkGiesing, result);
-        return true;
-    });
+    return fitIntoModel(model, CorrectionFit::WkkGiesing, caseFlags);
 }
 
 bool fitDownwashGiesing(AeroModelData& model, std::vector<int> caseFlags)
 {
-    const std::string fit = "The Giesing WDOWNJJ";
-    return withMemoryCheck(*model.ui, fit, "Problema", [&] {
-        FitColumns in;
-        if (!gatherFitColumns(model, fit, caseFlags, in))
-            return false;
-        // The downwash that gives the corrected pressures, minus the downwash.
-        real_2d_array difference = product(model.aic, in.w);
-        for (ae_int_t i = 0; i < in.n; ++i)
-            for (ae_int_t c = 0; c < difference.cols(); ++c)
-                difference[i][c] *= in.phi[i][c];
-        if (linalg::Result solved = linalg::solve(model.aic, difference); !solved) {
-            report(model, fit, "the AIC is singular.");
-            return false;
-        }
-        for (ae_int_t i = 0; i < in.n; ++i)
-            for (ae_int_t c = 0; c < difference.cols(); ++c)
-                difference[i][c] -= in.w[i][c];
-        real_2d_array dg;
-        if (!correctionOverGram(difference, in.w, dg)) {
-            report(model, fit, "the downwash of the selected cases cannot be fitted (singular normal equations).");
-            return false;
-        }
-        real_2d_array result = product(dg, linalg::Op::None, in.w, linalg::Op::Transpose);
-        for (ae_int_t i = 0; i < in.n; ++i)
-            result[i][i] += 1.0;
-        std::swap(model.wdownjjGiesing, result);
-        return true;
-    });
+    return fitIntoModel(model, CorrectionFit::DownwashGiesing, caseFlags);
 }
 
 }  // namespace aero

@@ -14,6 +14,7 @@
 #include "aero/adjusted_coefficient_report.h"
 #include "aero/ajj_format.h"
 #include "aero/corrected_ajj.h"
+#include "aero/correction_fits.h"
 #include "aero/matrix_extremes.h"
 
 namespace aero {
@@ -35,8 +36,6 @@ ModeFlags ajjModeFlags(const std::vector<std::string>& items);
 // and unit-case pressures for the commands that compute with the AIC.
 // False, told to the user, when something is missing.
 bool fileCommandCanStart(AeroModelData& model, bool computesWithAic);
-
-enum class CorrectionFit { DownwashJadic, WkkJadic, WkkGiesing, DownwashGiesing, WjjJadic };
 
 // Fits the matrix with the selected cases and writes its DMI file whole.
 // False, told to the user, when no case is selected, the fit fails or the

@@ -479,10 +479,9 @@ void BM_WjjCardFileBytes(benchmark::State& state)
     const auto path = benchPath("wjj.dat");
     std::int64_t bytes = 0;
     for (auto _ : state) {
-        std::string text;
-        aero::appendWjjLargeDmi(model.wjjJadic, text);
-        std::string error;
-        common::writeFileAtomically(path, text, error);
+        common::AtomicFile file(path);
+        aero::writeCards(aero::wjjLargeCards(model.wjjJadic), file, nullptr);
+        file.commit();
         bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
     }
     state.SetBytesProcessed(state.iterations() * bytes);

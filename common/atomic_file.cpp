@@ -29,6 +29,12 @@ mode_t modeForTarget(const std::filesystem::path& target)
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
 {
+    // Told now rather than after the whole text was written.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error_ = "\"" + target.string() + "\" is a folder";
+        return;
+    }
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
@@ -83,7 +89,7 @@ void AtomicFile::flushBuffer()
     buffer_.clear();
 }
 
-bool AtomicFile::commit()
+bool AtomicFile::finish()
 {
     if (!file_) {
         if (error_.empty())
@@ -102,6 +108,16 @@ bool AtomicFile::commit()
     if (closed != 0) {
         error_ = "Error writing \"" + target_.string() + "\": " + std::strerror(errno);
         discard();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::place()
+{
+    if (file_ || temporary_.empty()) {
+        if (error_.empty())
+            error_ = "\"" + target_.string() + "\" is not finished";
         return false;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {

@@ -28,8 +28,16 @@ public:
 
     // Flushes and renames the temporary file onto the target. False when
     // anything failed since construction; error() then says what.
-    bool commit();
+    bool commit() { return finish() && place(); }
     const std::string& error() const { return error_; }
+
+    // commit() in its two steps, for files put in place together
+    // (common/atomic_file_set.h): finish() writes out and closes the
+    // temporary file, which waits beside the target; place() renames it
+    // onto the target.
+    bool finish();
+    bool place();
+    const std::filesystem::path& target() const { return target_; }
 
 private:
     void flushBuffer();

@@ -190,16 +190,29 @@ TEST_F(WkkAjjFilesTest, RequestsThatCannotBeRightAreRefused)
     }
 }
 
-TEST_F(WkkAjjFilesTest, StopsAtTheFirstFrequencyThatFails)
+// A frequency that fails stops the command: no corrected AJJ is written, not
+// even those of the frequencies before it, and the model holds its AJJ, file
+// and counts of before.
+TEST_F(WkkAjjFilesTest, StopsAtTheFirstFrequencyThatFailsAndWritesNone)
 {
+    model.ajj.setlength(1, 1);
+    model.ajj[0][0] = alglib::complex(42.0);
+    model.ajjFile = "before.op4";
+    model.currentFrequency = 5;
     request.method = AjjMethod::Direct;
     request.files[1] = "missing.op4";
     EXPECT_FALSE(correctAjjFiles(model, request));
-    EXPECT_TRUE(fs::exists(folder / "k1.op4_direct"));
-    EXPECT_EQ(correctedFiles(), 1);
+    EXPECT_FALSE(fs::exists(folder / "k1.op4_direct"));
+    EXPECT_EQ(correctedFiles(), 0);
     ASSERT_EQ(ui.messages.size(), 2u);  // the reader's, then where the run stopped
     EXPECT_NE(ui.messages[1].text.find("reduced frequency 2 of 2"), std::string::npos) << ui.messages[1].text;
     EXPECT_NE(ui.messages[1].text.find("missing.op4"), std::string::npos) << ui.messages[1].text;
+    EXPECT_NE(ui.messages[1].text.find("no corrected AJJ was written"), std::string::npos) << ui.messages[1].text;
+    ASSERT_EQ(model.ajj.rows(), 1);
+    EXPECT_EQ(model.ajj[0][0].x, 42.0);
+    EXPECT_EQ(model.ajjFile, "before.op4");
+    EXPECT_EQ(model.currentFrequency, 5u);
+    EXPECT_EQ(model.frequencyCount, 2u);
 }
 
 // Corrected pressures that are still the computed ones give corrected files

@@ -496,7 +496,8 @@ TEST_F(WkkCommandTest, ParametricFamilyStopsCleanly)
     EXPECT_TRUE(refresh.unselect.empty());
     EXPECT_TRUE(fs::is_empty(folder));
 
-    // A file that cannot be written stops the family in its pass; the factors
+    // A file that cannot be written stops the family in its pass: none of its
+    // files is written, those of the passes before included, and the factors
     // and wkk of the start are back.
     scales[2].checked = false;
     fs::create_directory(folder / "run.dat_wing_0.90");
@@ -505,8 +506,10 @@ TEST_F(WkkCommandTest, ParametricFamilyStopsCleanly)
     EXPECT_NE(ui.messages[1].text.find("run.dat_wing_0.90\" could not be written"), std::string::npos)
         << ui.messages[1].text;
     EXPECT_EQ(refresh.unselect.size(), 2u);
-    EXPECT_TRUE(fs::exists(folder / "run.dat_wing_1.10_WKK"));
+    EXPECT_FALSE(fs::exists(folder / "run.dat_wing_1.10"));
+    EXPECT_FALSE(fs::exists(folder / "run.dat_wing_1.10_WKK"));
     EXPECT_FALSE(fs::exists(folder / "run.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);  // the folder in the way
     EXPECT_EQ(alfa(), start);
     EXPECT_EQ(model.wkk[0][0], 42.0);
 }

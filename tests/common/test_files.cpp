@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/atomic_file.h"
+#include "common/atomic_file_set.h"
 #include "common/text_lines.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,6 +28,7 @@ protected:
 
 using LineReading = TempFolder;
 using AtomicWriting = TempFolder;
+using AtomicFileSetWriting = TempFolder;
 
 }  // namespace
 
@@ -141,4 +143,53 @@ TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+// Files written as one: none is in place before the commit, all are after
+// it, and a set abandoned (a cancelled command) leaves nothing behind.
+TEST_F(AtomicFileSetWriting, AllFilesOrNone)
+{
+    spit(folder / "a.dat", "old a");
+    {
+        AtomicFileSet files;
+        files.file(folder / "a.dat").write("new a");
+        files.file(folder / "b.dat").write("new b");
+        EXPECT_EQ(slurp(folder / "a.dat"), "old a");
+        EXPECT_FALSE(fs::exists(folder / "b.dat"));
+    }
+    EXPECT_EQ(slurp(folder / "a.dat"), "old a");
+    EXPECT_EQ(entries(), 1u);
+
+    AtomicFileSet files;
+    files.file(folder / "a.dat").write("new a");
+    files.file(folder / "b.dat").write("first b");
+    files.file(folder / "c.dat").write("new c");
+    files.file(folder / "b.dat").write("second b");  // named again: the later text
+    ASSERT_TRUE(files.commit()) << files.error();
+    EXPECT_EQ(slurp(folder / "a.dat"), "new a");
+    EXPECT_EQ(slurp(folder / "b.dat"), "second b");
+    EXPECT_EQ(slurp(folder / "c.dat"), "new c");
+    EXPECT_EQ(entries(), 3u);
+}
+
+// A target that cannot be replaced, after others were: those get their old
+// contents back, a new one goes again, the ones after it are never placed.
+TEST_F(AtomicFileSetWriting, AFileThatCannotBePlacedPutsTheOthersBack)
+{
+    spit(folder / "a.dat", "old a");
+    spit(folder / "d.dat", "old d");
+    AtomicFileSet files;
+    files.file(folder / "a.dat").write("new a");
+    files.file(folder / "b.dat").write("new b");
+    files.file(folder / "taken").write("new taken");
+    files.file(folder / "d.dat").write("new d");
+    fs::create_directory(folder / "taken");  // after the file began: found when it is put in place
+    EXPECT_FALSE(files.commit());
+    EXPECT_EQ(files.failedTarget(), folder / "taken");
+    EXPECT_NE(files.error().find("taken"), std::string::npos) << files.error();
+    EXPECT_EQ(slurp(folder / "a.dat"), "old a");
+    EXPECT_FALSE(fs::exists(folder / "b.dat"));
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_EQ(slurp(folder / "d.dat"), "old d");
+    EXPECT_EQ(entries(), 3u);
 }
