@@ -518,8 +518,8 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
     return true;
 }
 
-bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::vector<std::string>& items,
-                      const CoefficientRefresh& refresh)
+Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::vector<std::string>& items,
+                            const CoefficientRefresh& refresh)
 {
     const CorrectionState before(model);
     common::StagedProgress progress(*model.ui, static_cast<unsigned>(items.size()));
@@ -547,9 +547,9 @@ bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::v
     };
     if (!std::all_of(items.begin(), items.end(), convert) || !placeFiles(model, files)) {
         before.giveBack(model);
-        return false;
+        return Conversion::Stopped;
     }
-    return all;
+    return all ? Conversion::Done : Conversion::SomeUnread;
 }
 
 bool ajjCorrectionCanStart(AeroModelData& model, AjjMethod method)

@@ -215,6 +215,34 @@ TEST_F(WkkAjjFilesTest, StopsAtTheFirstFrequencyThatFailsAndWritesNone)
     EXPECT_EQ(model.frequencyCount, 2u);
 }
 
+// Stopped by the user at any step, "AIC" writes no corrected AJJ and leaves
+// the model's AJJ, its file and the frequency as they were.
+TEST_F(WkkAjjFilesTest, StoppedByTheUserWritesNoneAndKeepsTheModel)
+{
+    model.ajj.setlength(1, 1);
+    model.ajj[0][0] = alglib::complex(42.0);
+    model.ajjFile = "before.op4";
+    model.currentFrequency = 5;
+    for (const AjjMethod method : {AjjMethod::Giesing, AjjMethod::Direct, AjjMethod::DownWash}) {
+        request.method = method;
+        for (const unsigned steps : {0u, 1u, 99u, 100u, 150u, 200u}) {
+            SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) + ", stopped after " +
+                         std::to_string(steps) + " steps");
+            ui.cancelAfterSteps(steps);
+            EXPECT_FALSE(correctAjjFiles(model, request));
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(correctedFiles(), 0);
+            ASSERT_EQ(model.ajj.rows(), 1);
+            EXPECT_EQ(model.ajj[0][0].x, 42.0);
+            EXPECT_EQ(model.ajjFile, "before.op4");
+            EXPECT_EQ(model.currentFrequency, 5u);
+        }
+    }
+    ui.cancelAfterSteps(201);
+    EXPECT_TRUE(correctAjjFiles(model, request));
+    EXPECT_EQ(correctedFiles(), 2);
+}
+
 // Corrected pressures that are still the computed ones give corrected files
 // equal to the AJJ read: the files are written and the frequencies named.
 TEST_F(WkkAjjFilesTest, PressuresNeverCorrectedAreTold)

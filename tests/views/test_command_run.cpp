@@ -87,6 +87,7 @@ private slots:
     void aRunStartedInsideAnotherJoinsIt();
     void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
     void theProgressReportFeedsBarAndRun();
+    void anotherPanelsProgressLeavesTheCommandsBar();
 };
 
 void CommandRunTest::theWindowRepaintsWhileTheCommandRuns()
@@ -259,6 +260,31 @@ void CommandRunTest::theProgressReportFeedsBarAndRun()
     QCOMPARE(shown->findChild<QProgressBar*>(QStringLiteral("commandBar"))->value(), 500);
     shown->findChild<QPushButton*>(QStringLiteral("commandCancel"))->click();
     QVERIFY(report.cancelRequested());
+}
+
+// A command that presses another panel's buttons: that panel's progress
+// fills its own bar, while the progress window keeps the command's.
+void CommandRunTest::anotherPanelsProgressLeavesTheCommandsBar()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    QProgressBar otherBar;
+    gui::ProgressReport command(window.bar);
+    gui::ProgressReport other(&otherBar);
+    CommandRun run(&window, QStringLiteral("DownWash - Force"), CommandRun::Cancel::Offered, window.bar);
+    command.begin(4);
+    command.step();
+    command.step();
+    QWidget* shown = progressWindow();
+    QVERIFY(shown);
+    auto* windowBar = shown->findChild<QProgressBar*>(QStringLiteral("commandBar"));
+    QCOMPARE(windowBar->value(), 500);
+    other.begin(10);
+    other.step();
+    QCOMPARE(otherBar.value(), 1);
+    QCOMPARE(windowBar->value(), 500);
+    command.step();
+    QCOMPARE(windowBar->value(), 750);
 }
 
 QTEST_MAIN(CommandRunTest)
