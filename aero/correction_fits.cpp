@@ -139,7 +139,7 @@ bool gatherFitColumns(AeroModelData& model, const std::string& fit, const std::v
 real_2d_array product(const real_2d_array& a, linalg::Op opA, const real_2d_array& b, linalg::Op opB)
 {
     real_2d_array c;
-    c.setlength(opA == linalg::Op::None ? a.rows() : a.cols(), opB == linalg::Op::None ? b.cols() : b.rows());
+    setLengthForWriting(c, opA == linalg::Op::None ? a.rows() : a.cols(), opB == linalg::Op::None ? b.cols() : b.rows());
     linalg::multiply(1.0, a, opA, b, opB, 0.0, c);
     return c;
 }
@@ -182,24 +182,23 @@ private:
     common::BoundUi bound_;
 };
 
-enum class JadicResult { Wkk, Wjj, Downwash };
+enum class JadicLoads { Forces, PressureCoefficients };
 
-// K P = Pc with P the loads of the completed basis B = [W | complement] and
-// Pc those loads with the selected columns corrected; WKK and WJJ are K,
-// WDOWNJJ is aic^-1 K aic. Three n x n matrices hold every step in turn: B,
-// then Pc in B's storage, P inverted in place, K, then K aic in B's storage.
-bool fitJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, JadicResult kind,
-              real_2d_array& result)
+// B = [W | the complement of W's column space] and the loads P = aic B of its
+// vectors (times the box areas for forces). The complement is in single
+// precision, as the correction matrices always had it.
+bool completedBasisLoads(AeroModelData& model, const std::string& fit, const FitColumns& in, JadicLoads kind,
+                         FitSteps& steps, real_2d_array& basis, real_2d_array& loads)
 {
     const ae_int_t n = in.n;
     const auto m = static_cast<ae_int_t>(in.columns.size());
-    FitSteps steps(model, kind == JadicResult::Downwash ? 6 : 4);
-    real_2d_array basis;
     linalg::Result status;
     const bool go = steps.aside([&] {
         status = linalg::completeBasis(in.w, basis);
-        // The complement in single precision, as the correction matrices always had it.
-        for (ae_int_t i = 0; i < n && status; ++i)
+        if (!status)
+            return;
+#pragma omp parallel for
+        for (ae_int_t i = 0; i < n; ++i)
             for (ae_int_t c = m; c < n; ++c)
                 basis[i][c] = static_cast<double>(static_cast<float>(basis[i][c]));
     });
@@ -207,43 +206,100 @@ bool fitJadic(AeroModelData& model, const std::string& fit, const FitColumns& in
         report(model, fit, status.message);
         return false;
     }
-    real_2d_array loads;
-    if (!go || !steps.aside([&] {
-            loads = product(model.aic, basis);
-            if (kind != JadicResult::Wjj)
-                scaleRowsByArea(model, loads);
-        }))
+    return go && steps.aside([&] {
+        loads = product(model.aic, basis);
+        if (kind == JadicLoads::Forces)
+            scaleRowsByArea(model, loads);
+    });
+}
+
+void reportSingularLoads(AeroModelData& model, const std::string& fit)
+{
+    report(model, fit, "the loads of the completed downwash basis are singular: the AIC is singular or a box has no "
+                       "area.");
+}
+
+// K P = Pc, P the loads of the completed basis and Pc those loads with the
+// selected columns corrected: WKK (forces) and WJJ (pressure coefficients).
+// Three n x n matrices hold every step in turn: B, then Pc in B's storage,
+// P inverted in place, and K.
+bool fitJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, JadicLoads kind,
+              real_2d_array& result)
+{
+    const ae_int_t n = in.n;
+    const auto m = static_cast<ae_int_t>(in.columns.size());
+    FitSteps steps(model, 4);
+    real_2d_array basis, loads;
+    if (!completedBasisLoads(model, fit, in, kind, steps, basis, loads))
         return false;
     real_2d_array& corrected = basis;
+    linalg::Result inverted;
     if (!steps.aside([&] {
+#pragma omp parallel for
             for (ae_int_t i = 0; i < n; ++i) {
                 std::copy_n(&loads[i][0], n, &corrected[i][0]);
                 for (ae_int_t c = 0; c < m; ++c)
                     corrected[i][c] *= in.phi[i][c];
             }
-            status = linalg::invertInPlace(loads);
+            inverted = linalg::invertInPlace(loads);
         }))
         return false;
-    if (!status) {
-        report(model, fit, "the loads of the completed downwash basis are singular: the AIC is singular or a "
-                           "box has no area.");
+    if (!inverted) {
+        reportSingularLoads(model, fit);
         return false;
     }
     real_2d_array k;
     if (!steps.aside([&] { k = product(corrected, loads); }))
         return false;
-    if (kind != JadicResult::Downwash) {
-        exchangeStorage(result, k);
-        return true;
-    }
-    real_2d_array& downwash = basis;
-    if (!steps.aside([&] { linalg::multiply(1.0, k, linalg::Op::None, model.aic, linalg::Op::None, 0.0, downwash); }) ||
-        !steps.aside([&] { status = linalg::solve(model.aic, downwash); }))
+    exchangeStorage(result, k);
+    return true;
+}
+
+// WDOWNJJ = aic^-1 K aic of the forces' K. As K = Pc P^-1 = I + [D 0] P^-1,
+// D = Pc - P on the m selected columns, it is I + (aic^-1 D)(R aic) with R
+// the first m rows of P^-1: two LU factorisations and products of rank m in
+// place of an inverse, two n x n products and a solve of n columns.
+bool downwashJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, real_2d_array& result)
+{
+    const ae_int_t n = in.n;
+    const auto m = static_cast<ae_int_t>(in.columns.size());
+    FitSteps steps(model, 5);
+    real_2d_array basis, loads;
+    if (!completedBasisLoads(model, fit, in, JadicLoads::Forces, steps, basis, loads))
         return false;
-    if (!status) {
+    basis.setlength(0, 0);
+    real_2d_array difference, inverseRows;  // D, and R transposed
+    linalg::Result solved;
+    if (!steps.aside([&] {
+            difference.setlength(n, m);
+            resizeZeroed(inverseRows, n, m);
+            for (ae_int_t i = 0; i < n; ++i)
+                for (ae_int_t c = 0; c < m; ++c)
+                    difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
+            for (ae_int_t c = 0; c < m; ++c)
+                inverseRows[c][c] = 1.0;
+            solved = linalg::solveTransposed(loads, inverseRows);
+        }))
+        return false;
+    if (!solved) {
+        reportSingularLoads(model, fit);
+        return false;
+    }
+    loads.setlength(0, 0);
+    if (!steps.aside([&] { solved = linalg::solve(model.aic, difference); }))
+        return false;
+    if (!solved) {
         report(model, fit, "the AIC is singular.");
         return false;
     }
+    real_2d_array downwash;
+    if (!steps.aside([&] {
+            const real_2d_array rowsTimesAic = product(inverseRows, linalg::Op::Transpose, model.aic, linalg::Op::None);
+            downwash = product(difference, rowsTimesAic);
+            for (ae_int_t i = 0; i < n; ++i)
+                downwash[i][i] += 1.0;
+        }))
+        return false;
     exchangeStorage(result, downwash);
     return true;
 }
@@ -378,9 +434,9 @@ bool fitCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<in
         if (!gatherFitColumns(model, name, caseFlags, in))
             return false;
         switch (fit) {
-        case CorrectionFit::WkkJadic: return fitJadic(model, name, in, JadicResult::Wkk, result);
-        case CorrectionFit::WjjJadic: return fitJadic(model, name, in, JadicResult::Wjj, result);
-        case CorrectionFit::DownwashJadic: return fitJadic(model, name, in, JadicResult::Downwash, result);
+        case CorrectionFit::WkkJadic: return fitJadic(model, name, in, JadicLoads::Forces, result);
+        case CorrectionFit::WjjJadic: return fitJadic(model, name, in, JadicLoads::PressureCoefficients, result);
+        case CorrectionFit::DownwashJadic: return downwashJadic(model, name, in, result);
         case CorrectionFit::WkkGiesing: return fitWkkGiesingMatrix(model, name, in, result);
         case CorrectionFit::DownwashGiesing: break;
         }

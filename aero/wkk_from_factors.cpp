@@ -56,7 +56,7 @@ bool buildWkkFromFactors(AeroModelData& model, linalg::LuFactors& aic)
         alglib::real_2d_array scaled;
         linalg::Result solved;
         model.ui->runAside([&] {
-            scaled.setlength(n, n);
+            setLengthForWriting(scaled, n, n);
             for (alglib::ae_int_t i = 0; i < n; ++i) {
                 const double f = model.correctionFactors[i][0];
                 for (alglib::ae_int_t j = 0; j < n; ++j)

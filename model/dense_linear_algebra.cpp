@@ -10,6 +10,9 @@
 #include <cblas.h>
 #include <lapacke.h>
 
+#include "common/huge_pages.h"
+#include "model/matrix_shape.h"
+
 namespace aero::linalg {
 
 namespace {
@@ -85,6 +88,44 @@ Result checkProductShape(const Matrix& a, Op opA, const Matrix& b, Op opB, const
     return ok();
 }
 
+// A work array of `size` elements, of whatever contents; one of hundreds of
+// megabytes is first touched in huge pages.
+template <class T>
+void sizeWork(std::vector<T>& work, std::size_t size)
+{
+    if (work.capacity() < size) {
+        std::vector<T> fresh;
+        fresh.reserve(size);
+        common::adviseHugePages(fresh.data(), size * sizeof(T));
+        work.swap(fresh);
+    }
+    work.resize(size);
+}
+
+// The n x m row-major `rows` into (or, `back`, out of) the column-major
+// `columns` of leading dimension n, in tiles that stay in the cache, on all
+// threads for a large matrix.
+template <class Lapack, class Matrix>
+void exchangeLayout(Matrix& rows, std::vector<Lapack>& columns, bool back)
+{
+    constexpr ae_int_t tile = 64;
+    const ae_int_t n = rows.rows();
+    const ae_int_t m = rows.cols();
+#pragma omp parallel for collapse(2) if (n * m > 65536)
+    for (ae_int_t ti = 0; ti < n; ti += tile)
+        for (ae_int_t tj = 0; tj < m; tj += tile)
+            for (ae_int_t i = ti; i < std::min(n, ti + tile); ++i) {
+                auto* row = reinterpret_cast<Lapack*>(&rows[i][0]);
+                for (ae_int_t j = tj; j < std::min(m, tj + tile); ++j) {
+                    Lapack& column = columns[static_cast<std::size_t>(j * n + i)];
+                    if (back)
+                        row[j] = column;
+                    else
+                        column = row[j];
+                }
+            }
+}
+
 // Row-major copy of a square matrix, for LAPACK to work on while `a` stays as it
 // was. LAPACK is called column-major on it, that is on the transpose: inverting
 // the transpose gives the transposed inverse, which read row-major is the
@@ -93,7 +134,9 @@ template <class Lapack, class Matrix>
 std::vector<Lapack> squareCopy(const Matrix& a)
 {
     const ae_int_t n = a.rows();
-    std::vector<Lapack> work(static_cast<std::size_t>(n * n));
+    std::vector<Lapack> work;
+    sizeWork(work, static_cast<std::size_t>(n * n));
+#pragma omp parallel for if (n > 256)
     for (ae_int_t i = 0; i < n; ++i)
         std::copy_n(reinterpret_cast<const Lapack*>(&a[i][0]), n, work.data() + i * n);
     return work;
@@ -184,16 +227,27 @@ Result invertSquare(Matrix& a, bool keep)
     return ok();
 }
 
-lapack_int solveTransposed(lapack_int n, lapack_int m, const std::vector<double>& lu,
-                           const std::vector<lapack_int>& pivots, std::vector<double>& columns)
+// The factors are of a's transpose (see squareCopy): LAPACK solves with them
+// transposed (not conjugated) for a x = b, as they are for a^T x = b.
+enum class System { Plain, Transposed };
+
+char lapackTrans(System system)
 {
-    return LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, m, lu.data(), n, pivots.data(), columns.data(), n);
+    return system == System::Plain ? 'T' : 'N';
 }
 
-lapack_int solveTransposed(lapack_int n, lapack_int m, const std::vector<lapack_complex_double>& lu,
-                           const std::vector<lapack_int>& pivots, std::vector<lapack_complex_double>& columns)
+lapack_int solveLu(System system, lapack_int n, lapack_int m, const std::vector<double>& lu,
+                   const std::vector<lapack_int>& pivots, std::vector<double>& columns)
 {
-    return LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'T', n, m, lu.data(), n, pivots.data(), columns.data(), n);
+    return LAPACKE_dgetrs(LAPACK_COL_MAJOR, lapackTrans(system), n, m, lu.data(), n, pivots.data(), columns.data(),
+                          n);
+}
+
+lapack_int solveLu(System system, lapack_int n, lapack_int m, const std::vector<lapack_complex_double>& lu,
+                   const std::vector<lapack_int>& pivots, std::vector<lapack_complex_double>& columns)
+{
+    return LAPACKE_zgetrs(LAPACK_COL_MAJOR, lapackTrans(system), n, m, lu.data(), n, pivots.data(), columns.data(),
+                          n);
 }
 
 // The LU factors of a copy of `a` (of its transpose, see squareCopy).
@@ -204,23 +258,18 @@ Result factorCopy(const Matrix& a, std::vector<Lapack>& lu, std::vector<lapack_i
     return factorize(lu.data(), a.rows(), static_cast<lapack_int>(a.rows()), pivots);
 }
 
-// Solves a x = b in place of b with the factors of a's transpose: LAPACK
-// solves with them transposed (not conjugated), the right-hand sides copied in
-// as column-major columns.
+// Solves a x = b (or a^T x = b) in place of b with the factors of a's
+// transpose, the right-hand sides copied in as column-major columns.
 template <class Lapack, class Matrix>
-void solveWithFactors(const std::vector<Lapack>& lu, const std::vector<lapack_int>& pivots, Matrix& b,
+void solveWithFactors(System system, const std::vector<Lapack>& lu, const std::vector<lapack_int>& pivots, Matrix& b,
                       std::vector<Lapack>& columns)
 {
     const ae_int_t n = b.rows();
     const ae_int_t m = b.cols();
-    columns.resize(static_cast<std::size_t>(n * m));
-    for (ae_int_t i = 0; i < n; ++i)
-        for (ae_int_t j = 0; j < m; ++j)
-            columns[static_cast<std::size_t>(j * n + i)] = *reinterpret_cast<const Lapack*>(&b[i][j]);
-    solveTransposed(static_cast<lapack_int>(n), static_cast<lapack_int>(m), lu, pivots, columns);
-    for (ae_int_t i = 0; i < n; ++i)
-        for (ae_int_t j = 0; j < m; ++j)
-            *reinterpret_cast<Lapack*>(&b[i][j]) = columns[static_cast<std::size_t>(j * n + i)];
+    sizeWork(columns, static_cast<std::size_t>(n * m));
+    exchangeLayout(b, columns, false);
+    solveLu(system, static_cast<lapack_int>(n), static_cast<lapack_int>(m), lu, pivots, columns);
+    exchangeLayout(b, columns, true);
 }
 
 template <class Matrix>
@@ -233,7 +282,7 @@ Result solveShape(ae_int_t rows, ae_int_t cols, const Matrix& b)
 }
 
 template <class Lapack, class Matrix>
-Result solveByTransposedFactors(const Matrix& a, Matrix& b)
+Result solveByTransposedFactors(System system, const Matrix& a, Matrix& b)
 {
     if (Result shape = solveShape(a.rows(), a.cols(), b); !shape)
         return shape;
@@ -244,7 +293,7 @@ Result solveByTransposedFactors(const Matrix& a, Matrix& b)
     if (Result factored = factorCopy(a, lu, pivots); !factored)
         return factored;
     std::vector<Lapack> columns;
-    solveWithFactors(lu, pivots, b, columns);
+    solveWithFactors(system, lu, pivots, b, columns);
     return ok();
 }
 
@@ -315,12 +364,17 @@ Result invertInPlace(alglib::complex_2d_array& a)
 
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b)
 {
-    return solveByTransposedFactors<double>(a, b);
+    return solveByTransposedFactors<double>(System::Plain, a, b);
+}
+
+Result solveTransposed(const alglib::real_2d_array& a, alglib::real_2d_array& b)
+{
+    return solveByTransposedFactors<double>(System::Transposed, a, b);
 }
 
 Result solve(const alglib::complex_2d_array& a, alglib::complex_2d_array& b)
 {
-    return solveByTransposedFactors<lapack_complex_double>(a, b);
+    return solveByTransposedFactors<lapack_complex_double>(System::Plain, a, b);
 }
 
 Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b)
@@ -404,7 +458,7 @@ Result completeBasis(const alglib::real_2d_array& a, alglib::real_2d_array& basi
     if (m > n)
         return badShape("a basis of " + std::to_string(n) + " rows completed from " + std::to_string(m) +
                         " columns");
-    basis.setlength(n, n);
+    setLengthForWriting(basis, n, n);
     if (n == 0)
         return ok();
     // LAPACK works column-major in the basis's own storage, which so holds Q
@@ -455,7 +509,7 @@ Result LuFactors::solve(alglib::real_2d_array& b)
         return shape;
     if (n_ == 0 || b.cols() == 0)
         return ok();
-    solveWithFactors(lu_, pivots_, b, columns_);
+    solveWithFactors(System::Plain, lu_, pivots_, b, columns_);
     return ok();
 }
 

@@ -35,6 +35,9 @@ Result invertInPlace(alglib::complex_2d_array& a);
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b);
 Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b);
 Result solve(const alglib::complex_2d_array& a, alglib::complex_2d_array& b);
+// Solves a^T x = b for every column of b, in place of b: rows of a^-1 without
+// the inverse (b the columns of the identity).
+Result solveTransposed(const alglib::real_2d_array& a, alglib::real_2d_array& b);
 
 enum class Op { None, Transpose, ConjugateTranspose };
 
