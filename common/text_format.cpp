@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 #include <string_view>
 
@@ -59,8 +60,11 @@ namespace {
 // exponent; `mark` ("D" for double precision) goes before the exponent's sign.
 std::string nastranExponentForm(double value, int digits, const char* mark)
 {
-    const std::string e = cformat("%.*E", digits, value);
-    const std::size_t ePos = e.find('E');
+    // to_chars writes what "%.*E" writes, but with "e" and no locale.
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits);
+    const std::string e = ec == std::errc() ? std::string(text, end) : cformat("%.*e", digits, value);
+    const std::size_t ePos = e.find('e');
     std::string mantissa = e.substr(0, ePos);
     const char sign = e[ePos + 1];
     std::string exponent = e.substr(ePos + 2);
@@ -78,10 +82,13 @@ std::string rightJustify(const std::string& text, int width)
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-// The exponent form with as many mantissa digits as fit in `width`.
+// The exponent form with as many mantissa digits as fit in `width`. Beside
+// them it takes at least a digit and a point, the mark, the exponent's sign
+// and a digit: no more digits are tried than leave room for those.
 std::string exponentFormIn(double value, int width, const char* mark = "")
 {
-    for (int digits = width; digits >= 0; --digits) {
+    const int atLeast = (std::signbit(value) ? 1 : 0) + 2 + static_cast<int>(std::strlen(mark)) + 2;
+    for (int digits = std::max(width - atLeast, 0); digits >= 0; --digits) {
         const std::string e = nastranExponentForm(value, digits, mark);
         if (static_cast<int>(e.size()) <= width)
             return rightJustify(e, width);
