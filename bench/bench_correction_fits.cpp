@@ -6,8 +6,8 @@
 // The WKK tab's commands up to 4,000 boxes, their card files written: each
 // row shows beside its time the bare LAPACK work of the same run (dgetrf,
 // dgetri and one n x n x n dgemm on the model's AIC, measured just before it)
-// and the ratio of the two. The card writer's and the OUTPUT4 writer's bytes
-// per second are measured on files of the same size.
+// and the ratio of the two. The card writer's bytes per second (the WJJ of
+// the model's boxes) stand beside the OUTPUT4 writer's (its complex AJJ).
 
 #include <chrono>
 #include <filesystem>
