@@ -74,12 +74,8 @@ std::string caseName(std::uint32_t column)
 // selected case: the DCP read puts it there, a new box model drops it.
 bool hasTunnelDcp(const AeroModelData& model)
 {
-    if (!coversBoxColumn(model.tunnelDcpCentre, model.boxes.size(), model.selectedCase))
-        return false;
-    const auto c = alglib::ae_int_t(model.selectedCase);
     for (std::size_t b = 0; b < model.boxes.size(); ++b)
-        if (model.boxes[b].componentCode == model.selectedComponent &&
-            model.tunnelDcpCentre[alglib::ae_int_t(b)][c] != 0.0)
+        if (model.boxes[b].componentCode == model.selectedComponent && hasTunnelDcpAt(model, b, model.selectedCase))
             return true;
     return false;
 }

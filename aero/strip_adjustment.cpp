@@ -113,9 +113,7 @@ StripFit adjustStripDcp(AeroModelData& model, std::uint32_t strip)
     const auto c = static_cast<alglib::ae_int_t>(model.selectedCase);
     const std::vector<std::size_t> boxes = stripBoxes(model, StripBoxSet::Dcp, stripStation(model, strip));
     // Without a tap near it the strip would only have its factors put back to 1.
-    if (std::none_of(boxes.begin(), boxes.end(), [&](std::size_t b) {
-            return model.tunnelDcpCentre[static_cast<alglib::ae_int_t>(b)][c] != 0.0;
-        }))
+    if (std::none_of(boxes.begin(), boxes.end(), [&](std::size_t b) { return hasTunnelDcpAt(model, b, c); }))
         return StripFit::NoTunnelDcp;
     for (std::size_t b : boxes) {
         const auto row = static_cast<alglib::ae_int_t>(b);

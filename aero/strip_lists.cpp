@@ -1,6 +1,5 @@
 #include "aero/strip_lists.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,15 +71,6 @@ void fillList(AeroModelData& model, const std::vector<std::size_t>& boxes, commo
     }
 }
 
-// The tunnel DCP read puts values on the boxes of the case it reaches; a strip
-// it did not reach, or a case or box model it was not read for, has none.
-bool tunnelDcpOnAnyOf(const AeroModelData& model, const std::vector<std::size_t>& boxes)
-{
-    const RealCells tunnel(model.tunnelDcpCentre, model.boxes.size(), model.selectedCase);
-    return tunnel.ready() &&
-           std::any_of(boxes.begin(), boxes.end(), [&](std::size_t b) { return tunnel.at(b) != 0.0; });
-}
-
 void fillSteadyList(AeroModelData& model, common::ListRows& rows)
 {
     const std::size_t n = model.boxes.size();
@@ -88,15 +78,15 @@ void fillSteadyList(AeroModelData& model, common::ListRows& rows)
     const std::vector<std::size_t> boxes = listedBoxes(model, StripBoxSet::List);
     const bool unitPressures = hasUnitPressures(model);
     const RealCells factor(model.correctionFactors, n, c), corrected(model.correctedCp, n, c, unitPressures),
-        computed(model.unitCp, n, c, unitPressures),
-        tunnel(model.tunnelDcpCentre, n, c, tunnelDcpOnAnyOf(model, boxes));
+        computed(model.unitCp, n, c, unitPressures);
     fillList(model, boxes, rows, [&](std::size_t b, std::vector<std::string>& row) {
         row.push_back(cell(factor, b));
         row.push_back(cell(corrected, b));
         row.push_back(cell(computed, b));
-        row.push_back(cell(tunnel, b));
-        row.push_back(tunnel.ready() && computed.ready() ? numberCell((tunnel.at(b) + computed.at(b)) / 2)
-                                                         : std::string());
+        const bool tunnel = hasTunnelDcpAt(model, b, c);
+        const double tunnelDcp = tunnel ? model.tunnelDcpCentre[static_cast<alglib::ae_int_t>(b)][c] : 0.0;
+        row.push_back(tunnel ? numberCell(tunnelDcp) : std::string());
+        row.push_back(tunnel && computed.ready() ? numberCell((tunnelDcp + computed.at(b)) / 2) : std::string());
     });
 }
 

@@ -7,7 +7,8 @@
 // column selectedCase: box id ("%10d"), correction factor, corrected Cp,
 // unit-case Cp, tunnel DCP at the centre, mean of tunnel DCP and unit-case Cp
 // ("%8.3f"). The two Cp are empty while the model has no unit-case pressures
-// (hasUnitPressures), the tunnel DCP while no listed box has any in the case,
+// (hasUnitPressures), the tunnel DCP on a box that holds none in the case
+// (hasTunnelDcpAt: a control surface's box on a strip the DCP reaches, too),
 // and the mean without either.
 //
 // Unsteady rows (Non Stationary and Plot), in the unsteady column of the

@@ -1,5 +1,6 @@
-// ponderel: reading a FEM mesh (baseline: reading the same file's lines) and the
-// "Genetic" fit of a wing bay over n GRIDs (baseline: one plain n^3 pass).
+// ponderel: reading a FEM mesh (baseline: reading the same file's lines), and
+// RUN by "Genetic" and "Gradient" on wing and fuselage bays of n GRIDs
+// (baseline: one n x n by n x n dgemm, the bare product of a pairwise step).
 
 #include <cmath>
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include "common/atomic_file.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
+#include "model/dense_linear_algebra.h"
 #include "ponderel/core/fem_mesh_reader.h"
 #include "ponderel/core/genetic_fit.h"
-#include "ponderel/core/mass_properties.h"
+#include "ponderel/core/gradient_fit.h"
+#include "tests/support/ponderel_bay_generator.h"
 
 namespace {
 
@@ -79,58 +82,60 @@ void BM_ReadFemMesh(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The arithmetic floor of a fit over n GRIDs: one multiply-add per candidate,
-// partner and GRID, as a single pairwise step does when every pair brackets.
-void BM_CubicPassBaseline(benchmark::State& state)
+// The bare work of a pairwise step over n candidates of n masses: one n x n
+// by n x n product in double (dgemm through the LAPACK facade).
+void BM_GemmBaseline(benchmark::State& state)
 {
-    const std::size_t n = static_cast<std::size_t>(state.range(0));
-    const std::vector<float> masses(n * n, 1.0f);
-    std::vector<float> trial(n * n, 0.0f);
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < n; ++i) {
-            float* t = &trial[i * n];
-            for (std::size_t j = 0; j < n; ++j) {
-                const float* m = &masses[j * n];
-                for (std::size_t k = 0; k < n; ++k)
-                    t[k] += 0.5f * m[k];
-            }
+    const auto n = static_cast<alglib::ae_int_t>(state.range(0));
+    alglib::real_2d_array a, b, c;
+    a.setlength(n, n);
+    b.setlength(n, n);
+    c.setlength(n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i) {
+        for (alglib::ae_int_t j = 0; j < n; ++j) {
+            a[i][j] = 1.0 / double(1 + i + j);
+            b[i][j] = double((i * 7 + j) % 13);
         }
-        benchmark::DoNotOptimize(trial.data());
+    }
+    for (auto _ : state) {
+        aero::linalg::multiply(1.0, a, aero::linalg::Op::None, b, aero::linalg::Op::None, 0.0, c);
+        benchmark::DoNotOptimize(&c[0][0]);
     }
 }
 
-// n GRIDs on a warped strip; the bay's targets are those of equal masses, so
-// every quantity is reachable.
-void BM_FitWingGenetic(benchmark::State& state)
+using Driver = std::optional<ponderel::FitListing> (*)(ponderel::MassModel&,
+                                                       const ponderel::FitRequest&);
+
+// RUN on a generated bay of n picked GRIDs (the fuselage's with their n mirror
+// images), its targets reachable.
+void runFit(benchmark::State& state, testing_support::GeneratedBay (*makeBay)(std::size_t),
+            Driver driver)
 {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<ponderel::FemGrid> grids;
-    for (int k = 0; k < n; ++k)
-        grids.push_back({k + 1, static_cast<float>(k % 10), static_cast<float>(k / 10),
-                         0.05f * static_cast<float>((k * 7) % 5)});
-    ponderel::MassModel model;
-    model.replaceMesh(grids, {}, {});
-    ponderel::FitRequest request;
-    for (const ponderel::FemGrid& g : grids)
-        request.gridIds.push_back(g.id);
-    request.tolerance = {5, 5, 5};
-
-    ponderel::Bay bay;
-    bay.mass = 100.0f;
-    bay.gridMasses = ponderel::buildGridTable(model, request.gridIds, std::nullopt);
-    ponderel::MassCandidate even;
-    even.masses.assign(grids.size(), bay.mass / static_cast<float>(n));
-    ponderel::computeMassProperties(bay.gridMasses, {}, even);
-    bay.cg = even.cg;
-    bay.ixx = even.inertia[0];
-    bay.iyy = even.inertia[1];
-    bay.izz = even.inertia[2];
-    model.bays = {bay};
-
+    testing_support::GeneratedBay bay = makeBay(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const auto listing = ponderel::fitWingGenetic(model, request);
+        const auto listing = driver(bay.model, bay.request);
         benchmark::DoNotOptimize(listing);
     }
+}
+
+void BM_FitWingGenetic(benchmark::State& state)
+{
+    runFit(state, testing_support::generatedWingBay, ponderel::fitWingGenetic);
+}
+
+void BM_FitFuselageGenetic(benchmark::State& state)
+{
+    runFit(state, testing_support::generatedFuselageBay, ponderel::fitFuselageGenetic);
+}
+
+void BM_FitWingGradient(benchmark::State& state)
+{
+    runFit(state, testing_support::generatedWingBay, ponderel::fitWingGradient);
+}
+
+void BM_FitFuselageGradient(benchmark::State& state)
+{
+    runFit(state, testing_support::generatedFuselageBay, ponderel::fitFuselageGradient);
 }
 
 }  // namespace
@@ -139,10 +144,15 @@ BENCHMARK(BM_ReadLinesBaseline)
     ->Apply([](auto* b) { applySizes(b, {500000}, 2000); }) -> Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFemMesh)
     ->Apply([](auto* b) { applySizes(b, {500000}, 2000); }) -> Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CubicPassBaseline)->Apply([](auto* b) {
-                                   applySizes(b, {50, 200, 500}, 10);
-                               }) -> Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FitWingGenetic)->Apply([](auto* b) {
-                                applySizes(b, {50, 200, 500}, 10);
-                            }) -> Unit(benchmark::kMillisecond);
+// The fits and their baseline in one run, so that their ratios are of the same load.
+void fitSizes(benchmark::internal::Benchmark* b)
+{
+    applySizes(b, {200, 500, 2000}, 10);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_GemmBaseline)->Apply(fitSizes);
+BENCHMARK(BM_FitWingGenetic)->Apply(fitSizes);
+BENCHMARK(BM_FitFuselageGenetic)->Apply(fitSizes);
+BENCHMARK(BM_FitWingGradient)->Apply(fitSizes);
+BENCHMARK(BM_FitFuselageGradient)->Apply(fitSizes);
 BENCHMARK_MAIN();

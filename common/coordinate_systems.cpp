@@ -237,8 +237,6 @@ GridPlacer::GridPlacer(std::span<const GridInSystem> grids,
                        std::span<const CoordinateSystem> systems)
     : grids_(grids), systems_(systems)
 {
-    for (std::size_t i = 0; i < grids.size(); ++i)
-        gridIndex_.emplace(grids[i].id, i);
     for (std::size_t i = 0; i < systems.size(); ++i)
         systemIndex_.emplace(systems[i].id, i);
 }
@@ -246,6 +244,11 @@ GridPlacer::GridPlacer(std::span<const GridInSystem> grids,
 std::optional<Point3> GridPlacer::basicPosition(int gridId, std::string& reason)
 {
     return basicPosition(gridId, reason, 0);
+}
+
+std::optional<Point3> GridPlacer::basicPosition(const GridInSystem& grid, std::string& reason)
+{
+    return place(grid, reason, 0);
 }
 
 std::string GridPlacer::unplaceableNature(int cid) const
@@ -289,18 +292,28 @@ std::optional<std::array<Point3, 3>> GridPlacer::componentDirections(int cid, co
 
 std::optional<Point3> GridPlacer::basicPosition(int gridId, std::string& reason, int depth)
 {
+    // Most decks name no GRID by id (CORD1x does): the index waits for the first.
+    if (gridIndex_.empty()) {
+        gridIndex_.reserve(grids_.size());
+        for (std::size_t i = 0; i < grids_.size(); ++i)
+            gridIndex_.emplace(grids_[i].id, i);
+    }
     const auto found = gridIndex_.find(gridId);
     if (found == gridIndex_.end()) {
         reason = cformat("GRID %d is not defined", gridId);
         return std::nullopt;
     }
-    const GridInSystem& grid = grids_[found->second];
+    return place(grids_[found->second], reason, depth);
+}
+
+std::optional<Point3> GridPlacer::place(const GridInSystem& grid, std::string& reason, int depth)
+{
     const Frame* frame = system(grid.cp, reason, depth + 1);
     if (!frame)
         return std::nullopt;
     const Point3 basic = frame->toBasic(grid.position);
     if (!isFinite(basic)) {
-        reason = cformat("GRID %d lies beyond the range of numbers in basic coordinates", gridId);
+        reason = cformat("GRID %d lies beyond the range of numbers in basic coordinates", grid.id);
         return std::nullopt;
     }
     return basic;
@@ -382,6 +395,13 @@ std::optional<GridPlacer::Frame> GridPlacer::buildSystem(const CoordinateSystem&
     else if (record.card.ends_with('S'))
         frame.form = Form::Spherical;
     return frame;
+}
+
+std::string basicSystemField(int blankFieldSystem, std::size_t width)
+{
+    if (blankFieldSystem == 0)
+        return std::string(width, ' ');
+    return std::string(width - 1, ' ') + '0';
 }
 
 }  // namespace common

@@ -32,6 +32,17 @@ struct CoordinateSystem {
     std::size_t line = 0;            // where the reader found the card
 };
 
+// The systems GRDSET gives a GRID card's blank CP and CD fields.
+struct GridFieldDefaults {
+    int cp = 0;
+    int cd = 0;
+};
+
+// The text of a CP or CD field, `width` columns, of a GRID card a program
+// writes in basic coordinates: blank, unless GRDSET would make a blank field
+// name another system (`blankFieldSystem`); then "0", right-justified.
+std::string basicSystemField(int blankFieldSystem, std::size_t width);
+
 // The coordinate-system cards of a deck and the GRID default of GRDSET, taken
 // card by card.
 class CoordinateSystemCards {
@@ -49,6 +60,7 @@ public:
     // The CD of a GRID whose CD field is blank: GRDSET's, else basic; -1 marks
     // fluid points, which have no displacement system.
     int defaultCd() const { return defaultCd_; }
+    GridFieldDefaults gridFieldDefaults() const { return {defaultCp(), defaultCd()}; }
     const std::vector<CoordinateSystem>& systems() const { return systems_; }
 
 private:
@@ -75,6 +87,8 @@ public:
     // The GRID's basic position, or nothing with the reason in `reason`
     // ("coordinate system 7 is not defined").
     std::optional<Point3> basicPosition(int gridId, std::string& reason);
+    // The same for one of the GRIDs given, without looking its id up.
+    std::optional<Point3> basicPosition(const GridInSystem& grid, std::string& reason);
 
     // A point given in system `cid` (0: basic, returned as it is), in basic
     // coordinates, or nothing with the reason.
@@ -115,6 +129,7 @@ private:
     };
 
     std::optional<Point3> basicPosition(int gridId, std::string& reason, int depth);
+    std::optional<Point3> place(const GridInSystem& grid, std::string& reason, int depth);
     const Frame* system(int cid, std::string& reason, int depth);
     std::optional<Frame> buildSystem(const CoordinateSystem& record, std::string& reason,
                                      int depth);

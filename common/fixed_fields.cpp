@@ -11,6 +11,37 @@ std::string_view columns(std::string_view line, std::size_t first, std::size_t l
     return line.substr(begin, end - begin);
 }
 
+static bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+static bool isNumberDigit(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.';
+}
+
+static bool continuesNumber(char before, char after)
+{
+    const bool digitBefore = isNumberDigit(before);
+    if (isNumberDigit(after))
+        return digitBefore || before == '+' || before == '-';
+    return digitBefore && (after == 'E' || after == 'e' || after == 'D' || after == 'd' || after == '+' ||
+                           after == '-');
+}
+
+std::optional<ColumnRange> numberAcrossEdge(std::string_view line, std::size_t column)
+{
+    if (column < 1 || column >= line.size() || !continuesNumber(line[column - 1], line[column]))
+        return std::nullopt;
+    ColumnRange run{column, column + 1};
+    while (run.first > 1 && !isSpace(line[run.first - 2]))
+        --run.first;
+    while (run.last < line.size() && !isSpace(line[run.last]))
+        ++run.last;
+    return run;
+}
+
 std::string_view smallField(std::string_view line, std::size_t k)
 {
     return columns(line, 8 * (k - 1) + 1, 8 * k);
@@ -40,11 +71,6 @@ std::string fitLine(std::string_view line, std::size_t width)
     std::string fitted(line.substr(0, width));
     fitted.resize(width, ' ');
     return fitted;
-}
-
-static bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 std::string_view trim(std::string_view text)

@@ -3,6 +3,7 @@
 // than the columns asked for reads as if padded with blanks.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,18 @@ namespace common {
 // Columns first..last (1-based, inclusive). Only the part present in the line is
 // returned, which reads the same as blank padding for every parse and trim.
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last);
+
+struct ColumnRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+// The columns of a number that runs on across the edge after column `column`:
+// the whole run of non-blank characters around the edge, when the character
+// before it and the one after it belong to one number (a digit, point or sign
+// before a digit or point, or an exponent after a digit). Columns that cut
+// such a number would read another number than the one written.
+std::optional<ColumnRange> numberAcrossEdge(std::string_view line, std::size_t column);
 
 // Field k (1-based) of a small-field line: columns 8(k-1)+1 .. 8k.
 std::string_view smallField(std::string_view line, std::size_t k);

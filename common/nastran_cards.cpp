@@ -61,6 +61,7 @@ std::vector<std::string> lineData(std::string_view line, bool largeContinuation,
     }
     mark = std::string(trim(columns(line, 1, 8)));
     large = (!mark.empty() && mark.back() == '*') || largeContinuation;
+    data.reserve(large ? 4 : 8);
     if (large) {
         for (std::size_t first = 9; first <= 57; first += 16)
             data.emplace_back(trim(columns(line, first, first + 15)));
@@ -95,11 +96,22 @@ std::optional<std::int64_t> BulkCard::integer(std::size_t i) const
 
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
 {
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    return parseBulkCards(views);
+}
+
+std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
+{
     std::vector<BulkCard> cards;
+    cards.reserve(lines.size());
     bool inCard = false;
+    std::string expanded;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string expanded = expandTabs(stripCr(lines[n]));
-        const std::string_view line = expanded;
+        std::string_view line = stripCr(lines[n]);
+        if (line.find('\t') != std::string_view::npos) {
+            expanded = expandTabs(line);
+            line = expanded;
+        }
         if (line.empty() || line[0] == '$' || isBlank(line))
             continue;
         const bool starMark = line[0] == '*';

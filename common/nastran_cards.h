@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ struct BulkCard {
 // skipped; a continuation line that follows no card is ignored. A tab moves to
 // the next 8-column field boundary (expandTabs).
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
+std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
 
 bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
                    std::string& error);

@@ -10,6 +10,8 @@
 #include <locale.h>
 #include <string_view>
 
+#include "common/numbers.h"
+
 namespace common {
 
 namespace {
@@ -182,10 +184,21 @@ void appendTableNumber(std::string& out, const char* format, ...)
     va_start(args, format);
     appendFormatV(field, format, args);
     va_end(args);
+    field = unsignedZero(std::move(field));
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
     if (!out.empty() && !blank(out.back()) && !field.empty() && !blank(field.front()))
         out += ' ';
     out += field;
+}
+
+std::string unsignedZero(std::string printed)
+{
+    if (printed.find_first_of("123456789") == std::string::npos) {
+        const std::size_t minus = printed.find('-');
+        if (minus != std::string::npos)
+            printed[minus] = ' ';
+    }
+    return printed;
 }
 
 std::string output4Field(double value)
@@ -256,6 +269,27 @@ void appendFitDoubleReal(std::string& out, double value, int width, int decimals
         break;
     }
     out += exponentFormIn(value, width, "D");
+}
+
+std::string mostDigitsReal(double value, int width)
+{
+    // A sign and a leading "0." leave width - 2 decimals at most.
+    std::string fixed = fitReal(value, width, width - 2);
+    if (!std::isfinite(value))
+        return fixed;
+    const std::string exponent = exponentFormIn(value, width);
+    const auto error = [value](const std::string& text) {
+        return std::fabs(nastranReal(text) - value);
+    };
+    if (error(exponent) < error(fixed))
+        return exponent;
+    // Zeros after the last digit that counts say nothing: "1.0", not "1.000000".
+    const std::size_t first = fixed.find_first_not_of(' ');
+    if (fixed.find_first_of("+-", first + 1) == std::string::npos) {
+        while (fixed.back() == '0' && fixed[fixed.size() - 2] != '.')
+            fixed.pop_back();
+    }
+    return rightJustify(fixed, width);
 }
 
 std::string fitDoubleReal(double value, int width, int decimals)

@@ -26,8 +26,13 @@ void appendFormatV(std::string& out, const char* format, va_list args);
 // blanks, a "$" comment line), in its printf form. A number that fills its
 // field, or is wider, gets a blank in front unless it starts the line, so
 // that it never runs into the number or label before it; the other columns
-// keep their places. For the card fields of Nastran use fitReal.
+// keep their places. A number that rounds to zero is written without a sign
+// (unsignedZero). For the card fields of Nastran use fitReal.
 void appendTableNumber(std::string& out, const char* format, ...) COMMON_PRINTF_FORMAT(2, 3);
+
+// printf text of a number that rounds to zero (or of a NaN), its sign turned
+// into a blank so that the text keeps its width: "  0.0000", not " -0.0000".
+std::string unsignedZero(std::string printed);
 
 // The 16-character number field of an ASCII OUTPUT4 file (format E16.9): a blank
 // or "-", one digit, ".", nine digits, "E", the exponent's sign and two digits,
@@ -46,6 +51,14 @@ std::string output4Field(double value);
 std::string fitReal(double value, int width, int decimals);
 // The same appended to `out`, for fields written by the million.
 void appendFitReal(std::string& out, double value, int width, int decimals);
+
+// `value` in exactly `width` characters with as many significant digits as
+// they hold: the fixed form with every decimal that fits, less the zeros at
+// its end ("0.02007" for 0.0200695, "1.0" for 1), or Nastran's exponent form
+// where that comes closer ("1.2346-4", not "0.000123"). For card fields whose
+// values are summed again (masses, coordinates), where the digits fitReal
+// gives up would add up.
+std::string mostDigitsReal(double value, int width);
 
 // A double-precision bulk-data constant in exactly `width` characters: the
 // "%width.decimalsf" text with its last two characters given up to the

@@ -65,6 +65,39 @@ bool LineReader::next(std::string& line)
     return true;
 }
 
+bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "Cannot open \"" + path.string() + "\": " + std::strerror(errno);
+        return false;
+    }
+    // Read in place, into a buffer of the size known beforehand (a byte more to
+    // see the end), grown for whatever a growing file or a pipe adds.
+    std::error_code unknownSize;
+    const std::uintmax_t expected = std::filesystem::file_size(path, unknownSize);
+    FileBytes read;
+    std::size_t capacity = unknownSize ? std::size_t(1) << 16 : std::size_t(expected) + 1;
+    read.data.reset(new char[capacity]);
+    for (;;) {
+        read.size += std::fread(read.data.get() + read.size, 1, capacity - read.size, file);
+        if (read.size < capacity)
+            break;
+        std::unique_ptr<char[]> grown(new char[2 * capacity]);
+        std::memcpy(grown.get(), read.data.get(), read.size);
+        read.data = std::move(grown);
+        capacity *= 2;
+    }
+    const int fault = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (fault != 0) {
+        error = "Error reading \"" + path.string() + "\": " + std::strerror(fault);
+        return false;
+    }
+    bytes = std::move(read);
+    return true;
+}
+
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
                    std::string& error)
 {

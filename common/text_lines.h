@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,18 @@ private:
     char* buffer_ = nullptr;  // getline's buffer, reused from line to line
     std::size_t capacity_ = 0;
 };
+
+// A file's bytes, read whole.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view text() const { return {data.get(), size}; }
+};
+
+// Reads the whole file. On failure `bytes` is left as it was and `error` says
+// why, as LineReader does.
+bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error);
 
 // Reads the whole file into `lines`. On failure `lines` is left as it was and
 // `error` says why.

@@ -7,7 +7,6 @@
 #include "nodehub3/core/basic_positions.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/deck_contents.h"
-#include "nodehub3/core/deck_text.h"
 
 namespace fuzz {
 
@@ -21,7 +20,7 @@ StateBytes& operator<<(StateBytes& out, const common::CoordinateSystem& s)
     return out << s.id << s.card << s.reference << s.points << s.grids << s.line;
 }
 
-StateBytes deckState(const nodehub3::DeckText& text, const nodehub3::DeckContents& contents)
+StateBytes deckState(const common::DeckText& text, const nodehub3::DeckContents& contents)
 {
     StateBytes out;
     out << text.files << text.lines << text.origins << contents.grids << contents.systems
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::find_if(data, data + size, [](std::uint8_t c) { return c == '/' || c == '\\'; }) != data + size)
         return 0;
     const fuzz::InputFile input(data, size, "deck.bdf");
-    nodehub3::DeckText text;
+    common::DeckText text;
     text.files = {"earlier.bdf"};
     text.lines = {"GRID    1               0.0     0.0     0.0"};
     text.origins = {{0, 1}};
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     contents.highestNodeId = 1;
     std::string error;
     const fuzz::StateBytes before = fuzz::deckState(text, contents);
-    bool read = nodehub3::readDeckText(input.path(), text, error);
+    bool read = common::readDeckText(input.path(), text, error);
     fuzz::checkUnchanged(read, before, fuzz::deckState(text, contents), "readDeckText");
     if (!read)
         return 0;

@@ -427,9 +427,11 @@ FileGrid readGrid(const CardText& card)
     return grid;
 }
 
-// The card as the coordinate-system library reads it.
+// The card as the coordinate-system library reads it: fields only, so a
+// number its columns cut is refused here.
 common::BulkCard bulkCard(const CardText& card)
 {
+    refuseCutNumbers(card);
     return {upperCase(card.name), card.data, card.firstLine};
 }
 

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t smallPerLine = 8;
 constexpr std::size_t largePerLine = 4;
+// Data fields of a fixed-column line stand in columns 9-72.
+constexpr std::size_t firstDataColumn = 9;
+constexpr std::size_t lastDataColumn = 72;
 
 bool isLetter(char c)
 {
@@ -96,19 +99,32 @@ void appendFreeFieldLine(CardText& card, std::string_view line, std::size_t line
     padTo(card, perLine, lineNumber);
 }
 
+// Fields that each fill their columns may touch, as Nastran writes them
+// ("12345.67234.5678"); a number standing inside two fields is one number
+// cut in two.
+void recordCutNumbers(CardText& card, std::string_view line, std::size_t firstField, std::size_t width)
+{
+    for (std::size_t edge = firstDataColumn + width - 1; edge + width <= lastDataColumn; edge += width) {
+        const std::optional<common::ColumnRange> run = common::numberAcrossEdge(line, edge);
+        if (!run || run->first <= edge + 1 - width || run->last >= edge + width)
+            continue;
+        const std::size_t left = firstField + (edge + 1 - firstDataColumn) / width - 1;
+        const std::string text(common::columns(line, run->first, run->last));
+        card.cutNumbers.push_back({left, text, *run, {edge + 1 - width, edge}});
+        card.cutNumbers.push_back({left + 1, text, *run, {edge + 1, edge + width}});
+    }
+}
+
 void appendFixedFieldLine(CardText& card, std::string_view line, std::size_t lineNumber)
 {
     const std::string_view mark = lineMark(line);
     const bool large = line.front() == '*' || (!mark.empty() && mark.back() == '*');
-    if (large) {
-        padTo(card, largePerLine, lineNumber);
-        for (std::size_t first = 9; first <= 57; first += 16)
-            appendField(card, common::trim(common::columns(line, first, first + 15)), lineNumber);
-        return;
-    }
-    padTo(card, smallPerLine, lineNumber);
-    for (std::size_t k = 2; k <= 9; ++k)
-        appendField(card, common::trim(common::smallField(line, k)), lineNumber);
+    const std::size_t perLine = large ? largePerLine : smallPerLine;
+    const std::size_t width = large ? 16 : 8;
+    padTo(card, perLine, lineNumber);
+    recordCutNumbers(card, line, card.data.size(), width);
+    for (std::size_t first = firstDataColumn; first <= lastDataColumn; first += width)
+        appendField(card, common::trim(common::columns(line, first, first + width - 1)), lineNumber);
 }
 
 void appendLine(CardText& card, std::string_view line, std::size_t lineNumber)
@@ -126,7 +142,27 @@ void appendLine(CardText& card, std::string_view line, std::size_t lineNumber)
                                         std::string(card.field(i)) + "\" " + std::string(problem));
 }
 
+[[noreturn]] void throwCut(const CardText& card, const CardText::CutNumber& cut, const std::string& what)
+{
+    throw cutNumberError(card.lineOf(cut.field), what, cut.text, cut.number, cut.fieldColumns);
+}
+
+void refuseCut(const CardText& card, std::size_t i, std::string_view name)
+{
+    for (const CardText::CutNumber& cut : card.cutNumbers)
+        if (cut.field == i)
+            throwCut(card, cut, card.name + " field " + std::string(name));
+}
+
 }  // namespace
+
+CardError cutNumberError(std::size_t line, const std::string& what, std::string_view number,
+                         common::ColumnRange numberColumns, common::ColumnRange cutting)
+{
+    const auto text = [](common::ColumnRange c) { return std::to_string(c.first) + "-" + std::to_string(c.last); };
+    return CardError(line, what + ": the number \"" + std::string(number) + "\" in columns " + text(numberColumns) +
+                               " is cut by columns " + text(cutting));
+}
 
 bool isCommentLine(std::string_view line)
 {
@@ -193,8 +229,15 @@ CardText gatherCard(const std::vector<std::string>& lines, std::size_t first)
     return card;
 }
 
+void refuseCutNumbers(const CardText& card)
+{
+    if (!card.cutNumbers.empty())
+        throwCut(card, card.cutNumbers.front(), card.name);
+}
+
 std::int32_t intField(const CardText& card, std::size_t i, std::string_view name)
 {
+    refuseCut(card, i, name);
     if (common::isBlank(card.field(i)))
         return 0;
     const std::optional<std::int64_t> value = common::strictInt(card.field(i));
@@ -213,6 +256,7 @@ double realField(const CardText& card, std::size_t i, std::string_view name)
 
 double realFieldAsWritten(const CardText& card, std::size_t i, std::string_view name)
 {
+    refuseCut(card, i, name);
     if (common::isBlank(card.field(i)))
         return 0.0;
     const std::optional<double> value = common::strictReal(card.field(i));

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fixed_fields.h"
+
 namespace aero {
 
 // Malformed input at a 1-based line of the file.
@@ -26,6 +28,11 @@ public:
 private:
     std::size_t line_;
 };
+
+// The error of a number that columns cut: `what` ("AREA_REF", "CAERO1 field
+// X1"), the number as written and its columns, and the columns that cut it.
+CardError cutNumberError(std::size_t line, const std::string& what, std::string_view number,
+                         common::ColumnRange numberColumns, common::ColumnRange cutting);
 
 // A line whose first non-blank character is "$".
 bool isCommentLine(std::string_view line);
@@ -48,6 +55,16 @@ struct CardText {
     std::vector<std::string> data;
     std::vector<std::size_t> fieldLines;  // 1-based line of each data field
 
+    // A number that runs across the edge between two fixed-column data fields
+    // without filling either, recorded for both: the fields would read two
+    // other numbers. Read as a number, such a field throws.
+    struct CutNumber {
+        std::size_t field;  // data index
+        std::string text;   // the number as written
+        common::ColumnRange number, fieldColumns;
+    };
+    std::vector<CutNumber> cutNumbers;
+
     bool reaches(std::size_t i) const { return i < data.size(); }
     std::string_view field(std::size_t i) const;
     std::size_t lineOf(std::size_t i) const;
@@ -59,13 +76,18 @@ struct CardText {
 // not follow throws.
 CardText gatherCard(const std::vector<std::string>& lines, std::size_t first);
 
+// Throws for the first cut number of the card, naming the field by its
+// columns: for a card whose fields are read elsewhere.
+void refuseCutNumbers(const CardText& card);
+
 // Data field i as an integer; blank gives 0. Anything but a whole number that
-// fits 32 bits throws, naming the field by `name`.
+// fits 32 bits, or a cut number, throws, naming the field by `name`.
 std::int32_t intField(const CardText& card, std::size_t i, std::string_view name);
 
 // Data field i as a real rounded to single precision, as the model stores file
 // reals; blank gives 0.0. Nastran's exponent without E ("1.5-3") is read as
-// such. Text, or a value that is not finite in single precision, throws.
+// such. Text, a cut number, or a value that is not finite in single
+// precision, throws.
 double realField(const CardText& card, std::size_t i, std::string_view name);
 
 // The same at the precision written, for a value the reader places before it

@@ -59,10 +59,23 @@ constexpr std::string_view hingeKeys[10] = {
                                     std::to_string(first) + "-" + std::to_string(first + 9));
 }
 
+// The text of a key's columns, refused when they cut a number that runs on
+// past them: "88000000." in columns 25-33 would read as 8800000.
+std::string_view keyColumns(std::string_view line, std::size_t first, std::size_t lineNumber, std::string_view key)
+{
+    const std::size_t last = first + 9;
+    for (const std::size_t edge : {first - 1, last}) {
+        if (const std::optional<common::ColumnRange> run = common::numberAcrossEdge(line, edge))
+            throw cutNumberError(lineNumber, std::string(key), common::columns(line, run->first, run->last), *run,
+                                 {first, last});
+    }
+    return common::columns(line, first, last);
+}
+
 std::int32_t keyInteger(std::string_view line, std::size_t first, std::size_t lineNumber,
                         std::string_view key)
 {
-    const std::optional<std::int64_t> value = common::strictInt(common::columns(line, first, first + 9));
+    const std::optional<std::int64_t> value = common::strictInt(keyColumns(line, first, lineNumber, key));
     if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
         *value > std::numeric_limits<std::int32_t>::max())
         throwKey(lineNumber, key, "no integer", first);
@@ -71,7 +84,7 @@ std::int32_t keyInteger(std::string_view line, std::size_t first, std::size_t li
 
 double keyReal(std::string_view line, std::size_t lineNumber, std::string_view key)
 {
-    const std::optional<double> value = common::strictReal(common::columns(line, 22, 31));
+    const std::optional<double> value = common::strictReal(keyColumns(line, 22, lineNumber, key));
     if (!value || !std::isfinite(*value))
         throwKey(lineNumber, key, "no number", 22);
     return *value;

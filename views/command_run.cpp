@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -99,6 +100,18 @@ public:
             column->addLayout(row);
             connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
         }
+    }
+
+    // Centred over the owner's window, or on the screen without one: a window
+    // manager may place it itself, but none has to.
+    void placeOverOwner()
+    {
+        adjustSize();
+        const QWidget* owner = parentWidget();
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = owner ? owner->frameGeometry() : screen ? screen->availableGeometry() : QRect();
+        if (area.isValid())
+            move(area.center() - rect().center());
     }
 
     void showProgress(unsigned done, unsigned total)
@@ -297,6 +310,7 @@ void CommandRun::keepAlive(bool now)
     if (!s.window && s.sinceStart.elapsed() >= progressWindowDelay.count()) {
         s.window = std::make_unique<ProgressWindow>(s.owner, s.title, s.cancellable, s.cancelRequested);
         s.window->showProgress(s.done, s.total);
+        s.window->placeOverOwner();
         s.window->show();
         s.window->raise();
         s.window->activateWindow();

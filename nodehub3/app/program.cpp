@@ -10,6 +10,7 @@
 
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
+#include "views/command_run.h"
 
 namespace nodehub3 {
 
@@ -105,8 +106,14 @@ int runNodeHub(const QStringList& arguments, UiServices& ui, NodePicker& picker)
         return 0;
 
     BulkDataModel model(picker, &ui);
-    if (!model.read(toPath(input)))
-        return 1;
+    {
+        // The program has no window of its own yet: the progress window shows
+        // the read of a large deck.
+        const gui::CommandRun run(nullptr, QObject::tr("Open Bulk Data"),
+                                  gui::CommandRun::Cancel::NotOffered);
+        if (!model.read(toPath(input)))
+            return 1;
+    }
     if (const std::optional<int> exitCode = chooseOutput(model, ui, arguments.value(1), input))
         return *exitCode;
 

@@ -64,16 +64,32 @@ std::string unplacedGridLine(const UnplacedNode& node)
 
 NodePlacement placeNodes(const DeckContents& contents, const DeckText& text)
 {
+    return placeNodesBeside(contents, text, {}, {});
+}
+
+NodePlacement placeNodesBeside(const DeckContents& contents, const DeckText& text,
+                               std::span<const PlacedNode> deckNodes,
+                               std::span<const common::CoordinateSystem> deckSystems)
+{
+    // The placer takes the first record of an id.
     std::vector<common::GridInSystem> grids;
-    grids.reserve(contents.grids.size());
+    grids.reserve(deckNodes.size() + contents.grids.size());
+    for (const PlacedNode& node : deckNodes)
+        grids.push_back({node.id, 0, node.basic});
     for (const GridRecord& grid : contents.grids)
         grids.push_back({grid.id, grid.cp, grid.position});
-    common::GridPlacer placer(grids, contents.systems);
+    std::vector<common::CoordinateSystem> systems(deckSystems.begin(), deckSystems.end());
+    systems.insert(systems.end(), contents.systems.begin(), contents.systems.end());
+    common::GridPlacer placer(grids, systems);
 
     NodePlacement placement;
-    for (const GridRecord& grid : contents.grids) {
+    placement.placed.reserve(contents.grids.size());
+    const std::size_t firstOfContents = deckNodes.size();
+    for (std::size_t k = 0; k < contents.grids.size(); ++k) {
+        const GridRecord& grid = contents.grids[k];
         std::string reason;
-        const std::optional<common::Point3> position = placer.basicPosition(grid.id, reason);
+        const std::optional<common::Point3> position =
+            placer.basicPosition(grids[firstOfContents + k], reason);
         std::optional<UnplacedNode> fault;
         if (!position)
             fault = UnplacedNode{grid.id, grid.cp, reason, placer.unplaceableNature(grid.cp),
@@ -88,7 +104,9 @@ NodePlacement placeNodes(const DeckContents& contents, const DeckText& text)
         placement.unplaced.push_back(std::move(*fault));
     }
     const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
-    std::sort(placement.placed.begin(), placement.placed.end(), byId);
+    // Decks mostly hold their GRIDs by increasing id already.
+    if (!std::is_sorted(placement.placed.begin(), placement.placed.end(), byId))
+        std::sort(placement.placed.begin(), placement.placed.end(), byId);
     std::sort(placement.unplaced.begin(), placement.unplaced.end(), byId);
     return placement;
 }

@@ -6,11 +6,11 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "nodehub3/core/deck_contents.h"
-#include "nodehub3/core/deck_text.h"
 
 namespace nodehub3 {
 
@@ -49,5 +49,13 @@ struct NodePlacement {
 
 // `text` is the deck `contents` was parsed from: it names each card's place.
 NodePlacement placeNodes(const DeckContents& contents, const DeckText& text);
+
+// The GRIDs of a file read beside a deck, as Nastran places them when it reads
+// both: they may be given in the deck's systems (`deckSystems`), and a CORD1
+// card may name the deck's nodes (`deckNodes`, in basic coordinates). An id
+// that both define is taken as the deck defines it.
+NodePlacement placeNodesBeside(const DeckContents& contents, const DeckText& text,
+                               std::span<const PlacedNode> deckNodes,
+                               std::span<const common::CoordinateSystem> deckSystems);
 
 }  // namespace nodehub3

@@ -7,7 +7,6 @@
 #include "common/text_format.h"
 #include "nodehub3/core/bulk_objects.h"
 #include "nodehub3/core/deck_contents.h"
-#include "nodehub3/core/deck_text.h"
 
 namespace nodehub3 {
 
@@ -28,7 +27,7 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
     DeckText text;
     DeckContents contents;
     std::string error;
-    if (!readDeckText(deck, text, error) || !parseDeckContents(text, contents, error)) {
+    if (!readDeckText(deck, text, error) || !parseDeckContents(text, contents, error, *ui_)) {
         ui_->message(error, caption, common::MessageIcon::Error);
         return false;
     }
@@ -38,10 +37,9 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
         return false;
     }
-    const NodePlacement placement = placeNodes(contents, text);
-    store_.load(contents, placement);
+    store_.load(contents, placeNodes(contents, text));
     files_ = std::move(text.files);
-    reportUnplaced();
+    reportUnplaced(store_.unplacedNodes());
     return true;
 }
 
@@ -88,7 +86,11 @@ bool BulkDataModel::addToOutput(const std::filesystem::path& output)
     std::string cards((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return refuse("it could not be read.");
-    store_.addToOutput(output, std::move(cards), contents);
+    // Its GRIDs are nodes of the model as much as the deck's.
+    const NodePlacement placement =
+        placeNodesBeside(contents, text, store_.placedNodes(), store_.systems());
+    store_.addToOutput(output, std::move(cards), contents, placement);
+    reportUnplaced(placement.unplaced);
     return true;
 }
 
@@ -107,9 +109,8 @@ std::unique_ptr<Element> BulkDataModel::feElem()
     return std::make_unique<BulkElement>(store_, *ui_);
 }
 
-void BulkDataModel::reportUnplaced() const
+void BulkDataModel::reportUnplaced(const std::vector<UnplacedNode>& unplaced) const
 {
-    const std::vector<UnplacedNode>& unplaced = unplacedNodes();
     if (unplaced.empty())
         return;
     std::string text = common::cformat(

@@ -37,7 +37,8 @@ public:
     // `output` at the first card. AddTo: after the cards `output` holds, with
     // new ids free in it as well as in the deck. Refused, with a report, as
     // acceptsOutput refuses, and for AddTo when `output` cannot be read as bulk
-    // data or ends it with ENDDATA; the output chosen before then stays.
+    // data or ends it with ENDDATA; the output chosen before then stays. The
+    // GRIDs of an output added to are offered as the deck's are.
     bool setOutput(const std::filesystem::path& output, OutputUse use = OutputUse::Replace);
 
     std::unique_ptr<Set> feSet() override;
@@ -45,7 +46,7 @@ public:
     std::unique_ptr<Element> feElem() override;
 
 private:
-    void reportUnplaced() const;
+    void reportUnplaced(const std::vector<UnplacedNode>& unplaced) const;
     bool addToOutput(const std::filesystem::path& output);
 
     NodePicker& picker_;

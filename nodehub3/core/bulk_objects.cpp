@@ -34,10 +34,14 @@ int BulkSet::Select(short entityType, bool clear, const std::string& title)
 {
     if (entityType != entityNode)
         return rcFailed;
-    if (clear)
+    // A set offered again as it stands is the same selection: what the one
+    // before wrote still stands above it.
+    if (clear) {
         ids_.clear();
-    const std::optional<std::vector<int>> picked = picker_.pickNodes(
-        {title, store_.nodeRows(), store_.unplacedNodes(), ids_, store_.takeWrittenNote()});
+        writtenNote_ = store_.takeWrittenNote();
+    }
+    const std::optional<std::vector<int>> picked =
+        picker_.pickNodes({title, store_.nodeRows(), store_.unplacedNodes(), ids_, writtenNote_});
     if (!picked)
         return rcCancelled;
     // The user saw the set's ids chosen and changed them: the pick is the set.

@@ -1,6 +1,7 @@
 #pragma once
 // The set, node and element objects that a BulkDataModel hands out.
 
+#include <string>
 #include <vector>
 
 #include "common/core_ui.h"
@@ -24,6 +25,7 @@ private:
     BulkStore& store_;  // tells the picker what was written since it last asked
     std::vector<int> ids_;  // sorted, unique
     std::size_t cursor_ = 0;
+    std::string writtenNote_;  // shown with the set until it is cleared
 };
 
 class BulkNode : public Node {

@@ -32,15 +32,15 @@ bool isValidId(int id)
 
 }  // namespace
 
-void BulkStore::load(const DeckContents& contents, const NodePlacement& placement)
+void BulkStore::load(const DeckContents& contents, NodePlacement placement)
 {
-    placed_.clear();
-    for (const PlacedNode& node : placement.placed)
-        placed_.emplace(node.id, node.basic);
-    unplaced_ = placement.unplaced;
+    placed_ = std::move(placement.placed);
+    unplaced_ = std::move(placement.unplaced);
     unplacedGrids_.clear();
-    for (const UnplacedNode& node : placement.unplaced)
+    for (const UnplacedNode& node : unplaced_)
         unplacedGrids_.insert(node.id);
+    systems_ = contents.systems;
+    gridDefaults_ = contents.gridDefaults;
     otherNodeIds_ = contents.scalarPoints;
     elementIds_ = std::unordered_set<int>(contents.elementIds.begin(), contents.elementIds.end());
     highestNodeId_ = contents.highestNodeId;
@@ -56,14 +56,30 @@ void BulkStore::replaceOutput(const std::filesystem::path& output)
 }
 
 void BulkStore::addToOutput(const std::filesystem::path& output, std::string text,
-                            const DeckContents& contents)
+                            const DeckContents& contents, const NodePlacement& placement)
 {
     output_ = output;
     written_ = std::move(text);
     if (!written_.empty() && written_.back() != '\n')
         written_ += '\n';
-    for (const GridRecord& grid : contents.grids)
-        otherNodeIds_.push_back({grid.id, grid.id});
+    // A GRID id of the deck keeps the deck's card.
+    for (const UnplacedNode& node : placement.unplaced) {
+        if (isGrid(node.id))
+            continue;
+        unplacedGrids_.insert(node.id);
+        unplaced_.push_back(node);
+    }
+    std::vector<PlacedNode> added;
+    for (const PlacedNode& node : placement.placed)
+        if (!isGrid(node.id))
+            added.push_back(node);
+    const auto byId = [](const PlacedNode& a, const PlacedNode& b) { return a.id < b.id; };
+    std::sort(added.begin(), added.end(), byId);
+    const auto deckNodes = std::ptrdiff_t(placed_.size());
+    placed_.insert(placed_.end(), added.begin(), added.end());
+    std::inplace_merge(placed_.begin(), placed_.begin() + deckNodes, placed_.end(), byId);
+    std::sort(unplaced_.begin(), unplaced_.end(),
+              [](const UnplacedNode& a, const UnplacedNode& b) { return a.id < b.id; });
     otherNodeIds_.insert(otherNodeIds_.end(), contents.scalarPoints.begin(),
                          contents.scalarPoints.end());
     elementIds_.insert(contents.elementIds.begin(), contents.elementIds.end());
@@ -75,22 +91,29 @@ std::vector<NodeRow> BulkStore::nodeRows() const
 {
     std::vector<NodeRow> rows;
     rows.reserve(placed_.size());
-    for (const auto& [id, p] : placed_)
-        rows.push_back({id, p[0], p[1], p[2]});
+    for (const PlacedNode& node : placed_)
+        rows.push_back({node.id, node.basic[0], node.basic[1], node.basic[2]});
     return rows;
+}
+
+std::vector<PlacedNode>::const_iterator BulkStore::placedNode(int id) const
+{
+    const auto at = std::lower_bound(placed_.begin(), placed_.end(), id,
+                                     [](const PlacedNode& node, int wanted) { return node.id < wanted; });
+    return at != placed_.end() && at->id == id ? at : placed_.end();
 }
 
 std::optional<std::array<double, 3>> BulkStore::position(int id) const
 {
-    const auto found = placed_.find(id);
+    const auto found = placedNode(id);
     if (found == placed_.end())
         return std::nullopt;
-    return found->second;
+    return found->basic;
 }
 
 bool BulkStore::isGrid(int id) const
 {
-    return placed_.contains(id) || unplacedGrids_.contains(id);
+    return placedNode(id) != placed_.end() || unplacedGrids_.contains(id);
 }
 
 int BulkStore::nextNodeId() const
@@ -98,8 +121,8 @@ int BulkStore::nextNodeId() const
     if (highestNodeId_ < highestCardId)
         return highestNodeId_ + 1;
     std::vector<IdRange> used = otherNodeIds_;
-    for (const auto& entry : placed_)
-        used.push_back({entry.first, entry.first});
+    for (const PlacedNode& node : placed_)
+        used.push_back({node.id, node.id});
     for (const int id : unplacedGrids_)
         used.push_back({id, id});
     return lowestFreeId(std::move(used));
@@ -126,10 +149,12 @@ bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string&
         return false;
     }
     const std::string cards = common::cformat("$ RBE3 spider at node %d\n", id)
-                              + gridCard(id, basic[0], basic[1], basic[2]);
+                              + gridCard(id, basic[0], basic[1], basic[2], gridDefaults_);
     if (!append(cards, error))
         return false;
-    placed_.emplace(id, basic);
+    const auto at = std::lower_bound(placed_.begin(), placed_.end(), id,
+                                     [](const PlacedNode& node, int wanted) { return node.id < wanted; });
+    placed_.insert(at, PlacedNode{id, basic});
     highestNodeId_ = std::max(highestNodeId_, id);
     cardsSinceNote_.push_back(common::cformat("GRID %d", id));
     return true;

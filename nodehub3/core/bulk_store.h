@@ -6,7 +6,6 @@
 
 #include <array>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -22,16 +21,20 @@ namespace nodehub3 {
 class BulkStore {
 public:
     // Replaces everything, including what was added before.
-    void load(const DeckContents& contents, const NodePlacement& placement);
+    void load(const DeckContents& contents, NodePlacement placement);
     // New cards go to `output`, which holds only the cards of this run.
     void replaceOutput(const std::filesystem::path& output);
     // New cards go after `text`, the present content of `output`, whose node
-    // and element ids (`contents`) count as in use.
+    // and element ids (`contents`) count as in use. Its GRIDs (`placement`)
+    // are offered beside the deck's, or told why not.
     void addToOutput(const std::filesystem::path& output, std::string text,
-                     const DeckContents& contents);
+                     const DeckContents& contents, const NodePlacement& placement);
 
     // The placed nodes, by increasing id.
     std::vector<NodeRow> nodeRows() const;
+    const std::vector<PlacedNode>& placedNodes() const { return placed_; }
+    // The coordinate systems of the deck.
+    const std::vector<common::CoordinateSystem>& systems() const { return systems_; }
     // The GRIDs that could not be placed, by increasing id.
     const std::vector<UnplacedNode>& unplacedNodes() const { return unplaced_; }
     std::optional<std::array<double, 3>> position(int id) const;
@@ -53,10 +56,15 @@ private:
     bool isNodeId(int id) const;
     bool append(const std::string& cards, std::string& error);
 
-    std::map<int, std::array<double, 3>> placed_;
+    // A deck of a million GRIDs loads into a sorted array at once, where a tree
+    // would allocate a node per GRID.
+    std::vector<PlacedNode> placed_;  // by increasing id
+    std::vector<PlacedNode>::const_iterator placedNode(int id) const;
     std::vector<UnplacedNode> unplaced_;
     std::unordered_set<int> unplacedGrids_;
-    std::vector<IdRange> otherNodeIds_;  // scalar points, and the output's nodes
+    std::vector<common::CoordinateSystem> systems_;
+    common::GridFieldDefaults gridDefaults_;  // the deck's GRDSET, which new GRIDs must not take
+    std::vector<IdRange> otherNodeIds_;  // scalar points of the deck and the output
     std::unordered_set<int> elementIds_;
     int highestNodeId_ = 0;
     int highestElementId_ = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <set>
 #include <string_view>
 
+#include "common/deck_cards.h"
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
 
@@ -29,17 +29,28 @@ bool isThru(std::string_view field)
     });
 }
 
+// What one batch of cards holds, up to its first fault.
+struct BatchContents {
+    std::vector<GridRecord> grids;
+    std::vector<BulkCard> systemCards;  // read in the deck's order once every batch is in
+    std::vector<IdRange> scalarPoints;
+    std::vector<int> elementIds;
+    int highestNodeId = 0;
+    int highestElementId = 0;
+    std::optional<common::CardFault> fault;
+};
+
 class CardParser {
 public:
-    explicit CardParser(const DeckText& text) : text_(text) {}
+    CardParser(const DeckText& text, BatchContents& batch) : text_(text), batch_(batch) {}
 
-    bool parse(DeckContents& contents, std::string& error);
+    // False, with the batch's fault set, at the first malformed card.
+    bool take(const BulkCard& card);
 
 private:
-    bool readGrid(const BulkCard& card, std::vector<GridRecord>& grids);
-    bool readSystemCard(const BulkCard& card);
-    bool readScalarPoints(const BulkCard& card, DeckContents& contents);
-    bool readElementId(const BulkCard& card, DeckContents& contents);
+    bool readGrid(const BulkCard& card);
+    bool readScalarPoints(const BulkCard& card);
+    bool readElementId(const BulkCard& card);
 
     std::optional<int> id(const BulkCard& card, std::size_t field, const char* what);
     std::optional<int> optionalId(const BulkCard& card, std::size_t field, const char* what);
@@ -47,8 +58,7 @@ private:
     bool fail(const BulkCard& card, const std::string& message);
 
     const DeckText& text_;
-    common::CoordinateSystemCards systems_;
-    std::string error_;
+    BatchContents& batch_;
 };
 
 // The cards whose content this reader takes.
@@ -58,52 +68,83 @@ bool isCardRead(std::string_view name)
            || common::CoordinateSystemCards::reads(name) || !common::elementCardName(name).empty();
 }
 
-bool CardParser::parse(DeckContents& contents, std::string& error)
+bool CardParser::take(const BulkCard& card)
 {
-    DeckContents read;
-    for (const BulkCard& card : common::parseBulkCards(text_.lines)) {
-        // A decimal comma would drop the card without a word.
-        const std::string_view cutName = common::nameOfCardCutByComma(card);
-        if (!cutName.empty()) {
-            if (!isCardRead(cutName))
-                continue;
-            error = text_.where(card.line - 1) + ": "
-                    + common::cardCutByCommaMessage(card, text_.lines[card.line - 1]);
-            return false;
-        }
-        bool ok = true;
-        if (card.name == "GRID")
-            ok = readGrid(card, read.grids);
-        else if (common::CoordinateSystemCards::reads(card.name))
-            ok = readSystemCard(card);
-        else if (card.name == "SPOINT" || card.name == "EPOINT")
-            ok = readScalarPoints(card, read);
-        else if (!common::elementCardName(card.name).empty())
-            ok = readElementId(card, read);
-        if (!ok) {
-            error = error_;
-            return false;
-        }
+    // A decimal comma would drop the card without a word.
+    const std::string_view cutName = common::nameOfCardCutByComma(card);
+    if (!cutName.empty()) {
+        if (!isCardRead(cutName))
+            return true;
+        batch_.fault = common::CardFault{
+            card.line - 1, text_.where(card.line - 1) + ": "
+                               + common::cardCutByCommaMessage(card, text_.lines[card.line - 1])};
+        return false;
     }
-    std::set<int> gridIds;
-    for (GridRecord& grid : read.grids) {
-        if (!gridIds.insert(grid.id).second) {
-            error = text_.where(grid.line)
-                    + common::cformat(": GRID %d is defined twice.", grid.id);
-            return false;
-        }
-        if (grid.cp == blankCp)
-            grid.cp = systems_.defaultCp();
-        if (grid.cd == blankCd)
-            grid.cd = systems_.defaultCd();
-        read.highestNodeId = std::max(read.highestNodeId, grid.id);
+    if (card.name == "GRID")
+        return readGrid(card);
+    if (common::CoordinateSystemCards::reads(card.name)) {
+        batch_.systemCards.push_back(card);
+        return true;
     }
-    read.systems = systems_.systems();
-    contents = std::move(read);
+    if (card.name == "SPOINT" || card.name == "EPOINT")
+        return readScalarPoints(card);
+    if (!common::elementCardName(card.name).empty())
+        return readElementId(card);
     return true;
 }
 
-bool CardParser::readGrid(const BulkCard& card, std::vector<GridRecord>& grids)
+// Joins the batches in the deck's order: the systems are read and the faults
+// met as card by card.
+bool joinBatches(const DeckText& text, std::vector<BatchContents>& batches, DeckContents& read,
+                 std::string& error)
+{
+    common::CoordinateSystemCards systems;
+    std::size_t gridCount = 0;
+    for (const BatchContents& batch : batches)
+        gridCount += batch.grids.size();
+    read.grids.reserve(gridCount);
+    for (BatchContents& batch : batches) {
+        for (const BulkCard& card : batch.systemCards) {
+            std::string fault;
+            if (!systems.read(card, card.line - 1, fault)) {
+                error = text.where(card.line - 1) + ": " + fault;
+                return false;
+            }
+        }
+        if (batch.fault) {
+            error = batch.fault->message;
+            return false;
+        }
+        read.grids.insert(read.grids.end(), batch.grids.begin(), batch.grids.end());
+        read.scalarPoints.insert(read.scalarPoints.end(), batch.scalarPoints.begin(),
+                                 batch.scalarPoints.end());
+        read.elementIds.insert(read.elementIds.end(), batch.elementIds.begin(),
+                               batch.elementIds.end());
+        read.highestNodeId = std::max(read.highestNodeId, batch.highestNodeId);
+        read.highestElementId = std::max(read.highestElementId, batch.highestElementId);
+        batch = {};
+    }
+    std::vector<int> gridIds(read.grids.size());
+    for (std::size_t k = 0; k < read.grids.size(); ++k)
+        gridIds[k] = read.grids[k].id;
+    if (const std::optional<common::RepeatedId> twice = common::firstRepeatedId(gridIds)) {
+        const GridRecord& grid = read.grids[twice->second];
+        error = text.where(grid.line) + common::cformat(": GRID %d is defined twice.", grid.id);
+        return false;
+    }
+    for (GridRecord& grid : read.grids) {
+        if (grid.cp == blankCp)
+            grid.cp = systems.defaultCp();
+        if (grid.cd == blankCd)
+            grid.cd = systems.defaultCd();
+        read.highestNodeId = std::max(read.highestNodeId, grid.id);
+    }
+    read.systems = systems.systems();
+    read.gridDefaults = systems.gridFieldDefaults();
+    return true;
+}
+
+bool CardParser::readGrid(const BulkCard& card)
 {
     GridRecord grid;
     const std::optional<int> gridId = id(card, 0, "GRID id");
@@ -129,21 +170,12 @@ bool CardParser::readGrid(const BulkCard& card, std::vector<GridRecord>& grids)
         grid.cd = *cd;
     }
     grid.line = card.line - 1;
-    grids.push_back(grid);
+    batch_.grids.push_back(grid);
     return true;
 }
 
-bool CardParser::readSystemCard(const BulkCard& card)
-{
-    std::string error;
-    if (systems_.read(card, card.line - 1, error))
-        return true;
-    error_ = text_.where(card.line - 1) + ": " + error;
-    return false;
-}
-
 // Ids one by one, or "id1 THRU id2".
-bool CardParser::readScalarPoints(const BulkCard& card, DeckContents& contents)
+bool CardParser::readScalarPoints(const BulkCard& card)
 {
     for (std::size_t i = 0; i < card.data.size(); ++i) {
         if (card.field(i).empty())
@@ -161,19 +193,19 @@ bool CardParser::readScalarPoints(const BulkCard& card, DeckContents& contents)
             range.last = *last;
             i += 2;
         }
-        contents.scalarPoints.push_back(range);
-        contents.highestNodeId = std::max(contents.highestNodeId, range.last);
+        batch_.scalarPoints.push_back(range);
+        batch_.highestNodeId = std::max(batch_.highestNodeId, range.last);
     }
     return true;
 }
 
-bool CardParser::readElementId(const BulkCard& card, DeckContents& contents)
+bool CardParser::readElementId(const BulkCard& card)
 {
     const std::optional<int> eid = id(card, 0, "element id");
     if (!eid)
         return false;
-    contents.elementIds.push_back(*eid);
-    contents.highestElementId = std::max(contents.highestElementId, *eid);
+    batch_.elementIds.push_back(*eid);
+    batch_.highestElementId = std::max(batch_.highestElementId, *eid);
     return true;
 }
 
@@ -206,15 +238,32 @@ std::optional<double> CardParser::real(const BulkCard& card, std::size_t field, 
 
 bool CardParser::fail(const BulkCard& card, const std::string& message)
 {
-    error_ = text_.where(card.line - 1) + ": " + card.name + ": " + message;
+    batch_.fault = common::CardFault{card.line - 1,
+                                     text_.where(card.line - 1) + ": " + card.name + ": " + message};
     return false;
 }
 
 }  // namespace
 
-bool parseDeckContents(const DeckText& text, DeckContents& contents, std::string& error)
+bool parseDeckContents(const DeckText& text, DeckContents& contents, std::string& error,
+                       common::CoreUi& ui)
 {
-    return CardParser(text).parse(contents, error);
+    const std::vector<common::LineBatch> lineBatches = common::cardBatches(text);
+    ui.progressBegin(static_cast<unsigned>(lineBatches.size()));
+    std::vector<BatchContents> batches(lineBatches.size());
+    common::parseCardBatches(text, lineBatches, ui,
+                             [&](std::size_t b, std::vector<BulkCard>& cards) {
+                                 CardParser parser(text, batches[b]);
+                                 for (const BulkCard& card : cards) {
+                                     if (!parser.take(card))
+                                         break;
+                                 }
+                             });
+    DeckContents read;
+    if (!joinBatches(text, batches, read, error))
+        return false;
+    contents = std::move(read);
+    return true;
 }
 
 }  // namespace nodehub3

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "common/coordinate_systems.h"
-#include "nodehub3/core/deck_text.h"
+#include "common/core_ui.h"
+#include "common/deck_text.h"
 
 namespace nodehub3 {
 
+using common::DeckText;
 using common::highestCardId;
+using common::readDeckText;
 
 struct GridRecord {
     int id = 0;
@@ -35,10 +38,12 @@ struct DeckContents {
     std::vector<int> elementIds;        // element and rigid-element cards
     int highestNodeId = 0;
     int highestElementId = 0;
+    common::GridFieldDefaults gridDefaults;  // GRDSET's CP and CD
 };
 
 // On malformed cards `contents` is left as it was and `error` names the card,
-// its file and line.
-bool parseDeckContents(const DeckText& text, DeckContents& contents, std::string& error);
+// its file and line. `ui` is told one progress step per batch of cards.
+bool parseDeckContents(const DeckText& text, DeckContents& contents, std::string& error,
+                       common::CoreUi& ui = common::SilentUi::instance());
 
 }  // namespace nodehub3

@@ -59,15 +59,17 @@ std::string largeFieldReal(double value)
     return " " + closestReal(value, largeWidth - 1);
 }
 
-std::string gridCard(int id, double x, double y, double z)
+std::string gridCard(int id, double x, double y, double z, common::GridFieldDefaults defaults)
 {
     std::string out = "GRID*   ";
     out += rightJustified(common::cformat("%d", id), largeWidth);
-    out += std::string(largeWidth, ' ');
+    out += common::basicSystemField(defaults.cp, largeWidth);
     out += largeFieldReal(x);
     out += largeFieldReal(y);
     out += "\n*       ";
     out += largeFieldReal(z);
+    if (defaults.cd != 0)
+        out += common::basicSystemField(defaults.cd, largeWidth);
     out += '\n';
     return out;
 }

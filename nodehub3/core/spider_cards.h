@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/coordinate_systems.h"
+
 namespace nodehub3 {
 
 struct Rbe3Entry {
@@ -21,8 +23,10 @@ struct Rbe3Card {
     std::vector<Rbe3Entry> entries;
 };
 
-// Two lines: "GRID*" with id, blank CP, X1, X2; "*" with X3.
-std::string gridCard(int id, double x, double y, double z);
+// Two lines: "GRID*" with id, CP, X1, X2; "*" with X3 and CD. The position is
+// in basic coordinates: CP and CD are blank unless the deck's GRDSET would
+// give a blank field another system (`defaults`), then 0.
+std::string gridCard(int id, double x, double y, double z, common::GridFieldDefaults defaults = {});
 
 // Consecutive entries of the same weight and components form one group.
 std::string rbe3Card(const Rbe3Card& card);

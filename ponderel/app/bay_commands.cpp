@@ -62,15 +62,39 @@ ponderel::Bay* CommandContext::currentBay() const
     return &model.bays[*index];
 }
 
-bool CommandContext::tellsThatNoBayIsShown() const
+namespace {
+
+// True, after telling the user, when a command is refused.
+bool tellsRefusal(const CommandContext& context, const std::optional<std::string>& refusal)
 {
-    const std::optional<std::string> refusal =
-        ponderel::shownBayRefusal(model, currentBay() != nullptr);
     if (!refusal)
         return false;
-    ui.message(&panel, QString::fromStdString(*refusal), QStringLiteral("Attention"),
-               common::MessageIcon::Warning);
+    context.ui.message(&context.panel, QString::fromStdString(*refusal),
+                       QStringLiteral("Attention"), common::MessageIcon::Warning);
     return true;
+}
+
+}  // namespace
+
+bool CommandContext::tellsThatNoBayIsShown() const
+{
+    return tellsRefusal(*this, ponderel::shownBayRefusal(model, currentBay() != nullptr));
+}
+
+bool CommandContext::tellsThatTheComponentChanged() const
+{
+    return tellsRefusal(*this, ponderel::componentRefusal(model, componentRadio()));
+}
+
+bool CommandContext::tellsWhyNoFileIsWritten() const
+{
+    return tellsRefusal(*this, ponderel::bayTableRefusal(model)) ||
+           tellsThatTheComponentChanged();
+}
+
+ponderel::ComponentRadio CommandContext::componentRadio() const
+{
+    return panel.checkedComponent().value_or(ponderel::ComponentRadio::Wing);
 }
 
 bool takeBayBoxFromEdits(ControlPanel& panel, ponderel::Bay& bay, gui::UiServices& ui)

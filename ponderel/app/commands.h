@@ -48,6 +48,15 @@ struct CommandContext {
     // or the panel shows none of its bays: the commands on GRIDs and RUN act on
     // the bay shown, never on what an earlier bay left in the panel.
     bool tellsThatNoBayIsShown() const;
+    // True, after telling the user, when the Component radio checked is of
+    // another component than the bay table was read as: RUN and the files
+    // would treat the bays as that component.
+    bool tellsThatTheComponentChanged() const;
+    // True, after telling the user why, when neither file can be written: no
+    // bay table is read, or the Component radio changed since.
+    bool tellsWhyNoFileIsWritten() const;
+    // The Component radio checked; "Wing" when none is, before any table.
+    ponderel::ComponentRadio componentRadio() const;
 };
 
 // The bay's tolerances of Ixx, Iyy and Izz in the "Error [%]" edits.

@@ -38,11 +38,26 @@ Widget* named(Widget* widget, int id)
     return widget;
 }
 
+// A number wider than its edit (an inertia in kg mm^2, an 8-digit id) shows
+// whole in the tooltip, whoever wrote it.
 QLineEdit* numberEdit(int id, const QString& text = QString())
 {
     auto* edit = named(new QLineEdit(text), id);
     edit->setAlignment(Qt::AlignRight);
+    edit->setToolTip(text.trimmed());
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [edit](const QString& now) { edit->setToolTip(now.trimmed()); });
     return edit;
+}
+
+// Each line of the list shows whole in its tooltip.
+void tipEachItem(QListWidget* list)
+{
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
+                     [list](const QModelIndex&, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             list->item(row)->setToolTip(list->item(row)->text().trimmed());
+                     });
 }
 
 QLineEdit* readOnlyEdit(int id)
@@ -210,7 +225,7 @@ void ControlPanel::createTopRow()
     auto* choose = placed(button(control::ChooseFem, QStringLiteral("FEM")), this,
                           QRect(162, 5, 17, 14));
     placed(button(control::ReadFem, QStringLiteral("OK")), this, QRect(183, 5, 17, 14));
-    connect(choose, &QPushButton::clicked, this, [this] { chooseFile(control::FemPath, false); });
+    connect(choose, &QPushButton::clicked, this, [this] { chooseFile(control::FemPath); });
     connectCommand(control::ReadFem, PanelMessage::LoadMesh);
 }
 
@@ -240,22 +255,20 @@ void ControlPanel::createControlGroup()
     }
     control(control::ReadPreviousResult)->setEnabled(false);
 
-    connect(qobject_cast<QPushButton*>(control(control::WriteDistribution)),
-            &QPushButton::clicked, this, [this] {
-                if (chooseFile(control::DistributionPath, true))
-                    post(PanelMessage::WriteDistribution);
-            });
+    // The command asks for the name of the file it writes, once it can write it.
+    connectCommand(control::WriteDistribution, PanelMessage::WriteDistribution);
     connect(qobject_cast<QPushButton*>(control(control::ReadPreviousResult)),
             &QPushButton::clicked, this, [this] {
-                if (chooseFile(control::DistributionPath, false))
+                if (chooseFile(control::DistributionPath))
                     post(PanelMessage::ReadPreviousResult);
             });
     connectCommand(control::WriteLumpedMass, PanelMessage::WriteLumpedMass);
     const std::pair<int, PanelMessage> presets[] = {{control::ViewTop, PanelMessage::ViewTop},
                                                     {control::ViewSide, PanelMessage::ViewSide},
                                                     {control::ViewFront, PanelMessage::ViewFront}};
-    for (const auto& [id, message] : presets) {
-        connect(qobject_cast<QPushButton*>(control(id)), &QPushButton::clicked, this,
+    for (const auto& preset : presets) {
+        const PanelMessage message = preset.second;
+        connect(qobject_cast<QPushButton*>(control(preset.first)), &QPushButton::clicked, this,
                 [this, message] { postToView(message); });
     }
 }
@@ -315,7 +328,7 @@ void ControlPanel::createBayTableGroup()
     grid->addWidget(choose, 0, 1);
     grid->addWidget(read, 0, 2);
     connect(choose, &QPushButton::clicked, this,
-            [this] { chooseFile(control::BayTablePath, false); });
+            [this] { chooseFile(control::BayTablePath); });
     connectCommand(control::ReadBayTable, PanelMessage::ReadBayTable);
 }
 
@@ -427,6 +440,11 @@ void ControlPanel::createGridSelectionGroup()
         placedGroup(this, QStringLiteral("GRID selection"), QRect(7, 379, 179, 92));
     gridList_ = named(new QListWidget, control::GridList);
     gridList_->setSortingEnabled(true);
+    tipEachItem(gridList_);
+    // Wide enough for a GRID id of 8 digits beside the scroll bar.
+    gridList_->setMinimumWidth(gridList_->fontMetrics().horizontalAdvance(QStringLiteral("88888888")) +
+                               gridList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                               4 * gridList_->frameWidth() + 6);
     grid->addWidget(gridList_, 0, 0, 6, 1);
     grid->setColumnStretch(0, 1);
     const std::pair<int, const char*> buttons[] = {{control::Selection, "SELECTION"},
@@ -460,6 +478,10 @@ void ControlPanel::createResultArea()
     grid->setVerticalSpacing(1);
     grid->addWidget(button(control::Run, QStringLiteral("RUN")), 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Smaller Mass")), 1, 0, 1, 2);
+    // A GRID id of 7 digits and a mass of 2 before the point both show whole;
+    // wider ones in their tooltips.
+    grid->setColumnStretch(0, 5);
+    grid->setColumnStretch(1, 4);
     grid->addWidget(readOnlyEdit(control::SmallerMassGrid), 2, 0);
     grid->addWidget(readOnlyEdit(control::SmallerMass), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Bigger Mass")), 3, 0, 1, 2);
@@ -469,6 +491,7 @@ void ControlPanel::createResultArea()
 
     resultList_ =
         placed(named(new QListWidget, control::ResultList), this, QRect(80, 473, 120, 68));
+    tipEachItem(resultList_);
     placed(named(new QLineEdit, control::DistributionPath), this, QRect(7, 543, 193, 14));
 }
 
@@ -492,10 +515,9 @@ void ControlPanel::connectCommand(int buttonId, PanelMessage message)
             [this, message] { post(message); });
 }
 
-bool ControlPanel::chooseFile(int pathId, bool save)
+bool ControlPanel::chooseFile(int pathId)
 {
-    const QString path = save ? ui_.saveFile(this, dataFileFilter, dataFileSuffix)
-                              : ui_.openFile(this, dataFileFilter, dataFileSuffix);
+    const QString path = ui_.openFile(this, dataFileFilter, dataFileSuffix);
     if (path.isEmpty())
         return false;
     edit(pathId)->setText(path);

@@ -1,6 +1,6 @@
 #pragma once
 // The control panel at the right of the main window, each of its controls named
-// "c<id>". It opens the file dialogs and moves the clip sliders itself, and
+// "c<id>". It opens the open-file dialogs and moves the clip sliders itself, and
 // posts a message for every command to the main window (the view presets to
 // the view), which reads and fills its controls.
 //
@@ -87,8 +87,8 @@ private:
     void post(PanelMessage message);
     void postToView(PanelMessage message);
     void connectCommand(int buttonId, PanelMessage message);
-    // Opens a file dialog of the panel; the chosen path goes into edit `pathId`.
-    bool chooseFile(int pathId, bool save);
+    // Opens an open-file dialog of the panel; the chosen path goes into edit `pathId`.
+    bool chooseFile(int pathId);
     void nudgeSlider(std::size_t slider, int step);
     void clearShownBay();
 

@@ -13,12 +13,16 @@
 #include "ponderel/core/distribution_file.h"
 #include "ponderel/core/fem_mesh_reader.h"
 #include "ponderel/core/lumped_mass_file.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/ui_services.h"
 
 namespace ponderel_app {
 
 namespace {
+
+const QString dataFileFilter = QStringLiteral("Text Files (*.dat);;All Files (*.*)");
+const QString dataFileSuffix = QStringLiteral("dat");
 
 std::filesystem::path pathIn(const ControlPanel& panel, int editId)
 {
@@ -54,6 +58,8 @@ void loadMesh(CommandContext& context)
 {
     ponderel::MassModel& model = context.model;
     QLineEdit* path = context.panel.edit(control::FemPath);
+    const gui::CommandRun run(&context.panel, QStringLiteral("FEM"), gui::CommandRun::Cancel::NotOffered,
+                              context.panel.progressBar());
     if (!ponderel::readFemMesh(model, pathIn(context.panel, control::FemPath))) {
         path->setText(context.loaded.mesh);
         return;
@@ -77,12 +83,17 @@ void loadMesh(CommandContext& context)
 
 void writeDistribution(CommandContext& context)
 {
-    const ponderel::ComponentRadio radio =
-        context.panel.checkedComponent().value_or(ponderel::ComponentRadio::Wing);
+    // Refused before a name is asked for: there is nothing to write.
+    if (context.tellsWhyNoFileIsWritten())
+        return;
+    const QString path = context.ui.saveFile(&context.panel, dataFileFilter, dataFileSuffix);
+    if (path.isEmpty())
+        return;
+    context.panel.edit(control::DistributionPath)->setText(path);
     const std::optional<ponderel::DistributionIds> ids = distributionIds(context);
     settleDistributionPath(
-        ids && ponderel::writeDistributionFile(
-                   context.model, pathIn(context.panel, control::DistributionPath), radio, *ids),
+        ids && ponderel::writeDistributionFile(context.model, std::filesystem::path(path.toStdString()),
+                                               context.componentRadio(), *ids),
         context);
 }
 
@@ -102,9 +113,9 @@ void readPreviousResult(CommandContext& context)
 
 void writeLumpedMass(CommandContext& context)
 {
-    const QString path = context.ui.saveFile(
-        &context.panel, QStringLiteral("Text Files (*.dat);;All Files (*.*)"),
-        QStringLiteral("dat"));
+    if (context.tellsWhyNoFileIsWritten())
+        return;
+    const QString path = context.ui.saveFile(&context.panel, dataFileFilter, dataFileSuffix);
     if (path.isEmpty())
         return;
     ponderel::writeLumpedMassFile(context.model, std::filesystem::path(path.toStdString()));

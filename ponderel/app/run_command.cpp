@@ -1,5 +1,8 @@
 // RUN: the fitting driver that the Component and method radios choose fits the
-// current bay over the GRIDs of the list, and the result is listed.
+// current bay over the GRIDs of the list, and the result is listed. A fit of a
+// few thousand GRIDs takes seconds: it runs with the progress window, which
+// can stop it, and a stopped fit leaves the bay, the lists and the fields as
+// they were.
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +13,7 @@
 #include "ponderel/app/panel_text.h"
 #include "ponderel/core/genetic_fit.h"
 #include "ponderel/core/gradient_fit.h"
+#include "views/command_run.h"
 #include "views/ui_services.h"
 
 namespace ponderel_app {
@@ -70,7 +74,7 @@ void showFitListing(ControlPanel& panel, const ponderel::FitListing& listing)
 void runFit(CommandContext& context)
 {
     ControlPanel& panel = context.panel;
-    if (context.tellsThatNoBayIsShown())
+    if (context.tellsThatNoBayIsShown() || context.tellsThatTheComponentChanged())
         return;
     ponderel::Bay* bay = context.currentBay();
     if (!bay)
@@ -106,10 +110,14 @@ void runFit(CommandContext& context)
     request.gridIds = listedGridIds(panel.gridList());
     request.tolerance = *tolerance;
     request.rightSideOffset = *rightSideOffset;
+    const gui::CommandRun run(&panel,
+                              *method == FitMethod::Genetic ? QStringLiteral("RUN Genetic")
+                                                            : QStringLiteral("RUN Gradient"),
+                              gui::CommandRun::Cancel::Offered, panel.progressBar());
     const std::optional<ponderel::FitListing> listing =
         driverFor(*component, *method)(context.model, request);
     if (!listing)
-        return;  // refused: the bay and its listing stay as they were
+        return;  // refused or stopped: the bay and its listing stay as they were
     showFitListing(panel, *listing);
     // Retry may have widened them: the edits show what the bay holds.
     showTolerances(panel, *bay);

@@ -10,38 +10,35 @@ namespace {
 
 constexpr int kFieldWidth = 8;
 
+// A NaN's sign means nothing; "nan" whatever it is.
+double unsignedNan(float value)
+{
+    return std::isnan(value) ? std::fabs(double(value)) : double(value);
+}
+
 }  // namespace
 
-std::string realField(float value, int decimals)
+std::string cardReal(float value)
 {
-    // A NaN's sign means nothing; "nan" whatever it is.
-    return common::fitReal(std::isnan(value) ? std::fabs(value) : value, kFieldWidth, decimals);
+    return common::mostDigitsReal(unsignedNan(value), kFieldWidth);
+}
+
+std::string spacedField(float value, int decimals)
+{
+    return " " + common::fitReal(unsignedNan(value), kFieldWidth - 1, decimals);
 }
 
 std::string percentField(float value)
 {
-    if (std::isnan(value))
-        return realField(value, 1);
-    const std::string text = common::cformat("%8.1f", double(value));
-    if (text.size() > kFieldWidth)
-        return realField(value, 1);
-    return unsignedZero(text);
+    const std::string text = common::unsignedZero(common::cformat("%8.1f", unsignedNan(value)));
+    if (text.size() > kFieldWidth || text.front() != ' ')
+        return spacedField(value, 1);
+    return text;
 }
 
 void appendCommentNumber(std::string& line, const char* format, float value)
 {
-    common::appendTableNumber(line, "%s",
-                              unsignedZero(common::cformat(format, double(value))).c_str());
-}
-
-std::string unsignedZero(std::string printed)
-{
-    if (printed.find_first_of("123456789") == std::string::npos) {
-        const std::size_t minus = printed.find('-');
-        if (minus != std::string::npos)
-            printed[minus] = ' ';
-    }
-    return printed;
+    common::appendTableNumber(line, format, double(value));
 }
 
 }  // namespace ponderel

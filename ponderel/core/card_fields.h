@@ -5,22 +5,26 @@
 
 namespace ponderel {
 
-// "%8.<decimals>f"; a value that would need more than 8 columns is written with
-// fewer decimals or in Nastran's exponent form, so that no later column moves.
-std::string realField(float value, int decimals);
+// A real of a card (a mass, a coordinate): 8 columns with as many significant
+// digits as they hold, so that the cards add up to the bay's figures in any
+// unit (a mass of 0.0200695 t is "0.020070", not "0.0201").
+std::string cardReal(float value);
+
+// A number of a "$" line that is read back by its 8 columns: "%8.<decimals>f"
+// while that leaves a blank in front; else fewer decimals or Nastran's exponent
+// form in the 7 columns after a blank. No column moves, and two numbers never
+// run together ("-100.000 5100.00", not "-100.0005100.000").
+std::string spacedField(float value, int decimals);
 
 // A percentage with one decimal in 8 columns: "%8.1f" as it stands, however
 // small the value ("0.0", never signed); only a value too wide for the field
-// gives up its decimal or takes the exponent form.
+// gives up its decimal or takes the exponent form, after a blank as in
+// spacedField.
 std::string percentField(float value);
 
 // One number of a "$" comment line that nothing reads back by column: its
 // printf form (a zero or NaN unsigned), with a blank before it when it fills
 // its field, so that two numbers never run together.
 void appendCommentNumber(std::string& line, const char* format, float value);
-
-// printf text of a number that rounds to zero, without its sign: "0.0", not
-// "-0.0".
-std::string unsignedZero(std::string printed);
 
 }  // namespace ponderel

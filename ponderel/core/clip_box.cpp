@@ -49,6 +49,12 @@ bool inside(const ClipBox& box, const FemGrid& grid)
 float clipCoordinate(const BayMeshData& model, int axis, int position)
 {
     const AxisRange range = axisRange(model, axis);
+    // The ends are the bounding box itself: (max - min) + min need not give
+    // max back in single precision, and would leave out the GRIDs on it.
+    if (position <= 0)
+        return range.min;
+    if (position >= kClipSliderMaximum)
+        return range.max;
     return (range.max - range.min) * float(position) / float(kClipSliderMaximum) + range.min;
 }
 

@@ -30,16 +30,20 @@ void buildQuadVertices(const BayMeshData& mesh, DisplayArrays& arrays)
     const auto& quads = mesh.quads();
     arrays.quadFaces.reset(4 * quads.size());
     arrays.quadEdges.reset(8 * quads.size());
-    std::size_t face = 0;
-    std::size_t edge = 0;
-    for (const FemQuad& quad : quads) {
-        for (int corner : quad.gridIds) {
-            const FemGrid& g = *mesh.findGrid(corner);
-            arrays.quadFaces.vertices[face++] = translucentVertex(translucentBlue, g.x, g.y, g.z);
-        }
+    // A mesh of a whole aircraft holds half a million quads: each thread fills its own.
+    const auto count = static_cast<std::ptrdiff_t>(quads.size());
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t q = 0; q < count; ++q) {
+        const FemQuad& quad = quads[static_cast<std::size_t>(q)];
+        const FemGrid* corners[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            corners[k] = mesh.findGrid(quad.gridIds[k]);
+        aero::VertexC4UB* face = &arrays.quadFaces.vertices[4 * static_cast<std::size_t>(q)];
+        for (const FemGrid* g : corners)
+            *face++ = translucentVertex(translucentBlue, g->x, g->y, g->z);
+        aero::VertexC3F* edge = &arrays.quadEdges.vertices[8 * static_cast<std::size_t>(q)];
         for (int corner : edgeCorners)
-            arrays.quadEdges.vertices[edge++] =
-                colourVertex(1, 1, 1, *mesh.findGrid(quad.gridIds[std::size_t(corner)]));
+            *edge++ = colourVertex(1, 1, 1, *corners[corner]);
     }
 }
 

@@ -18,20 +18,21 @@ struct DistributionIds {
 };
 
 // Writes every bay. Which CONM2 cards a bay gets depends on the model's
-// componentType and, for the Wing family and "Ihh ", on the checked radio; a
-// radio of another component is refused. Every picked GRID carries its mass,
-// whatever its id; right-side copies go on GRID id + rightSideOffset. An
-// element id that the mesh (any element card) or an earlier card of the file
-// holds is replaced by the next free one, and the user told which. A bay whose
-// cards carry no mass has zeros on its "$ MODEL" line and is named once the
-// file is written. A bay of an "Ihh " table has one more "$" line, "$ IHH
-// DATA", with the target, fitted value and error of its Ihh. When a bay's last
-// fit did not converge the user is asked first; "No" writes nothing. An id
-// that needs more than 8 columns, a picked GRID of a bay with cards that the
-// mesh (read after the bay's GRIDs were taken) lacks or places elsewhere, a
-// GRID of the mesh with the id of a right-side copy that does not lie at its
-// mirror point, or a file that cannot be written is reported and nothing is
-// written.
+// componentType and, for the Wing family, on the checked radio; a radio of
+// another component than the table was read as is refused, and so is a write
+// without a bay table. Every picked GRID carries its mass, whatever its id;
+// right-side copies go on GRID id + rightSideOffset. An element id that the
+// mesh (any element card) or an earlier card of the file holds is replaced by
+// the next free one; the user is told, and "$" lines at the head of the file
+// record every one. A bay whose cards carry no mass has zeros on its "$ MODEL"
+// line and is named once the file is written. A bay of an "Ihh " table has
+// one more "$" line, "$ IHH DATA", with the target, fitted value and error of
+// its Ihh. When a bay's last fit did not converge the user is asked first;
+// "No" writes nothing. An id that needs more than 8 columns, a picked GRID of
+// a bay with cards that the mesh (read after the bay's GRIDs were taken)
+// lacks or places elsewhere, a GRID of the mesh with the id of a right-side
+// copy that does not lie at its mirror point, or a file that cannot be
+// written is reported and nothing is written.
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
                            ComponentRadio radio, const DistributionIds& ids);
 

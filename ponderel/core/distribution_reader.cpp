@@ -13,6 +13,7 @@
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/line_file_reader.h"
+#include "ponderel/core/output_file.h"
 
 namespace ponderel {
 
@@ -60,19 +61,6 @@ bool readReals(std::string_view line, std::size_t column, std::span<float* const
         return false;
     }
     return true;
-}
-
-// The ids of `missing` as the user is told them: the first few, then how many
-// more.
-std::string listedIds(const std::vector<int>& missing)
-{
-    constexpr std::size_t kListed = 5;
-    std::string text;
-    for (std::size_t i = 0; i < missing.size() && i < kListed; ++i)
-        text += (i == 0 ? "" : ", ") + std::to_string(missing[i]);
-    if (missing.size() > kListed)
-        text += common::cformat(" and %zu more", missing.size() - kListed);
-    return text;
 }
 
 // Whether the file was made for this bay table and mesh: at least one of its

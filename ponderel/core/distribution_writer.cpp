@@ -10,10 +10,10 @@
 
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
+#include "ponderel/core/bay_readiness.h"
 #include "ponderel/core/card_fields.h"
 #include "ponderel/core/fit_listing.h"
 #include "ponderel/core/free_ids.h"
-#include "ponderel/core/length_unit.h"
 #include "ponderel/core/mesh_agreement.h"
 #include "ponderel/core/output_file.h"
 
@@ -24,29 +24,23 @@ namespace {
 // Which CONM2 cards a bay gets.
 enum class CardRule { Mirrored, Ihh, Wing, FuelSym, FuelAsy };
 
-std::optional<CardRule> cardRuleFor(BayComponent component, ComponentRadio radio)
+// The radio is of the table's component.
+CardRule cardRuleFor(ComponentRadio radio)
 {
-    switch (component) {
-    case BayComponent::VFin:
-    case BayComponent::Fuselage:
-        return CardRule::Mirrored;
-    case BayComponent::Ihh:
-        if (radio == ComponentRadio::Ihh)
-            return CardRule::Ihh;
-        return std::nullopt;
-    case BayComponent::Wing:
-        break;
-    }
     switch (radio) {
-    case ComponentRadio::Wing:
-        return CardRule::Wing;
+    case ComponentRadio::VFin:
+    case ComponentRadio::Fuselage:
+        return CardRule::Mirrored;
+    case ComponentRadio::Ihh:
+        return CardRule::Ihh;
     case ComponentRadio::FuelSym:
         return CardRule::FuelSym;
     case ComponentRadio::FuelAsy:
         return CardRule::FuelAsy;
-    default:
-        return std::nullopt;
+    case ComponentRadio::Wing:
+        break;
     }
+    return CardRule::Wing;
 }
 
 struct Conm2 {
@@ -57,12 +51,6 @@ struct Conm2 {
     // The picked GRID whose right-side copy the card is; null for a picked GRID.
     const GridMass* mirrorOf = nullptr;
 };
-
-// A millimetre for a bay of a few metres given in metres: how close to the
-// plane y = 0 a GRID of a mirrored bay lies on it, and how close a GRID of the
-// mesh lies to the point of a right-side copy with its id, in the bay's length
-// unit.
-constexpr double kOnThePlane = 0.001;
 
 // The mass up to which a GRID of the bay gets no card: what the fit left on a
 // GRID it emptied. The fixed floors suit masses in kilograms; in tonnes they
@@ -101,7 +89,8 @@ std::vector<Conm2> conm2Cards(const Bay& bay, BayComponent component, CardRule r
         // the file is written for.
         const std::span<const GridMass> picked = pickedGrids(bay, component);
         const std::span<const GridMass> mirrors = mirrorGrids(bay, component);
-        const double onThePlane = kOnThePlane * lengthUnit(picked);
+        // A GRID whose mirror lies at its own place lies on the plane.
+        const double onThePlane = samePlaceReach(picked);
         const auto onPlane = [&](const GridMass& r) { return std::fabs(r.y) < onThePlane; };
         for (std::size_t k = 0; k < picked.size(); ++k) {
             const GridMass& r = picked[k];
@@ -155,6 +144,16 @@ void appendMassLine(std::string& out, const char* label, float mass,
     out += line + "\n";
 }
 
+// What the error lines give for an inertia without a target (zero), as the
+// panel shows it: there is no error to give.
+constexpr const char* kNoTarget = "       -";
+
+// The error in percent of ERROR FINAL.
+std::string finalErrorField(float target, float value)
+{
+    return target == 0.0f ? kNoTarget : percentField(inertiaErrorPercent(target, value));
+}
+
 // A control surface's target and fitted inertia about its hinge line, and the
 // error in percent as ERROR FINAL gives it.
 void appendHingeInertiaLine(std::string& out, const Bay& bay, float modelIhh)
@@ -164,7 +163,10 @@ void appendHingeInertiaLine(std::string& out, const Bay& bay, float modelIhh)
     line += " MODEL";
     appendCommentNumber(line, "%8.3f", modelIhh);
     line += " ERROR";
-    appendCommentNumber(line, "%8.1f", inertiaErrorPercent(bay.ihhTarget, modelIhh));
+    if (bay.ihhTarget == 0.0f)
+        line += kNoTarget;
+    else
+        appendCommentNumber(line, "%8.1f", inertiaErrorPercent(bay.ihhTarget, modelIhh));
     out += line + "\n";
 }
 
@@ -184,29 +186,31 @@ void appendBayComments(std::string& out, const Bay& bay, bool holdsMass, BayComp
     out += "$           MASS    CG-X    CG-Y    CG-Z     IXX     IYY     IZZ\n";
     appendMassLine(out, "$ DATA  ", bay.mass, bay.cg, {bay.ixx, bay.iyy, bay.izz});
     appendMassLine(out, "$ MODEL ", mass, cg, inertia);
-    const float errorX = inertiaErrorPercent(bay.ixx, inertia[0]);
-    const float errorY = inertiaErrorPercent(bay.iyy, inertia[1]);
-    const float errorZ = inertiaErrorPercent(bay.izz, inertia[2]);
-    out += "$ ERROR FINAL                           " + percentField(errorX) +
-           percentField(errorY) + percentField(errorZ) + "\n";
+    out += "$ ERROR FINAL                           " + finalErrorField(bay.ixx, inertia[0]) +
+           finalErrorField(bay.iyy, inertia[1]) + finalErrorField(bay.izz, inertia[2]) + "\n";
     out += "$ ERROR INITIAL                         " + percentField(bay.tolerance[0]) +
            percentField(bay.tolerance[1]) + percentField(bay.tolerance[2]) + "\n";
     if (component == BayComponent::Ihh)
         appendHingeInertiaLine(out, bay, holdsMass ? bay.modelIhh : 0.0f);
-    out += "$ LIMITS:       " + realField(bay.boxMin[0], 4) + realField(bay.boxMax[0], 4) +
-           realField(bay.boxMin[1], 4) + realField(bay.boxMax[1], 4) + realField(bay.boxMin[2], 4) +
-           realField(bay.boxMax[2], 4) + "\n";
+    out += "$ LIMITS:       ";
+    for (std::size_t a = 0; a < 3; ++a)
+        out += spacedField(bay.boxMin[a], 4) + spacedField(bay.boxMax[a], 4);
+    out += "\n";
     out += "$ \n";
 }
 
-// One 105-column CONM2 line with the GRID's position as a trailing comment;
-// its ids are known to fit.
+// One CONM2 line with the GRID's position as a trailing comment from column
+// 82; its ids are known to fit.
 void appendConm2(std::string& out, const Conm2& card)
 {
-    out += "CONM2   " + common::cformat("%8lld%8lld", static_cast<long long>(card.elementId),
-                                        static_cast<long long>(card.gridId)) +
-           "        " + realField(card.mass, 4) + "                                        $" +
-           realField(card.x, 4) + realField(card.y, 4) + realField(card.z, 4) + "\n";
+    std::string line =
+        "CONM2   " +
+        common::cformat("%8lld%8lld", static_cast<long long>(card.elementId),
+                        static_cast<long long>(card.gridId)) +
+        "        " + cardReal(card.mass) + "                                        $";
+    for (float c : {card.x, card.y, card.z})
+        appendCommentNumber(line, "%8.4f", c);
+    out += line + "\n";
 }
 
 struct BayCards {
@@ -242,25 +246,16 @@ bool rightSideGridsAreMirrors(const MassModel& model, const std::vector<BayCards
                               int rightSideOffset)
 {
     for (const auto& [bay, cards] : bays) {
-        const double reach = kOnThePlane * lengthUnit(pickedGrids(*bay, model.componentType));
+        const double reach = samePlaceReach(pickedGrids(*bay, model.componentType));
         for (const Conm2& card : cards) {
-            const FemGrid* grid =
-                card.mirrorOf ? model.findGrid(static_cast<int>(card.gridId)) : nullptr;
-            if (!grid || (std::fabs(grid->x - card.x) <= reach &&
-                          std::fabs(grid->y - card.y) <= reach &&
-                          std::fabs(grid->z - card.z) <= reach))
+            if (!card.mirrorOf)
                 continue;
-            model.ui->message(
-                common::cformat("Bay %d: the right side of GRID %d goes on GRID %lld (GRID id + "
-                                "\"Right side GRID\" %d), but GRID %lld of the mesh lies at "
-                                "(%g, %g, %g), not at the mirror point (%g, %g, %g); the file "
-                                "was not written.",
-                                bay->id, card.mirrorOf->gridId, static_cast<long long>(card.gridId),
-                                rightSideOffset, static_cast<long long>(card.gridId),
-                                double(grid->x), double(grid->y), double(grid->z),
-                                double(card.x), double(card.y), double(card.z)),
-                "Error!", common::MessageIcon::Error);
-            return false;
+            const std::string why = mirrorGridElsewhere(model, bay->id, *card.mirrorOf,
+                                                        card.gridId, rightSideOffset, reach);
+            if (!why.empty()) {
+                model.ui->message(why, "Error!", common::MessageIcon::Error);
+                return false;
+            }
         }
     }
     return true;
@@ -343,19 +338,16 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
                            ComponentRadio radio, const DistributionIds& ids)
 {
     common::CoreUi& ui = *model.ui;
-    const std::optional<CardRule> rule = cardRuleFor(model.componentType, radio);
-    if (model.bays.empty())
-        return writeOutputFile(ui, path, {});
-    if (!rule) {
-        ui.message(
-            "The Component radio does not match the component of the bay table: "
-            "no CONM2 card would be written.",
-            "Attention", common::MessageIcon::Warning);
+    std::optional<std::string> refusal = bayTableRefusal(model);
+    if (!refusal)
+        refusal = componentRefusal(model, radio);
+    if (refusal) {
+        ui.message(*refusal, "Attention", common::MessageIcon::Warning);
         return false;
     }
     std::vector<BayCards> bays;
     for (const Bay& bay : model.bays)
-        bays.push_back({&bay, conm2Cards(bay, model.componentType, *rule, ids)});
+        bays.push_back({&bay, conm2Cards(bay, model.componentType, cardRuleFor(radio), ids)});
     if (!cardIdsFit(ui, bays) || !cardsGoWithTheMesh(model, bays) ||
         !rightSideGridsAreMirrors(model, bays, ids.rightSideOffset))
         return false;
@@ -363,7 +355,7 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
     if (!changes || !acceptUnconvergedFits(model))
         return false;
 
-    std::string text;
+    std::string text = takenIdsComment(*changes);
     std::vector<int> withoutMass;
     for (const auto& [bay, cards] : bays) {
         const bool holdsMass = carriesMass(cards);

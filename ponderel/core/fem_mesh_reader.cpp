@@ -1,13 +1,15 @@
 #include "ponderel/core/fem_mesh_reader.h"
 
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <string>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/coordinate_systems.h"
+#include "common/deck_cards.h"
+#include "common/deck_text.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -17,42 +19,51 @@ namespace ponderel {
 
 namespace {
 
-// Lines handed to the card parser at a time: the mesh is never held whole as text.
-constexpr std::size_t kBatchLines = 4096;
-
 // A GRID's CP until the whole file is read: the GRDSET default, else basic.
 constexpr int kBlankCp = -1;
 
+// The cards of one batch of lines, up to its first malformed card.
 struct MeshCards {
     std::vector<common::GridInSystem> grids;
-    std::vector<std::size_t> gridLines;  // of each GRID's card
-    common::CoordinateSystemCards systems;
+    std::vector<std::size_t> gridLines;  // of each GRID's card, as an index into the deck's lines
+    std::vector<common::BulkCard> systemCards;  // read in the deck's order once every batch is in
     std::vector<FemQuad> quads;
     std::vector<FemBar> bars;
-    BayMeshData::ElementCards elementCards;  // of every element card, for ids written later
+    std::vector<std::pair<int, std::string_view>> elementCards;  // of every element card
+    std::optional<common::CardFault> fault;
 };
 
 // Takes the GRID, CQUAD4, CBAR and coordinate-system cards out of the parsed
-// cards; the first malformed card stops it with a description in `error`.
+// cards; the first malformed card stops it with a description in the fault.
 class MeshCardCollector {
 public:
-    explicit MeshCardCollector(MeshCards& mesh) : mesh_(mesh) {}
+    MeshCardCollector(const common::DeckText& text, MeshCards& mesh) : text_(text), mesh_(mesh) {}
 
-    // `firstLine` is the card's first line, number `line` in the file.
-    bool add(const common::BulkCard& card, std::string_view firstLine, std::size_t line,
-             std::string& error)
+    bool add(const common::BulkCard& card)
+    {
+        std::string error;
+        if (take(card, error))
+            return true;
+        mesh_.fault = common::CardFault{card.line - 1, text_.where(card.line - 1) + ": " + error};
+        return false;
+    }
+
+private:
+    bool take(const common::BulkCard& card, std::string& error)
     {
         // A decimal comma would drop the card without a word.
         const std::string_view cutName = common::nameOfCardCutByComma(card);
         if (cutName == "GRID" || cutName == "CQUAD4" || cutName == "CBAR"
             || common::CoordinateSystemCards::reads(cutName)) {
-            error = common::cardCutByCommaMessage(card, firstLine);
+            error = common::cardCutByCommaMessage(card, text_.lines[card.line - 1]);
             return false;
         }
         if (card.name == "GRID")
-            return addGrid(card, line, error);
-        if (common::CoordinateSystemCards::reads(card.name))
-            return mesh_.systems.read(card, line, error);
+            return addGrid(card, error);
+        if (common::CoordinateSystemCards::reads(card.name)) {
+            mesh_.systemCards.push_back(card);
+            return true;
+        }
         recordElementId(card);
         if (card.name == "CQUAD4")
             return addElement(card, mesh_.quads, error);
@@ -61,19 +72,11 @@ public:
         return true;
     }
 
-private:
-    bool addGrid(const common::BulkCard& card, std::size_t line, std::string& error)
+    bool addGrid(const common::BulkCard& card, std::string& error)
     {
         common::GridInSystem grid;
         if (!positiveId(card, 0, grid.id)) {
             error = badId(card, 0, "GRID", "id");
-            return false;
-        }
-        // Two positions for one id: Nastran refuses the deck, and so do we.
-        const auto [first, isNew] = gridLines_.emplace(grid.id, line);
-        if (!isNew) {
-            error = common::cformat("GRID %d is defined twice, on lines %zu and %zu.", grid.id,
-                                    first->second, line);
             return false;
         }
         if (card.field(1).empty()) {
@@ -102,7 +105,7 @@ private:
             grid.position[k] = *value;
         }
         mesh_.grids.push_back(grid);
-        mesh_.gridLines.push_back(line);
+        mesh_.gridLines.push_back(card.line - 1);
         return true;
     }
 
@@ -114,7 +117,7 @@ private:
         const std::string_view name = common::elementCardName(card.name);
         int id = 0;
         if (!name.empty() && positiveId(card, 0, id))
-            mesh_.elementCards.emplace(id, name);
+            mesh_.elementCards.emplace_back(id, name);
     }
 
     // CQUAD4 (G1..G4) and CBAR (GA, GB) share their layout: element id, property
@@ -160,47 +163,75 @@ private:
                                what.c_str(), static_cast<int>(field.size()), field.data());
     }
 
+    const common::DeckText& text_;
     MeshCards& mesh_;
-    std::unordered_map<int, std::size_t> gridLines_;  // GRID id -> line of its card
 };
 
-// Reads the cards batch by batch; a batch ends only before a line that starts
-// with a letter, which always begins a new card, so no card is split.
-bool readMeshCards(LineFileReader& reader, MeshCards& mesh)
+// The whole mesh: the batches joined in the deck's order.
+struct JoinedMesh {
+    MeshCards cards;
+    common::CoordinateSystemCards systems;
+    BayMeshData::ElementCards elementCards;
+};
+
+// Joins the batches as a reading card by card meets them: the first fault
+// told is the first in the deck, a GRID defined twice included.
+bool joinBatches(const common::DeckText& text, std::vector<MeshCards>& batches, JoinedMesh& mesh,
+                 std::string& error)
 {
-    MeshCardCollector collector(mesh);
-    std::vector<std::string> batch;
-    std::size_t batchFirstLine = 1;
-    std::string error;
-    std::size_t errorLine = 0;
-    auto parseBatch = [&] {
-        for (const common::BulkCard& card : common::parseBulkCards(batch)) {
-            const std::size_t line = batchFirstLine + card.line - 1;
-            if (!collector.add(card, batch[card.line - 1], line, error)) {
-                errorLine = line;
-                return false;
+    std::size_t grids = 0;
+    std::size_t elements = 0;
+    for (const MeshCards& batch : batches) {
+        grids += batch.grids.size();
+        elements += batch.elementCards.size();
+    }
+    MeshCards& all = mesh.cards;
+    all.grids.reserve(grids);
+    all.gridLines.reserve(grids);
+    mesh.elementCards.reserve(elements);
+    const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    std::optional<common::CardFault> fault;
+    for (MeshCards& batch : batches) {
+        for (const common::BulkCard& card : batch.systemCards) {
+            std::string why;
+            if (!mesh.systems.read(card, card.line - 1, why)) {
+                fault = common::CardFault{card.line - 1, text.where(card.line - 1) + ": " + why};
+                break;
             }
         }
-        batch.clear();
-        return true;
-    };
-
-    std::string_view line;
-    while (reader.next(line)) {
-        const bool startsCard = !line.empty() && std::isalpha(static_cast<unsigned char>(line[0]));
-        if (batch.size() >= kBatchLines && startsCard) {
-            if (!parseBatch())
-                break;
-            batchFirstLine = reader.lineNumber();
-        }
-        batch.emplace_back(line);
+        if (!fault)
+            fault = batch.fault;
+        append(all.grids, batch.grids);
+        append(all.gridLines, batch.gridLines);
+        append(all.quads, batch.quads);
+        append(all.bars, batch.bars);
+        for (const auto& [id, name] : batch.elementCards)
+            mesh.elementCards.emplace(id, name);
+        batch = {};
+        if (fault)
+            break;
     }
-    if (reader.failed())
+    // A GRID defined a second time before the fault is told in its place.
+    std::vector<int> gridIds(all.grids.size());
+    for (std::size_t k = 0; k < all.grids.size(); ++k)
+        gridIds[k] = all.grids[k].id;
+    const std::optional<common::RepeatedId> twice = common::firstRepeatedId(gridIds);
+    if (twice && (!fault || all.gridLines[twice->second] < fault->line)) {
+        // Two positions for one id: Nastran refuses the deck, and so do we.
+        const std::size_t first = all.gridLines[twice->first];
+        const std::size_t second = all.gridLines[twice->second];
+        const common::LineOrigin& firstOrigin = text.origins[first];
+        const common::LineOrigin& secondOrigin = text.origins[second];
+        const int id = all.grids[twice->second].id;
+        const std::string where =
+            firstOrigin.file == secondOrigin.file
+                ? common::cformat("on lines %zu and %zu", firstOrigin.line, secondOrigin.line)
+                : common::cformat("in %s, and here", text.where(first).c_str());
+        error = text.where(second) + common::cformat(": GRID %d is defined twice, %s.", id, where.c_str());
         return false;
-    if (error.empty())
-        parseBatch();
-    if (!error.empty()) {
-        reader.reportLineError(errorLine, error);
+    }
+    if (fault) {
+        error = fault->message;
         return false;
     }
     return true;
@@ -208,32 +239,34 @@ bool readMeshCards(LineFileReader& reader, MeshCards& mesh)
 
 // The GRIDs in basic coordinates, in file order; a GRID that cannot be placed
 // is told with its line.
-bool placeGrids(const LineFileReader& reader, MeshCards& cards, std::vector<FemGrid>& placed)
+bool placeGrids(const common::DeckText& text, JoinedMesh& mesh, std::vector<FemGrid>& placed,
+                std::string& error)
 {
-    for (common::GridInSystem& grid : cards.grids) {
+    std::vector<common::GridInSystem>& grids = mesh.cards.grids;
+    for (common::GridInSystem& grid : grids) {
         if (grid.cp == kBlankCp)
-            grid.cp = cards.systems.defaultCp();
+            grid.cp = mesh.systems.defaultCp();
     }
-    common::GridPlacer placer(cards.grids, cards.systems.systems());
-    placed.reserve(cards.grids.size());
-    for (std::size_t i = 0; i < cards.grids.size(); ++i) {
-        const common::GridInSystem& grid = cards.grids[i];
+    common::GridPlacer placer(grids, mesh.systems.systems());
+    placed.reserve(grids.size());
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+        const common::GridInSystem& grid = grids[i];
         std::string reason;
-        const std::optional<common::Point3> basic = placer.basicPosition(grid.id, reason);
+        const std::optional<common::Point3> basic = placer.basicPosition(grid, reason);
         if (!basic) {
-            reader.reportLineError(cards.gridLines[i],
-                                   common::cformat("GRID %d (CP %d) cannot be placed in basic "
-                                                   "coordinates: %s.",
-                                                   grid.id, grid.cp, reason.c_str()));
+            error = text.where(mesh.cards.gridLines[i])
+                    + common::cformat(": GRID %d (CP %d) cannot be placed in basic "
+                                      "coordinates: %s.",
+                                      grid.id, grid.cp, reason.c_str());
             return false;
         }
         const FemGrid femGrid{grid.id, static_cast<float>((*basic)[0]),
                               static_cast<float>((*basic)[1]), static_cast<float>((*basic)[2])};
         if (!std::isfinite(femGrid.x) || !std::isfinite(femGrid.y) || !std::isfinite(femGrid.z)) {
-            reader.reportLineError(cards.gridLines[i],
-                                   common::cformat("GRID %d (CP %d): its basic position is "
-                                                   "beyond single precision.",
-                                                   grid.id, grid.cp));
+            error = text.where(mesh.cards.gridLines[i])
+                    + common::cformat(": GRID %d (CP %d): its basic position is "
+                                      "beyond single precision.",
+                                      grid.id, grid.cp);
             return false;
         }
         placed.push_back(femGrid);
@@ -266,25 +299,47 @@ void describeDropped(const BayMeshData& mesh, const char* cardName,
 
 bool readFemMesh(MassModel& model, const std::filesystem::path& path)
 {
-    LineFileReader reader(*model.ui);
-    if (!reader.open(path))
+    common::CoreUi& ui = *model.ui;
+    if (!LineFileReader(ui).open(path))
         return false;
-    MeshCards cards;
-    if (!readMeshCards(reader, cards))
+    const auto refuse = [&](const std::string& error) {
+        ui.message(error, "Error!", common::MessageIcon::Error);
         return false;
-    if (cards.grids.empty()) {
-        model.ui->message(path.filename().string() + " holds no GRID card.", "Error!",
-                          common::MessageIcon::Error);
+    };
+    common::DeckText text;
+    std::string error;
+    if (!common::readDeckText(path, text, error, common::FileNaming::Name))
+        return refuse(error);
+
+    const std::vector<common::LineBatch> lineBatches = common::cardBatches(text);
+    // A step per batch, and one for placing the GRIDs.
+    ui.progressBegin(static_cast<unsigned>(lineBatches.size() + 1));
+    std::vector<MeshCards> batches(lineBatches.size());
+    common::parseCardBatches(text, lineBatches, ui,
+                             [&](std::size_t b, std::vector<common::BulkCard>& cards) {
+                                 MeshCardCollector collector(text, batches[b]);
+                                 for (const common::BulkCard& card : cards) {
+                                     if (!collector.add(card))
+                                         break;
+                                 }
+                             });
+    JoinedMesh mesh;
+    if (!joinBatches(text, batches, mesh, error))
+        return refuse(error);
+    if (mesh.cards.grids.empty()) {
+        ui.message(path.filename().string() + " holds no GRID card.", "Error!",
+                   common::MessageIcon::Error);
         return false;
     }
-
     std::vector<FemGrid> grids;
-    if (!placeGrids(reader, cards, grids))
-        return false;
+    if (!placeGrids(text, mesh, grids, error))
+        return refuse(error);
+    ui.progressStep();
 
     const BayMeshData::DroppedElements dropped =
-        model.replaceMesh(std::move(grids), std::move(cards.quads), std::move(cards.bars),
-                          std::move(cards.elementCards));
+        model.replaceMesh(std::move(grids), std::move(mesh.cards.quads),
+                          std::move(mesh.cards.bars), std::move(mesh.elementCards));
+    model.gridDefaults = mesh.systems.gridFieldDefaults();
     std::string report;
     describeDropped(model, "CQUAD4", dropped.quads, report);
     describeDropped(model, "CBAR", dropped.bars, report);

@@ -1,7 +1,8 @@
 #pragma once
 // The FEM mesh on which the bays' GRIDs are picked: GRID, CQUAD4 and CBAR cards
-// of a Nastran bulk-data file, in small-field, large-field or free-field form,
-// with the coordinate systems (CORD1x, CORD2x) and GRDSET that place the GRIDs.
+// of a Nastran bulk-data deck and its INCLUDE files, in small-field, large-field
+// or free-field form, with the coordinate systems (CORD1x, CORD2x) and GRDSET
+// that place the GRIDs.
 
 #include <filesystem>
 
@@ -15,8 +16,9 @@ namespace ponderel {
 // writes can keep clear of them; other cards and comments are ignored. A
 // CQUAD4 or CBAR that names a GRID the file lacks is left out and the user told.
 // A file that cannot be read, holds no GRID, a GRID id twice, a GRID whose
-// coordinate system cannot be placed or a malformed card is reported and leaves
-// the model as it was.
+// coordinate system cannot be placed or a malformed card is reported, with the
+// file and line, and leaves the model as it was. The cards are parsed on all
+// threads; the model's interface hears one progress step per batch of cards.
 bool readFemMesh(MassModel& model, const std::filesystem::path& path);
 
 }  // namespace ponderel

@@ -14,7 +14,7 @@ namespace {
 
 std::string number(const char* format, float value)
 {
-    return unsignedZero(common::cformat(format, value));
+    return common::unsignedZero(common::cformat(format, value));
 }
 
 std::string inertiaLine(const char* label, float value, float target)

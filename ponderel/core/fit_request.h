@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ponderel/core/mass_model.h"
+#include "ponderel/core/mass_properties.h"
 
 namespace ponderel {
 
@@ -18,13 +20,19 @@ struct FitRequest {
     int rightSideOffset = kDefaultRightSideOffset;  // "Right side GRID" (VFin, Fuselage)
 };
 
-// The bay of the request with its GRID records rebuilt from the request's GRIDs
-// (with the mirror records of `component`), its tolerances taken from it and
-// no quantity marked unconverged yet.
-// Null when there is no such bay, and, with the user told and the model
-// unchanged, when the list is empty or names a GRID the mesh lacks, or for
-// "Ihh " when the model's two hinge points coincide.
-Bay* prepareFit(MassModel& model, BayComponent component, const FitRequest& request);
+// A copy of the bay of the request, for the fit to work on, with its GRID
+// records rebuilt from the request's GRIDs (with the mirror records of
+// `component`), its tolerances taken from it and no quantity marked
+// unconverged yet; the model is not changed. Nothing when there is no such
+// bay, and, with the user told, when the list is empty or names a GRID the
+// mesh lacks, or for "Ihh " when the model's two hinge points coincide.
+std::optional<Bay> prepareFit(const MassModel& model, BayComponent component,
+                              const FitRequest& request);
+
+// The bay keeps `result`: its masses on the GRID records (as many as both
+// hold), its centre of gravity, inertias and hinge-line inertia as the model
+// values.
+void keepFitResult(Bay& bay, const MassCandidate& result);
 
 // What the user is told of hinge points A and B both at `point`.
 std::string coincidentHingePointsText(const std::array<float, 3>& point);

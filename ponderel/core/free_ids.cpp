@@ -146,8 +146,19 @@ std::string takenIdsMessage(const std::string& file, const std::vector<std::stri
     for (std::size_t i = 0; i < changes.size() && i < kListedChanges; ++i)
         text += "\n" + changes[i];
     if (changes.size() > kListedChanges)
-        text += common::cformat("\n... and %zu more ids taken the same way.",
+        text += common::cformat("\n... and %zu more ids taken the same way; the file lists "
+                                "every one in its first \"$\" lines.",
                                 changes.size() - kListedChanges);
+    return text;
+}
+
+std::string takenIdsComment(const std::vector<std::string>& changes)
+{
+    if (changes.empty())
+        return {};
+    std::string text = "$ IDS TAKEN IN PLACE OF PRESCRIBED ONES IN USE:\n";
+    for (const std::string& change : changes)
+        text += "$ " + change + "\n";
     return text;
 }
 

@@ -50,7 +50,12 @@ std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
 std::string unfitIdMessage(const IdRequest& unfit);
 
 // The message that tells the `changes` made in `file` ("The lumped-mass
-// file"); empty when there are none. A long list is cut after its first lines.
+// file"); empty when there are none. A long list is cut after its first lines
+// and refers to the file, which records them all (takenIdsComment).
 std::string takenIdsMessage(const std::string& file, const std::vector<std::string>& changes);
+
+// The "$" lines that record every one of the `changes` at the head of the
+// file; empty when there are none.
+std::string takenIdsComment(const std::vector<std::string>& changes);
 
 }  // namespace ponderel

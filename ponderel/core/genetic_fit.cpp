@@ -1,5 +1,6 @@
 #include "ponderel/core/genetic_fit.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,21 @@ const char* quantityName(FitQuantity quantity)
         break;
     }
     return "Ihh";
+}
+
+// The quantity as the figures name it.
+const char* figureLabel(FitQuantity quantity)
+{
+    switch (quantity) {
+    case FitQuantity::CgX:
+        return "CG X";
+    case FitQuantity::CgY:
+        return "CG Y";
+    case FitQuantity::CgZ:
+        return "CG Z";
+    default:
+        return quantityName(quantity);
+    }
 }
 
 float targetOf(const Bay& bay, FitQuantity quantity)
@@ -113,34 +129,89 @@ bool retry(common::CoreUi& ui, const std::string& question)
     return ui.ask(question, "Warning!", common::Buttons::RetryCancel) == common::Answer::Retry;
 }
 
-// False when the quantity stays unfitted.
-bool fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQuantity quantity)
+// The step works on the workspace alone, so the windows paint meanwhile.
+bool stepAside(common::CoreUi& ui, FitWorkspace& workspace, float target, float tolerance,
+               FitQuantity quantity)
+{
+    bool stepped = false;
+    ui.runAside([&] { stepped = pairwiseMassStep(workspace, target, tolerance, quantity); });
+    return stepped;
+}
+
+// The value of the candidate that comes nearest to `target`.
+float nearestValue(const FitWorkspace& workspace, float target, FitQuantity quantity)
+{
+    float nearest = quantityValue(workspace.population[0], quantity);
+    for (const MassCandidate& candidate : workspace.population) {
+        const float value = quantityValue(candidate, quantity);
+        if (std::fabs(value - target) < std::fabs(nearest - target))
+            nearest = value;
+    }
+    return nearest;
+}
+
+// "... does not converge!" with how near the population comes: the value of
+// its nearest candidate, the target and, for an inertia, its error and the
+// tolerance, as the "Gradient" fit tells them.
+std::string notConvergingText(const FitWorkspace& workspace, const Bay& bay,
+                              FitQuantity quantity)
+{
+    const float target = targetOf(bay, quantity);
+    const float value = nearestValue(workspace, target, quantity);
+    std::string text = std::string(quantityName(quantity)) + " does not converge!\n";
+    if (isCentreOfGravity(quantity))
+        return text + common::cformat("Nearest %s %.4f for %.4f: %.4f off\n", figureLabel(quantity),
+                                      double(value), double(target),
+                                      double(std::fabs(target - value)));
+    text += common::cformat("Nearest %s %.3f for %.3f: Error %.1f %%", figureLabel(quantity),
+                            double(value), double(target),
+                            double(inertiaErrorPercent(target, value)));
+    if (widenedAxis(quantity))
+        text += common::cformat(", tolerance %.1f %%", double(toleranceOf(bay, quantity)));
+    return text + "\n";
+}
+
+std::string widenedToleranceText(FitQuantity quantity, float from, float to)
+{
+    return common::cformat("%s converges within a tolerance of %.1f %%, widened from %.1f %%.",
+                           quantityName(quantity), double(to), double(from));
+}
+
+enum class Outcome { Fitted, LeftUnfitted, Cancelled };
+
+Outcome fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQuantity quantity)
 {
     const std::optional<std::size_t> axis = widenedAxis(quantity);
     const float target = targetOf(bay, quantity);
-    if (pairwiseMassStep(workspace, target, toleranceOf(bay, quantity), quantity) ||
+    if (stepAside(ui, workspace, target, toleranceOf(bay, quantity), quantity) ||
         everyCandidateShowsItMet(workspace, target, toleranceOf(bay, quantity), quantity))
-        return true;
-    const std::string question = std::string(quantityName(quantity)) + " does not converge!\n";
+        return Outcome::Fitted;
+    const std::string question = notConvergingText(workspace, bay, quantity);
     if (!retry(ui, question))
-        return false;
+        return Outcome::LeftUnfitted;
     const float startTolerance = toleranceOf(bay, quantity);
     for (int attempt = 1; attempt <= kMaxFitRetries; ++attempt) {
+        if (ui.cancelRequested())
+            return Outcome::Cancelled;
         if (axis)
             bay.tolerance[*axis] += 1.0f;
-        if (pairwiseMassStep(workspace, target, toleranceOf(bay, quantity), quantity))
-            return true;
+        if (stepAside(ui, workspace, target, toleranceOf(bay, quantity), quantity)) {
+            if (axis)
+                ui.message(widenedToleranceText(quantity, startTolerance, bay.tolerance[*axis]),
+                           "Warning!", common::MessageIcon::Warning);
+            return Outcome::Fitted;
+        }
         // Without a tolerance to widen the step is repeated unchanged, so the
         // user decides again each time.
         if (!axis && attempt < kMaxFitRetries && !retry(ui, question))
-            return false;
+            return Outcome::LeftUnfitted;
     }
     if (axis)
         bay.tolerance[*axis] = startTolerance;
     ui.message(
         question + common::cformat("Given up after %d retries: it stays unfitted.", kMaxFitRetries),
         "Warning!", common::MessageIcon::Warning);
-    return false;
+    return Outcome::LeftUnfitted;
 }
 
 // Candidate i has the whole bay mass on picked GRID i, or half on it and half
@@ -163,34 +234,45 @@ void seedPopulation(FitWorkspace& workspace, const Bay& bay, std::size_t pickedC
 std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& request,
                                         const GeneticPlan& plan)
 {
-    Bay* bay = prepareFit(model, plan.component, request);
-    if (!bay)
+    std::optional<Bay> prepared = prepareFit(model, plan.component, request);
+    if (!prepared)
         return std::nullopt;
+    Bay& bay = *prepared;
     common::CoreUi& ui = *model.ui;
     ui.progressBegin(kProgressTotal);
     const std::size_t pickedCount = request.gridIds.size();
-    FitWorkspace workspace(bay->gridMasses, HingeLine{model.hingeA, model.hingeB}, pickedCount);
-    seedPopulation(workspace, *bay, pickedCount);
+    FitWorkspace workspace(bay.gridMasses, HingeLine{model.hingeA, model.hingeB}, pickedCount);
+    seedPopulation(workspace, bay, pickedCount);
 
     unsigned position = 0;
     std::vector<bool> fitted;
     for (const QuantityStep& step : plan.steps) {
-        fitted.push_back(fitQuantity(ui, workspace, *bay, step.quantity));
+        if (ui.cancelRequested())
+            return std::nullopt;
+        const Outcome outcome = fitQuantity(ui, workspace, bay, step.quantity);
+        if (outcome == Outcome::Cancelled)
+            return std::nullopt;
+        fitted.push_back(outcome == Outcome::Fitted);
         for (; position < step.progress; ++position)
             ui.progressStep();
     }
-    const MassCandidate& best = selectBestCandidate(workspace, *bay);
+    if (ui.cancelRequested())
+        return std::nullopt;
+    const MassCandidate* best = nullptr;
+    ui.runAside([&] { best = &selectBestCandidate(workspace, bay); });
     // An inertia is judged on the result as the listing shows it.
     for (std::size_t q = 0; q < plan.steps.size(); ++q) {
         const FitQuantity quantity = plan.steps[q].quantity;
         const bool met = isCentreOfGravity(quantity)
                              ? fitted[q]
-                             : metAsShown(targetOf(*bay, quantity), quantityValue(best, quantity),
-                                          toleranceOf(*bay, quantity));
+                             : metAsShown(targetOf(bay, quantity), quantityValue(*best, quantity),
+                                          toleranceOf(bay, quantity));
         if (!met)
-            bay->unconverged.push_back(quantityName(quantity));
+            bay.unconverged.push_back(quantityName(quantity));
     }
-    return listFitResults(*bay, best);
+    FitListing listing = listFitResults(bay, *best);
+    model.bays[request.bayIndex] = std::move(bay);
+    return listing;
 }
 
 }  // namespace

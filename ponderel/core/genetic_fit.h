@@ -6,18 +6,23 @@
 // candidate kept.
 //
 // A quantity that no step reaches is asked about ("... does not converge!",
-// Retry/Cancel), unless it is an inertia (or Ihh) that every candidate already
-// shows as met at the listing's precision. Cancel leaves it unfitted. Retry
-// repeats the step, asking again after each failure; for an inertia it widens
-// the bay's tolerance by 1 percent per attempt instead, without asking. After
-// kMaxFitRetries attempts the quantity is given up with a message (an
-// inertia's tolerance returns to its start value).
+// Retry/Cancel, with the value of the candidate that comes nearest, the
+// target and, for an inertia, its error and tolerance), unless it is an
+// inertia (or Ihh) that every candidate already shows as met at the listing's
+// precision. Cancel leaves it unfitted. Retry repeats the step, asking again
+// after each failure; for an inertia it widens the bay's tolerance by 1
+// percent per attempt instead, without asking, and says what tolerance was
+// reached. After kMaxFitRetries attempts the quantity is given up with a
+// message (an inertia's tolerance returns to its start value).
 //
 // Each driver reports progress up to 6, fills the bay's GRID masses and model
 // values, marks in the bay's `unconverged` the centre-of-gravity quantities
 // left unfitted and the inertias (or Ihh) whose result the listing shows
 // outside the tolerance, and returns the listing; nothing when prepareFit
-// refuses the request.
+// refuses the request. The fit works on a copy of the bay, which replaces the
+// bay only at its end: when the user stops the run (CoreUi::cancelRequested,
+// asked before every quantity and every retry), the driver returns nothing
+// and the model is as it was. The steps run aside (CoreUi::runAside).
 
 #include <optional>
 

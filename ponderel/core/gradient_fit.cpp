@@ -113,7 +113,8 @@ public:
         workspace_.recompute(candidate_);
     }
 
-    void run()
+    // False when the user stopped the run.
+    bool run()
     {
         ui_.progressBegin(kProgressRange);
         unsigned progress = 0;
@@ -121,11 +122,13 @@ public:
         int retries = 0;
         bool done = false;
         while (!done) {
+            if (ui_.cancelRequested())
+                return false;
             ++pass;
             ++passesDone_;
             if (!runPass()) {
                 ui_.message(noMassLeftText(), "Warning!", common::MessageIcon::Warning);
-                return;
+                return true;
             }
             done = converged();
             if (pass > kGradientPassesPerQuestion)
@@ -137,6 +140,7 @@ public:
             ui_.progressStep();
             ++progress;
         }
+        return true;
     }
 
     const MassCandidate& result() const { return candidate_; }
@@ -378,22 +382,20 @@ private:
 std::optional<FitListing> runGradientFit(MassModel& model, const FitRequest& request,
                                          const GradientPlan& plan)
 {
-    Bay* bay = prepareFit(model, plan.component, request);
-    if (!bay)
+    std::optional<Bay> prepared = prepareFit(model, plan.component, request);
+    if (!prepared)
         return std::nullopt;
-    GradientRun run(plan, model, *bay, request.gridIds.size());
-    run.run();
+    Bay& bay = *prepared;
+    GradientRun run(plan, model, bay, request.gridIds.size());
+    if (!run.run())
+        return std::nullopt;
     const MassCandidate& result = run.result();
-    bay->unconverged = run.missedNames();
+    bay.unconverged = run.missedNames();
 
-    for (std::size_t i = 0; i < bay->gridMasses.size(); ++i)
-        bay->gridMasses[i].mass = result.masses[i];
-    bay->modelCg = result.cg;
-    bay->modelIxx = result.inertia[0];
-    bay->modelIyy = result.inertia[1];
-    bay->modelIzz = result.inertia[2];
-    bay->modelIhh = result.hingeInertia;
-    return listFitResults(*bay, result);
+    keepFitResult(bay, result);
+    FitListing listing = listFitResults(bay, result);
+    model.bays[request.bayIndex] = std::move(bay);
+    return listing;
 }
 
 }  // namespace

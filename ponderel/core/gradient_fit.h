@@ -27,7 +27,10 @@
 // 100), fills the bay's GRID masses and model values, names in the bay's
 // `unconverged` what the result misses ("CG" when the centre of gravity did not
 // converge, and every inertia or Ihh the listing shows outside its tolerance),
-// and returns the listing; nothing when prepareFit refuses the request.
+// and returns the listing; nothing when prepareFit refuses the request. The
+// fit works on a copy of the bay, which replaces the bay only at its end:
+// when the user stops the run (CoreUi::cancelRequested, asked before every
+// pass), the driver returns nothing and the model is as it was.
 
 #include <optional>
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "common/text_format.h"
+#include "ponderel/core/bay_readiness.h"
 #include "ponderel/core/card_fields.h"
 #include "ponderel/core/free_ids.h"
 #include "ponderel/core/mesh_agreement.h"
 #include "ponderel/core/output_file.h"
+#include "ponderel/core/rbe3_tie.h"
 
 namespace ponderel {
 
@@ -26,18 +28,19 @@ constexpr std::size_t kGridsPerContinuation = 8;
 // The RBE3 card with its independent GRIDs after the weight and components; a
 // full line ends with "+" in field 10 and the next begins with "+".
 void appendRbe3(std::string& out, const std::string& rbe3Id, const std::string& gridId,
-                std::span<const GridMass> picked)
+                const Rbe3Tie& tie)
 {
-    out += "RBE3    " + rbe3Id + "        " + gridId + "  123456     1.0     123";
+    out += "RBE3    " + rbe3Id + "        " + gridId +
+           common::cformat("%8s", tie.reference.components.c_str()) + "     1.0     123";
     std::size_t onLine = 0;
     std::size_t capacity = kGridsOnFirstLine;
-    for (const GridMass& g : picked) {
+    for (int id : tie.gridIds) {
         if (onLine == capacity) {
             out += "+\n+       ";
             onLine = 0;
             capacity = kGridsPerContinuation;
         }
-        out += common::cformat("%8i", g.gridId);
+        out += common::cformat("%8i", id);
         ++onLine;
     }
     out += "\n";
@@ -56,17 +59,25 @@ struct BayIds {
     std::int64_t rbe3 = 0;
 };
 
+// A bay of the file: its tie and ids when it has picked GRIDs.
+struct WrittenBay {
+    const Bay* bay;
+    std::optional<Rbe3Tie> tie;
+    BayIds ids;
+};
+
 // The bay's cards. A bay without picked GRIDs gets a "$" line in their place:
 // an RBE3 without independent GRIDs is rejected by Nastran, and its mass
 // without one would float free.
-void appendBay(std::string& out, const Bay& bay, std::span<const GridMass> picked,
-               const BayIds& ids)
+void appendBay(std::string& out, const WrittenBay& written, common::GridFieldDefaults gridDefaults)
 {
+    const Bay& bay = *written.bay;
+    const BayIds& ids = written.ids;
     out += "$ \n";
     common::appendFormat(out, "$ ITEM - %-8i\n", bay.id);
     out += "$ " + bay.description + "\n";
     out += "$ \n";
-    if (picked.empty()) {
+    if (!written.tie) {
         const long long gridNumber = kGridBase + 10 * std::int64_t{bay.id};
         const long long rbe3Number = kRbe3Base + 10 * std::int64_t{bay.id};
         common::appendFormat(out,
@@ -76,10 +87,14 @@ void appendBay(std::string& out, const Bay& bay, std::span<const GridMass> picke
         return;
     }
     const std::string gridId = idField(ids.grid);
-    out += "GRID    " + gridId + "        " + realField(bay.cg[0], 4) + realField(bay.cg[1], 4) +
-           realField(bay.cg[2], 4) + "\n";
-    out += "CONM2   " + idField(ids.conm2) + gridId + "        " + realField(bay.mass, 4) + "\n";
-    appendRbe3(out, idField(ids.rbe3), gridId, picked);
+    // The centre of gravity is in basic coordinates, whatever GRDSET gives the mesh.
+    out += "GRID    " + gridId + common::basicSystemField(gridDefaults.cp, 8) + cardReal(bay.cg[0]) +
+           cardReal(bay.cg[1]) + cardReal(bay.cg[2]);
+    if (gridDefaults.cd != 0)
+        out += common::basicSystemField(gridDefaults.cd, 8);
+    out += "\n";
+    out += "CONM2   " + idField(ids.conm2) + gridId + "        " + cardReal(bay.mass) + "\n";
+    appendRbe3(out, idField(ids.rbe3), gridId, *written.tie);
 }
 
 // The ids of the bays with picked GRIDs, in table order: the prescribed ones
@@ -137,27 +152,89 @@ bool rbe3GridsInTheMesh(const MassModel& model)
     return true;
 }
 
+// The ties of the bays with picked GRIDs; nothing, with the user told, when
+// the mesh holds a mirror GRID elsewhere.
+std::optional<std::vector<WrittenBay>> tiedBays(const MassModel& model)
+{
+    std::vector<WrittenBay> bays;
+    for (const Bay& bay : model.bays) {
+        WrittenBay written{&bay, std::nullopt, {}};
+        if (!pickedGrids(bay, model.componentType).empty()) {
+            std::string fault;
+            written.tie = rbe3TieOf(model, bay, fault);
+            if (!written.tie) {
+                model.ui->message(fault, "Error!", common::MessageIcon::Error);
+                return std::nullopt;
+            }
+        }
+        bays.push_back(std::move(written));
+    }
+    return bays;
+}
+
+const char* placesText(const Rbe3Tie& tie)
+{
+    if (tie.reference.places == CarriedComponents::Places::OnOneLine)
+        return "GRIDs on one line";
+    return tie.gridIds.size() == 1 ? "one GRID" : "GRIDs at one point";
+}
+
+// What the user is told of ties that differ from what the bays ask: mirror
+// GRIDs left out, and reference components fewer than 123456, one line a bay.
+void tellTies(common::CoreUi& ui, const std::vector<WrittenBay>& bays)
+{
+    std::string withoutMirrors;
+    std::string fewerComponents;
+    for (const WrittenBay& written : bays) {
+        if (!written.tie)
+            continue;
+        const Rbe3Tie& tie = *written.tie;
+        const int bayId = written.bay->id;
+        if (!tie.mirrorsNotInMesh.empty())
+            withoutMirrors += common::cformat("\nbay %d: ", bayId) + listedIds(tie.mirrorsNotInMesh);
+        if (tie.reference.places != CarriedComponents::Places::Spread)
+            fewerComponents += common::cformat(
+                "\nbay %d, RBE3 %lld: %s, REFC %s", bayId,
+                static_cast<long long>(written.ids.rbe3), placesText(tie),
+                tie.reference.components.c_str());
+    }
+    if (!withoutMirrors.empty())
+        ui.message("The RBE3s of the lumped-mass file leave out the mirror GRIDs (GRID id + "
+                   "\"Right side GRID\") that the FEM mesh lacks:" + withoutMirrors,
+                   "Attention", common::MessageIcon::Warning);
+    if (!fewerComponents.empty())
+        ui.message("These RBE3s of the lumped-mass file tie their mass to GRIDs that cannot carry "
+                   "every rotation of it (Nastran stops on REFC 123456 there); their reference "
+                   "components are those the GRIDs carry:" + fewerComponents,
+                   "Attention", common::MessageIcon::Warning);
+}
+
 }  // namespace
 
 bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& path)
 {
+    if (const std::optional<std::string> refusal = bayTableRefusal(model)) {
+        model.ui->message(*refusal, "Attention", common::MessageIcon::Warning);
+        return false;
+    }
     if (!rbe3GridsInTheMesh(model))
+        return false;
+    std::optional<std::vector<WrittenBay>> bays = tiedBays(model);
+    if (!bays)
         return false;
     std::vector<std::string> changes;
     const std::optional<std::vector<BayIds>> ids = assignBayIds(model, changes);
     if (!ids)
         return false;
-    std::string text;
+    std::string text = takenIdsComment(changes);
     std::vector<int> leftOut;
     std::size_t next = 0;
-    for (const Bay& bay : model.bays) {
-        const std::span<const GridMass> picked = pickedGrids(bay, model.componentType);
-        if (picked.empty()) {
-            leftOut.push_back(bay.id);
-            appendBay(text, bay, picked, {});
-        } else {
-            appendBay(text, bay, picked, (*ids)[next++]);
-        }
+    for (WrittenBay& written : *bays) {
+        if (written.tie)
+            written.ids = (*ids)[next++];
+        else
+            leftOut.push_back(written.bay->id);
+        appendBay(text, written, model.gridDefaults);
     }
     if (!writeOutputFile(*model.ui, path, text))
         return false;
@@ -165,6 +242,7 @@ bool writeLumpedMassFile(const MassModel& model, const std::filesystem::path& pa
         model.ui->message("The lumped-mass file leaves out the GRID, CONM2 and RBE3 of " +
                               bayList(leftOut) + ", for which no GRID was selected.",
                           "Attention", common::MessageIcon::Warning);
+    tellTies(*model.ui, *bays);
     if (!changes.empty())
         model.ui->message(takenIdsMessage("The lumped-mass file", changes), "Attention",
                           common::MessageIcon::Warning);

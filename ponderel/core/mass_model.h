@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/coordinate_systems.h"
 #include "common/core_ui.h"
 
 namespace ponderel {
@@ -160,6 +161,7 @@ public:
     BayComponent componentType = BayComponent::Wing;  // meaningful once a bay table is read
     std::array<float, 3> hingeA{};                    // hinge line of a control surface
     std::array<float, 3> hingeB{};
+    common::GridFieldDefaults gridDefaults;  // the mesh's GRDSET, which written GRIDs must not take
 
 private:
     void setBoundsToGrids();

@@ -15,12 +15,34 @@ constexpr double kSamePlace = 0.001;
 
 }  // namespace
 
+double samePlaceReach(std::span<const GridMass> picked)
+{
+    return kSamePlace * lengthUnit(picked);
+}
+
+std::string mirrorGridElsewhere(const BayMeshData& mesh, int bayId, const GridMass& picked,
+                                std::int64_t mirrorId, std::int64_t rightSideOffset, double reach)
+{
+    const FemGrid* grid = mesh.findGrid(static_cast<int>(mirrorId));
+    if (!grid || (std::fabs(grid->x - picked.x) <= reach &&
+                  std::fabs(grid->y + picked.y) <= reach && std::fabs(grid->z - picked.z) <= reach))
+        return {};
+    return common::cformat("Bay %d: the right side of GRID %d goes on GRID %lld (GRID id + "
+                           "\"Right side GRID\" %lld), but GRID %lld of the mesh lies at (%g, %g, "
+                           "%g), not at the mirror point (%g, %g, %g); the file was not written.",
+                           bayId, picked.gridId, static_cast<long long>(mirrorId),
+                           static_cast<long long>(rightSideOffset),
+                           static_cast<long long>(mirrorId), double(grid->x), double(grid->y),
+                           double(grid->z), double(picked.x), 0.0 - double(picked.y),
+                           double(picked.z));
+}
+
 std::string gridsOffTheMesh(const MassModel& model, int bayId, std::span<const GridMass> picked,
                             const OffMeshAdvice& advice)
 {
     if (model.grids().empty())
         return {};
-    const double reach = kSamePlace * lengthUnit(picked);
+    const double reach = samePlaceReach(picked);
     for (const GridMass& r : picked) {
         const FemGrid* grid = model.findGrid(r.gridId);
         if (!grid)

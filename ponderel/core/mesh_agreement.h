@@ -4,6 +4,7 @@
 // would then name GRIDs that the model has not, or carry values fitted at other
 // places.
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -18,6 +19,17 @@ struct OffMeshAdvice {
     const char* missing;
     const char* moved = nullptr;
 };
+
+// How far a GRID of the mesh may lie from a place of the bay `picked` and
+// still be taken for a GRID there: a thousandth of the bay's length unit.
+double samePlaceReach(std::span<const GridMass> picked);
+
+// Why GRID `mirrorId` of the mesh cannot stand for the mirror image of
+// `picked` across y = 0 (GRID id + `rightSideOffset`, the "Right side GRID"
+// number): it lies farther than `reach` from the mirror point. Empty when it
+// lies there or the mesh lacks it.
+std::string mirrorGridElsewhere(const BayMeshData& mesh, int bayId, const GridMass& picked,
+                                std::int64_t mirrorId, std::int64_t rightSideOffset, double reach);
 
 // Why `picked`, the GRIDs of bay `bayId`, do not go with the mesh: the first
 // that it lacks or places farther from the record than a thousandth of the

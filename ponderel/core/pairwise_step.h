@@ -44,7 +44,9 @@ struct PairDeviations {
 
 PairDeviations pairDeviations(float target, float valueA, float valueB, float tolerance);
 
-// One step over the whole population. False, with the population unchanged, when
+// One step over the whole population, on all processors; each new mass is
+// rounded as a plain loop over the candidate's partners in order rounds it,
+// whatever the number of threads. False, with the population unchanged, when
 // some candidate finds no partner that brackets the target. The tolerance is
 // used for the inertias only. A deviation within single precision's rounding
 // (1e-5 of the coordinates' magnitude for a centre of gravity, of the target

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,15 @@ std::vector<std::vector<bool>> filledCells(const common::ListRows& rows)
             filled.back().push_back(!cell.empty());
     }
     return filled;
+}
+
+ComponentCode componentOf(const AeroModelData& model, std::int32_t id)
+{
+    for (const AeroBox& box : model.boxes)
+        if (static_cast<std::int32_t>(box.id) == id)
+            return box.componentCode;
+    ADD_FAILURE() << "no box " << id;
+    return component::AllAircraft;
 }
 
 bool anyNonZero(const common::ListRows& rows, std::size_t column)
@@ -117,7 +127,7 @@ TEST(StripLists, SteadyRowsListTheStripInBoxOrder)
     const common::ListRows expected = {
         {"   1010004", "   0.500", "  -0.250", "  -0.500", "   1.500", "   0.500"},
         {"   1010005", "   2.000", "   1.500", "   0.750", "   0.250", "   0.500"},
-        {"   1010006", "1.000E+30", "   2.000", "   2.000", "   0.000", "   1.000"},
+        {"   1010006", "1.000E+30", "   2.000", "   2.000", "", ""},  // the tab: no tunnel DCP
     };
     EXPECT_EQ(model.stripListRows, expected);
     EXPECT_EQ(model.selectedBoxIds, (std::vector<std::int32_t>{1010004, 1010005, 1010006}));
@@ -138,13 +148,14 @@ TEST(StripLists, SteadyRowsListTheStripInBoxOrder)
 
 // The steady rows show only the pressures the model holds for its present
 // boxes: the unit-case pressures (and the corrected ones formed with them) once
-// an AIC gave them, the tunnel DCP where its read reached the listed strip in
-// the listed case; a model read again drops both. The factors exist for every
-// box.
+// an AIC gave them, the tunnel DCP on the wing's boxes where its read reached
+// the listed strip in the listed case, never on the aileron's and the tab's; a
+// model read again drops both. The factors exist for every box.
 TEST(StripLists, SteadyRowsShowOnlyThePressuresHeldForTheBoxes)
 {
     const Step read = readExampleModel, unit = formUnitPressures, dcp = readWingDcp;
-    const std::uint32_t tapped = 3, untapped = 0;  // among the taps, outboard of the last
+    // Among the taps, outboard of the last; both with aileron and tab boxes.
+    const std::uint32_t tapped = 3, untapped = 0;
     const struct {
         const char* state;
         std::vector<Step> road;
@@ -171,8 +182,15 @@ TEST(StripLists, SteadyRowsShowOnlyThePressuresHeldForTheBoxes)
         fillStripList(model);
         const common::ListRows& rows = model.stripListRows;
         ASSERT_FALSE(rows.empty());
-        const std::vector<bool> filled{true, true, c.computed, c.computed, c.tunnel, c.computed && c.tunnel};
-        EXPECT_EQ(filledCells(rows), std::vector<std::vector<bool>>(rows.size(), filled));
+        std::vector<std::vector<bool>> filled;
+        std::set<ComponentCode> listed;
+        for (const std::int32_t id : model.selectedBoxIds) {
+            listed.insert(componentOf(model, id));
+            const bool tunnel = c.tunnel && componentOf(model, id) == component::Wing;
+            filled.push_back({true, true, c.computed, c.computed, tunnel, c.computed && tunnel});
+        }
+        EXPECT_EQ(filledCells(rows), filled);
+        EXPECT_EQ(listed, (std::set<ComponentCode>{component::Wing, component::Aileron, component::AileronTab}));
         EXPECT_TRUE(anyNonZero(rows, 1));
         EXPECT_EQ(anyNonZero(rows, 3), c.computed);
         EXPECT_EQ(anyNonZero(rows, 4), c.tunnel);

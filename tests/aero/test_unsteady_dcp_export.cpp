@@ -29,6 +29,7 @@ TEST_F(UnsteadyDcpExport, EveryBoxInTheShownColumnWithNumbersThatNeverRunTogethe
     model.unsteadyCp[0][18] = alglib::complex(0.25, -1.125);
     model.correctedUnsteadyCp[0][18] = alglib::complex(123456.0, 2.0);
     model.unsteadyTunnelCp[1][18] = alglib::complex(-3.5, 0.00004);  // too small for 4 decimals
+    model.unsteadyCp[1][18] = alglib::complex(-0.00004, -0.0);        // zero, not "-0.0000"
     model.selectedBoxIds = {1010002};  // the export ignores the selection
     std::string error;
 

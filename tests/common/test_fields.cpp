@@ -57,3 +57,37 @@ TEST(FixedFields, TabsMoveToTheNextEightColumnBoundary)
     for (const Case& c : cases)
         EXPECT_EQ(expandTabs(c.line), c.expanded) << c.line;
 }
+
+// An edge cuts a number when the characters on both sides of it belong to
+// one; the run reported is the whole number as written.
+TEST(FixedFields, NumberAcrossAnEdgeIsFoundWhole)
+{
+    const struct {
+        const char* line;
+        std::size_t edge;         // the column before the edge
+        std::size_t first, last;  // 0 when no number crosses
+    } cases[] = {
+        {"  88000000. x", 8, 3, 11},  // digit, digit
+        {"  8800000. x", 9, 3, 10},   // digit, point
+        {"  -5.0", 3, 3, 6},          // sign, digit
+        {"   .5", 4, 4, 5},           // point, digit
+        {"  1.25-3", 6, 3, 8},        // Nastran's exponent without E
+        {"  1.25E+3", 6, 3, 9},       // an exponent
+        {"  1.5D0", 5, 3, 7},
+        {"AREA_REF1.5", 8, 0, 0},     // a name before a number
+        {"  1.5mm", 5, 0, 0},         // a unit after one
+        {"  1.5 2", 5, 0, 0},         // a blank between two
+        {"  1.5", 5, 0, 0},           // the line ends
+        {"a-5", 1, 0, 0},
+        {"5", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<ColumnRange> run = numberAcrossEdge(c.line, c.edge);
+        ASSERT_EQ(run.has_value(), c.first != 0);
+        if (run) {
+            EXPECT_EQ(run->first, c.first);
+            EXPECT_EQ(run->last, c.last);
+        }
+    }
+}

@@ -97,6 +97,39 @@ TEST(TextFormat, FitRealKeepsTheDigitsOfSmallValues)
     }
 }
 
+// Every digit the field holds: a mass in tonnes keeps five or six of them,
+// where fitReal with four decimals keeps three, and the form that comes closer
+// wins; zeros at the end are left out. Each field reads back within half a
+// unit of the last digit the field holds.
+TEST(TextFormat, MostDigitsRealFillsItsField)
+{
+    const struct {
+        double value;
+        const char* field;
+        double halfUnit;
+    } cases[] = {
+        {0.0200695, " 0.02007", 5e-7},   // fitReal(.., 8, 4): "  0.0201"
+        {0.000123456, "1.2346-4", 5e-9}, // not "0.000123"
+        {0.00004, "4.0000-5", 0.0},      // not "0.000040", two digits
+        {-0.0200695, "-0.02007", 5e-6},  // the exponent form comes no closer
+        {11.938416, "11.93842", 5e-6},
+        {-2.0, "    -2.0", 0.0},
+        {10437.2024, " 10437.2", 5e-3},
+        {1234567.4, "1234567.", 0.5},
+        {123456789.0, "1.2346+8", 5e3},
+        {1.0e-7, "1.0000-7", 0.0},
+        {0.0, "     0.0", 0.0},
+        {-0.0, "     0.0", 0.0},
+    };
+    for (const auto& c : cases) {
+        const std::string field = mostDigitsReal(c.value, 8);
+        EXPECT_EQ(field, c.field) << c.value;
+        EXPECT_LE(std::fabs(strictReal(field).value() - c.value), c.halfUnit * (1 + 1e-9) + 1e-20)
+            << field;
+    }
+    EXPECT_EQ(mostDigitsReal(1.0 / 3.0, 16), "0.33333333333333");
+}
+
 // The double-precision form gives the last two of the fixed text's characters
 // to the exponent "D0"; values too wide or too small for that take the
 // exponent form with D. Every field reads back as its value.
@@ -171,6 +204,24 @@ TEST(TextFormat, LongTextIsNotCut)
     std::string out = "a";
     appendFormat(out, "%d-%s", 7, longText.c_str());
     EXPECT_EQ(out, "a7-" + longText);
+}
+
+// A number that rounds to zero is written without a sign, in its field's width.
+TEST(TextFormat, TableNumbersThatRoundToZeroHaveNoSign)
+{
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"%8.4f", -0.0, "  0.0000"},       {"%8.4f", -4.0e-5, "  0.0000"},   {"%8.4f", -6.0e-5, " -0.0001"},
+        {"%7.4f", -1.0e-17, " 0.0000"},    {"%10.3E", -0.0, " 0.000E+00"}, {"%10.3E", -1.0e-17, "-1.000E-17"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        appendTableNumber(out, c.format, c.value);
+        EXPECT_EQ(out, c.text) << c.format << " " << c.value;
+    }
 }
 
 // A table number that fills or overflows its field stands apart from what

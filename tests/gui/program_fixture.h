@@ -2,6 +2,7 @@
 // The program's run-long objects and its main window, shown on the test's
 // display, with every dialog answered from a script.
 
+#include <algorithm>
 #include <optional>
 
 #include <QAbstractButton>
@@ -71,6 +72,23 @@ inline QStringList filledCells(const QTreeWidget* list, int columns)
         for (int c = 0; c < columns; ++c)
             row += list->topLevelItem(r)->text(c).isEmpty() ? QLatin1Char('-') : QLatin1Char('x');
         rows << row;
+    }
+    return rows;
+}
+
+// Per row of a wing's strip list, the cells `wing` expects for a box of the
+// wing and `controlSurface` for a box of its aileron or tab, as filledCells
+// gives them.
+inline QStringList cellsPerComponent(const QTreeWidget* list, const aero::AeroModelData& model, const char* wing,
+                                     const char* controlSurface)
+{
+    QStringList rows;
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        const std::uint32_t id = list->topLevelItem(r)->text(0).trimmed().toUInt();
+        const auto box = std::find_if(model.boxes.begin(), model.boxes.end(),
+                                      [id](const aero::AeroBox& b) { return b.id == id; });
+        const bool onWing = box != model.boxes.end() && box->componentCode == aero::component::Wing;
+        rows << QString::fromLatin1(onWing ? wing : controlSurface);
     }
     return rows;
 }

@@ -192,8 +192,8 @@ void AeroStaticPanelTest::trimNamesTheCaseTheListShows()
     }
 }
 
-// A strip among the wing's taps lists every pressure once the references are
-// read. The boxes of a model read again keep their factors; the pressures of
+// A strip among the wing's taps lists every pressure of its wing boxes once
+// the references are read. The boxes of a model read again keep their factors; the pressures of
 // before went with the old boxes, and the tunnel DCP comes back when it is
 // read again.
 void AeroStaticPanelTest::aModelReadAgainListsNoPressures()
@@ -203,26 +203,27 @@ void AeroStaticPanelTest::aModelReadAgainListsNoPressures()
         program->showTab(AeroStatic);
         choose(control<QComboBox>(1113), 3);
     };
-    const auto everyRow = [list](const char* cells) {
-        return QStringList(list->topLevelItemCount(), QString::fromLatin1(cells));
+    // The tunnel DCP never reaches the aileron and tab boxes of the strip.
+    const auto perComponent = [this, list](const char* wing, const char* controlSurface) {
+        return testing_support::cellsPerComponent(list, program->model, wing, controlSurface);
     };
     const QString references = QStringLiteral(FIXTURES_DIR "/reference/");
     testing_support::readWingReferences(*program, references);
     listTappedStrip();
     QVERIFY(list->topLevelItemCount() > 0);
-    QCOMPARE(filledCells(list, 6), everyRow("xxxxxx"));
+    QCOMPARE(filledCells(list, 6), perComponent("xxxxxx", "xxxx--"));
 
     testing_support::readExampleAircraftAgain(*program);
     QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
     listTappedStrip();
     QVERIFY(list->topLevelItemCount() > 0);
-    QCOMPARE(filledCells(list, 6), everyRow("xx----"));
+    QCOMPARE(filledCells(list, 6), perComponent("xx----", "xx----"));
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("   1.000"));
 
     testing_support::readWingReferences(*program, references);
     listTappedStrip();
     QVERIFY(list->topLevelItemCount() > 0);
-    QCOMPARE(filledCells(list, 6), everyRow("xx--x-"));
+    QCOMPARE(filledCells(list, 6), perComponent("xx--x-", "xx----"));
     bool dcpShown = false;
     for (int r = 0; r < list->topLevelItemCount(); ++r)
         dcpShown = dcpShown || list->topLevelItem(r)->text(4).trimmed().toDouble() != 0.0;

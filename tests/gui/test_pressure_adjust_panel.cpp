@@ -548,8 +548,8 @@ void PressureAdjustPanelTest::curvePanelShowsTheCurvesAndExportsTheTables()
 }
 
 
-// A strip among the wing's taps lists every pressure once the references are
-// read. The boxes of a model read again keep their factors; the pressures of
+// A strip among the wing's taps lists every pressure of its wing boxes once
+// the references are read. The boxes of a model read again keep their factors; the pressures of
 // before went with the old boxes, and the tunnel DCP comes back when it is
 // read again. On a program of its own: the other tests keep the shared one's
 // model.
@@ -563,25 +563,26 @@ void PressureAdjustPanelTest::aModelReadAgainListsNoPressures()
         own.showTab(PressureAdjust);
         choose(own.control<QComboBox>(PressureAdjust, 1113), 3);
     };
-    const auto everyRow = [list](const char* cells) {
-        return QStringList(list->topLevelItemCount(), QString::fromLatin1(cells));
+    // The tunnel DCP never reaches the aileron and tab boxes of the strip.
+    const auto perComponent = [&own, list](const char* wing, const char* controlSurface) {
+        return testing_support::cellsPerComponent(list, own.model, wing, controlSurface);
     };
     testing_support::readWingReferences(own, referenceFolder);
     listTappedStrip();
     QVERIFY(list->topLevelItemCount() > 0);
-    QCOMPARE(testing_support::filledCells(list, 6), everyRow("xxxxxx"));
+    QCOMPARE(testing_support::filledCells(list, 6), perComponent("xxxxxx", "xxxx--"));
 
     testing_support::readExampleAircraftAgain(own);
     QVERIFY2(own.ui.messages.empty(), qPrintable(lastMessage(own)));
     listTappedStrip();
     QVERIFY(list->topLevelItemCount() > 0);
-    QCOMPARE(testing_support::filledCells(list, 6), everyRow("xx----"));
+    QCOMPARE(testing_support::filledCells(list, 6), perComponent("xx----", "xx----"));
     QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("   1.000"));
 
     testing_support::readWingReferences(own, referenceFolder);
     listTappedStrip();
     QVERIFY(list->topLevelItemCount() > 0);
-    QCOMPARE(testing_support::filledCells(list, 6), everyRow("xx--x-"));
+    QCOMPARE(testing_support::filledCells(list, 6), perComponent("xx--x-", "xx----"));
     bool dcpShown = false;
     for (int r = 0; r < list->topLevelItemCount(); ++r)
         dcpShown = dcpShown || list->topLevelItem(r)->text(4).trimmed().toDouble() != 0.0;

@@ -508,7 +508,7 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
          "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
          "AEFACT  5       0.5\n",
          "Line 1: CAERO1 1010001: AEFACT 5 has fewer than two spanwise division values"},
-        {caero + "$ RangeHTI        2000001\n", "Line 3: RangeHTI: no integer in columns 52-61"},
+        {caero + "$ RangeHTI           2000001\n", "Line 3: RangeHTI: no integer in columns 52-61"},
         {caero + "$ AREA_REF         12,5\n", "Line 3: AREA_REF: no number in columns 22-31"},
         {"CAERO1  1010001 1               -2      2                               +C1\n"
          "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
@@ -530,6 +530,61 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
     }
 }
 
+
+// A number that runs across the edge of its columns would be read as two
+// others (or as a part of itself): the read is refused, naming the key or the
+// card's field, the line and the columns, and the model stays as it was.
+// Fields that each hold their own number, touching or not, read as written.
+TEST_F(AeroModelFileTest, NumbersCutByTheirColumnsAreRefused)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const std::string caero = "CAERO1  1010001 1       5       2       2                       1       +C1\n";
+    const std::string corners = "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n";
+    const std::string basic = "CORD2C  5               0.0     0.0     0.0     0.0     0.0     1.0\n"
+                              "        1.0     0.0     0.0\n";
+    const struct {
+        std::string deck;
+        const char* readerSays;
+    } cases[] = {
+        {caero + corners + basic + "$ AREA_REF              88000000.\n",
+         "Line 5: AREA_REF: the number \"88000000.\" in columns 25-33 is cut by columns 22-31."},
+        {caero + "+C1     0.0     -1.0        0.500001    0.0     -3.0    0.0     1.0\n" + basic,
+         "Line 2: CAERO1 field Z1: the number \"0.500001\" in columns 29-36 is cut by columns 25-32."},
+        {caero + corners + "CORD2C  5               0.0     0.0     0.0     0.0        0.0001\n"
+                           "        1.0     0.0     0.0\n",
+         "Line 3: CORD2C: the number \"0.0001\" in columns 60-65 is cut by columns 57-64."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("cut.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+
+    ui.messages.clear();
+    EXPECT_FALSE(readGridPoints(model, write("cut_grid.dat", "GRID    21                   0.0  -1.00001\n")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 1: GRID field X2: the number \"-1.00001\" in columns 35-42 is cut by "
+                                       "columns 33-40."),
+              std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(summary(model), before);
+
+    // Fields filled to their last column, right-justified or both.
+    const std::string panel = "CAERO1  1010001 1               2       2                       1       +C1\n";
+    ASSERT_TRUE(readAeroModelFile(model, write("plain.dat", panel + corners)));
+    const std::string plain = summary(model);
+    for (const char* written : {"+C1     0.000000-1.000000.0000001.0000000.000000-3.000000.0000001.000000\n",
+                                "+C1          0.0    -1.0     0.0     1.0     0.0    -3.0     0.0     1.0\n",
+                                "+C1          0.0-1.00000     0.01.000000     0.0-3.00000     0.01.000000\n"}) {
+        SCOPED_TRACE(written);
+        EXPECT_TRUE(readAeroModelFile(model, write("touching.dat", panel + written)));
+        EXPECT_EQ(summary(model), plain);
+    }
+}
 
 // A card is told by the name in its first field: a SPLINE2 shares the ids of a
 // SPLINE1, while a comment or another card that holds a card's name elsewhere

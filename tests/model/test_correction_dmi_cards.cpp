@@ -73,7 +73,7 @@ TEST_F(CorrectionCards, DiagonalWkkGivesEachBoxTwoCardsAndReadsBack)
     model.boxes[0] = {};
     model.boxes[0].id = 1010001;
     model.boxes[0].componentCode = component::Wing;
-    model.boxes[0].centre = {0.25, 0.5, 0.0};
+    model.boxes[0].centre = {0.25, 0.5, -2.0e-17};  // zero as a local system places it
     model.boxes[1].id = 2000001;
     model.boxes[1].componentCode = component::HorizontalTail;
     model.boxes[1].centre = {10.5, -1.25, 2.0};

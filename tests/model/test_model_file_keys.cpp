@@ -25,11 +25,6 @@ TEST(ModelFileKeys, ValuesAreTakenAtTheirColumnsWhereverTheNameStands)
     EXPECT_EQ(keys.componentRanges[rangeslot::Wing].first, 1010001);
     EXPECT_EQ(keys.componentRanges[rangeslot::Wing].last, 1500000);
 
-    // One column to the left, the columns hold other numbers.
-    applyModelFileKeys(at(at("$RangeWingI", 21, "1010001"), 51, "1500000"), 1, keys);
-    EXPECT_EQ(keys.componentRanges[rangeslot::Wing].first, 10001);
-    EXPECT_EQ(keys.componentRanges[rangeslot::Wing].last, 500000);
-
     // The name may stand anywhere in the first 100 columns, on any line.
     applyModelFileKeys(at(at("AERO    0       1.0  0.1", 40, "RudderTabCORD2R"), 60, ""), 1, keys);
     EXPECT_EQ(keys.hingeCord2rIds[9], 0);  // "0.1" in columns 22-31, truncated
@@ -62,4 +57,39 @@ TEST(ModelFileKeys, AKeyWithoutItsNumberIsRefused)
     EXPECT_EQ(keys.componentRanges[rangeslot::Ail].first, 5);
     EXPECT_THROW(applyModelFileKeys(at("$ SPAN_REF", 22, "wide"), 1, keys), CardError);
     EXPECT_THROW(applyModelFileKeys(at("$ ElevLeftCORD2R", 22, "9e99"), 1, keys), CardError);
+}
+
+// Columns that cut a number would read another one ("88000000." in columns
+// 25-33 as 8800000): the key is refused, naming the number and the columns.
+TEST(ModelFileKeys, ANumberTheColumnsCutIsRefused)
+{
+    const struct {
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {at("$ AREA_REF", 25, "88000000."), "AREA_REF: the number \"88000000.\" in columns 25-33 is cut by columns 22-31"},
+        {at("$ X_REF", 20, "10.7838"), "X_REF: the number \"10.7838\" in columns 20-26 is cut by columns 22-31"},
+        {at("$ X_REF", 21, "-5.0"), "X_REF: the number \"-5.0\" in columns 21-24 is cut by columns 22-31"},
+        {at("$ SPAN_REF", 26, "1.2345-3"), "SPAN_REF: the number \"1.2345-3\" in columns 26-33 is cut by columns 22-31"},
+        {at(at("$ RangeWingI", 22, "1010001"), 55, "15000000"),
+         "RangeWingI: the number \"15000000\" in columns 55-62 is cut by columns 52-61"},
+        {at(at("$RangeWingI", 21, "1010001"), 51, "1500000"),
+         "RangeWingI: the number \"1010001\" in columns 21-27 is cut by columns 22-31"},
+        {at("$ RudderCORD2R", 25, "909.0000"), "RudderCORD2R: the number \"909.0000\" in columns 25-32 is cut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ModelFileKeys keys;
+        keys.referenceValues[refvalue::AreaRef] = 88.0;
+        const ModelFileKeys before = keys;
+        try {
+            applyModelFileKeys(c.line, 31, keys);
+            ADD_FAILURE() << "no error";
+        } catch (const CardError& e) {
+            EXPECT_EQ(e.line(), 31u);
+            EXPECT_EQ(std::string(e.what()).find(c.says), 0u) << e.what();
+        }
+        EXPECT_EQ(keys.referenceValues, before.referenceValues);
+        EXPECT_EQ(keys.hingeCord2rIds, before.hingeCord2rIds);
+    }
 }

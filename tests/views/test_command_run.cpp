@@ -169,6 +169,8 @@ void CommandRunTest::theProgressWindowShowsAndCancelStopsTheCommand()
             if (i == 100) {
                 QWidget* shown = progressWindow();
                 QVERIFY(shown);
+                QVERIFY2(window.frameGeometry().contains(shown->frameGeometry().center()),
+                         "the progress window stands over the program's window");
                 QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("commandTitle"))->text(),
                          QStringLiteral("Jadic - WJJ"));
                 shownValue = shown->findChild<QProgressBar*>(QStringLiteral("commandBar"))->value();

@@ -118,10 +118,10 @@ void OptionsDialog::SetOptReg(QSettings& store) const
     store.setValue(ticksKey, txtVgfThicks_->text());
 }
 
-bool OptionsDialog::UpDateOpt()
+bool OptionsDialog::UpDateOpt(VgfOptions& options)
 {
     const std::string refused =
-        vgf_.update(txtVgfScale_->text().toStdString(), txtVgfThicks_->text().toStdString());
+        options.update(txtVgfScale_->text().toStdString(), txtVgfThicks_->text().toStdString());
     if (refused.empty())
         return true;
     ui_.message(this, QString::fromStdString(refused), QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
@@ -131,10 +131,18 @@ bool OptionsDialog::UpDateOpt()
 bool OptionsDialog::ApplyOpt()
 {
     EvmPlot* first = plots_.evpVgf().front();
-    const bool read = UpDateOpt();
+    VgfOptions options = vgf_;
+    const bool read = UpDateOpt(options);
     // A file named that does not read is told, not skipped: the header and
     // the reference speeds would blame the evolution for it.
-    const bool aircraftRead = txtAcInfo_->text().isEmpty() || LoadAcInfo();
+    std::optional<AirplaneInfo> aircraft;
+    if (!txtAcInfo_->text().isEmpty() && !(aircraft = readAcInfo()))
+        return false;
+    if (!read)
+        return false;
+    vgf_ = std::move(options);
+    if (aircraft)
+        adoptAcInfo(std::move(*aircraft));
     emit plotDefaultsAboutToApply();
     if (!txtVgfScale_->text().isEmpty() && vgf_.scale()) {
         const VgfScale& s = *vgf_.scale();
@@ -146,21 +154,34 @@ bool OptionsDialog::ApplyOpt()
         first->setFthicks(vgf_.ticks()->f);
     }
     emit plotDefaultsApplied();
-    return read && aircraftRead;
+    return true;
 }
 
 bool OptionsDialog::LoadAcInfo()
+{
+    std::optional<AirplaneInfo> read = readAcInfo();
+    if (!read)
+        return false;
+    adoptAcInfo(std::move(*read));
+    return true;
+}
+
+std::optional<AirplaneInfo> OptionsDialog::readAcInfo()
 {
     AirplaneInfo read;
     read.Filename = txtAcInfo_->text().toStdString();
     if (const Status failure = read.Create()) {
         ui_.message(this, QString::fromStdString(errorMessageText(*failure, ErrorPlace::Class, "AirplaneInfo")),
                     QStringLiteral("Error"), common::MessageIcon::Error);
-        return false;
+        return std::nullopt;
     }
-    acInfo_ = std::move(read);
+    return read;
+}
+
+void OptionsDialog::adoptAcInfo(AirplaneInfo info)
+{
+    acInfo_ = std::move(info);
     emit acInfoLoaded();
-    return true;
 }
 
 void OptionsDialog::browse()

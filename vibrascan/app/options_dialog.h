@@ -6,6 +6,7 @@
 // and Ok change the running program only.
 
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
@@ -37,12 +38,14 @@ public:
 
     void GetOptReg(QSettings& store);
     void SetOptReg(QSettings& store) const;
-    // Reads the scale and tick fields; a field that does not read is reported
-    // and false returned.
-    bool UpDateOpt();
+    // Reads the scale and tick fields into `options`; a field that does not
+    // read is reported, and false returned with `options` as they were.
+    bool UpDateOpt(VgfOptions& options);
     // Loads the aircraft information file named, if any, and gives the first
-    // plot the scale and tick counts last read; false when a field or the
-    // aircraft information file was refused (a missing one included).
+    // plot the scale and tick counts of the fields. Every field is read before
+    // any is taken: when one is refused (a missing aircraft information file
+    // included), false is returned and the options, the aircraft information
+    // and the plot stay as they were.
     bool ApplyOpt();
     // Replaces the aircraft information in use by the file of the field; a file
     // that does not read is reported, the information in use stays, and false
@@ -58,6 +61,10 @@ signals:
     void plotDefaultsApplied();
 
 private:
+    // The aircraft information of the file in the field; nothing, reported,
+    // when it does not read.
+    std::optional<AirplaneInfo> readAcInfo();
+    void adoptAcInfo(AirplaneInfo info);
     void browse();
 
     PlotWindow& plots_;

@@ -65,10 +65,12 @@ U_RECTL boundsOf(const std::vector<U_POINTL>& points)
 }
 
 // EMR_EXTSELECTCLIPRGN without region data: the clip becomes the whole
-// picture again. libUEMF builds this record only with a region.
+// picture again. libUEMF builds this record only with a region. The record on
+// file is shorter than the struct, which ends in a region: the allocation
+// holds the whole struct, and append() takes nSize bytes of it.
 char* clipResetRecord()
 {
-    auto* record = static_cast<U_EMREXTSELECTCLIPRGN*>(std::calloc(1, U_SIZE_EMREXTSELECTCLIPRGN));
+    auto* record = static_cast<U_EMREXTSELECTCLIPRGN*>(std::calloc(1, sizeof(U_EMREXTSELECTCLIPRGN)));
     if (!record)
         return nullptr;
     record->emr.iType = U_EMR_EXTSELECTCLIPRGN;

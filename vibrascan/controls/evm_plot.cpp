@@ -1,5 +1,6 @@
 #include "vibrascan/controls/evm_plot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QMouseEvent>
@@ -111,16 +112,34 @@ EvmPlot::~EvmPlot() = default;
 
 void EvmPlot::LayoutChildren()
 {
+    if (width() <= 0 || height() <= 0)
+        return;
+    LayoutPanesAndAxes();
+    emfRichTextBox* header = Header();
+    const int headerLeft = freqAxislabel_->x() + freqAxislabel_->width();
+    header->setGeometry(headerLeft, header->y(), nearest(width() - headerLeft - 0.045 * width()),
+                        header->height());
+}
+
+// Places are given as fractions of the plot's client area and land on whole
+// pixels; each step reads what the earlier ones placed. The margin left of the
+// panes follows the vertical axes' labels, so this runs again whenever they
+// change. True when the panes moved.
+bool EvmPlot::LayoutPanesAndAxes()
+{
     const double W = width();
     const double H = height();
     if (W <= 0 || H <= 0)
-        return;
-    // Places are given as fractions of the plot's client area and land on
-    // whole pixels; each step reads what the earlier ones placed.
+        return false;
     auto x = [W](double fraction) { return nearest(fraction * W); };
     auto y = [H](double fraction) { return nearest(fraction * H); };
+    const QRect panesBefore = vgPlot_->geometry();
 
-    vgPlot_->setGeometry(x(0.1), y(0.13), x(0.75), y(0.84));
+    freqAxis_->setThickFormat(QStringLiteral("0.0#"));
+    gAxis_->setThickFormat(QStringLiteral("0.00#"));
+    const int left = leftMargin();
+    // The panes keep their right edge where the margin grows.
+    vgPlot_->setGeometry(left, y(0.13), x(0.1) + x(0.75) - left, y(0.84));
     vfPlot_->setGeometry(vgPlot_->geometry().x(), vgPlot_->geometry().y(), vgPlot_->width(),
                          nearest(vgPlot_->height() / 2.0));
 
@@ -133,22 +152,29 @@ void EvmPlot::LayoutChildren()
     velAxisLabel_->move(nearest(velAxis_->width() + x0 + 0.01 * W),
                         nearest(y0 - velAxisLabel_->height() / 2.0));
 
-    freqAxis_->resize(freqAxis_->width(), vfPlot_->height());
-    freqAxis_->setThickFormat(QStringLiteral("0.0#"));
+    // Each vertical axis spans the margin on both sides of its line: its
+    // labels get the whole margin and end inside the plot.
+    freqAxis_->resize(2 * left, vfPlot_->height());
     freqAxis_->MoveToOrigin(x0, y0);
     freqAxislabel_->move(nearest(freqAxis_->width() / 5.0 + x0),
                          nearest(freqAxis_->y() - freqAxislabel_->height() / 2.0));
 
-    gAxis_->resize(gAxis_->width(), nearest(vgPlot_->height() / 2.0));
-    gAxis_->setThickFormat(QStringLiteral("0.00#"));
+    gAxis_->resize(2 * left, nearest(vgPlot_->height() / 2.0));
     gAxis_->MoveToOrigin(x0, y0);
     gAxisLabel_->move(nearest(gAxis_->width() / 5.0 + x0),
                       nearest(gAxis_->y() + gAxis_->height() - gAxisLabel_->height() / 2.0));
+    return vgPlot_->geometry() != panesBefore;
+}
 
-    emfRichTextBox* header = Header();
-    const int headerLeft = freqAxislabel_->x() + freqAxislabel_->width();
-    header->setGeometry(headerLeft, header->y(), nearest(W - headerLeft - 0.045 * W),
-                        header->height());
+// A tenth of the plot's width, or what the widest label of the vertical axes
+// needs with its sign, whichever is more; at most a third of the width, past
+// which the labels are drawn smaller.
+int EvmPlot::leftMargin() const
+{
+    const double reach = std::max(freqAxis_->labelReach(), gAxis_->labelReach());
+    // One pixel more for the rounding of the label's place.
+    const int needed = static_cast<int>(std::ceil(reach)) + 1;
+    return std::max(nearest(0.1 * width()), std::min(needed, nearest(width() / 3.0)));
 }
 
 void EvmPlot::resizeEvent(QResizeEvent*)
@@ -207,6 +233,7 @@ void EvmPlot::SetScale(float vmin, float vmax, float fmin, float fmax, float, fl
     freqAxis_->setMax(fmax);
     gAxis_->setMin(0);
     gAxis_->setMax(-gmax);
+    LayoutPanesAndAxes();
     // The speed axis does not redraw for a new range by itself; its labels
     // must match the panes.
     velAxis_->Draw();
@@ -259,12 +286,16 @@ void EvmPlot::setGthicks(std::int16_t value)
 {
     gthicks_ = value;
     gAxis_->setNThick(value);
+    if (LayoutPanesAndAxes())
+        plot();
 }
 
 void EvmPlot::setFthicks(std::int16_t value)
 {
     fthicks_ = value;
     freqAxis_->setNThick(value);
+    if (LayoutPanesAndAxes())
+        plot();
 }
 
 void EvmPlot::setVLabel(const QString& value)

@@ -3,7 +3,9 @@
 // damping and frequency axes, the three axis titles, and three rich-text boxes
 // (header, legend, flutter mechanism) that the right mouse button drags. Both
 // panes draw every series of SeriesCollection. The plot lays its parts out
-// again at every resize and draws them into an enhanced metafile on request.
+// again at every resize, and its panes and axes whenever the labels of the
+// vertical axes change: the margin left of the panes holds the widest label,
+// sign included. It draws its parts into an enhanced metafile on request.
 
 #include <array>
 #include <cstdint>
@@ -139,6 +141,8 @@ protected:
 
 private:
     void LayoutChildren();
+    bool LayoutPanesAndAxes();
+    int leftMargin() const;
 
     SeriesList series_;
     bool editMode_ = false;

@@ -12,24 +12,26 @@ namespace vibrascan {
 
 namespace {
 
+double widestLabel(const QFont& font, const QStringList& labels)
+{
+    const QFontMetricsF metrics(font);
+    double width = 0.0;
+    for (const QString& label : labels)
+        width = std::max(width, metrics.horizontalAdvance(label));
+    return width;
+}
+
 // The axis's font, made smaller where its widest label would not fit in
 // `room` (a sign and three decimals, e.g. "-0.025"): a label cut at the
 // axis's edge could lose its sign and read as another value.
 QFont fittedLabelFont(QFont font, const QStringList& labels, double room)
 {
-    auto widest = [&labels](const QFont& f) {
-        const QFontMetricsF metrics(f);
-        double width = 0.0;
-        for (const QString& label : labels)
-            width = std::max(width, metrics.horizontalAdvance(label));
-        return width;
-    };
-    const double width = widest(font);
+    const double width = widestLabel(font, labels);
     if (width <= room || room <= 0.0)
         return font;
     int size = std::max(1, int(font.pixelSize() * room / width));
     font.setPixelSize(size);
-    while (size > 1 && widest(font) > room)
+    while (size > 1 && widestLabel(font, labels) > room)
         font.setPixelSize(--size);
     return font;
 }
@@ -77,6 +79,11 @@ QStringList yAxis::tickLabels() const
     for (double value : innerTickValues(min_, max_, nThick_, direction_ == 0))
         labels << tickLabel(value, thickFormat_);
     return labels;
+}
+
+double yAxis::labelReach() const
+{
+    return widestLabel(axisFont(dpi()), tickLabels()) + tickLength(dpi()) / 2.0;
 }
 
 void yAxis::MoveToOrigin(double x, double y)

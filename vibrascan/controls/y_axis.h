@@ -40,6 +40,10 @@ public:
 
     // The labels of the inner ticks, from the top down.
     QStringList tickLabels() const;
+    // How far left of the axis line the labels reach at the axis' font, in
+    // pixels: the widest label, sign included, and the half tick between.
+    // Half the axis' width gives them that room, or they are drawn smaller.
+    double labelReach() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <deque>
 #include <functional>
@@ -20,6 +23,8 @@
 #include "nodehub3/app/node_selection_dialog.h"
 #include "nodehub3/app/program.h"
 #include "nodehub3/app/ui_services.h"
+#include "tests/support/nastran_deck_generator.h"
+#include "views/command_run.h"
 
 using namespace nodehub3;
 
@@ -91,6 +96,17 @@ struct CancellingPicker : NodePicker {
         return std::nullopt;
     }
     int asked = 0;
+};
+
+// Scripted boxes whose progress goes where the real ones send it: to the
+// command that runs.
+class ProgressingServices : public ScriptedServices {
+public:
+    void progressBegin(unsigned total) override { progress_.begin(total); }
+    void progressStep() override { progress_.step(); }
+
+private:
+    gui::ProgressReport progress_;
 };
 
 // Picks the listed node sets in turn, then cancels.
@@ -494,6 +510,39 @@ private slots:
         }
         QCOMPARE(contents(deck), deckBefore);
         QVERIFY(!QFile::exists(folder.filePath("out.bdf")));
+    }
+
+    // The program has no window until its save dialog: the read of a large
+    // deck shows the progress window, and the program keeps answering.
+    void theProgressWindowShowsWhileTheDeckIsRead()
+    {
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
+        QTemporaryDir folder;
+        const std::filesystem::path deck = testing_support::writeMeshDeck(
+            QFile::encodeName(folder.path()).toStdString(), "barrel.bdf", {20000, false, 2, true});
+        ProgressingServices services;
+        CancellingPicker picker;
+        int barSeen = -1;
+        bool shownDuringRead = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (!gui::CommandRun::current())
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("commandProgress") && w->isVisible()) {
+                    shownDuringRead = true;
+                    barSeen = std::max(barSeen, w->findChild<QProgressBar*>("commandBar")->value());
+                }
+            }
+        });
+        watch.start(1);
+        // No output chosen: the run ends at the save dialog, as when the user cancels it.
+        QCOMPARE(runNodeHub({QString::fromStdString(deck.string())}, services, picker), 0);
+        QVERIFY2(shownDuringRead, "the progress window shows during the read");
+        QVERIFY2(barSeen >= 0, "its bar shows the read's progress");
+        QCOMPARE(services.proposals.size(), 1);
+        QCOMPARE(services.messages, QStringList());
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(500));
     }
 };
 

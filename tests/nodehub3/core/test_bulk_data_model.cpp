@@ -247,6 +247,26 @@ TEST_F(BulkDataModelTest, ASpiderOnOneLineIsOfferedAgainToChangeItsNodes)
                                                        "1", "2", "3"}));
 }
 
+// The set offered again to change its nodes keeps the line of what the
+// spider before wrote, be it one node or nodes on one line.
+TEST_F(BulkDataModelTest, ASetOfferedAgainStillTellsWhatWasWritten)
+{
+    for (const std::vector<int>& doubtful : {std::vector<int>{4}, std::vector<int>{1, 2}}) {
+        ScriptedPicker nodes;
+        BulkDataModel changing(nodes, &ui);
+        ASSERT_TRUE(changing.read(fixtures / "three_nodes.bdf"));
+        const std::filesystem::path output = folder.path() / "out.bdf";
+        ASSERT_TRUE(changing.setOutput(output));
+        nodes.answers = {{1, 2, 3}, doubtful};
+        ui.scriptAnswers({common::Answer::Yes});
+        MainCode(changing, ui);
+
+        const std::string note = "GRID 5 and RBE3 8 were written to " + output.string() + ".";
+        EXPECT_EQ(nodes.written, (std::vector<std::string>{"", note, note}));
+        EXPECT_EQ(nodes.chosen.back(), doubtful);
+    }
+}
+
 TEST_F(BulkDataModelTest, CancellingAtOnceWritesNoFile)
 {
     ASSERT_TRUE(model.read(fixtures / "three_nodes.bdf"));
@@ -344,6 +364,85 @@ TEST_F(BulkDataModelTest, AddingToAnOutputKeepsItsCardsAndTakesIdsFreeInIt)
                                                        c.grid, c.rbe3, output.string().c_str()));
     }
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
+// The GRIDs of an output added to are nodes of the model: offered in basic
+// coordinates, through the deck's systems where they are given in one, or
+// told with their card when they cannot be placed.
+TEST_F(BulkDataModelTest, TheGridsOfAnOutputAddedToAreOffered)
+{
+    const std::filesystem::path deck =
+        folder.write("deck.bdf", smallLine({"GRID", "1", "", "0.", "0.", "0."})
+                                     + smallLine({"GRID", "2", "", "2.", "0.", "0."})
+                                     // x, y, z along basic's, its origin at (10, 0, 0)
+                                     + smallLine({"CORD2R", "5", "", "10.", "0.", "0.", "10.", "0.", "1."})
+                                     + smallLine({"", "11.", "0.", "0."}));
+    const std::string before = smallLine({"GRID", "500", "", "0.", "4.", "0."})
+                               + smallLine({"GRID", "501", "5", "1.", "2.", "3."})
+                               + smallLine({"GRID", "502", "77", "0.", "0.", "0."})
+                               + smallLine({"GRID", "1", "", "9.", "9.", "9."});
+    const std::filesystem::path output = folder.write("out.bdf", before);
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output, OutputUse::AddTo));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "1 GRID point(s) are not offered: their position (CP) or the directions of their "
+              "displacements (CD) are not known in basic coordinates.\n"
+                  + output.string() + ", line 3: GRID 502 (CP 77): coordinate system 77 is not defined");
+
+    picker.answers = {{1, 500, 501}};
+    MainCode(model, ui);
+    ASSERT_FALSE(picker.shown.empty());
+    std::vector<std::array<double, 4>> offered;
+    for (const NodeRow& row : picker.shown[0])
+        offered.push_back({double(row.id), row.x, row.y, row.z});
+    EXPECT_EQ(offered, (std::vector<std::array<double, 4>>{
+                           {1, 0, 0, 0}, {2, 2, 0, 0}, {500, 0, 4, 0}, {501, 11, 2, 3}}));
+    EXPECT_EQ(picker.unplaced[0].size(), 1u);
+    EXPECT_EQ(ui.messages.size(), 1u) << ui.messages.back().text;
+
+    const std::string after = readFile(output);
+    ASSERT_EQ(after.substr(0, before.size()), before);
+    const std::vector<common::BulkCard> added =
+        common::parseBulkCards(nodehub3_tests::splitText(after.substr(before.size())));
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].integer(0), 503);
+    EXPECT_EQ(added[1].data, (std::vector<std::string>{"1", "", "503", "123456", "1.00000",
+                                                       "123", "1", "500", "501"}));
+}
+
+// A GRDSET that gives blank CP and CD fields a local system must not move
+// the spider: read with the deck, its GRID stands at the centroid in basic.
+TEST_F(BulkDataModelTest, TheSpiderStandsAtTheCentroidWhateverGrdsetGivesBlankFields)
+{
+    const std::string deckText = smallLine({"GRDSET", "", "5", "", "", "", "", "5"})
+                                 // basic turned a quarter about z, its origin at (10, 0, 0)
+                                 + smallLine({"CORD2R", "5", "", "10.", "0.", "0.", "10.", "0.", "1."})
+                                 + smallLine({"", "10.", "1.", "0."})
+                                 + smallLine({"GRID", "1", "", "0.", "0.", "0."})
+                                 + smallLine({"GRID", "2", "", "3.", "0.", "0."})
+                                 + smallLine({"GRID", "3", "", "0.", "3.", "6."});
+    const std::filesystem::path deck = folder.write("deck.bdf", deckText);
+    const std::filesystem::path output = folder.path() / "deck_rbe3.bdf";
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output));
+    picker.answers = {{1, 2, 3}};
+    MainCode(model, ui);
+
+    const std::filesystem::path both = folder.write("both.bdf", deckText + readFile(output));
+    ScriptedPicker check;
+    BulkDataModel again(check, &ui);
+    ASSERT_TRUE(again.read(both));
+    ASSERT_TRUE(again.setOutput(folder.path() / "unused.bdf"));
+    MainCode(again, ui);
+    ASSERT_FALSE(check.shown.empty());
+    const std::vector<NodeRow>& rows = check.shown[0];
+    ASSERT_EQ(rows.size(), 4u);
+    // GRIDs 1, 2 and 3 stand at (10, 0, 0), (10, 3, 0) and (7, 0, 6) in basic.
+    EXPECT_EQ(rows[3].id, 4);
+    EXPECT_DOUBLE_EQ(rows[3].x, 9.0);
+    EXPECT_DOUBLE_EQ(rows[3].y, 1.0);
+    EXPECT_DOUBLE_EQ(rows[3].z, 2.0);
 }
 
 TEST_F(BulkDataModelTest, AddingToAFileNastranWouldNotReadOnIsRefused)

@@ -7,8 +7,9 @@
 
 #include "nodehub3/core/basic_positions.h"
 #include "nodehub3/core/deck_contents.h"
-#include "nodehub3/core/deck_text.h"
 #include "tests/nodehub3/core/deck_helpers.h"
+#include "tests/support/nastran_deck_generator.h"
+#include "tests/support/recording_ui.h"
 
 using namespace nodehub3;
 using nodehub3_tests::smallLine;
@@ -291,9 +292,73 @@ TEST(DeckReading, IncludeProblemsAreReportedWithTheLine)
         text.lines = {"kept"};
         std::string error;
         EXPECT_FALSE(readDeckText(deck, text, error));
-        EXPECT_EQ(text.lines, std::vector<std::string>{"kept"});
+        EXPECT_EQ(text.lines, std::vector<std::string_view>{"kept"});
         const std::string message = error;
         const std::string expectedStart = (folder.path() / c.error).string();
         EXPECT_EQ(message.substr(0, expectedStart.size()), expectedStart);
+    }
+}
+
+// A deck of many batches of cards: its GRIDs in two INCLUDE files, half of
+// them in a CORD2C, read whole and in order, one progress step per batch.
+TEST(DeckReading, ALargeDeckReadsWholeAndPlacesItsGridsThroughItsSystem)
+{
+    TempFolder folder;
+    constexpr std::size_t count = 20000;
+    const std::filesystem::path deck =
+        testing_support::writeMeshDeck(folder.path(), "barrel.bdf", {count, false, 2, true});
+    ReadDeck read;
+    testing_support::RecordingUi ui;
+    read.ok = readDeckText(deck, read.text, read.error)
+              && parseDeckContents(read.text, read.contents, read.error, ui);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.text.files.size(), 3u);
+    ASSERT_EQ(ui.progressTotals.size(), 1u);
+    EXPECT_GT(ui.progressTotals[0], 2u);
+    EXPECT_EQ(ui.progressSteps, ui.progressTotals[0]);
+
+    const NodePlacement placement = placeNodes(read.contents, read.text);
+    ASSERT_TRUE(placement.unplaced.empty());
+    ASSERT_EQ(placement.placed.size(), count);
+    for (std::size_t k = 0; k < count; ++k)
+        ASSERT_EQ(placement.placed[k].id, 1000001 + int(k));
+    // GRID 1000002: r = 2000, theta = 2.553 degrees as its card gives it, on
+    // the CORD2C's axis (basic x) at 0.
+    const double theta = 2.553 * M_PI / 180.0;
+    const std::array<double, 3> expected = {0.0, 2000.0 * std::cos(theta), 2000.0 * std::sin(theta)};
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(placement.placed[1].basic[axis], expected[axis], 1e-9);
+    EXPECT_EQ(read.text.where(read.contents.grids[count - 1].line),
+              (folder.path() / "barrel_part2.bdf").string() + ", line 10000");
+}
+
+// The cards are parsed in batches of some thousand lines: the fault told is
+// still the one a reading card by card meets first, and a GRID defined twice
+// only once every card has been read.
+TEST(DeckReading, TheFaultToldIsTheFirstInTheDeckWhicheverBatchHoldsIt)
+{
+    const std::string grid = smallLine({"GRID", "1", "", "0.", "0.", "0."});
+    std::string gap;
+    for (int k = 2; k < 6000; ++k)
+        gap += smallLine({"GRID", std::to_string(k), "", "0.", "0.", "0."});
+    const std::string badGrid = smallLine({"GRID", "9000", "", "x", "0.", "0."});
+    const std::string badSystem = smallLine({"CORD2R", "abc"});
+    struct Case {
+        std::string deck;
+        std::string error;  // after "<folder>/deck.bdf, line "
+    };
+    const Case cases[] = {
+        {badGrid + gap + badSystem, "1: GRID: coordinate \"x\" is not a number."},
+        {badSystem + gap + badGrid, "1: CORD2R: CID \"abc\" is not an id from 1 to 99999999."},
+        {grid + gap + badGrid + grid, "6000: GRID: coordinate \"x\" is not a number."},
+        {grid + gap + grid, "6000: GRID 1 is defined twice."},
+        {grid + gap + grid + badGrid, "6001: GRID: coordinate \"x\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::filesystem::path deck = folder.write("deck.bdf", c.deck);
+        const ReadDeck read = readDeck(deck);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error, deck.string() + ", line " + c.error);
     }
 }

@@ -38,6 +38,11 @@ TEST(SpiderCards, GridIsLargeFieldInSixteenColumns)
     EXPECT_NEAR(*cards[0].real(2), 1.0 / 3.0, 1e-13);
     EXPECT_NEAR(*cards[0].real(3), -98765.4321, 1e-9);
     EXPECT_NEAR(*cards[0].real(4), 2.5e-9, 1e-22);
+
+    // A deck whose GRDSET names other systems gets basic stated.
+    EXPECT_EQ(gridCard(5, 1.0, -2.5, 0.0, {7, 9}),
+              "GRID*                  5               0 1.0000000000000 -2.500000000000\n"
+              "*        0.0000000000000               0\n");
 }
 
 TEST(SpiderCards, LargeFieldRealsKeepTheirDigitsInEveryRange)

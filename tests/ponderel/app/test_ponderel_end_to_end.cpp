@@ -39,6 +39,7 @@ private slots:
     void toleranceFieldsShowWhatRetryWidened();
     void coincidentHingePointsAreRefusedAtRun();
     void aChangedGridListShowsNoFitUntilRun();
+    void filesWantATableReadAsTheComponentChecked();
 
 private:
     // Bay 1 shown, SELECTION, tolerances and RUN with `method`.
@@ -139,7 +140,9 @@ void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
     p.click(control::Genetic);
     p.click(control::Run);
     QCOMPARE(p.ui.questions.size(), std::size_t(1));
-    QCOMPARE(p.ui.questions[0].text, QStringLiteral("Ixx does not converge!\n"));
+    QCOMPARE(p.ui.questions[0].text,
+             QStringLiteral("Ixx does not converge!\nNearest Ixx 0.000 for 0.001: Error 100.0 %, "
+                            "tolerance 10.0 %\n"));
     const QStringList listed = p.listed(control::ResultList);
     QCOMPARE(listed.size(), 9);
     // The sign of the distribution file: (target - model) x 100 / target.
@@ -364,8 +367,16 @@ void EndToEndTest::toleranceFieldsShowWhatRetryWidened()
     p.click(control::Run);
 
     QCOMPARE(p.ui.questions.size(), std::size_t(2));
-    QCOMPARE(p.ui.questions[0].text, QStringLiteral("Ixx does not converge!\n"));
-    QCOMPARE(p.ui.questions[1].text, QStringLiteral("Izz does not converge!\n"));
+    QCOMPARE(p.ui.questions[0].text,
+             QStringLiteral("Ixx does not converge!\nNearest Ixx 135.958 for 180.032: Error 24.5 %, "
+                            "tolerance 10.0 %\n"));
+    QCOMPARE(p.ui.questions[1].text,
+             QStringLiteral("Izz does not converge!\nNearest Izz 187.665 for 232.500: Error 19.3 %, "
+                            "tolerance 10.0 %\n"));
+    // Each Retry is followed by the tolerance it reached.
+    QCOMPARE(p.messageTexts(),
+             (QStringList{"Ixx converges within a tolerance of 25.0 %, widened from 10.0 %.",
+                          "Izz converges within a tolerance of 20.0 %, widened from 10.0 %."}));
     const QStringList listed = p.listed(control::ResultList);
     QCOMPARE(listed.size(), 8);
     QCOMPARE(listed[4], QStringLiteral("Ixx:   135.037 Error:  25.0"));
@@ -446,6 +457,55 @@ void EndToEndTest::aChangedGridListShowsNoFitUntilRun()
         p.chooseBay(0);
         QVERIFY2(showsNoFit(), name);
     }
+}
+
+// Without a bay table neither file has anything to hold, and after another
+// Component radio RUN and the files would treat the table's bays as that
+// component: each is refused before any dialog, and a file of the name stays
+// as it was. The radio the table was read with puts things right.
+void EndToEndTest::filesWantATableReadAsTheComponentChecked()
+{
+    Program& p = *program;
+    const QString existing = folder.filePath("existing.dat");
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the file written before\n");
+    file.close();
+    const auto refusedBeforeTheDialog = [&](int button, const QString& told) {
+        p.ui.messages.clear();
+        p.ui.files = {existing};
+        p.click(button);
+        QCOMPARE(p.ui.files.size(), std::size_t(1));  // no dialog took the name
+        p.ui.files.clear();
+        QCOMPARE(p.messageTexts(), QStringList{told});
+        QCOMPARE(slurp(existing), std::string("the file written before\n"));
+    };
+    const QString noTable = QStringLiteral("No bay table is read: read one first.");
+    refusedBeforeTheDialog(control::WriteDistribution, noTable);
+    refusedBeforeTheDialog(control::WriteLumpedMass, noTable);
+
+    p.readPlate();
+    p.chooseBay(0);
+    p.click(control::Selection);
+    p.click(control::Gradient);
+    p.click(control::Fuselage);
+    const QString otherComponent = QStringLiteral(
+        "The bay table was read with the Component \"Wing\", \"Fuel Sym\" or \"Fuel Asy\", and "
+        "\"Fuselage\" is checked now: check one of those again, or read the table again with "
+        "\"OK\" of \"INPUT - Inertia Data\" (which drops its GRID lists and fits).");
+    p.ui.messages.clear();
+    p.click(control::Run);
+    QCOMPARE(p.messageTexts(), QStringList{otherComponent});
+    QVERIFY(p.listed(control::ResultList).isEmpty());
+    QCOMPARE(p.model().bays[0].gridMasses.size(), std::size_t(4));  // no mirrors made
+    refusedBeforeTheDialog(control::WriteDistribution, otherComponent);
+    refusedBeforeTheDialog(control::WriteLumpedMass, otherComponent);
+
+    p.click(control::FuelSym);
+    p.ui.messages.clear();
+    p.click(control::Run);
+    QVERIFY(p.ui.messages.empty());
+    QCOMPARE(p.listed(control::ResultList).value(0), QStringLiteral("Mass:      4.000"));
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -132,15 +132,16 @@ std::vector<std::pair<double, Point>> placedMasses(const BayBlock& block,
 }
 
 // The "$ MODEL" line against the sums of the cards it speaks for, each within
-// half a unit of its last printed digit and what the four decimals of the card
-// masses may move; ERROR FINAL the same against (target - sum) x 100 / target.
+// half a unit of its last printed digit and what the card masses' last digits
+// (the fifth decimal of a mass below 100) may move; ERROR FINAL the same
+// against (target - sum) x 100 / target.
 void compareModelLine(const BayBlock& block, const std::array<double, 7>& sums)
 {
     const std::vector<double>& model = block.lines.at("$ MODEL");
     const std::vector<double>& data = block.lines.at("$ DATA");
     const std::vector<double>& error = block.lines.at("$ ERROR FINAL");
     QCOMPARE(model.size(), std::size_t(7));
-    const double cardRounding = 5e-5 * double(block.cards.size());
+    const double cardRounding = 5e-6 * double(block.cards.size());
     const double within[7] = {5e-4 + cardRounding, 5e-5 + cardRounding, 5e-5 + cardRounding,
                               5e-5 + cardRounding, 0.05 + cardRounding * 10, 0.05 + cardRounding * 10,
                               0.05 + cardRounding * 10};
@@ -250,9 +251,9 @@ void ExampleRoadTest::wingRoadEndsAsTheReadmeSays()
         double firstMass, lastNamedMass;  // as the README names them
     } bays[] = {{{1001, 1002, 1003, 1004, 1005, 1011, 1012, 1013, 1014, 1015, 1021, 1022, 1023,
                   1024, 1025},
-                 10000000, 11.9384, 4.0505},
-                {{1031, 1032, 1033, 1034, 1035, 1041, 1042, 1043, 1044, 1045}, 20000000, 6.7154,
-                 2.2788}};
+                 10000000, 11.93841, 4.050477},
+                {{1031, 1032, 1033, 1034, 1035, 1041, 1042, 1043, 1044, 1045}, 20000000, 6.715446,
+                 2.278759}};
     for (std::size_t b = 0; b < 2; ++b) {
         const BayBlock& block = blocks[b];
         const std::size_t n = bays[b].gridIds.size();
@@ -272,20 +273,20 @@ void ExampleRoadTest::wingRoadEndsAsTheReadmeSays()
         // centred on y = 0.
         compareModelLine(block, massProperties(placedMasses(block, grids, true)));
         const std::array<double, 7> both = massProperties(placedMasses(block, grids, false));
-        QVERIFY(std::fabs(both[0] - 2 * block.lines.at("$ MODEL")[0]) < 5e-5 * double(2 * n) + 1e-3);
+        QVERIFY(std::fabs(both[0] - 2 * block.lines.at("$ MODEL")[0]) < 5e-6 * double(2 * n) + 1e-3);
         QVERIFY(std::fabs(both[2]) < 1e-9);
         QCOMPARE(block.lines.at("$ ERROR FINAL"), (std::vector<double>{0, 0, 0}));
     }
 
     const std::string lumped = slurp(inCopy("wing_lumped.dat"));
     for (const char* card :
-         {"\nGRID      600010          0.7500  1.5000  0.0200\n",
-          "\nCONM2     600010  600010        120.0000\n",
+         {"\nGRID      600010            0.75     1.5    0.02\n",
+          "\nCONM2     600010  600010           120.0\n",
           "\nRBE3      650010          600010  123456     1.0     123    1001    1002+\n"
           "+           1003    1004    1005    1011    1012    1013    1014    1015+\n"
           "+           1021    1022    1023    1024    1025\n",
-          "\nGRID      600020          0.7500  5.2500  0.0700\n",
-          "\nCONM2     600020  600020         45.0000\n"})
+          "\nGRID      600020            0.75    5.25    0.07\n",
+          "\nCONM2     600020  600020            45.0\n"})
         QVERIFY2(lumped.find(card) != std::string::npos, card);
 }
 

@@ -2,17 +2,23 @@
 // before anything is read, the view presets, and private messages that the
 // system's own events can never trigger.
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "ponderel/app/view_panel.h"
 #include "ponderel/core/mass_model.h"
 #include "tests/gui/wheel_turn.h"
 #include "tests/ponderel/app/ponderel_program.h"
+#include "tests/support/nastran_deck_generator.h"
+#include "views/command_run.h"
 #include "views/gl_view_widget.h"
 
 using ponderel_test::Program;
@@ -34,6 +40,7 @@ private slots:
     void displayChangesNeverAddThePreviousBaysGrids();
     void aRefusedFileLeavesThePathOfTheDataLoaded_data();
     void aRefusedFileLeavesThePathOfTheDataLoaded();
+    void aLargeMeshIsReadWithTheWindowAliveAndItsBarFromZero();
 
 private:
     std::unique_ptr<Program> program;
@@ -216,6 +223,59 @@ void MainWindowTest::aRefusedFileLeavesThePathOfTheDataLoaded()
     p.click(read);
     QCOMPARE(p.messageTexts().size(), 2);
     QCOMPARE(p.edit(path)->text(), good);
+}
+
+namespace {
+
+// Counts the paints a widget gets while a command runs.
+class PaintsDuringRun : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && gui::CommandRun::current())
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void MainWindowTest::aLargeMeshIsReadWithTheWindowAliveAndItsBarFromZero()
+{
+    Program& p = *program;
+    QTemporaryDir folder;
+    constexpr std::size_t grids = 100000;
+    const std::filesystem::path mesh = testing_support::writeMeshDeck(
+        QFile::encodeName(folder.path()).toStdString(), "barrel.dat", {grids, true, 0, false});
+    QProgressBar* bar = p.panel().progressBar();
+    bar->setRange(0, 10);
+    bar->setValue(10);  // full from the command before
+    std::vector<int> barValues;
+    connect(bar, &QProgressBar::valueChanged, [&](int value) { barValues.push_back(value); });
+    PaintsDuringRun panelPaints;
+    p.panel().installEventFilter(&panelPaints);
+    int firedDuringRead = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        if (!gui::CommandRun::current())
+            return;
+        ++firedDuringRead;
+        p.panel().update();
+    });
+    timer.start(1);
+
+    p.chooseFile(control::ChooseFem, QString::fromStdString(mesh.string()));
+    p.click(control::ReadFem);
+    QCOMPARE(p.model().grids().size(), grids);
+    QVERIFY2(firedDuringRead > 0, "a timer fires while the mesh is read");
+    QVERIFY2(panelPaints.paints > 0, "the panel repaints while the mesh is read");
+    QVERIFY2(!barValues.empty(), "the bar shows the read's progress");
+    QCOMPARE(barValues.front(), 0);
+    QCOMPARE(barValues.back(), bar->maximum());
+    QVERIFY2(bar->maximum() > 2, "the read steps through its batches");
 }
 
 QTEST_MAIN(MainWindowTest)

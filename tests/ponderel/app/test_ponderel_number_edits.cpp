@@ -44,9 +44,24 @@ QByteArray scaledLine(QByteArray line, std::initializer_list<ScaledFields> field
     return line;
 }
 
+// The GRID ids of a mesh line moved by `offset`: the id of a GRID card, the
+// GRIDs of a CQUAD4 or CBAR.
+QByteArray movedIds(QByteArray line, int offset)
+{
+    const int fields = line.startsWith("GRID") ? 1 : line.startsWith("CQUAD4") ? 4
+                                                  : line.startsWith("CBAR")  ? 2
+                                                                            : 0;
+    for (int k = 0; k < fields; ++k) {
+        const qsizetype column = fields == 1 ? 8 : 24 + 8 * k;
+        const int id = line.mid(column, 8).trimmed().toInt();
+        line.replace(column, 8, QByteArray::number(id + offset).rightJustified(8));
+    }
+    return line;
+}
+
 // examples/ponderel in millimetres: coordinates, CG and box x 1000, inertias
-// x 1,000,000.
-void writeExampleInMillimetres(const QString& folder)
+// x 1,000,000; the GRID ids `idOffset` higher.
+void writeExampleInMillimetres(const QString& folder, int idOffset = 0)
 {
     const auto rewrite = [&](const char* name, auto scaleLine) {
         QFile in(exampleFolder + QString::fromUtf8(name));
@@ -56,8 +71,9 @@ void writeExampleInMillimetres(const QString& folder)
         while (!in.atEnd())
             out.write(scaleLine(in.readLine()));
     };
-    rewrite("wing_mesh.dat", [](const QByteArray& line) {
-        return line.startsWith("GRID") ? scaledLine(line, {{24, 8, 3, kMillimetres}}) : line;
+    rewrite("wing_mesh.dat", [idOffset](const QByteArray& line) {
+        const QByteArray moved = movedIds(line, idOffset);
+        return line.startsWith("GRID") ? scaledLine(moved, {{24, 8, 3, kMillimetres}}) : moved;
     });
     rewrite("wing_bays.dat", [](const QByteArray& line) {
         return scaledLine(line, {{65, 10, 3, kMillimetres},
@@ -87,6 +103,16 @@ bool showsItsStart(const QLineEdit& edit)
     return showsWholeText(edit) || edit.cursorPosition() == 0;
 }
 
+// The edits that hold numbers, not paths or the bay's description.
+bool holdsANumber(const QLineEdit& edit)
+{
+    static const QStringList texts = {ponderel_app::controlName(control::FemPath),
+                                      ponderel_app::controlName(control::BayTablePath),
+                                      ponderel_app::controlName(control::DistributionPath),
+                                      ponderel_app::controlName(control::Description)};
+    return !texts.contains(edit.objectName());
+}
+
 QString described(const QLineEdit& edit)
 {
     return edit.objectName() + QStringLiteral(" \"") + edit.text() + QStringLiteral("\"");
@@ -114,6 +140,7 @@ private slots:
 
     void bayValuesShowWholeAndAreReadBackWhole();
     void everyNumberWrittenShowsItsStart();
+    void sevenDigitIdsAndMillimetreInertiasShowWhole();
 
 private:
     std::unique_ptr<Program> program;
@@ -174,19 +201,53 @@ void NumberEditsTest::everyNumberWrittenShowsItsStart()
     p.click(control::Gradient);
     p.click(control::Run);
     emit p.window.viewPanel()->gridPicked(1001);
-    const QStringList notNumbers = {ponderel_app::controlName(control::FemPath),
-                                    ponderel_app::controlName(control::BayTablePath),
-                                    ponderel_app::controlName(control::DistributionPath),
-                                    ponderel_app::controlName(control::Description)};
     int checked = 0;
     for (const QLineEdit* edit : p.panel().findChildren<QLineEdit*>()) {
-        if (notNumbers.contains(edit->objectName()))
+        if (!holdsANumber(*edit))
             continue;
         QVERIFY2(!edit->text().isEmpty(), qPrintable(described(*edit)));
         QVERIFY2(showsItsStart(*edit), qPrintable(described(*edit)));
         ++checked;
     }
     QVERIFY(checked > 0);
+}
+
+// A company mesh numbers its GRIDs with 7 digits and gives inertias in kg mm^2:
+// after RUN every id and number of the panel shows whole, or whole in its
+// tooltip where its field is narrower (the result list's Error column too).
+void NumberEditsTest::sevenDigitIdsAndMillimetreInertiasShowWhole()
+{
+    QTemporaryDir company;
+    QVERIFY(company.isValid());
+    writeExampleInMillimetres(company.path(), 1000000);
+    Program p;
+    p.click(control::Wing);
+    p.chooseFile(control::ChooseBayTable, company.filePath("wing_bays.dat"));
+    p.click(control::ReadBayTable);
+    p.chooseFile(control::ChooseFem, company.filePath("wing_mesh.dat"));
+    p.click(control::ReadFem);
+    p.chooseBay(0);
+    p.click(control::Selection);
+    p.click(control::Gradient);
+    p.click(control::Run);
+    QVERIFY(p.messageTexts().isEmpty());
+    QCOMPARE(p.edit(control::SmallerMassGrid)->text().trimmed(), QStringLiteral("1001005"));
+
+    for (const QLineEdit* edit : p.panel().findChildren<QLineEdit*>()) {
+        if (!holdsANumber(*edit) || showsWholeText(*edit))
+            continue;
+        QVERIFY2(edit->toolTip() == edit->text().trimmed(), qPrintable(described(*edit)));
+    }
+    for (int id : {int(control::GridList), int(control::ResultList)}) {
+        const auto* list = p.control<QListWidget>(id);
+        QVERIFY(list->count() > 0);
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            const int room = list->viewport()->width() - 2 * list->frameWidth();
+            const bool whole = list->fontMetrics().horizontalAdvance(item->text()) <= room;
+            QVERIFY2(whole || item->toolTip() == item->text().trimmed(), qPrintable(item->text()));
+        }
+    }
 }
 
 QTEST_MAIN(NumberEditsTest)

@@ -11,6 +11,7 @@
 
 #include "ponderel/core/fit_request.h"
 #include "ponderel/core/mass_properties.h"
+#include "tests/support/ponderel_bay_generator.h"
 #include "tests/support/recording_ui.h"
 
 namespace ponderel_test {
@@ -42,14 +43,8 @@ struct KnownSpreadBay {
             ponderel::buildGridTable(model, request.gridIds, mirrorOffset);
         ponderel::computeMassProperties(records, hinge, known);
 
-        ponderel::Bay bay;
+        ponderel::Bay bay = testing_support::bayMeeting(known);
         bay.id = 3;
-        bay.mass = known.mass;
-        bay.cg = known.cg;
-        bay.ixx = known.inertia[0];
-        bay.iyy = known.inertia[1];
-        bay.izz = known.inertia[2];
-        bay.ihhTarget = known.hingeInertia;
         model.bays = {bay};
         model.componentType = component;
         request.tolerance = {10, 10, 10};

@@ -22,6 +22,9 @@ struct PlateBay {
         model.ui = &ui;
         read = ponderel::readFemMesh(model, fixture("plate_mesh.dat")) &&
                ponderel::readBayTable(model, fixture("plate_bays.dat"), ponderel::BayComponent::Wing);
+        // What the tests look at is the fit's progress, not the reads'.
+        ui.progressTotals.clear();
+        ui.progressSteps = 0;
         model.hingeA = {0, 0, 0};
         model.hingeB = {1, 0, 0};
         request.gridIds = {101, 102, 103, 104};

@@ -69,6 +69,47 @@ TEST(SelectBestCandidate, AmongEqualSpreadsTheFirstMetStaysAndOneCandidateIsEnou
     EXPECT_EQ(single.gridMasses[0].mass, 5.0f);
 }
 
+// Candidates of nearly even masses, whose spreads differ by little more than
+// single precision's rounding of them: the search that leaves out pairs
+// which cannot win picks what trying every pair in turn picks.
+TEST(SelectBestCandidate, NearlyEvenCandidatesGiveTheWinnerOfTryingEveryPair)
+{
+    const std::size_t candidates = 60;
+    const std::size_t records = 50;
+    std::vector<std::vector<float>> masses(candidates, std::vector<float>(records));
+    unsigned state = 12345;
+    for (std::vector<float>& m : masses) {
+        for (float& v : m) {
+            state = state * 1103515245u + 12345u;
+            v = 2.0f + 1e-6f * float(state >> 16 & 0xff);
+        }
+    }
+    FitWorkspace w = workspaceWith(masses);
+
+    std::vector<float> tried = w.population[0].masses;
+    float smallest = w.population[0].massSpread;
+    const auto tryMasses = [&](const std::vector<float>& m) {
+        const float spread = massSpread(m, totalMass(m));
+        if (spread < smallest) {
+            smallest = spread;
+            tried = m;
+        }
+    };
+    for (const std::vector<float>& m : masses)
+        tryMasses(m);
+    for (std::size_t k = 0; k < candidates; ++k) {
+        for (std::size_t l = k + 1; l < candidates; ++l) {
+            std::vector<float> mean(records);
+            for (std::size_t r = 0; r < records; ++r)
+                mean[r] = (masses[k][r] + masses[l][r]) / 2.0f;
+            tryMasses(mean);
+        }
+    }
+
+    Bay bay = bayFor(w);
+    EXPECT_EQ(selectBestCandidate(w, bay).masses, tried);
+}
+
 TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
 {
     FitWorkspace w = workspaceWith({{2, 1, 1}});

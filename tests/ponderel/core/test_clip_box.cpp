@@ -56,6 +56,16 @@ TEST(ClipBox, SelectionTakesTheGridsInsideWithTheirBoundariesOnce)
     EXPECT_TRUE(gridsInside(model, {{3, 0, 5}, {1, 0, 5}}).empty()) << "an inverted box is empty";
 }
 
+TEST(ClipBox, SlidersAtTheirEndsTakeTheGridsOnTheBoundingBox)
+{
+    // Bounds whose extent added back to the minimum misses the maximum in
+    // single precision (-1.3 + 3.2 gives 1.89999986, not 1.9).
+    MassModel model;
+    model.replaceMesh({{1, -1.3f, -7.77f, 0.3f}, {2, 0.5f, 0, 1}, {3, 1.9f, 2.3f, 1.9f}}, {}, {});
+    EXPECT_EQ(gridsInside(model, clipBoxAt(model, {0, 10000, 0, 10000, 0, 10000})),
+              (std::vector<int>{1, 2, 3}));
+}
+
 TEST(ClipBox, PlateBayOneSelectsTheFourGridsOfItsSquare)
 {
     MassModel model;

@@ -8,11 +8,15 @@
 
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
+#include "common/text_format.h"
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/distribution_file.h"
 #include "ponderel/core/fem_mesh_reader.h"
+#include "ponderel/core/fit_listing.h"
 #include "ponderel/core/genetic_fit.h"
+#include "tests/ponderel/core/known_spread_bay.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
+#include "tests/ponderel/core/written_cards.h"
 #include "tests/support/recording_ui.h"
 
 using namespace ponderel;
@@ -20,6 +24,10 @@ using ponderel_test::fixture;
 using ponderel_test::ScratchFolder;
 using ponderel_test::slurp;
 using ponderel_test::withCards;
+using ponderel_test::MassAndCg;
+using ponderel_test::WrittenConm2;
+using ponderel_test::writtenConm2;
+using ponderel_test::sumOf;
 
 namespace {
 
@@ -54,7 +62,7 @@ protected:
         std::istringstream text(slurp(path));
         for (std::string line; std::getline(text, line);) {
             if (line.starts_with("CONM2")) {
-                EXPECT_EQ(line.size(), 105u) << line;
+                EXPECT_EQ(line.find('$'), 80u) << line;
                 lines.push_back(line.substr(0, 40) + "|" + line.substr(81));
             }
         }
@@ -108,12 +116,12 @@ TEST_F(DistributionFile, CardsFollowTheComponentAndRadio)
         {11, 0.5f, 1, 2, 3}, {12, 0.5f, 4, 5, 6}, {13, 0.5f, 7, 8, 9}};
     EXPECT_EQ(conm2Lines(BayComponent::Wing, ComponentRadio::Wing, 3, three),
               (std::vector<std::string>{
-                  "CONM2   30000011      11          0.5000|  1.0000  2.0000  3.0000",
-                  "CONM2   30000012      12          0.5000|  4.0000  5.0000  6.0000",
-                  "CONM2   30000013      13          0.5000|  7.0000  8.0000  9.0000",
-                  "CONM2   31000011 1000011          0.5000|  1.0000 -2.0000  3.0000",
-                  "CONM2   31000012 1000012          0.5000|  4.0000 -5.0000  6.0000",
-                  "CONM2   31000013 1000013          0.5000|  7.0000 -8.0000  9.0000",
+                  "CONM2   30000011      11             0.5|  1.0000  2.0000  3.0000",
+                  "CONM2   30000012      12             0.5|  4.0000  5.0000  6.0000",
+                  "CONM2   30000013      13             0.5|  7.0000  8.0000  9.0000",
+                  "CONM2   31000011 1000011             0.5|  1.0000 -2.0000  3.0000",
+                  "CONM2   31000012 1000012             0.5|  4.0000 -5.0000  6.0000",
+                  "CONM2   31000013 1000013             0.5|  7.0000 -8.0000  9.0000",
               }));
 
     // The whole bay number times "CONM2": bay 123 with 100000 gives 12300000.
@@ -121,15 +129,15 @@ TEST_F(DistributionFile, CardsFollowTheComponentAndRadio)
     const std::vector<GridMass> fuel = {{11, 0.5f, 1, 2, 3}, {12, 0.00004f, 4, 5, 6}};
     EXPECT_EQ(conm2Lines(BayComponent::Wing, ComponentRadio::FuelSym, 123, fuel, small),
               (std::vector<std::string>{
-                  "CONM2   12300011      11          0.5000|  1.0000  2.0000  3.0000",
-                  "CONM2   13300011 1000011          0.5000|  1.0000 -2.0000  3.0000",
+                  "CONM2   12300011      11             0.5|  1.0000  2.0000  3.0000",
+                  "CONM2   13300011 1000011             0.5|  1.0000 -2.0000  3.0000",
               }));
     EXPECT_EQ(conm2Lines(BayComponent::Wing, ComponentRadio::FuelAsy, 123, fuel, small),
               (std::vector<std::string>{
-                  "CONM2   13300011      11          0.5000|  1.0000  2.0000  3.0000"}));
+                  "CONM2   13300011      11             0.5|  1.0000  2.0000  3.0000"}));
     EXPECT_EQ(conm2Lines(BayComponent::Ihh, ComponentRadio::Ihh, 123, fuel, small),
               (std::vector<std::string>{
-                  "CONM2   12300011      11          0.5000|  1.0000  2.0000  3.0000",
+                  "CONM2   12300011      11             0.5|  1.0000  2.0000  3.0000",
                   "CONM2   12300012      12        4.0000-5|  4.0000  5.0000  6.0000",  // not lost
               }));
 
@@ -138,12 +146,14 @@ TEST_F(DistributionFile, CardsFollowTheComponentAndRadio)
                                             {22, 1.0f, 1, 2, 0},
                                             {1000021, 1.5f, 1, 0, 0},
                                             {1000022, 1.0f, 1, -2, 0}};
-    for (BayComponent component : {BayComponent::Fuselage, BayComponent::VFin}) {
-        EXPECT_EQ(conm2Lines(component, ComponentRadio::Wing, 5, fuselage),
+    const std::pair<BayComponent, ComponentRadio> mirrored[] = {
+        {BayComponent::Fuselage, ComponentRadio::Fuselage}, {BayComponent::VFin, ComponentRadio::VFin}};
+    for (const auto& [component, radio] : mirrored) {
+        EXPECT_EQ(conm2Lines(component, radio, 5, fuselage),
                   (std::vector<std::string>{
-                      "CONM2   50000021      21          3.0000|  1.0000  0.0000  0.0000",
-                      "CONM2   50000022      22          1.0000|  1.0000  2.0000  0.0000",
-                      "CONM2   51000022 1000022          1.0000|  1.0000 -2.0000  0.0000",
+                      "CONM2   50000021      21             3.0|  1.0000  0.0000  0.0000",
+                      "CONM2   50000022      22             1.0|  1.0000  2.0000  0.0000",
+                      "CONM2   51000022 1000022             1.0|  1.0000 -2.0000  0.0000",
                   }));
     }
 }
@@ -168,7 +178,7 @@ TEST_F(DistributionFile, MirroredBayInMetresAndMillimetresGetsTheSameCards)
         std::string fields;              // ids and mass
         std::array<double, 3> position;  // the trailing comment
     };
-    const auto cardsIn = [&](BayComponent component, float scale) {
+    const auto cardsIn = [&](BayComponent component, ComponentRadio radio, float scale) {
         std::vector<GridMass> records;
         for (const Picked& p : picked)
             records.push_back({p.gridId, p.mass, 1.5f * scale, p.y * scale, 0.25f * scale});
@@ -176,30 +186,35 @@ TEST_F(DistributionFile, MirroredBayInMetresAndMillimetresGetsTheSameCards)
             records.push_back({p.gridId + kDefaultRightSideOffset, p.mass, 1.5f * scale,
                                -p.y * scale, 0.25f * scale});
         std::vector<Card> cards;
-        for (const std::string& line : conm2Lines(component, ComponentRadio::Wing, 5, records)) {
+        for (const std::string& line : conm2Lines(component, radio, 5, records)) {
             Card card{line.substr(0, 40), {}};
-            for (std::size_t a = 0; a < 3; ++a)
-                card.position[a] =
-                    common::strictReal(line.substr(41 + 8 * a, 8)).value_or(NAN) / scale;
+            std::istringstream comment(line.substr(41));
+            for (double& c : card.position) {
+                std::string word;
+                comment >> word;
+                c = common::strictReal(word).value_or(NAN) / scale;
+            }
             cards.push_back(card);
         }
         return cards;
     };
 
-    for (BayComponent component : {BayComponent::Fuselage, BayComponent::VFin}) {
-        const std::vector<Card> metres = cardsIn(component, 1.0f);
+    const std::pair<BayComponent, ComponentRadio> mirrored[] = {
+        {BayComponent::Fuselage, ComponentRadio::Fuselage}, {BayComponent::VFin, ComponentRadio::VFin}};
+    for (const auto& [component, radio] : mirrored) {
+        const std::vector<Card> metres = cardsIn(component, radio, 1.0f);
         std::vector<std::string> fields;
         for (const Card& card : metres)
             fields.push_back(card.fields);
         EXPECT_EQ(fields, (std::vector<std::string>{
-                              "CONM2   50000021      21          3.0000",
-                              "CONM2   50000022      22          2.0000",
-                              "CONM2   50000023      23          0.5000",
-                              "CONM2   50000024      24          0.2500",
-                              "CONM2   51000023 1000023          0.5000",
-                              "CONM2   51000024 1000024          0.2500",
+                              "CONM2   50000021      21             3.0",
+                              "CONM2   50000022      22             2.0",
+                              "CONM2   50000023      23             0.5",
+                              "CONM2   50000024      24            0.25",
+                              "CONM2   51000023 1000023             0.5",
+                              "CONM2   51000024 1000024            0.25",
                           }));
-        const std::vector<Card> millimetres = cardsIn(component, 1000.0f);
+        const std::vector<Card> millimetres = cardsIn(component, radio, 1000.0f);
         ASSERT_EQ(millimetres.size(), metres.size());
         for (std::size_t c = 0; c < metres.size(); ++c) {
             EXPECT_EQ(millimetres[c].fields, metres[c].fields);
@@ -249,12 +264,14 @@ TEST_F(DistributionFile, MassesInTonnesKeepTheirCards)
     }
 }
 
+// The card's fields keep their columns; the numbers of its comment stand
+// apart however wide ("-100.25099999.50" read as one).
 TEST_F(DistributionFile, WideValuesKeepTheirColumnsAndWideIdsAreRefused)
 {
     EXPECT_EQ(conm2Lines(BayComponent::Ihh, ComponentRadio::Ihh, 1,
                          {{7, 1234.5f, -100.25f, 99999.5f, 0}}),
               (std::vector<std::string>{
-                  "CONM2   10000007       7        1234.500|-100.25099999.50  0.0000"}));
+                  "CONM2   10000007       7          1234.5| -100.2500 99999.5000  0.0000"}));
 
     // 12345 times 10000000 needs twelve digits; bay -1 gives an id below 1.
     const std::pair<int, const char*> wide[] = {
@@ -320,7 +337,7 @@ TEST_F(DistributionFile, PercentagesKeepOneDecimalInTheirOwnColumns)
         {100.0f, 99.9996f, 0.04f, "     0.0", "     0.0"},
         {100.0f, 116.1f, 10.0f, "   -16.1", "    10.0"},
         {100.0f, 83.9f, 123.0f, "    16.1", "   123.0"},
-        {1.0e-4f, 1234.5f, 99999.9f, "-1.234+9", " 99999.9"},  // too wide: the field keeps 8
+        {1.0e-4f, 1234.5f, 99999.9f, " -1.23+9", " 99999.9"},  // too wide: 8 columns, a blank first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.final);
@@ -375,22 +392,90 @@ TEST_F(DistributionFile, DataAndModelLinesKeepABlankBetweenNumbers)
         << text;
 }
 
-TEST_F(DistributionFile, AMismatchedRadioOrAnUnwritableFileIsToldAndWritesNothing)
+// A box in millimetres fills the 8 columns of its limits: each still stands
+// apart from the next, a split on blanks gives the six, and the file reads
+// back. An inertia without a target has no error: "-", as the panel shows it.
+TEST_F(DistributionFile, DollarLinesStandApartAndGiveNoErrorWithoutATarget)
+{
+    model.replaceMesh({{1, 10437.2f, 2400.0f, 1309.6f}}, {}, {});
+    Bay bay;
+    bay.id = 1;
+    bay.mass = 2.0f;
+    bay.ihhTarget = 0.0f;
+    bay.modelIxx = bay.modelIyy = bay.modelIzz = 5.0f;
+    bay.boxMin = {-100.0f, -50.0f, -12345.6f};
+    bay.boxMax = {5100.0f, 2400.0f, 1309.6f};
+    bay.gridMasses = {{1, 2.0f, 10437.2f, 2400.0f, 1309.6f}};
+    model.bays = {bay};
+    model.componentType = BayComponent::Ihh;
+    const auto path = folder / "mm.dat";
+    ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Ihh, {}));
+    const std::string text = slurp(path);
+    for (const char* line :
+         {"\n$ LIMITS:        -100.00 5100.00 -50.000 2400.00 -12346. 1309.60\n",
+          "\n$ ERROR FINAL                                  -       -       -\n",
+          "\n$ IHH   DATA   0.000 MODEL   0.000 ERROR       -\n",
+          "$ 10437.2002 2400.0000 1309.6000\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+
+    model.bays[0].boxMin = model.bays[0].boxMax = {};
+    ASSERT_TRUE(readPreviousResult(model, path, kDefaultRightSideOffset));
+    EXPECT_EQ(model.bays[0].boxMin, (std::array<float, 3>{-100.0f, -50.0f, -12346.0f}));
+    EXPECT_EQ(model.bays[0].boxMax, (std::array<float, 3>{5100.0f, 2400.0f, 1309.6f}));
+}
+
+// Without a bay table the file would hold nothing, and with the radio of
+// another component than the table was read as it would give the bays the
+// cards of that component: either is told, and a file of the name stays as
+// it was. "Wing", "Fuel Sym" and "Fuel Asy" are one component.
+TEST_F(DistributionFile, RefusedWritesTellWhyAndLeaveTheFileAsItWas)
+{
+    const std::string wingAgain =
+        "The bay table was read with the Component \"Wing\", \"Fuel Sym\" or \"Fuel Asy\", "
+        "and \"VFin\" is checked now: check one of those again, or read the table again with "
+        "\"OK\" of \"INPUT - Inertia Data\" (which drops its GRID lists and fits).";
+    struct Case {
+        std::size_t bays;
+        BayComponent component;
+        ComponentRadio radio;
+        std::string told;  // the start of the message; none when written
+    };
+    const Case cases[] = {
+        {0, BayComponent::Wing, ComponentRadio::Wing, "No bay table is read: read one first."},
+        {1, BayComponent::Wing, ComponentRadio::VFin, wingAgain},
+        {1, BayComponent::Ihh, ComponentRadio::Wing,
+         "The bay table was read with the Component \"Ihh\", and \"Wing\" is checked now: check "
+         "\"Ihh\" again,"},
+        {1, BayComponent::Fuselage, ComponentRadio::Wing,
+         "The bay table was read with the Component \"Fuselage\", and \"Wing\""},
+        {1, BayComponent::VFin, ComponentRadio::Fuselage,
+         "The bay table was read with the Component \"VFin\", and \"Fuselage\""},
+        {1, BayComponent::Wing, ComponentRadio::FuelAsy, ""},
+    };
+    const auto path = file("a.dat", "the file written before\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        ui = {};
+        model.bays.assign(c.bays, Bay{});
+        model.componentType = c.component;
+        const bool written = writeDistributionFile(model, path, c.radio, {});
+        EXPECT_EQ(written, c.told.empty());
+        if (written)
+            continue;
+        EXPECT_EQ(slurp(path), "the file written before\n");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.substr(0, c.told.size()), c.told);
+        EXPECT_EQ(ui.messages[0].caption, "Attention");
+    }
+}
+
+TEST_F(DistributionFile, AnUnwritableFileIsTold)
 {
     model.bays.resize(1);
-    model.componentType = BayComponent::Ihh;
-    EXPECT_FALSE(writeDistributionFile(model, folder / "a.dat", ComponentRadio::Wing, {}));
-    model.componentType = BayComponent::Wing;
-    EXPECT_FALSE(writeDistributionFile(model, folder / "a.dat", ComponentRadio::VFin, {}));
-    EXPECT_FALSE(std::filesystem::exists(folder / "a.dat"));
     EXPECT_FALSE(writeDistributionFile(model, folder / "no" / "a.dat", ComponentRadio::Wing, {}));
-    ASSERT_EQ(ui.messages.size(), 3u);
-    EXPECT_EQ(
-        ui.messages[0].text,
-        "The Component radio does not match the component of the bay table: no CONM2 card would "
-        "be written.");
-    EXPECT_NE(ui.messages[2].text.find((folder / "no").string()), std::string::npos);
-    EXPECT_EQ(ui.messages[2].caption, "Error!");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find((folder / "no").string()), std::string::npos);
+    EXPECT_EQ(ui.messages[0].caption, "Error!");
 }
 
 TEST_F(DistributionFile, ReadingBackKeepsOneRecordPerGridForIhhAndAddsTheFinsMirrors)
@@ -524,58 +609,6 @@ TEST_F(DistributionFile, AFileOfAnotherModelIsToldAndLeavesTheBaysAlone)
     EXPECT_EQ(noMesh.bays[0].gridMasses.size(), 1u);
 }
 
-namespace {
-
-// A CONM2 card of a written file: ids, mass, and the position of its trailing
-// comment.
-struct WrittenConm2 {
-    std::int64_t elementId = 0;
-    std::int64_t gridId = 0;
-    double mass = 0.0;
-    std::array<double, 3> at{};
-};
-
-std::vector<WrittenConm2> writtenConm2(const std::filesystem::path& path)
-{
-    std::vector<WrittenConm2> cards;
-    std::istringstream text(slurp(path));
-    for (std::string line; std::getline(text, line);) {
-        if (!line.starts_with("CONM2"))
-            continue;
-        const common::BulkCard card = common::parseBulkCards({line}).at(0);
-        WrittenConm2 written{card.integer(0).value_or(0), card.integer(1).value_or(0),
-                             card.real(3).value_or(NAN), {}};
-        for (std::size_t a = 0; a < 3; ++a)
-            written.at[a] = common::strictReal(line.substr(81 + 8 * a, 8)).value_or(NAN);
-        cards.push_back(written);
-    }
-    return cards;
-}
-
-// Mass and centre of gravity of cards.
-struct MassAndCg {
-    double mass = 0.0;
-    std::array<double, 3> cg{};
-};
-
-MassAndCg sumOf(const std::vector<WrittenConm2>& cards)
-{
-    MassAndCg sum;
-    for (const WrittenConm2& card : cards) {
-        sum.mass += card.mass;
-        for (std::size_t a = 0; a < 3; ++a)
-            sum.cg[a] += card.mass * card.at[a];
-    }
-    for (double& c : sum.cg)
-        c /= sum.mass;
-    return sum;
-}
-
-// A card's mass is written with 4 decimals.
-constexpr double kWrittenMassStep = 0.00005;
-
-}  // namespace
-
 // The fin on the plane y = 0 and the fuselage whose frames are numbered above
 // "Right side GRID" get the cards of the same parts numbered low: every picked
 // GRID carries its mass, the file holds the fitted mass at the fitted centre
@@ -612,6 +645,7 @@ TEST_F(DistributionFile, MirroredBaysWriteEveryPickedGridWhateverItsId)
         ASSERT_TRUE(fin ? fitVFinGenetic(model, request) : fitFuselageGenetic(model, request));
         const Bay& bay = model.bays[0];
         ASSERT_TRUE(bay.unconverged.empty());
+        ui.messages.clear();  // what the fit told of a widened tolerance
 
         const auto path = folder / "distribution.dat";
         ASSERT_TRUE(writeDistributionFile(
@@ -623,14 +657,16 @@ TEST_F(DistributionFile, MirroredBaysWriteEveryPickedGridWhateverItsId)
         double fitted = 0.0;
         for (const GridMass& r : bay.gridMasses)
             fitted += r.mass;
-        const MassAndCg sum = sumOf(cards);
-        const double step = kWrittenMassStep * double(cards.size());
-        EXPECT_NEAR(sum.mass, fitted, step);
-        EXPECT_NEAR(sum.mass, bay.mass, step);
-        // Each card's rounding moves the centre of gravity by at most its
-        // mass step times its distance from it, 2 at most.
+        // At the GRIDs of the mesh, within what the cards' digits allow and
+        // the single precision of the fitted values.
+        const std::vector<WrittenConm2> placed =
+            ponderel_test::placedOnTheMesh(cards, model, c.rightSideOffset);
+        const MassAndCg sum = sumOf(placed);
+        const MassAndCg reach = ponderel_test::heldDigitsReach(placed, bay.modelCg);
+        EXPECT_NEAR(sum.mass, fitted, reach.mass);
+        EXPECT_NEAR(sum.mass, bay.mass, reach.mass + 1e-6 * fitted);
         for (std::size_t a = 0; a < 3; ++a)
-            EXPECT_NEAR(sum.cg[a], bay.modelCg[a], step * 2 / sum.mass) << a;
+            EXPECT_NEAR(sum.cg[a], bay.modelCg[a], reach.cg[a] + 1e-6) << a;
 
         // Apart from the ids, the cards of the same part numbered low.
         written[std::string(c.mesh) + std::to_string(c.rightSideOffset)] = cards;
@@ -646,6 +682,58 @@ TEST_F(DistributionFile, MirroredBaysWriteEveryPickedGridWhateverItsId)
             EXPECT_NE(model.findGrid(static_cast<int>(picked)), nullptr) << card.gridId;
             EXPECT_EQ(card.elementId, card.gridId + kDefaultConm2Base);
         }
+    }
+}
+
+// A fuselage bay of 40 cards near 20 kg each, in kilograms and tonnes, in
+// metres and millimetres: the cards at the mesh's GRIDs add up to the mass
+// the panel lists, and their centre of gravity lies within what the digits an
+// 8-column field holds allow of the one it lists. In tonnes four decimals
+// (0.0200695 as "0.0201") would put the sum 5e-4 t off and the centre of
+// gravity a millimetre away.
+TEST_F(DistributionFile, CardsAddUpToThePanelsFiguresInEveryUnit)
+{
+    const struct {
+        const char* name;
+        float massUnit;    // per kilogram
+        float lengthUnit;  // per metre
+    } units[] = {
+        {"kg, m", 1.0f, 1.0f},
+        {"t, m", 0.001f, 1.0f},
+        {"t, mm", 0.001f, 1000.0f},
+        {"kg, mm", 1.0f, 1000.0f},
+    };
+    for (const auto& unit : units) {
+        SCOPED_TRACE(unit.name);
+        std::vector<FemGrid> grids = ponderel_test::fuselageFrames();
+        for (FemGrid& g : grids) {
+            g.x *= unit.lengthUnit;
+            g.y *= unit.lengthUnit;
+            g.z *= unit.lengthUnit;
+        }
+        const float lengthUnit = unit.lengthUnit;
+        const float massUnit = unit.massUnit;
+        const auto massAt = [=](float x) { return (20.0695f + 0.1f * x / lengthUnit) * massUnit; };
+        ponderel_test::KnownSpreadBay known(grids, BayComponent::Fuselage,
+                                            [&](const FemGrid& g) { return massAt(g.x); });
+        Bay& bay = known.bay();
+        bay.gridMasses = buildGridTable(known.model, known.request.gridIds, kDefaultRightSideOffset);
+        for (GridMass& r : bay.gridMasses)
+            r.mass = massAt(r.x);
+        bay.modelCg = bay.cg;
+        const auto path = folder / "distribution.dat";
+        ASSERT_TRUE(writeDistributionFile(known.model, path, ComponentRadio::Fuselage, {}));
+
+        const std::vector<WrittenConm2> cards = ponderel_test::placedOnTheMesh(
+            writtenConm2(path), known.model, kDefaultRightSideOffset);
+        ASSERT_EQ(cards.size(), 40u);  // the 10 GRIDs on y = 0 once
+        const MassAndCg sum = sumOf(cards);
+        const MassAndCg reach = ponderel_test::heldDigitsReach(cards, bay.modelCg);
+        EXPECT_EQ(storedFitListing(bay).lines[0], "Mass: " + common::cformat("%10.3f", sum.mass));
+        EXPECT_NEAR(sum.mass, bay.mass, reach.mass + 1e-6 * bay.mass);
+        // The listed centre of gravity is single precision.
+        for (std::size_t a = 0; a < 3; ++a)
+            EXPECT_NEAR(sum.cg[a], bay.modelCg[a], reach.cg[a] + 1e-6 * lengthUnit) << a;
     }
 }
 
@@ -772,6 +860,51 @@ TEST_F(DistributionFile, ElementIdsAreUniqueInTheFileAndFreeInTheMesh)
         EXPECT_NEAR(sum.mass, 4.0 * double(c.bayIds.size()), 1e-12);
         EXPECT_NEAR(sum.cg[0], 0.5, 1e-12);
     }
+}
+
+// However many ids make way, the file records every one in "$" lines at its
+// head, which the message points to once it stops listing them; the file
+// still reads back.
+TEST_F(DistributionFile, EveryIdTakenInPlaceOfAnotherIsRecordedInTheFile)
+{
+    std::vector<FemGrid> grids;
+    MassModel::ElementCards taken;
+    Bay bay;
+    bay.id = 1;
+    for (int k = 1; k <= 15; ++k) {
+        grids.push_back({k, float(k), 1.0f, 0.0f});
+        bay.gridMasses.push_back({k, 1.0f, float(k), 1.0f, 0.0f});
+        taken[10000000 + k] = "CQUAD4";
+        taken[11000000 + k] = "CQUAD4";
+    }
+    model.replaceMesh(grids, {}, {}, taken);
+    model.bays = {bay};
+    const auto path = folder / "distribution.dat";
+    ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+
+    std::vector<std::string> changes;
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 1; k <= 15; ++k)
+            changes.push_back(common::cformat(
+                "CONM2 %d of bay 1 on GRID %d clashes with CQUAD4 %d of the mesh; CONM2 %d written.",
+                10000000 + side * 1000000 + k, side * 1000000 + k, 10000000 + side * 1000000 + k,
+                10000015 + side * 1000000 + k));
+    }
+    std::string head = "$ IDS TAKEN IN PLACE OF PRESCRIBED ONES IN USE:\n";
+    for (const std::string& change : changes)
+        head += "$ " + change + "\n";
+    EXPECT_EQ(slurp(path).substr(0, head.size()), head);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    std::string told = "The distribution file takes other ids where the prescribed ones are in use:";
+    for (std::size_t i = 0; i < 20; ++i)
+        told += "\n" + changes[i];
+    told += "\n... and 10 more ids taken the same way; the file lists every one in its first \"$\" "
+            "lines.";
+    EXPECT_EQ(ui.messages[0].text, told);
+
+    model.bays[0].gridMasses.clear();
+    ASSERT_TRUE(readPreviousResult(model, path, kDefaultRightSideOffset));
+    EXPECT_EQ(model.bays[0].gridMasses.size(), 15u);
 }
 
 // "$ MODEL" states what the file holds: the fitted values of a bay whose

@@ -1,5 +1,7 @@
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -15,9 +17,11 @@
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/clip_box.h"
 #include "ponderel/core/fem_mesh_reader.h"
+#include "ponderel/core/free_ids.h"
 #include "ponderel/core/gradient_fit.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/support/local_systems.h"
+#include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 
@@ -261,6 +265,9 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
         {"cord.dat", grid + cardLine({"CORD2S", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
                          cardLine({"", "1.", "abc", "0."}),
          "cord.dat, line 2: CORD2S: coordinate \"abc\" is not a number."},
+        {"cordfirst.dat", grid + cardLine({"CORD2S", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
+                              cardLine({"", "1.", "abc", "0."}) + grid,
+         "cordfirst.dat, line 2: CORD2S: coordinate \"abc\" is not a number."},
         {"comma.dat", grid + "GRID         102             1,5      0.      0.\n",
          "comma.dat, line 2: GRID: the fixed-field line holds a comma (\"1,5\"), which makes it "
          "free field and shifts every field; write a decimal point."},
@@ -326,6 +333,105 @@ TEST_F(MeshReading, ElementIdsOfEveryElementCardAreKnown)
     EXPECT_EQ(model.quads().size(), 0u) << "the CQUAD4 with a missing GRID is left out";
     EXPECT_EQ(model.bars().size(), 1u);
     EXPECT_EQ(ui.messages.size(), 1u) << "only the left-out CQUAD4 is told";
+}
+
+// A master deck that is mostly INCLUDEs: each name is taken from the folder of
+// the file that names it, at any depth, and what the included files hold is
+// the mesh's as if written in place: GRIDs offered, elements drawn, every id
+// kept clear of the ids ponderel writes.
+TEST_F(MeshReading, IncludedFilesAreReadFromTheIncludingFolderAtAnyDepth)
+{
+    std::filesystem::create_directories(folder / "parts" / "ribs");
+    file("parts/ribs/rib.dat", cardLine({"GRID", "4", "", "0.", "1.", "0."})
+                                   + cardLine({"CONM2", "50", "4", "", "2.5"}));
+    file("parts/wing.dat", "INCLUDE 'ribs/rib.dat'\n" + cardLine({"GRID", "2", "", "1.", "0.", "0."})
+                               + cardLine({"GRID", "3", "", "1.", "1.", "0."})
+                               + cardLine({"RBE3", "40", "", "1", "123456"}));
+    const auto master = file("model.dat", "BEGIN BULK\n" + cardLine({"GRID", "1", "", "0.", "0.", "0."})
+                                              + "include parts/wing.dat\n"
+                                              + cardLine({"CQUAD4", "10", "1", "1", "2", "3", "4"})
+                                              + "ENDDATA\n");
+    ASSERT_TRUE(readFemMesh(model, master));
+    EXPECT_EQ(ui.messages.size(), 0u);
+    std::vector<int> gridIds;
+    for (const FemGrid& grid : model.grids())
+        gridIds.push_back(grid.id);
+    ASSERT_EQ(gridIds, (std::vector<int>{1, 4, 2, 3}));
+    EXPECT_EQ(model.findGrid(4)->y, 1.0f);
+    ASSERT_EQ(model.quads().size(), 1u) << "the quad's GRIDs all come from includes but one";
+    EXPECT_EQ(model.maxX, 1.0f);
+    EXPECT_EQ(model.maxY, 1.0f);
+
+    const MeshIdHolder gridHolder = meshGridHolder(model);
+    const MeshIdHolder elementHolder = meshElementHolder(model);
+    EXPECT_EQ(gridHolder(4), "GRID 4 of the mesh");
+    EXPECT_EQ(elementHolder(40), "RBE3 40 of the mesh");
+    EXPECT_EQ(elementHolder(50), "CONM2 50 of the mesh");
+    EXPECT_EQ(elementHolder(10), "CQUAD4 10 of the mesh");
+}
+
+// Whatever goes wrong in an included file is told with that file's name and
+// line, and the mesh read before stays.
+TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
+{
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    const std::string grid = cardLine({"GRID", "101", "", "0.", "0.", "0."});
+    file("bad.dat", "$ a card that does not parse\n" + cardLine({"GRID", "7", "", "0.", "abc", "0."}));
+    file("twice.dat", "$\n$\n" + grid);
+    file("loop.dat", "INCLUDE 'loop.dat'\n");
+    file("nested.dat", grid + "INCLUDE 'gone.dat'\n");
+    struct Case {
+        const char* name;
+        std::string master;
+        std::string expected;
+    };
+    const std::string missing =
+        "Cannot open \"" + (folder / "gone.dat").string() + "\": " + std::strerror(ENOENT);
+    const Case cases[] = {
+        {"card", grid + "INCLUDE 'bad.dat'\n", "bad.dat, line 2: GRID 7: X2 is not a number (\"abc\")."},
+        {"missing", "$\nINCLUDE 'gone.dat'\n", "master.dat, line 2: INCLUDE \"gone.dat\": " + missing},
+        {"nested missing", "INCLUDE 'nested.dat'\n",
+         "master.dat, line 1: INCLUDE \"nested.dat\": nested.dat, line 2: INCLUDE \"gone.dat\": "
+             + missing},
+        {"loop", "INCLUDE 'loop.dat'\n",
+         "master.dat, line 1: INCLUDE \"loop.dat\": loop.dat, line 1: INCLUDE \"loop.dat\": "
+         "\"loop.dat\" includes itself."},
+        {"twice across files", grid + "INCLUDE 'twice.dat'\n",
+         "twice.dat, line 3: GRID 101 is defined twice, in master.dat, line 1, and here."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        EXPECT_FALSE(readFemMesh(model, file("master.dat", c.master)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.expected);
+        EXPECT_EQ(ui.messages[0].caption, "Error!");
+        expectPlate();
+    }
+}
+
+// A deck of many batches of cards, its GRIDs in two INCLUDE files and half of
+// them in a CORD2C, reads whole and in order, one progress step at a time.
+TEST_F(MeshReading, ALargeDeckReadsWholeAndInOrderWithItsProgress)
+{
+    constexpr std::size_t count = 20000;
+    const auto deck = testing_support::writeMeshDeck(folder, "barrel.dat", {count, true, 2, true});
+    ASSERT_TRUE(readFemMesh(model, deck));
+    EXPECT_EQ(ui.messages.size(), 0u);
+    ASSERT_EQ(model.grids().size(), count);
+    ASSERT_EQ(model.quads().size(), count);
+    for (std::size_t k = 0; k < count; ++k)
+        ASSERT_EQ(model.grids()[k].id, 1000001 + int(k));
+    // GRID 1000002 lies at r = 2000, theta = 2.553 degrees (360 / 141 as its card
+    // gives it), x = 0 on the barrel's axis.
+    const double theta = 2.553 * M_PI / 180.0;
+    const FemGrid& turned = model.grids()[1];
+    EXPECT_EQ(turned.x, 0.0f);
+    EXPECT_NEAR(turned.y, 2000.0 * std::cos(theta), 1e-3);
+    EXPECT_NEAR(turned.z, 2000.0 * std::sin(theta), 1e-3);
+    ASSERT_EQ(ui.progressTotals.size(), 1u);
+    EXPECT_GT(ui.progressTotals[0], 5u);
+    EXPECT_EQ(ui.progressSteps, ui.progressTotals[0]);
 }
 
 // The example wing with its GRIDs given in a local system, placed in basic

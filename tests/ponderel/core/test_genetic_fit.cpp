@@ -89,7 +89,10 @@ TEST_F(GeneticFit, WingAsksAboutAnUnreachableCentreOfGravityUntilCancelled)
     ui.scriptAnswers({Answer::Retry, Answer::Retry, Answer::Cancel});
     const std::optional<FitListing> listing = fitWingGenetic(model, request);
     ASSERT_TRUE(listing);
-    EXPECT_EQ(questionTexts(), std::vector<std::string>(3, "CG in Z does not converge!\n"));
+    // Every candidate lies in the plane z = 0.
+    EXPECT_EQ(questionTexts(),
+              std::vector<std::string>(
+                  3, "CG in Z does not converge!\nNearest CG Z 0.0000 for 0.5000: 0.5000 off\n"));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.progressSteps, 6u);
     EXPECT_FLOAT_EQ(bay().modelCg[1], 2.0f) << "the quantities after it are still fitted";
@@ -114,7 +117,9 @@ TEST_F(GeneticFit, FuselageMirrorsEveryGridAndCancelLeavesTheToleranceAsRead)
     request.rightSideOffset = 500;
     ui.scriptAnswers({Answer::Cancel});
     ASSERT_TRUE(fitFuselageGenetic(model, request));
-    EXPECT_EQ(questionTexts(), std::vector<std::string>{"Ixx does not converge!\n"});
+    EXPECT_EQ(questionTexts(),
+              std::vector<std::string>{"Ixx does not converge!\nNearest Ixx 24.000 for 1000.000: "
+                                       "Error 97.6 %, tolerance 10.0 %\n"});
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
     EXPECT_EQ(bay().unconverged, std::vector<std::string>{"Ixx"});
     EXPECT_EQ(ui.progressSteps, 6u);
@@ -143,11 +148,15 @@ TEST_F(GeneticFit, VFinRetryWidensTheToleranceUntilTheInertiaIsReached)
     bay().iyy = 4;
     ui.scriptAnswers({Answer::Retry});
     ASSERT_TRUE(fitVFinGenetic(model, request));
-    EXPECT_EQ(questionTexts(), std::vector<std::string>{"Izz does not converge!\n"});
+    EXPECT_EQ(questionTexts(),
+              std::vector<std::string>{"Izz does not converge!\nNearest Izz 8.000 for 7.048: "
+                                       "Error -13.5 %, tolerance 10.0 %\n"});
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 14}))
         << "three more failures, then success";
     EXPECT_TRUE(bay().unconverged.empty()) << "met within the widened tolerance";
-    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Izz converges within a tolerance of 14.0 %, widened from 10.0 %.");
+    EXPECT_EQ(ui.messages[0].caption, "Warning!");
 
     const std::vector<GridMass>& records = bay().gridMasses;
     ASSERT_EQ(records.size(), 4u);
@@ -166,7 +175,9 @@ TEST_F(GeneticFit, IhhFitsTheHingeInertiaThenTheCentreOfGravityWithOneRecordPerG
     bay().ihhTarget = 100;  // beyond all mass at distance 3
     ui.scriptAnswers({Answer::Retry, Answer::Cancel});
     ASSERT_TRUE(fitIhhGenetic(model, request));
-    EXPECT_EQ(questionTexts(), std::vector<std::string>(2, "Ihh does not converge!\n"));
+    EXPECT_EQ(questionTexts(),
+              std::vector<std::string>(
+                  2, "Ihh does not converge!\nNearest Ihh 36.000 for 100.000: Error 64.0 %\n"));
     EXPECT_EQ(ui.progressSteps, 3u);
     ASSERT_EQ(bay().gridMasses.size(), 4u);
     EXPECT_FLOAT_EQ(bay().modelCg[0], 1.0f);
@@ -188,14 +199,16 @@ TEST_F(GeneticFit, EndlessRetriesAreBoundedAndTold)
     bay().iyy = 4;
     bay().izz = 0.01f;  // 80000 % below what any candidate has
     ASSERT_TRUE(fitWingGenetic(model, request));
-    std::vector<std::string> expected(kMaxFitRetries, "CG in Z does not converge!\n");
-    expected.push_back("Izz does not converge!\n");
+    const std::string cgQuestion =
+        "CG in Z does not converge!\nNearest CG Z 0.0000 for 0.5000: 0.5000 off\n";
+    const std::string izzQuestion =
+        "Izz does not converge!\nNearest Izz 8.000 for 0.010: Error -79900.0 %, tolerance 10.0 %\n";
+    std::vector<std::string> expected(kMaxFitRetries, cgQuestion);
+    expected.push_back(izzQuestion);
     EXPECT_EQ(questionTexts(), expected);
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].text,
-              "CG in Z does not converge!\nGiven up after 100 retries: it stays unfitted.");
-    EXPECT_EQ(ui.messages[1].text,
-              "Izz does not converge!\nGiven up after 100 retries: it stays unfitted.");
+    EXPECT_EQ(ui.messages[0].text, cgQuestion + "Given up after 100 retries: it stays unfitted.");
+    EXPECT_EQ(ui.messages[1].text, izzQuestion + "Given up after 100 retries: it stays unfitted.");
     EXPECT_EQ(ui.messages[1].caption, "Warning!");
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
     EXPECT_EQ(bay().unconverged, (std::vector<std::string>{"CG in Z", "Izz"}));
@@ -251,7 +264,10 @@ TEST_F(GeneticFit, InertiaIsJudgedAsTheListShowsIt)
         // Off by 0.003 %: shown as met, so met.
         {3.0001f, {}, {}, "Iyy:     3.000 Error:   0.0"},
         // Off by 0.1 %: missed, though by little.
-        {3.003f, {"Iyy does not converge!\n"}, {"Iyy"}, "Iyy:     3.000 Error:   0.1"},
+        {3.003f,
+         {"Iyy does not converge!\nNearest Iyy 3.000 for 3.003: Error 0.1 %, tolerance 0.0 %\n"},
+         {"Iyy"},
+         "Iyy:     3.000 Error:   0.1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.iyy);

@@ -432,6 +432,46 @@ private slots:
         QCOMPARE(program.active().vthicks(), 8);
     }
 
+    // An "Apply" that refuses any field takes none: the plot keeps the scale
+    // and ticks it has (the user's own too, not the options' earlier ones), and
+    // the aircraft information and the options stay.
+    void aRefusedApplyChangesNothing()
+    {
+        const QString aircraft = QString::fromStdString(fixture("aircraft.inp"));
+        const QString otherAircraft = QStringLiteral(FIXTURES_DIR "/../../examples/vibrascan/Vibrascan.inp");
+        const struct {
+            const char* what;
+            QString scale, ticks, aircraft;
+        } refused[] = {
+            {"scale", QStringLiteral("0|300"), QStringLiteral("6|3|5"), otherAircraft},
+            {"ticks", QStringLiteral("0|500|0|0.2|0|40"), QStringLiteral("6|x|5"), otherAircraft},
+            {"aircraft", QStringLiteral("0|500|0|0.2|0|40"), QStringLiteral("6|3|5"), QStringLiteral("/nowhere/else.inp")},
+        };
+        for (const auto& r : refused) {
+            Program program;
+            program.trigger("mnuOptions");
+            program.find<QLineEdit>("txtAcInfo")->setText(aircraft);
+            program.find<QLineEdit>("txtVgfScale")->setText(QStringLiteral("0|400|0|0.1|0|30"));
+            program.find<QLineEdit>("txtVgfThicks")->setText(QStringLiteral("8|4|6"));
+            program.click("btnApply");
+            QVERIFY(program.ui.messages.empty());
+            program.active().SetScale(0, 900, 0, 20, 0, 0.2f);  // the user's "Set Scale"
+            program.active().setVthicks(7);
+
+            program.find<QLineEdit>("txtAcInfo")->setText(r.aircraft);
+            program.find<QLineEdit>("txtVgfScale")->setText(r.scale);
+            program.find<QLineEdit>("txtVgfThicks")->setText(r.ticks);
+            program.click("btnApply");
+            QVERIFY2(program.ui.messages.size() == 1, r.what);
+            const vibrascan::PlotScale scale = program.active().GetScale();
+            QVERIFY2(scale.vmax == 900.0f && scale.fmax == 20.0f && scale.gmax == 0.2f, r.what);
+            QVERIFY2(program.active().vthicks() == 7 && program.active().gthicks() == 4 &&
+                         program.active().fthicks() == 6,
+                     r.what);
+            QCOMPARE(program.window.optionsDialog().ACinfo().Filename, aircraft.toStdString());
+        }
+    }
+
     // One rule with "Set Scale": a reversed speed axis, a damping axis of
     // nothing and a reversed frequency axis are refused, the dialog stays open
     // with the text typed, and the stored text is refused the same way.

@@ -16,6 +16,8 @@
 #include "vibrascan/controls/evm_plot.h"
 #include "vibrascan/controls/gdi_drawing.h"
 #include "vibrascan/controls/plot_pane.h"
+#include "vibrascan/controls/x_axis.h"
+#include "vibrascan/controls/y_axis.h"
 
 using namespace vibrascan;
 
@@ -108,6 +110,50 @@ private slots:
                 ++clippedCurves;
             }
         QCOMPARE(clippedCurves, 2 * 2 * 2);  // two panes, two modes, two segments
+    }
+
+    // The axes' labels lie whole inside the picture, with their signs and at
+    // the axes' font, also where they are wide: readers cut what is drawn
+    // outside.
+    void axisLabelsLieInsideThePicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(592, 700);
+        QTest::newRow("as created") << QSize(715, 1035);
+        QTest::newRow("wide") << QSize(1100, 640);
+    }
+    void axisLabelsLieInsideThePicture()
+    {
+        QFETCH(QSize, size);
+        QTemporaryDir folder;
+        FixturePlot fixture(size);
+        fixture.plot.setGthicks(6);
+        fixture.plot.setFthicks(6);
+        fixture.plot.SetScale(0, 700, 0, 1200, 0, 0.15f);
+        const emf_walk::Picture picture = fixture.exported(folder, "wide_labels.emf");
+        QVERIFY(picture.valid);
+        const EvmPlot& plot = fixture.plot;
+        const QStringList labels = plot.velAxis()->tickLabels() + plot.freqAxis()->tickLabels() +
+                                   plot.gAxis()->tickLabels() + QStringList{QStringLiteral("VD")};
+        QVERIFY(labels.contains(QStringLiteral("-0.125")) && labels.contains(QStringLiteral("1000.0")));
+        const int axisFontHeight = fontPixelSize(15.75, screenDpi(plot));
+        QStringList drawn;
+        for (const emf_walk::Text& text : picture.texts) {
+            if (!labels.contains(text.text))
+                continue;
+            drawn << text.text;
+            // The reference is the baseline's left end; the character cell
+            // reaches the font's height above it and a quarter of it below.
+            const int height = -text.font.height;
+            const QRect cell(text.reference.x(), text.reference.y() - height, text.width, height * 5 / 4);
+            QVERIFY2(picture.bounds.contains(cell),
+                     qPrintable(text.text + QStringLiteral(" at %1, %2").arg(cell.x()).arg(cell.y())));
+            QCOMPARE(height, axisFontHeight);
+        }
+        drawn.sort();
+        QStringList expected = labels;
+        expected.sort();
+        QCOMPARE(drawn, expected);
     }
 
     void pictureSizeFollowsThePlot()

@@ -178,6 +178,45 @@ private slots:
         QCOMPARE(plot.vfPlot()->toDevice(900, 2), QPoint(damping.width(), plot.vfPlot()->height()));
     }
 
+    // Labels of a sign and three decimals, or of four digits and one, show
+    // whole inside the plot at any width: the margin left of the panes makes
+    // room for the widest at the axes' font, and the panes keep their right edge.
+    void verticalAxisLabelsShowWholeInsideThePlot_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow") << QSize(592, 700);
+        QTest::newRow("as created") << QSize(715, 1035);
+        QTest::newRow("wide") << QSize(1100, 640);
+    }
+    void verticalAxisLabelsShowWholeInsideThePlot()
+    {
+        QFETCH(QSize, size);
+        EvmPlot plot;
+        showPlot(plot, size);
+        const int rightEdge = plot.vgPlot()->geometry().right();
+        plot.setGthicks(6);
+        plot.setFthicks(6);
+        plot.SetScale(0, 700, 0, 1200, 0, 0.15f);
+        QCOMPARE(plot.gAxis()->tickLabels(), (QStringList{"-0.025", "-0.05", "-0.075", "-0.10", "-0.125"}));
+        QCOMPARE(plot.freqAxis()->tickLabels().front(), QStringLiteral("1000.0"));
+        QCOMPARE(plot.vgPlot()->geometry().right(), rightEdge);
+
+        for (const yAxis* axis : {plot.freqAxis(), plot.gAxis()}) {
+            // The labels are what the axis draws left of its line.
+            const QImage& surface = axis->surface();
+            int inkLeft = surface.width();
+            for (int y = 0; y < surface.height(); ++y)
+                for (int x = 0; x < surface.width() / 2 - 1; ++x)
+                    if (qAlpha(surface.pixel(x, y)) > 0) {
+                        inkLeft = std::min(inkLeft, x);
+                        break;
+                    }
+            QVERIFY2(inkLeft < surface.width() / 2, qPrintable(axis->objectName()));
+            QVERIFY2(inkLeft > 0, qPrintable(axis->objectName()));  // not cut at the axis' edge
+            QVERIFY2(axis->x() + inkLeft >= 0, qPrintable(axis->objectName()));  // nor at the plot's
+        }
+    }
+
     // Below the speed axis the curves draw negative damping: each label of the
     // damping axis is the damping that the pane draws at its tick.
     void dampingLabelsAreTheDampingsDrawnAtTheirTicks()

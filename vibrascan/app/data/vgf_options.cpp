@@ -80,30 +80,34 @@ std::string scaleFaults(const VgfScale& s)
 std::string VgfOptions::update(std::string_view scaleText, std::string_view ticksText)
 {
     std::string why;
+    std::optional<VgfScale> scale = scale_;
     if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", "V | V | g | g | f | f", why)) {
         std::string faults = valueFaults(*s);
         if (faults.empty()) {
-            const VgfScale scale{float((*s)[0]), float((*s)[1]), float((*s)[2]),
-                                 float((*s)[3]), float((*s)[4]), float((*s)[5])};
-            faults = scaleFaults(scale);
-            if (faults.empty())
-                scale_ = scale;
+            scale = VgfScale{float((*s)[0]), float((*s)[1]), float((*s)[2]),
+                             float((*s)[3]), float((*s)[4]), float((*s)[5])};
+            faults = scaleFaults(*scale);
         }
         why += faults;
     }
 
+    std::optional<VgfTicks> ticks = ticks_;
     if (const auto t = partsOf<3>(ticksText, "V-g-f Thicks", "V | g | f", why)) {
         const auto v = tickCount((*t)[0]);
         const auto g = tickCount((*t)[1]);
         const auto f = tickCount((*t)[2]);
         if (v && g && f)
-            ticks_ = VgfTicks{*v, *g, *f};
+            ticks = VgfTicks{*v, *g, *f};
         else
             why += "V-g-f Thicks \"" + std::string(ticksText) +
                    "\": tick counts must be whole numbers from 1 to " + std::to_string(largestTickCount) + ".\n";
     }
-    if (!why.empty())
+    if (!why.empty()) {
         why.pop_back();
+        return why;
+    }
+    scale_ = scale;
+    ticks_ = ticks;
     return why;
 }
 

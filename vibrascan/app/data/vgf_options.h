@@ -28,11 +28,12 @@ struct VgfTicks {
 // The values last read from the option texts. A text that is not six (three)
 // "|"-separated numbers, whose ranges break the axis rule (axis_rule.h), or
 // whose tick counts are not whole numbers of at least 1 once rounded (halves to
-// the even one), is refused with the field's name, and the values read before
-// stay; an empty text sets nothing. Nothing is known until a text was read whole.
+// the even one), is refused with the field's name; an empty text sets nothing.
+// Nothing is known until a text was read whole.
 class VgfOptions {
 public:
-    // The reasons of any refusal, one line each; empty when nothing was refused.
+    // The reasons of any refusal, one line each; empty when nothing was
+    // refused. A refusal of either text keeps both values read before.
     std::string update(std::string_view scaleText, std::string_view ticksText);
 
     const std::optional<VgfScale>& scale() const { return scale_; }

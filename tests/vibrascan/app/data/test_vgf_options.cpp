@@ -21,6 +21,8 @@ TEST(VgfOptions, ReadsSixScaleValuesAndRoundsTickCountsHalfToEven)
     EXPECT_EQ(options.ticks()->f, 4);
 }
 
+// A refusal of either text keeps both: what is applied is never half of what
+// was typed.
 TEST(VgfOptions, MalformedTextsKeepTheValuesReadBefore)
 {
     struct Case {
@@ -34,12 +36,14 @@ TEST(VgfOptions, MalformedTextsKeepTheValuesReadBefore)
         {"0|300", "8|4", true, 1.0f, 7},  // wrong number of parts
         {"", "", false, 1.0f, 7},         // nothing typed: nothing set, nothing refused
         {"0|400|0|0.1|0|30|", "8|4|6|", true, 1.0f, 7},
-        {"0|x|0|0.1|0|30", "8|4|6", true, 1.0f, 8},
-        {"0|400|0|0.1|0|30", "0|4|6", true, 0.0f, 7},
-        {"0|400|0|0.1|0|30", "8|4|40000", true, 0.0f, 7},
-        {"0|400|0|0.1|0|30", "8|four|6", true, 0.0f, 7},
+        {"0|x|0|0.1|0|30", "8|4|6", true, 1.0f, 7},
+        {"0|400|0|0.1|0|30", "0|4|6", true, 1.0f, 7},
+        {"0|400|0|0.1|0|30", "8|4|40000", true, 1.0f, 7},
+        {"0|400|0|0.1|0|30", "8|four|6", true, 1.0f, 7},
+        {"0|300", "8|4|6", true, 1.0f, 7},
+        {"0|400|0|0.1|0|30", "", false, 0.0f, 7},
         // Ranges the plot cannot take, as "Set Scale" refuses them.
-        {"800|100|0|0.1|0|30", "8|4|6", true, 1.0f, 8},
+        {"800|100|0|0.1|0|30", "8|4|6", true, 1.0f, 7},
         {"0|400|0.1|0|0|30", "", true, 1.0f, 7},
         {"0|400|-0.2|-0.1|0|30", "", true, 1.0f, 7},
         {"0|400|0|0.1|30|30", "", true, 1.0f, 7},

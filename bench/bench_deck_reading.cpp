@@ -1,0 +1,188 @@
+// Reading a Nastran deck: ponderel's FEM mesh (n GRIDs and n CQUAD4s in one
+// file, about 53 MB for n = 500,000, read and made ready to draw as FEM "OK"
+// does) and nodehub3's start-up deck (n GRIDs over
+// two INCLUDE files, half of them in a CORD2C). Each read reports, beside its
+// own time, the bare work of the same run: reading the files and splitting
+// them into lines.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/bench_sizes.h"
+#include "common/text_lines.h"
+#include "nodehub3/core/bulk_data_model.h"
+#include "ponderel/core/display_arrays.h"
+#include "ponderel/core/fem_mesh_reader.h"
+#include "tests/support/nastran_deck_generator.h"
+
+namespace {
+
+// The generated decks, removed when the program ends.
+class DeckFolder {
+public:
+    DeckFolder()
+        : folder_(std::filesystem::temp_directory_path()
+                  / ("bench_deck_reading_" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(folder_);
+    }
+    ~DeckFolder() { std::filesystem::remove_all(folder_); }
+
+    // The master deck and every file it includes.
+    const std::vector<std::filesystem::path>& files(const std::string& name,
+                                                    const testing_support::DeckShape& shape)
+    {
+        auto [entry, added] = decks_.try_emplace(name);
+        if (added) {
+            entry->second.push_back(testing_support::writeMeshDeck(folder_, name, shape));
+            for (std::size_t k = 1; k <= shape.includes; ++k)
+                entry->second.push_back(folder_ / (entry->second[0].stem().string() + "_part"
+                                                   + std::to_string(k) + ".bdf"));
+        }
+        return entry->second;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::map<std::string, std::vector<std::filesystem::path>> decks_;
+};
+
+DeckFolder& deckFolder()
+{
+    static DeckFolder folder;
+    return folder;
+}
+
+const std::vector<std::filesystem::path>& ponderelMesh(std::int64_t grids)
+{
+    return deckFolder().files("mesh_" + std::to_string(grids) + ".dat",
+                              {static_cast<std::size_t>(grids), true, 0, false});
+}
+
+const std::vector<std::filesystem::path>& nodehubDeck(std::int64_t grids)
+{
+    return deckFolder().files("deck_" + std::to_string(grids) + ".bdf",
+                              {static_cast<std::size_t>(grids), false, 2, true});
+}
+
+// The floor of any reader: the bytes of every file in memory, split at each
+// line end.
+std::size_t readBytesAndSplitLines(const std::vector<std::filesystem::path>& files)
+{
+    std::size_t lines = 0;
+    for (const std::filesystem::path& path : files) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::string bytes(std::filesystem::file_size(path), '\0');
+        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        std::vector<std::string_view> split;
+        for (std::size_t start = 0; start < got;) {
+            std::size_t end = bytes.find('\n', start);
+            if (end == std::string::npos)
+                end = got;
+            split.emplace_back(bytes.data() + start, end - start);
+            start = end + 1;
+        }
+        benchmark::DoNotOptimize(split.data());
+        lines += split.size();
+    }
+    return lines;
+}
+
+// Every line of the files as a string, as readTextLines gives them to the
+// project's line readers.
+std::size_t readTextLines(const std::vector<std::filesystem::path>& files)
+{
+    std::size_t lines = 0;
+    for (const std::filesystem::path& path : files) {
+        std::vector<std::string> read;
+        std::string error;
+        common::readTextLines(path, read, error);
+        lines += read.size();
+    }
+    return lines;
+}
+
+template <class Work>
+double bestSeconds(Work work)
+{
+    double best = 1e300;
+    for (int k = 0; k < 3; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(work());
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// The bare work of the same run beside the read's own time: the files read
+// as lines (lines_ms) and as bytes split at the line ends (bytes_ms), each the
+// best of three, and the read's time over each.
+void reportBareWork(benchmark::State& state, const std::vector<std::filesystem::path>& files,
+                    double readSeconds)
+{
+    const double lines = bestSeconds([&] { return readTextLines(files); });
+    const double bytes = bestSeconds([&] { return readBytesAndSplitLines(files); });
+    state.counters["lines_ms"] = lines * 1e3;
+    state.counters["x_lines"] = readSeconds / lines;
+    state.counters["bytes_ms"] = bytes * 1e3;
+    state.counters["x_bytes"] = readSeconds / bytes;
+}
+
+void BM_PonderelMeshRead(benchmark::State& state)
+{
+    const auto& files = ponderelMesh(state.range(0));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ponderel::MassModel model;
+        if (!ponderel::readFemMesh(model, files.front()))
+            state.SkipWithError("the mesh was not read");
+        ponderel::DisplayArrays display;
+        ponderel::buildQuadVertices(model, display);
+        ponderel::buildBarVertices(model, display);
+        ponderel::buildGridPointVertices(model, nullptr, display);
+        benchmark::DoNotOptimize(display.quadEdges.vertices.data());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
+}
+
+class NoPicker : public nodehub3::NodePicker {
+public:
+    std::optional<std::vector<int>> pickNodes(const nodehub3::NodeChoice&) override { return std::nullopt; }
+};
+
+void BM_Nodehub3DeckRead(benchmark::State& state)
+{
+    const auto& files = nodehubDeck(state.range(0));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        NoPicker picker;
+        nodehub3::BulkDataModel model(picker);
+        if (!model.read(files.front()))
+            state.SkipWithError("the deck was not read");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PonderelMeshRead)
+    ->Apply([](auto* b) { applySizes(b, {500000}, 2000); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Nodehub3DeckRead)
+    ->Apply([](auto* b) { applySizes(b, {1000000}, 2000); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+#include "common/deck_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "common/fixed_fields.h"
+#include "common/text_format.h"
+#include "common/text_lines.h"
+
+namespace common {
+
+namespace {
+
+class LineCursor;
+
+class DeckAssembler {
+public:
+    explicit DeckAssembler(DeckText& text) : text_(text) {}
+
+    bool read(const std::filesystem::path& path, std::string& error);
+
+private:
+    static bool readIncludeName(std::string_view line, LineCursor& cursor, std::string& name,
+                                std::string& error);
+    std::string locate(const std::filesystem::path& file, std::size_t line) const;
+
+    DeckText& text_;
+    std::vector<std::filesystem::path> open_;  // files being read, outermost first
+};
+
+// The lines of a file's bytes one at a time, each without its line end (LF or
+// CRLF).
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view bytes) : next_(bytes.data()), end_(next_ + bytes.size()) {}
+
+    bool next(std::string_view& line)
+    {
+        if (next_ >= end_)
+            return false;
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(next_, '\n', std::size_t(end_ - next_)));
+        if (!lineEnd)
+            lineEnd = end_;
+        line = stripCr(std::string_view(next_, std::size_t(lineEnd - next_)));
+        next_ = lineEnd + 1;
+        ++number_;
+        return true;
+    }
+    // 1-based number of the line last returned.
+    std::size_t number() const { return number_; }
+
+private:
+    const char* next_;
+    const char* end_;
+    std::size_t number_ = 0;
+};
+
+// Room for `more` elements, grown at least twofold, so that many small
+// INCLUDE files cost no copy each.
+template <class T>
+void reserveMore(std::vector<T>& items, std::size_t more)
+{
+    const std::size_t needed = items.size() + more;
+    if (needed > items.capacity())
+        items.reserve(std::max(needed, 2 * items.capacity()));
+}
+
+// `text` begins with `prefix` (upper case) in any case.
+bool startsWithUpper(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t k = 0; k < prefix.size(); ++k) {
+        if (std::toupper(static_cast<unsigned char>(text[k])) != prefix[k])
+            return false;
+    }
+    return true;
+}
+
+// `line` begins with `word` in any case, followed by its end, a blank or a quote.
+bool startsWord(std::string_view line, std::string_view word)
+{
+    if (!startsWithUpper(line, word))
+        return false;
+    return line.size() == word.size() || line[word.size()] == ' ' || line[word.size()] == '\t'
+           || line[word.size()] == '\'';
+}
+
+bool isBeginBulk(std::string_view line)
+{
+    const std::string_view text = trim(line);
+    return startsWord(text, "BEGIN") && startsWithUpper(trim(text.substr(5)), "BULK");
+}
+
+bool isEndData(std::string_view line)
+{
+    return startsWithUpper(trim(line), "ENDDATA");
+}
+
+std::string nameOf(const std::filesystem::path& file, FileNaming naming)
+{
+    return naming == FileNaming::Name ? file.filename().string() : file.string();
+}
+
+std::string DeckAssembler::locate(const std::filesystem::path& file, std::size_t line) const
+{
+    return cformat("%s, line %zu", nameOf(file, text_.naming).c_str(), line);
+}
+
+bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::path identity = std::filesystem::weakly_canonical(path, ec);
+    if (ec)
+        identity = path;
+    for (const std::filesystem::path& reading : open_) {
+        if (reading == identity) {
+            error = "\"" + nameOf(path, text_.naming) + "\" includes itself.";
+            return false;
+        }
+    }
+    auto bytes = std::make_shared<FileBytes>();
+    if (!readFileBytes(path, *bytes, error))
+        return false;
+    text_.contents.push_back(bytes);
+    open_.push_back(identity);
+    const std::size_t fileIndex = text_.files.size();
+    text_.files.push_back(path);
+    // Lines of a card deck hold some 50 bytes.
+    reserveMore(text_.lines, bytes->size / 48);
+    reserveMore(text_.origins, bytes->size / 48);
+    LineCursor cursor(bytes->text());
+    std::string_view line;
+    while (!text_.ended && cursor.next(line)) {
+        // Only a line that starts with B, E, I or white space can be one of the
+        // statements below: most lines are passed at their first character.
+        const auto first = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
+        const int letter = std::toupper(first);
+        const bool mayBeStatement = letter == 'B' || letter == 'E' || letter == 'I' || !std::isgraph(first);
+        if (mayBeStatement && isEndData(line)) {
+            text_.ended = true;
+        } else if (mayBeStatement && isBeginBulk(line)) {
+            text_.lines.clear();
+            text_.origins.clear();
+        } else if (letter == 'I' && startsWord(line, "INCLUDE")) {
+            const std::size_t firstLine = cursor.number();
+            std::string name;
+            if (!readIncludeName(line, cursor, name, error)) {
+                error = locate(path, firstLine) + ": " + error;
+                return false;
+            }
+            std::filesystem::path included(name);
+            if (included.is_relative())
+                included = path.parent_path() / included;
+            std::string includeError;
+            if (!read(included, includeError)) {
+                error = locate(path, firstLine) + ": INCLUDE \"" + name + "\": " + includeError;
+                return false;
+            }
+        } else {
+            text_.lines.push_back(line);
+            text_.origins.push_back({fileIndex, cursor.number()});
+        }
+    }
+    open_.pop_back();
+    return true;
+}
+
+// The file name after INCLUDE: a quoted name may run on over the next lines,
+// whose pieces are joined; `cursor` moves to the name's last line.
+bool DeckAssembler::readIncludeName(std::string_view line, LineCursor& cursor, std::string& name,
+                                    std::string& error)
+{
+    std::string_view rest = trim(line.substr(7));
+    if (rest.empty() || rest.front() != '\'') {
+        name = std::string(rest.substr(0, rest.find_first_of(" \t")));
+        if (name.empty()) {
+            error = "INCLUDE names no file.";
+            return false;
+        }
+        return true;
+    }
+    rest.remove_prefix(1);
+    for (;;) {
+        const std::size_t quote = rest.find('\'');
+        name.append(rest.substr(0, quote));
+        if (quote != std::string_view::npos)
+            break;
+        std::string_view next;
+        if (!cursor.next(next)) {
+            error = "the INCLUDE file name has no closing quote.";
+            return false;
+        }
+        rest = trim(next);
+    }
+    if (isBlank(name)) {
+        error = "INCLUDE names no file.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DeckText::where(std::size_t index) const
+{
+    return cformat("%s, line %zu", fileOf(index).c_str(), origins.at(index).line);
+}
+
+std::string DeckText::fileOf(std::size_t index) const
+{
+    return nameOf(files.at(origins.at(index).file), naming);
+}
+
+bool readDeckText(const std::filesystem::path& deck, DeckText& text, std::string& error,
+                  FileNaming naming)
+{
+    DeckText read;
+    read.naming = naming;
+    DeckAssembler assembler(read);
+    if (!assembler.read(deck, error))
+        return false;
+    text = std::move(read);
+    return true;
+}
+
+}  // namespace common

@@ -1,0 +1,47 @@
+#pragma once
+// The bulk-data lines of a Nastran deck with its INCLUDE files spliced in, each
+// line remembering the file and line it came from. Executive and case control
+// before "BEGIN BULK" are dropped; "ENDDATA" ends the deck.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text_lines.h"
+
+namespace common {
+
+struct LineOrigin {
+    std::size_t file = 0;  // index into DeckText::files
+    std::size_t line = 0;  // 1-based
+};
+
+// How a message names a file: by the path it was read from, or by its name
+// alone.
+enum class FileNaming { Path, Name };
+
+struct DeckText {
+    std::vector<std::filesystem::path> files;  // the deck first, then each INCLUDE as met
+    std::vector<std::string_view> lines;       // without line end; they view `contents`
+    std::vector<LineOrigin> origins;           // one per line
+    bool ended = false;                        // an ENDDATA card closed the bulk data
+    FileNaming naming = FileNaming::Path;
+    // The bytes of every file read; shared, so that a copy's lines stay valid.
+    std::vector<std::shared_ptr<const FileBytes>> contents;
+
+    // "<file>, line 12" for lines[index].
+    std::string where(std::size_t index) const;
+    // The file of lines[index], named as the messages name it.
+    std::string fileOf(std::size_t index) const;
+};
+
+// Relative INCLUDE names are taken from the including file's folder. On failure
+// `text` is left as it was and `error` says which file and line, naming the
+// files as `naming` says.
+bool readDeckText(const std::filesystem::path& deck, DeckText& text, std::string& error,
+                  FileNaming naming = FileNaming::Path);
+
+}  // namespace common

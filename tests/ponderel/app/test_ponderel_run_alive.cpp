@@ -1,0 +1,288 @@
+// RUN on a bay of several hundred GRIDs: the window repaints while the fit
+// works and its bar starts at zero; the progress window's "Cancel" stops the
+// fit and leaves the bay, the lists, the fields and the files as they were;
+// and the fit's own question boxes take the user's answer meanwhile.
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "common/text_format.h"
+#include "tests/ponderel/app/ponderel_program.h"
+#include "tests/support/ponderel_bay_generator.h"
+#include "views/command_run.h"
+#include "views/ui_services.h"
+
+using gui::CommandRun;
+using ponderel_test::Program;
+using ponderel_test::slurp;
+using namespace std::chrono_literals;
+namespace control = ponderel_app::control;
+
+namespace {
+
+// The mesh ("mesh.dat") and the bay table ("bays.dat") of a generated wing bay
+// of `gridCount` GRIDs, its box around them all; a CG z of `cgZ` when given.
+void writeGeneratedBay(const QTemporaryDir& folder, std::size_t gridCount,
+                       std::optional<float> cgZ = std::nullopt)
+{
+    const testing_support::GeneratedBay generated = testing_support::generatedWingBay(gridCount);
+    std::string mesh;
+    for (const ponderel::FemGrid& g : generated.model.grids())
+        common::appendFormat(mesh, "GRID    %8d        %8.4f%8.4f%8.4f\n", g.id, double(g.x),
+                             double(g.y), double(g.z));
+    const ponderel::Bay& bay = generated.model.bays[0];
+    std::string table = common::cformat("%5d%-50s", 1, "WING BAY 1 - GENERATED");
+    for (float value : {bay.mass, bay.cg[0], bay.cg[1], cgZ.value_or(bay.cg[2]), bay.ixx, bay.iyy,
+                        bay.izz, -1.0f, 3.0f, -1.0f, 4.0f, -1.0f, 1.0f, 0.0f})
+        common::appendFormat(table, "%10.3f", double(value));
+    std::ofstream(folder.filePath("mesh.dat").toStdString(), std::ios::binary) << mesh;
+    std::ofstream(folder.filePath("bays.dat").toStdString(), std::ios::binary) << table << "\n";
+}
+
+// Counts the paints of a widget while a command runs.
+class PaintsDuringRun : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && CommandRun::current())
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+QWidget* shownProgressWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("commandProgress") && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// What a file holds and when it was written.
+struct FileState {
+    std::string bytes;
+    QDateTime modified;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const QString& path)
+{
+    return {slurp(path), QFileInfo(path).lastModified()};
+}
+
+}  // namespace
+
+class RunAliveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        CommandRun::setProgressWindowDelay(500ms);
+        QVERIFY(folder.isValid());
+    }
+
+    void theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero();
+    void cancelLeavesTheBayListsFieldsAndFilesAsTheyWere();
+    void theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns();
+
+private:
+    // The generated bay read, shown, its GRIDs selected and "Genetic" chosen.
+    void prepareGeneticRun(Program& p)
+    {
+        p.click(control::Wing);
+        p.chooseFile(control::ChooseBayTable, folder.filePath("bays.dat"));
+        p.click(control::ReadBayTable);
+        p.chooseFile(control::ChooseFem, folder.filePath("mesh.dat"));
+        p.click(control::ReadFem);
+        p.chooseBay(0);
+        p.click(control::Selection);
+        for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
+            p.type(id, QStringLiteral("10"));
+        p.click(control::Genetic);
+    }
+
+    QTemporaryDir folder;
+};
+
+void RunAliveTest::theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero()
+{
+    writeGeneratedBay(folder, 1200);  // a fit long enough for several repaints
+    Program p;
+    prepareGeneticRun(p);
+    QProgressBar* bar = p.panel().progressBar();
+    bar->setRange(0, 6);
+    bar->setValue(6);  // full from the RUN before
+    QList<int> barValues;
+    connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { barValues << value; });
+    PaintsDuringRun paints;
+    p.panel().installEventFilter(&paints);
+    int firedDuringRun = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &p.panel(), [&] {
+        if (!CommandRun::current())
+            return;
+        ++firedDuringRun;
+        p.panel().update();
+    });
+    timer.start(1);
+
+    p.click(control::Run);
+    timer.stop();
+    QVERIFY2(firedDuringRun > 0, "a timer fires while the fit works");
+    QVERIFY2(paints.count > 0, "the panel repaints while the fit works");
+    QVERIFY(!barValues.isEmpty());
+    QCOMPARE(barValues.first(), 0);
+    QCOMPARE(bar->value(), 6);
+    QCOMPARE(p.listed(control::ResultList).size(), 8);
+}
+
+void RunAliveTest::cancelLeavesTheBayListsFieldsAndFilesAsTheyWere()
+{
+    writeGeneratedBay(folder, 300);
+    Program p;
+    prepareGeneticRun(p);
+    p.click(control::Run);
+    const QString distribution = folder.filePath("distribution.dat");
+    p.chooseFile(control::WriteDistribution, distribution);
+    QVERIFY(QFileInfo::exists(distribution));
+
+    const ponderel::Bay before = p.model().bays[0];
+    const QStringList resultsBefore = p.listed(control::ResultList);
+    const QStringList gridsBefore = p.listed(control::GridList);
+    const int massEdits[] = {control::SmallerMass, control::SmallerMassGrid, control::BiggerMass,
+                             control::BiggerMassGrid, control::DistributionPath};
+    QStringList editsBefore;
+    for (int id : massEdits)
+        editsBefore << p.edit(id)->text();
+    const QString files[] = {distribution, folder.filePath("mesh.dat"), folder.filePath("bays.dat")};
+    std::vector<FileState> filesBefore;
+    for (const QString& path : files)
+        filesBefore.push_back(stateOf(path));
+    // The user asks for tighter tolerances, then stops the RUN.
+    for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
+        p.type(id, QStringLiteral("0.5"));
+    p.ui.messages.clear();
+
+    CommandRun::setProgressWindowDelay(0ms);
+    bool cancelled = false;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &p.panel(), [&] {
+        QWidget* window = shownProgressWindow();
+        auto* cancel = window ? window->findChild<QPushButton*>(QStringLiteral("commandCancel")) : nullptr;
+        if (!cancel || cancelled)
+            return;
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("commandTitle"))->text(),
+                 QStringLiteral("RUN Genetic"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        cancelled = true;
+    });
+    timer.start(0);
+    p.click(control::Run);
+    timer.stop();
+    QVERIFY(cancelled);
+
+    const ponderel::Bay& bay = p.model().bays[0];
+    QCOMPARE(bay.tolerance, before.tolerance);
+    QCOMPARE(bay.unconverged, before.unconverged);
+    QCOMPARE(bay.modelCg, before.modelCg);
+    QCOMPARE(bay.modelIxx, before.modelIxx);
+    QCOMPARE(bay.gridMasses.size(), before.gridMasses.size());
+    for (std::size_t r = 0; r < bay.gridMasses.size(); ++r)
+        QCOMPARE(bay.gridMasses[r].mass, before.gridMasses[r].mass);
+    QCOMPARE(p.listed(control::ResultList), resultsBefore);
+    QCOMPARE(p.listed(control::GridList), gridsBefore);
+    QStringList editsAfter;
+    for (int id : massEdits)
+        editsAfter << p.edit(id)->text();
+    QCOMPARE(editsAfter, editsBefore);
+    for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
+        QCOMPARE(p.edit(id)->text(), QStringLiteral("0.5"));  // as the user typed them
+    for (std::size_t f = 0; f < std::size(files); ++f)
+        QVERIFY2(stateOf(files[f]) == filesBefore[f], qPrintable(files[f]));
+    QVERIFY(p.ui.messages.empty());
+    QVERIFY(!shownProgressWindow());
+}
+
+// With the program's own dialogs: "CG in Z does not converge!" comes up while
+// RUN goes on under its progress window, and a click on its "Cancel" answers it.
+void RunAliveTest::theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns()
+{
+    writeGeneratedBay(folder, 100, 5.0f);  // far above every GRID
+    ponderel_app::ProgramObjects objects;
+    gui::QtUiServices dialogs;
+    ponderel_app::MainWindow window(objects.glView, objects.massModel, dialogs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ponderel_app::ControlPanel& panel = *window.controlPanel();
+    const auto click = [&panel](int id) {
+        qobject_cast<QAbstractButton*>(panel.control(id))->click();
+        Program::settle();
+    };
+    const auto type = [&panel](int id, const QString& text) {
+        qobject_cast<QLineEdit*>(panel.control(id))->setText(text);
+    };
+    click(control::Wing);
+    type(control::BayTablePath, folder.filePath("bays.dat"));
+    click(control::ReadBayTable);
+    type(control::FemPath, folder.filePath("mesh.dat"));
+    click(control::ReadFem);
+    auto* bays = qobject_cast<QComboBox*>(panel.control(control::BayCombo));
+    bays->setCurrentIndex(0);
+    emit bays->activated(0);
+    Program::settle();
+    click(control::Selection);
+    for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
+        type(id, QStringLiteral("10"));
+    click(control::Genetic);
+
+    CommandRun::setProgressWindowDelay(0ms);
+    QStringList answered;
+    int clicksOnTheBoxShown = 0;
+    bool stuck = false;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            clicksOnTheBoxShown = 0;
+            return;
+        }
+        if (clicksOnTheBoxShown == 0)
+            answered << box->text();
+        if (++clicksOnTheBoxShown > 20) {
+            stuck = true;
+            box->done(QMessageBox::Cancel);  // the clicks never came through
+            return;
+        }
+        QAbstractButton* answer = box->button(QMessageBox::Cancel);
+        QTest::mouseClick(answer ? answer : box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    timer.start(10);
+    click(control::Run);
+    timer.stop();
+
+    QVERIFY2(!stuck, "a click on the box's button reaches it");
+    QVERIFY(!answered.isEmpty());
+    QVERIFY2(answered[0].startsWith(QStringLiteral("CG in Z does not converge!\nNearest CG Z ")),
+             qPrintable(answered[0]));
+    auto* results = qobject_cast<QListWidget*>(panel.control(control::ResultList));
+    QCOMPARE(results->count(), 9);
+    QVERIFY2(results->item(8)->text().startsWith(QStringLiteral("Not converged: CG in Z")),
+             qPrintable(results->item(8)->text()));
+}
+
+QTEST_MAIN(RunAliveTest)
+#include "test_ponderel_run_alive.moc"
