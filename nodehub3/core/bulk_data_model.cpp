@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/staged_progress.h"
 #include "common/text_format.h"
 #include "nodehub3/core/bulk_objects.h"
 #include "nodehub3/core/deck_contents.h"
@@ -24,10 +25,19 @@ BulkDataModel::BulkDataModel(NodePicker& picker, common::CoreUi* ui)
 
 bool BulkDataModel::read(const std::filesystem::path& deck)
 {
+    // One bar over the files' text, the cards and the nodes' places; the stages
+    // that report nothing of their own run aside, so that windows paint.
+    common::StagedProgress progress(*ui_, 3);
     DeckText text;
     DeckContents contents;
     std::string error;
-    if (!readDeckText(deck, text, error) || !parseDeckContents(text, contents, error, *ui_)) {
+    bool readText = false;
+    progress.runAside([&] { readText = readDeckText(deck, text, error); });
+    if (readText) {
+        progress.nextStage();
+        readText = parseDeckContents(text, contents, error, progress);
+    }
+    if (!readText) {
         ui_->message(error, caption, common::MessageIcon::Error);
         return false;
     }
@@ -37,7 +47,9 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
         return false;
     }
-    store_.load(contents, placeNodes(contents, text));
+    progress.nextStage();
+    progress.runAside([&] { store_.load(contents, placeNodes(contents, text)); });
+    progress.nextStage();
     files_ = std::move(text.files);
     reportUnplaced(store_.unplacedNodes());
     return true;

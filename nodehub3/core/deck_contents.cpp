@@ -259,8 +259,11 @@ bool parseDeckContents(const DeckText& text, DeckContents& contents, std::string
                                          break;
                                  }
                              });
+    // Joining reports nothing of its own: it runs aside, so that windows paint.
     DeckContents read;
-    if (!joinBatches(text, batches, read, error))
+    bool joined = false;
+    ui.runAside([&] { joined = joinBatches(text, batches, read, error); });
+    if (!joined)
         return false;
     contents = std::move(read);
     return true;

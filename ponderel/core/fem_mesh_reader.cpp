@@ -12,6 +12,7 @@
 #include "common/deck_text.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
+#include "common/staged_progress.h"
 #include "common/text_format.h"
 #include "ponderel/core/line_file_reader.h"
 
@@ -306,16 +307,22 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
         ui.message(error, "Error!", common::MessageIcon::Error);
         return false;
     };
+    // One bar over the files' text, the cards and the GRIDs' places; the stages
+    // that report nothing of their own run aside, so that windows paint.
+    common::StagedProgress progress(ui, 3);
     common::DeckText text;
     std::string error;
-    if (!common::readDeckText(path, text, error, common::FileNaming::Name))
+    bool readText = false;
+    progress.runAside(
+        [&] { readText = common::readDeckText(path, text, error, common::FileNaming::Name); });
+    if (!readText)
         return refuse(error);
+    progress.nextStage();
 
     const std::vector<common::LineBatch> lineBatches = common::cardBatches(text);
-    // A step per batch, and one for placing the GRIDs.
-    ui.progressBegin(static_cast<unsigned>(lineBatches.size() + 1));
+    progress.progressBegin(static_cast<unsigned>(lineBatches.size()));
     std::vector<MeshCards> batches(lineBatches.size());
-    common::parseCardBatches(text, lineBatches, ui,
+    common::parseCardBatches(text, lineBatches, progress,
                              [&](std::size_t b, std::vector<common::BulkCard>& cards) {
                                  MeshCardCollector collector(text, batches[b]);
                                  for (const common::BulkCard& card : cards) {
@@ -323,18 +330,22 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
                                          break;
                                  }
                              });
+    progress.nextStage();
     JoinedMesh mesh;
-    if (!joinBatches(text, batches, mesh, error))
+    std::vector<FemGrid> grids;
+    bool placed = false;
+    progress.runAside([&] {
+        placed = joinBatches(text, batches, mesh, error)
+                 && (mesh.cards.grids.empty() || placeGrids(text, mesh, grids, error));
+    });
+    if (!placed)
         return refuse(error);
     if (mesh.cards.grids.empty()) {
         ui.message(path.filename().string() + " holds no GRID card.", "Error!",
                    common::MessageIcon::Error);
         return false;
     }
-    std::vector<FemGrid> grids;
-    if (!placeGrids(text, mesh, grids, error))
-        return refuse(error);
-    ui.progressStep();
+    progress.nextStage();
 
     const BayMeshData::DroppedElements dropped =
         model.replaceMesh(std::move(grids), std::move(mesh.cards.quads),

@@ -4,12 +4,14 @@ namespace testing_support {
 
 void RecordingUi::progressBegin(unsigned total)
 {
+    callsFromAside += aside_;
     progressTotals.push_back(total);
     progressSteps = 0;
 }
 
 void RecordingUi::progressStep()
 {
+    callsFromAside += aside_;
     ++progressSteps;
     if (stepsBeforeCancel_ && *stepsBeforeCancel_ > 0)
         --*stepsBeforeCancel_;
@@ -18,12 +20,14 @@ void RecordingUi::progressStep()
 void RecordingUi::message(const std::string& text, const std::string& caption,
                           common::MessageIcon icon)
 {
+    callsFromAside += aside_;
     messages.push_back({text, caption, icon});
 }
 
 common::Answer RecordingUi::ask(const std::string& text, const std::string& caption,
                                 common::Buttons buttons)
 {
+    callsFromAside += aside_;
     common::Answer answer = common::firstButton(buttons);
     if (!script_.empty()) {
         answer = script_.front();
@@ -37,6 +41,19 @@ bool RecordingUi::cancelRequested()
 {
     ++cancelQuestions;
     return stepsBeforeCancel_ && *stepsBeforeCancel_ == 0;
+}
+
+void RecordingUi::runAside(const std::function<void()>& work)
+{
+    ++asideRuns;
+    aside_ = true;
+    try {
+        work();
+    } catch (...) {
+        aside_ = false;
+        throw;
+    }
+    aside_ = false;
 }
 
 void RecordingUi::cancelAfterSteps(unsigned steps)

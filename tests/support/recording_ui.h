@@ -3,6 +3,7 @@
 // questions from a script.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     common::Answer ask(const std::string& text, const std::string& caption,
                        common::Buttons buttons) override;
     bool cancelRequested() override;
+    // Runs `work` here, counting the run; the real interfaces run it on another
+    // thread, where it may not talk to the user.
+    void runAside(const std::function<void()>& work) override;
 
     // Answers for the next questions, in order; once used up, questions get
     // their first button.
@@ -46,10 +50,13 @@ public:
     std::vector<unsigned> progressTotals;  // one entry per progressBegin
     unsigned progressSteps = 0;            // steps since the last progressBegin
     unsigned cancelQuestions = 0;          // how often the command looked
+    unsigned asideRuns = 0;
+    unsigned callsFromAside = 0;           // progress, messages or questions from aside work
 
 private:
     std::deque<common::Answer> script_;
     std::optional<unsigned> stepsBeforeCancel_;
+    bool aside_ = false;
 };
 
 class RecordingLog : public common::RunLog {

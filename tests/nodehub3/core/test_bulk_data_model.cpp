@@ -10,6 +10,7 @@
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
 #include "tests/nodehub3/core/deck_helpers.h"
+#include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 
@@ -497,6 +498,20 @@ TEST_F(BulkDataModelTest, FailedReadKeepsTheModelAsItWas)
     EXPECT_EQ(model.deckFiles(), std::vector<std::filesystem::path>{fixtures / "three_nodes.bdf"});
     MainCode(model, ui);
     EXPECT_EQ(rowIds(picker.shown.at(0)), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A large deck's read is one bar from zero to full; its stages that report
+// nothing (the files' text, joining the batches, placing the nodes) run aside,
+// where they may not talk to the user.
+TEST_F(BulkDataModelTest, ReadIsOneBarWhoseSilentStagesRunAside)
+{
+    const std::filesystem::path deck =
+        testing_support::writeMeshDeck(folder.path(), "barrel.bdf", {20000, false, 2, true});
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_EQ(ui.progressTotals.size(), 1u);
+    EXPECT_EQ(ui.progressSteps, ui.progressTotals[0]);
+    EXPECT_EQ(ui.asideRuns, 3u);
+    EXPECT_EQ(ui.callsFromAside, 0u);
 }
 
 TEST_F(BulkDataModelTest, FileWithoutGridsIsRefused)

@@ -411,7 +411,7 @@ TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
 }
 
 // A deck of many batches of cards, its GRIDs in two INCLUDE files and half of
-// them in a CORD2C, reads whole and in order, one progress step at a time.
+// them in a CORD2C, reads whole and in order, with its progress.
 TEST_F(MeshReading, ALargeDeckReadsWholeAndInOrderWithItsProgress)
 {
     constexpr std::size_t count = 20000;
@@ -429,9 +429,11 @@ TEST_F(MeshReading, ALargeDeckReadsWholeAndInOrderWithItsProgress)
     EXPECT_EQ(turned.x, 0.0f);
     EXPECT_NEAR(turned.y, 2000.0 * std::cos(theta), 1e-3);
     EXPECT_NEAR(turned.z, 2000.0 * std::sin(theta), 1e-3);
+    // One bar; reading the text and placing the GRIDs run aside, silent.
     ASSERT_EQ(ui.progressTotals.size(), 1u);
-    EXPECT_GT(ui.progressTotals[0], 5u);
     EXPECT_EQ(ui.progressSteps, ui.progressTotals[0]);
+    EXPECT_EQ(ui.asideRuns, 2u);
+    EXPECT_EQ(ui.callsFromAside, 0u);
 }
 
 // The example wing with its GRIDs given in a local system, placed in basic
