@@ -241,6 +241,9 @@ TEST_F(WkkAjjFilesTest, StoppedByTheUserWritesNoneAndKeepsTheModel)
     ui.cancelAfterSteps(201);
     EXPECT_TRUE(correctAjjFiles(model, request));
     EXPECT_EQ(correctedFiles(), 2);
+    // The library calls ran aside, and none of them spoke to the user from there.
+    EXPECT_GT(ui.asideRuns, 0u);
+    EXPECT_EQ(ui.callsFromAside, 0u);
 }
 
 // Corrected pressures that are still the computed ones give corrected files

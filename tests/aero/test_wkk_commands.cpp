@@ -272,6 +272,9 @@ TEST_F(WkkCommandTest, AFitStoppedByTheUserLeavesMatrixAndFileAsBefore)
         EXPECT_TRUE(fitAndWriteCorrection(model, fit, flags, path, nullptr));
         EXPECT_EQ(member.rows(), n);
         EXPECT_NE(read(path), "old contents");
+        // The library calls ran aside, and none of them spoke to the user from there.
+        EXPECT_GT(ui.asideRuns, 0u);
+        EXPECT_EQ(ui.callsFromAside, 0u);
         write("fit.dat", "old contents");
         fs::last_write_time(path, written);
     }
@@ -720,6 +723,8 @@ TEST_F(WkkCommandTest, ParametricFamilyStoppedByTheUserLeavesEverythingAsBefore)
     MatrixExtremes last;
     EXPECT_TRUE(writeParametricFamily(model, base, scales, tabs, last));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6);
+    EXPECT_GT(ui.asideRuns, 0u);
+    EXPECT_EQ(ui.callsFromAside, 0u);
 }
 
 // Each listed factor file becomes "<name>_WDOWNJJ": the report, then the
