@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aero/case_columns.h"
+#include "common/atomic_file_set.h"
 #include "model/aero_model_data.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
@@ -185,16 +186,33 @@ complex_2d_array scaledRows(const complex_2d_array& a, const std::vector<complex
     return x;
 }
 
+// Into the caller's set of files, or at once.
 bool writeCorrected(AeroModelData& model, const std::string& method, const std::filesystem::path& ajjPath,
-                    const char* suffix, const complex_2d_array& ajjs)
+                    const char* suffix, const complex_2d_array& ajjs, common::AtomicFileSet* files)
 {
     const std::filesystem::path target = correctedAjjPath(ajjPath, suffix);
-    std::string error;
-    if (!writeComplexOutput4Ascii(target, ajjs, "AJJS", error)) {
-        report(model, method, "\"" + target.string() + "\" could not be written. " + error);
-        return false;
+    common::AtomicFileSet own;
+    common::AtomicFile& file = (files ? *files : own).file(target);
+    std::string error = file.error();
+    bool written = file.isOpen();
+    if (written) {
+        model.ui->runAside([&] {
+            writeComplexOutput4Ascii(file, ajjs, "AJJS");
+            if (!files) {
+                written = own.commit();
+                error = own.error();
+            }
+        });
     }
-    return true;
+    if (!written)
+        report(model, method, "\"" + target.string() + "\" could not be written. " + error);
+    return written;
+}
+
+// The user asked the command to stop.
+bool stopped(AeroModelData& model)
+{
+    return model.ui->cancelRequested();
 }
 
 }  // namespace
@@ -205,7 +223,7 @@ std::filesystem::path correctedAjjPath(const std::filesystem::path& ajjPath, con
 }
 
 bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
-                       AjjCorrectionOutcome* outcome)
+                       AjjCorrectionOutcome* outcome, common::AtomicFileSet* files)
 {
     const std::string method = "Giesing";
     return withMemoryCheck(*model.ui, "the Giesing AJJS", "Problema", [&] {
@@ -222,10 +240,14 @@ bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPat
             return false;
         // D = AJJ^-1 P - W: the downwash change that gives the corrected pressures.
         complex_2d_array difference = selectedColumns(model.correctedUnsteadyCp, in);
-        if (linalg::Result solved = linalg::solve(model.ajj, difference); !solved) {
+        linalg::Result solved;
+        model.ui->runAside([&] { solved = linalg::solve(model.ajj, difference); });
+        if (!solved) {
             report(model, method, "the AJJ is singular.");
             return false;
         }
+        if (stopped(model))
+            return false;
         for (ae_int_t i = 0; i < difference.rows(); ++i)
             for (ae_int_t c = 0; c < difference.cols(); ++c)
                 difference[i][c] -= w[i][c];
@@ -237,10 +259,13 @@ bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPat
         }
         const complex_2d_array map = product(gram, linalg::Op::None, w, linalg::Op::Transpose);
         // AJJS = AJJ (I + D T) = AJJ + (AJJ D) T, without an n^3 product.
-        const complex_2d_array ajjD = product(model.ajj, linalg::Op::None, difference, linalg::Op::None);
-        complex_2d_array ajjs = model.ajj;
-        linalg::multiply(complex(1.0), ajjD, linalg::Op::None, map, linalg::Op::None, complex(1.0), ajjs);
-        if (!writeCorrected(model, method, ajjPath, "_giesing", ajjs))
+        complex_2d_array ajjs;
+        model.ui->runAside([&] {
+            const complex_2d_array ajjD = product(model.ajj, linalg::Op::None, difference, linalg::Op::None);
+            ajjs = model.ajj;
+            linalg::multiply(complex(1.0), ajjD, linalg::Op::None, map, linalg::Op::None, complex(1.0), ajjs);
+        });
+        if (stopped(model) || !writeCorrected(model, method, ajjPath, "_giesing", ajjs, files))
             return false;
         if (outcome) {
             outcome->unchanged = selectedColumnsUnchanged(model, in);
@@ -257,7 +282,7 @@ bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPat
 }
 
 bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
-                      AjjCorrectionOutcome* outcome)
+                      AjjCorrectionOutcome* outcome, common::AtomicFileSet* files)
 {
     const std::string method = "Direct";
     return withMemoryCheck(*model.ui, "the Direct AJJS", "Problema", [&] {
@@ -269,7 +294,7 @@ bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath
                             {component::Wing, component::Aileron, component::HorizontalTail, component::Elevator},
                             ratio, unchanged))
             return false;
-        if (!writeCorrected(model, method, ajjPath, "_direct", scaledRows(model.ajj, ratio)))
+        if (!writeCorrected(model, method, ajjPath, "_direct", scaledRows(model.ajj, ratio), files))
             return false;
         if (outcome) {
             outcome->unchanged = unchanged;
@@ -282,7 +307,7 @@ bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath
 }
 
 bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
-                        AjjCorrectionOutcome* outcome)
+                        AjjCorrectionOutcome* outcome, common::AtomicFileSet* files)
 {
     const std::string method = "DownWash";
     return withMemoryCheck(*model.ui, "the DownWash AJJS", "Problema", [&] {
@@ -294,13 +319,21 @@ bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPa
             return false;
         // The downwash correction M = AJJ^-1 F AJJ, equivalent to scaling the
         // pressures by F; AJJS = AJJ M.
-        complex_2d_array correction = scaledRows(model.ajj, ratio);
-        if (linalg::Result solved = linalg::solve(model.ajj, correction); !solved) {
+        complex_2d_array correction;
+        linalg::Result solved;
+        model.ui->runAside([&] {
+            correction = scaledRows(model.ajj, ratio);
+            solved = linalg::solve(model.ajj, correction);
+        });
+        if (!solved) {
             report(model, method, "the AJJ is singular.");
             return false;
         }
-        const complex_2d_array ajjs = product(model.ajj, linalg::Op::None, correction, linalg::Op::None);
-        if (!writeCorrected(model, method, ajjPath, "_DW", ajjs))
+        if (stopped(model))
+            return false;
+        complex_2d_array ajjs;
+        model.ui->runAside([&] { ajjs = product(model.ajj, linalg::Op::None, correction, linalg::Op::None); });
+        if (stopped(model) || !writeCorrected(model, method, ajjPath, "_DW", ajjs, files))
             return false;
         if (outcome) {
             outcome->unchanged = unchanged;

@@ -13,13 +13,20 @@
 // unsteadyCp and correctedUnsteadyCp, changes nothing in the model, and returns
 // false after telling the user why when it writes no file: no column selected,
 // matrices that do not match the boxes, a singular AJJ or fit, an undefined
-// pressure ratio, or a file that cannot be written.
+// pressure ratio, or a file that cannot be written. Given a set of files, it
+// writes its file into the set, which the caller puts in place with the
+// others. Its long library calls run aside (common::CoreUi::runAside), and
+// it stops between them when the user asks: false then, without a message.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 
 #include "aero/matrix_extremes.h"
+
+namespace common {
+class AtomicFileSet;
+}
 
 namespace aero {
 
@@ -43,12 +50,13 @@ using ModeFlags = std::array<std::uint8_t, 200>;
 // The AJJ path with the method's suffix after its whole name, extension included.
 std::filesystem::path correctedAjjPath(const std::filesystem::path& ajjPath, const char* suffix);
 
-// `outcome` (may be null) is filled when the file is written.
+// `outcome` (may be null) is filled when the file is written; `files` (may be
+// null) takes the file, else it is written at once.
 bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
-                       AjjCorrectionOutcome* outcome = nullptr);
+                       AjjCorrectionOutcome* outcome = nullptr, common::AtomicFileSet* files = nullptr);
 bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
-                      AjjCorrectionOutcome* outcome = nullptr);
+                      AjjCorrectionOutcome* outcome = nullptr, common::AtomicFileSet* files = nullptr);
 bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPath, const ModeFlags& modeFlags,
-                        AjjCorrectionOutcome* outcome = nullptr);
+                        AjjCorrectionOutcome* outcome = nullptr, common::AtomicFileSet* files = nullptr);
 
 }  // namespace aero

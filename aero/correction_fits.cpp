@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <functional>
 #include <string>
 
 #include "aero/case_columns.h"
+#include "common/staged_progress.h"
 #include "model/aero_model_data.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
@@ -137,7 +139,7 @@ bool gatherFitColumns(AeroModelData& model, const std::string& fit, const std::v
 real_2d_array product(const real_2d_array& a, linalg::Op opA, const real_2d_array& b, linalg::Op opB)
 {
     real_2d_array c;
-    c.setlength(opA == linalg::Op::None ? a.rows() : a.cols(), opB == linalg::Op::None ? b.cols() : b.rows());
+    setLengthForWriting(c, opA == linalg::Op::None ? a.rows() : a.cols(), opB == linalg::Op::None ? b.cols() : b.rows());
     linalg::multiply(1.0, a, opA, b, opB, 0.0, c);
     return c;
 }
@@ -156,71 +158,150 @@ void scaleRowsByArea(const AeroModelData& model, real_2d_array& x)
     }
 }
 
-// B = [W | the complement of W's column space], the complement rounded to
-// single precision as the correction matrices always were.
-real_2d_array completedBasis(const real_2d_array& w, linalg::Result& status)
-{
-    const ae_int_t n = w.rows();
-    const ae_int_t m = w.cols();
-    alglib::real_1d_array s;
-    real_2d_array u, vt;
-    status = linalg::svdFull(w, s, u, vt);
-    real_2d_array basis;
-    basis.setlength(n, n);
-    for (ae_int_t i = 0; i < n; ++i) {
-        for (ae_int_t c = 0; c < m; ++c)
-            basis[i][c] = w[i][c];
-        for (ae_int_t c = m; c < n; ++c)
-            basis[i][c] = static_cast<double>(static_cast<float>(u[i][c]));
+// The fit's steps on one bar. The library's long calls run aside, so that the
+// windows keep painting, and after each step the fit stops if the user asked.
+class FitSteps {
+public:
+    FitSteps(AeroModelData& model, unsigned steps) : progress_(*model.ui, steps), bound_(model.ui, progress_) {}
+
+    // Runs `work` aside; false when the fit is to stop after it.
+    bool aside(const std::function<void()>& work)
+    {
+        progress_.runAside(work);
+        return done();
     }
-    return basis;
+    // The step done here; false when the fit is to stop.
+    bool done()
+    {
+        progress_.nextStage();
+        return !progress_.cancelRequested();
+    }
+
+private:
+    common::StagedProgress progress_;
+    common::BoundUi bound_;
+};
+
+enum class JadicLoads { Forces, PressureCoefficients };
+
+// B = [W | the complement of W's column space] and the loads P = aic B of its
+// vectors (times the box areas for forces). The complement is in single
+// precision, as the correction matrices always had it.
+bool completedBasisLoads(AeroModelData& model, const std::string& fit, const FitColumns& in, JadicLoads kind,
+                         FitSteps& steps, real_2d_array& basis, real_2d_array& loads)
+{
+    const ae_int_t n = in.n;
+    const auto m = static_cast<ae_int_t>(in.columns.size());
+    linalg::Result status;
+    const bool go = steps.aside([&] {
+        status = linalg::completeBasis(in.w, basis);
+        if (!status)
+            return;
+#pragma omp parallel for
+        for (ae_int_t i = 0; i < n; ++i)
+            for (ae_int_t c = m; c < n; ++c)
+                basis[i][c] = static_cast<double>(static_cast<float>(basis[i][c]));
+    });
+    if (!status) {
+        report(model, fit, status.message);
+        return false;
+    }
+    return go && steps.aside([&] {
+        loads = product(model.aic, basis);
+        if (kind == JadicLoads::Forces)
+            scaleRowsByArea(model, loads);
+    });
 }
 
-enum class JadicResult { Wkk, Wjj, Downwash };
-
-bool fitJadic(AeroModelData& model, const std::vector<int>& caseFlags, JadicResult kind)
+void reportSingularLoads(AeroModelData& model, const std::string& fit)
 {
-    const std::string fit = kind == JadicResult::Wkk   ? "The Jadic WKK"
-                            : kind == JadicResult::Wjj ? "The Jadic WJJ"
-                                                       : "The Jadic WDOWNJJ";
-    return withMemoryCheck(*model.ui, fit, "Problema", [&] {
-        FitColumns in;
-        if (!gatherFitColumns(model, fit, caseFlags, in))
-            return false;
-        const ae_int_t n = in.n;
-        const auto m = static_cast<ae_int_t>(in.columns.size());
-        linalg::Result status;
-        const real_2d_array basis = completedBasis(in.w, status);
-        if (!status) {
-            report(model, fit, status.message);
-            return false;
-        }
-        real_2d_array loads = product(model.aic, basis);
-        if (kind != JadicResult::Wjj)
-            scaleRowsByArea(model, loads);
-        real_2d_array corrected = loads;
-        for (ae_int_t i = 0; i < n; ++i)
-            for (ae_int_t c = 0; c < m; ++c)
-                corrected[i][c] *= in.phi[i][c];
-        if (linalg::Result inverted = linalg::invert(loads); !inverted) {
-            report(model, fit, "the loads of the completed downwash basis are singular: the AIC is singular or a "
-                                   "box has no area.");
-            return false;
-        }
-        real_2d_array result = product(corrected, loads);  // K, with K loads = corrected loads
-        if (kind == JadicResult::Downwash) {
-            result = product(result, model.aic);
-            if (linalg::Result solved = linalg::solve(model.aic, result); !solved) {
-                report(model, fit, "the AIC is singular.");
-                return false;
+    report(model, fit, "the loads of the completed downwash basis are singular: the AIC is singular or a box has no "
+                       "area.");
+}
+
+// K P = Pc, P the loads of the completed basis and Pc those loads with the
+// selected columns corrected: WKK (forces) and WJJ (pressure coefficients).
+// Three n x n matrices hold every step in turn: B, then Pc in B's storage,
+// P inverted in place, and K.
+bool fitJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, JadicLoads kind,
+              real_2d_array& result)
+{
+    const ae_int_t n = in.n;
+    const auto m = static_cast<ae_int_t>(in.columns.size());
+    FitSteps steps(model, 4);
+    real_2d_array basis, loads;
+    if (!completedBasisLoads(model, fit, in, kind, steps, basis, loads))
+        return false;
+    real_2d_array& corrected = basis;
+    linalg::Result inverted;
+    if (!steps.aside([&] {
+#pragma omp parallel for
+            for (ae_int_t i = 0; i < n; ++i) {
+                std::copy_n(&loads[i][0], n, &corrected[i][0]);
+                for (ae_int_t c = 0; c < m; ++c)
+                    corrected[i][c] *= in.phi[i][c];
             }
-        }
-        real_2d_array& member = kind == JadicResult::Wkk   ? model.wkkJadic
-                                : kind == JadicResult::Wjj ? model.wjjJadic
-                                                           : model.wdownjjJadic;
-        std::swap(member, result);
-        return true;
-    });
+            inverted = linalg::invertInPlace(loads);
+        }))
+        return false;
+    if (!inverted) {
+        reportSingularLoads(model, fit);
+        return false;
+    }
+    real_2d_array k;
+    if (!steps.aside([&] { k = product(corrected, loads); }))
+        return false;
+    exchangeStorage(result, k);
+    return true;
+}
+
+// WDOWNJJ = aic^-1 K aic of the forces' K. As K = Pc P^-1 = I + [D 0] P^-1,
+// D = Pc - P on the m selected columns, it is I + (aic^-1 D)(R aic) with R
+// the first m rows of P^-1: two LU factorisations and products of rank m in
+// place of an inverse, two n x n products and a solve of n columns.
+bool downwashJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, real_2d_array& result)
+{
+    const ae_int_t n = in.n;
+    const auto m = static_cast<ae_int_t>(in.columns.size());
+    FitSteps steps(model, 5);
+    real_2d_array basis, loads;
+    if (!completedBasisLoads(model, fit, in, JadicLoads::Forces, steps, basis, loads))
+        return false;
+    basis.setlength(0, 0);
+    real_2d_array difference, inverseRows;  // D, and R transposed
+    linalg::Result solved;
+    if (!steps.aside([&] {
+            difference.setlength(n, m);
+            resizeZeroed(inverseRows, n, m);
+            for (ae_int_t i = 0; i < n; ++i)
+                for (ae_int_t c = 0; c < m; ++c)
+                    difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
+            for (ae_int_t c = 0; c < m; ++c)
+                inverseRows[c][c] = 1.0;
+            solved = linalg::solveTransposed(loads, inverseRows);
+        }))
+        return false;
+    if (!solved) {
+        reportSingularLoads(model, fit);
+        return false;
+    }
+    loads.setlength(0, 0);
+    if (!steps.aside([&] { solved = linalg::solve(model.aic, difference); }))
+        return false;
+    if (!solved) {
+        report(model, fit, "the AIC is singular.");
+        return false;
+    }
+    real_2d_array downwash;
+    if (!steps.aside([&] {
+            const real_2d_array rowsTimesAic = product(inverseRows, linalg::Op::Transpose, model.aic, linalg::Op::None);
+            downwash = product(difference, rowsTimesAic);
+            for (ae_int_t i = 0; i < n; ++i)
+                downwash[i][i] += 1.0;
+        }))
+        return false;
+    exchangeStorage(result, downwash);
+    return true;
 }
 
 // (D G^-1) with G = X^T X; false when G cannot be inverted.
@@ -230,6 +311,103 @@ bool correctionOverGram(const real_2d_array& d, const real_2d_array& x, real_2d_
     if (!linalg::invert(gram))
         return false;
     dg = product(d, gram);
+    return true;
+}
+
+// wkkGiesing: I + the diagonal of E = (D G^-1) P^T, E P = D the change of the
+// selected cases' box forces.
+bool fitWkkGiesingMatrix(AeroModelData& model, const std::string& fit, const FitColumns& in, real_2d_array& result)
+{
+    FitSteps steps(model, 2);
+    real_2d_array loads;
+    if (!steps.aside([&] {
+            loads = product(model.aic, in.w);
+            scaleRowsByArea(model, loads);
+        }))
+        return false;
+    if (!independentColumns(model, fit, loads, in.columns, "box forces"))
+        return false;
+    real_2d_array difference = loads;
+    for (ae_int_t i = 0; i < in.n; ++i)
+        for (ae_int_t c = 0; c < loads.cols(); ++c)
+            difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
+    real_2d_array dg;
+    if (!correctionOverGram(difference, loads, dg)) {
+        report(model, fit, "the box forces of the selected cases cannot be fitted (singular normal equations).");
+        return false;
+    }
+    real_2d_array diagonal;
+    resizeZeroed(diagonal, in.n, in.n);
+    for (ae_int_t i = 0; i < in.n; ++i) {
+        double e = 0.0;
+        for (ae_int_t c = 0; c < loads.cols(); ++c)
+            e += dg[i][c] * loads[i][c];
+        diagonal[i][i] = 1.0 + e;
+    }
+    if (!steps.done())
+        return false;
+    exchangeStorage(result, diagonal);
+    return true;
+}
+
+// wdownjjGiesing: I + (D G^-1) W^T, D the downwash that gives the selected
+// cases' corrected pressures less their downwash.
+bool fitDownwashGiesingMatrix(AeroModelData& model, const std::string& fit, const FitColumns& in,
+                              real_2d_array& result)
+{
+    FitSteps steps(model, 2);
+    real_2d_array difference;
+    linalg::Result solved;
+    if (!steps.aside([&] {
+            difference = product(model.aic, in.w);
+            for (ae_int_t i = 0; i < in.n; ++i)
+                for (ae_int_t c = 0; c < difference.cols(); ++c)
+                    difference[i][c] *= in.phi[i][c];
+            solved = linalg::solve(model.aic, difference);
+        }))
+        return false;
+    if (!solved) {
+        report(model, fit, "the AIC is singular.");
+        return false;
+    }
+    for (ae_int_t i = 0; i < in.n; ++i)
+        for (ae_int_t c = 0; c < difference.cols(); ++c)
+            difference[i][c] -= in.w[i][c];
+    real_2d_array dg;
+    if (!correctionOverGram(difference, in.w, dg)) {
+        report(model, fit, "the downwash of the selected cases cannot be fitted (singular normal equations).");
+        return false;
+    }
+    real_2d_array correction;
+    if (!steps.aside([&] {
+            correction = product(dg, linalg::Op::None, in.w, linalg::Op::Transpose);
+            for (ae_int_t i = 0; i < in.n; ++i)
+                correction[i][i] += 1.0;
+        }))
+        return false;
+    exchangeStorage(result, correction);
+    return true;
+}
+
+const char* fitName(CorrectionFit fit)
+{
+    switch (fit) {
+    case CorrectionFit::WkkJadic: return "The Jadic WKK";
+    case CorrectionFit::WjjJadic: return "The Jadic WJJ";
+    case CorrectionFit::DownwashJadic: return "The Jadic WDOWNJJ";
+    case CorrectionFit::WkkGiesing: return "The Giesing WKK";
+    case CorrectionFit::DownwashGiesing: break;
+    }
+    return "The Giesing WDOWNJJ";
+}
+
+// The fit of `fit` kept in its member of the model when it succeeds.
+bool fitIntoModel(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags)
+{
+    real_2d_array result;
+    if (!fitCorrection(model, fit, caseFlags, result))
+        return false;
+    exchangeStorage(model.*fittedMatrix(fit), result);
     return true;
 }
 
@@ -248,85 +426,59 @@ std::vector<int> selectedFitColumns(const std::vector<int>& caseFlags)
     return columns;
 }
 
+bool fitCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags, real_2d_array& result)
+{
+    const std::string name = fitName(fit);
+    return withMemoryCheck(*model.ui, name, "Problema", [&] {
+        FitColumns in;
+        if (!gatherFitColumns(model, name, caseFlags, in))
+            return false;
+        switch (fit) {
+        case CorrectionFit::WkkJadic: return fitJadic(model, name, in, JadicLoads::Forces, result);
+        case CorrectionFit::WjjJadic: return fitJadic(model, name, in, JadicLoads::PressureCoefficients, result);
+        case CorrectionFit::DownwashJadic: return downwashJadic(model, name, in, result);
+        case CorrectionFit::WkkGiesing: return fitWkkGiesingMatrix(model, name, in, result);
+        case CorrectionFit::DownwashGiesing: break;
+        }
+        return fitDownwashGiesingMatrix(model, name, in, result);
+    });
+}
+
+real_2d_array AeroModelData::*fittedMatrix(CorrectionFit fit)
+{
+    switch (fit) {
+    case CorrectionFit::WkkJadic: return &AeroModelData::wkkJadic;
+    case CorrectionFit::WjjJadic: return &AeroModelData::wjjJadic;
+    case CorrectionFit::DownwashJadic: return &AeroModelData::wdownjjJadic;
+    case CorrectionFit::WkkGiesing: return &AeroModelData::wkkGiesing;
+    case CorrectionFit::DownwashGiesing: break;
+    }
+    return &AeroModelData::wdownjjGiesing;
+}
+
 bool fitDownwashJadic(AeroModelData& model, std::vector<int> caseFlags)
 {
-    return fitJadic(model, caseFlags, JadicResult::Downwash);
+    return fitIntoModel(model, CorrectionFit::DownwashJadic, caseFlags);
 }
 
 bool fitWkkJadic(AeroModelData& model, std::vector<int> caseFlags)
 {
-    return fitJadic(model, caseFlags, JadicResult::Wkk);
+    return fitIntoModel(model, CorrectionFit::WkkJadic, caseFlags);
 }
 
 bool fitWjjJadic(AeroModelData& model, std::vector<int> caseFlags)
 {
-    return fitJadic(model, caseFlags, JadicResult::Wjj);
+    return fitIntoModel(model, CorrectionFit::WjjJadic, caseFlags);
 }
 
 bool fitWkkGiesing(AeroModelData& model, std::vector<int> caseFlags)
 {
-    const std::string fit = "The Giesing WKK";
-    return withMemoryCheck(*model.ui, fit, "Problema", [&] {
-        FitColumns in;
-        if (!gatherFitColumns(model, fit, caseFlags, in))
-            return false;
-        real_2d_array loads = product(model.aic, in.w);
-        scaleRowsByArea(model, loads);
-        if (!independentColumns(model, fit, loads, in.columns, "box forces"))
-            return false;
-        real_2d_array difference = loads;
-        for (ae_int_t i = 0; i < in.n; ++i)
-            for (ae_int_t c = 0; c < loads.cols(); ++c)
-                difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
-        real_2d_array dg;
-        if (!correctionOverGram(difference, loads, dg)) {
-            report(model, fit, "the box forces of the selected cases cannot be fitted (singular normal equations).");
-            return false;
-        }
-        // Only the diagonal of E = (D G^-1) P^T enters.
-        real_2d_array result;
-        resizeZeroed(result, in.n, in.n);
-        for (ae_int_t i = 0; i < in.n; ++i) {
-            double e = 0.0;
-            for (ae_int_t c = 0; c < loads.cols(); ++c)
-                e += dg[i][c] * loads[i][c];
-            result[i][i] = 1.0 + e;
-        }
-        std::swap(model.wkkGiesing, result);
-        return true;
-    });
+    return fitIntoModel(model, CorrectionFit::WkkGiesing, caseFlags);
 }
 
 bool fitDownwashGiesing(AeroModelData& model, std::vector<int> caseFlags)
 {
-    const std::string fit = "The Giesing WDOWNJJ";
-    return withMemoryCheck(*model.ui, fit, "Problema", [&] {
-        FitColumns in;
-        if (!gatherFitColumns(model, fit, caseFlags, in))
-            return false;
-        // The downwash that gives the corrected pressures, minus the downwash.
-        real_2d_array difference = product(model.aic, in.w);
-        for (ae_int_t i = 0; i < in.n; ++i)
-            for (ae_int_t c = 0; c < difference.cols(); ++c)
-                difference[i][c] *= in.phi[i][c];
-        if (linalg::Result solved = linalg::solve(model.aic, difference); !solved) {
-            report(model, fit, "the AIC is singular.");
-            return false;
-        }
-        for (ae_int_t i = 0; i < in.n; ++i)
-            for (ae_int_t c = 0; c < difference.cols(); ++c)
-                difference[i][c] -= in.w[i][c];
-        real_2d_array dg;
-        if (!correctionOverGram(difference, in.w, dg)) {
-            report(model, fit, "the downwash of the selected cases cannot be fitted (singular normal equations).");
-            return false;
-        }
-        real_2d_array result = product(dg, linalg::Op::None, in.w, linalg::Op::Transpose);
-        for (ae_int_t i = 0; i < in.n; ++i)
-            result[i][i] += 1.0;
-        std::swap(model.wdownjjGiesing, result);
-        return true;
-    });
+    return fitIntoModel(model, CorrectionFit::DownwashGiesing, caseFlags);
 }
 
 }  // namespace aero

@@ -16,16 +16,32 @@
 // and as many independent, non-zero selected columns as there are boxes and a
 // regular AIC; otherwise it tells the user why, returns false and leaves its
 // result member unchanged.
+//
+// A fit reports its progress over its steps, runs each long library call
+// aside (common::CoreUi::runAside) and stops after a step when the user asks
+// it to: false then, without a message, and nothing changed.
 
 #include <vector>
+
+#include <libalglib/ap.h>
 
 namespace aero {
 
 struct AeroModelData;
 
+enum class CorrectionFit { DownwashJadic, WkkJadic, WkkGiesing, DownwashGiesing, WjjJadic };
+
 // The unit-case columns that the flags select, in fit order (the two-column
 // cases give their symmetric column first).
 std::vector<int> selectedFitColumns(const std::vector<int>& caseFlags);
+
+// The fitted matrix into `result`, the model unchanged: for a caller that
+// keeps it only once its file is written.
+bool fitCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
+                   alglib::real_2d_array& result);
+
+// The member of the model that keeps each fit's matrix.
+alglib::real_2d_array AeroModelData::*fittedMatrix(CorrectionFit fit);
 
 // wdownjjJadic := aic^-1 K aic, K the Jadic map of the box forces.
 bool fitDownwashJadic(AeroModelData& model, std::vector<int> caseFlags);

@@ -8,12 +8,14 @@
 #include "aero/model_readiness.h"
 #include "aero/wkk_from_factors.h"
 #include "common/atomic_file.h"
+#include "common/atomic_file_set.h"
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
 #include "common/staged_progress.h"
 #include "model/aero_model_data.h"
 #include "model/components.h"
 #include "model/correction_dmi_cards.h"
+#include "model/dense_linear_algebra.h"
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
 
@@ -59,6 +61,43 @@ bool writeWhole(AeroModelData& model, const fs::path& path, Build build)
     });
 }
 
+// The file of the set that will replace `path`; null, told, when none can be
+// written there.
+common::AtomicFile* fileOf(AeroModelData& model, common::AtomicFileSet& files, const fs::path& path)
+{
+    common::AtomicFile& file = files.file(path);
+    if (file.isOpen())
+        return &file;
+    tell(model, quoted(path) + " could not be written. " + file.error());
+    return nullptr;
+}
+
+// The report, then the cards of a matrix, formatted column by column into the
+// file of the set that will replace `path`. False when it cannot be written
+// (told) or the user stops the command (not told).
+bool writeReportAndCards(AeroModelData& model, common::AtomicFileSet& files, const fs::path& path,
+                         const std::string& report, const DmiMatrixCards& cards)
+{
+    common::AtomicFile* file = fileOf(model, files, path);
+    return file && withMemoryCheck(*model.ui, "the cards of " + quoted(path), caption, [&] {
+               file->write(report);
+               return writeCards(cards, *file, model.ui);
+           });
+}
+
+// Puts written files in place (the disk's own wait runs aside); false, told,
+// when one cannot be, every target then as it was.
+bool placeFiles(AeroModelData& model, common::AtomicFileSet& files)
+{
+    const std::size_t count = files.size();
+    bool placed = false;
+    model.ui->runAside([&] { placed = files.commit(); });
+    if (!placed)
+        tell(model, quoted(files.failedTarget()) + " could not be written. " + files.error() + "." +
+                        (count > 1 ? " None of the command's files was written." : ""));
+    return placed;
+}
+
 // The ALFA factors written as the diagonal WKK need a row per box.
 bool factorsCoverBoxes(AeroModelData& model)
 {
@@ -88,22 +127,18 @@ void setAlfaFactors(AeroModelData& model, const std::vector<double>& alfa)
 
 // ---- Fits ----------------------------------------------------------------
 
-struct FitRow {
-    bool (*fit)(AeroModelData&, std::vector<int>);
-    real_2d_array AeroModelData::*matrix;
-    void (*write)(const real_2d_array&, std::string&);
-};
-
-// In the order of CorrectionFit.
-const std::array<FitRow, 5> fitRows = {{
-    {fitDownwashJadic, &AeroModelData::wdownjjJadic, appendDmiWdownjj},
-    {fitWkkJadic, &AeroModelData::wkkJadic,
-     [](const real_2d_array& m, std::string& out) { appendWkkLargeDmi(m, 1e-12, out); }},
-    {fitWkkGiesing, &AeroModelData::wkkGiesing,
-     [](const real_2d_array& m, std::string& out) { appendWkkLargeDmi(m, 1e-9, out); }},
-    {fitDownwashGiesing, &AeroModelData::wdownjjGiesing, appendWdownjjLargeDmi},
-    {fitWjjJadic, &AeroModelData::wjjJadic, appendWjjLargeDmi},
-}};
+// The cards each fit's matrix is written as.
+DmiMatrixCards cardsOf(CorrectionFit fit, const real_2d_array& matrix)
+{
+    switch (fit) {
+    case CorrectionFit::DownwashJadic: return dmiWdownjjCards(matrix);
+    case CorrectionFit::WkkJadic: return wkkLargeCards(matrix, 1e-12);
+    case CorrectionFit::WkkGiesing: return wkkLargeCards(matrix, 1e-9);
+    case CorrectionFit::DownwashGiesing: return wdownjjLargeCards(matrix);
+    case CorrectionFit::WjjJadic: break;
+    }
+    return wjjLargeCards(matrix);
+}
 
 // ---- The parametric family -----------------------------------------------
 
@@ -202,13 +237,14 @@ std::vector<FamilyPass> familyPasses(const fs::path& base, const ParametricScale
     return passes;
 }
 
-// What the passes change for their own files: the factors (scaled, then
-// mirrored and copied between columns by the refresh), the pressures computed
-// from them, the components mirroring gives the right boxes, the hinge axes
-// the hinge moments tag, the reference values "CALCULATE" stores, and wkk.
-class ModelBeforeFamily {
+// What the commands that write files of several factor sets change for their
+// own files: the factors (scaled or read, then mirrored and copied between
+// columns by the refresh), the pressures computed from them, the components
+// mirroring gives the right boxes, the hinge axes the hinge moments tag, the
+// reference values "CALCULATE" stores, and wkk.
+class CorrectionState {
 public:
-    explicit ModelBeforeFamily(const AeroModelData& model)
+    explicit CorrectionState(const AeroModelData& model)
         : factors_(model.correctionFactors),
           corrected_(model.correctedCp),
           wkk_(model.wkk),
@@ -243,24 +279,57 @@ fs::path withSuffix(const fs::path& path, const char* suffix)
     return fs::path(path.native() + suffix);
 }
 
-// Report, then the WDOWNJJ of wkk; report, then the diagonal WKK of the factors.
-bool writeFamilyFiles(AeroModelData& model, const fs::path& name, const AdjustedCoefficients& report)
+// Report, then the WDOWNJJ of wkk; report, then the diagonal WKK of the
+// factors. False when the user stops the command.
+bool writeFamilyFiles(AeroModelData& model, common::AtomicFileSet& files, const fs::path& name,
+                      const AdjustedCoefficients& report)
 {
     const std::string reportText = adjustedCoefficientReport(report);
-    return writeWhole(model, name,
-                      [&](std::string& text) {
-                          text = reportText;
-                          appendDmiWdownjj(model.wkk, text);
-                      }) &&
-           writeWhole(model, withSuffix(name, "_WKK"), [&](std::string& text) {
-               text = reportText;
-               appendWkkDiagonalDmi(model, WkkComments::ComponentOnly, text);
-           });
+    if (!writeReportAndCards(model, files, name, reportText, dmiWdownjjCards(model.wkk)))
+        return false;
+    common::AtomicFile* diagonal = fileOf(model, files, withSuffix(name, "_WKK"));
+    if (!diagonal)
+        return false;
+    std::string text = reportText;
+    appendWkkDiagonalDmi(model, WkkComments::ComponentOnly, text);
+    diagonal->write(text);
+    return true;
 }
 
 // ---- Corrected AJJ -------------------------------------------------------
 
-using AjjCorrection = bool (*)(AeroModelData&, const fs::path&, const ModeFlags&, AjjCorrectionOutcome*);
+// What "AIC" changes for its own work: the counts, the frequency, and the
+// AJJ read with its file. The AJJ held before is kept aside, not copied,
+// once the work starts.
+class UnsteadyState {
+public:
+    explicit UnsteadyState(const AeroModelData& model)
+        : frequencyCount_(model.frequencyCount),
+          modeCount_(model.modeCount),
+          currentFrequency_(model.currentFrequency),
+          ajjFile_(model.ajjFile)
+    {
+    }
+
+    void keepAjj(AeroModelData& model) const { exchangeStorage(ajj_, model.ajj); }
+
+    void giveBack(AeroModelData& model) const
+    {
+        model.frequencyCount = frequencyCount_;
+        model.modeCount = modeCount_;
+        model.currentFrequency = currentFrequency_;
+        model.ajjFile = ajjFile_;
+        exchangeStorage(model.ajj, ajj_);
+    }
+
+private:
+    std::uint32_t frequencyCount_, modeCount_, currentFrequency_;
+    std::filesystem::path ajjFile_;
+    mutable alglib::complex_2d_array ajj_;
+};
+
+using AjjCorrection = bool (*)(AeroModelData&, const fs::path&, const ModeFlags&, AjjCorrectionOutcome*,
+                               common::AtomicFileSet*);
 
 AjjCorrection correctionOf(AjjMethod method)
 {
@@ -357,14 +426,20 @@ bool fileCommandCanStart(AeroModelData& model, bool computesWithAic)
 bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
                            const fs::path& path, MatrixExtremes* extremes)
 {
+    common::StagedProgress progress(*model.ui, 2);
+    common::BoundUi bound(model.ui, progress);
     // The fit refuses an empty selection itself.
-    const FitRow& row = fitRows[static_cast<std::size_t>(fit)];
-    if (!row.fit(model, caseFlags))
+    real_2d_array matrix;
+    if (!fitCorrection(model, fit, caseFlags, matrix))
         return false;
-    const real_2d_array& matrix = model.*row.matrix;
+    progress.nextStage();
+    common::AtomicFileSet file;
+    if (!writeReportAndCards(model, file, path, {}, cardsOf(fit, matrix)) || !placeFiles(model, file))
+        return false;
     if (extremes)
         *extremes = matrixExtremes(matrix);
-    return writeWhole(model, path, [&](std::string& text) { row.write(matrix, text); });
+    exchangeStorage(model.*fittedMatrix(fit), matrix);
+    return true;
 }
 
 bool writeForceFile(AeroModelData& model, const fs::path& path, const CoefficientRefresh& refresh)
@@ -403,13 +478,16 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
     }
     if (!factorsCoverBoxes(model))
         return false;
-    const ModelBeforeFamily before(model);
+    const CorrectionState before(model);
     const std::vector<double> kept = alfaFactors(model);
     const std::vector<FamilyPass> passes = familyPasses(base, scales);
     common::StagedProgress progress(*model.ui, static_cast<unsigned>(passes.size()));
     common::BoundUi bound(model.ui, progress);
-    bool written = true;
-    for (const FamilyPass& pass : passes) {
+    // The AIC is factored once for the wkk of every pass.
+    std::optional<linalg::LuFactors> aic;
+    common::AtomicFileSet files;
+    MatrixExtremes extremes;
+    const auto runPass = [&](const FamilyPass& pass) {
         setAlfaFactors(model, kept);
         if (pass.scaled)
             for (std::size_t i = 0; i < model.boxes.size(); ++i)
@@ -420,48 +498,58 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
         // from the factors it leaves, never from those before it.
         const AdjustedCoefficients report = refresh(true);
         if (pass.written) {
-            if (!buildWkkFromFactors(model)) {
-                written = false;
-                break;
-            }
-            lastExtremes = matrixExtremes(model.wkk);
-            if (!writeFamilyFiles(model, pass.name, report)) {
-                written = false;
-                break;
-            }
+            if (!aic && !factorAic(model, aic.emplace()))
+                return false;
+            if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) || progress.cancelRequested())
+                return false;
+            extremes = matrixExtremes(model.wkk);
+            if (!writeFamilyFiles(model, files, pass.name, report))
+                return false;
         }
         progress.nextStage();
-    }
-    if (!written)
+        return !progress.cancelRequested();
+    };
+    // All the files or none, and the model as it was unless all are written.
+    if (!std::all_of(passes.begin(), passes.end(), runPass) || !placeFiles(model, files)) {
         before.giveBack(model);
-    return written;
+        return false;
+    }
+    lastExtremes = extremes;
+    return true;
 }
 
-bool convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::vector<std::string>& items,
-                      const CoefficientRefresh& refresh)
+Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::vector<std::string>& items,
+                            const CoefficientRefresh& refresh)
 {
+    const CorrectionState before(model);
     common::StagedProgress progress(*model.ui, static_cast<unsigned>(items.size()));
     common::BoundUi bound(model.ui, progress);
+    std::optional<linalg::LuFactors> aic;
+    common::AtomicFileSet files;
     bool all = true;
-    for (const std::string& item : items) {
+    const auto convert = [&](const std::string& item) {
         const fs::path path = folder / item;
         // A factor file that cannot be read gets no WDOWNJJ: one of the
         // factors held before would carry its name.
         if (readDmiFactors(model, path)) {
             const AdjustedCoefficients report = refresh(false);
-            if (!buildWkkFromFactors(model))
+            if (!aic && !factorAic(model, aic.emplace()))
                 return false;
-            if (!writeWhole(model, withSuffix(path, "_WDOWNJJ"), [&](std::string& text) {
-                    text = adjustedCoefficientReport(report);
-                    appendDmiWdownjj(model.wkk, text);
-                }))
+            if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) || progress.cancelRequested() ||
+                !writeReportAndCards(model, files, withSuffix(path, "_WDOWNJJ"), adjustedCoefficientReport(report),
+                                     dmiWdownjjCards(model.wkk)))
                 return false;
         } else {
             all = false;
         }
         progress.nextStage();
+        return !progress.cancelRequested();
+    };
+    if (!std::all_of(items.begin(), items.end(), convert) || !placeFiles(model, files)) {
+        before.giveBack(model);
+        return Conversion::Stopped;
     }
-    return all;
+    return all ? Conversion::Done : Conversion::SomeUnread;
 }
 
 bool ajjCorrectionCanStart(AeroModelData& model, AjjMethod method)
@@ -486,6 +574,7 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request, 
                     "Stationary tab first. No corrected AJJ was written.");
         return false;
     }
+    const UnsteadyState before(model);
     model.frequencyCount = static_cast<std::uint32_t>(std::max(request.frequencyCount, 0));
     model.modeCount = static_cast<std::uint32_t>(std::max(request.modeCount, 0));
     const AjjCorrection correct = correctionOf(request.method);
@@ -493,7 +582,10 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request, 
         tell(model, fault + " No corrected AJJ was written.");
         return false;
     }
+    before.keepAjj(model);
     std::vector<int> unchanged;
+    MatrixExtremes last;
+    common::AtomicFileSet files;
     {
         // The readers announce their own progress: each takes its frequency's share.
         common::StagedProgress progress(*model.ui, static_cast<unsigned>(request.frequencyCount));
@@ -503,20 +595,30 @@ bool correctAjjFiles(AeroModelData& model, const AjjCorrectionRequest& request, 
             const bool read = readAjjOp4(model, path, request.format);
             model.currentFrequency = static_cast<std::uint32_t>(i);
             AjjCorrectionOutcome outcome;
-            if (!read || !correct(model, path, request.modeFlags, &outcome)) {
-                tell(model, "AIC stopped at reduced frequency " + std::to_string(i + 1) + " of " +
-                                std::to_string(request.frequencyCount) + " (" + quoted(path) + "); " +
-                                (i == 0 ? std::string("no corrected AJJ was written.")
-                                        : "the corrected AJJ of the frequencies before it were written."));
+            if (!read || !correct(model, path, request.modeFlags, &outcome, &files)) {
+                if (!progress.cancelRequested())
+                    tell(model, "AIC stopped at reduced frequency " + std::to_string(i + 1) + " of " +
+                                    std::to_string(request.frequencyCount) + " (" + quoted(path) +
+                                    "); no corrected AJJ was written.");
+                before.giveBack(model);
                 return false;
             }
             if (outcome.unchanged)
                 unchanged.push_back(i + 1);
-            if (lastCorrection)
-                *lastCorrection = outcome.correction;
+            last = outcome.correction;
             progress.nextStage();
+            if (progress.cancelRequested()) {
+                before.giveBack(model);
+                return false;
+            }
+        }
+        if (!placeFiles(model, files)) {
+            before.giveBack(model);
+            return false;
         }
     }
+    if (lastCorrection)
+        *lastCorrection = last;
     if (!unchanged.empty())
         tellUnchanged(model, request, unchanged);
     return true;

@@ -14,6 +14,7 @@
 #include "aero/adjusted_coefficient_report.h"
 #include "aero/ajj_format.h"
 #include "aero/corrected_ajj.h"
+#include "aero/correction_fits.h"
 #include "aero/matrix_extremes.h"
 
 namespace aero {
@@ -36,12 +37,11 @@ ModeFlags ajjModeFlags(const std::vector<std::string>& items);
 // False, told to the user, when something is missing.
 bool fileCommandCanStart(AeroModelData& model, bool computesWithAic);
 
-enum class CorrectionFit { DownwashJadic, WkkJadic, WkkGiesing, DownwashGiesing, WjjJadic };
-
-// Fits the matrix with the selected cases and writes its DMI file whole.
-// False, told to the user, when no case is selected, the fit fails or the
-// file cannot be written (an existing file is then left as it was).
-// `extremes` (may be null) receives the written matrix's extremes.
+// Fits the matrix with the selected cases and writes its DMI file whole,
+// then keeps the matrix in the model. False, told to the user, when no case
+// is selected, the fit fails or the file cannot be written, and false untold
+// when the user stops it: the model and an existing file are then left as
+// they were. `extremes` (may be null) receives the written matrix's extremes.
 bool fitAndWriteCorrection(AeroModelData& model, CorrectionFit fit, const std::vector<int>& caseFlags,
                            const std::filesystem::path& path, MatrixExtremes* extremes);
 
@@ -79,21 +79,29 @@ std::vector<std::filesystem::path> parametricFileNames(const std::filesystem::pa
 // them) and only then builds wkk and its files, so that the report, the
 // WDOWNJJ and the "_WKK" of one name hold one set of factors. Afterwards the
 // ALFA factors are the unscaled ones as the last refresh left them and wkk
-// is their matrix. False, told, when a scale text is refused (nothing
-// written), wkk cannot be built or a file cannot be written: the family then
-// stops and gives back what its passes changed (the factors of every column,
-// the corrected pressures, wkk, the boxes' components, the hinge axes' tags
-// and the reference values), so that the factors and the pressures shown are
-// those of the start.
+// is their matrix. The files are written all together or none. False, told,
+// when a scale text is refused, wkk cannot be built or a file cannot be
+// written, and false untold when the user stops it: the family then writes
+// nothing and gives back what its passes changed (the factors of every
+// column, the corrected pressures, wkk, the boxes' components, the hinge
+// axes' tags and the reference values), so that the factors and the
+// pressures shown are those of the start.
 bool writeParametricFamily(AeroModelData& model, const std::filesystem::path& base,
                            const ParametricScales& scales, const CoefficientRefresh& refresh,
                            MatrixExtremes& lastExtremes);
 
-// Converts every named WKK factor file of the folder into "<name>_WDOWNJJ".
-// A factor file that cannot be read is told and gets no WDOWNJJ file; the
-// others are converted, and the result is false.
-bool convertWkkFolder(AeroModelData& model, const std::filesystem::path& folder,
-                      const std::vector<std::string>& items, const CoefficientRefresh& refresh);
+// How a conversion of a folder ended.
+enum class Conversion {
+    Done,        // every file converted
+    SomeUnread,  // a factor file could not be read (told): it got no WDOWNJJ, the others did
+    Stopped,     // a file could not be written (told) or the user stopped it: none
+                 // written, the model as it was
+};
+
+// Converts every named WKK factor file of the folder into "<name>_WDOWNJJ",
+// all of them or none.
+Conversion convertWkkFolder(AeroModelData& model, const std::filesystem::path& folder,
+                            const std::vector<std::string>& items, const CoefficientRefresh& refresh);
 
 enum class AjjMethod { None, Giesing, Direct, DownWash };
 
@@ -114,8 +122,9 @@ bool ajjCorrectionCanStart(AeroModelData& model, AjjMethod method);
 // frequency and mode counts, then reads each frequency's AJJ and writes its
 // corrected file beside it. Refused before any file is read when no format
 // or no column is chosen, when there are fewer files than frequencies or the
-// unsteady cases do not hold every frequency's selected columns; stops at the
-// first frequency that fails.
+// unsteady cases do not hold every frequency's selected columns. A frequency
+// that fails (told), or the user, stops it: no corrected file is written,
+// and the AJJ, its file and the counts are those of before.
 // Tells, after writing, of the frequencies whose corrected pressures are
 // still the computed ones (their file equals the AJJ read).
 // `lastCorrection` (may be null) receives the extremes of the last

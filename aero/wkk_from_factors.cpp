@@ -20,6 +20,12 @@ void report(AeroModelData& model, const std::string& text)
 
 bool buildWkkFromFactors(AeroModelData& model)
 {
+    linalg::LuFactors aic;
+    return factorAic(model, aic) && buildWkkFromFactors(model, aic);
+}
+
+bool factorAic(AeroModelData& model, linalg::LuFactors& aic)
+{
     const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
     if (n == 0 || model.aic.rows() != n || model.aic.cols() != n) {
         report(model, "WKK needs the AIC of the model's " + std::to_string(n) + " boxes; the AIC holds " +
@@ -27,6 +33,20 @@ bool buildWkkFromFactors(AeroModelData& model)
                           " entries.");
         return false;
     }
+    return withMemoryCheck(*model.ui, "the WKK matrix", "Problema", [&] {
+        linalg::Result factored;
+        model.ui->runAside([&] { factored = aic.factor(model.aic); });
+        if (!factored) {
+            report(model, "WKK was not computed: the AIC is singular. " + factored.message);
+            return false;
+        }
+        return true;
+    });
+}
+
+bool buildWkkFromFactors(AeroModelData& model, linalg::LuFactors& aic)
+{
+    const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
     if (model.correctionFactors.rows() < n || model.correctionFactors.cols() < 1) {
         report(model, "WKK needs a correction factor for each of the " + std::to_string(n) + " boxes.");
         return false;
@@ -34,17 +54,21 @@ bool buildWkkFromFactors(AeroModelData& model)
     return withMemoryCheck(*model.ui, "the WKK matrix", "Problema", [&] {
         // Solving aic R = diag(f) aic costs less than the inverse and the product.
         alglib::real_2d_array scaled;
-        scaled.setlength(n, n);
-        for (alglib::ae_int_t i = 0; i < n; ++i) {
-            const double f = model.correctionFactors[i][0];
-            for (alglib::ae_int_t j = 0; j < n; ++j)
-                scaled[i][j] = f * model.aic[i][j];
-        }
-        if (linalg::Result solved = linalg::solve(model.aic, scaled); !solved) {
-            report(model, "WKK was not computed: the AIC is singular. " + solved.message);
+        linalg::Result solved;
+        model.ui->runAside([&] {
+            setLengthForWriting(scaled, n, n);
+            for (alglib::ae_int_t i = 0; i < n; ++i) {
+                const double f = model.correctionFactors[i][0];
+                for (alglib::ae_int_t j = 0; j < n; ++j)
+                    scaled[i][j] = f * model.aic[i][j];
+            }
+            solved = aic.solve(scaled);
+        });
+        if (!solved) {
+            report(model, "WKK was not computed: " + solved.message);
             return false;
         }
-        std::swap(model.wkk, scaled);
+        exchangeStorage(model.wkk, scaled);
         return true;
     });
 }

@@ -2,21 +2,37 @@
 // least-squares fits and one corrected AJJ of a reduced frequency, each through
 // the LAPACK facade against the same steps on ALGLIB's own serial routines
 // (baseline) in the same run. The AJJ timings include writing the AJJS file.
+//
+// The WKK tab's commands up to 4,000 boxes, their card files written: each
+// row shows beside its time the bare LAPACK work of the same run (dgetrf,
+// dgetri and one n x n x n dgemm on the model's AIC, measured just before it)
+// and the ratio of the two. The card writer's bytes per second (the WJJ of
+// the model's boxes) stand beside the OUTPUT4 writer's (its complex AJJ).
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
+
+#include <cblas.h>
+#include <lapacke.h>
 
 #include <libalglib/linalg.h>
 
 #include "aero/box_vlm_aic.h"
 #include "aero/case_columns.h"
+#include "aero/case_coefficients.h"
 #include "aero/corrected_ajj.h"
 #include "aero/correction_fits.h"
+#include "aero/wkk_commands.h"
 #include "aero/wkk_from_factors.h"
+#include "common/atomic_file.h"
 #include "bench/bench_sizes.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
+#include "model/correction_dmi_cards.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
 #include "model/output4_file.h"
@@ -75,6 +91,19 @@ void makeModel(aero::AeroModelData& model, std::int64_t boxes)
     for (ae_int_t i = 0; i < n; ++i)
         for (ae_int_t c = 0; c < columns; ++c)
             model.correctedUnsteadyCp[i][c] *= complex(model.correctionFactors[i][0], 0.05);
+}
+
+// One model per size for the whole run: the vortex-lattice AIC of 4,000 boxes
+// takes longer than most of the work measured on it.
+aero::AeroModelData& modelOfSize(std::int64_t boxes)
+{
+    static std::map<std::int64_t, std::unique_ptr<aero::AeroModelData>> models;
+    auto& model = models[boxes];
+    if (!model) {
+        model = std::make_unique<aero::AeroModelData>();
+        makeModel(*model, boxes);
+    }
+    return *model;
 }
 
 aero::ModeFlags modeFlags()
@@ -281,8 +310,7 @@ void ajjDownWashAlglib(const aero::AeroModelData& model, const std::filesystem::
 template <class Work>
 void run(benchmark::State& state, Work work)
 {
-    aero::AeroModelData model;
-    makeModel(model, state.range(0));
+    aero::AeroModelData& model = modelOfSize(state.range(0));
     for (auto _ : state)
         work(model);
     state.counters["boxes"] = static_cast<double>(model.boxes.size());
@@ -331,29 +359,202 @@ void BM_AjjDirect(benchmark::State& s)
     runAjj(s, "_direct", [](auto& m, const auto& path) { aero::correctAjjDirect(m, path, modeFlags()); });
 }
 
+// --- The WKK tab's commands beside the bare LAPACK work --------------------------
+
+double seconds(const std::chrono::steady_clock::time_point& since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// dgetrf and dgetri of a copy of the AIC and one n x n x n dgemm, as LAPACK
+// and BLAS do them without anything around them.
+double bareInverseAndProductSeconds(const aero::AeroModelData& model)
+{
+    const auto n = static_cast<lapack_int>(model.aic.rows());
+    std::vector<double> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    std::vector<double> c(a.size());
+    for (lapack_int i = 0; i < n; ++i)
+        std::copy_n(&model.aic[i][0], n, a.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(n));
+    std::vector<lapack_int> pivots(static_cast<std::size_t>(n));
+    const auto start = std::chrono::steady_clock::now();
+    LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, a.data(), n, pivots.data());
+    LAPACKE_dgetri(LAPACK_COL_MAJOR, n, a.data(), n, pivots.data());
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a.data(), n, &model.aic[0][0],
+                static_cast<int>(model.aic.getstride()), 0.0, c.data(), n);
+    benchmark::DoNotOptimize(c.data());
+    return seconds(start);
+}
+
+void BM_BareInverseAndProduct(benchmark::State& state)
+{
+    aero::AeroModelData& model = modelOfSize(state.range(0));
+    for (auto _ : state) {
+        const double bare = bareInverseAndProductSeconds(model);
+        state.SetIterationTime(bare);
+    }
+    state.counters["boxes"] = static_cast<double>(model.boxes.size());
+}
+
+// One command, timed as a whole with its files, beside the bare work measured
+// right before it; `tidy` removes the files after the timing.
+template <class Command, class Tidy>
+void runCommand(benchmark::State& state, Command command, Tidy tidy)
+{
+    aero::AeroModelData& model = modelOfSize(state.range(0));
+    const double bare = bareInverseAndProductSeconds(model);
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        command(model);
+        const double elapsed = seconds(start);
+        state.SetIterationTime(elapsed);
+        total += elapsed;
+        tidy();
+    }
+    state.counters["boxes"] = static_cast<double>(model.boxes.size());
+    state.counters["bare_s"] = bare;
+    state.counters["x_bare"] = total / static_cast<double>(state.iterations()) / bare;
+}
+
+// The fit's file, of whatever size, is written and then dropped.
+void fitCommand(benchmark::State& state, aero::CorrectionFit fit)
+{
+    const auto path = benchPath("fit.dat");
+    runCommand(
+        state,
+        [&](aero::AeroModelData& model) {
+            if (!aero::fitAndWriteCorrection(model, fit, fitFlags, path, nullptr))
+                state.SkipWithError("the fit failed");
+        },
+        [&] {
+            state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+            std::filesystem::remove(path);
+        });
+}
+
+void BM_CommandJadicWjj(benchmark::State& s) { fitCommand(s, aero::CorrectionFit::WjjJadic); }
+void BM_CommandJadicWkk(benchmark::State& s) { fitCommand(s, aero::CorrectionFit::WkkJadic); }
+void BM_CommandDownwashJadic(benchmark::State& s) { fitCommand(s, aero::CorrectionFit::DownwashJadic); }
+void BM_CommandGiesing(benchmark::State& s) { fitCommand(s, aero::CorrectionFit::WkkGiesing); }
+void BM_CommandDownwashGiesing(benchmark::State& s) { fitCommand(s, aero::CorrectionFit::DownwashGiesing); }
+
+// "DownWash - Force" with the wing at 1.10 and 0.90: six files. The refresh
+// forms the corrected pressures of the factors, as the tabs' compute buttons
+// begin by doing.
+void BM_CommandDownwashForce(benchmark::State& state)
+{
+    const auto folder = benchPath("family");
+    std::filesystem::create_directories(folder);
+    aero::ParametricScales scales;
+    scales[0] = {true, "1.10", "0.90"};
+    runCommand(
+        state,
+        [&](aero::AeroModelData& model) {
+            aero::MatrixExtremes last;
+            const aero::CoefficientRefresh refresh = [&](bool) {
+                aero::applyCorrectionFactors(model);
+                return aero::AdjustedCoefficients{};
+            };
+            if (!aero::writeParametricFamily(model, folder / "run.dat", scales, refresh, last))
+                state.SkipWithError("the family failed");
+        },
+        [&] {
+            std::uintmax_t bytes = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                bytes += entry.file_size();
+            state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                std::filesystem::remove(entry.path());
+        });
+    std::filesystem::remove_all(folder);
+}
+
+// A WJJ card file of n x n entries from matrix to disk, and an OUTPUT4 file of
+// the complex n x n AJJ: bytes per second of each.
+void BM_WjjCardFileBytes(benchmark::State& state)
+{
+    aero::AeroModelData& model = modelOfSize(state.range(0));
+    if (model.wjjJadic.rows() != model.aic.rows())
+        aero::fitWjjJadic(model, fitFlags);
+    const auto path = benchPath("wjj.dat");
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        common::AtomicFile file(path);
+        aero::writeCards(aero::wjjLargeCards(model.wjjJadic), file, nullptr);
+        file.commit();
+        bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    std::filesystem::remove(path);
+}
+
+void BM_Output4WriterBytes(benchmark::State& state)
+{
+    aero::AeroModelData& model = modelOfSize(state.range(0));
+    const auto path = benchPath("ajj.op4");
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        std::string error;
+        aero::writeComplexOutput4Ascii(path, model.ajj, "AJJS", error);
+        bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    std::filesystem::remove(path);
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     applySizes(b, {1000, 2500}, 150);
     b->Unit(benchmark::kMillisecond);
 }
 
+// The facade and the commands also at 4,000 boxes, where ALGLIB's serial
+// routines would take minutes.
+void fullSizes(benchmark::internal::Benchmark* b)
+{
+    applySizes(b, {1000, 2500, 4000}, 150);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// Each command once, timed by hand: they write files of hundreds of megabytes.
+void commandSizes(benchmark::internal::Benchmark* b)
+{
+    fullSizes(b);
+    b->UseManualTime()->Iterations(1);
+}
+
+void fileSizes(benchmark::internal::Benchmark* b)
+{
+    fullSizes(b);
+    b->UseRealTime()->Iterations(1);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WkkFromFactorsAlglibBaseline)->Apply(sizes);
-BENCHMARK(BM_WkkFromFactorsFacade)->Apply(sizes);
+BENCHMARK(BM_WkkFromFactorsFacade)->Apply(fullSizes);
 BENCHMARK(BM_JadicWkkAlglibBaseline)->Apply(sizes);
-BENCHMARK(BM_JadicWkkFacade)->Apply(sizes);
+BENCHMARK(BM_JadicWkkFacade)->Apply(fullSizes);
 BENCHMARK(BM_JadicWjjAlglibBaseline)->Apply(sizes);
-BENCHMARK(BM_JadicWjjFacade)->Apply(sizes);
+BENCHMARK(BM_JadicWjjFacade)->Apply(fullSizes);
 BENCHMARK(BM_JadicDownwashAlglibBaseline)->Apply(sizes);
-BENCHMARK(BM_JadicDownwashFacade)->Apply(sizes);
+BENCHMARK(BM_JadicDownwashFacade)->Apply(fullSizes);
 BENCHMARK(BM_GiesingWkkAlglibBaseline)->Apply(sizes);
-BENCHMARK(BM_GiesingWkkFacade)->Apply(sizes);
+BENCHMARK(BM_GiesingWkkFacade)->Apply(fullSizes);
 BENCHMARK(BM_GiesingDownwashAlglibBaseline)->Apply(sizes);
-BENCHMARK(BM_GiesingDownwashFacade)->Apply(sizes);
+BENCHMARK(BM_GiesingDownwashFacade)->Apply(fullSizes);
 BENCHMARK(BM_AjjGiesingAlglibBaseline)->Apply(sizes);
 BENCHMARK(BM_AjjGiesingFacade)->Apply(sizes);
 BENCHMARK(BM_AjjDownWashAlglibBaseline)->Apply(sizes);
 BENCHMARK(BM_AjjDownWashFacade)->Apply(sizes);
 BENCHMARK(BM_AjjDirect)->Apply(sizes);
+BENCHMARK(BM_BareInverseAndProduct)->Apply(commandSizes);
+BENCHMARK(BM_CommandJadicWjj)->Apply(commandSizes);
+BENCHMARK(BM_CommandJadicWkk)->Apply(commandSizes);
+BENCHMARK(BM_CommandDownwashJadic)->Apply(commandSizes);
+BENCHMARK(BM_CommandGiesing)->Apply(commandSizes);
+BENCHMARK(BM_CommandDownwashGiesing)->Apply(commandSizes);
+BENCHMARK(BM_CommandDownwashForce)->Apply(commandSizes);
+BENCHMARK(BM_WjjCardFileBytes)->Apply(fileSizes);
+BENCHMARK(BM_Output4WriterBytes)->Apply(fileSizes);
 BENCHMARK_MAIN();

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
+#include <string_view>
 
 #include "common/numbers.h"
 
@@ -60,8 +62,11 @@ namespace {
 // exponent; `mark` ("D" for double precision) goes before the exponent's sign.
 std::string nastranExponentForm(double value, int digits, const char* mark)
 {
-    const std::string e = cformat("%.*E", digits, value);
-    const std::size_t ePos = e.find('E');
+    // to_chars writes what "%.*E" writes, but with "e" and no locale.
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits);
+    const std::string e = ec == std::errc() ? std::string(text, end) : cformat("%.*e", digits, value);
+    const std::size_t ePos = e.find('e');
     std::string mantissa = e.substr(0, ePos);
     const char sign = e[ePos + 1];
     std::string exponent = e.substr(ePos + 2);
@@ -79,10 +84,13 @@ std::string rightJustify(const std::string& text, int width)
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
-// The exponent form with as many mantissa digits as fit in `width`.
+// The exponent form with as many mantissa digits as fit in `width`. Beside
+// them it takes at least a digit and a point, the mark, the exponent's sign
+// and a digit: no more digits are tried than leave room for those.
 std::string exponentFormIn(double value, int width, const char* mark = "")
 {
-    for (int digits = width; digits >= 0; --digits) {
+    const int atLeast = (std::signbit(value) ? 1 : 0) + 2 + static_cast<int>(std::strlen(mark)) + 2;
+    for (int digits = std::max(width - atLeast, 0); digits >= 0; --digits) {
         const std::string e = nastranExponentForm(value, digits, mark);
         if (static_cast<int>(e.size()) <= width)
             return rightJustify(e, width);
@@ -91,7 +99,7 @@ std::string exponentFormIn(double value, int width, const char* mark = "")
 }
 
 // Digits of a number's text from its first non-zero digit, up to the exponent.
-int significantDigits(const std::string& text)
+int significantDigits(std::string_view text)
 {
     int count = 0;
     bool started = false;
@@ -105,6 +113,43 @@ int significantDigits(const std::string& text)
         count += started ? 1 : 0;
     }
     return count;
+}
+
+// printf's "%#.*f" of a finite value under the "C" locale, unpadded, in a
+// buffer of its own. to_chars rounds the exact binary value as printf does
+// (half to even) and is many times faster: whole matrices of card fields go
+// through here.
+class FixedForm {
+public:
+    FixedForm(double value, int decimals)
+    {
+        const auto [end, ec] = std::to_chars(text_, text_ + sizeof text_ - 1, value, std::chars_format::fixed, decimals);
+        if (ec == std::errc()) {
+            size_ = static_cast<std::size_t>(end - text_);
+        } else {
+            const std::string printed = cformat("%.*f", decimals, value);
+            size_ = std::min(printed.size(), sizeof text_ - 1);
+            std::copy_n(printed.data(), size_, text_);
+        }
+        if (decimals == 0)
+            text_[size_++] = '.';  // "#" keeps the point of "%.0f"
+    }
+
+    std::string_view text() const { return {text_, size_}; }
+    int width() const { return static_cast<int>(size_); }
+    // The last two characters given up to the exponent of double precision.
+    void endInD0() { std::copy_n("D0", 2, text_ + size_ - 2); }
+
+private:
+    char text_[400];  // DBL_MAX has 309 digits before the point
+    std::size_t size_ = 0;
+};
+
+void appendJustified(std::string& out, std::string_view text, int width)
+{
+    if (static_cast<int>(text.size()) < width)
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    out += text;
 }
 
 // The fixed form is kept while it shows this many significant digits (or as
@@ -171,24 +216,59 @@ std::string output4Field(double value)
     return rightJustify(field, 16);
 }
 
-std::string fitReal(double value, int width, int decimals)
+void appendFitReal(std::string& out, double value, int width, int decimals)
 {
-    if (!std::isfinite(value))
-        return rightJustify(cformat("%g", value), width);
+    if (!std::isfinite(value)) {
+        appendJustified(out, cformat("%g", value), width);
+        return;
+    }
     value += 0.0;  // a negative zero is written "0.0000", not "-0.0000"
     for (int d = decimals; d >= 0; --d) {
-        // "#" keeps the decimal point of "%.0f" ("1234567.").
-        const std::string fixed = cformat("%#*.*f", width, d, value);
-        if (static_cast<int>(fixed.size()) > width)
+        const FixedForm fixed(value, d);
+        if (fixed.width() > width)
             continue;
-        const int shown = significantDigits(fixed);
-        if (value == 0.0 || shown >= std::min(fewestFixedDigits, d))
-            return fixed;
+        const int shown = significantDigits(fixed.text());
         // A value too small for the decimals: the exponent form keeps its digits.
-        const std::string exponent = exponentFormIn(value, width);
-        return shown >= significantDigits(exponent) ? fixed : exponent;
+        if (value != 0.0 && shown < std::min(fewestFixedDigits, d)) {
+            const std::string exponent = exponentFormIn(value, width);
+            if (shown < significantDigits(exponent)) {
+                out += exponent;
+                return;
+            }
+        }
+        appendJustified(out, fixed.text(), width);
+        return;
     }
-    return exponentFormIn(value, width);
+    out += exponentFormIn(value, width);
+}
+
+std::string fitReal(double value, int width, int decimals)
+{
+    std::string field;
+    appendFitReal(field, value, width, decimals);
+    return field;
+}
+
+void appendFitDoubleReal(std::string& out, double value, int width, int decimals)
+{
+    if (!std::isfinite(value)) {
+        appendJustified(out, cformat("%g", value), width);
+        return;
+    }
+    value += 0.0;
+    // Two decimals give way to the exponent; one at least stays.
+    for (int d = decimals; d >= 3; --d) {
+        FixedForm fixed(value, d);
+        if (fixed.width() > width)
+            continue;
+        fixed.endInD0();
+        if (value == 0.0 || significantDigits(fixed.text()) >= std::min(fewestFixedDigits, d - 2)) {
+            appendJustified(out, fixed.text(), width);
+            return;
+        }
+        break;
+    }
+    out += exponentFormIn(value, width, "D");
 }
 
 std::string mostDigitsReal(double value, int width)
@@ -214,20 +294,9 @@ std::string mostDigitsReal(double value, int width)
 
 std::string fitDoubleReal(double value, int width, int decimals)
 {
-    if (!std::isfinite(value))
-        return rightJustify(cformat("%g", value), width);
-    value += 0.0;
-    // Two decimals give way to the exponent; one at least stays.
-    for (int d = decimals; d >= 3; --d) {
-        std::string fixed = cformat("%*.*f", width, d, value);
-        if (static_cast<int>(fixed.size()) > width)
-            continue;
-        fixed.replace(fixed.size() - 2, 2, "D0");
-        if (value == 0.0 || significantDigits(fixed) >= std::min(fewestFixedDigits, d - 2))
-            return fixed;
-        break;
-    }
-    return exponentFormIn(value, width, "D");
+    std::string field;
+    appendFitDoubleReal(field, value, width, decimals);
+    return field;
 }
 
 }  // namespace common

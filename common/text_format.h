@@ -49,6 +49,8 @@ std::string output4Field(double value);
 // ("4.0000-5", not "0.0000"). Zero is never signed. For 8- and 16-character
 // bulk-data fields.
 std::string fitReal(double value, int width, int decimals);
+// The same appended to `out`, for fields written by the million.
+void appendFitReal(std::string& out, double value, int width, int decimals);
 
 // `value` in exactly `width` characters with as many significant digits as
 // they hold: the fixed form with every decimal that fits, less the zeros at
@@ -64,5 +66,6 @@ std::string mostDigitsReal(double value, int width);
 // value too large for that, or one that would keep fewer than three
 // significant digits, in the exponent form "1.2345678901D-12".
 std::string fitDoubleReal(double value, int width, int decimals);
+void appendFitDoubleReal(std::string& out, double value, int width, int decimals);
 
 }  // namespace common

@@ -156,8 +156,7 @@ QWidget* WkkPanel::createStaticAdjustGroup()
         auto* widget = button(f.id, QString::fromUtf8(f.caption));
         grid->addWidget(widget, place / 3, place % 3);
         ++place;
-        connect(widget, &QPushButton::clicked, this,
-                [this, fit = f.fit, widget] { writeFit(fit, widget->text(), fit == CorrectionFit::DownwashJadic); });
+        connect(widget, &QPushButton::clicked, this, [this, fit = f.fit, widget] { writeFit(fit, widget->text()); });
     }
     grid->addWidget(button(1269, QStringLiteral("TEST")), place / 3, place % 3);
     ++place;
@@ -298,20 +297,24 @@ QWidget* WkkPanel::createConversionRow()
 
 // --- Commands -------------------------------------------------------------------------------
 
-void WkkPanel::writeFit(aero::CorrectionFit fit, const QString& caption, bool showsExtremes)
+void WkkPanel::writeFit(aero::CorrectionFit fit, const QString& caption)
 {
+    using aero::CorrectionFit;
     coreUi_.bind();
     if (!aero::fileCommandCanStart(context_.model, true))
         return;
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    const CommandRun run(this, caption, CommandRun::Cancel::NotOffered, progressBar_);
+    // The Giesing WKK holds only a diagonal: no n^3 step, no large file.
+    const CommandRun run(this, caption,
+                         fit == CorrectionFit::WkkGiesing ? CommandRun::Cancel::NotOffered : CommandRun::Cancel::Offered,
+                         progressBar_);
     aero::MatrixExtremes extremes;
-    if (!aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(toStdStrings(itemTexts(usedFitCases_))),
-                                     toPath(path), showsExtremes ? &extremes : nullptr))
-        return;
-    if (showsExtremes)
+    const bool showsExtremes = fit == CorrectionFit::DownwashJadic;
+    if (aero::fitAndWriteCorrection(context_.model, fit, aero::fitCaseFlags(toStdStrings(itemTexts(usedFitCases_))),
+                                    toPath(path), showsExtremes ? &extremes : nullptr) &&
+        showsExtremes)
         showExtremes(extremes);
 }
 
@@ -355,7 +358,7 @@ void WkkPanel::writeParametricFamily()
     const QString path = chosenSavePath();
     if (path.isEmpty())
         return;
-    const CommandRun run(this, QStringLiteral("DownWash - Force"), CommandRun::Cancel::NotOffered, progressBar_);
+    const CommandRun run(this, QStringLiteral("DownWash - Force"), CommandRun::Cancel::Offered, progressBar_);
     const CoefficientTabFields shownBefore(context_.panels, context_.model);
     aero::MatrixExtremes extremes;
     const bool written = aero::writeParametricFamily(
@@ -402,7 +405,7 @@ void WkkPanel::correctAjj()
     request.frequencyCount = count(1331);
     request.modeCount = count(1330);
     request.modeFlags = aero::ajjModeFlags(toStdStrings(itemTexts(usedAjjItems_)));
-    const CommandRun run(this, QStringLiteral("AIC"), CommandRun::Cancel::NotOffered, progressBar_);
+    const CommandRun run(this, QStringLiteral("AIC"), CommandRun::Cancel::Offered, progressBar_);
     aero::MatrixExtremes correction;
     if (aero::correctAjjFiles(context_.model, request, &correction))
         showExtremes(correction);
@@ -454,10 +457,16 @@ void WkkPanel::convertFolder()
     }
     if (!coefficientReport(context_.panels, context_.ui, this))
         return;
-    const CommandRun run(this, QStringLiteral("Convert WKK to WDONWJJ"), CommandRun::Cancel::NotOffered,
-                         progressBar_);
-    aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()), toStdStrings(itemTexts(usedAjjItems_)),
-                           [this](bool unselectCompatible) { return refreshedCoefficients(unselectCompatible); });
+    const CommandRun run(this, QStringLiteral("Convert WKK to WDONWJJ"), CommandRun::Cancel::Offered, progressBar_);
+    const CoefficientTabFields shownBefore(context_.panels, context_.model);
+    if (aero::convertWkkFolder(context_.model, toPath(conversionFolder_->text()),
+                               toStdStrings(itemTexts(usedAjjItems_)), [this](bool unselectCompatible) {
+                                   return refreshedCoefficients(unselectCompatible);
+                               }) == aero::Conversion::Stopped) {
+        // As the model is; the files stay listed for another go.
+        shownBefore.giveBack();
+        return;
+    }
     giveCasesBack();
     emit viewsChanged();
 }

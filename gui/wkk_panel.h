@@ -50,7 +50,7 @@ private:
     QWidget* createConversionRow();
 
     // Commands.
-    void writeFit(aero::CorrectionFit fit, const QString& caption, bool showsExtremes);
+    void writeFit(aero::CorrectionFit fit, const QString& caption);
     void writeForce();
     void writeParametricFamily();
     void correctAjj();

@@ -28,11 +28,6 @@ const char* componentLabel(ComponentCode code)
 const std::string headerComment = std::string(14, ' ') + "$   COMP";
 const std::string cardComment = std::string(46, ' ') + "$  ";
 
-std::string large(double value)
-{
-    return common::fitReal(value, 16, 13);
-}
-
 }  // namespace
 
 void appendWkkDiagonalDmi(const AeroModelData& model, WkkComments comments, std::string& out)
@@ -55,42 +50,83 @@ void appendWkkDiagonalDmi(const AeroModelData& model, WkkComments comments, std:
     }
 }
 
+DmiMatrixCards wkkLargeCards(const alglib::real_2d_array& source, double threshold)
+{
+    DmiMatrixCards cards;
+    cards.header = dmiHeader("WKK", 1, 2, 0, 2 * source.rows()) + "\n";
+    cards.columns = source.cols();
+    cards.columnBytes = static_cast<std::size_t>(source.rows()) * 72;
+    cards.appendColumn = [&source, threshold](std::int64_t j, std::string& out) {
+        std::string value;
+        // Two degrees of freedom a box: the entry stands in both of its columns.
+        for (const std::int64_t degree : {1, 0}) {
+            DmiColumnCard card(out, DmiField::Large, "WKK", 2 * (j + 1) - degree, DmiRowIndex::EveryEntry);
+            for (ae_int_t i = 0; i < source.rows(); ++i) {
+                if (std::fabs(source[i][j]) > threshold) {
+                    value.clear();
+                    common::appendFitReal(value, source[i][j], 16, 13);
+                    card.add(2 * (i + 1) - degree, value);
+                }
+            }
+            card.finish();
+        }
+    };
+    return cards;
+}
+
+DmiMatrixCards wdownjjLargeCards(const alglib::real_2d_array& wdownjj)
+{
+    DmiMatrixCards cards;
+    cards.header = dmiHeader("WDOWNJJ", 1, 2, 0, wdownjj.rows()) + "\n";
+    cards.columns = wdownjj.cols();
+    cards.columnBytes = static_cast<std::size_t>(wdownjj.rows()) * 20;
+    cards.appendColumn = [&wdownjj](std::int64_t j, std::string& out) {
+        std::string value;
+        DmiColumnCard card(out, DmiField::Large, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
+        for (ae_int_t i = 0; i < wdownjj.rows(); ++i) {
+            if (std::fabs(wdownjj[i][j]) > 1e-9) {
+                value.clear();
+                common::appendFitDoubleReal(value, wdownjj[i][j], 16, 13);
+                card.add(i + 1, value);
+            }
+        }
+        card.finish();
+    };
+    return cards;
+}
+
+DmiMatrixCards wjjLargeCards(const alglib::real_2d_array& wjj)
+{
+    DmiMatrixCards cards;
+    cards.header = dmiHeader("WJJ", 1, 1, 2, wjj.rows()) + "\n";
+    cards.columns = wjj.cols();
+    cards.columnBytes = static_cast<std::size_t>(wjj.rows()) * 20;
+    cards.appendColumn = [&wjj](std::int64_t j, std::string& out) {
+        std::string value;
+        DmiColumnCard card(out, DmiField::Large, "WJJ", j + 1, DmiRowIndex::RunStart);
+        for (ae_int_t i = 0; i < wjj.rows(); ++i) {
+            value.clear();
+            common::appendFitReal(value, wjj[i][j], 16, 13);
+            card.add(i + 1, value);
+        }
+        card.finish();
+    };
+    return cards;
+}
+
 void appendWkkLargeDmi(const alglib::real_2d_array& source, double threshold, std::string& out)
 {
-    out += dmiHeader("WKK", 1, 2, 0, 2 * source.rows()) + "\n";
-    for (ae_int_t j = 0; j < source.cols(); ++j) {
-        // Two degrees of freedom a box: the entry stands in both of its columns.
-        for (const ae_int_t degree : {1, 0}) {
-            DmiColumnCard card(DmiField::Large, "WKK", 2 * (j + 1) - degree, DmiRowIndex::EveryEntry);
-            for (ae_int_t i = 0; i < source.rows(); ++i)
-                if (std::fabs(source[i][j]) > threshold)
-                    card.add(2 * (i + 1) - degree, large(source[i][j]));
-            card.appendTo(out);
-        }
-    }
+    appendCards(wkkLargeCards(source, threshold), out);
 }
 
 void appendWdownjjLargeDmi(const alglib::real_2d_array& wdownjj, std::string& out)
 {
-    out += dmiHeader("WDOWNJJ", 1, 2, 0, wdownjj.rows()) + "\n";
-    for (ae_int_t j = 0; j < wdownjj.cols(); ++j) {
-        DmiColumnCard card(DmiField::Large, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
-        for (ae_int_t i = 0; i < wdownjj.rows(); ++i)
-            if (std::fabs(wdownjj[i][j]) > 1e-9)
-                card.add(i + 1, common::fitDoubleReal(wdownjj[i][j], 16, 13));
-        card.appendTo(out);
-    }
+    appendCards(wdownjjLargeCards(wdownjj), out);
 }
 
 void appendWjjLargeDmi(const alglib::real_2d_array& wjj, std::string& out)
 {
-    out += dmiHeader("WJJ", 1, 1, 2, wjj.rows()) + "\n";
-    for (ae_int_t j = 0; j < wjj.cols(); ++j) {
-        DmiColumnCard card(DmiField::Large, "WJJ", j + 1, DmiRowIndex::RunStart);
-        for (ae_int_t i = 0; i < wjj.rows(); ++i)
-            card.add(i + 1, large(wjj[i][j]));
-        card.appendTo(out);
-    }
+    appendCards(wjjLargeCards(wjj), out);
 }
 
 }  // namespace aero

@@ -4,10 +4,14 @@
 #include <cfloat>
 #include <cmath>
 #include <complex>
+#include <type_traits>
 #include <vector>
 
 #include <cblas.h>
 #include <lapacke.h>
+
+#include "common/huge_pages.h"
+#include "model/matrix_shape.h"
 
 namespace aero::linalg {
 
@@ -84,6 +88,44 @@ Result checkProductShape(const Matrix& a, Op opA, const Matrix& b, Op opB, const
     return ok();
 }
 
+// A work array of `size` elements, of whatever contents; one of hundreds of
+// megabytes is first touched in huge pages.
+template <class T>
+void sizeWork(std::vector<T>& work, std::size_t size)
+{
+    if (work.capacity() < size) {
+        std::vector<T> fresh;
+        fresh.reserve(size);
+        common::adviseHugePages(fresh.data(), size * sizeof(T));
+        work.swap(fresh);
+    }
+    work.resize(size);
+}
+
+// The n x m row-major `rows` into (or, `back`, out of) the column-major
+// `columns` of leading dimension n, in tiles that stay in the cache, on all
+// threads for a large matrix.
+template <class Lapack, class Matrix>
+void exchangeLayout(Matrix& rows, std::vector<Lapack>& columns, bool back)
+{
+    constexpr ae_int_t tile = 64;
+    const ae_int_t n = rows.rows();
+    const ae_int_t m = rows.cols();
+#pragma omp parallel for collapse(2) if (n * m > 65536)
+    for (ae_int_t ti = 0; ti < n; ti += tile)
+        for (ae_int_t tj = 0; tj < m; tj += tile)
+            for (ae_int_t i = ti; i < std::min(n, ti + tile); ++i) {
+                auto* row = reinterpret_cast<Lapack*>(&rows[i][0]);
+                for (ae_int_t j = tj; j < std::min(m, tj + tile); ++j) {
+                    Lapack& column = columns[static_cast<std::size_t>(j * n + i)];
+                    if (back)
+                        row[j] = column;
+                    else
+                        column = row[j];
+                }
+            }
+}
+
 // Row-major copy of a square matrix, for LAPACK to work on while `a` stays as it
 // was. LAPACK is called column-major on it, that is on the transpose: inverting
 // the transpose gives the transposed inverse, which read row-major is the
@@ -92,7 +134,9 @@ template <class Lapack, class Matrix>
 std::vector<Lapack> squareCopy(const Matrix& a)
 {
     const ae_int_t n = a.rows();
-    std::vector<Lapack> work(static_cast<std::size_t>(n * n));
+    std::vector<Lapack> work;
+    sizeWork(work, static_cast<std::size_t>(n * n));
+#pragma omp parallel for if (n > 256)
     for (ae_int_t i = 0; i < n; ++i)
         std::copy_n(reinterpret_cast<const Lapack*>(&a[i][0]), n, work.data() + i * n);
     return work;
@@ -183,70 +227,113 @@ Result invertSquare(Matrix& a, bool keep)
     return ok();
 }
 
-lapack_int solveTransposed(lapack_int n, lapack_int m, const std::vector<double>& lu,
-                           const std::vector<lapack_int>& pivots, std::vector<double>& columns)
+// The factors are of a's transpose (see squareCopy): LAPACK solves with them
+// transposed (not conjugated) for a x = b, as they are for a^T x = b.
+enum class System { Plain, Transposed };
+
+char lapackTrans(System system)
 {
-    return LAPACKE_dgetrs(LAPACK_COL_MAJOR, 'T', n, m, lu.data(), n, pivots.data(), columns.data(), n);
+    return system == System::Plain ? 'T' : 'N';
 }
 
-lapack_int solveTransposed(lapack_int n, lapack_int m, const std::vector<lapack_complex_double>& lu,
-                           const std::vector<lapack_int>& pivots, std::vector<lapack_complex_double>& columns)
+lapack_int solveLu(System system, lapack_int n, lapack_int m, const std::vector<double>& lu,
+                   const std::vector<lapack_int>& pivots, std::vector<double>& columns)
 {
-    return LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'T', n, m, lu.data(), n, pivots.data(), columns.data(), n);
+    return LAPACKE_dgetrs(LAPACK_COL_MAJOR, lapackTrans(system), n, m, lu.data(), n, pivots.data(), columns.data(),
+                          n);
 }
 
-// Solves a x = b in place of b. The factors are of the transpose (see
-// squareCopy), so LAPACK solves with them transposed (not conjugated), the
-// right-hand sides copied in as column-major columns.
+lapack_int solveLu(System system, lapack_int n, lapack_int m, const std::vector<lapack_complex_double>& lu,
+                   const std::vector<lapack_int>& pivots, std::vector<lapack_complex_double>& columns)
+{
+    return LAPACKE_zgetrs(LAPACK_COL_MAJOR, lapackTrans(system), n, m, lu.data(), n, pivots.data(), columns.data(),
+                          n);
+}
+
+// The LU factors of a copy of `a` (of its transpose, see squareCopy).
 template <class Lapack, class Matrix>
-Result solveByTransposedFactors(const Matrix& a, Matrix& b)
+Result factorCopy(const Matrix& a, std::vector<Lapack>& lu, std::vector<lapack_int>& pivots)
 {
-    const ae_int_t n = a.rows();
-    if (a.cols() != n || b.rows() != n)
-        return badShape("solve with a " + std::to_string(a.rows()) + " x " + std::to_string(a.cols()) +
-                        " matrix and " + std::to_string(b.rows()) + " right-hand-side rows");
-    if (n == 0 || b.cols() == 0)
-        return ok();
-    std::vector<Lapack> lu = squareCopy<Lapack>(a);
-    std::vector<lapack_int> pivots;
-    if (Result factored = factorize(lu.data(), n, static_cast<lapack_int>(n), pivots); !factored)
-        return factored;
+    lu = squareCopy<Lapack>(a);
+    return factorize(lu.data(), a.rows(), static_cast<lapack_int>(a.rows()), pivots);
+}
+
+// Solves a x = b (or a^T x = b) in place of b with the factors of a's
+// transpose, the right-hand sides copied in as column-major columns.
+template <class Lapack, class Matrix>
+void solveWithFactors(System system, const std::vector<Lapack>& lu, const std::vector<lapack_int>& pivots, Matrix& b,
+                      std::vector<Lapack>& columns)
+{
+    const ae_int_t n = b.rows();
     const ae_int_t m = b.cols();
-    std::vector<Lapack> columns(static_cast<std::size_t>(n * m));
-    for (ae_int_t i = 0; i < n; ++i)
-        for (ae_int_t j = 0; j < m; ++j)
-            columns[static_cast<std::size_t>(j * n + i)] = *reinterpret_cast<const Lapack*>(&b[i][j]);
-    solveTransposed(static_cast<lapack_int>(n), static_cast<lapack_int>(m), lu, pivots, columns);
-    for (ae_int_t i = 0; i < n; ++i)
-        for (ae_int_t j = 0; j < m; ++j)
-            *reinterpret_cast<Lapack*>(&b[i][j]) = columns[static_cast<std::size_t>(j * n + i)];
+    sizeWork(columns, static_cast<std::size_t>(n * m));
+    exchangeLayout(b, columns, false);
+    solveLu(system, static_cast<lapack_int>(n), static_cast<lapack_int>(m), lu, pivots, columns);
+    exchangeLayout(b, columns, true);
+}
+
+template <class Matrix>
+Result solveShape(ae_int_t rows, ae_int_t cols, const Matrix& b)
+{
+    if (cols != rows || b.rows() != rows)
+        return badShape("solve with a " + std::to_string(rows) + " x " + std::to_string(cols) + " matrix and " +
+                        std::to_string(b.rows()) + " right-hand-side rows");
     return ok();
 }
 
-// job 'S': the thin factors; 'A': u and vt square.
-Result singularValueDecomposition(const alglib::real_2d_array& a, char job, alglib::real_1d_array& s,
-                                  alglib::real_2d_array& u, alglib::real_2d_array& vt)
+template <class Lapack, class Matrix>
+Result solveByTransposedFactors(System system, const Matrix& a, Matrix& b)
+{
+    if (Result shape = solveShape(a.rows(), a.cols(), b); !shape)
+        return shape;
+    if (a.rows() == 0 || b.cols() == 0)
+        return ok();
+    std::vector<Lapack> lu;
+    std::vector<lapack_int> pivots;
+    if (Result factored = factorCopy(a, lu, pivots); !factored)
+        return factored;
+    std::vector<Lapack> columns;
+    solveWithFactors(system, lu, pivots, b, columns);
+    return ok();
+}
+
+// A square matrix transposed where it lies, in tiles that stay in the cache,
+// on all threads (each tile pair is swapped by one).
+void transposeInPlace(alglib::real_2d_array& a)
+{
+    constexpr ae_int_t tile = 64;
+    const ae_int_t n = a.rows();
+    const ae_int_t tiles = (n + tile - 1) / tile;
+#pragma omp parallel for schedule(dynamic, 1)
+    for (ae_int_t ti = 0; ti < tiles; ++ti) {
+        for (ae_int_t tj = ti; tj < tiles; ++tj) {
+            const ae_int_t iEnd = std::min(n, (ti + 1) * tile);
+            const ae_int_t jEnd = std::min(n, (tj + 1) * tile);
+            for (ae_int_t i = ti * tile; i < iEnd; ++i)
+                for (ae_int_t j = ti == tj ? i + 1 : tj * tile; j < jEnd; ++j)
+                    std::swap(a[i][j], a[j][i]);
+        }
+    }
+}
+
+}  // namespace
+
+Result svd(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
+           alglib::real_2d_array& vt)
 {
     const ae_int_t m = a.rows();
     const ae_int_t n = a.cols();
     const ae_int_t k = std::min(m, n);
-    const bool full = job == 'A';
     s.setlength(k);
-    u.setlength(m, full ? m : k);
-    vt.setlength(full ? n : k, n);
-    if (k == 0) {
-        // LAPACK is not called on an empty matrix; its square factors are then identities.
-        for (alglib::real_2d_array* q : {&u, &vt})
-            for (ae_int_t i = 0; i < q->rows(); ++i)
-                for (ae_int_t j = 0; j < q->cols(); ++j)
-                    (*q)[i][j] = i == j ? 1.0 : 0.0;
+    u.setlength(m, k);
+    vt.setlength(k, n);
+    if (k == 0)
         return ok();
-    }
     std::vector<double> work(static_cast<std::size_t>(m * n));
     for (ae_int_t i = 0; i < m; ++i)
         std::copy_n(&a[i][0], n, work.data() + i * n);
     std::vector<double> superb(static_cast<std::size_t>(k));
-    const lapack_int info = LAPACKE_dgesvd(LAPACK_ROW_MAJOR, job, job, static_cast<lapack_int>(m),
+    const lapack_int info = LAPACKE_dgesvd(LAPACK_ROW_MAJOR, 'S', 'S', static_cast<lapack_int>(m),
                                            static_cast<lapack_int>(n), work.data(),
                                            static_cast<lapack_int>(n), s.getcontent(), data(u), stride(u),
                                            data(vt), stride(vt), superb.data());
@@ -254,8 +341,6 @@ Result singularValueDecomposition(const alglib::real_2d_array& a, char job, algl
         return {Status::Singular, "The singular-value decomposition did not converge."};
     return ok();
 }
-
-}  // namespace
 
 Result invert(alglib::real_2d_array& a)
 {
@@ -279,12 +364,17 @@ Result invertInPlace(alglib::complex_2d_array& a)
 
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b)
 {
-    return solveByTransposedFactors<double>(a, b);
+    return solveByTransposedFactors<double>(System::Plain, a, b);
+}
+
+Result solveTransposed(const alglib::real_2d_array& a, alglib::real_2d_array& b)
+{
+    return solveByTransposedFactors<double>(System::Transposed, a, b);
 }
 
 Result solve(const alglib::complex_2d_array& a, alglib::complex_2d_array& b)
 {
-    return solveByTransposedFactors<lapack_complex_double>(a, b);
+    return solveByTransposedFactors<lapack_complex_double>(System::Plain, a, b);
 }
 
 Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b)
@@ -360,16 +450,67 @@ Result multiply(const alglib::real_2d_array& a, const alglib::real_1d_array& x, 
     return ok();
 }
 
-Result svd(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
-           alglib::real_2d_array& vt)
+
+Result completeBasis(const alglib::real_2d_array& a, alglib::real_2d_array& basis)
 {
-    return singularValueDecomposition(a, 'S', s, u, vt);
+    const ae_int_t n = a.rows();
+    const ae_int_t m = a.cols();
+    if (m > n)
+        return badShape("a basis of " + std::to_string(n) + " rows completed from " + std::to_string(m) +
+                        " columns");
+    setLengthForWriting(basis, n, n);
+    if (n == 0)
+        return ok();
+    // LAPACK works column-major in the basis's own storage, which so holds Q
+    // transposed: a's columns go in as its first rows. The rest is zeroed, as
+    // LAPACKE refuses storage that holds a NaN, though LAPACK overwrites it.
+    double* q = &basis[0][0];
+    const lapack_int ld = stride(basis);
+#pragma omp parallel for
+    for (ae_int_t i = 0; i < n; ++i)
+        std::fill_n(&basis[i][0], n, 0.0);
+    for (ae_int_t c = 0; c < m; ++c)
+        for (ae_int_t i = 0; i < n; ++i)
+            q[c * ld + i] = a[i][c];
+    std::vector<double> tau(static_cast<std::size_t>(std::max<ae_int_t>(m, 1)));
+    const auto rows = static_cast<lapack_int>(n);
+    const auto reflectors = static_cast<lapack_int>(m);
+    if ((m > 0 && LAPACKE_dgeqrf(LAPACK_COL_MAJOR, rows, reflectors, q, ld, tau.data()) != 0) ||
+        LAPACKE_dorgqr(LAPACK_COL_MAJOR, rows, rows, reflectors, q, ld, tau.data()) != 0)
+        return {Status::Singular, "The QR factorisation of the " + std::to_string(n) + " x " + std::to_string(m) +
+                                      " matrix failed."};
+    transposeInPlace(basis);
+    for (ae_int_t i = 0; i < n; ++i)
+        for (ae_int_t c = 0; c < m; ++c)
+            basis[i][c] = a[i][c];
+    return ok();
 }
 
-Result svdFull(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
-               alglib::real_2d_array& vt)
+// LuFactors keeps LAPACK's pivots without its header.
+static_assert(std::is_same_v<lapack_int, int>);
+
+Result LuFactors::factor(const alglib::real_2d_array& a)
 {
-    return singularValueDecomposition(a, 'A', s, u, vt);
+    n_ = 0;
+    if (a.cols() != a.rows())
+        return badShape("LU factors of a " + std::to_string(a.rows()) + " x " + std::to_string(a.cols()) +
+                        " matrix");
+    if (Result factored = factorCopy(a, lu_, pivots_); !factored) {
+        lu_.clear();
+        return factored;
+    }
+    n_ = a.rows();
+    return ok();
+}
+
+Result LuFactors::solve(alglib::real_2d_array& b)
+{
+    if (Result shape = solveShape(n_, n_, b); !shape)
+        return shape;
+    if (n_ == 0 || b.cols() == 0)
+        return ok();
+    solveWithFactors(System::Plain, lu_, pivots_, b, columns_);
+    return ok();
 }
 
 }  // namespace aero::linalg

@@ -5,6 +5,7 @@
 // matrix is reported, never turned into zeros or garbage.
 
 #include <string>
+#include <vector>
 
 #include <libalglib/ap.h>
 
@@ -34,6 +35,9 @@ Result invertInPlace(alglib::complex_2d_array& a);
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b);
 Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b);
 Result solve(const alglib::complex_2d_array& a, alglib::complex_2d_array& b);
+// Solves a^T x = b for every column of b, in place of b: rows of a^-1 without
+// the inverse (b the columns of the identity).
+Result solveTransposed(const alglib::real_2d_array& a, alglib::real_2d_array& b);
 
 enum class Op { None, Transpose, ConjugateTranspose };
 
@@ -51,9 +55,27 @@ Result multiply(const alglib::real_2d_array& a, const alglib::real_1d_array& x, 
 // vt is min(m,n) x n.
 Result svd(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
            alglib::real_2d_array& vt);
-// The full decomposition: u is m x m, vt is n x n; columns min(m,n) .. m - 1 of
-// u span the complement of a's column space.
-Result svdFull(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
-               alglib::real_2d_array& vt);
+// basis := a (n x m, m <= n) completed to an n x n basis: columns 0 .. m - 1
+// are a's, columns m .. n - 1 an orthonormal basis of the complement of a's
+// column space, those of the orthogonal factor Q of a = QR (Householder). The
+// full singular-value decomposition's u holds the same ones there when n is
+// at least 1.6 m, as LAPACK takes them from the same reflectors then.
+Result completeBasis(const alglib::real_2d_array& a, alglib::real_2d_array& basis);
+
+// The LU factors of a square matrix, for several solves with it; each solve
+// gives what solve(a, b) gives.
+class LuFactors {
+public:
+    // False, holding nothing, when `a` is not square or is singular.
+    Result factor(const alglib::real_2d_array& a);
+    // Solves a x = b in place of b.
+    Result solve(alglib::real_2d_array& b);
+
+private:
+    alglib::ae_int_t n_ = 0;
+    std::vector<double> lu_;  // of a's transpose, column-major
+    std::vector<int> pivots_;
+    std::vector<double> columns_;  // the right-hand sides, kept for the next solve
+};
 
 }  // namespace aero::linalg

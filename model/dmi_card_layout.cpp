@@ -1,5 +1,9 @@
 #include "model/dmi_card_layout.h"
 
+#include <charconv>
+
+#include "common/atomic_file.h"
+#include "common/ordered_text.h"
 #include "common/text_format.h"
 
 namespace aero {
@@ -13,6 +17,22 @@ constexpr int lastDataField(DmiField field)
     return field == DmiField::Small ? 9 : 5;
 }
 
+constexpr std::size_t fieldWidth(DmiField field)
+{
+    return field == DmiField::Small ? 8 : 16;
+}
+
+// An index right-aligned in its field, as "%8lld" or "%16lld" writes it.
+void appendIndex(std::string& out, std::int64_t index, std::size_t width)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    const auto size = static_cast<std::size_t>(end - digits);
+    if (size < width)
+        out.append(width - size, ' ');
+    out.append(digits, size);
+}
+
 }  // namespace
 
 std::string dmiHeader(std::string_view name, int form, int inputType, int outputType, std::int64_t size)
@@ -22,41 +42,58 @@ std::string dmiHeader(std::string_view name, int form, int inputType, int output
                            outputType, static_cast<long long>(size), static_cast<long long>(size));
 }
 
-DmiColumnCard::DmiColumnCard(DmiField field, std::string_view name, std::int64_t column, DmiRowIndex rowIndex)
-    : size_(field), rowIndex_(rowIndex)
+DmiColumnCard::DmiColumnCard(std::string& out, DmiField field, std::string_view name, std::int64_t column,
+                             DmiRowIndex rowIndex)
+    : out_(out), start_(out.size()), size_(field), rowIndex_(rowIndex)
 {
-    const std::string text(name);
-    text_ = field == DmiField::Small
-                ? common::cformat("DMI     %8s%8lld", text.c_str(), static_cast<long long>(column))
-                : common::cformat("DMI*    %16s%16lld", text.c_str(), static_cast<long long>(column));
+    out_ += field == DmiField::Small ? "DMI     " : "DMI*    ";
+    out_.append(fieldWidth(field) > name.size() ? fieldWidth(field) - name.size() : 0, ' ');
+    out_ += name;
+    appendIndex(out_, column, fieldWidth(field));
 }
 
 void DmiColumnCard::add(std::int64_t row, std::string_view value)
 {
-    if (rowIndex_ == DmiRowIndex::EveryEntry || row != lastRow_ + 1)
-        field(size_ == DmiField::Small ? common::cformat("%8lld", static_cast<long long>(row))
-                                       : common::cformat("%16lld", static_cast<long long>(row)));
-    field(value);
+    if (rowIndex_ == DmiRowIndex::EveryEntry || row != lastRow_ + 1) {
+        continueWhenFull();
+        appendIndex(out_, row, fieldWidth(size_));
+        ++fields_;
+    }
+    continueWhenFull();
+    out_ += value;
+    ++fields_;
     lastRow_ = row;
     empty_ = false;
 }
 
-void DmiColumnCard::appendTo(std::string& out) const
+void DmiColumnCard::finish()
 {
     if (empty_)
-        return;
-    out += text_;
-    out += '\n';
+        out_.resize(start_);
+    else
+        out_ += '\n';
 }
 
-void DmiColumnCard::field(std::string_view text)
+void DmiColumnCard::continueWhenFull()
 {
     if (fields_ == lastDataField(size_)) {
-        text_ += size_ == DmiField::Small ? "+       \n+       " : "*       \n*       ";
+        out_ += size_ == DmiField::Small ? "+       \n+       " : "*       \n*       ";
         fields_ = 1;
     }
-    text_ += text;
-    ++fields_;
+}
+
+void appendCards(const DmiMatrixCards& cards, std::string& out)
+{
+    out += cards.header;
+    common::formatInOrder(cards.columns, cards.columnBytes, cards.appendColumn,
+                          [&](const std::string& text) { out += text; });
+}
+
+bool writeCards(const DmiMatrixCards& cards, common::AtomicFile& file, common::CoreUi* ui)
+{
+    file.write(cards.header);
+    return common::formatInOrder(cards.columns, cards.columnBytes, cards.appendColumn,
+                                 [&](const std::string& text) { file.write(text); }, ui);
 }
 
 }  // namespace aero

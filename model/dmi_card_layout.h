@@ -1,11 +1,19 @@
 #pragma once
 // The card layout shared by every DMI writer: the small-field header card and
 // the column cards, small field (8-column fields, "+" continuations) or large
-// field (16-column fields, "*" continuations).
+// field (16-column fields, "*" continuations), and the cards of a whole
+// matrix, formatted a column at a time on all processors.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+namespace common {
+class AtomicFile;
+class CoreUi;
+}  // namespace common
 
 namespace aero {
 
@@ -20,28 +28,48 @@ enum class DmiField { Small, Large };
 // of consecutive rows.
 enum class DmiRowIndex { EveryEntry, RunStart };
 
-// One column card: "DMI" (or "DMI*"), the name, the column index, then row
-// indices and values, continued whenever a line holds its last data field.
+// One column card, written at the end of `out`: "DMI" (or "DMI*"), the name,
+// the column index, then row indices and values, continued whenever a line
+// holds its last data field.
 class DmiColumnCard {
 public:
-    DmiColumnCard(DmiField field, std::string_view name, std::int64_t column, DmiRowIndex rowIndex);
+    DmiColumnCard(std::string& out, DmiField field, std::string_view name, std::int64_t column,
+                  DmiRowIndex rowIndex);
 
     // The entry of 1-based `row`; `value` is exactly one field wide.
     void add(std::int64_t row, std::string_view value);
 
-    // The card and its newline. A column without entries gets no card: a
-    // column card needs at least one, and an absent column reads as zero.
-    void appendTo(std::string& out) const;
+    // Ends the card with its newline. A column without entries gets no card
+    // (a column card needs at least one, and an absent column reads as zero):
+    // what the card began in `out` is taken back.
+    void finish();
 
 private:
-    void field(std::string_view text);
+    void continueWhenFull();
 
+    std::string& out_;
+    std::size_t start_;
     DmiField size_;
     DmiRowIndex rowIndex_;
-    std::string text_;
     int fields_ = 3;  // on the current line, field 1 included
     std::int64_t lastRow_ = -1;
     bool empty_ = true;
 };
+
+// The cards of a matrix: its header line and, for each column, its card or
+// cards, which `appendColumn` may write for several columns at once.
+struct DmiMatrixCards {
+    std::string header;  // with its newline
+    std::int64_t columns = 0;
+    std::size_t columnBytes = 0;  // about the text of one column
+    std::function<void(std::int64_t column, std::string& out)> appendColumn;
+};
+
+void appendCards(const DmiMatrixCards& cards, std::string& out);
+
+// The cards written on into `file`. With `ui`, its progress runs over the
+// columns, and the writing stops once the user asks it to: false then, and
+// the file is to be abandoned.
+bool writeCards(const DmiMatrixCards& cards, common::AtomicFile& file, common::CoreUi* ui);
 
 }  // namespace aero

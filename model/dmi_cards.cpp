@@ -190,18 +190,31 @@ bool sizeMismatch(AeroModelData& model, const std::filesystem::path& path, const
 
 }  // namespace
 
-void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out)
+DmiMatrixCards dmiWdownjjCards(const alglib::real_2d_array& wkk)
 {
-    out += dmiHeader("WDOWNJJ", 1, 1, 1, wkk.rows()) + "\n";
-    for (alglib::ae_int_t j = 0; j < wkk.cols(); ++j) {
-        DmiColumnCard card(DmiField::Small, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
+    DmiMatrixCards cards;
+    cards.header = dmiHeader("WDOWNJJ", 1, 1, 1, wkk.rows()) + "\n";
+    cards.columns = wkk.cols();
+    cards.columnBytes = static_cast<std::size_t>(wkk.rows()) * 10;
+    cards.appendColumn = [&wkk](std::int64_t j, std::string& out) {
+        std::string value;
+        DmiColumnCard card(out, DmiField::Small, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
         for (alglib::ae_int_t i = 0; i < wkk.rows(); ++i) {
             const double v = wkk[i][j];
-            if (std::fabs(v) > 1e-5)
-                card.add(i + 1, common::fitReal(v, 8, v > -10.0 ? 5 : 4));
+            if (std::fabs(v) > 1e-5) {
+                value.clear();
+                common::appendFitReal(value, v, 8, v > -10.0 ? 5 : 4);
+                card.add(i + 1, value);
+            }
         }
-        card.appendTo(out);
-    }
+        card.finish();
+    };
+    return cards;
+}
+
+void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out)
+{
+    appendCards(dmiWdownjjCards(wkk), out);
 }
 
 void appendReportRow(float adjusted, float reference, std::string& out)

@@ -2,13 +2,15 @@
 // Nastran DMI (direct matrix input) cards of the correction matrices and
 // per-box correction factors.
 //
-// Writers append their cards to a text that the caller writes out whole
-// (common/atomic_file.h), usually after a report of "$" comment lines.
+// Writers append their cards to a text, or write them into a file column by
+// column (writeCards), usually after a report of "$" comment lines.
 
 #include <filesystem>
 #include <string>
 
 #include <libalglib/ap.h>
+
+#include "model/dmi_card_layout.h"
 
 namespace aero {
 
@@ -17,7 +19,9 @@ struct AeroModelData;
 // `wkk` as real DMI cards named WDOWNJJ (FORM 1, TIN 1, TOUT 1): the header, then
 // one column card per column listing the entries of magnitude above 1e-5, a row
 // index before each run of consecutive rows. Columns without such entries get
-// no card (Nastran reads absent columns as zero).
+// no card (Nastran reads absent columns as zero). The cards hold a reference
+// to `wkk`, which must outlive them.
+DmiMatrixCards dmiWdownjjCards(const alglib::real_2d_array& wkk);
 void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out);
 
 // One numeric row of the adjusted-coefficient report, appended to a line the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/huge_pages.h"
+
 namespace aero {
 
 // Rows are filled through their row pointers: ALGLIB's element operator is an
@@ -25,6 +27,13 @@ void resizeZeroed(alglib::complex_2d_array& m, alglib::ae_int_t rows, alglib::ae
     m.setlength(rows, cols);
     for (alglib::ae_int_t i = 0; i < rows && cols > 0; ++i)
         std::fill_n(m[i], cols, alglib::complex(0.0, 0.0));
+}
+
+void setLengthForWriting(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols)
+{
+    m.setlength(rows, cols);
+    if (rows > 0 && cols > 0)
+        common::adviseHugePages(m[0], static_cast<std::size_t>(rows * m.getstride()) * sizeof(double));
 }
 
 void ensureShape(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols)

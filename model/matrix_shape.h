@@ -15,6 +15,11 @@ void resizeZeroed(alglib::real_1d_array& v, alglib::ae_int_t n);
 void resizeZeroed(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);
 void resizeZeroed(alglib::complex_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);
 
+// setlength for a matrix about to be written whole (a product, a copy): its
+// storage is first touched in huge pages (common/huge_pages.h). Its contents
+// are undefined until written, as setlength's.
+void setLengthForWriting(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);
+
 // A matrix of the given shape: kept as it is when it already has that shape,
 // zeroed otherwise.
 void ensureShape(alglib::real_2d_array& m, alglib::ae_int_t rows, alglib::ae_int_t cols);

@@ -18,6 +18,7 @@
 #include "common/atomic_file.h"
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
+#include "common/ordered_text.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
 
@@ -592,28 +593,26 @@ void formatRecord(const alglib::complex_2d_array& m, alglib::ae_int_t i, std::st
 
 }  // namespace
 
-bool writeComplexOutput4Ascii(const std::filesystem::path& path, const alglib::complex_2d_array& m,
-                              const std::string& name, std::string& error)
+void writeComplexOutput4Ascii(common::AtomicFile& file, const alglib::complex_2d_array& m, const std::string& name)
 {
-    common::AtomicFile file(path);
     const auto records = m.rows();
     const auto rows = m.cols();
     file.printf("%8d%8d       1       4%-8.8s1P,5E16.9\n", static_cast<int>(records),
                 static_cast<int>(rows), name.c_str());
-    // Records are formatted in parallel, a batch at a time, and written in order.
     // A value takes two 16-character fields and a fifth of a line end each.
-    const auto recordBytes = static_cast<std::size_t>(33 * rows + 25);
-    const auto batch = static_cast<alglib::ae_int_t>(std::clamp<std::size_t>(batchBytes / recordBytes, 1, batchRecords));
-    std::vector<std::string> texts(static_cast<std::size_t>(std::min(batch, records)));
-    for (alglib::ae_int_t start = 0; start < records; start += batch) {
-        const alglib::ae_int_t end = std::min(records, start + batch);
-        forEachInParallel(end - start, static_cast<std::size_t>(end - start) * recordBytes >= parallelBytes,
-                          [&](long long k) { formatRecord(m, start + k, texts[static_cast<std::size_t>(k)]); });
-        for (alglib::ae_int_t i = start; i < end; ++i)
-            file.write(texts[static_cast<std::size_t>(i - start)]);
-    }
+    common::formatInOrder(
+        records, static_cast<std::size_t>(33 * rows + 25),
+        [&](std::int64_t i, std::string& text) { formatRecord(m, i, text); },
+        [&](const std::string& text) { file.write(text); });
     file.printf("%8d       1       1\n", static_cast<int>(records + 1));
     file.write(common::output4Field(1.0) + "\n");
+}
+
+bool writeComplexOutput4Ascii(const std::filesystem::path& path, const alglib::complex_2d_array& m,
+                              const std::string& name, std::string& error)
+{
+    common::AtomicFile file(path);
+    writeComplexOutput4Ascii(file, m, name);
     if (!file.commit()) {
         error = file.error();
         return false;

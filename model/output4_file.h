@@ -15,6 +15,10 @@
 
 #include <libalglib/ap.h>
 
+namespace common {
+class AtomicFile;
+}
+
 namespace aero {
 
 struct Output4Header {
@@ -105,5 +109,7 @@ private:
 // of `m` is record i, named `name`, in the 1P,5E16.9 layout.
 bool writeComplexOutput4Ascii(const std::filesystem::path& path, const alglib::complex_2d_array& m,
                               const std::string& name, std::string& error);
+// The same into a file its caller commits, alone or with others.
+void writeComplexOutput4Ascii(common::AtomicFile& file, const alglib::complex_2d_array& m, const std::string& name);
 
 }  // namespace aero

@@ -158,6 +158,7 @@ private:
 
 struct CommandRun::State {
     QPointer<QWidget> owner;
+    const QProgressBar* panelBar = nullptr;
     QString title;
     bool cancellable = false;
     bool cancelRequested = false;
@@ -208,6 +209,7 @@ CommandRun::CommandRun(QWidget* owner, const QString& title, Cancel cancel, QPro
         return;
     state_ = std::make_unique<State>();
     state_->owner = owner;
+    state_->panelBar = panelBar;
     state_->title = title;
     state_->cancellable = cancel == Cancel::Offered;
     state_->sinceStart.start();
@@ -235,11 +237,15 @@ CommandRun* CommandRun::current()
     return currentRun;
 }
 
-void CommandRun::progress(unsigned done, unsigned total)
+void CommandRun::progress(unsigned done, unsigned total, const QProgressBar* bar)
 {
     if (!state_) {
         if (currentRun)
-            currentRun->progress(done, total);
+            currentRun->progress(done, total, bar);
+        return;
+    }
+    if (bar && state_->panelBar && bar != state_->panelBar) {
+        keepAlive(false);
         return;
     }
     const bool started = state_->total != total || done < state_->done;
@@ -408,7 +414,7 @@ void ProgressReport::setBar(int value)
 void ProgressReport::show()
 {
     if (CommandRun* run = CommandRun::current()) {
-        run->progress(done_, total_);
+        run->progress(done_, total_, bar_);
         return;
     }
     // Without a run, only the bar is painted, and only when its percentage moves.

@@ -29,7 +29,9 @@ public:
 
     // Starts the run of the command captioned `title` from `owner` (null for
     // a program without a window yet); `panelBar`, when given, starts again
-    // at zero. A run started while another runs joins that one.
+    // at zero, and only its progress moves the progress window's bar (other
+    // panels the command presses keep the windows alive with theirs). A run
+    // started while another runs joins that one.
     CommandRun(QWidget* owner, const QString& title, Cancel cancel, QProgressBar* panelBar = nullptr);
     ~CommandRun();
     CommandRun(const CommandRun&) = delete;
@@ -38,9 +40,10 @@ public:
     // The run in progress, or null.
     static CommandRun* current();
 
-    // The command has done `done` of `total` steps: the progress window shows
-    // it, and the windows repaint if it is time.
-    void progress(unsigned done, unsigned total);
+    // The command has done `done` of `total` steps, as `bar` (may be null)
+    // shows them: the progress window shows it unless it is the bar of another
+    // panel than the command's, and the windows repaint if it is time.
+    void progress(unsigned done, unsigned total, const QProgressBar* bar = nullptr);
     // Whether the user pressed "Cancel" (or Esc, or closed the window).
     bool cancelRequested() const;
     // Runs `work` on another thread and keeps the windows painting until it

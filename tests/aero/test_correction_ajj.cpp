@@ -32,7 +32,8 @@ cplx toStd(const alglib::complex& z)
     return {z.x, z.y};
 }
 
-using Method = std::function<bool(AeroModelData&, const fs::path&, const ModeFlags&, AjjCorrectionOutcome*)>;
+using Method = std::function<bool(AeroModelData&, const fs::path&, const ModeFlags&, AjjCorrectionOutcome*,
+                                  common::AtomicFileSet*)>;
 
 // Six boxes: wing, aileron, horizontal tail, elevator, vertical tail, wing.
 // Two modes and two reduced frequencies; the current one is the second, so its
@@ -160,7 +161,7 @@ TEST_F(CorrectedAjjTest, UncorrectedPressuresReproduceAjj)
         {correctAjjGiesing, "_giesing"}, {correctAjjDirect, "_direct"}, {correctAjjDownWash, "_DW"}};
     for (const auto& [method, suffix] : methods) {
         AjjCorrectionOutcome outcome;
-        ASSERT_TRUE(method(model, ajjPath, flags, &outcome)) << suffix;
+        ASSERT_TRUE(method(model, ajjPath, flags, &outcome, nullptr)) << suffix;
         const complex_2d_array ajjs = readBack(correctedAjjPath(ajjPath, suffix));
         ASSERT_EQ(ajjs.rows(), n);
         for (ae_int_t i = 0; i < n; ++i)
@@ -201,7 +202,7 @@ TEST_F(CorrectedAjjTest, EachMethodTellsWhetherItsPressuresAreStillTheComputedOn
         const bool unchanged[] = {c.giesing, c.direct, c.downWash};
         for (std::size_t k = 0; k < 3; ++k) {
             AjjCorrectionOutcome outcome;
-            ASSERT_TRUE(methods[k](model, ajjPath, flags, &outcome)) << c.name << " " << k;
+            ASSERT_TRUE(methods[k](model, ajjPath, flags, &outcome, nullptr)) << c.name << " " << k;
             EXPECT_EQ(outcome.unchanged, unchanged[k]) << c.name << " " << k;
         }
     }
@@ -224,7 +225,7 @@ TEST_F(CorrectedAjjTest, DirectAndDownWashScaleTheRowsOfTheirComponents)
     };
     for (const Case& c : cases) {
         AjjCorrectionOutcome outcome;
-        ASSERT_TRUE(c.method(model, ajjPath, flags, &outcome)) << c.suffix;
+        ASSERT_TRUE(c.method(model, ajjPath, flags, &outcome, nullptr)) << c.suffix;
         EXPECT_FALSE(outcome.unchanged) << c.suffix;
         double largestRatio = 1.0;
         const complex_2d_array ajjs = readBack(correctedAjjPath(ajjPath, c.suffix));
@@ -295,7 +296,7 @@ TEST_F(CorrectedAjjTest, UncorrectableCasesAreReportedAndWriteNothing)
             c.prepare(model, flags);
             const complex_2d_array before = model.ajj;
             ui.messages.clear();
-            EXPECT_FALSE(methods[k].first(model, ajjPath, flags, nullptr)) << c.name << methods[k].second;
+            EXPECT_FALSE(methods[k].first(model, ajjPath, flags, nullptr, nullptr)) << c.name << methods[k].second;
             ASSERT_EQ(ui.messages.size(), 1u) << c.name << methods[k].second;
             EXPECT_NE(ui.messages[0].text.find(c.message), std::string::npos)
                 << c.name << methods[k].second << ": " << ui.messages[0].text;

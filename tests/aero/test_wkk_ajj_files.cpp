@@ -190,16 +190,60 @@ TEST_F(WkkAjjFilesTest, RequestsThatCannotBeRightAreRefused)
     }
 }
 
-TEST_F(WkkAjjFilesTest, StopsAtTheFirstFrequencyThatFails)
+// A frequency that fails stops the command: no corrected AJJ is written, not
+// even those of the frequencies before it, and the model holds its AJJ, file
+// and counts of before.
+TEST_F(WkkAjjFilesTest, StopsAtTheFirstFrequencyThatFailsAndWritesNone)
 {
+    model.ajj.setlength(1, 1);
+    model.ajj[0][0] = alglib::complex(42.0);
+    model.ajjFile = "before.op4";
+    model.currentFrequency = 5;
     request.method = AjjMethod::Direct;
     request.files[1] = "missing.op4";
     EXPECT_FALSE(correctAjjFiles(model, request));
-    EXPECT_TRUE(fs::exists(folder / "k1.op4_direct"));
-    EXPECT_EQ(correctedFiles(), 1);
+    EXPECT_FALSE(fs::exists(folder / "k1.op4_direct"));
+    EXPECT_EQ(correctedFiles(), 0);
     ASSERT_EQ(ui.messages.size(), 2u);  // the reader's, then where the run stopped
     EXPECT_NE(ui.messages[1].text.find("reduced frequency 2 of 2"), std::string::npos) << ui.messages[1].text;
     EXPECT_NE(ui.messages[1].text.find("missing.op4"), std::string::npos) << ui.messages[1].text;
+    EXPECT_NE(ui.messages[1].text.find("no corrected AJJ was written"), std::string::npos) << ui.messages[1].text;
+    ASSERT_EQ(model.ajj.rows(), 1);
+    EXPECT_EQ(model.ajj[0][0].x, 42.0);
+    EXPECT_EQ(model.ajjFile, "before.op4");
+    EXPECT_EQ(model.currentFrequency, 5u);
+    EXPECT_EQ(model.frequencyCount, 2u);
+}
+
+// Stopped by the user at any step, "AIC" writes no corrected AJJ and leaves
+// the model's AJJ, its file and the frequency as they were.
+TEST_F(WkkAjjFilesTest, StoppedByTheUserWritesNoneAndKeepsTheModel)
+{
+    model.ajj.setlength(1, 1);
+    model.ajj[0][0] = alglib::complex(42.0);
+    model.ajjFile = "before.op4";
+    model.currentFrequency = 5;
+    for (const AjjMethod method : {AjjMethod::Giesing, AjjMethod::Direct, AjjMethod::DownWash}) {
+        request.method = method;
+        for (const unsigned steps : {0u, 1u, 99u, 100u, 150u, 200u}) {
+            SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) + ", stopped after " +
+                         std::to_string(steps) + " steps");
+            ui.cancelAfterSteps(steps);
+            EXPECT_FALSE(correctAjjFiles(model, request));
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(correctedFiles(), 0);
+            ASSERT_EQ(model.ajj.rows(), 1);
+            EXPECT_EQ(model.ajj[0][0].x, 42.0);
+            EXPECT_EQ(model.ajjFile, "before.op4");
+            EXPECT_EQ(model.currentFrequency, 5u);
+        }
+    }
+    ui.cancelAfterSteps(201);
+    EXPECT_TRUE(correctAjjFiles(model, request));
+    EXPECT_EQ(correctedFiles(), 2);
+    // The library calls ran aside, and none of them spoke to the user from there.
+    EXPECT_GT(ui.asideRuns, 0u);
+    EXPECT_EQ(ui.callsFromAside, 0u);
 }
 
 // Corrected pressures that are still the computed ones give corrected files

@@ -243,6 +243,43 @@ TEST_F(WkkCommandTest, AFitThatFailsWritesNothing)
 }
 
 
+// Stopped by the user at any step, from the first to the last, a fit leaves
+// its matrix and the file it would have replaced as they were, and tells
+// nothing; run to its end it writes both.
+TEST_F(WkkCommandTest, AFitStoppedByTheUserLeavesMatrixAndFileAsBefore)
+{
+    const auto flags = fitCaseFlags({"ALFA", "PITCH"});
+    const fs::path path = write("fit.dat", "old contents");
+    const auto written = fs::last_write_time(path);
+    for (const CorrectionFit fit : {CorrectionFit::DownwashJadic, CorrectionFit::WkkJadic, CorrectionFit::WkkGiesing,
+                                    CorrectionFit::DownwashGiesing, CorrectionFit::WjjJadic}) {
+        real_2d_array& member = model.*fittedMatrix(fit);
+        for (const unsigned steps : {0u, 1u, 30u, 99u, 100u, 150u, 200u}) {
+            SCOPED_TRACE("fit " + std::to_string(static_cast<int>(fit)) + ", stopped after " +
+                         std::to_string(steps) + " steps");
+            member.setlength(1, 1);
+            member[0][0] = 42.0;
+            ui.cancelAfterSteps(steps);
+            EXPECT_FALSE(fitAndWriteCorrection(model, fit, flags, path, nullptr));
+            EXPECT_TRUE(ui.messages.empty());
+            ASSERT_EQ(member.rows(), 1);
+            EXPECT_EQ(member[0][0], 42.0);
+            EXPECT_EQ(read(path), "old contents");
+            EXPECT_EQ(fs::last_write_time(path), written);
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+        }
+        ui.cancelAfterSteps(201);
+        EXPECT_TRUE(fitAndWriteCorrection(model, fit, flags, path, nullptr));
+        EXPECT_EQ(member.rows(), n);
+        EXPECT_NE(read(path), "old contents");
+        // The library calls ran aside, and none of them spoke to the user from there.
+        EXPECT_GT(ui.asideRuns, 0u);
+        EXPECT_EQ(ui.callsFromAside, 0u);
+        write("fit.dat", "old contents");
+        fs::last_write_time(path, written);
+    }
+}
+
 TEST(WkkParametricNames, FilesInTheOrderTheyAreWritten)
 {
     const fs::path base = "/data/run.dat";
@@ -496,7 +533,8 @@ TEST_F(WkkCommandTest, ParametricFamilyStopsCleanly)
     EXPECT_TRUE(refresh.unselect.empty());
     EXPECT_TRUE(fs::is_empty(folder));
 
-    // A file that cannot be written stops the family in its pass; the factors
+    // A file that cannot be written stops the family in its pass: none of its
+    // files is written, those of the passes before included, and the factors
     // and wkk of the start are back.
     scales[2].checked = false;
     fs::create_directory(folder / "run.dat_wing_0.90");
@@ -505,8 +543,10 @@ TEST_F(WkkCommandTest, ParametricFamilyStopsCleanly)
     EXPECT_NE(ui.messages[1].text.find("run.dat_wing_0.90\" could not be written"), std::string::npos)
         << ui.messages[1].text;
     EXPECT_EQ(refresh.unselect.size(), 2u);
-    EXPECT_TRUE(fs::exists(folder / "run.dat_wing_1.10_WKK"));
+    EXPECT_FALSE(fs::exists(folder / "run.dat_wing_1.10"));
+    EXPECT_FALSE(fs::exists(folder / "run.dat_wing_1.10_WKK"));
     EXPECT_FALSE(fs::exists(folder / "run.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);  // the folder in the way
     EXPECT_EQ(alfa(), start);
     EXPECT_EQ(model.wkk[0][0], 42.0);
 }
@@ -645,6 +685,48 @@ TEST_F(WkkCommandTest, ParametricFamilyGivesTheModelBackWhenItStops)
             ASSERT_EQ(model.correctedCp[i][c], model.unitCp[i][c] * model.correctionFactors[i][c]) << i << " " << c;
 }
 
+// Stopped by the user after any step, the family writes none of its files,
+// replaces none that was there, and gives the model back: the tables read
+// as before. Let run to its end, it writes them all.
+TEST_F(WkkCommandTest, ParametricFamilyStoppedByTheUserLeavesEverythingAsBefore)
+{
+    addLeftWing();
+    model.cord2rCards.push_back({0, 7, 0, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+    model.referenceValues[refvalue::AreaRef] = 4.0;
+    applyCorrectionFactors(model);
+    const CoefficientRefresh tabs = [&](bool) {
+        copyFactorColumn(model, casecol::AileronSym, casecol::AileronAsy);
+        applyCorrectionFactors(model);
+        computeHingeMoment(model, component::Aileron, casecol::AileronSym, 7, 'l', 1.0, 1.0);
+        EXPECT_TRUE(calculateGlobalCoefficients(model, CompatibleChecks{}, {8.0, 1.0, 8.0, 0.5}));
+        return AdjustedCoefficients{};
+    };
+    ParametricScales scales;
+    scales[0] = {true, "1.10", "0.90"};
+    const fs::path base = write("run.dat", "old family");
+    const auto written = fs::last_write_time(base);
+    const CorrectionShown before = shown(model);
+    for (const unsigned steps : {0u, 1u, 60u, 100u, 250u, 1299u, 1300u}) {
+        SCOPED_TRACE("stopped after " + std::to_string(steps) + " steps");
+        ui.cancelAfterSteps(steps);
+        MatrixExtremes last;
+        last.maxEntry = 42.0;
+        EXPECT_FALSE(writeParametricFamily(model, base, scales, tabs, last));
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(last.maxEntry, 42.0);
+        EXPECT_EQ(read(base), "old family");
+        EXPECT_EQ(fs::last_write_time(base), written);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
+        expectSame(shown(model), before);
+    }
+    ui.cancelAfterSteps(1301);
+    MatrixExtremes last;
+    EXPECT_TRUE(writeParametricFamily(model, base, scales, tabs, last));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6);
+    EXPECT_GT(ui.asideRuns, 0u);
+    EXPECT_EQ(ui.callsFromAside, 0u);
+}
+
 // Each listed factor file becomes "<name>_WDOWNJJ": the report, then the
 // WDOWNJJ of the wkk of its factors. A file that cannot be read gets none.
 TEST_F(WkkCommandTest, ConversionWritesTheWdownjjOfEachFactorFile)
@@ -666,7 +748,7 @@ TEST_F(WkkCommandTest, ConversionWritesTheWdownjjOfEachFactorFile)
     write("bad.dat", "DMI          WKK       0       2       1       1               4       4\n");
 
     RecordingRefresh refresh{{}, {}, &model};
-    EXPECT_FALSE(convertWkkFolder(model, folder, {"a.dat", "bad.dat", "b.dat"}, refresh.callback()));
+    EXPECT_EQ(convertWkkFolder(model, folder, {"a.dat", "bad.dat", "b.dat"}, refresh.callback()), Conversion::SomeUnread);
     ASSERT_EQ(ui.messages.size(), 1u);  // the reader's
     EXPECT_NE(ui.messages[0].text.find("bad.dat"), std::string::npos) << ui.messages[0].text;
     EXPECT_FALSE(fs::exists(folder / "bad.dat_WDOWNJJ"));
@@ -677,4 +759,31 @@ TEST_F(WkkCommandTest, ConversionWritesTheWdownjjOfEachFactorFile)
     expectMatrixFile(folder / "a.dat_WDOWNJJ", first, 1e-5);
     expectMatrixFile(folder / "b.dat_WDOWNJJ", second, 1e-5);
     EXPECT_NEAR(model.correctionFactors[0][16], 1.2 * start[0], 1e-4);
+}
+
+// Stopped by the user, the conversion writes no WDOWNJJ file and gives back
+// the factors and wkk it found.
+TEST_F(WkkCommandTest, ConversionStoppedByTheUserWritesNothing)
+{
+    std::string text;
+    appendWkkDiagonalDmi(model, WkkComments::ComponentOnly, text);
+    write("a.dat", text);
+    write("b.dat", text);
+    resizeZeroed(model.wkk, n, n);
+    model.wkk[0][0] = 42.0;
+    randomFactors();
+    const std::vector<double> start = alfa();
+    RecordingRefresh refresh{{}, {}, &model};
+    for (const unsigned steps : {0u, 1u, 99u, 100u, 150u, 200u}) {
+        SCOPED_TRACE("stopped after " + std::to_string(steps) + " steps");
+        ui.cancelAfterSteps(steps);
+        EXPECT_EQ(convertWkkFolder(model, folder, {"a.dat", "b.dat"}, refresh.callback()), Conversion::Stopped);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(alfa(), start);
+        EXPECT_EQ(model.wkk[0][0], 42.0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+    }
+    ui.cancelAfterSteps(201);
+    EXPECT_EQ(convertWkkFolder(model, folder, {"a.dat", "b.dat"}, refresh.callback()), Conversion::Done);
+    EXPECT_TRUE(fs::exists(folder / "b.dat_WDOWNJJ"));
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,36 @@ TEST(TextFormat, FitDoubleRealEndsInItsExponent)
         EXPECT_EQ(field, c.field) << c.value;
         EXPECT_NEAR(strictReal(field).value(), c.value, 1e-9 * std::fabs(c.value)) << field;
     }
+}
+
+// Whole matrices of card fields are written through fitReal: the fixed text
+// it keeps must be printf's own, rounding included (exact halves go to the
+// even digit, values just below a half down).
+TEST(TextFormat, FitRealFixedTextIsPrintfs)
+{
+    std::vector<double> values = {0.125, 0.375, -0.125, 2.5, 3.5, -2.5, 2.675, 1.005, 0.045, 1e-13 * 0.5,
+                                  0.5e-13, 1.5e-13, 99.99999999999995, 9.999995, -0.99999995, 1234567.5,
+                                  0.1, 1.0 / 3.0, 4.35, 1e15 + 0.5};
+    std::mt19937_64 random(61);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-14, 8);
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int k = 0; k < 2000; ++k)  // halves of the last decimal, exact in binary
+        values.push_back(static_cast<double>(static_cast<int>(random() % 20001) - 10000) / 1024.0);
+    int compared = 0;
+    for (const double value : values) {
+        for (const auto& [width, decimals] : {std::pair{8, 4}, {8, 5}, {16, 13}, {8, 0}, {16, 9}}) {
+            const std::string field = fitReal(value, width, decimals);
+            if (field.find_first_of("+-", 1) != std::string::npos)
+                continue;  // the exponent form
+            const std::size_t point = field.find('.');
+            const int shown = static_cast<int>(field.size() - point - 1);
+            ASSERT_EQ(field, cformat("%#*.*f", width, shown, value + 0.0)) << value << " in " << width << "." << decimals;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 50000);
 }
 
 TEST(TextFormat, DecimalCommaLocaleChangesNothing)

@@ -5,6 +5,7 @@
 //
 // With SCREENSHOT_DIR set, the test saves the tab there as wkk.png.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -24,8 +28,10 @@
 
 #include "aero/wkk_commands.h"
 #include "gui/compatible_group.h"
+#include "views/command_run.h"
 #include "gui/control_panel.h"
 #include "model/components.h"
+#include "model/correction_dmi_cards.h"
 #include "model/dmi_cards.h"
 #include "model/output4_readers.h"
 #include "tests/gui/example_aircraft.h"
@@ -137,6 +143,46 @@ std::map<QString, QString> panelFieldTexts(QWidget* control)
     return texts;
 }
 
+// Counts the paints of a window's widgets while a command runs.
+class PaintsDuringCommands : public QObject {
+public:
+    explicit PaintsDuringCommands(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintsDuringCommands() override { qApp->removeEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(target);
+        if (event->type() == QEvent::Paint && gui::CommandRun::current() && widget && widget->window() == window_)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// The progress window of the command that runs, if it shows.
+QWidget* commandProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("commandProgress") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A slow Global Adjust tab: each "CALCULATE" takes a while longer, so that a
+// family of 13 passes runs long enough to be watched.
+[[nodiscard]] auto slowCalculate(QAbstractButton* calculate, QObject* context)
+{
+    const QMetaObject::Connection slow = QObject::connect(calculate, &QAbstractButton::clicked, context, [] {
+        QTest::qSleep(40);
+    });
+    return qScopeGuard([slow] { QObject::disconnect(slow); });
+}
+
 }  // namespace
 
 class WkkPanelTest : public QObject {
@@ -166,6 +212,10 @@ private slots:
     void commandsWithoutModelOrMethodSaySoFirst();
     void aModelReadAgainDropsTheExtremesAndTheCases_data();
     void aModelReadAgainDropsTheExtremesAndTheCases();
+    void aLongCommandRepaintsAndItsProgressStartsAtZero_data();
+    void aLongCommandRepaintsAndItsProgressStartsAtZero();
+    void cancelLeavesModelDisplaysAndFilesAsBefore_data();
+    void cancelLeavesModelDisplaysAndFilesAsBefore();
 
 private:
     template <class Widget = QWidget>
@@ -487,7 +537,9 @@ void WkkPanelTest::scaledFamilyThatCannotWriteChangesNothing()
     QCOMPARE(program->ui.messages.size(), std::size_t(1));
     QVERIFY2(lastMessage(*program).contains(QStringLiteral("run.dat_wing_0.90\" could not be written")),
              qPrintable(lastMessage(*program)));
-    QVERIFY(QFileInfo::exists(path(QStringLiteral("family_taken/run.dat_wing_1.10_WKK"))));
+    // None of the family's files, not even those of the pass before.
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("family_taken/run.dat_wing_1.10"))));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("family_taken/run.dat_wing_1.10_WKK"))));
 
     QVERIFY(entries(model.correctionFactors) == factors);
     QVERIFY(entries(model.correctedCp) == corrected);
@@ -1004,6 +1056,155 @@ void WkkPanelTest::aModelReadAgainDropsTheExtremesAndTheCases()
     }
     QCOMPARE(itemTexts(offered), QStringList());
     QCOMPARE(itemTexts(used), QStringList());
+}
+
+void WkkPanelTest::aLongCommandRepaintsAndItsProgressStartsAtZero_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("watched");  // long enough here to watch the window repaint
+    QTest::newRow("DownWash - Force") << 1253 << "watched.dat_WKK" << true;
+    QTest::newRow("Jadic - WJJ") << 1257 << "watched.dat" << false;
+    QTest::newRow("DownWash - Jadic") << 1254 << "watched.dat" << false;
+}
+
+// The tab's bar, full from the command before, starts again at zero, moves
+// on through the command's steps and ends full. Of the family (its Global
+// Adjust tab made slow), a timer started before the click fires while it
+// runs, and the main window paints meanwhile.
+void WkkPanelTest::aLongCommandRepaintsAndItsProgressStartsAtZero()
+{
+    QFETCH(int, button);
+    QFETCH(QString, written);
+    QFETCH(bool, watched);
+    aero::AeroModelData& model = program->model;
+    const auto reset = qScopeGuard([&model] { resetCorrectionFactors(model); });
+    const auto slow = slowCalculate(program->control<QAbstractButton>(GlobalAdjust, 1104), this);
+    const auto unscale = scaleWing(QStringLiteral("1.10"), QStringLiteral("0.90"));
+    control<QListWidget>(1262)->clear();
+    select(control<QListWidget>(1258), {0, 10});
+    click(1259);
+    auto* bar = control<QProgressBar>(1313);
+    bar->setRange(0, 10);
+    bar->setValue(10);
+    QList<int> values;
+    const QMetaObject::Connection recording =
+        connect(bar, &QProgressBar::valueChanged, this, [&values](int value) { values << value; });
+    const auto unrecord = qScopeGuard([&recording] { disconnect(recording); });
+    int firedDuring = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (gui::CommandRun::current()) {
+            ++firedDuring;
+            program->window.update();
+        }
+    });
+    timer.start(10);
+    const PaintsDuringCommands paints(&program->window);
+    QFile::remove(path(written));
+    program->ui.files.push_back(path(QStringLiteral("watched.dat")));
+    click(button);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QVERIFY(QFileInfo::exists(path(written)));
+    QVERIFY(values.size() > 2);
+    QCOMPARE(values.first(), 0);
+    QVERIFY2(std::is_sorted(values.begin(), values.end()), "the bar never goes back");
+    QCOMPARE(bar->value(), bar->maximum());
+    if (watched) {
+        QVERIFY2(firedDuring > 0, "a timer fires while the command runs");
+        QVERIFY2(paints.paints > 0, "the main window paints while the command runs");
+    }
+}
+
+void WkkPanelTest::cancelLeavesModelDisplaysAndFilesAsBefore_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("DownWash - Force") << 1253;
+    QTest::newRow("Jadic - WJJ") << 1257;
+    QTest::newRow("DownWash - Jadic") << 1254;
+    QTest::newRow("conversion") << 1397;
+}
+
+// "Cancel" pressed in the progress window as soon as it shows: the model's
+// factors, pressures and matrices, the tab's lists and fields, the other
+// tabs' fields and the files are as before the command; an existing file it
+// would have replaced keeps its bytes and time, and no file is added.
+void WkkPanelTest::cancelLeavesModelDisplaysAndFilesAsBefore()
+{
+    QFETCH(int, button);
+    aero::AeroModelData& model = program->model;
+    const auto reset = qScopeGuard([&model] { resetCorrectionFactors(model); });
+    gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
+    const auto delay = qScopeGuard([] { gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(500)); });
+    const auto slow = slowCalculate(program->control<QAbstractButton>(GlobalAdjust, 1104), this);
+    const auto unscale = scaleWing(QStringLiteral("1.10"), QStringLiteral("0.90"));
+    control<QListWidget>(1262)->clear();
+    select(control<QListWidget>(1258), {0, 10});
+    click(1259);
+
+    const QString place = path(QStringLiteral("cancelled_%1").arg(button));
+    QVERIFY(QDir().mkpath(place));
+    QFile old(place + QStringLiteral("/run.dat"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the file of before\n");
+    old.close();
+    if (button == 1397) {
+        std::string factorCards;
+        aero::appendWkkDiagonalDmi(model, aero::WkkComments::ComponentOnly, factorCards);
+        QFile factorFile(place + QStringLiteral("/a.dat"));
+        QVERIFY(factorFile.open(QIODevice::WriteOnly));
+        factorFile.write(factorCards.data(), qint64(factorCards.size()));
+        factorFile.close();
+        program->ui.files.push_back(place);
+        click(1396);
+        select(control<QListWidget>(1263), {0});
+        click(1265);
+    } else {
+        program->ui.files.push_back(place + QStringLiteral("/run.dat"));
+    }
+    const QStringList filesBefore = QDir(place).entryList(QDir::Files | QDir::Hidden);
+    const auto timeBefore = std::filesystem::last_write_time((place + QStringLiteral("/run.dat")).toStdString());
+    const std::vector<double> factors = entries(model.correctionFactors);
+    const std::vector<double> corrected = entries(model.correctedCp);
+    const std::vector<double> wkk = entries(model.wkk);
+    const std::vector<double> wjj = entries(model.wjjJadic);
+    const std::vector<double> wdownjj = entries(model.wdownjjJadic);
+    const std::map<QString, QString> hingeFields = panelFieldTexts(program->control(HingeMoment, 1237));
+    const std::map<QString, QString> globalFields = panelFieldTexts(program->control(GlobalAdjust, 1104));
+    const std::map<QString, QString> wkkFields = panelFieldTexts(control(1253));
+    std::map<int, QStringList> lists;
+    for (int id : {1258, 1262, 1263, 1264})
+        lists[id] = itemTexts(control<QListWidget>(id));
+
+    QString caption;
+    QTimer cancel;
+    connect(&cancel, &QTimer::timeout, this, [&] {
+        QWidget* shown = commandProgress();
+        auto* button = shown ? shown->findChild<QPushButton*>(QStringLiteral("commandCancel")) : nullptr;
+        if (button) {
+            caption = shown->findChild<QLabel*>(QStringLiteral("commandTitle"))->text();
+            button->click();
+            cancel.stop();
+        }
+    });
+    cancel.start(0);
+    click(button);
+    QVERIFY2(!caption.isEmpty(), "the progress window showed with Cancel");
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(fileBytes(place + QStringLiteral("/run.dat")), QByteArray("the file of before\n"));
+    QVERIFY(std::filesystem::last_write_time((place + QStringLiteral("/run.dat")).toStdString()) == timeBefore);
+    QVERIFY(entries(model.correctionFactors) == factors);
+    QVERIFY(entries(model.correctedCp) == corrected);
+    QVERIFY(entries(model.wkk) == wkk);
+    QVERIFY(entries(model.wjjJadic) == wjj);
+    QVERIFY(entries(model.wdownjjJadic) == wdownjj);
+    QVERIFY(panelFieldTexts(program->control(HingeMoment, 1237)) == hingeFields);
+    QVERIFY(panelFieldTexts(program->control(GlobalAdjust, 1104)) == globalFields);
+    QVERIFY(panelFieldTexts(control(1253)) == wkkFields);
+    for (const auto& [id, texts] : lists)
+        QVERIFY2(itemTexts(control<QListWidget>(id)) == texts, qPrintable(QString::number(id)));
+    QVERIFY2(!commandProgress(), "the progress window goes with the command");
 }
 
 void WkkPanelTest::saveScreenshot()

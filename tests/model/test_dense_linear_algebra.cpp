@@ -1,7 +1,10 @@
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include <lapacke.h>
 
 #include "model/dense_linear_algebra.h"
 
@@ -228,36 +231,68 @@ TEST(DenseLinearAlgebra, ComplexSolveIsNotConjugated)
     EXPECT_EQ(linalg::solve(a, shortRhs).status, linalg::Status::InvalidShape);
 }
 
-TEST(DenseLinearAlgebra, FullSingularValueDecompositionCompletesTheBasis)
+// The basis keeps a's columns and adds an orthonormal complement; that
+// complement is the one the full singular-value decomposition's u holds (the
+// correction matrices were built on that one), bit for bit, also where the
+// basis's rows are padded (a stride other than n).
+TEST(DenseLinearAlgebra, CompletedBasisIsTheFullDecompositionsComplement)
 {
-    const alglib::real_2d_array a = randomMatrix(6, 2, 11);
-    alglib::real_1d_array s;
-    alglib::real_2d_array u, vt;
-    ASSERT_TRUE(linalg::svdFull(a, s, u, vt));
-    ASSERT_EQ(u.rows(), 6);
-    ASSERT_EQ(u.cols(), 6);
-    ASSERT_EQ(vt.rows(), 2);
-    ASSERT_EQ(vt.cols(), 2);
-    // u is orthogonal, and its last four columns are orthogonal to a's columns.
-    for (int p = 0; p < 6; ++p)
-        for (int q = 0; q < 6; ++q) {
-            double dot = 0.0;
-            for (int i = 0; i < 6; ++i)
-                dot += u[i][p] * u[i][q];
-            EXPECT_NEAR(dot, p == q ? 1.0 : 0.0, 1e-14);
+    for (const auto& [n, m] : {std::pair<ae_int_t, ae_int_t>{6, 2}, {12, 3}, {301, 3}}) {
+        const alglib::real_2d_array a = randomMatrix(n, m, static_cast<unsigned>(n + m));
+        alglib::real_2d_array basis;
+        ASSERT_TRUE(linalg::completeBasis(a, basis));
+        ASSERT_EQ(basis.rows(), n);
+        ASSERT_EQ(basis.cols(), n);
+        std::vector<double> work(static_cast<std::size_t>(n * m));
+        for (ae_int_t i = 0; i < n; ++i)
+            for (ae_int_t c = 0; c < m; ++c)
+                work[static_cast<std::size_t>(i * m + c)] = a[i][c];
+        std::vector<double> s(static_cast<std::size_t>(m)), u(static_cast<std::size_t>(n * n)),
+            vt(static_cast<std::size_t>(m * m)), superb(static_cast<std::size_t>(m));
+        ASSERT_EQ(LAPACKE_dgesvd(LAPACK_ROW_MAJOR, 'A', 'A', static_cast<lapack_int>(n), static_cast<lapack_int>(m),
+                                 work.data(), static_cast<lapack_int>(m), s.data(), u.data(),
+                                 static_cast<lapack_int>(n), vt.data(), static_cast<lapack_int>(m), superb.data()),
+                  0);
+        for (ae_int_t i = 0; i < n; ++i) {
+            for (ae_int_t c = 0; c < m; ++c)
+                ASSERT_EQ(basis[i][c], a[i][c]) << n << " " << i << "," << c;
+            for (ae_int_t c = m; c < n; ++c)
+                ASSERT_EQ(basis[i][c], u[static_cast<std::size_t>(i * n + c)]) << n << " " << i << "," << c;
         }
-    for (int p = 2; p < 6; ++p)
-        for (int c = 0; c < 2; ++c) {
-            double dot = 0.0;
-            for (int i = 0; i < 6; ++i)
-                dot += u[i][p] * a[i][c];
-            EXPECT_NEAR(dot, 0.0, 1e-13);
-        }
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 2; ++j) {
-            double sum = 0.0;
-            for (int k = 0; k < 2; ++k)
-                sum += u[i][k] * s[k] * vt[k][j];
-            EXPECT_NEAR(sum, a[i][j], 1e-13);
-        }
+        // Orthonormal, and orthogonal to a's columns.
+        for (ae_int_t p = m; p < n; p += 5)
+            for (ae_int_t q = 0; q < n; ++q) {
+                double dot = 0.0;
+                for (ae_int_t i = 0; i < n; ++i)
+                    dot += basis[i][p] * basis[i][q];
+                EXPECT_NEAR(dot, q == p ? 1.0 : 0.0, q < m ? 1e-13 * std::sqrt(static_cast<double>(n)) : 1e-13)
+                    << p << "," << q;
+            }
+    }
+    alglib::real_2d_array basis;
+    EXPECT_EQ(linalg::completeBasis(randomMatrix(2, 3, 1), basis).status, linalg::Status::InvalidShape);
+}
+
+// One factorisation, several solves: each what solve() gives, bit for bit.
+TEST(DenseLinearAlgebra, FactorsSolveAsSolveDoes)
+{
+    const alglib::real_2d_array a = randomMatrix(40, 40, 21);
+    linalg::LuFactors factors;
+    ASSERT_TRUE(factors.factor(a));
+    for (unsigned seed : {22u, 23u}) {
+        alglib::real_2d_array x = randomMatrix(40, 7, seed);
+        alglib::real_2d_array y = x;
+        ASSERT_TRUE(factors.solve(x));
+        ASSERT_TRUE(linalg::solve(a, y));
+        for (ae_int_t i = 0; i < 40; ++i)
+            for (ae_int_t j = 0; j < 7; ++j)
+                ASSERT_EQ(x[i][j], y[i][j]) << i << "," << j;
+    }
+    alglib::real_2d_array shortRhs = randomMatrix(39, 1, 24);
+    EXPECT_EQ(factors.solve(shortRhs).status, linalg::Status::InvalidShape);
+
+    alglib::real_2d_array singular("[[1,2],[2,4]]");
+    EXPECT_EQ(factors.factor(singular).status, linalg::Status::Singular);
+    alglib::real_2d_array rhs("[[1],[1]]");
+    EXPECT_EQ(factors.solve(rhs).status, linalg::Status::InvalidShape);  // holds nothing now
 }

@@ -89,6 +89,7 @@ private slots:
     void theProgressReportFeedsBarAndRun();
     void slowRepaintsTakeAFewOfTheCommandsMilliseconds();
     void stepsPaintTheBarOnlyWhenEventsAreHandled();
+    void anotherPanelsProgressLeavesTheCommandsBar();
 };
 
 void CommandRunTest::theWindowRepaintsWhileTheCommandRuns()
@@ -330,6 +331,31 @@ void CommandRunTest::stepsPaintTheBarOnlyWhenEventsAreHandled()
     QCOMPARE(barPaints.paints, 0);
     QCoreApplication::processEvents();
     QVERIFY2(barPaints.paints > 0, "the bar is painted when the events are handled");
+}
+
+// A command that presses another panel's buttons: that panel's progress
+// fills its own bar, while the progress window keeps the command's.
+void CommandRunTest::anotherPanelsProgressLeavesTheCommandsBar()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    QProgressBar otherBar;
+    gui::ProgressReport command(window.bar);
+    gui::ProgressReport other(&otherBar);
+    CommandRun run(&window, QStringLiteral("DownWash - Force"), CommandRun::Cancel::Offered, window.bar);
+    command.begin(4);
+    command.step();
+    command.step();
+    QWidget* shown = progressWindow();
+    QVERIFY(shown);
+    auto* windowBar = shown->findChild<QProgressBar*>(QStringLiteral("commandBar"));
+    QCOMPARE(windowBar->value(), 500);
+    other.begin(10);
+    other.step();
+    QCOMPARE(otherBar.value(), 1);
+    QCOMPARE(windowBar->value(), 500);
+    command.step();
+    QCOMPARE(windowBar->value(), 750);
 }
 
 QTEST_MAIN(CommandRunTest)

@@ -1,0 +1,16 @@
+#pragma once
+// Work arrays of hundreds of megabytes touched for the first time in huge
+// pages where the system gives them: in a virtual machine a small page's
+// first touch can cost tens of microseconds, so that a 4,000 x 4,000 matrix
+// took most of a second before a byte of it was computed.
+
+#include <cstddef>
+
+namespace common {
+
+// Asks the system to back the whole pages of [begin, begin + bytes) with huge
+// pages once they are first touched; a hint the system may ignore, and none
+// for less than a huge page.
+void adviseHugePages(const void* begin, std::size_t bytes);
+
+}  // namespace common
