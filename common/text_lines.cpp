@@ -7,6 +7,8 @@
 
 #include <stdio.h>
 
+#include "common/huge_pages.h"
+
 namespace common {
 
 std::string_view stripCr(std::string_view line)
@@ -80,6 +82,9 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
     FileBytes read;
     std::size_t capacity = unknownSize ? std::size_t(1) << 16 : std::size_t(expected) + 1;
     read.data.reset(new char[capacity]);
+    // The read is the buffer's first touch: a deck of tens of megabytes, in
+    // small pages, spent more time in page faults than in reading.
+    adviseHugePages(read.data.get(), capacity);
     for (;;) {
         read.size += std::fread(read.data.get() + read.size, 1, capacity - read.size, file);
         if (read.size < capacity)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/huge_pages.h"
+
 namespace aero {
 
 struct VertexC3F {
@@ -33,6 +35,14 @@ struct VertexArray {
     // n zeroed vertices, all of them counted.
     void reset(std::size_t n)
     {
+        // A mesh's arrays run to a hundred megabytes: first touched in huge
+        // pages where the system gives them.
+        if (n > vertices.capacity()) {
+            std::vector<Vertex> fresh;
+            fresh.reserve(n);
+            common::adviseHugePages(fresh.data(), n * sizeof(Vertex));
+            vertices = std::move(fresh);
+        }
         vertices.assign(n, Vertex{});
         count = n;
     }
