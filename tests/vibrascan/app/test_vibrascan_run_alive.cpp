@@ -33,7 +33,7 @@ QString writeEvolutions(const QTemporaryDir& folder)
     QStringList paths;
     for (int k = 0; k < fileCount; ++k) {
         const QString path = folder.filePath(QStringLiteral("run%1.%2").arg(k).arg(k % 2 ? "evm" : "ev2"));
-        const testing_support::EvolutionShape shape{80, 200};
+        const testing_support::EvolutionShape shape{150, 300};
         if (k % 2)
             testing_support::writeEvmEvolution(path.toStdString(), shape);
         else
