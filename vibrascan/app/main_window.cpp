@@ -23,32 +23,13 @@
 #include "vibrascan/app/plot_window.h"
 #include "vibrascan/app/series_grid.h"
 #include "vibrascan/controls/evm_plot.h"
+#include "views/command_run.h"
+#include "views/panel_core_ui.h"
 #include "views/ui_services.h"
 
 namespace vibrascan {
 
 namespace {
-
-// Messages of the data layer, shown through the program's dialogs.
-class WindowCoreUi : public common::CoreUi {
-public:
-    WindowCoreUi(gui::UiServices& ui, QWidget* owner) : ui_(ui), owner_(owner) {}
-    void progressBegin(unsigned) override {}
-    void progressStep() override {}
-    void message(const std::string& text, const std::string& caption, common::MessageIcon icon) override
-    {
-        ui_.message(owner_, QString::fromStdString(text), QString::fromStdString(caption), icon);
-    }
-    common::Answer ask(const std::string& text, const std::string& caption, common::Buttons buttons) override
-    {
-        return ui_.question(owner_, QString::fromStdString(text), QString::fromStdString(caption), buttons,
-                            common::MessageIcon::Question);
-    }
-
-private:
-    gui::UiServices& ui_;
-    QWidget* owner_;
-};
 
 QAction* item(QMenu& menu, const QString& caption, const char* name)
 {
@@ -393,12 +374,14 @@ void MainWindow::openFromCommandLine(const std::vector<std::string>& arguments)
     openEvolutions(files);
 }
 
-// The new evolutions join the explorer's tree.
+// The new evolutions join the explorer's tree. A transport aircraft's
+// flutter runs take seconds to read.
 OpenedEvolutions MainWindow::openEvolutions(const std::vector<std::filesystem::path>& files)
 {
     if (files.empty())
         return {};
-    WindowCoreUi messages(ui_, this);
+    const gui::CommandRun run(this, QStringLiteral("Open Modal Evolutions"), gui::CommandRun::Cancel::NotOffered);
+    gui::PanelCoreUi messages(ui_, this);
     OpenedEvolutions opened = OpenEvols(state_.EvolCollection, files, messages,
               [this](std::string_view text) { setStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))); });
     explorer_->FillEvolsNode();

@@ -16,6 +16,7 @@
 #include "vibrascan/app/data_window.h"
 #include "vibrascan/app/workspace_io.h"
 #include "vibrascan/controls/evm_plot.h"
+#include "views/command_run.h"
 #include "views/ui_services.h"
 
 namespace vibrascan {
@@ -220,6 +221,7 @@ void MainWindow::openWorkspace(const QString& path)
         reportError(read.error());
         return;
     }
+    const gui::CommandRun run(this, QStringLiteral("Open Workspace"), gui::CommandRun::Cancel::NotOffered);
     const Workspace& workspace = read.value();
     explorer_->setRootText(workspaceTitle(path));
     explorer_->setValueOf(QStringLiteral("AnaDesc"), QString::fromStdString(workspace.description));

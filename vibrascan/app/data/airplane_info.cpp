@@ -63,7 +63,7 @@ template <typename ReadRow>
 void forEachRow(TextSource& source, ReadRow readRow)
 {
     while (!source.atEnd()) {
-        const std::string& line = source.next();
+        const std::string_view line = source.next();
         if (line.empty())
             return;
         readRow(line);
@@ -192,7 +192,7 @@ Status AirplaneInfo::Create()
         TextSource source(Filename);
         refuseBinary(source);
         while (!source.atEnd()) {
-            const std::string& line = source.next();
+            const std::string_view line = source.next();
             if (contains(line, "[MASS CONFIG. DESCRIPTION]"))
                 readMassConfigs(source, read);
             else if (contains(line, "[FLUTTER MECHANISM]"))

@@ -38,7 +38,7 @@ bool skipTo(TextSource& source, std::string_view header)
 void readProcessingSection(TextSource& source, Ev2FileContent& content)
 {
     for (;;) {
-        const std::string& line = source.next();
+        const std::string_view line = source.next();
         if (line.empty())
             return;
         const std::vector<std::string_view> parts = splitAt(line, '=');
@@ -134,7 +134,7 @@ std::optional<HeaderMach> readModelSection(TextSource& source, Ev2FileContent& c
     // Altitudes are computed with the Mach number: a second one is not taken on trust.
     std::optional<HeaderMach> mach;
     for (;;) {
-        const std::string& line = source.next();
+        const std::string_view line = source.next();
         if (line.empty())
             return mach;
         const std::size_t equals = line.find('=');
@@ -190,8 +190,10 @@ Row readRow(std::string_view line, Layout layout, const TextSource& source)
                                                     source.where() + ")");
     // Fields are counted from 1, as a reader of the file counts them, and
     // named as the table's heading names them.
-    const auto where = [&](std::size_t index, std::string_view heading) {
-        return "field " + std::to_string(index + 1) + " (" + std::string(heading) + ") of " + source.where();
+    const auto where = [&source](std::size_t index, std::string_view heading) {
+        return [&source, index, heading] {
+            return "field " + std::to_string(index + 1) + " (" + std::string(heading) + ") of " + source.where();
+        };
     };
     Row row;
     row.mode = integer16Field(fields[0], where(0, "Mode"));
@@ -221,6 +223,7 @@ Row readRow(std::string_view line, Layout layout, const TextSource& source)
         row.hasMPF = false;
     }
     if (labelStep != 0) {
+        row.point.mpf.reserve(5);
         for (std::size_t k = 0; k < 5; ++k)
             row.point.mpf.emplace_back(fields[10 + k * labelStep]);
         row.hasMPF = true;
@@ -243,7 +246,8 @@ public:
             complete();
             current_ = row.mode;
         }
-        checkSpeedFollows(building_->Points, row.point, current_, "field 6 (Speed) of " + source_.where());
+        checkSpeedFollows(building_->Points, row.point, current_,
+                          [this] { return "field 6 (Speed) of " + source_.where(); });
         row.point.Parent = building_;
         building_->Points.push_back(std::move(row.point));
     }
@@ -278,7 +282,7 @@ void readTable(TextSource& source, Layout layout, Ev2FileContent& content,
 {
     ModeAssembler assembler(content.Modes, source);
     while (!source.atEnd()) {
-        const std::string& line = source.next();
+        const std::string_view line = source.next();
         if (layout == Layout::Current && line.empty())
             break;
         Row row;
@@ -335,7 +339,7 @@ void ReadEv2Old(TextSource& source, Ev2FileContent& content)
         if (source.atEnd())
             throwError(errnum::InputPastEndOfFile, "no line [Result Data Summary] in \"" +
                                                        source.path().string() + "\"");
-        const std::string& line = source.next();
+        const std::string_view line = source.next();
         if (line == "[Result Data Summary]")
             break;
         if (contains(line, "Struct. Modes:;;;"))

@@ -31,14 +31,14 @@ Point readRecord(std::string_view line, std::size_t offset, std::size_t expected
     const auto field = [&](std::size_t first, std::size_t last) {
         return common::columns(line, offset + first, offset + last);
     };
-    const auto where = [&](std::size_t first, std::size_t last) {
-        return columnsWhere(offset + first, offset + last, source);
+    const auto where = [&source, offset](std::size_t first, std::size_t last) {
+        return [&source, offset, first, last] { return columnsWhere(offset + first, offset + last, source); };
     };
     const std::int16_t modeNumber = integer16Field(field(1, 3), where(1, 3));
     if (modeNumber < 0 || static_cast<std::size_t>(modeNumber) != expectedMode)
         throwError(errnum::SubscriptOutOfRange,
                    "a record of mode " + std::to_string(modeNumber) + " where mode " +
-                       std::to_string(expectedMode) + " is expected (" + where(1, 3) + ")");
+                       std::to_string(expectedMode) + " is expected (" + where(1, 3)() + ")");
     Point point;
     point.kfreq = singleField(field(4, 10), where(4, 10));
     point.speed = singleField(field(11, 19), where(11, 19));
@@ -61,7 +61,7 @@ void readRecords(TextSource& source, EvmFileContent& content)
         const std::size_t modeNumber = content.Modes.size() + 1;
         Point point = readRecord(line, offset, modeNumber, source);
         checkSpeedFollows(mode->Points, point, static_cast<std::int16_t>(modeNumber),
-                          columnsWhere(offset + 11, offset + 19, source));
+                          [&source, offset] { return columnsWhere(offset + 11, offset + 19, source); });
         point.Parent = mode;
         mode->Points.push_back(std::move(point));
         offset = offset == 0 ? recordWidth : 0;
@@ -137,7 +137,7 @@ EvmFileContent ReadEvm(const std::filesystem::path& file)
     TextSource source(file);
     for (int i = 0; i < 3; ++i)
         source.next();
-    const std::string& counts = source.next();
+    const std::string_view counts = source.next();
     EvmFileContent content;
     content.ns = integer16Field(common::columns(counts, 61, 64), columnsWhere(61, 64, source));
     content.na = integer16Field(common::columns(counts, 65, 72), columnsWhere(65, 72, source));

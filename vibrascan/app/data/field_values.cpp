@@ -11,24 +11,24 @@ namespace vibrascan {
 
 namespace {
 
-double numberField(std::string_view text, std::string_view where)
+double numberField(std::string_view text, const FieldPlace& where)
 {
     const auto value = parseNumber(text);
     if (!value)
         throwError(errnum::TypeMismatch,
-                   "\"" + std::string(text) + "\" is not a number (" + std::string(where) + ")");
+                   "\"" + std::string(text) + "\" is not a number (" + where.text() + ")");
     return *value;
 }
 
-[[noreturn]] void throwOverflow(std::string_view text, std::string_view where, std::string_view range)
+[[noreturn]] void throwOverflow(std::string_view text, const FieldPlace& where, std::string_view range)
 {
     throwError(errnum::Overflow, "\"" + std::string(text) + "\" is outside " + std::string(range) +
-                                     " (" + std::string(where) + ")");
+                                     " (" + where.text() + ")");
 }
 
 }  // namespace
 
-std::int16_t integer16Field(std::string_view text, std::string_view where)
+std::int16_t integer16Field(std::string_view text, const FieldPlace& where)
 {
     const auto value = toInteger16(numberField(text, where));
     if (!value)
@@ -36,7 +36,7 @@ std::int16_t integer16Field(std::string_view text, std::string_view where)
     return *value;
 }
 
-float singleField(std::string_view text, std::string_view where)
+float singleField(std::string_view text, const FieldPlace& where)
 {
     const double value = numberField(text, where);
     if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vibrascan/app/data/field_place.h"
+
 namespace vibrascan {
 
-std::int16_t integer16Field(std::string_view text, std::string_view where);
-float singleField(std::string_view text, std::string_view where);
+std::int16_t integer16Field(std::string_view text, const FieldPlace& where);
+float singleField(std::string_view text, const FieldPlace& where);
 
 }  // namespace vibrascan

@@ -78,6 +78,33 @@ private:
     const std::function<void(std::string_view)>& statusText_;
 };
 
+// The evolution of `file`, or none when it is refused.
+std::shared_ptr<EVM> loadEvolution(const std::filesystem::path& file, const EvolutionCollection& evolutions,
+                                   Refusals& refusals)
+{
+    const std::string name = file.filename().string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        refusals.notFound(file);
+        return nullptr;
+    }
+    if (evolutions.find(name)) {
+        refusals.alreadyLoaded(file);
+        return nullptr;
+    }
+    auto evolution = std::make_shared<EVM>();
+    evolution->Path = file.parent_path().string();
+    evolution->Name = name;
+    if (const Status failure = evolution->Contruct()) {
+        if (failure->number == errnum::FileNotFound)
+            refusals.notFound(file);
+        else
+            refusals.notRead(file, *failure);
+        return nullptr;
+    }
+    return evolution;
+}
+
 }  // namespace
 
 CommandLineRequest commandLineRequest(const std::vector<std::string>& arguments)
@@ -98,30 +125,14 @@ OpenedEvolutions OpenEvols(EvolutionCollection& evolutions,
         return opened;
     const ReadyAtEnd status(statusText);
     Refusals refusals;
+    ui.progressBegin(static_cast<unsigned>(files.size()));
     for (const std::filesystem::path& file : files) {
-        const std::string name = file.filename().string();
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(file, error)) {
-            refusals.notFound(file);
-            continue;
+        if (std::shared_ptr<EVM> evolution = loadEvolution(file, evolutions, refusals)) {
+            evolution->Id = static_cast<std::int32_t>(evolutions.size() + 1);
+            evolutions.add(evolution);
+            opened.loaded.push_back(std::move(evolution));
         }
-        if (evolutions.find(name)) {
-            refusals.alreadyLoaded(file);
-            continue;
-        }
-        auto evolution = std::make_shared<EVM>();
-        evolution->Path = file.parent_path().string();
-        evolution->Name = name;
-        if (const Status failure = evolution->Contruct()) {
-            if (failure->number == errnum::FileNotFound)
-                refusals.notFound(file);
-            else
-                refusals.notRead(file, *failure);
-            continue;
-        }
-        evolution->Id = static_cast<std::int32_t>(evolutions.size() + 1);
-        evolutions.add(evolution);
-        opened.loaded.push_back(evolution);
+        ui.progressStep();
     }
     refusals.tell(ui);
     opened.refused = refusals.files();

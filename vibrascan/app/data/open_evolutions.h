@@ -28,7 +28,8 @@ struct OpenedEvolutions {
 // file is refused when it is missing, cannot be read or has the file name of
 // an evolution loaded already; the others load all the same, and the user is
 // told once, in one message, which were refused and why. `statusText` shows a
-// waiting text while the files are read and "Ready" when the opening ends.
+// waiting text while the files are read and "Ready" when the opening ends;
+// `ui` has a progress step per file.
 OpenedEvolutions OpenEvols(EvolutionCollection& evolutions,
                            const std::vector<std::filesystem::path>& files, common::CoreUi& ui,
                            const std::function<void(std::string_view)>& statusText);

@@ -8,7 +8,7 @@
 namespace vibrascan {
 
 void checkSpeedFollows(const std::vector<Point>& points, const Point& next, std::int16_t mode,
-                       std::string_view where)
+                       const FieldPlace& where)
 {
     if (points.empty() || !(next.speed < points.back().speed))
         return;
@@ -16,7 +16,7 @@ void checkSpeedFollows(const std::vector<Point>& points, const Point& next, std:
                common::cformat("mode %d: the speed %.7g comes after %.7g; the speeds of a mode must not go "
                                "backwards (",
                                int(mode), double(next.speed), double(points.back().speed)) +
-                   std::string(where) + ")");
+                   where.text() + ")");
 }
 
 }  // namespace vibrascan

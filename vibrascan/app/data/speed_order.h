@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vibrascan/app/data/field_place.h"
 #include "vibrascan/app/data/point.h"
 
 namespace vibrascan {
@@ -15,6 +16,6 @@ namespace vibrascan {
 // would be interpolated between them, a speed the run never computed. A
 // repeated speed is taken.
 void checkSpeedFollows(const std::vector<Point>& points, const Point& next, std::int16_t mode,
-                       std::string_view where);
+                       const FieldPlace& where);
 
 }  // namespace vibrascan

@@ -14,11 +14,12 @@ TextSource::TextSource(const std::filesystem::path& file) : path_(file)
     if (!std::filesystem::is_regular_file(file, ec))
         throwError(errnum::FileNotFound, "\"" + file.string() + "\"");
     std::string error;
-    if (!common::readTextLines(file, lines_, error))
+    if (!common::readFileBytes(file, bytes_, error))
         throwError(errnum::FileAccess, error);
+    lines_ = common::lineViews(bytes_.text());
 }
 
-const std::string& TextSource::next()
+std::string_view TextSource::next()
 {
     if (atEnd())
         throwError(errnum::InputPastEndOfFile,
@@ -28,7 +29,7 @@ const std::string& TextSource::next()
 
 std::string_view TextSource::peek() const
 {
-    return atEnd() ? std::string_view() : std::string_view(lines_[next_]);
+    return atEnd() ? std::string_view() : lines_[next_];
 }
 
 bool TextSource::restIsBlank() const

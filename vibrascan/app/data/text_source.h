@@ -1,6 +1,7 @@
 #pragma once
 // The lines of one text file, read whole and handed out one at a time, with the
-// errors of reading (53, 62) and a way to say where a field came from.
+// errors of reading (53, 62) and a way to say where a field came from. The
+// lines are views into the file's bytes, which the source holds.
 
 #include <cstddef>
 #include <filesystem>
@@ -21,7 +22,7 @@ public:
 
     bool atEnd() const { return next_ >= lines_.size(); }
     // The next line; reading past the last one throws error 62.
-    const std::string& next();
+    std::string_view next();
     // The line next() would return; empty at the end.
     std::string_view peek() const;
     // True when every line still to come is blank (or none is left).
@@ -42,7 +43,8 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::vector<std::string> lines_;
+    common::FileBytes bytes_;
+    std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
 };
 
