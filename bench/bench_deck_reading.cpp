@@ -6,17 +6,15 @@
 // them into lines.
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bare_text_work.h"
 #include "bench/bench_sizes.h"
-#include "common/text_lines.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "ponderel/core/display_arrays.h"
 #include "ponderel/core/fem_mesh_reader.h"
@@ -72,70 +70,6 @@ const std::vector<std::filesystem::path>& nodehubDeck(std::int64_t grids)
                               {static_cast<std::size_t>(grids), false, 2, true});
 }
 
-// The floor of any reader: the bytes of every file in memory, split at each
-// line end.
-std::size_t readBytesAndSplitLines(const std::vector<std::filesystem::path>& files)
-{
-    std::size_t lines = 0;
-    for (const std::filesystem::path& path : files) {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        std::string bytes(std::filesystem::file_size(path), '\0');
-        const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        std::vector<std::string_view> split;
-        for (std::size_t start = 0; start < got;) {
-            std::size_t end = bytes.find('\n', start);
-            if (end == std::string::npos)
-                end = got;
-            split.emplace_back(bytes.data() + start, end - start);
-            start = end + 1;
-        }
-        benchmark::DoNotOptimize(split.data());
-        lines += split.size();
-    }
-    return lines;
-}
-
-// Every line of the files as a string, as readTextLines gives them to the
-// project's line readers.
-std::size_t readTextLines(const std::vector<std::filesystem::path>& files)
-{
-    std::size_t lines = 0;
-    for (const std::filesystem::path& path : files) {
-        std::vector<std::string> read;
-        std::string error;
-        common::readTextLines(path, read, error);
-        lines += read.size();
-    }
-    return lines;
-}
-
-template <class Work>
-double bestSeconds(Work work)
-{
-    double best = 1e300;
-    for (int k = 0; k < 3; ++k) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(work());
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-// The bare work of the same run beside the read's own time: the files read
-// as lines (lines_ms) and as bytes split at the line ends (bytes_ms), each the
-// best of three, and the read's time over each.
-void reportBareWork(benchmark::State& state, const std::vector<std::filesystem::path>& files,
-                    double readSeconds)
-{
-    const double lines = bestSeconds([&] { return readTextLines(files); });
-    const double bytes = bestSeconds([&] { return readBytesAndSplitLines(files); });
-    state.counters["lines_ms"] = lines * 1e3;
-    state.counters["x_lines"] = readSeconds / lines;
-    state.counters["bytes_ms"] = bytes * 1e3;
-    state.counters["x_bytes"] = readSeconds / bytes;
-}
-
 void BM_PonderelMeshRead(benchmark::State& state)
 {
     const auto& files = ponderelMesh(state.range(0));
@@ -152,7 +86,7 @@ void BM_PonderelMeshRead(benchmark::State& state)
         benchmark::DoNotOptimize(display.quadEdges.vertices.data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
+    bench_support::reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
 }
 
 class NoPicker : public nodehub3::NodePicker {
@@ -172,7 +106,7 @@ void BM_Nodehub3DeckRead(benchmark::State& state)
             state.SkipWithError("the deck was not read");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
+    bench_support::reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
 }
 
 }  // namespace

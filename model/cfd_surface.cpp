@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/huge_pages.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/cfd_zone_file.h"
@@ -56,6 +57,8 @@ bool stageResult(const AeroModelData& model, const std::filesystem::path& path,
     }
     const std::string closing = advice.empty() ? "" : "\n" + advice;
     const CfdZoneRead read = readCfdZones(path, selectedZones, CfdNodeColumns::Value, *model.ui);
+    if (read.stopped)
+        return false;
     if (!read.error.empty()) {
         reportError(model, "Cannot read the CFD result file.\n" + read.error + closing);
         return false;
@@ -120,17 +123,18 @@ bool readCfdSurface(AeroModelData& model, const std::filesystem::path& path,
                     const std::vector<std::string>& selectedZones)
 {
     const CfdZoneRead read = readCfdZones(path, selectedZones, CfdNodeColumns::Coordinates, *model.ui);
+    if (read.stopped)
+        return false;
     if (!read.error.empty()) {
         reportError(model, "Cannot read the CFD surface file.\n" + read.error);
         return false;
     }
-    // Nothing can fail from here on: the list is refilled in place.
+    // Nothing can fail or stop from here on: the list is refilled in place.
     std::size_t elements = 0;
     for (const CfdZone& zone : read.zones)
         elements += zone.elements.size();
     std::vector<CfdTriangle>& triangles = model.cfdTriangles;
-    triangles.clear();
-    triangles.reserve(elements);
+    common::clearWithRoomInHugePages(triangles, elements);
     for (const CfdZone& zone : read.zones) {
         for (const auto& corners : zone.elements) {
             CfdTriangle& triangle = triangles.emplace_back();

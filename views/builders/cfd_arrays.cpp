@@ -126,10 +126,10 @@ void buildCfdSurfaceMesh(AeroModelData& model)
     // Rewritten in place: a large surface's arrays run to hundreds of megabytes,
     // which a reread should not have to fetch from the system again.
     const std::size_t n = model.cfdTriangles.size();
+    model.cfdTriangleVertices.reset(3 * n);
+    model.cfdEdgeVertices.reset(6 * n);
     std::vector<VertexC3F>& triangles = model.cfdTriangleVertices.vertices;
     std::vector<VertexC3F>& edges = model.cfdEdgeVertices.vertices;
-    triangles.resize(3 * n);
-    edges.resize(6 * n);
     for (std::size_t j = 0; j < n; ++j) {
         const CfdTriangle& t = model.cfdTriangles[j];
         const Point3* corners[3] = {&t.p1, &t.p2, &t.p3};
@@ -139,8 +139,6 @@ void buildCfdSurfaceMesh(AeroModelData& model)
             edges[6 * j + 2 * c + 1] = vertex(white, *corners[(c + 1) % 3]);
         }
     }
-    model.cfdTriangleVertices.count = triangles.size();
-    model.cfdEdgeVertices.count = edges.size();
 }
 
 void buildCutPlaneQuads(AeroModelData& model, std::uint64_t selectedPlane)
