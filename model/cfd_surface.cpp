@@ -1,6 +1,7 @@
 #include "model/cfd_surface.h"
 
 #include <array>
+#include <utility>
 
 #include "common/huge_pages.h"
 #include "common/text_lines.h"
@@ -88,6 +89,25 @@ bool stageResult(const AeroModelData& model, const std::filesystem::path& path,
     return true;
 }
 
+// The first three corners of every element of the zones, with empty value lists.
+std::vector<CfdTriangle> trianglesOf(const CfdZoneRead& read)
+{
+    std::size_t elements = 0;
+    for (const CfdZone& zone : read.zones)
+        elements += zone.elements.size();
+    std::vector<CfdTriangle> triangles;
+    common::clearWithRoomInHugePages(triangles, elements);
+    for (const CfdZone& zone : read.zones) {
+        for (const auto& corners : zone.elements) {
+            CfdTriangle& triangle = triangles.emplace_back();
+            triangle.p1 = widened(zone.coordinates[corners[0]]);
+            triangle.p2 = widened(zone.coordinates[corners[1]]);
+            triangle.p3 = widened(zone.coordinates[corners[2]]);
+        }
+    }
+    return triangles;
+}
+
 void append(AeroModelData& model, const CornerValues& values)
 {
     for (std::size_t t = 0; t < model.cfdTriangles.size(); ++t) {
@@ -129,21 +149,19 @@ bool readCfdSurface(AeroModelData& model, const std::filesystem::path& path,
         reportError(model, "Cannot read the CFD surface file.\n" + read.error);
         return false;
     }
-    // Nothing can fail or stop from here on: the list is refilled in place.
-    std::size_t elements = 0;
-    for (const CfdZone& zone : read.zones)
-        elements += zone.elements.size();
-    std::vector<CfdTriangle>& triangles = model.cfdTriangles;
-    common::clearWithRoomInHugePages(triangles, elements);
-    for (const CfdZone& zone : read.zones) {
-        for (const auto& corners : zone.elements) {
-            CfdTriangle& triangle = triangles.emplace_back();
-            triangle.p1 = widened(zone.coordinates[corners[0]]);
-            triangle.p2 = widened(zone.coordinates[corners[1]]);
-            triangle.p3 = widened(zone.coordinates[corners[2]]);
-        }
-    }
-    buildCfdSurfaceMesh(model);
+    // The surface of hundreds of megabytes is built aside from what the view
+    // draws, and taken whole unless the user stopped the read meanwhile.
+    std::vector<CfdTriangle> triangles;
+    ColourVertexArray faces, edges;
+    model.ui->runAside([&] {
+        triangles = trianglesOf(read);
+        buildCfdSurfaceMesh(triangles, faces, edges);
+    });
+    if (model.ui->cancelRequested())
+        return false;
+    model.cfdTriangles.swap(triangles);
+    std::swap(model.cfdTriangleVertices, faces);
+    std::swap(model.cfdEdgeVertices, edges);
     warnAbout(model, path, cfdZoneWarnings(read));
     return true;
 }

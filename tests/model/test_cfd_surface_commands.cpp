@@ -118,4 +118,7 @@ TEST(CfdSurfaceCommands, ReadingStoppedAtAnyStepKeepsTheSurface)
     r.ui.cancelAfterSteps(steps + 1);
     EXPECT_TRUE(readChosenCfdZones(r.model, wing, {"wing"}));
     EXPECT_EQ(r.model.cfdTriangles.size(), testing_support::CfdWing{}.triangleCount());
+    // The triangles and arrays were built aside, without a word to the user from there.
+    EXPECT_GT(r.ui.asideRuns, 0u);
+    EXPECT_EQ(r.ui.callsFromAside, 0u);
 }
