@@ -1,7 +1,6 @@
 #pragma once
-// The bare work of reading text files, measured in the same run as a reader
-// so that its time can be told as a ratio: the files read as lines, and read
-// as bytes and split at each line end.
+// The floor of any text reader, measured in the same run as the read: the
+// files read as lines, and as bytes split at the line ends.
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +14,9 @@
 
 #include "common/text_lines.h"
 
-// The floor of any reader: the bytes of every file in memory, split at each
-// line end.
+namespace bench_support {
+
+// The bytes of every file in memory, split at each line end.
 inline std::size_t readBytesAndSplitLines(const std::vector<std::filesystem::path>& files)
 {
     std::size_t lines = 0;
@@ -54,7 +54,7 @@ inline std::size_t readTextLines(const std::vector<std::filesystem::path>& files
 }
 
 template <class Work>
-inline double bestSeconds(Work work)
+double bestSeconds(Work work)
 {
     double best = 1e300;
     for (int k = 0; k < 3; ++k) {
@@ -78,3 +78,5 @@ inline void reportBareWork(benchmark::State& state, const std::vector<std::files
     state.counters["bytes_ms"] = bytes * 1e3;
     state.counters["x_bytes"] = readSeconds / bytes;
 }
+
+}  // namespace bench_support

@@ -1,9 +1,13 @@
-// A large CFD surface solution of a wing: reading the surface file, and cutting
-// it with one plane per strip of a 50-strip box model, on one thread (the
-// baseline) and on all threads. A plain loop that tests every edge of every
-// triangle, without the bounding boxes, runs in the same program for
+// A large CFD surface solution of a wing: "Rea Model" as the CFD tab runs it
+// (beside the bare work of the same run: the file read as lines, and as bytes
+// split at the line ends), reading the surface again into the model that holds
+// it, "RUN" on two result files (beside the same bare work of both), and
+// cutting it with one plane per strip of a 50-strip box model, on one thread
+// (the baseline) and on all threads. A plain loop that tests every edge of
+// every triangle, without the bounding boxes, runs in the same program for
 // comparison.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,10 +16,13 @@
 
 #include <omp.h>
 
+#include "bench/bare_reading.h"
 #include "bench/bench_sizes.h"
 #include "model/aero_model_data.h"
 #include "model/cfd_cuts.h"
+#include "model/cfd_run.h"
 #include "model/cfd_surface.h"
+#include "model/cfd_surface_commands.h"
 #include "tests/aero/box_test_models.h"
 #include "tests/support/cfd_surface_generator.h"
 
@@ -74,6 +81,27 @@ const aero::AeroModelData& cutModel(std::int64_t triangles)
     return *model;
 }
 
+// "Rea Model" on a model without a surface: the tab counts the file's lines for
+// its bar, then the chosen zone is read and made ready to draw.
+void BM_ReadModel(benchmark::State& state)
+{
+    const auto& file = surfaceFile(state.range(0));
+    double seconds = 0.0;
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        auto model = std::make_unique<aero::AeroModelData>();
+        const auto start = std::chrono::steady_clock::now();
+        model->ui->progressBegin(static_cast<unsigned>(common::countTextLines(file)));
+        if (!aero::readChosenCfdZones(*model, file, {"wing"}))
+            state.SkipWithError("the surface was not read");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        triangles = model->cfdTriangles.size();
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    bench_support::reportBareWork(state, {file}, seconds / static_cast<double>(state.iterations()));
+}
+
+// Read again into the model that holds the surface.
 void BM_ReadSurface(benchmark::State& state)
 {
     const auto& file = surfaceFile(state.range(0));
@@ -81,6 +109,23 @@ void BM_ReadSurface(benchmark::State& state)
     for (auto _ : state)
         aero::readCfdSurface(model, file, {"wing"});
     state.counters["triangles"] = static_cast<double>(model.cfdTriangles.size());
+}
+
+// "RUN" on two result files of one dCP/alpha pair: both read, the surface cut,
+// the sections and the pair's dCP/alpha formed.
+void BM_Run(benchmark::State& state)
+{
+    aero::AeroModelData model = cutModel(state.range(0));
+    model.dcpAlphaPairs.push_back({0, 1, 2.0});
+    const auto& file = surfaceFile(state.range(0));
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!aero::runCfdComparison(model, {file, file}, {"wing"}))
+            state.SkipWithError("RUN failed");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    bench_support::reportBareWork(state, {file, file}, seconds / static_cast<double>(state.iterations()));
 }
 
 void cut(benchmark::State& state, int threads)
@@ -142,7 +187,9 @@ void sizes(benchmark::internal::Benchmark* b)
 
 }  // namespace
 
+BENCHMARK(BM_ReadModel)->Apply(sizes)->UseRealTime();
 BENCHMARK(BM_ReadSurface)->Apply(sizes);
+BENCHMARK(BM_Run)->Apply(sizes)->UseRealTime();
 BENCHMARK(BM_CutOneThreadBaseline)->Apply(sizes)->UseRealTime();
 BENCHMARK(BM_CutAllThreads)->Apply(sizes)->UseRealTime();
 BENCHMARK(BM_CutPlainLoopOneThread)->Apply(sizes);

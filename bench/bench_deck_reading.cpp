@@ -86,7 +86,7 @@ void BM_PonderelMeshRead(benchmark::State& state)
         benchmark::DoNotOptimize(display.quadEdges.vertices.data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
+    bench_support::reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
 }
 
 class NoPicker : public nodehub3::NodePicker {
@@ -106,7 +106,7 @@ void BM_Nodehub3DeckRead(benchmark::State& state)
             state.SkipWithError("the deck was not read");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
+    bench_support::reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
 }
 
 }  // namespace

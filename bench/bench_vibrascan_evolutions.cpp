@@ -80,7 +80,7 @@ void BM_OpenEvolutions(benchmark::State& state)
         benchmark::DoNotOptimize(evolutions.items().data());
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
+    bench_support::reportBareWork(state, files, seconds / static_cast<double>(state.iterations()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // took most of a second before a byte of it was computed.
 
 #include <cstddef>
+#include <vector>
 
 namespace common {
 
@@ -12,5 +13,19 @@ namespace common {
 // pages once they are first touched; a hint the system may ignore, and none
 // for less than a huge page.
 void adviseHugePages(const void* begin, std::size_t bytes);
+
+// Empties `elements`, with room for `size` of them: storage that has to
+// grow is new, and first touched in huge pages.
+template <class T>
+void clearWithRoomInHugePages(std::vector<T>& elements, std::size_t size)
+{
+    elements.clear();
+    if (elements.capacity() >= size)
+        return;
+    std::vector<T> fresh;
+    fresh.reserve(size);
+    adviseHugePages(fresh.data(), size * sizeof(T));
+    elements.swap(fresh);
+}
 
 }  // namespace common

@@ -333,7 +333,7 @@ void CfdPanel::readSurface()
 {
     const std::filesystem::path path = toPath(surfacePath_->text());
     OwnUi own(context_.model, coreUi_);
-    const CommandRun run(this, QStringLiteral("Rea Model"), CommandRun::Cancel::NotOffered, progressBar_);
+    const CommandRun run(this, QStringLiteral("Rea Model"), CommandRun::Cancel::Offered, progressBar_);
     coreUi_.progressBegin(unsigned(common::countTextLines(path)));
     if (!aero::readChosenCfdZones(context_.model, path, zonesToRead()))
         return;

@@ -1,7 +1,9 @@
 #include "model/cfd_surface.h"
 
 #include <array>
+#include <utility>
 
+#include "common/huge_pages.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/cfd_zone_file.h"
@@ -56,6 +58,8 @@ bool stageResult(const AeroModelData& model, const std::filesystem::path& path,
     }
     const std::string closing = advice.empty() ? "" : "\n" + advice;
     const CfdZoneRead read = readCfdZones(path, selectedZones, CfdNodeColumns::Value, *model.ui);
+    if (read.stopped)
+        return false;
     if (!read.error.empty()) {
         reportError(model, "Cannot read the CFD result file.\n" + read.error + closing);
         return false;
@@ -83,6 +87,25 @@ bool stageResult(const AeroModelData& model, const std::filesystem::path& path,
                                               ": the elements beyond the surface's were skipped.");
     warnAbout(model, path, warnings);
     return true;
+}
+
+// The first three corners of every element of the zones, with empty value lists.
+std::vector<CfdTriangle> trianglesOf(const CfdZoneRead& read)
+{
+    std::size_t elements = 0;
+    for (const CfdZone& zone : read.zones)
+        elements += zone.elements.size();
+    std::vector<CfdTriangle> triangles;
+    common::clearWithRoomInHugePages(triangles, elements);
+    for (const CfdZone& zone : read.zones) {
+        for (const auto& corners : zone.elements) {
+            CfdTriangle& triangle = triangles.emplace_back();
+            triangle.p1 = widened(zone.coordinates[corners[0]]);
+            triangle.p2 = widened(zone.coordinates[corners[1]]);
+            triangle.p3 = widened(zone.coordinates[corners[2]]);
+        }
+    }
+    return triangles;
 }
 
 void append(AeroModelData& model, const CornerValues& values)
@@ -120,26 +143,25 @@ bool readCfdSurface(AeroModelData& model, const std::filesystem::path& path,
                     const std::vector<std::string>& selectedZones)
 {
     const CfdZoneRead read = readCfdZones(path, selectedZones, CfdNodeColumns::Coordinates, *model.ui);
+    if (read.stopped)
+        return false;
     if (!read.error.empty()) {
         reportError(model, "Cannot read the CFD surface file.\n" + read.error);
         return false;
     }
-    // Nothing can fail from here on: the list is refilled in place.
-    std::size_t elements = 0;
-    for (const CfdZone& zone : read.zones)
-        elements += zone.elements.size();
-    std::vector<CfdTriangle>& triangles = model.cfdTriangles;
-    triangles.clear();
-    triangles.reserve(elements);
-    for (const CfdZone& zone : read.zones) {
-        for (const auto& corners : zone.elements) {
-            CfdTriangle& triangle = triangles.emplace_back();
-            triangle.p1 = widened(zone.coordinates[corners[0]]);
-            triangle.p2 = widened(zone.coordinates[corners[1]]);
-            triangle.p3 = widened(zone.coordinates[corners[2]]);
-        }
-    }
-    buildCfdSurfaceMesh(model);
+    // The surface of hundreds of megabytes is built aside from what the view
+    // draws, and taken whole unless the user stopped the read meanwhile.
+    std::vector<CfdTriangle> triangles;
+    ColourVertexArray faces, edges;
+    model.ui->runAside([&] {
+        triangles = trianglesOf(read);
+        buildCfdSurfaceMesh(triangles, faces, edges);
+    });
+    if (model.ui->cancelRequested())
+        return false;
+    model.cfdTriangles.swap(triangles);
+    std::swap(model.cfdTriangleVertices, faces);
+    std::swap(model.cfdEdgeVertices, edges);
     warnAbout(model, path, cfdZoneWarnings(read));
     return true;
 }

@@ -5,7 +5,8 @@
 //
 // Every reader either completes or leaves the model as it was; failures and
 // warnings reach the user through the model's interface. Progress: the readers
-// only step it, their caller sets its range.
+// only step it, their caller sets its range. A read the user stops at a step
+// returns false without a message.
 
 #include <filesystem>
 #include <string>

@@ -62,6 +62,20 @@ NodeValue nodeValue(std::string_view text)
     return {static_cast<float>(*value), true, common::realFault(*value, true)};
 }
 
+// One step of the progress; false once the user asked to stop.
+bool stepGoesOn(common::CoreUi& progress)
+{
+    progress.progressStep();
+    return !progress.cancelRequested();
+}
+
+CfdZoneRead stoppedByUser()
+{
+    CfdZoneRead read;
+    read.stopped = true;
+    return read;
+}
+
 std::size_t nonNegative(int value)
 {
     return value > 0 ? static_cast<std::size_t>(value) : 0;
@@ -75,7 +89,8 @@ public:
     }
 
     // The zone whose header is `header`, from the count line on. On a malformed
-    // node or element line, or a file that ends inside the zone, error() says why.
+    // node or element line, or a file that ends inside the zone, error() says
+    // why; stopped() tells a read the user stopped.
     CfdZone read(std::string_view header)
     {
         CfdZone zone;
@@ -103,6 +118,7 @@ public:
     }
 
     const std::string& error() const { return error_; }
+    bool stopped() const { return stopped_; }
 
 private:
     bool readNodes(CfdZone& zone, std::size_t nodes)
@@ -124,7 +140,8 @@ private:
                                     xyz[k].fault);
                 }
                 zone.coordinates.push_back({xyz[0].value, xyz[1].value, xyz[2].value});
-                progress_.progressStep();
+                if (!stepGoesOn(progress_))
+                    return stop();
             } else {
                 const NodeValue value = nodeValue(fields[3]);
                 if (!value.isNumber)
@@ -159,9 +176,16 @@ private:
                 zone.elements.push_back(corners);
             else
                 ++zone.skippedElements;
-            progress_.progressStep();
+            if (!stepGoesOn(progress_))
+                return stop();
         }
         return true;
+    }
+
+    bool stop()
+    {
+        stopped_ = true;
+        return false;
     }
 
     bool endsInside(const CfdZone& zone)
@@ -181,6 +205,7 @@ private:
     CfdNodeColumns columns_;
     common::CoreUi& progress_;
     std::string error_;
+    bool stopped_ = false;
 };
 
 }  // namespace
@@ -223,8 +248,11 @@ CfdZoneRead readCfdZones(const std::filesystem::path& path, const std::vector<st
                 read.zones.clear();
                 return read;
             }
+            if (zoneReader.stopped())
+                return stoppedByUser();
         }
-        progress.progressStep();
+        if (!stepGoesOn(progress))
+            return stoppedByUser();
     }
     if (lines.failed()) {
         read.error = lines.error();

@@ -49,10 +49,12 @@ struct CfdZoneRead {
     // Why the file could not be read (a malformed node or element line, a file
     // ending inside a zone); empty on success.
     std::string error;
+    bool stopped = false;  // by the user, at a step of the progress
 };
 
 // Reads the selected zones of a file. Steps `progress` once per line outside the
-// zones and once per element line, and, for coordinates, once per node line.
+// zones and once per element line, and, for coordinates, once per node line;
+// stops, with no zone, at a step after which the user asks to stop.
 CfdZoneRead readCfdZones(const std::filesystem::path& path, const std::vector<std::string>& selectedZones,
                          CfdNodeColumns columns, common::CoreUi& progress);
 

@@ -37,12 +37,7 @@ struct VertexArray {
     {
         // A mesh's arrays run to a hundred megabytes: first touched in huge
         // pages where the system gives them.
-        if (n > vertices.capacity()) {
-            std::vector<Vertex> fresh;
-            fresh.reserve(n);
-            common::adviseHugePages(fresh.data(), n * sizeof(Vertex));
-            vertices = std::move(fresh);
-        }
+        common::clearWithRoomInHugePages(vertices, n);
         vertices.assign(n, Vertex{});
         count = n;
     }

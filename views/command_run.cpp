@@ -69,6 +69,25 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// How far `done` of `total` is, in thousandths: the steps of the bars.
+int thousandths(unsigned done, unsigned total)
+{
+    return total == 0 ? 0 : int(std::min<unsigned long long>(windowBarRange, 1ULL * windowBarRange * done / total));
+}
+
+// A progress bar repaints itself at once whenever its value moves a pixel;
+// in a window with a GL view, drawn without GL hardware, that is a redraw of
+// the whole window each time. Every bar of a run is painted when the events
+// are handled, so that the progress window and the tab's bar show the same.
+void setValueUnpainted(QProgressBar& bar, int value)
+{
+    if (bar.value() == value)
+        return;
+    bar.setUpdatesEnabled(false);
+    bar.setValue(value);
+    bar.setUpdatesEnabled(true);
+}
+
 // A message posted by the program: one that comes while a command runs
 // (posted before it or during it) waits for the run's end.
 class PostedMessage : public QEvent {
@@ -120,11 +139,7 @@ public:
             move(area.center() - rect().center());
     }
 
-    void showProgress(unsigned done, unsigned total)
-    {
-        const int value = total == 0 ? 0 : int(std::min<unsigned long long>(windowBarRange, 1ULL * windowBarRange * done / total));
-        bar_->setValue(value);
-    }
+    void showProgress(unsigned done, unsigned total) { setValueUnpainted(*bar_, thousandths(done, total)); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -249,12 +264,14 @@ void CommandRun::progress(unsigned done, unsigned total, const QProgressBar* bar
         return;
     }
     const bool started = state_->total != total || done < state_->done;
+    const bool ended = done == total && done > state_->done;
     state_->done = done;
     state_->total = total;
     if (state_->window)
         state_->window->showProgress(done, total);
-    // A bar that starts again is painted at once.
-    keepAlive(started);
+    // A bar that starts again is painted at once, and so is one that reaches
+    // its end, before the command does what comes after its last step.
+    keepAlive(started || ended);
 }
 
 bool CommandRun::cancelRequested() const
@@ -373,7 +390,7 @@ void ProgressReport::begin(unsigned total)
     shownPercent_ = -1;
     if (bar_) {
         bar_->setRange(0, int(std::clamp<unsigned>(total, 1, INT_MAX)));
-        setBar(0);
+        setValueUnpainted(*bar_, 0);
     }
     show();
 }
@@ -382,8 +399,11 @@ void ProgressReport::step()
 {
     if (done_ < total_)
         ++done_;
-    if (bar_)
-        setBar(int(std::min<unsigned>(done_, INT_MAX)));
+    // A step of a line reader moves the bar by a millionth: only a step that
+    // moves it by a thousandth, or fills it, is worth setting.
+    const bool moved = done_ == total_ || thousandths(done_, total_) != thousandths(done_ - 1, total_);
+    if (bar_ && moved)
+        setValueUnpainted(*bar_, int(std::min<unsigned>(done_, INT_MAX)));
     show();
 }
 
@@ -399,16 +419,6 @@ void ProgressReport::runAside(const std::function<void()>& work)
         run->runAside(work);
     else
         work();
-}
-
-// A progress bar repaints itself at once whenever its value moves a pixel;
-// in a window with a GL view, drawn without GL hardware, that is a redraw of
-// the whole window each time. The bar is painted when the events are handled.
-void ProgressReport::setBar(int value)
-{
-    bar_->setUpdatesEnabled(false);
-    bar_->setValue(value);
-    bar_->setUpdatesEnabled(true);
 }
 
 void ProgressReport::show()

@@ -79,7 +79,6 @@ public:
     void runAside(const std::function<void()>& work);
 
 private:
-    void setBar(int value);
     void show();
 
     QPointer<QProgressBar> bar_;

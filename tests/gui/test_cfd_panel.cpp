@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include "common/text_lines.h"
+#include "tests/gui/command_watch.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/support/cfd_example_wing.h"
 #include "tests/support/cfd_surface_generator.h"
@@ -74,6 +75,7 @@ private slots:
     void planeCommandsWithoutAPlaneOrNumberAreRefused();
     void pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne();
     void longSurfaceReadLetsTheWindowRepaint();
+    void cancelledSurfaceReadLeavesModelViewAndTabAsBefore();
     void aPictureOrNoZoneIsRefusedAndChangesNothing();
     void pointsOnOneLineMakeNoPlane();
     void runRefusesPairsOfAnotherFolderAndWritesNoEmptyFile();
@@ -85,6 +87,8 @@ private:
     QCheckBox* checkBox(int id) { return program->control<QCheckBox>(Cfd, id); }
     void selectOnly(QListWidget* list, const QString& text);
     void readSurface(const QString& path);
+    // A generated wing of about `triangles` triangles, its zone listed and chosen to read.
+    void chooseLargeSurface(const QTemporaryDir& folder, std::size_t triangles);
     void chooseResults(const QString& anyFile);
     void typePlane(const QStringList& values);
     void addPair(const QString& first, const QString& second, const QString& angle);
@@ -108,6 +112,17 @@ void CfdPanelTest::readSurface(const QString& path)
     list(1074)->selectAll();
     program->click(Cfd, 1100);
     program->click(Cfd, 1051);
+}
+
+void CfdPanelTest::chooseLargeSurface(const QTemporaryDir& folder, std::size_t triangles)
+{
+    const QString path = folder.filePath(QStringLiteral("large.dat"));
+    QVERIFY(testing_support::writeCfdWing(path.toStdString(), testing_support::cfdWingOfSize(triangles), "wing",
+                                          [](double, double, double) { return 0.0; }));
+    program->ui.files.push_back(path);
+    program->click(Cfd, 1050);
+    list(1074)->selectAll();
+    program->click(Cfd, 1100);
 }
 
 void CfdPanelTest::chooseResults(const QString& anyFile)
@@ -494,27 +509,69 @@ void CfdPanelTest::pairsAreFormedFromListedFilesAndPlotShowsTheChosenOne()
 }
 
 // A long read hands the event loop its timers and repaints as it goes.
+// "Rea Model" on a large surface: the tab's bar, full from before, starts at
+// zero, and timers fire and the window repaints while the file is read.
 void CfdPanelTest::longSurfaceReadLetsTheWindowRepaint()
 {
     QTemporaryDir folder;
-    const std::filesystem::path path = folder.filePath(QStringLiteral("large.dat")).toStdString();
-    QVERIFY(testing_support::writeCfdWing(path, testing_support::cfdWingOfSize(200000), "wing",
-                                          [](double, double, double) { return 0.0; }));
-    program->ui.files.push_back(QString::fromStdString(path.string()));
-    program->click(Cfd, 1050);
-    list(1074)->selectAll();
-    program->click(Cfd, 1100);
+    chooseLargeSurface(folder, 200000);
+    testing_support::CommandWatch watch(program->control<QProgressBar>(Cfd, 1053));
+    watch.run([this] { program->click(Cfd, 1051); });
+    QCOMPARE(program->model.cfdTriangles.size(), testing_support::cfdWingOfSize(200000).triangleCount());
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the surface is read");
+    QVERIFY2(watch.paints > 0, "the window repaints while the surface is read");
+}
 
-    auto* bar = program->control<QProgressBar>(Cfd, 1053);
-    QList<int> seen;
-    QTimer ticks;
-    connect(&ticks, &QTimer::timeout, this, [&] { seen << bar->value(); });
-    ticks.start(0);
-    program->click(Cfd, 1051);
-    ticks.stop();
-    QVERIFY(program->model.cfdTriangles.size() > 15000);
-    QVERIFY(!seen.isEmpty());
-    QVERIFY(std::any_of(seen.begin(), seen.end(), [&](int v) { return v > 0 && v < bar->maximum(); }));
+// "Cancel" pressed as soon as the progress window of "Rea Model" shows: the
+// surface read before stays in the model and in the view, unturned, and the
+// tab's lists, fields and buttons are as they were.
+void CfdPanelTest::cancelledSurfaceReadLeavesModelViewAndTabAsBefore()
+{
+    readSurface(exampleSurface);
+    program->click(Cfd, 1102);  // "Clean Zone": the example's zone is none of the large file's
+    QTemporaryDir folder;
+    chooseLargeSurface(folder, 400000);
+    const aero::AeroModelData& model = program->model;
+    const auto surface = [&model] {
+        std::vector<double> numbers;
+        for (const aero::CfdTriangle& t : model.cfdTriangles)
+            for (const aero::Point3* p : {&t.p1, &t.p2, &t.p3})
+                numbers.insert(numbers.end(), p->begin(), p->end());
+        for (const auto* array : {&model.cfdTriangleVertices, &model.cfdEdgeVertices}) {
+            numbers.push_back(double(array->count));
+            for (const aero::VertexC3F& v : array->vertices)
+                numbers.insert(numbers.end(), {v.r, v.g, v.b, v.x, v.y, v.z});
+        }
+        return numbers;
+    };
+    const auto tab = [this] {
+        QStringList state;
+        for (int id : {1074, 1075, 1058, 1052, 1059})
+            state << itemTexts(list(id)).join(QLatin1Char('|'));
+        for (int id : {1049, 1055})
+            state << edit(id)->text();
+        for (int id : {1051, 1056, 1084, 1083, 1057})
+            state << QString::number(program->control(Cfd, id)->isEnabled());
+        return state;
+    };
+    program->glView.rotY = 30.0f;
+    views::GlViewWidget* view = program->window.view(Cfd);
+    const QImage shown = view->grabFramebuffer();
+    const std::vector<double> surfaceBefore = surface();
+    const QStringList tabBefore = tab();
+
+    testing_support::CommandWatch watch(program->control<QProgressBar>(Cfd, 1053),
+                                        testing_support::CommandWatch::Cancel::AtOnce);
+    watch.run([this] { program->click(Cfd, 1051); });
+    QVERIFY(watch.cancelPressed);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(program->ui.messages.empty() ? QString()
+                                                                                      : program->ui.messages[0].text));
+    QCOMPARE(model.cfdTriangles.size(), testing_support::exampleCfdWing().triangleCount());
+    QVERIFY2(surface() == surfaceBefore, "the triangles and the arrays drawn stay those of before");
+    QCOMPARE(tab(), tabBefore);
+    QCOMPARE(program->glView.rotY, 30.0f);
+    QVERIFY2(view->grabFramebuffer() == shown, "the view shows what it showed");
 }
 
 // A picture picked as the CFD model, and "Rea Model" with no zone to read,

@@ -34,6 +34,7 @@
 #include "model/correction_dmi_cards.h"
 #include "model/dmi_cards.h"
 #include "model/output4_readers.h"
+#include "tests/gui/command_watch.h"
 #include "tests/gui/example_aircraft.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/gui/unsteady_example.h"
@@ -216,6 +217,7 @@ private slots:
     void aLongCommandRepaintsAndItsProgressStartsAtZero();
     void cancelLeavesModelDisplaysAndFilesAsBefore_data();
     void cancelLeavesModelDisplaysAndFilesAsBefore();
+    void cancelledAicLeavesModelDisplaysAndFilesAsBefore();
 
 private:
     template <class Widget = QWidget>
@@ -1205,6 +1207,82 @@ void WkkPanelTest::cancelLeavesModelDisplaysAndFilesAsBefore()
     for (const auto& [id, texts] : lists)
         QVERIFY2(itemTexts(control<QListWidget>(id)) == texts, qPrintable(QString::number(id)));
     QVERIFY2(!commandProgress(), "the progress window goes with the command");
+}
+
+// "Cancel" pressed as soon as the progress window of "AIC" shows: no
+// corrected AJJ is added or replaced (one of before keeps its bytes and
+// time), the model's AJJ, its counts and its pressures, and the tabs' lists
+// and fields are as before the command.
+void WkkPanelTest::cancelledAicLeavesModelDisplaysAndFilesAsBefore()
+{
+    const QString ajjFolder = path(QStringLiteral("AJJ_cancelled"));
+    QVERIFY(QDir().mkpath(ajjFolder));
+    for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
+        QVERIFY(QFile::copy(testing_support::exampleAjjFolder() + QLatin1Char('/') + QString::fromUtf8(name),
+                            ajjFolder + QLatin1Char('/') + QString::fromUtf8(name)));
+    Program fresh;
+    QVERIFY(testing_support::readExampleAircraft(fresh));
+    fresh.showTab(NonStationary);
+    testing_support::prepareUnsteadyCompute(fresh, ajjFolder);
+    fresh.click(NonStationary, 1104);
+    QVERIFY2(fresh.ui.messages.empty(), qPrintable(lastMessage(fresh)));
+    const QString corrected = ajjFolder + QStringLiteral("/ajj_k0100.op4_giesing");
+    QFile old(corrected);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the file of before\n");
+    old.close();
+    fresh.showTab(Wkk);
+    select(fresh.control<QListWidget>(Wkk, 1263), {0, 15});  // 1.PITCH, Mode 1
+    fresh.click(Wkk, 1265);
+    fresh.control<QRadioButton>(Wkk, 1375)->click();  // Giesing
+
+    aero::AeroModelData& model = fresh.model;
+    const QStringList filesBefore = QDir(ajjFolder).entryList(QDir::Files | QDir::Hidden);
+    const auto timeBefore = std::filesystem::last_write_time(corrected.toStdString());
+    const auto complexEntries = [](const alglib::complex_2d_array& m) {
+        std::vector<double> values;
+        for (alglib::ae_int_t i = 0; i < m.rows(); ++i)
+            for (alglib::ae_int_t j = 0; j < m.cols(); ++j)
+                values.insert(values.end(), {m[i][j].x, m[i][j].y});
+        return values;
+    };
+    const std::vector<double> ajj = complexEntries(model.ajj);
+    const std::vector<double> cp = complexEntries(model.unsteadyCp);
+    const std::vector<double> correctedCp = complexEntries(model.correctedUnsteadyCp);
+    const std::string ajjFile = model.ajjFile;
+    const std::uint32_t counts[] = {model.frequencyCount, model.modeCount, model.currentFrequency};
+    const std::map<QString, QString> wkkFields = panelFieldTexts(fresh.control(Wkk, 1253));
+    const std::map<QString, QString> unsteadyFields = panelFieldTexts(fresh.control(NonStationary, 1104));
+    std::map<int, QStringList> lists;
+    for (int id : {1258, 1262, 1263, 1264})
+        lists[id] = itemTexts(fresh.control<QListWidget>(Wkk, id));
+
+    testing_support::CommandWatch watch(fresh.control<QProgressBar>(Wkk, 1313),
+                                        testing_support::CommandWatch::Cancel::AtOnce);
+    watch.run([&fresh] { fresh.click(Wkk, 1275); });
+    QVERIFY(watch.cancelPressed);
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(fresh.ui.messages.empty(), qPrintable(lastMessage(fresh)));
+    QCOMPARE(QDir(ajjFolder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(fileBytes(corrected), QByteArray("the file of before\n"));
+    QVERIFY(std::filesystem::last_write_time(corrected.toStdString()) == timeBefore);
+    QVERIFY(complexEntries(model.ajj) == ajj);
+    QVERIFY(complexEntries(model.unsteadyCp) == cp);
+    QVERIFY(complexEntries(model.correctedUnsteadyCp) == correctedCp);
+    QCOMPARE(model.ajjFile, ajjFile);
+    QCOMPARE(model.frequencyCount, counts[0]);
+    QCOMPARE(model.modeCount, counts[1]);
+    QCOMPARE(model.currentFrequency, counts[2]);
+    QVERIFY(panelFieldTexts(fresh.control(Wkk, 1253)) == wkkFields);
+    QVERIFY(panelFieldTexts(fresh.control(NonStationary, 1104)) == unsteadyFields);
+    for (const auto& [id, texts] : lists)
+        QVERIFY2(itemTexts(fresh.control<QListWidget>(Wkk, id)) == texts, qPrintable(QString::number(id)));
+    QVERIFY2(!commandProgress(), "the progress window goes with the command");
+
+    // Not cancelled, the same command writes both corrected files.
+    fresh.click(Wkk, 1275);
+    QVERIFY(fileBytes(corrected) != QByteArray("the file of before\n"));
+    QVERIFY(QFileInfo::exists(ajjFolder + QStringLiteral("/ajj_k0300.op4_giesing")));
 }
 
 void WkkPanelTest::saveScreenshot()

@@ -22,10 +22,16 @@ inline void addReducedFrequency(Program& program, const QString& text)
     program.click(gui::tab::NonStationary, 1343);
 }
 
-// Both AJJ files of the set's AJJ folder into the AJJ list.
-inline void chooseExampleAjjFiles(Program& program)
+inline QString exampleAjjFolder()
 {
-    program.ui.files.push_back(unsteadyExampleFolder() + QStringLiteral("/AJJ/ajj_k0100.op4"));
+    return unsteadyExampleFolder() + QStringLiteral("/AJJ");
+}
+
+// Both AJJ files of the set's AJJ folder (or of a folder holding copies of
+// them) into the AJJ list.
+inline void chooseExampleAjjFiles(Program& program, const QString& folder = exampleAjjFolder())
+{
+    program.ui.files.push_back(folder + QStringLiteral("/ajj_k0100.op4"));
     program.click(gui::tab::NonStationary, 1042);
     auto* folderFiles = program.control<QListWidget>(gui::tab::NonStationary, 1337);
     for (int row = 0; row < folderFiles->count(); ++row)
@@ -40,13 +46,13 @@ inline void readExampleModeShapes(Program& program)
     program.click(gui::tab::NonStationary, 1043);
 }
 
-// The reduced frequencies 0.1 and 0.3, their AJJ files, the three modes and
-// "ASC II": all "Compute" needs but the trim tree.
-inline void prepareUnsteadyCompute(Program& program)
+// The reduced frequencies 0.1 and 0.3, their AJJ files (of `ajjFolder`), the
+// three modes and "ASC II": all "Compute" needs but the trim tree.
+inline void prepareUnsteadyCompute(Program& program, const QString& ajjFolder = exampleAjjFolder())
 {
     addReducedFrequency(program, QStringLiteral("0.1"));
     addReducedFrequency(program, QStringLiteral("0.3"));
-    chooseExampleAjjFiles(program);
+    chooseExampleAjjFiles(program, ajjFolder);
     readExampleModeShapes(program);
     program.control<QRadioButton>(gui::tab::NonStationary, 1380)->click();
 }

@@ -90,6 +90,8 @@ private slots:
     void slowRepaintsTakeAFewOfTheCommandsMilliseconds();
     void stepsPaintTheBarOnlyWhenEventsAreHandled();
     void anotherPanelsProgressLeavesTheCommandsBar();
+    void tabBarAndProgressWindowShowTheSameAndEndFull();
+    void aMillionStepsSetTheBarAboutAThousandTimes();
 };
 
 void CommandRunTest::theWindowRepaintsWhileTheCommandRuns()
@@ -325,9 +327,9 @@ void CommandRunTest::stepsPaintTheBarOnlyWhenEventsAreHandled()
     gui::ProgressReport report(window.bar);
     report.begin(1000);
     window.bar->installEventFilter(&barPaints);
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 999; ++i)
         report.step();
-    QCOMPARE(window.bar->value(), 1000);
+    QCOMPARE(window.bar->value(), 999);
     QCOMPARE(barPaints.paints, 0);
     QCoreApplication::processEvents();
     QVERIFY2(barPaints.paints > 0, "the bar is painted when the events are handled");
@@ -356,6 +358,77 @@ void CommandRunTest::anotherPanelsProgressLeavesTheCommandsBar()
     QCOMPARE(windowBar->value(), 500);
     command.step();
     QCOMPARE(windowBar->value(), 750);
+}
+
+// The value each bar showed when it was last painted, in thousandths of its
+// range.
+class PaintedShares : public QObject {
+public:
+    explicit PaintedShares(QProgressBar* tabBar) : tabBar_(tabBar) { qApp->installEventFilter(this); }
+    ~PaintedShares() override { qApp->removeEventFilter(this); }
+
+    int tabBar = -1;
+    int windowBar = -1;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        const auto* bar = qobject_cast<const QProgressBar*>(target);
+        if (bar && event->type() == QEvent::Paint) {
+            const int share = int(1000LL * (bar->value() - bar->minimum()) / std::max(1, bar->maximum() - bar->minimum()));
+            if (bar == tabBar_)
+                tabBar = share;
+            else if (bar->objectName() == QLatin1String("commandBar"))
+                windowBar = share;
+        }
+        return false;
+    }
+
+private:
+    QProgressBar* tabBar_;
+};
+
+// Quick steps between two moments the events are handled: the progress window
+// and the tab's bar are painted together, so that neither runs ahead of the
+// other, and the end of the work is shown on both before what the command
+// does after its last step.
+void CommandRunTest::tabBarAndProgressWindowShowTheSameAndEndFull()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const PaintedShares painted(window.bar);
+    CommandRun run(&window, QStringLiteral("AIC - Generate"), CommandRun::Cancel::Offered, window.bar);
+    gui::ProgressReport report(window.bar);
+    report.begin(300);
+    QVERIFY(progressWindow());
+    QCOMPARE(painted.windowBar, 0);
+    QCOMPARE(painted.tabBar, 0);
+    for (int i = 0; i < 150; ++i)
+        report.step();
+    QCOMPARE(painted.windowBar, painted.tabBar);
+    for (int i = 150; i < 300; ++i)
+        report.step();
+    QCOMPARE(painted.tabBar, 1000);
+    QCOMPARE(painted.windowBar, 1000);
+}
+
+// Each step that moves the bar by less than a thousandth leaves it alone: a
+// line reader steps once per line of a file of millions.
+void CommandRunTest::aMillionStepsSetTheBarAboutAThousandTimes()
+{
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CommandRun run(&window, QStringLiteral("Rea Model"), CommandRun::Cancel::NotOffered, window.bar);
+    gui::ProgressReport report(window.bar);
+    report.begin(1'000'000);
+    QSignalSpy moves(window.bar, &QProgressBar::valueChanged);
+    for (int i = 0; i < 1'000'000; ++i)
+        report.step();
+    QCOMPARE(window.bar->value(), 1'000'000);
+    QVERIFY2(moves.count() <= 1000, qPrintable(QString::number(moves.count())));
 }
 
 QTEST_MAIN(CommandRunTest)

@@ -121,26 +121,21 @@ bool isDcpVertical(ComponentCode code)
 
 }  // namespace
 
-void buildCfdSurfaceMesh(AeroModelData& model)
+void buildCfdSurfaceMesh(const std::vector<CfdTriangle>& surface, ColourVertexArray& faces,
+                         ColourVertexArray& edges)
 {
-    // Rewritten in place: a large surface's arrays run to hundreds of megabytes,
-    // which a reread should not have to fetch from the system again.
-    const std::size_t n = model.cfdTriangles.size();
-    std::vector<VertexC3F>& triangles = model.cfdTriangleVertices.vertices;
-    std::vector<VertexC3F>& edges = model.cfdEdgeVertices.vertices;
-    triangles.resize(3 * n);
-    edges.resize(6 * n);
+    const std::size_t n = surface.size();
+    faces.reset(3 * n);
+    edges.reset(6 * n);
     for (std::size_t j = 0; j < n; ++j) {
-        const CfdTriangle& t = model.cfdTriangles[j];
+        const CfdTriangle& t = surface[j];
         const Point3* corners[3] = {&t.p1, &t.p2, &t.p3};
         for (std::size_t c = 0; c < 3; ++c) {
-            triangles[3 * j + c] = vertex(blue, *corners[c]);
-            edges[6 * j + 2 * c] = vertex(white, *corners[c]);
-            edges[6 * j + 2 * c + 1] = vertex(white, *corners[(c + 1) % 3]);
+            faces.vertices[3 * j + c] = vertex(blue, *corners[c]);
+            edges.vertices[6 * j + 2 * c] = vertex(white, *corners[c]);
+            edges.vertices[6 * j + 2 * c + 1] = vertex(white, *corners[(c + 1) % 3]);
         }
     }
-    model.cfdTriangleVertices.count = triangles.size();
-    model.cfdEdgeVertices.count = edges.size();
 }
 
 void buildCutPlaneQuads(AeroModelData& model, std::uint64_t selectedPlane)

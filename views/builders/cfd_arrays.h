@@ -10,13 +10,19 @@
 // fewer vertices than its section lines; its count says how many.
 
 #include <cstdint>
+#include <vector>
+
+#include "model/cfd_records.h"
+#include "model/vertex_arrays.h"
 
 namespace aero {
 
 struct AeroModelData;
 
-// Blue triangles p1, p2, p3 and white edges p1-p2, p2-p3, p3-p1, per element.
-void buildCfdSurfaceMesh(AeroModelData& model);
+// Blue triangles p1, p2, p3 and white edges p1-p2, p2-p3, p3-p1, per element
+// of `surface`.
+void buildCfdSurfaceMesh(const std::vector<CfdTriangle>& surface, ColourVertexArray& faces,
+                         ColourVertexArray& edges);
 
 // One translucent quad per plane: p1, p2, (x of p2, y and z of p3), p3; red for
 // the plane at `selectedPlane`, green for the others.

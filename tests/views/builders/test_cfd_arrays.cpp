@@ -56,7 +56,7 @@ TEST(CfdArrays, SurfaceTrianglesAndEdgesPerElement)
     AeroModelData model;
     model.cfdTriangles = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {}, {}, {}},
                           {{1, 1, 1}, {2, 1, 1}, {1, 2, 1.5}, {}, {}, {}}};
-    buildCfdSurfaceMesh(model);
+    buildCfdSurfaceMesh(model.cfdTriangles, model.cfdTriangleVertices, model.cfdEdgeVertices);
     ASSERT_EQ(model.cfdTriangleVertices.count, 6u);
     ASSERT_EQ(model.cfdEdgeVertices.count, 12u);
     const auto& t = model.cfdTriangleVertices.vertices;
@@ -71,7 +71,7 @@ TEST(CfdArrays, SurfaceTrianglesAndEdgesPerElement)
     }
 
     model.cfdTriangles.clear();
-    buildCfdSurfaceMesh(model);
+    buildCfdSurfaceMesh(model.cfdTriangles, model.cfdTriangleVertices, model.cfdEdgeVertices);
     EXPECT_EQ(model.cfdTriangleVertices.count, 0u);
     EXPECT_EQ(model.cfdEdgeVertices.count, 0u);
 }
