@@ -1,12 +1,17 @@
 #include "common/text_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <locale.h>
 #include <string_view>
 
@@ -115,13 +120,126 @@ int significantDigits(std::string_view text)
     return count;
 }
 
+// Powers of five up to the last whose product with a 53-bit mantissa stays
+// below 2^117, and of ten up to the last of 64 bits.
+constexpr auto powersOfFive = [] {
+    std::array<std::uint64_t, 28> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k)
+        p[k] = p[k - 1] * 5;
+    return p;
+}();
+constexpr auto powersOfTen = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k)
+        p[k] = p[k - 1] * 10;
+    return p;
+}();
+
+// round(|value| 10^decimals), half to even, on the exact binary value, as
+// printf rounds: a finite value is m 2^e with an integer m below 2^53, so
+// m 5^decimals 2^(e + decimals) is exact in 128 bits. Empty when the value is
+// too large for that or its digits do not fit 64 bits.
+std::optional<std::uint64_t> scaledDigits(double value, int decimals)
+{
+    if (decimals < 0 || static_cast<std::size_t>(decimals) >= powersOfFive.size())
+        return std::nullopt;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int exponent = biased == 0 ? -1074 : biased - 1075;
+    const int shift = -(exponent + decimals);  // the product is divided by 2^shift
+    if (shift <= 0)
+        return std::nullopt;
+    if (shift > 117)
+        return 0;  // below a quarter: no half can be reached
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(mantissa) * powersOfFive[static_cast<std::size_t>(decimals)];
+    const unsigned __int128 whole = product >> shift;
+    const unsigned __int128 rest = product - (whole << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    const unsigned __int128 rounded = whole + ((rest > half || (rest == half && (whole & 1))) ? 1 : 0);
+    if (rounded > std::numeric_limits<std::uint64_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint64_t>(rounded);
+}
+
+// The last `count` decimal digits of `number`, leading zeros included,
+// written two at a time to end at `end`; what is left of the number.
+std::uint64_t writeDigitsBefore(char* end, std::uint64_t number, int count)
+{
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (; count >= 2; count -= 2, number /= 100) {
+        end -= 2;
+        std::memcpy(end, pairs + 2 * (number % 100), 2);
+    }
+    if (count == 1) {
+        *--end = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
+    return number;
+}
+
+// Decimal digits of a number, one for zero.
+int digitCount(std::uint64_t number)
+{
+    const int guess = (static_cast<int>(std::bit_width(number)) * 1233) >> 12;  // 1233 / 4096 ~ log10(2)
+    return std::max(1, guess + (number >= powersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0));
+}
+
 // printf's "%#.*f" of a finite value under the "C" locale, unpadded, in a
-// buffer of its own. to_chars rounds the exact binary value as printf does
-// (half to even) and is many times faster: whole matrices of card fields go
-// through here.
+// buffer of its own, and the count of its significant digits. Whole matrices
+// of card fields go through here: the digits of the values a card holds come
+// from exact integer arithmetic, several times faster than to_chars; larger
+// values from to_chars, which rounds as printf does.
 class FixedForm {
 public:
     FixedForm(double value, int decimals)
+    {
+        if (const auto digits = scaledDigits(value, decimals))
+            writeDigits(std::signbit(value), *digits, decimals);
+        else
+            writeWide(value, decimals);
+        if (decimals == 0)
+            text_[size_++] = '.';  // "#" keeps the point of "%.0f"
+    }
+
+    std::string_view text() const { return {text_, size_}; }
+    int width() const { return static_cast<int>(size_); }
+    // Digits from the first that is not zero.
+    int significant() const { return significant_; }
+    // The last two characters given up to the exponent of double precision.
+    void endInD0()
+    {
+        std::copy_n("D0", 2, text_ + size_ - 2);
+        significant_ = significantDigits(text());
+    }
+
+private:
+    void writeDigits(bool negative, std::uint64_t digits, int decimals)
+    {
+        char buffer[64];
+        char* const end = buffer + sizeof buffer;
+        char* first = end - decimals;
+        const std::uint64_t whole = writeDigitsBefore(end, digits, decimals);
+        if (decimals > 0)
+            *--first = '.';
+        const int wholeDigits = digitCount(whole);
+        writeDigitsBefore(first, whole, wholeDigits);
+        first -= wholeDigits;
+        if (negative)
+            *--first = '-';
+        size_ = static_cast<std::size_t>(end - first);
+        std::memcpy(text_, first, size_);
+        significant_ = digits == 0 ? 0 : digitCount(digits);
+    }
+
+    void writeWide(double value, int decimals)
     {
         const auto [end, ec] = std::to_chars(text_, text_ + sizeof text_ - 1, value, std::chars_format::fixed, decimals);
         if (ec == std::errc()) {
@@ -131,18 +249,12 @@ public:
             size_ = std::min(printed.size(), sizeof text_ - 1);
             std::copy_n(printed.data(), size_, text_);
         }
-        if (decimals == 0)
-            text_[size_++] = '.';  // "#" keeps the point of "%.0f"
+        significant_ = significantDigits(text());
     }
 
-    std::string_view text() const { return {text_, size_}; }
-    int width() const { return static_cast<int>(size_); }
-    // The last two characters given up to the exponent of double precision.
-    void endInD0() { std::copy_n("D0", 2, text_ + size_ - 2); }
-
-private:
     char text_[400];  // DBL_MAX has 309 digits before the point
     std::size_t size_ = 0;
+    int significant_ = 0;
 };
 
 void appendJustified(std::string& out, std::string_view text, int width)
@@ -227,7 +339,7 @@ void appendFitReal(std::string& out, double value, int width, int decimals)
         const FixedForm fixed(value, d);
         if (fixed.width() > width)
             continue;
-        const int shown = significantDigits(fixed.text());
+        const int shown = fixed.significant();
         // A value too small for the decimals: the exponent form keeps its digits.
         if (value != 0.0 && shown < std::min(fewestFixedDigits, d)) {
             const std::string exponent = exponentFormIn(value, width);
@@ -262,7 +374,7 @@ void appendFitDoubleReal(std::string& out, double value, int width, int decimals
         if (fixed.width() > width)
             continue;
         fixed.endInD0();
-        if (value == 0.0 || significantDigits(fixed.text()) >= std::min(fewestFixedDigits, d - 2)) {
+        if (value == 0.0 || fixed.significant() >= std::min(fewestFixedDigits, d - 2)) {
             appendJustified(out, fixed.text(), width);
             return;
         }
