@@ -64,43 +64,73 @@ void appendFormatV(std::string& out, const char* format, va_list args)
 namespace {
 
 // Mantissa and exponent without E, as Nastran writes a real that needs an
-// exponent; `mark` ("D" for double precision) goes before the exponent's sign.
-std::string nastranExponentForm(double value, int digits, const char* mark)
+// exponent; `mark` ("D" for double precision) goes before the exponent's
+// sign. Unpadded, in a buffer of its own: whole matrices of card fields may
+// come here.
+class ExponentForm {
+public:
+    static constexpr int maxDigits = 40;  // far more than a double holds
+
+    ExponentForm(double value, int digits, const char* mark)
+    {
+        // to_chars writes what "%.*E" writes, but with "e" and no locale.
+        char printed[64];
+        const auto end =
+            std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, std::min(digits, maxDigits)).ptr;
+        const std::string_view scientific(printed, static_cast<std::size_t>(end - printed));
+        const std::size_t ePos = scientific.find('e');
+        const std::string_view mantissa = scientific.substr(0, ePos);
+        append(mantissa);
+        if (mantissa.find('.') == std::string_view::npos)
+            append(".");
+        append(mark);
+        append(scientific.substr(ePos + 1, 1));
+        std::string_view exponent = scientific.substr(ePos + 2);
+        while (exponent.size() > 1 && exponent.front() == '0')
+            exponent.remove_prefix(1);
+        append(exponent);
+    }
+
+    std::string_view text() const { return {text_, size_}; }
+    int width() const { return static_cast<int>(size_); }
+
+private:
+    void append(std::string_view part)
+    {
+        std::memcpy(text_ + size_, part.data(), part.size());
+        size_ += part.size();
+    }
+
+    char text_[80];
+    std::size_t size_ = 0;
+};
+
+void appendJustified(std::string& out, std::string_view text, int width)
 {
-    // to_chars writes what "%.*E" writes, but with "e" and no locale.
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits);
-    const std::string e = ec == std::errc() ? std::string(text, end) : cformat("%.*e", digits, value);
-    const std::size_t ePos = e.find('e');
-    std::string mantissa = e.substr(0, ePos);
-    const char sign = e[ePos + 1];
-    std::string exponent = e.substr(ePos + 2);
-    while (exponent.size() > 1 && exponent.front() == '0')
-        exponent.erase(exponent.begin());
-    if (mantissa.find('.') == std::string::npos)
-        mantissa += '.';
-    return mantissa + mark + sign + exponent;
+    if (static_cast<int>(text.size()) < width)
+        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    out += text;
 }
 
-std::string rightJustify(const std::string& text, int width)
+std::string rightJustify(std::string_view text, int width)
 {
-    if (static_cast<int>(text.size()) >= width)
-        return text;
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    std::string justified;
+    appendJustified(justified, text, width);
+    return justified;
 }
 
 // The exponent form with as many mantissa digits as fit in `width`. Beside
 // them it takes at least a digit and a point, the mark, the exponent's sign
 // and a digit: no more digits are tried than leave room for those.
-std::string exponentFormIn(double value, int width, const char* mark = "")
+ExponentForm exponentFormIn(double value, int width, const char* mark = "")
 {
     const int atLeast = (std::signbit(value) ? 1 : 0) + 2 + static_cast<int>(std::strlen(mark)) + 2;
-    for (int digits = std::max(width - atLeast, 0); digits >= 0; --digits) {
-        const std::string e = nastranExponentForm(value, digits, mark);
-        if (static_cast<int>(e.size()) <= width)
-            return rightJustify(e, width);
+    for (int digits = std::clamp(width - atLeast, 0, ExponentForm::maxDigits); digits > 0; --digits) {
+        const ExponentForm e(value, digits, mark);
+        if (e.width() <= width)
+            return e;
     }
-    return nastranExponentForm(value, 0, mark);
+    return ExponentForm(value, 0, mark);
 }
 
 // Digits of a number's text from its first non-zero digit, up to the exponent.
@@ -257,13 +287,6 @@ private:
     int significant_ = 0;
 };
 
-void appendJustified(std::string& out, std::string_view text, int width)
-{
-    if (static_cast<int>(text.size()) < width)
-        out.append(static_cast<std::size_t>(width) - text.size(), ' ');
-    out += text;
-}
-
 // The fixed form is kept while it shows this many significant digits (or as
 // many as it has decimals, or as the exponent form that fits would, when that
 // is fewer): a field of one decimal keeps "0.5", one of four keeps "0.0123".
@@ -342,16 +365,16 @@ void appendFitReal(std::string& out, double value, int width, int decimals)
         const int shown = fixed.significant();
         // A value too small for the decimals: the exponent form keeps its digits.
         if (value != 0.0 && shown < std::min(fewestFixedDigits, d)) {
-            const std::string exponent = exponentFormIn(value, width);
-            if (shown < significantDigits(exponent)) {
-                out += exponent;
+            const ExponentForm exponent = exponentFormIn(value, width);
+            if (shown < significantDigits(exponent.text())) {
+                appendJustified(out, exponent.text(), width);
                 return;
             }
         }
         appendJustified(out, fixed.text(), width);
         return;
     }
-    out += exponentFormIn(value, width);
+    appendJustified(out, exponentFormIn(value, width).text(), width);
 }
 
 std::string fitReal(double value, int width, int decimals)
@@ -380,7 +403,7 @@ void appendFitDoubleReal(std::string& out, double value, int width, int decimals
         }
         break;
     }
-    out += exponentFormIn(value, width, "D");
+    appendJustified(out, exponentFormIn(value, width, "D").text(), width);
 }
 
 std::string mostDigitsReal(double value, int width)
@@ -389,7 +412,7 @@ std::string mostDigitsReal(double value, int width)
     std::string fixed = fitReal(value, width, width - 2);
     if (!std::isfinite(value))
         return fixed;
-    const std::string exponent = exponentFormIn(value, width);
+    const std::string exponent = rightJustify(exponentFormIn(value, width).text(), width);
     const auto error = [value](const std::string& text) {
         return std::fabs(nastranReal(text) - value);
     };

@@ -155,6 +155,35 @@ TEST(TextFormat, FitDoubleRealEndsInItsExponent)
     }
 }
 
+// The exponent forms at the edges of the doubles and where rounding crosses
+// a decade, single and double precision.
+TEST(TextFormat, ExponentFormsAtTheExtremes)
+{
+    const struct {
+        double value;
+        int width, decimals;
+        const char* single;
+        const char* doubled;
+    } cases[] = {
+        {9.9999995e-5, 8, 5, "1.0000-4", "1.000D-4"},  // 9.9999995-5 rounds up a decade
+        {-9.9999995e-5, 8, 5, "-1.000-4", "-1.00D-4"},
+        {9.99995e-5, 8, 4, "9.9999-5", "1.000D-4"},
+        {-9.99999999e-10, 8, 5, "-1.000-9", "-1.00D-9"},  // and loses an exponent digit
+        {-1.234e-5, 8, 5, "-1.234-5", "-1.23D-5"},
+        {1.2345e-12, 16, 13, "1.23450000000-12", "1.2345000000D-12"},
+        {4.9406564584124654e-324, 8, 5, "4.94-324", "4.9D-324"},  // the smallest denormal
+        {4.9406564584124654e-324, 16, 13, "4.9406564584-324", "4.940656458D-324"},
+        {-2.2e-308, 8, 4, "-2.2-308", "-2.D-308"},
+        {-1.7976931348623157e308, 8, 5, "-1.8+308", "-2.D+308"},  // the largest double
+        {1.7976931348623157e308, 16, 13, "1.7976931349+308", "1.797693135D+308"},
+        {-0.0, 8, 5, " 0.00000", " 0.000D0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fitReal(c.value, c.width, c.decimals), c.single) << c.value;
+        EXPECT_EQ(fitDoubleReal(c.value, c.width, c.decimals), c.doubled) << c.value;
+    }
+}
+
 // Whole matrices of card fields are written through fitReal: the fixed text
 // it keeps must be printf's own, rounding included (exact halves go to the
 // even digit, values just below a half down).
