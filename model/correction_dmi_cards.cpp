@@ -61,10 +61,11 @@ DmiMatrixCards wkkLargeCards(const alglib::real_2d_array& source, double thresho
         // Two degrees of freedom a box: the entry stands in both of its columns.
         for (const std::int64_t degree : {1, 0}) {
             DmiColumnCard card(out, DmiField::Large, "WKK", 2 * (j + 1) - degree, DmiRowIndex::EveryEntry);
-            for (ae_int_t i = 0; i < source.rows(); ++i) {
-                if (std::fabs(source[i][j]) > threshold) {
+            const ColumnOf column(source, j);
+            for (ae_int_t i = 0; i < column.rows; ++i) {
+                if (std::fabs(column[i]) > threshold) {
                     value.clear();
-                    common::appendFitReal(value, source[i][j], 16, 13);
+                    common::appendFitReal(value, column[i], 16, 13);
                     card.add(2 * (i + 1) - degree, value);
                 }
             }
@@ -83,10 +84,11 @@ DmiMatrixCards wdownjjLargeCards(const alglib::real_2d_array& wdownjj)
     cards.appendColumn = [&wdownjj](std::int64_t j, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Large, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
-        for (ae_int_t i = 0; i < wdownjj.rows(); ++i) {
-            if (std::fabs(wdownjj[i][j]) > 1e-9) {
+        const ColumnOf column(wdownjj, j);
+        for (ae_int_t i = 0; i < column.rows; ++i) {
+            if (std::fabs(column[i]) > 1e-9) {
                 value.clear();
-                common::appendFitDoubleReal(value, wdownjj[i][j], 16, 13);
+                common::appendFitDoubleReal(value, column[i], 16, 13);
                 card.add(i + 1, value);
             }
         }
@@ -104,9 +106,10 @@ DmiMatrixCards wjjLargeCards(const alglib::real_2d_array& wjj)
     cards.appendColumn = [&wjj](std::int64_t j, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Large, "WJJ", j + 1, DmiRowIndex::RunStart);
-        for (ae_int_t i = 0; i < wjj.rows(); ++i) {
+        const ColumnOf column(wjj, j);
+        for (ae_int_t i = 0; i < column.rows; ++i) {
             value.clear();
-            common::appendFitReal(value, wjj[i][j], 16, 13);
+            common::appendFitReal(value, column[i], 16, 13);
             card.add(i + 1, value);
         }
         card.finish();

@@ -10,20 +10,13 @@ namespace aero {
 
 namespace {
 
-// Fields 2 to 9 hold data; field 10 carries the continuation mark. A large
-// field is two small ones, so a large-field line holds fields 2 to 5.
-constexpr int lastDataField(DmiField field)
-{
-    return field == DmiField::Small ? 9 : 5;
-}
-
 constexpr std::size_t fieldWidth(DmiField field)
 {
     return field == DmiField::Small ? 8 : 16;
 }
 
 // An index right-aligned in its field, as "%8lld" or "%16lld" writes it.
-void appendIndex(std::string& out, std::int64_t index, std::size_t width)
+void appendRightAligned(std::string& out, std::int64_t index, std::size_t width)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
@@ -49,21 +42,7 @@ DmiColumnCard::DmiColumnCard(std::string& out, DmiField field, std::string_view 
     out_ += field == DmiField::Small ? "DMI     " : "DMI*    ";
     out_.append(fieldWidth(field) > name.size() ? fieldWidth(field) - name.size() : 0, ' ');
     out_ += name;
-    appendIndex(out_, column, fieldWidth(field));
-}
-
-void DmiColumnCard::add(std::int64_t row, std::string_view value)
-{
-    if (rowIndex_ == DmiRowIndex::EveryEntry || row != lastRow_ + 1) {
-        continueWhenFull();
-        appendIndex(out_, row, fieldWidth(size_));
-        ++fields_;
-    }
-    continueWhenFull();
-    out_ += value;
-    ++fields_;
-    lastRow_ = row;
-    empty_ = false;
+    appendRightAligned(out_, column, fieldWidth(field));
 }
 
 void DmiColumnCard::finish()
@@ -74,12 +53,15 @@ void DmiColumnCard::finish()
         out_ += '\n';
 }
 
-void DmiColumnCard::continueWhenFull()
+void DmiColumnCard::continueLine()
 {
-    if (fields_ == lastDataField(size_)) {
-        out_ += size_ == DmiField::Small ? "+       \n+       " : "*       \n*       ";
-        fields_ = 1;
-    }
+    out_ += size_ == DmiField::Small ? "+       \n+       " : "*       \n*       ";
+    fields_ = 1;
+}
+
+void DmiColumnCard::appendIndex(std::int64_t row)
+{
+    appendRightAligned(out_, row, fieldWidth(size_));
 }
 
 void appendCards(const DmiMatrixCards& cards, std::string& out)

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <libalglib/ap.h>
+
 namespace common {
 class AtomicFile;
 class CoreUi;
@@ -36,8 +38,21 @@ public:
     DmiColumnCard(std::string& out, DmiField field, std::string_view name, std::int64_t column,
                   DmiRowIndex rowIndex);
 
-    // The entry of 1-based `row`; `value` is exactly one field wide.
-    void add(std::int64_t row, std::string_view value);
+    // The entry of 1-based `row`; `value` is exactly one field wide. Inline:
+    // whole matrices of entries pass through here.
+    void add(std::int64_t row, std::string_view value)
+    {
+        if (rowIndex_ == DmiRowIndex::EveryEntry || row != lastRow_ + 1) {
+            continueWhenFull();
+            appendIndex(row);
+            ++fields_;
+        }
+        continueWhenFull();
+        out_ += value;
+        ++fields_;
+        lastRow_ = row;
+        empty_ = false;
+    }
 
     // Ends the card with its newline. A column without entries gets no card
     // (a column card needs at least one, and an absent column reads as zero):
@@ -45,7 +60,15 @@ public:
     void finish();
 
 private:
-    void continueWhenFull();
+    // Fields 2 to 9 hold data; field 10 carries the continuation mark. A large
+    // field is two small ones, so a large-field line holds fields 2 to 5.
+    void continueWhenFull()
+    {
+        if (fields_ == (size_ == DmiField::Small ? 9 : 5))
+            continueLine();
+    }
+    void continueLine();
+    void appendIndex(std::int64_t row);
 
     std::string& out_;
     std::size_t start_;
@@ -54,6 +77,20 @@ private:
     int fields_ = 3;  // on the current line, field 1 included
     std::int64_t lastRow_ = -1;
     bool empty_ = true;
+};
+
+// Column `j` of a row-major matrix, read through its storage: the cards of a
+// matrix of millions of entries read each through here.
+struct ColumnOf {
+    ColumnOf(const alglib::real_2d_array& m, alglib::ae_int_t j)
+        : first(m.rows() > 0 ? &m[0][j] : nullptr), stride(m.getstride()), rows(m.rows())
+    {
+    }
+    double operator[](alglib::ae_int_t i) const { return first[i * stride]; }
+
+    const double* first;
+    alglib::ae_int_t stride;
+    alglib::ae_int_t rows;
 };
 
 // The cards of a matrix: its header line and, for each column, its card or

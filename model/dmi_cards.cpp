@@ -199,8 +199,9 @@ DmiMatrixCards dmiWdownjjCards(const alglib::real_2d_array& wkk)
     cards.appendColumn = [&wkk](std::int64_t j, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Small, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
-        for (alglib::ae_int_t i = 0; i < wkk.rows(); ++i) {
-            const double v = wkk[i][j];
+        const ColumnOf column(wkk, j);
+        for (alglib::ae_int_t i = 0; i < column.rows; ++i) {
+            const double v = column[i];
             if (std::fabs(v) > 1e-5) {
                 value.clear();
                 common::appendFitReal(value, v, 8, v > -10.0 ? 5 : 4);
