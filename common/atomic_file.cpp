@@ -63,9 +63,15 @@ void AtomicFile::write(std::string_view text)
 {
     if (!file_)
         return;
-    buffer_.append(text);
-    if (buffer_.size() >= flushThreshold)
-        flushBuffer();
+    if (text.size() < flushThreshold) {
+        buffer_.append(text);
+        if (buffer_.size() >= flushThreshold)
+            flushBuffer();
+        return;
+    }
+    // A large text goes out as it is, without a copy into the buffer.
+    flushBuffer();
+    writeOut(text);
 }
 
 void AtomicFile::printf(const char* format, ...)
@@ -84,9 +90,21 @@ void AtomicFile::flushBuffer()
 {
     if (!file_ || buffer_.empty())
         return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
+    writeOut(buffer_);
     buffer_.clear();
+}
+
+void AtomicFile::writeOut(std::string_view text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+        fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
+        return;
+    }
+    // The disk starts on what was written while the rest is being made, so
+    // that the sync at the end waits for the last part only.
+    ::sync_file_range(::fileno(file_), static_cast<off_t>(written_), static_cast<off_t>(text.size()),
+                      SYNC_FILE_RANGE_WRITE);
+    written_ += text.size();
 }
 
 bool AtomicFile::finish()
