@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -57,17 +60,23 @@ DmiMatrixCards wkkLargeCards(const alglib::real_2d_array& source, double thresho
     cards.columns = source.cols();
     cards.columnBytes = static_cast<std::size_t>(source.rows()) * 72;
     cards.appendColumn = [&source, threshold](std::int64_t j, std::string& out) {
-        std::string value;
-        // Two degrees of freedom a box: the entry stands in both of its columns.
+        // Two degrees of freedom a box: the entry stands in both of its
+        // columns, its field made once for the two.
+        std::string fields;
+        std::vector<std::pair<ae_int_t, std::size_t>> entries;  // row, end of its field
+        const ColumnOf column(source, j);
+        for (ae_int_t i = 0; i < column.rows; ++i) {
+            if (std::fabs(column[i]) > threshold) {
+                common::appendFitReal(fields, column[i], 16, 13);
+                entries.emplace_back(i, fields.size());
+            }
+        }
         for (const std::int64_t degree : {1, 0}) {
             DmiColumnCard card(out, DmiField::Large, "WKK", 2 * (j + 1) - degree, DmiRowIndex::EveryEntry);
-            const ColumnOf column(source, j);
-            for (ae_int_t i = 0; i < column.rows; ++i) {
-                if (std::fabs(column[i]) > threshold) {
-                    value.clear();
-                    common::appendFitReal(value, column[i], 16, 13);
-                    card.add(2 * (i + 1) - degree, value);
-                }
+            std::size_t begin = 0;
+            for (const auto& [row, end] : entries) {
+                card.add(2 * (row + 1) - degree, std::string_view(fields).substr(begin, end - begin));
+                begin = end;
             }
             card.finish();
         }
