@@ -57,15 +57,14 @@ DmiMatrixCards wkkLargeCards(const alglib::real_2d_array& source, double thresho
 {
     DmiMatrixCards cards;
     cards.header = dmiHeader("WKK", 1, 2, 0, 2 * source.rows()) + "\n";
-    cards.columns = source.cols();
+    cards.matrix = &source;
     cards.columnBytes = static_cast<std::size_t>(source.rows()) * 72;
-    cards.appendColumn = [&source, threshold](std::int64_t j, std::string& out) {
+    cards.appendColumn = [threshold](std::int64_t j, std::span<const double> column, std::string& out) {
         // Two degrees of freedom a box: the entry stands in both of its
         // columns, its field made once for the two.
         std::string fields;
-        std::vector<std::pair<ae_int_t, std::size_t>> entries;  // row, end of its field
-        const ColumnOf column(source, j);
-        for (ae_int_t i = 0; i < column.rows; ++i) {
+        std::vector<std::pair<std::int64_t, std::size_t>> entries;  // row, end of its field
+        for (std::size_t i = 0; i < column.size(); ++i) {
             if (std::fabs(column[i]) > threshold) {
                 common::appendFitReal(fields, column[i], 16, 13);
                 entries.emplace_back(i, fields.size());
@@ -88,17 +87,16 @@ DmiMatrixCards wdownjjLargeCards(const alglib::real_2d_array& wdownjj)
 {
     DmiMatrixCards cards;
     cards.header = dmiHeader("WDOWNJJ", 1, 2, 0, wdownjj.rows()) + "\n";
-    cards.columns = wdownjj.cols();
+    cards.matrix = &wdownjj;
     cards.columnBytes = static_cast<std::size_t>(wdownjj.rows()) * 20;
-    cards.appendColumn = [&wdownjj](std::int64_t j, std::string& out) {
+    cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Large, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
-        const ColumnOf column(wdownjj, j);
-        for (ae_int_t i = 0; i < column.rows; ++i) {
+        for (std::size_t i = 0; i < column.size(); ++i) {
             if (std::fabs(column[i]) > 1e-9) {
                 value.clear();
                 common::appendFitDoubleReal(value, column[i], 16, 13);
-                card.add(i + 1, value);
+                card.add(static_cast<std::int64_t>(i) + 1, value);
             }
         }
         card.finish();
@@ -110,16 +108,15 @@ DmiMatrixCards wjjLargeCards(const alglib::real_2d_array& wjj)
 {
     DmiMatrixCards cards;
     cards.header = dmiHeader("WJJ", 1, 1, 2, wjj.rows()) + "\n";
-    cards.columns = wjj.cols();
+    cards.matrix = &wjj;
     cards.columnBytes = static_cast<std::size_t>(wjj.rows()) * 20;
-    cards.appendColumn = [&wjj](std::int64_t j, std::string& out) {
+    cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Large, "WJJ", j + 1, DmiRowIndex::RunStart);
-        const ColumnOf column(wjj, j);
-        for (ae_int_t i = 0; i < column.rows; ++i) {
+        for (std::size_t i = 0; i < column.size(); ++i) {
             value.clear();
             common::appendFitReal(value, column[i], 16, 13);
-            card.add(i + 1, value);
+            card.add(static_cast<std::int64_t>(i) + 1, value);
         }
         card.finish();
     };

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,27 +80,14 @@ private:
     bool empty_ = true;
 };
 
-// Column `j` of a row-major matrix, read through its storage: the cards of a
-// matrix of millions of entries read each through here.
-struct ColumnOf {
-    ColumnOf(const alglib::real_2d_array& m, alglib::ae_int_t j)
-        : first(m.rows() > 0 ? &m[0][j] : nullptr), stride(m.getstride()), rows(m.rows())
-    {
-    }
-    double operator[](alglib::ae_int_t i) const { return first[i * stride]; }
-
-    const double* first;
-    alglib::ae_int_t stride;
-    alglib::ae_int_t rows;
-};
-
 // The cards of a matrix: its header line and, for each column, its card or
-// cards, which `appendColumn` may write for several columns at once.
+// cards, which `appendColumn` writes from the column's entries. The matrix
+// must outlive the cards.
 struct DmiMatrixCards {
     std::string header;  // with its newline
-    std::int64_t columns = 0;
+    const alglib::real_2d_array* matrix = nullptr;
     std::size_t columnBytes = 0;  // about the text of one column
-    std::function<void(std::int64_t column, std::string& out)> appendColumn;
+    std::function<void(std::int64_t column, std::span<const double> entries, std::string& out)> appendColumn;
 };
 
 void appendCards(const DmiMatrixCards& cards, std::string& out);
