@@ -13,6 +13,8 @@ namespace common {
 namespace {
 
 constexpr std::size_t flushThreshold = 1 << 20;
+// A text this large is written as it is rather than copied into the buffer.
+constexpr std::size_t directBytes = 64 << 10;
 
 // Mode a new file gets: the target's own when it exists, else 0666 less umask.
 mode_t modeForTarget(const std::filesystem::path& target)
@@ -63,13 +65,12 @@ void AtomicFile::write(std::string_view text)
 {
     if (!file_)
         return;
-    if (text.size() < flushThreshold) {
+    if (text.size() < directBytes) {
         buffer_.append(text);
         if (buffer_.size() >= flushThreshold)
             flushBuffer();
         return;
     }
-    // A large text goes out as it is, without a copy into the buffer.
     flushBuffer();
     writeOut(text);
 }
@@ -96,6 +97,8 @@ void AtomicFile::flushBuffer()
 
 void AtomicFile::writeOut(std::string_view text)
 {
+    if (!file_)
+        return;  // an earlier write failed
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
         fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
         return;
