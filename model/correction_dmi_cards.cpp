@@ -64,6 +64,8 @@ DmiMatrixCards wkkLargeCards(const alglib::real_2d_array& source, double thresho
         // columns, its field made once for the two.
         std::string fields;
         std::vector<std::pair<std::int64_t, std::size_t>> entries;  // row, end of its field
+        fields.reserve(column.size() * 16);
+        entries.reserve(column.size());
         for (std::size_t i = 0; i < column.size(); ++i) {
             if (std::fabs(column[i]) > threshold) {
                 common::appendFitReal(fields, column[i], 16, 13);
