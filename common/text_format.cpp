@@ -75,8 +75,8 @@ public:
     {
         // to_chars writes what "%.*E" writes, but with "e" and no locale.
         char printed[64];
-        const auto end =
-            std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, std::min(digits, maxDigits)).ptr;
+        const int shown = std::min(digits, maxDigits);
+        const auto end = std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, shown).ptr;
         const std::string_view scientific(printed, static_cast<std::size_t>(end - printed));
         const std::size_t ePos = scientific.find('e');
         const std::string_view mantissa = scientific.substr(0, ePos);
