@@ -13,6 +13,8 @@ namespace common {
 namespace {
 
 constexpr std::size_t flushThreshold = 1 << 20;
+// A text this large is written as it is rather than copied into the buffer.
+constexpr std::size_t directBytes = 64 << 10;
 
 // Mode a new file gets: the target's own when it exists, else 0666 less umask.
 mode_t modeForTarget(const std::filesystem::path& target)
@@ -63,9 +65,14 @@ void AtomicFile::write(std::string_view text)
 {
     if (!file_)
         return;
-    buffer_.append(text);
-    if (buffer_.size() >= flushThreshold)
-        flushBuffer();
+    if (text.size() < directBytes) {
+        buffer_.append(text);
+        if (buffer_.size() >= flushThreshold)
+            flushBuffer();
+        return;
+    }
+    flushBuffer();
+    writeOut(text);
 }
 
 void AtomicFile::printf(const char* format, ...)
@@ -84,9 +91,23 @@ void AtomicFile::flushBuffer()
 {
     if (!file_ || buffer_.empty())
         return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
+    writeOut(buffer_);
     buffer_.clear();
+}
+
+void AtomicFile::writeOut(std::string_view text)
+{
+    if (!file_)
+        return;  // an earlier write failed
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+        fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
+        return;
+    }
+    // The disk starts on what was written while the rest is being made, so
+    // that the sync at the end waits for the last part only.
+    ::sync_file_range(::fileno(file_), static_cast<off_t>(written_), static_cast<off_t>(text.size()),
+                      SYNC_FILE_RANGE_WRITE);
+    written_ += text.size();
 }
 
 bool AtomicFile::finish()

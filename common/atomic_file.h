@@ -41,6 +41,7 @@ public:
 
 private:
     void flushBuffer();
+    void writeOut(std::string_view text);
     void fail(const std::string& what);
     void discard();
 
@@ -48,6 +49,7 @@ private:
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
     std::string buffer_;
+    std::size_t written_ = 0;  // bytes handed to the file so far
     std::string error_;
 };
 

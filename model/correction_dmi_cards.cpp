@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -54,19 +57,27 @@ DmiMatrixCards wkkLargeCards(const alglib::real_2d_array& source, double thresho
 {
     DmiMatrixCards cards;
     cards.header = dmiHeader("WKK", 1, 2, 0, 2 * source.rows()) + "\n";
-    cards.columns = source.cols();
+    cards.matrix = &source;
     cards.columnBytes = static_cast<std::size_t>(source.rows()) * 72;
-    cards.appendColumn = [&source, threshold](std::int64_t j, std::string& out) {
-        std::string value;
-        // Two degrees of freedom a box: the entry stands in both of its columns.
+    cards.appendColumn = [threshold](std::int64_t j, std::span<const double> column, std::string& out) {
+        // Two degrees of freedom a box: the entry stands in both of its
+        // columns, its field made once for the two.
+        std::string fields;
+        std::vector<std::pair<std::int64_t, std::size_t>> entries;  // row, end of its field
+        fields.reserve(column.size() * 16);
+        entries.reserve(column.size());
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            if (std::fabs(column[i]) > threshold) {
+                common::appendFitReal(fields, column[i], 16, 13);
+                entries.emplace_back(i, fields.size());
+            }
+        }
         for (const std::int64_t degree : {1, 0}) {
             DmiColumnCard card(out, DmiField::Large, "WKK", 2 * (j + 1) - degree, DmiRowIndex::EveryEntry);
-            for (ae_int_t i = 0; i < source.rows(); ++i) {
-                if (std::fabs(source[i][j]) > threshold) {
-                    value.clear();
-                    common::appendFitReal(value, source[i][j], 16, 13);
-                    card.add(2 * (i + 1) - degree, value);
-                }
+            std::size_t begin = 0;
+            for (const auto& [row, end] : entries) {
+                card.add(2 * (row + 1) - degree, std::string_view(fields).substr(begin, end - begin));
+                begin = end;
             }
             card.finish();
         }
@@ -78,16 +89,16 @@ DmiMatrixCards wdownjjLargeCards(const alglib::real_2d_array& wdownjj)
 {
     DmiMatrixCards cards;
     cards.header = dmiHeader("WDOWNJJ", 1, 2, 0, wdownjj.rows()) + "\n";
-    cards.columns = wdownjj.cols();
+    cards.matrix = &wdownjj;
     cards.columnBytes = static_cast<std::size_t>(wdownjj.rows()) * 20;
-    cards.appendColumn = [&wdownjj](std::int64_t j, std::string& out) {
+    cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Large, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
-        for (ae_int_t i = 0; i < wdownjj.rows(); ++i) {
-            if (std::fabs(wdownjj[i][j]) > 1e-9) {
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            if (std::fabs(column[i]) > 1e-9) {
                 value.clear();
-                common::appendFitDoubleReal(value, wdownjj[i][j], 16, 13);
-                card.add(i + 1, value);
+                common::appendFitDoubleReal(value, column[i], 16, 13);
+                card.add(static_cast<std::int64_t>(i) + 1, value);
             }
         }
         card.finish();
@@ -99,15 +110,15 @@ DmiMatrixCards wjjLargeCards(const alglib::real_2d_array& wjj)
 {
     DmiMatrixCards cards;
     cards.header = dmiHeader("WJJ", 1, 1, 2, wjj.rows()) + "\n";
-    cards.columns = wjj.cols();
+    cards.matrix = &wjj;
     cards.columnBytes = static_cast<std::size_t>(wjj.rows()) * 20;
-    cards.appendColumn = [&wjj](std::int64_t j, std::string& out) {
+    cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Large, "WJJ", j + 1, DmiRowIndex::RunStart);
-        for (ae_int_t i = 0; i < wjj.rows(); ++i) {
+        for (std::size_t i = 0; i < column.size(); ++i) {
             value.clear();
-            common::appendFitReal(value, wjj[i][j], 16, 13);
-            card.add(i + 1, value);
+            common::appendFitReal(value, column[i], 16, 13);
+            card.add(static_cast<std::int64_t>(i) + 1, value);
         }
         card.finish();
     };

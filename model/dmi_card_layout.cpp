@@ -1,6 +1,8 @@
 #include "model/dmi_card_layout.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/ordered_text.h"
@@ -10,20 +12,13 @@ namespace aero {
 
 namespace {
 
-// Fields 2 to 9 hold data; field 10 carries the continuation mark. A large
-// field is two small ones, so a large-field line holds fields 2 to 5.
-constexpr int lastDataField(DmiField field)
-{
-    return field == DmiField::Small ? 9 : 5;
-}
-
 constexpr std::size_t fieldWidth(DmiField field)
 {
     return field == DmiField::Small ? 8 : 16;
 }
 
 // An index right-aligned in its field, as "%8lld" or "%16lld" writes it.
-void appendIndex(std::string& out, std::int64_t index, std::size_t width)
+void appendRightAligned(std::string& out, std::int64_t index, std::size_t width)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
@@ -31,6 +26,36 @@ void appendIndex(std::string& out, std::int64_t index, std::size_t width)
     if (size < width)
         out.append(width - size, ' ');
     out.append(digits, size);
+}
+
+// The columns of the cards formatted on all threads, eight adjacent ones by
+// one thread, copied out of the row-major matrix first: a cache line (and a
+// page) of each row then serves all eight, where reading the columns one by
+// one would fetch it eight times.
+bool formatColumns(const DmiMatrixCards& cards, const common::TakeText& take, common::CoreUi* ui)
+{
+    constexpr std::int64_t together = 8;
+    const alglib::real_2d_array& m = *cards.matrix;
+    const std::int64_t rows = m.rows();
+    const std::int64_t columns = m.cols();
+    return common::formatInOrder(
+        (columns + together - 1) / together, cards.columnBytes * together,
+        [&](std::int64_t group, std::string& text) {
+            const std::int64_t first = group * together;
+            const std::int64_t count = std::min(together, columns - first);
+            std::vector<double> entries(static_cast<std::size_t>(rows * count));
+            for (std::int64_t i = 0; i < rows; ++i) {
+                const double* row = &m[i][first];
+                for (std::int64_t k = 0; k < count; ++k)
+                    entries[static_cast<std::size_t>(k * rows + i)] = row[k];
+            }
+            for (std::int64_t k = 0; k < count; ++k)
+                cards.appendColumn(first + k,
+                                   std::span<const double>(entries).subspan(static_cast<std::size_t>(k * rows),
+                                                                            static_cast<std::size_t>(rows)),
+                                   text);
+        },
+        take, ui);
 }
 
 }  // namespace
@@ -49,21 +74,7 @@ DmiColumnCard::DmiColumnCard(std::string& out, DmiField field, std::string_view 
     out_ += field == DmiField::Small ? "DMI     " : "DMI*    ";
     out_.append(fieldWidth(field) > name.size() ? fieldWidth(field) - name.size() : 0, ' ');
     out_ += name;
-    appendIndex(out_, column, fieldWidth(field));
-}
-
-void DmiColumnCard::add(std::int64_t row, std::string_view value)
-{
-    if (rowIndex_ == DmiRowIndex::EveryEntry || row != lastRow_ + 1) {
-        continueWhenFull();
-        appendIndex(out_, row, fieldWidth(size_));
-        ++fields_;
-    }
-    continueWhenFull();
-    out_ += value;
-    ++fields_;
-    lastRow_ = row;
-    empty_ = false;
+    appendRightAligned(out_, column, fieldWidth(field));
 }
 
 void DmiColumnCard::finish()
@@ -74,26 +85,27 @@ void DmiColumnCard::finish()
         out_ += '\n';
 }
 
-void DmiColumnCard::continueWhenFull()
+void DmiColumnCard::continueLine()
 {
-    if (fields_ == lastDataField(size_)) {
-        out_ += size_ == DmiField::Small ? "+       \n+       " : "*       \n*       ";
-        fields_ = 1;
-    }
+    out_ += size_ == DmiField::Small ? "+       \n+       " : "*       \n*       ";
+    fields_ = 1;
+}
+
+void DmiColumnCard::appendIndex(std::int64_t row)
+{
+    appendRightAligned(out_, row, fieldWidth(size_));
 }
 
 void appendCards(const DmiMatrixCards& cards, std::string& out)
 {
     out += cards.header;
-    common::formatInOrder(cards.columns, cards.columnBytes, cards.appendColumn,
-                          [&](const std::string& text) { out += text; });
+    formatColumns(cards, [&](const std::string& text) { out += text; }, nullptr);
 }
 
 bool writeCards(const DmiMatrixCards& cards, common::AtomicFile& file, common::CoreUi* ui)
 {
     file.write(cards.header);
-    return common::formatInOrder(cards.columns, cards.columnBytes, cards.appendColumn,
-                                 [&](const std::string& text) { file.write(text); }, ui);
+    return formatColumns(cards, [&](const std::string& text) { file.write(text); }, ui);
 }
 
 }  // namespace aero

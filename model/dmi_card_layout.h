@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include <libalglib/ap.h>
 
 namespace common {
 class AtomicFile;
@@ -36,8 +39,21 @@ public:
     DmiColumnCard(std::string& out, DmiField field, std::string_view name, std::int64_t column,
                   DmiRowIndex rowIndex);
 
-    // The entry of 1-based `row`; `value` is exactly one field wide.
-    void add(std::int64_t row, std::string_view value);
+    // The entry of 1-based `row`; `value` is exactly one field wide. Inline:
+    // whole matrices of entries pass through here.
+    void add(std::int64_t row, std::string_view value)
+    {
+        if (rowIndex_ == DmiRowIndex::EveryEntry || row != lastRow_ + 1) {
+            continueWhenFull();
+            appendIndex(row);
+            ++fields_;
+        }
+        continueWhenFull();
+        out_ += value;
+        ++fields_;
+        lastRow_ = row;
+        empty_ = false;
+    }
 
     // Ends the card with its newline. A column without entries gets no card
     // (a column card needs at least one, and an absent column reads as zero):
@@ -45,7 +61,15 @@ public:
     void finish();
 
 private:
-    void continueWhenFull();
+    // Fields 2 to 9 hold data; field 10 carries the continuation mark. A large
+    // field is two small ones, so a large-field line holds fields 2 to 5.
+    void continueWhenFull()
+    {
+        if (fields_ == (size_ == DmiField::Small ? 9 : 5))
+            continueLine();
+    }
+    void continueLine();
+    void appendIndex(std::int64_t row);
 
     std::string& out_;
     std::size_t start_;
@@ -57,12 +81,13 @@ private:
 };
 
 // The cards of a matrix: its header line and, for each column, its card or
-// cards, which `appendColumn` may write for several columns at once.
+// cards, which `appendColumn` writes from the column's entries. The matrix
+// must outlive the cards.
 struct DmiMatrixCards {
     std::string header;  // with its newline
-    std::int64_t columns = 0;
+    const alglib::real_2d_array* matrix = nullptr;
     std::size_t columnBytes = 0;  // about the text of one column
-    std::function<void(std::int64_t column, std::string& out)> appendColumn;
+    std::function<void(std::int64_t column, std::span<const double> entries, std::string& out)> appendColumn;
 };
 
 void appendCards(const DmiMatrixCards& cards, std::string& out);

@@ -194,17 +194,17 @@ DmiMatrixCards dmiWdownjjCards(const alglib::real_2d_array& wkk)
 {
     DmiMatrixCards cards;
     cards.header = dmiHeader("WDOWNJJ", 1, 1, 1, wkk.rows()) + "\n";
-    cards.columns = wkk.cols();
+    cards.matrix = &wkk;
     cards.columnBytes = static_cast<std::size_t>(wkk.rows()) * 10;
-    cards.appendColumn = [&wkk](std::int64_t j, std::string& out) {
+    cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
         std::string value;
         DmiColumnCard card(out, DmiField::Small, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
-        for (alglib::ae_int_t i = 0; i < wkk.rows(); ++i) {
-            const double v = wkk[i][j];
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            const double v = column[i];
             if (std::fabs(v) > 1e-5) {
                 value.clear();
                 common::appendFitReal(value, v, 8, v > -10.0 ? 5 : 4);
-                card.add(i + 1, value);
+                card.add(static_cast<std::int64_t>(i) + 1, value);
             }
         }
         card.finish();

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -131,6 +133,38 @@ TEST_F(AtomicWriting, LargeContentIsWrittenWhole)
     }
     ASSERT_TRUE(file.commit()) << file.error();
     EXPECT_EQ(fs::file_size(target), 200000u * 17u);
+}
+
+// A write the system refuses (here the file-size limit) is told at the
+// commit and leaves the old file; what is written after it, small or large,
+// goes nowhere.
+TEST_F(AtomicWriting, RefusedWriteIsToldAndLeavesTheOldFile)
+{
+    const fs::path target = folder / "out.dat";
+    spit(target, "old");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool committed = true;
+    std::string error;
+    {
+        AtomicFile file(target);
+        file.write(std::string(60000, 'a'));   // buffered
+        file.write(std::string(100000, 'b'));  // the buffer is refused, then this
+        file.write(std::string(100000, 'c'));
+        file.write("tail\n");
+        committed = file.commit();
+        error = file.error();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(committed);
+    EXPECT_NE(error.find("Error writing"), std::string::npos) << error;
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)

@@ -155,6 +155,35 @@ TEST(TextFormat, FitDoubleRealEndsInItsExponent)
     }
 }
 
+// The exponent forms at the edges of the doubles and where rounding crosses
+// a decade, single and double precision.
+TEST(TextFormat, ExponentFormsAtTheExtremes)
+{
+    const struct {
+        double value;
+        int width, decimals;
+        const char* single;
+        const char* doubled;
+    } cases[] = {
+        {9.9999995e-5, 8, 5, "1.0000-4", "1.000D-4"},  // 9.9999995-5 rounds up a decade
+        {-9.9999995e-5, 8, 5, "-1.000-4", "-1.00D-4"},
+        {9.99995e-5, 8, 4, "9.9999-5", "1.000D-4"},
+        {-9.99999999e-10, 8, 5, "-1.000-9", "-1.00D-9"},  // and loses an exponent digit
+        {-1.234e-5, 8, 5, "-1.234-5", "-1.23D-5"},
+        {1.2345e-12, 16, 13, "1.23450000000-12", "1.2345000000D-12"},
+        {4.9406564584124654e-324, 8, 5, "4.94-324", "4.9D-324"},  // the smallest denormal
+        {4.9406564584124654e-324, 16, 13, "4.9406564584-324", "4.940656458D-324"},
+        {-2.2e-308, 8, 4, "-2.2-308", "-2.D-308"},
+        {-1.7976931348623157e308, 8, 5, "-1.8+308", "-2.D+308"},  // the largest double
+        {1.7976931348623157e308, 16, 13, "1.7976931349+308", "1.797693135D+308"},
+        {-0.0, 8, 5, " 0.00000", " 0.000D0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fitReal(c.value, c.width, c.decimals), c.single) << c.value;
+        EXPECT_EQ(fitDoubleReal(c.value, c.width, c.decimals), c.doubled) << c.value;
+    }
+}
+
 // Whole matrices of card fields are written through fitReal: the fixed text
 // it keeps must be printf's own, rounding included (exact halves go to the
 // even digit, values just below a half down).
@@ -162,7 +191,12 @@ TEST(TextFormat, FitRealFixedTextIsPrintfs)
 {
     std::vector<double> values = {0.125, 0.375, -0.125, 2.5, 3.5, -2.5, 2.675, 1.005, 0.045, 1e-13 * 0.5,
                                   0.5e-13, 1.5e-13, 99.99999999999995, 9.999995, -0.99999995, 1234567.5,
-                                  0.1, 1.0 / 3.0, 4.35, 1e15 + 0.5};
+                                  0.1, 1.0 / 3.0, 4.35, 1e15 + 0.5,
+                                  // zeros, denormals, a decade crossed by rounding, the largest
+                                  // digits of 64 bits and beyond them, the exponent's extremes
+                                  0.0, -0.0, 4.9e-324, -2.2e-308, 9.9999995e-5, -9.99999999999995e-1,
+                                  9.9999999999999995e-1, 1.8446744073709e15, 1.8446744073710e15, 1e300,
+                                  -1.7976931348623157e308, 2.2250738585072014e-308};
     std::mt19937_64 random(61);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-14, 8);
@@ -170,9 +204,11 @@ TEST(TextFormat, FitRealFixedTextIsPrintfs)
         values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
     for (int k = 0; k < 2000; ++k)  // halves of the last decimal, exact in binary
         values.push_back(static_cast<double>(static_cast<int>(random() % 20001) - 10000) / 1024.0);
+    for (int k = 1; k < 2000; k += 2)  // halves of the 13th decimal
+        values.push_back(std::ldexp(static_cast<double>(k), -14));
     int compared = 0;
     for (const double value : values) {
-        for (const auto& [width, decimals] : {std::pair{8, 4}, {8, 5}, {16, 13}, {8, 0}, {16, 9}}) {
+        for (const auto& [width, decimals] : {std::pair{8, 4}, {8, 5}, {16, 13}, {8, 0}, {16, 9}, {24, 4}}) {
             const std::string field = fitReal(value, width, decimals);
             if (field.find_first_of("+-", 1) != std::string::npos)
                 continue;  // the exponent form
