@@ -5,6 +5,7 @@
 // took most of a second before a byte of it was computed.
 
 #include <cstddef>
+#include <vector>
 
 namespace common {
 
@@ -12,5 +13,14 @@ namespace common {
 // pages once they are first touched; a hint the system may ignore, and none
 // for less than a huge page.
 void adviseHugePages(const void* begin, std::size_t bytes);
+
+// Room for `count` items in `items`; the memory no item holds yet is first
+// touched in huge pages.
+template <class T>
+void reserveInHugePages(std::vector<T>& items, std::size_t count)
+{
+    items.reserve(count);
+    adviseHugePages(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
+}
 
 }  // namespace common

@@ -10,6 +10,7 @@
 #include "common/coordinate_systems.h"
 #include "common/deck_cards.h"
 #include "common/deck_text.h"
+#include "common/huge_pages.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/staged_progress.h"
@@ -181,14 +182,20 @@ bool joinBatches(const common::DeckText& text, std::vector<MeshCards>& batches, 
                  std::string& error)
 {
     std::size_t grids = 0;
+    std::size_t quads = 0;
+    std::size_t bars = 0;
     std::size_t elements = 0;
     for (const MeshCards& batch : batches) {
         grids += batch.grids.size();
+        quads += batch.quads.size();
+        bars += batch.bars.size();
         elements += batch.elementCards.size();
     }
     MeshCards& all = mesh.cards;
-    all.grids.reserve(grids);
-    all.gridLines.reserve(grids);
+    common::reserveInHugePages(all.grids, grids);
+    common::reserveInHugePages(all.gridLines, grids);
+    common::reserveInHugePages(all.quads, quads);
+    common::reserveInHugePages(all.bars, bars);
     mesh.elementCards.reserve(elements);
     const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
     std::optional<common::CardFault> fault;
@@ -207,7 +214,7 @@ bool joinBatches(const common::DeckText& text, std::vector<MeshCards>& batches, 
         append(all.quads, batch.quads);
         append(all.bars, batch.bars);
         for (const auto& [id, name] : batch.elementCards)
-            mesh.elementCards.emplace(id, name);
+            mesh.elementCards.insert(id, name);
         batch = {};
         if (fault)
             break;
@@ -249,7 +256,7 @@ bool placeGrids(const common::DeckText& text, JoinedMesh& mesh, std::vector<FemG
             grid.cp = mesh.systems.defaultCp();
     }
     common::GridPlacer placer(grids, mesh.systems.systems());
-    placed.reserve(grids.size());
+    common::reserveInHugePages(placed, grids.size());
     for (std::size_t i = 0; i < grids.size(); ++i) {
         const common::GridInSystem& grid = grids[i];
         std::string reason;
