@@ -5,6 +5,7 @@
 // took most of a second before a byte of it was computed.
 
 #include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 namespace common {
@@ -22,5 +23,14 @@ void reserveInHugePages(std::vector<T>& items, std::size_t count)
     items.reserve(count);
     adviseHugePages(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
 }
+
+// Blocks for a memory resource that many small containers fill at once (a
+// monotonic buffer per thread, say), each block first touched in huge pages.
+class HugePageBlocks final : public std::pmr::memory_resource {
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override;
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override;
+};
 
 }  // namespace common
