@@ -87,7 +87,7 @@ private:
     };
 
     // At most half the slots are taken, so that a search passes few others.
-    static std::size_t capacityFor(std::size_t slots) { return slots / 2; }
+    static std::size_t capacityFor(std::size_t slotCount) { return slotCount / 2; }
 
     // The slot of `id`, or the free one where it would go. Fibonacci hashing
     // spreads ids in steps of any power of two as well as consecutive ones.
