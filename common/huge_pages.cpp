@@ -42,7 +42,7 @@ void* HugePageBlocks::do_allocate(std::size_t bytes, std::size_t alignment)
 
 void HugePageBlocks::do_deallocate(void* block, std::size_t bytes, std::size_t alignment)
 {
-    ::operator delete(block, bytes, std::align_val_t(blockAlignment(bytes, alignment)));
+    ::operator delete(block, std::align_val_t(blockAlignment(bytes, alignment)));
 }
 
 bool HugePageBlocks::do_is_equal(const std::pmr::memory_resource& other) const noexcept
