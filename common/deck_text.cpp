@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/fixed_fields.h"
+#include "common/huge_pages.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
 
@@ -58,13 +59,14 @@ private:
 };
 
 // Room for `more` elements, grown at least twofold, so that many small
-// INCLUDE files cost no copy each.
+// INCLUDE files cost no copy each; a million lines' views and origins are
+// 32 MB, first touched in huge pages.
 template <class T>
 void reserveMore(std::vector<T>& items, std::size_t more)
 {
     const std::size_t needed = items.size() + more;
     if (needed > items.capacity())
-        items.reserve(std::max(needed, 2 * items.capacity()));
+        reserveInHugePages(items, std::max(needed, 2 * items.capacity()));
 }
 
 // `text` begins with `prefix` (upper case) in any case.

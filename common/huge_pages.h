@@ -5,6 +5,7 @@
 // took most of a second before a byte of it was computed.
 
 #include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 namespace common {
@@ -14,18 +15,22 @@ namespace common {
 // for less than a huge page.
 void adviseHugePages(const void* begin, std::size_t bytes);
 
-// Empties `elements`, with room for `size` of them: storage that has to
-// grow is new, and first touched in huge pages.
+// Room for `count` items in `items`; the memory no item holds yet is first
+// touched in huge pages.
 template <class T>
-void clearWithRoomInHugePages(std::vector<T>& elements, std::size_t size)
+void reserveInHugePages(std::vector<T>& items, std::size_t count)
 {
-    elements.clear();
-    if (elements.capacity() >= size)
-        return;
-    std::vector<T> fresh;
-    fresh.reserve(size);
-    adviseHugePages(fresh.data(), size * sizeof(T));
-    elements.swap(fresh);
+    items.reserve(count);
+    adviseHugePages(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
 }
+
+// Blocks for a memory resource that many small containers fill at once (a
+// monotonic buffer per thread, say), each block first touched in huge pages.
+class HugePageBlocks final : public std::pmr::memory_resource {
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override;
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override;
+};
 
 }  // namespace common

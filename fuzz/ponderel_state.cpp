@@ -47,9 +47,10 @@ StateBytes massModelState(const ponderel::MassModel& m)
     StateBytes out;
     out << m.grids() << m.quads() << m.bars() << m.bays << m.maxX << m.minX << m.maxY << m.minY << m.maxZ
         << m.minZ << m.componentType << m.hingeA << m.hingeB;
-    // The element ids the mesh file gave, in id order: a hash map's order is
+    // The element ids the mesh file gave, in id order: a hash table's order is
     // no state.
-    std::vector<std::pair<int, std::string_view>> elements(m.elementCards().begin(), m.elementCards().end());
+    std::vector<std::pair<int, std::string_view>> elements;
+    m.elementCards().forEach([&](int id, std::string_view card) { elements.emplace_back(id, card); });
     std::sort(elements.begin(), elements.end());
     out << elements.size();
     for (const auto& [id, card] : elements)

@@ -96,7 +96,7 @@ std::vector<CfdTriangle> trianglesOf(const CfdZoneRead& read)
     for (const CfdZone& zone : read.zones)
         elements += zone.elements.size();
     std::vector<CfdTriangle> triangles;
-    common::clearWithRoomInHugePages(triangles, elements);
+    common::reserveInHugePages(triangles, elements);
     for (const CfdZone& zone : read.zones) {
         for (const auto& corners : zone.elements) {
             CfdTriangle& triangle = triangles.emplace_back();

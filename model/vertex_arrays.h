@@ -37,7 +37,8 @@ struct VertexArray {
     {
         // A mesh's arrays run to a hundred megabytes: first touched in huge
         // pages where the system gives them.
-        common::clearWithRoomInHugePages(vertices, n);
+        vertices.clear();
+        common::reserveInHugePages(vertices, n);
         vertices.assign(n, Vertex{});
         count = n;
     }

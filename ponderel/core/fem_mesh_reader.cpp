@@ -2,14 +2,19 @@
 
 #include <climits>
 #include <cmath>
-#include <string>
+#include <memory>
+#include <memory_resource>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include <omp.h>
 
 #include "common/coordinate_systems.h"
 #include "common/deck_cards.h"
 #include "common/deck_text.h"
+#include "common/huge_pages.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/staged_progress.h"
@@ -25,13 +30,53 @@ constexpr int kBlankCp = -1;
 
 // The cards of one batch of lines, up to its first malformed card.
 struct MeshCards {
-    std::vector<common::GridInSystem> grids;
-    std::vector<std::size_t> gridLines;  // of each GRID's card, as an index into the deck's lines
+    explicit MeshCards(std::pmr::memory_resource* memory)
+        : grids(memory), gridLines(memory), quads(memory), bars(memory), elementCards(memory)
+    {
+    }
+
+    std::pmr::vector<common::GridInSystem> grids;
+    std::pmr::vector<std::size_t> gridLines;  // of each GRID's card, as an index into the deck's lines
     std::vector<common::BulkCard> systemCards;  // read in the deck's order once every batch is in
-    std::vector<FemQuad> quads;
-    std::vector<FemBar> bars;
-    std::vector<std::pair<int, std::string_view>> elementCards;  // of every element card
+    std::pmr::vector<FemQuad> quads;
+    std::pmr::vector<FemBar> bars;
+    std::pmr::vector<std::pair<int, std::string_view>> elementCards;  // of every element card
     std::optional<common::CardFault> fault;
+};
+
+// The batches, each kept by the thread that collects it in one growing buffer
+// of huge pages: the records of half a million GRIDs and elements, in small
+// pages, spent more time in page faults than in their parse.
+class MeshBatches {
+public:
+    explicit MeshBatches(std::size_t count) : batches_(count)
+    {
+        buffers_.resize(static_cast<std::size_t>(omp_get_max_threads()));
+        for (auto& buffer : buffers_)
+            buffer = std::make_unique<std::pmr::monotonic_buffer_resource>(firstBlock, &blocks_);
+    }
+
+    // Batch `b`, begun in the memory of the calling thread.
+    MeshCards& begin(std::size_t b)
+    {
+        return batches_[b].emplace(buffers_[static_cast<std::size_t>(omp_get_thread_num())].get());
+    }
+    // Every batch, each begun.
+    std::vector<std::optional<MeshCards>>& all() { return batches_; }
+
+    // Frees the batches and their memory.
+    void release()
+    {
+        batches_.clear();
+        buffers_.clear();
+    }
+
+private:
+    static constexpr std::size_t firstBlock = std::size_t{4} << 20;
+
+    common::HugePageBlocks blocks_;
+    std::vector<std::unique_ptr<std::pmr::monotonic_buffer_resource>> buffers_;  // one per thread
+    std::vector<std::optional<MeshCards>> batches_;  // in the buffers
 };
 
 // Takes the GRID, CQUAD4, CBAR and coordinate-system cards out of the parsed
@@ -124,7 +169,7 @@ private:
     // CQUAD4 (G1..G4) and CBAR (GA, GB) share their layout: element id, property
     // id, then the GRIDs.
     template <class Element>
-    bool addElement(const common::BulkCard& card, std::vector<Element>& elements,
+    bool addElement(const common::BulkCard& card, std::pmr::vector<Element>& elements,
                     std::string& error)
     {
         Element element;
@@ -170,32 +215,41 @@ private:
 
 // The whole mesh: the batches joined in the deck's order.
 struct JoinedMesh {
-    MeshCards cards;
+    std::vector<common::GridInSystem> grids;
+    std::vector<std::size_t> gridLines;
+    std::vector<FemQuad> quads;
+    std::vector<FemBar> bars;
     common::CoordinateSystemCards systems;
     BayMeshData::ElementCards elementCards;
 };
 
 // Joins the batches as a reading card by card meets them: the first fault
 // told is the first in the deck, a GRID defined twice included.
-bool joinBatches(const common::DeckText& text, std::vector<MeshCards>& batches, JoinedMesh& mesh,
-                 std::string& error)
+bool joinBatches(const common::DeckText& text, std::vector<std::optional<MeshCards>>& batches,
+                 JoinedMesh& all, std::string& error)
 {
     std::size_t grids = 0;
+    std::size_t quads = 0;
+    std::size_t bars = 0;
     std::size_t elements = 0;
-    for (const MeshCards& batch : batches) {
-        grids += batch.grids.size();
-        elements += batch.elementCards.size();
+    for (const std::optional<MeshCards>& batch : batches) {
+        grids += batch->grids.size();
+        quads += batch->quads.size();
+        bars += batch->bars.size();
+        elements += batch->elementCards.size();
     }
-    MeshCards& all = mesh.cards;
-    all.grids.reserve(grids);
-    all.gridLines.reserve(grids);
-    mesh.elementCards.reserve(elements);
+    common::reserveInHugePages(all.grids, grids);
+    common::reserveInHugePages(all.gridLines, grids);
+    common::reserveInHugePages(all.quads, quads);
+    common::reserveInHugePages(all.bars, bars);
+    all.elementCards.reserve(elements);
     const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
     std::optional<common::CardFault> fault;
-    for (MeshCards& batch : batches) {
+    for (const std::optional<MeshCards>& joined : batches) {
+        const MeshCards& batch = *joined;
         for (const common::BulkCard& card : batch.systemCards) {
             std::string why;
-            if (!mesh.systems.read(card, card.line - 1, why)) {
+            if (!all.systems.read(card, card.line - 1, why)) {
                 fault = common::CardFault{card.line - 1, text.where(card.line - 1) + ": " + why};
                 break;
             }
@@ -207,8 +261,7 @@ bool joinBatches(const common::DeckText& text, std::vector<MeshCards>& batches, 
         append(all.quads, batch.quads);
         append(all.bars, batch.bars);
         for (const auto& [id, name] : batch.elementCards)
-            mesh.elementCards.emplace(id, name);
-        batch = {};
+            all.elementCards.insert(id, name);
         if (fault)
             break;
     }
@@ -243,19 +296,19 @@ bool joinBatches(const common::DeckText& text, std::vector<MeshCards>& batches, 
 bool placeGrids(const common::DeckText& text, JoinedMesh& mesh, std::vector<FemGrid>& placed,
                 std::string& error)
 {
-    std::vector<common::GridInSystem>& grids = mesh.cards.grids;
+    std::vector<common::GridInSystem>& grids = mesh.grids;
     for (common::GridInSystem& grid : grids) {
         if (grid.cp == kBlankCp)
             grid.cp = mesh.systems.defaultCp();
     }
     common::GridPlacer placer(grids, mesh.systems.systems());
-    placed.reserve(grids.size());
+    common::reserveInHugePages(placed, grids.size());
     for (std::size_t i = 0; i < grids.size(); ++i) {
         const common::GridInSystem& grid = grids[i];
         std::string reason;
         const std::optional<common::Point3> basic = placer.basicPosition(grid, reason);
         if (!basic) {
-            error = text.where(mesh.cards.gridLines[i])
+            error = text.where(mesh.gridLines[i])
                     + common::cformat(": GRID %d (CP %d) cannot be placed in basic "
                                       "coordinates: %s.",
                                       grid.id, grid.cp, reason.c_str());
@@ -264,7 +317,7 @@ bool placeGrids(const common::DeckText& text, JoinedMesh& mesh, std::vector<FemG
         const FemGrid femGrid{grid.id, static_cast<float>((*basic)[0]),
                               static_cast<float>((*basic)[1]), static_cast<float>((*basic)[2])};
         if (!std::isfinite(femGrid.x) || !std::isfinite(femGrid.y) || !std::isfinite(femGrid.z)) {
-            error = text.where(mesh.cards.gridLines[i])
+            error = text.where(mesh.gridLines[i])
                     + common::cformat(": GRID %d (CP %d): its basic position is "
                                       "beyond single precision.",
                                       grid.id, grid.cp);
@@ -321,10 +374,10 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
 
     const std::vector<common::LineBatch> lineBatches = common::cardBatches(text);
     progress.progressBegin(static_cast<unsigned>(lineBatches.size()));
-    std::vector<MeshCards> batches(lineBatches.size());
+    MeshBatches batches(lineBatches.size());
     common::parseCardBatches(text, lineBatches, progress,
                              [&](std::size_t b, std::vector<common::BulkCard>& cards) {
-                                 MeshCardCollector collector(text, batches[b]);
+                                 MeshCardCollector collector(text, batches.begin(b));
                                  for (const common::BulkCard& card : cards) {
                                      if (!collector.add(card))
                                          break;
@@ -335,12 +388,13 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     std::vector<FemGrid> grids;
     bool placed = false;
     progress.runAside([&] {
-        placed = joinBatches(text, batches, mesh, error)
-                 && (mesh.cards.grids.empty() || placeGrids(text, mesh, grids, error));
+        placed = joinBatches(text, batches.all(), mesh, error);
+        batches.release();
+        placed = placed && (mesh.grids.empty() || placeGrids(text, mesh, grids, error));
     });
     if (!placed)
         return refuse(error);
-    if (mesh.cards.grids.empty()) {
+    if (mesh.grids.empty()) {
         ui.message(path.filename().string() + " holds no GRID card.", "Error!",
                    common::MessageIcon::Error);
         return false;
@@ -348,8 +402,8 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     progress.nextStage();
 
     const BayMeshData::DroppedElements dropped =
-        model.replaceMesh(std::move(grids), std::move(mesh.cards.quads),
-                          std::move(mesh.cards.bars), std::move(mesh.elementCards));
+        model.replaceMesh(std::move(grids), std::move(mesh.quads),
+                          std::move(mesh.bars), std::move(mesh.elementCards));
     model.gridDefaults = mesh.systems.gridFieldDefaults();
     std::string report;
     describeDropped(model, "CQUAD4", dropped.quads, report);

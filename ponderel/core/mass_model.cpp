@@ -52,32 +52,44 @@ std::optional<int> mirrorOffsetFor(BayComponent component, int rightSideOffset)
 
 const FemGrid* BayMeshData::findGrid(int id) const
 {
-    const auto found = gridIndex_.find(id);
-    return found == gridIndex_.end() ? nullptr : &grids_[found->second];
+    const std::uint32_t* found = gridIndex_.find(id);
+    return found ? &grids_[*found] : nullptr;
 }
 
 std::string_view BayMeshData::elementCard(int id) const
 {
-    const auto found = elementCards_.find(id);
-    return found == elementCards_.end() ? std::string_view() : found->second;
+    const std::string_view* found = elementCards_.find(id);
+    return found ? *found : std::string_view();
 }
 
 namespace {
 
-// Moves the elements that name a GRID outside `index` into `dropped`.
+// Moves the elements that name a GRID outside `index` into `dropped`, the
+// others keeping their order. Half a million quads ask for two million GRIDs:
+// they ask on all threads.
 template <class Element>
-void moveElementsWithMissingGrids(const std::unordered_map<int, std::size_t>& index,
+void moveElementsWithMissingGrids(const common::IdMap<std::uint32_t>& index,
                                   std::vector<Element>& elements, std::vector<Element>& dropped)
 {
-    std::erase_if(elements, [&](const Element& element) {
-        for (int id : element.gridIds) {
+    std::vector<char> missing(elements.size(), 0);
+    const auto count = static_cast<std::ptrdiff_t>(elements.size());
+#pragma omp parallel for schedule(static)
+    for (std::ptrdiff_t e = 0; e < count; ++e) {
+        for (int id : elements[static_cast<std::size_t>(e)].gridIds) {
             if (!index.contains(id)) {
-                dropped.push_back(element);
-                return true;
+                missing[static_cast<std::size_t>(e)] = 1;
+                break;
             }
         }
-        return false;
-    });
+    }
+    std::size_t kept = 0;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (missing[e])
+            dropped.push_back(elements[e]);
+        else
+            elements[kept++] = elements[e];
+    }
+    elements.resize(kept);
 }
 
 }  // namespace
@@ -87,10 +99,11 @@ BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids
                                                       std::vector<FemBar> bars,
                                                       ElementCards elementCards)
 {
-    std::unordered_map<int, std::size_t> index;
+    // No memory holds four thousand million GRIDs: their places fit 32 bits.
+    common::IdMap<std::uint32_t> index;
     index.reserve(grids.size());
     for (std::size_t i = 0; i < grids.size(); ++i)
-        index.emplace(grids[i].id, i);  // a repeated id keeps its first GRID
+        index.insert(grids[i].id, static_cast<std::uint32_t>(i));  // a repeated id keeps its first GRID
     DroppedElements dropped;
     moveElementsWithMissingGrids(index, quads, dropped.quads);
     moveElementsWithMissingGrids(index, bars, dropped.bars);
@@ -98,10 +111,12 @@ BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids
     quads_ = std::move(quads);
     bars_ = std::move(bars);
     gridIndex_ = std::move(index);
+    const std::string_view quadCard = common::elementCardName("CQUAD4");
+    const std::string_view barCard = common::elementCardName("CBAR");
     for (const FemQuad& quad : quads_)
-        elementCards.emplace(quad.id, common::elementCardName("CQUAD4"));
+        elementCards.insert(quad.id, quadCard);
     for (const FemBar& bar : bars_)
-        elementCards.emplace(bar.id, common::elementCardName("CBAR"));
+        elementCards.insert(bar.id, barCard);
     elementCards_ = std::move(elementCards);
     setBoundsToGrids();
     return dropped;

@@ -6,15 +6,16 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/coordinate_systems.h"
 #include "common/core_ui.h"
+#include "common/id_map.h"
 
 namespace ponderel {
 
@@ -132,7 +133,7 @@ public:
     std::string_view elementCard(int id) const;
 
     // Element id -> its card's name, as common::elementCardName keeps it.
-    using ElementCards = std::unordered_map<int, std::string_view>;
+    using ElementCards = common::IdMap<std::string_view>;
     const ElementCards& elementCards() const { return elementCards_; }
 
     // Elements that name a GRID the mesh lacks.
@@ -169,7 +170,7 @@ private:
     std::vector<FemGrid> grids_;
     std::vector<FemQuad> quads_;
     std::vector<FemBar> bars_;
-    std::unordered_map<int, std::size_t> gridIndex_;  // id -> first GRID with it
+    common::IdMap<std::uint32_t> gridIndex_;  // id -> first GRID with it
     ElementCards elementCards_;
 };
 

@@ -874,8 +874,8 @@ TEST_F(DistributionFile, EveryIdTakenInPlaceOfAnotherIsRecordedInTheFile)
     for (int k = 1; k <= 15; ++k) {
         grids.push_back({k, float(k), 1.0f, 0.0f});
         bay.gridMasses.push_back({k, 1.0f, float(k), 1.0f, 0.0f});
-        taken[10000000 + k] = "CQUAD4";
-        taken[11000000 + k] = "CQUAD4";
+        taken.insert(10000000 + k, "CQUAD4");
+        taken.insert(11000000 + k, "CQUAD4");
     }
     model.replaceMesh(grids, {}, {}, taken);
     model.bays = {bay};
