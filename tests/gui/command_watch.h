@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +18,18 @@
 #include "views/command_run.h"
 
 namespace testing_support {
+
+// Counts the paints of the widgets it filters while a command runs.
+class PaintsDuringRun : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && gui::CommandRun::current())
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
 
 class CommandWatch : public QObject {
 public:

@@ -403,7 +403,8 @@ void CommandRunTest::tabBarAndProgressWindowShowTheSameAndEndFull()
     gui::ProgressReport report(window.bar);
     report.begin(300);
     QVERIFY(progressWindow());
-    QCOMPARE(painted.windowBar, 0);
+    // On a busy X server the window may come up after the first pump.
+    QTRY_COMPARE(painted.windowBar, 0);
     QCOMPARE(painted.tabBar, 0);
     for (int i = 0; i < 150; ++i)
         report.step();

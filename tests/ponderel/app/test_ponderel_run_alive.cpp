@@ -21,6 +21,7 @@
 #include "common/text_format.h"
 #include "tests/ponderel/app/ponderel_program.h"
 #include "tests/support/ponderel_bay_generator.h"
+#include "tests/gui/command_watch.h"
 #include "views/command_run.h"
 #include "views/ui_services.h"
 
@@ -51,17 +52,7 @@ void writeGeneratedBay(const QTemporaryDir& folder, std::size_t gridCount,
     std::ofstream(folder.filePath("bays.dat").toStdString(), std::ios::binary) << table << "\n";
 }
 
-// Counts the paints of a widget while a command runs.
-class PaintsDuringRun : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && CommandRun::current())
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
+using testing_support::PaintsDuringRun;
 
 QWidget* shownProgressWindow()
 {

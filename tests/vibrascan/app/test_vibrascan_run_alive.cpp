@@ -15,6 +15,7 @@
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/explorer_window.h"
+#include "tests/gui/command_watch.h"
 #include "views/command_run.h"
 
 using gui::CommandRun;
@@ -61,16 +62,7 @@ struct RunSeen {
     QList<int> barValues;
 };
 
-class PaintsDuringRun : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && CommandRun::current())
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
+using testing_support::PaintsDuringRun;
 
 template <class Command>
 RunSeen watchRun(QWidget& watched, Command command)
