@@ -219,76 +219,80 @@ void reportSingularLoads(AeroModelData& model, const std::string& fit)
                        "area.");
 }
 
+// The Jadic map of the box loads through the rank of its correction: as
+// K = Pc P^-1 = I + [D 0] P^-1, D = Pc - P on the m selected columns, K - I
+// is D R with R the first m rows of P^-1 (one LU factorisation and a solve of
+// m columns in place of the inverse and an n x n product). `difference`
+// receives D and `inverseRows` R transposed; false when P is singular.
+bool correctionOfRankM(const FitColumns& in, const real_2d_array& loads, real_2d_array& difference,
+                       real_2d_array& inverseRows)
+{
+    const ae_int_t n = in.n;
+    const auto m = static_cast<ae_int_t>(in.columns.size());
+    difference.setlength(n, m);
+    resizeZeroed(inverseRows, n, m);
+    for (ae_int_t i = 0; i < n; ++i)
+        for (ae_int_t c = 0; c < m; ++c)
+            difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
+    for (ae_int_t c = 0; c < m; ++c)
+        inverseRows[c][c] = 1.0;
+    return static_cast<bool>(linalg::solveTransposed(loads, inverseRows));
+}
+
 // K P = Pc, P the loads of the completed basis and Pc those loads with the
 // selected columns corrected: WKK (forces) and WJJ (pressure coefficients).
-// Three n x n matrices hold every step in turn: B, then Pc in B's storage,
-// P inverted in place, and K.
 bool fitJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, JadicLoads kind,
               real_2d_array& result)
 {
     const ae_int_t n = in.n;
-    const auto m = static_cast<ae_int_t>(in.columns.size());
     FitSteps steps(model, 4);
     real_2d_array basis, loads;
     if (!completedBasisLoads(model, fit, in, kind, steps, basis, loads))
         return false;
-    real_2d_array& corrected = basis;
-    linalg::Result inverted;
-    if (!steps.aside([&] {
-#pragma omp parallel for
-            for (ae_int_t i = 0; i < n; ++i) {
-                std::copy_n(&loads[i][0], n, &corrected[i][0]);
-                for (ae_int_t c = 0; c < m; ++c)
-                    corrected[i][c] *= in.phi[i][c];
-            }
-            inverted = linalg::invertInPlace(loads);
-        }))
-        return false;
-    if (!inverted) {
-        reportSingularLoads(model, fit);
-        return false;
-    }
-    real_2d_array k;
-    if (!steps.aside([&] { k = product(corrected, loads); }))
-        return false;
-    exchangeStorage(result, k);
-    return true;
-}
-
-// WDOWNJJ = aic^-1 K aic of the forces' K. As K = Pc P^-1 = I + [D 0] P^-1,
-// D = Pc - P on the m selected columns, it is I + (aic^-1 D)(R aic) with R
-// the first m rows of P^-1: two LU factorisations and products of rank m in
-// place of an inverse, two n x n products and a solve of n columns.
-bool downwashJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, real_2d_array& result)
-{
-    const ae_int_t n = in.n;
-    const auto m = static_cast<ae_int_t>(in.columns.size());
-    FitSteps steps(model, 5);
-    real_2d_array basis, loads;
-    if (!completedBasisLoads(model, fit, in, JadicLoads::Forces, steps, basis, loads))
-        return false;
     basis.setlength(0, 0);
-    real_2d_array difference, inverseRows;  // D, and R transposed
-    linalg::Result solved;
-    if (!steps.aside([&] {
-            difference.setlength(n, m);
-            resizeZeroed(inverseRows, n, m);
-            for (ae_int_t i = 0; i < n; ++i)
-                for (ae_int_t c = 0; c < m; ++c)
-                    difference[i][c] = loads[i][c] * in.phi[i][c] - loads[i][c];
-            for (ae_int_t c = 0; c < m; ++c)
-                inverseRows[c][c] = 1.0;
-            solved = linalg::solveTransposed(loads, inverseRows);
-        }))
+    real_2d_array difference, inverseRows;
+    bool solved = false;
+    if (!steps.aside([&] { solved = correctionOfRankM(in, loads, difference, inverseRows); }))
         return false;
     if (!solved) {
         reportSingularLoads(model, fit);
         return false;
     }
     loads.setlength(0, 0);
-    if (!steps.aside([&] { solved = linalg::solve(model.aic, difference); }))
+    real_2d_array k;
+    if (!steps.aside([&] {
+            k = product(difference, linalg::Op::None, inverseRows, linalg::Op::Transpose);
+            for (ae_int_t i = 0; i < n; ++i)
+                k[i][i] += 1.0;
+        }))
+        return false;
+    exchangeStorage(result, k);
+    return true;
+}
+
+// WDOWNJJ = aic^-1 K aic of the forces' K = I + D R: I + (aic^-1 D)(R aic),
+// products of rank m and a solve of m columns.
+bool downwashJadic(AeroModelData& model, const std::string& fit, const FitColumns& in, real_2d_array& result)
+{
+    const ae_int_t n = in.n;
+    FitSteps steps(model, 5);
+    real_2d_array basis, loads;
+    if (!completedBasisLoads(model, fit, in, JadicLoads::Forces, steps, basis, loads))
+        return false;
+    basis.setlength(0, 0);
+    real_2d_array difference, inverseRows;  // D, and R transposed
+    bool solved = false;
+    if (!steps.aside([&] { solved = correctionOfRankM(in, loads, difference, inverseRows); }))
         return false;
     if (!solved) {
+        reportSingularLoads(model, fit);
+        return false;
+    }
+    loads.setlength(0, 0);
+    linalg::Result aicSolved;
+    if (!steps.aside([&] { aicSolved = linalg::solve(model.aic, difference); }))
+        return false;
+    if (!aicSolved) {
         report(model, fit, "the AIC is singular.");
         return false;
     }

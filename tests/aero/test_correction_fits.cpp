@@ -1,5 +1,6 @@
 // Least-squares correction matrices (Jadic and Giesing families).
 
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -245,71 +246,86 @@ TEST_F(CorrectionFitTest, JadicMembersAreTheSameMapOnOtherQuantities)
 // The Jadic matrices step by step as the plain formula gives them: the
 // selected downwash completed by the full singular-value decomposition's u
 // (in single precision), P = aic B (rows times the areas for forces), Pc, an
-// inverse of a copy of P, K = Pc P^-1, and aic^-1 K aic by a solve. WKK and
-// WJJ, whose cards show 13 decimals, must be these bit for bit; WDOWNJJ,
-// reached through the rank of the correction, to rounding.
-TEST_F(CorrectionFitTest, JadicMatricesAreThoseOfThePlainFormulaBitForBit)
+// inverse of a copy of P, K = Pc P^-1, and aic^-1 K aic by a solve. The fits
+// reach them through the rank of the correction, so they agree to rounding:
+// at most 4 units in the last place of the largest entry (3.2 measured). Random downwash in
+// every column gives corrections of rank 1, half the boxes and all of them.
+TEST_F(CorrectionFitTest, JadicMatricesAreThoseOfThePlainFormulaToRounding)
 {
-    const std::vector<int> flags = flagsOf({alfa, pitch, roll});
-    const std::vector<int> columns = selectedFitColumns(flags);
-    const real_2d_array w = downwash(columns);
-    const ae_int_t m = w.cols();
-    std::vector<double> work(static_cast<std::size_t>(n * m)), s(static_cast<std::size_t>(m)),
-        u(static_cast<std::size_t>(n * n)), vt(static_cast<std::size_t>(m * m)), superb(static_cast<std::size_t>(m));
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
     for (ae_int_t i = 0; i < n; ++i)
-        for (ae_int_t c = 0; c < m; ++c)
-            work[static_cast<std::size_t>(i * m + c)] = w[i][c];
-    ASSERT_EQ(LAPACKE_dgesvd(LAPACK_ROW_MAJOR, 'A', 'A', static_cast<lapack_int>(n), static_cast<lapack_int>(m),
-                             work.data(), static_cast<lapack_int>(m), s.data(), u.data(), static_cast<lapack_int>(n),
-                             vt.data(), static_cast<lapack_int>(m), superb.data()),
-              0);
-    real_2d_array basis;
-    basis.setlength(n, n);
-    for (ae_int_t i = 0; i < n; ++i)
-        for (ae_int_t c = 0; c < n; ++c)
-            basis[i][c] = c < m ? w[i][c] : static_cast<double>(static_cast<float>(u[static_cast<std::size_t>(i * n + c)]));
+        for (ae_int_t c = 0; c < steadyCaseCount; ++c)
+            model.unitDownwash[i][c] = value(random);
     const auto product = [](const real_2d_array& a, const real_2d_array& b) {
         real_2d_array c;
         c.setlength(a.rows(), b.cols());
         EXPECT_TRUE(linalg::multiply(1.0, a, linalg::Op::None, b, linalg::Op::None, 0.0, c));
         return c;
     };
-    const auto plainK = [&](bool forces) {
-        real_2d_array p = product(model.aic, basis);
-        for (ae_int_t i = 0; i < n && forces; ++i)
-            for (ae_int_t c = 0; c < n; ++c)
-                p[i][c] *= model.boxes[static_cast<std::size_t>(i)].area;
-        real_2d_array corrected = p;
+    const struct {
+        const char* rank;
+        std::vector<int> flags;
+    } selections[] = {
+        {"1", flagsOf({alfa})},
+        {"n/2", flagsOf({alfa, beta, 2, elevator})},
+        {"n", flagsOf({alfa, beta, 2, elevator, 4, 5, 6, 7, pitch})},
+    };
+    for (const auto& selection : selections) {
+        const std::vector<int> columns = selectedFitColumns(selection.flags);
+        const real_2d_array w = downwash(columns);
+        const ae_int_t m = w.cols();
+        std::vector<double> work(static_cast<std::size_t>(n * m)), s(static_cast<std::size_t>(m)),
+            u(static_cast<std::size_t>(n * n)), vt(static_cast<std::size_t>(m * m)),
+            superb(static_cast<std::size_t>(m));
         for (ae_int_t i = 0; i < n; ++i)
             for (ae_int_t c = 0; c < m; ++c)
-                corrected[i][c] *= model.correctionFactors[i][columns[static_cast<std::size_t>(c)]];
-        EXPECT_TRUE(linalg::invert(p));
-        return product(corrected, p);
-    };
-    real_2d_array downwashMap = product(plainK(true), model.aic);
-    ASSERT_TRUE(linalg::solve(model.aic, downwashMap));
-
-    const struct {
-        const char* name;
-        Fit fit;
-        real_2d_array AeroModelData::*member;
-        real_2d_array expected;
-        double tolerance;
-    } cases[] = {
-        {"fitWkkJadic", fitWkkJadic, &AeroModelData::wkkJadic, plainK(true), 0.0},
-        {"fitWjjJadic", fitWjjJadic, &AeroModelData::wjjJadic, plainK(false), 0.0},
-        {"fitDownwashJadic", fitDownwashJadic, &AeroModelData::wdownjjJadic, downwashMap, 1e-13},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(c.fit(model, flags)) << c.name;
-        const real_2d_array& fitted = model.*c.member;
+                work[static_cast<std::size_t>(i * m + c)] = w[i][c];
+        ASSERT_EQ(LAPACKE_dgesvd(LAPACK_ROW_MAJOR, 'A', 'A', static_cast<lapack_int>(n), static_cast<lapack_int>(m),
+                                 work.data(), static_cast<lapack_int>(m), s.data(), u.data(),
+                                 static_cast<lapack_int>(n), vt.data(), static_cast<lapack_int>(m), superb.data()),
+                  0);
+        real_2d_array basis;
+        basis.setlength(n, n);
         for (ae_int_t i = 0; i < n; ++i)
-            for (ae_int_t j = 0; j < n; ++j) {
-                if (c.tolerance == 0.0)
-                    ASSERT_EQ(fitted[i][j], c.expected[i][j]) << c.name << " " << i << "," << j;
-                else
-                    ASSERT_NEAR(fitted[i][j], c.expected[i][j], c.tolerance) << c.name << " " << i << "," << j;
-            }
+            for (ae_int_t c = 0; c < n; ++c)
+                basis[i][c] = c < m ? w[i][c]
+                                    : static_cast<double>(static_cast<float>(u[static_cast<std::size_t>(i * n + c)]));
+        const auto plainK = [&](bool forces) {
+            real_2d_array p = product(model.aic, basis);
+            for (ae_int_t i = 0; i < n && forces; ++i)
+                for (ae_int_t c = 0; c < n; ++c)
+                    p[i][c] *= model.boxes[static_cast<std::size_t>(i)].area;
+            real_2d_array corrected = p;
+            for (ae_int_t i = 0; i < n; ++i)
+                for (ae_int_t c = 0; c < m; ++c)
+                    corrected[i][c] *= model.correctionFactors[i][columns[static_cast<std::size_t>(c)]];
+            EXPECT_TRUE(linalg::invert(p));
+            return product(corrected, p);
+        };
+        real_2d_array downwashMap = product(plainK(true), model.aic);
+        ASSERT_TRUE(linalg::solve(model.aic, downwashMap));
+
+        const struct {
+            const char* name;
+            Fit fit;
+            real_2d_array AeroModelData::*member;
+            real_2d_array expected;
+        } cases[] = {
+            {"fitWkkJadic", fitWkkJadic, &AeroModelData::wkkJadic, plainK(true)},
+            {"fitWjjJadic", fitWjjJadic, &AeroModelData::wjjJadic, plainK(false)},
+            {"fitDownwashJadic", fitDownwashJadic, &AeroModelData::wdownjjJadic, downwashMap},
+        };
+        for (const auto& c : cases) {
+            ASSERT_TRUE(c.fit(model, selection.flags)) << c.name << " rank " << selection.rank;
+            const real_2d_array& fitted = model.*c.member;
+            const double ulp = DBL_EPSILON * largest(c.expected);
+            double worst = 0.0;
+            for (ae_int_t i = 0; i < n; ++i)
+                for (ae_int_t j = 0; j < n; ++j)
+                    worst = std::max(worst, std::fabs(fitted[i][j] - c.expected[i][j]) / ulp);
+            EXPECT_LE(worst, 4.0) << c.name << " rank " << selection.rank;
+        }
     }
 }
 
