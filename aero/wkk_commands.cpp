@@ -1,6 +1,8 @@
 #include "aero/wkk_commands.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <optional>
 
 #include "aero/case_columns.h"
@@ -72,17 +74,23 @@ common::AtomicFile* fileOf(AeroModelData& model, common::AtomicFileSet& files, c
     return nullptr;
 }
 
-// The report, then the cards of a matrix, formatted column by column into the
-// file of the set that will replace `path`. False when it cannot be written
-// (told) or the user stops the command (not told).
+// The report, then the cards of a matrix, formatted column by column into
+// `file`, or into the file of the set that will replace `path`. False when it
+// cannot be written (told) or the user stops the command (not told).
+bool writeReportAndCards(AeroModelData& model, common::AtomicFile& file, const fs::path& path,
+                         const std::string& report, const DmiMatrixCards& cards)
+{
+    return withMemoryCheck(*model.ui, "the cards of " + quoted(path), caption, [&] {
+        file.write(report);
+        return writeCards(cards, file, model.ui);
+    });
+}
+
 bool writeReportAndCards(AeroModelData& model, common::AtomicFileSet& files, const fs::path& path,
                          const std::string& report, const DmiMatrixCards& cards)
 {
     common::AtomicFile* file = fileOf(model, files, path);
-    return file && withMemoryCheck(*model.ui, "the cards of " + quoted(path), caption, [&] {
-               file->write(report);
-               return writeCards(cards, *file, model.ui);
-           });
+    return file && writeReportAndCards(model, *file, path, report, cards);
 }
 
 // Puts written files in place (the disk's own wait runs aside); false, told,
@@ -279,21 +287,95 @@ fs::path withSuffix(const fs::path& path, const char* suffix)
     return fs::path(path.native() + suffix);
 }
 
-// Report, then the WDOWNJJ of wkk; report, then the diagonal WKK of the
-// factors. False when the user stops the command.
-bool writeFamilyFiles(AeroModelData& model, common::AtomicFileSet& files, const fs::path& name,
-                      const AdjustedCoefficients& report)
+// The WDOWNJJ cards of a pass, written on a thread of their own while the
+// next pass solves: the solve leaves processors idle that the formatting
+// uses. They hold the pass's matrix, as the next pass replaces wkk.
+class CardsAside {
+public:
+    CardsAside() = default;
+    CardsAside(const CardsAside&) = delete;
+    CardsAside& operator=(const CardsAside&) = delete;
+    ~CardsAside() { stop(); }
+
+    // Takes wkk, leaving it empty, and writes the report and then its cards
+    // into `file` (the file of `path`), which must outlive the writing.
+    void start(AeroModelData& model, common::AtomicFile& file, const fs::path& path, std::string report)
+    {
+        exchangeStorage(matrix_, model.wkk);
+        path_ = path;
+        stopping_.requested = false;
+        writing_ = std::async(std::launch::async, [this, &file, report = std::move(report)] {
+            file.write(report);
+            writeCards(dmiWdownjjCards(matrix_), file, &stopping_);
+        });
+    }
+
+    // Waits for the cards begun last while the windows paint; their matrix
+    // goes back to wkk unless a later pass has built its own. False, told,
+    // when the cards ran out of memory.
+    bool finish(AeroModelData& model)
+    {
+        if (!writing_.valid())
+            return true;
+        model.ui->runAside([&] { writing_.wait(); });
+        if (model.wkk.rows() == 0)
+            exchangeStorage(model.wkk, matrix_);
+        return withMemoryCheck(*model.ui, "the cards of " + quoted(path_), caption, [&] {
+            writing_.get();
+            return true;
+        });
+    }
+
+private:
+    // Stops the writing after its current batch of columns and waits for it.
+    void stop()
+    {
+        if (!writing_.valid())
+            return;
+        stopping_.requested = true;
+        writing_.wait();
+    }
+
+    // How the card writer learns that the command was given up.
+    struct StopRequest : common::SilentUi {
+        std::atomic<bool> requested = false;
+        bool cancelRequested() override { return requested; }
+    };
+
+    real_2d_array matrix_;
+    fs::path path_;
+    StopRequest stopping_;
+    std::future<void> writing_;
+};
+
+// The report, then the WDOWNJJ cards of wkk, into `file`: aside when a later
+// pass follows, here (its progress shown) for the last.
+bool writeWdownjjFile(AeroModelData& model, common::AtomicFile& file, const fs::path& path, const std::string& report,
+                      CardsAside& aside, bool last)
 {
-    const std::string reportText = adjustedCoefficientReport(report);
-    if (!writeReportAndCards(model, files, name, reportText, dmiWdownjjCards(model.wkk)))
+    if (last)
+        return writeReportAndCards(model, file, path, report, dmiWdownjjCards(model.wkk));
+    aside.start(model, file, path, report);
+    return true;
+}
+
+// Report, then the WDOWNJJ of wkk; report, then the diagonal WKK of the
+// factors. False when a file cannot be written (told) or the user stops the
+// command.
+bool writeFamilyFiles(AeroModelData& model, common::AtomicFileSet& files, const fs::path& name,
+                      const AdjustedCoefficients& report, CardsAside& aside, bool last)
+{
+    if (!aside.finish(model))
         return false;
-    common::AtomicFile* diagonal = fileOf(model, files, withSuffix(name, "_WKK"));
+    common::AtomicFile* cards = fileOf(model, files, name);
+    common::AtomicFile* diagonal = cards ? fileOf(model, files, withSuffix(name, "_WKK")) : nullptr;
     if (!diagonal)
         return false;
+    const std::string reportText = adjustedCoefficientReport(report);
     std::string text = reportText;
     appendWkkDiagonalDmi(model, WkkComments::ComponentOnly, text);
     diagonal->write(text);
-    return true;
+    return writeWdownjjFile(model, *cards, name, reportText, aside, last);
 }
 
 // ---- Corrected AJJ -------------------------------------------------------
@@ -486,7 +568,7 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
     // The AIC is factored once for the wkk of every pass.
     std::optional<linalg::LuFactors> aic;
     common::AtomicFileSet files;
-    MatrixExtremes extremes;
+    CardsAside aside;  // writes into `files`: goes first
     const auto runPass = [&](const FamilyPass& pass) {
         setAlfaFactors(model, kept);
         if (pass.scaled)
@@ -502,8 +584,7 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
                 return false;
             if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) || progress.cancelRequested())
                 return false;
-            extremes = matrixExtremes(model.wkk);
-            if (!writeFamilyFiles(model, files, pass.name, report))
+            if (!writeFamilyFiles(model, files, pass.name, report, aside, &pass == &passes.back()))
                 return false;
         }
         progress.nextStage();
@@ -514,7 +595,8 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
         before.giveBack(model);
         return false;
     }
-    lastExtremes = extremes;
+    // The last pass is the unscaled one, whose wkk stays.
+    lastExtremes = matrixExtremes(model.wkk);
     return true;
 }
 
@@ -526,6 +608,7 @@ Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const 
     common::BoundUi bound(model.ui, progress);
     std::optional<linalg::LuFactors> aic;
     common::AtomicFileSet files;
+    CardsAside aside;  // writes into `files`: goes first
     bool all = true;
     const auto convert = [&](const std::string& item) {
         const fs::path path = folder / item;
@@ -536,8 +619,12 @@ Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const 
             if (!aic && !factorAic(model, aic.emplace()))
                 return false;
             if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) || progress.cancelRequested() ||
-                !writeReportAndCards(model, files, withSuffix(path, "_WDOWNJJ"), adjustedCoefficientReport(report),
-                                     dmiWdownjjCards(model.wkk)))
+                !aside.finish(model))
+                return false;
+            const fs::path name = withSuffix(path, "_WDOWNJJ");
+            common::AtomicFile* file = fileOf(model, files, name);
+            if (!file || !writeWdownjjFile(model, *file, name, adjustedCoefficientReport(report), aside,
+                                           &item == &items.back()))
                 return false;
         } else {
             all = false;
@@ -545,7 +632,7 @@ Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const 
         progress.nextStage();
         return !progress.cancelRequested();
     };
-    if (!std::all_of(items.begin(), items.end(), convert) || !placeFiles(model, files)) {
+    if (!std::all_of(items.begin(), items.end(), convert) || !aside.finish(model) || !placeFiles(model, files)) {
         before.giveBack(model);
         return Conversion::Stopped;
     }

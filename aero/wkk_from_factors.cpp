@@ -57,10 +57,14 @@ bool buildWkkFromFactors(AeroModelData& model, linalg::LuFactors& aic)
         linalg::Result solved;
         model.ui->runAside([&] {
             setLengthForWriting(scaled, n, n);
+            // On all threads: the fresh matrix's first touch costs more than the products.
+#pragma omp parallel for if (n > 256)
             for (alglib::ae_int_t i = 0; i < n; ++i) {
                 const double f = model.correctionFactors[i][0];
+                const double* from = &model.aic[i][0];
+                double* to = &scaled[i][0];
                 for (alglib::ae_int_t j = 0; j < n; ++j)
-                    scaled[i][j] = f * model.aic[i][j];
+                    to[j] = f * from[j];
             }
             solved = aic.solve(scaled);
         });

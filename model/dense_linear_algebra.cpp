@@ -89,12 +89,12 @@ Result checkProductShape(const Matrix& a, Op opA, const Matrix& b, Op opB, const
 }
 
 // A work array of `size` elements, of whatever contents; one of hundreds of
-// megabytes is first touched in huge pages.
+// megabytes is first touched in huge pages, by the threads that fill it.
 template <class T>
-void sizeWork(std::vector<T>& work, std::size_t size)
+void sizeWork(WorkArray<T>& work, std::size_t size)
 {
     if (work.capacity() < size) {
-        std::vector<T> fresh;
+        WorkArray<T> fresh;
         fresh.reserve(size);
         common::adviseHugePages(fresh.data(), size * sizeof(T));
         work.swap(fresh);
@@ -106,7 +106,7 @@ void sizeWork(std::vector<T>& work, std::size_t size)
 // `columns` of leading dimension n, in tiles that stay in the cache, on all
 // threads for a large matrix.
 template <class Lapack, class Matrix>
-void exchangeLayout(Matrix& rows, std::vector<Lapack>& columns, bool back)
+void exchangeLayout(Matrix& rows, WorkArray<Lapack>& columns, bool back)
 {
     constexpr ae_int_t tile = 64;
     const ae_int_t n = rows.rows();
@@ -131,10 +131,10 @@ void exchangeLayout(Matrix& rows, std::vector<Lapack>& columns, bool back)
 // the transpose gives the transposed inverse, which read row-major is the
 // inverse, and LAPACKE's row-major copies in and out are saved.
 template <class Lapack, class Matrix>
-std::vector<Lapack> squareCopy(const Matrix& a)
+WorkArray<Lapack> squareCopy(const Matrix& a)
 {
     const ae_int_t n = a.rows();
-    std::vector<Lapack> work;
+    WorkArray<Lapack> work;
     sizeWork(work, static_cast<std::size_t>(n * n));
 #pragma omp parallel for if (n > 256)
     for (ae_int_t i = 0; i < n; ++i)
@@ -219,7 +219,7 @@ Result invertSquare(Matrix& a, bool keep)
         return ok();
     if (!keep)
         return invertStored(reinterpret_cast<Lapack*>(&a[0][0]), n, stride(a));
-    std::vector<Lapack> work = squareCopy<Lapack>(a);
+    WorkArray<Lapack> work = squareCopy<Lapack>(a);
     if (Result inverted = invertStored(work.data(), n, static_cast<lapack_int>(n)); !inverted)
         return inverted;
     for (ae_int_t i = 0; i < n; ++i)
@@ -236,15 +236,15 @@ char lapackTrans(System system)
     return system == System::Plain ? 'T' : 'N';
 }
 
-lapack_int solveLu(System system, lapack_int n, lapack_int m, const std::vector<double>& lu,
-                   const std::vector<lapack_int>& pivots, std::vector<double>& columns)
+lapack_int solveLu(System system, lapack_int n, lapack_int m, const WorkArray<double>& lu,
+                   const std::vector<lapack_int>& pivots, WorkArray<double>& columns)
 {
     return LAPACKE_dgetrs(LAPACK_COL_MAJOR, lapackTrans(system), n, m, lu.data(), n, pivots.data(), columns.data(),
                           n);
 }
 
-lapack_int solveLu(System system, lapack_int n, lapack_int m, const std::vector<lapack_complex_double>& lu,
-                   const std::vector<lapack_int>& pivots, std::vector<lapack_complex_double>& columns)
+lapack_int solveLu(System system, lapack_int n, lapack_int m, const WorkArray<lapack_complex_double>& lu,
+                   const std::vector<lapack_int>& pivots, WorkArray<lapack_complex_double>& columns)
 {
     return LAPACKE_zgetrs(LAPACK_COL_MAJOR, lapackTrans(system), n, m, lu.data(), n, pivots.data(), columns.data(),
                           n);
@@ -252,7 +252,7 @@ lapack_int solveLu(System system, lapack_int n, lapack_int m, const std::vector<
 
 // The LU factors of a copy of `a` (of its transpose, see squareCopy).
 template <class Lapack, class Matrix>
-Result factorCopy(const Matrix& a, std::vector<Lapack>& lu, std::vector<lapack_int>& pivots)
+Result factorCopy(const Matrix& a, WorkArray<Lapack>& lu, std::vector<lapack_int>& pivots)
 {
     lu = squareCopy<Lapack>(a);
     return factorize(lu.data(), a.rows(), static_cast<lapack_int>(a.rows()), pivots);
@@ -261,8 +261,8 @@ Result factorCopy(const Matrix& a, std::vector<Lapack>& lu, std::vector<lapack_i
 // Solves a x = b (or a^T x = b) in place of b with the factors of a's
 // transpose, the right-hand sides copied in as column-major columns.
 template <class Lapack, class Matrix>
-void solveWithFactors(System system, const std::vector<Lapack>& lu, const std::vector<lapack_int>& pivots, Matrix& b,
-                      std::vector<Lapack>& columns)
+void solveWithFactors(System system, const WorkArray<Lapack>& lu, const std::vector<lapack_int>& pivots, Matrix& b,
+                      WorkArray<Lapack>& columns)
 {
     const ae_int_t n = b.rows();
     const ae_int_t m = b.cols();
@@ -288,11 +288,11 @@ Result solveByTransposedFactors(System system, const Matrix& a, Matrix& b)
         return shape;
     if (a.rows() == 0 || b.cols() == 0)
         return ok();
-    std::vector<Lapack> lu;
+    WorkArray<Lapack> lu;
     std::vector<lapack_int> pivots;
     if (Result factored = factorCopy(a, lu, pivots); !factored)
         return factored;
-    std::vector<Lapack> columns;
+    WorkArray<Lapack> columns;
     solveWithFactors(system, lu, pivots, b, columns);
     return ok();
 }

@@ -4,7 +4,10 @@
 // singular-value decomposition of the programs goes through here. A singular
 // matrix is reported, never turned into zeros or garbage.
 
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <libalglib/ap.h>
@@ -12,6 +15,35 @@
 namespace aero::linalg {
 
 enum class Status { Ok, Singular, InvalidShape };
+
+// Leaves the elements a work array grows by unset: every work array is
+// written whole right after it is sized, on all threads, so that its pages
+// are first touched there and not by one thread writing zeros first.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* place) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <class T>
+using WorkArray = std::vector<T, UnsetAllocator<T>>;
 
 struct Result {
     Status status = Status::Ok;
@@ -73,9 +105,9 @@ public:
 
 private:
     alglib::ae_int_t n_ = 0;
-    std::vector<double> lu_;  // of a's transpose, column-major
+    WorkArray<double> lu_;  // of a's transpose, column-major
     std::vector<int> pivots_;
-    std::vector<double> columns_;  // the right-hand sides, kept for the next solve
+    WorkArray<double> columns_;  // the right-hand sides, kept for the next solve
 };
 
 }  // namespace aero::linalg

@@ -2,7 +2,11 @@
 // correction files, the Force file, the family of scaled factor files and the
 // conversion of a folder of factor files.
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +111,49 @@ TEST(WkkExtremes, DiagonalAndAllEntriesFromTheFirst)
     EXPECT_EQ(e.minDiagonal, -2.0);
     EXPECT_EQ(e.maxEntry, 9.0);
     EXPECT_EQ(e.minEntry, -7.0);
+}
+
+// Against one walk down the columns, bit for bit, on matrices large enough to
+// be split between threads: NaN never replaces a value, of +0 and -0 the first
+// stays, infinities and whole columns of NaN change nothing else.
+TEST(WkkExtremes, SameAsOneWalkDownTheColumns)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> pool = {0.0, -0.0, nan, inf, -inf, 1.0, -1.0, 0.5};
+    const auto walk = [](const real_2d_array& m) {
+        MatrixExtremes e;
+        e.maxDiagonal = e.minDiagonal = e.maxEntry = e.minEntry = m[0][0];
+        for (alglib::ae_int_t j = 0; j < m.cols(); ++j)
+            for (alglib::ae_int_t i = 0; i < m.rows(); ++i) {
+                const double v = m[i][j];
+                if (i == j) {
+                    e.maxDiagonal = v > e.maxDiagonal ? v : e.maxDiagonal;
+                    e.minDiagonal = v < e.minDiagonal ? v : e.minDiagonal;
+                }
+                e.maxEntry = v > e.maxEntry ? v : e.maxEntry;
+                e.minEntry = v < e.minEntry ? v : e.minEntry;
+            }
+        return e;
+    };
+    const auto bits = [](const MatrixExtremes& e) {
+        return std::array<std::uint64_t, 4>{std::bit_cast<std::uint64_t>(e.maxDiagonal),
+                                            std::bit_cast<std::uint64_t>(e.minDiagonal),
+                                            std::bit_cast<std::uint64_t>(e.maxEntry),
+                                            std::bit_cast<std::uint64_t>(e.minEntry)};
+    };
+    std::mt19937 random(8);
+    for (const auto& [rows, cols] : {std::pair{1, 1}, {3, 17}, {17, 3}, {300, 301}}) {
+        for (std::size_t mix = 0; mix < 40; ++mix) {
+            real_2d_array m;
+            m.setlength(rows, cols);
+            // From one value of the pool everywhere to a few of them sprinkled.
+            for (int i = 0; i < rows; ++i)
+                for (int j = 0; j < cols; ++j)
+                    m[i][j] = random() % 40 < mix ? pool[random() % pool.size()] : pool[mix % pool.size()];
+            EXPECT_EQ(bits(matrixExtremes(m)), bits(walk(m))) << rows << " x " << cols << ", mix " << mix;
+        }
+    }
 }
 
 namespace {
