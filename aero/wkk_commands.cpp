@@ -249,30 +249,38 @@ std::vector<FamilyPass> familyPasses(const fs::path& base, const ParametricScale
 // own files: the factors (scaled or read, then mirrored and copied between
 // columns by the refresh), the pressures computed from them, the components
 // mirroring gives the right boxes, the hinge axes the hinge moments tag, the
-// reference values "CALCULATE" stores, and wkk.
+// reference values "CALCULATE" stores, and wkk. The commands build wkk before
+// they read it: it is taken aside, not copied (hundreds of megabytes).
 class CorrectionState {
 public:
-    explicit CorrectionState(const AeroModelData& model)
+    explicit CorrectionState(AeroModelData& model)
         : factors_(model.correctionFactors),
           corrected_(model.correctedCp),
-          wkk_(model.wkk),
           cards_(model.cord2rCards),
           references_(model.referenceValues)
     {
+        exchangeStorage(wkk_, model.wkk);
         codes_.reserve(model.boxes.size());
         for (const AeroBox& box : model.boxes)
             codes_.push_back(box.componentCode);
     }
 
-    void giveBack(AeroModelData& model) const
+    void giveBack(AeroModelData& model)
     {
         model.correctionFactors = factors_;
         model.correctedCp = corrected_;
-        model.wkk = wkk_;
+        exchangeStorage(model.wkk, wkk_);
         model.cord2rCards = cards_;
         model.referenceValues = references_;
         for (std::size_t b = 0; b < codes_.size(); ++b)
             model.boxes[b].componentCode = codes_[b];
+    }
+
+    // After a command that built no wkk, the one of the start.
+    void keepWkkUnlessBuilt(AeroModelData& model)
+    {
+        if (model.wkk.rows() == 0)
+            exchangeStorage(model.wkk, wkk_);
     }
 
 private:
@@ -311,15 +319,17 @@ public:
     }
 
     // Waits for the cards begun last while the windows paint; their matrix
-    // goes back to wkk unless a later pass has built its own. False, told,
-    // when the cards ran out of memory.
+    // goes back to wkk unless a later pass has built its own, and is dropped
+    // then. False, told, when the cards ran out of memory.
     bool finish(AeroModelData& model)
     {
         if (!writing_.valid())
             return true;
         model.ui->runAside([&] { writing_.wait(); });
+        real_2d_array written;
+        exchangeStorage(written, matrix_);
         if (model.wkk.rows() == 0)
-            exchangeStorage(model.wkk, matrix_);
+            exchangeStorage(model.wkk, written);
         return withMemoryCheck(*model.ui, "the cards of " + quoted(path_), caption, [&] {
             writing_.get();
             return true;
@@ -560,7 +570,7 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
     }
     if (!factorsCoverBoxes(model))
         return false;
-    const CorrectionState before(model);
+    CorrectionState before(model);
     const std::vector<double> kept = alfaFactors(model);
     const std::vector<FamilyPass> passes = familyPasses(base, scales);
     common::StagedProgress progress(*model.ui, static_cast<unsigned>(passes.size()));
@@ -603,7 +613,7 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
 Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const std::vector<std::string>& items,
                             const CoefficientRefresh& refresh)
 {
-    const CorrectionState before(model);
+    CorrectionState before(model);
     common::StagedProgress progress(*model.ui, static_cast<unsigned>(items.size()));
     common::BoundUi bound(model.ui, progress);
     std::optional<linalg::LuFactors> aic;
@@ -636,6 +646,7 @@ Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const 
         before.giveBack(model);
         return Conversion::Stopped;
     }
+    before.keepWkkUnlessBuilt(model);
     return all ? Conversion::Done : Conversion::SomeUnread;
 }
 

@@ -806,6 +806,23 @@ TEST_F(WkkCommandTest, ConversionWritesTheWdownjjOfEachFactorFile)
     expectMatrixFile(folder / "a.dat_WDOWNJJ", first, 1e-5);
     expectMatrixFile(folder / "b.dat_WDOWNJJ", second, 1e-5);
     EXPECT_NEAR(model.correctionFactors[0][16], 1.2 * start[0], 1e-4);
+    const auto wkkIs = [&](const real_2d_array& expected) {
+        ASSERT_EQ(model.wkk.rows(), expected.rows());
+        for (ae_int_t i = 0; i < expected.rows(); ++i)
+            for (ae_int_t j = 0; j < expected.cols(); ++j)
+                ASSERT_EQ(model.wkk[i][j], expected[i][j]) << i << "," << j;
+    };
+    wkkIs(second);
+
+    // wkk is that of the last file converted, also when the list ends in one
+    // that cannot be read, and the one of the start when none could be.
+    EXPECT_EQ(convertWkkFolder(model, folder, {"b.dat", "a.dat", "bad.dat"}, refresh.callback()),
+              Conversion::SomeUnread);
+    wkkIs(first);
+    model.wkk[0][0] = 42.0;
+    const real_2d_array marked = model.wkk;
+    EXPECT_EQ(convertWkkFolder(model, folder, {"bad.dat"}, refresh.callback()), Conversion::SomeUnread);
+    wkkIs(marked);
 }
 
 // Stopped by the user, the conversion writes no WDOWNJJ file and gives back
