@@ -159,15 +159,15 @@ std::uint64_t writeDigitsBefore(char* end, std::uint64_t number, int count)
     return number;
 }
 
-// The last eight decimal digits of `number` as the characters of a word,
-// the first in its lowest byte (the order they take in memory). Each step
+// The eight decimal digits of `number`, below 10^8, leading zeros included,
+// as the characters of a word, the first in its lowest byte (the order they
+// take in memory). Each step
 // splits every lane of digits in two by a multiplication and a shift in place
 // of a division: x * 10486 >> 20 is x / 100 for x below 10^4, x * 103 >> 10
 // is x / 10 for x below 100.
 std::uint64_t eightDigits(std::uint64_t number)
 {
     static_assert(std::endian::native == std::endian::little);
-    number %= 100000000;
     std::uint64_t lanes = (number / 10000) | ((number % 10000) << 32);  // two lanes of four digits
     std::uint64_t high = ((lanes * 10486) >> 20) & 0x0000007f0000007f;
     lanes = high | ((lanes - 100 * high) << 16);  // four lanes of two digits
@@ -212,58 +212,80 @@ struct DigitText {
     // Digits from the first that is not zero.
     int significant() const { return digits == 0 ? 0 : digitCount; }
 
-    // Written into blanks from its first character, and appended at once.
+    // A field of eight characters at most, as every field of a small-field
+    // card, is put together in a word and appended at once; a wider one is
+    // written from its end backwards into blanks appended first. Characters
+    // just written one by one are never read back: that would wait for them.
     void appendJustified(std::string& out, int fieldWidth) const
     {
-        // The widest text is a sign, 20 + 27 digits, a point and "D-324";
-        // a word written at its end may reach 7 bytes beyond it.
-        constexpr int end = 64;
-        char text[end + 8];
-        std::memset(text, ' ', sizeof text);
-        char* next = writeNumber(text + end - width());
-        if (mark != '\0')
-            *next++ = mark;
-        if (hasExponent) {
-            const int magnitude = std::abs(exponent);
-            *next++ = exponent < 0 ? '-' : '+';
-            if (magnitude >= 100)
-                *next++ = static_cast<char>('0' + magnitude / 100);
-            if (magnitude >= 10)
-                *next++ = static_cast<char>('0' + magnitude / 10 % 10);
-            *next = static_cast<char>('0' + magnitude % 10);
-        } else if (mark != '\0') {
-            *next = '0';
+        const int size = width();
+        const int padded = std::max(size, fieldWidth);
+        if (padded <= 8) {
+            const std::uint64_t field = fieldWord(padded - size);
+            char text[8];
+            std::memcpy(text, &field, sizeof text);
+            out.append(text, static_cast<std::size_t>(padded));
+            return;
         }
-        const int padded = std::max(width(), fieldWidth);
-        if (padded > end)
-            out.append(static_cast<std::size_t>(padded - end), ' ');
-        const int fromText = std::min(padded, end);
-        out.append(text + end - fromText, static_cast<std::size_t>(fromText));
+        out.append(static_cast<std::size_t>(padded), ' ');
+        char* first = out.data() + out.size();
+        if (hasExponent) {
+            int magnitude = std::abs(exponent);
+            do {
+                *--first = static_cast<char>('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude > 0);
+            *--first = exponent < 0 ? '-' : '+';
+        } else if (mark != '\0') {
+            *--first = '0';
+        }
+        if (mark != '\0')
+            *--first = mark;
+        const std::uint64_t whole = writeDigitsBefore(first, digits, decimals);
+        first -= decimals;
+        *--first = '.';
+        const int wholeDigits = std::max(1, digitCount - decimals);
+        writeDigitsBefore(first, whole, wholeDigits);
+        first -= wholeDigits;
+        if (negative)
+            *--first = '-';
     }
 
 private:
-    // The sign, the digits and the point from `first` on; the end of them.
-    // Up to seven digits go in one word, which may write up to seven bytes
-    // more after them.
-    char* writeNumber(char* first) const
+    // The field as the characters of a word, the first in its lowest byte:
+    // `pad` blanks, the sign, the digits with their point, the tail.
+    std::uint64_t fieldWord(int pad) const
     {
+        std::uint64_t word = pad == 0 ? 0 : 0x2020202020202020 >> (64 - 8 * pad);
+        int at = 8 * pad;  // the next character's first bit
+        const auto put = [&](char c) {
+            word |= std::uint64_t{static_cast<unsigned char>(c)} << at;
+            at += 8;
+        };
         if (negative)
-            *first++ = '-';
+            put('-');
+        // The digits lie in the highest bytes of their word; the whole ones
+        // keep their place and the decimals move up a byte for the point.
         const int wholeDigits = std::max(1, digitCount - decimals);
         const int shown = wholeDigits + decimals;
-        char* const last = first + shown + 1;
-        if (shown < 8) {
-            const std::uint64_t characters = eightDigits(digits) >> (8 * (8 - shown));
-            const std::uint64_t whole = (std::uint64_t{1} << (8 * wholeDigits)) - 1;
-            const std::uint64_t word =
-                (characters & whole) | (std::uint64_t{'.'} << (8 * wholeDigits)) | ((characters & ~whole) << 8);
-            std::memcpy(first, &word, sizeof word);
-        } else {
-            const std::uint64_t left = writeDigitsBefore(last, digits, decimals);
-            first[wholeDigits] = '.';
-            writeDigitsBefore(first + wholeDigits, left, wholeDigits);
+        const std::uint64_t characters = eightDigits(digits) >> (8 * (8 - shown));
+        const std::uint64_t whole = (std::uint64_t{1} << (8 * wholeDigits)) - 1;
+        word |= ((characters & whole) | (std::uint64_t{'.'} << (8 * wholeDigits)) | ((characters & ~whole) << 8)) << at;
+        at += 8 * (shown + 1);
+        if (mark != '\0')
+            put(mark);
+        if (hasExponent) {
+            const int magnitude = std::abs(exponent);
+            put(exponent < 0 ? '-' : '+');
+            if (magnitude >= 100)
+                put(static_cast<char>('0' + magnitude / 100));
+            if (magnitude >= 10)
+                put(static_cast<char>('0' + magnitude / 10 % 10));
+            put(static_cast<char>('0' + magnitude % 10));
+        } else if (mark != '\0') {
+            put('0');
         }
-        return last;
+        return word;
     }
 
     int exponentDigits() const { return std::abs(exponent) < 10 ? 1 : std::abs(exponent) < 100 ? 2 : 3; }
