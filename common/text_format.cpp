@@ -13,6 +13,7 @@
 #include <limits>
 #include <locale.h>
 #include <string_view>
+#include <utility>
 
 #include "common/numbers.h"
 
@@ -161,10 +162,9 @@ std::uint64_t writeDigitsBefore(char* end, std::uint64_t number, int count)
 
 // The eight decimal digits of `number`, below 10^8, leading zeros included,
 // as the characters of a word, the first in its lowest byte (the order they
-// take in memory). Each step
-// splits every lane of digits in two by a multiplication and a shift in place
-// of a division: x * 10486 >> 20 is x / 100 for x below 10^4, x * 103 >> 10
-// is x / 10 for x below 100.
+// take in memory). Each step splits every lane of digits in two by a
+// multiplication and a shift in place of a division: x * 10486 >> 20 is
+// x / 100 for x below 10^4, x * 103 >> 10 is x / 10 for x below 100.
 std::uint64_t eightDigits(std::uint64_t number)
 {
     static_assert(std::endian::native == std::endian::little);
@@ -229,18 +229,9 @@ struct DigitText {
         }
         out.append(static_cast<std::size_t>(padded), ' ');
         char* first = out.data() + out.size();
-        if (hasExponent) {
-            int magnitude = std::abs(exponent);
-            do {
-                *--first = static_cast<char>('0' + magnitude % 10);
-                magnitude /= 10;
-            } while (magnitude > 0);
-            *--first = exponent < 0 ? '-' : '+';
-        } else if (mark != '\0') {
-            *--first = '0';
-        }
-        if (mark != '\0')
-            *--first = mark;
+        const auto [tailCharacters, tailLength] = tail();
+        for (int i = tailLength; i-- > 0;)
+            *--first = static_cast<char>(tailCharacters >> (8 * i));
         const std::uint64_t whole = writeDigitsBefore(first, digits, decimals);
         first -= decimals;
         *--first = '.';
@@ -258,20 +249,31 @@ private:
     {
         std::uint64_t word = pad == 0 ? 0 : 0x2020202020202020 >> (64 - 8 * pad);
         int at = 8 * pad;  // the next character's first bit
-        const auto put = [&](char c) {
-            word |= std::uint64_t{static_cast<unsigned char>(c)} << at;
+        if (negative) {
+            word |= std::uint64_t{'-'} << at;
             at += 8;
-        };
-        if (negative)
-            put('-');
-        // The digits lie in the highest bytes of their word; the whole ones
-        // keep their place and the decimals move up a byte for the point.
+        }
+        // The digits shifted down to the lowest bytes of their word: the
+        // whole ones keep their place, the decimals move up a byte for the point.
         const int wholeDigits = std::max(1, digitCount - decimals);
         const int shown = wholeDigits + decimals;
         const std::uint64_t characters = eightDigits(digits) >> (8 * (8 - shown));
         const std::uint64_t whole = (std::uint64_t{1} << (8 * wholeDigits)) - 1;
         word |= ((characters & whole) | (std::uint64_t{'.'} << (8 * wholeDigits)) | ((characters & ~whole) << 8)) << at;
         at += 8 * (shown + 1);
+        if (const auto [tailCharacters, tailLength] = tail(); tailLength > 0)
+            word |= tailCharacters << at;
+        return word;
+    }
+
+    // The exponent (the mark, its sign and digits), or the "D0" of a fixed
+    // form of double precision, as the characters of a word, the first in
+    // its lowest byte; and their count.
+    std::pair<std::uint64_t, int> tail() const
+    {
+        std::uint64_t characters = 0;
+        int length = 0;
+        const auto put = [&](char c) { characters |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * length++); };
         if (mark != '\0')
             put(mark);
         if (hasExponent) {
@@ -285,7 +287,7 @@ private:
         } else if (mark != '\0') {
             put('0');
         }
-        return word;
+        return {characters, length};
     }
 
     int exponentDigits() const { return std::abs(exponent) < 10 ? 1 : std::abs(exponent) < 100 ? 2 : 3; }
@@ -305,7 +307,10 @@ static_assert(sizeof(DigitText) == 16);
 class NumberForm {
 public:
     explicit NumberForm(const DigitText& exact) : exact_(exact), isExact_(true) {}
-    explicit NumberForm(std::string printed) : printed_(std::move(printed)), significant_(significantDigits(printed_)) {}
+    explicit NumberForm(std::string printed)
+        : printed_(std::move(printed)), significant_(significantDigits(printed_))
+    {
+    }
 
     int width() const { return isExact_ ? exact_.width() : static_cast<int>(printed_.size()); }
     // Digits from the first that is not zero.
@@ -338,8 +343,9 @@ private:
 };
 
 // printf's "%#.*f" of a value too large for exact digits of 64 bits, from
-// to_chars, which rounds as printf does.
-NumberForm printedFixedForm(double value, int decimals)
+// to_chars, which rounds as printf does. Cold: the card writers' values
+// never come here, and it stays out of their way.
+[[gnu::cold]] NumberForm printedFixedForm(double value, int decimals)
 {
     char printed[400];  // DBL_MAX has 309 digits before the point
     const auto [end, ec] = std::to_chars(printed, printed + sizeof printed - 1, value, std::chars_format::fixed, decimals);
@@ -400,16 +406,14 @@ DigitText exactExponentForm(double value, int precision, char mark)
     return none;
 }
 
-// Mantissa and exponent without E, as Nastran writes a real that needs an
-// exponent; `mark` ("D" for double precision) goes before the exponent's
-// sign.
-NumberForm exponentForm(double value, int precision, char mark)
+// The exponent form where exact digits cannot be had (zero, more than 19
+// digits, an exponent beyond the table of powers): to_chars writes what
+// "%.*E" writes, but with "e" and no locale.
+[[gnu::cold]] NumberForm printedExponentForm(double value, int precision, char mark)
 {
-    if (const DigitText exact = exactExponentForm(value, precision, mark); exact.digits != noDigits)
-        return NumberForm(exact);
-    // to_chars writes what "%.*E" writes, but with "e" and no locale.
     char printed[64];
-    const auto end = std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, precision).ptr;
+    const auto end =
+        std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, precision).ptr;
     const std::string_view scientific(printed, static_cast<std::size_t>(end - printed));
     const std::size_t ePos = scientific.find('e');
     std::string text(scientific.substr(0, ePos));
@@ -423,6 +427,16 @@ NumberForm exponentForm(double value, int precision, char mark)
         exponent.remove_prefix(1);
     text += exponent;
     return NumberForm(std::move(text));
+}
+
+// Mantissa and exponent without E, as Nastran writes a real that needs an
+// exponent; `mark` ("D" for double precision) goes before the exponent's
+// sign.
+NumberForm exponentForm(double value, int precision, char mark)
+{
+    if (const DigitText exact = exactExponentForm(value, precision, mark); exact.digits != noDigits)
+        return NumberForm(exact);
+    return printedExponentForm(value, precision, mark);
 }
 
 // The exponent form with as many mantissa digits as fit in `width`. Beside

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -197,7 +200,8 @@ std::string printfExponentForm(double value, int mantissaDecimals, const char* m
     if (mantissaDecimals == 0)
         mantissa += '.';
     const std::string exponent = printed.substr(e + 2);
-    return mantissa + mark + printed[e + 1] + exponent.substr(std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+    const std::size_t firstDigit = std::min(exponent.find_first_not_of('0'), exponent.size() - 1);
+    return mantissa + mark + printed[e + 1] + exponent.substr(firstDigit);
 }
 
 // Where the exponent of a field that fitReal (mark "") or fitDoubleReal
