@@ -66,32 +66,32 @@ void BM_Output4Field(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_ToCharsScientificBaseline(benchmark::State& state)
-{
-    const std::vector<double> values = downwashValues(state.range(0));
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        for (const double v : values) {
-            char text[32];
-            out.append(text, std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 4).ptr);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_FitRealDownwash(benchmark::State& state)
+// Downwash-like values, each appended to one text by `append`.
+template <typename Append>
+void appendDownwashValues(benchmark::State& state, const Append& append)
 {
     const std::vector<double> values = downwashValues(state.range(0));
     std::string out;
     for (auto _ : state) {
         out.clear();
         for (const double v : values)
-            common::appendFitReal(out, v, 8, 5);
+            append(out, v);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ToCharsScientificBaseline(benchmark::State& state)
+{
+    appendDownwashValues(state, [](std::string& out, double v) {
+        char text[32];
+        out.append(text, std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 4).ptr);
+    });
+}
+
+void BM_FitRealDownwash(benchmark::State& state)
+{
+    appendDownwashValues(state, [](std::string& out, double v) { common::appendFitReal(out, v, 8, 5); });
 }
 
 }  // namespace
