@@ -343,8 +343,8 @@ private:
 };
 
 // printf's "%#.*f" of a value too large for exact digits of 64 bits, from
-// to_chars, which rounds as printf does. Cold: the card writers' values
-// never come here, and it stays out of their way.
+// to_chars, which rounds as printf does. Cold: entries of card matrices
+// seldom come here, and it stays out of their way.
 [[gnu::cold]] NumberForm printedFixedForm(double value, int decimals)
 {
     char printed[400];  // DBL_MAX has 309 digits before the point
