@@ -7,13 +7,16 @@
 // row shows beside its time the bare LAPACK work of the same run (dgetrf,
 // dgetri and one n x n x n dgemm on the model's AIC, measured just before it)
 // and the ratio of the two. The card writer's bytes per second (the WJJ of
-// the model's boxes) stand beside the OUTPUT4 writer's (its complex AJJ).
+// the model's boxes) stand beside the OUTPUT4 writer's (its complex AJJ); the
+// small-field WDOWNJJ cards are timed on one thread, per entry.
 
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <cblas.h>
@@ -30,9 +33,11 @@
 #include "aero/wkk_from_factors.h"
 #include "common/atomic_file.h"
 #include "bench/bench_sizes.h"
+#include "bench/downwash_values.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
 #include "model/correction_dmi_cards.h"
+#include "model/dmi_cards.h"
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
 #include "model/output4_file.h"
@@ -488,6 +493,32 @@ void BM_WjjCardFileBytes(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// The small-field WDOWNJJ cards of an n x n matrix of downwash-like entries,
+// formatted on one thread: the formatting's own cost, per entry of the matrix.
+void BM_WdownjjCardFileBytes(benchmark::State& state)
+{
+    const std::int64_t n = state.range(0);
+    const std::vector<double> entries = downwashValues(n * n);
+    real_2d_array matrix;
+    matrix.setlength(n, n);
+    const aero::DmiMatrixCards cards = aero::dmiWdownjjCards(matrix);
+    std::string text;
+    text.reserve(cards.columnBytes);
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (std::int64_t j = 0; j < n; ++j) {
+            text.clear();
+            cards.appendColumn(j, std::span<const double>(entries).subspan(static_cast<std::size_t>(j * n),
+                                                                          static_cast<std::size_t>(n)),
+                               text);
+            bytes += static_cast<std::int64_t>(text.size());
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+
 void BM_Output4WriterBytes(benchmark::State& state)
 {
     aero::AeroModelData& model = modelOfSize(state.range(0));
@@ -556,5 +587,6 @@ BENCHMARK(BM_CommandGiesing)->Apply(commandSizes);
 BENCHMARK(BM_CommandDownwashGiesing)->Apply(commandSizes);
 BENCHMARK(BM_CommandDownwashForce)->Apply(commandSizes);
 BENCHMARK(BM_WjjCardFileBytes)->Apply(fileSizes);
+BENCHMARK(BM_WdownjjCardFileBytes)->Apply(fileSizes);
 BENCHMARK(BM_Output4WriterBytes)->Apply(fileSizes);
 BENCHMARK_MAIN();

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <locale.h>
 #include <string_view>
+#include <utility>
 
 #include "common/numbers.h"
 
@@ -63,48 +63,6 @@ void appendFormatV(std::string& out, const char* format, va_list args)
 
 namespace {
 
-// Mantissa and exponent without E, as Nastran writes a real that needs an
-// exponent; `mark` ("D" for double precision) goes before the exponent's
-// sign. Unpadded, in a buffer of its own: whole matrices of card fields may
-// come here.
-class ExponentForm {
-public:
-    static constexpr int maxDigits = 40;  // far more than a double holds
-
-    ExponentForm(double value, int digits, const char* mark)
-    {
-        // to_chars writes what "%.*E" writes, but with "e" and no locale.
-        char printed[64];
-        const int shown = std::min(digits, maxDigits);
-        const auto end = std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, shown).ptr;
-        const std::string_view scientific(printed, static_cast<std::size_t>(end - printed));
-        const std::size_t ePos = scientific.find('e');
-        const std::string_view mantissa = scientific.substr(0, ePos);
-        append(mantissa);
-        if (mantissa.find('.') == std::string_view::npos)
-            append(".");
-        append(mark);
-        append(scientific.substr(ePos + 1, 1));
-        std::string_view exponent = scientific.substr(ePos + 2);
-        while (exponent.size() > 1 && exponent.front() == '0')
-            exponent.remove_prefix(1);
-        append(exponent);
-    }
-
-    std::string_view text() const { return {text_, size_}; }
-    int width() const { return static_cast<int>(size_); }
-
-private:
-    void append(std::string_view part)
-    {
-        std::memcpy(text_ + size_, part.data(), part.size());
-        size_ += part.size();
-    }
-
-    char text_[80];
-    std::size_t size_ = 0;
-};
-
 void appendJustified(std::string& out, std::string_view text, int width)
 {
     if (static_cast<int>(text.size()) < width)
@@ -117,20 +75,6 @@ std::string rightJustify(std::string_view text, int width)
     std::string justified;
     appendJustified(justified, text, width);
     return justified;
-}
-
-// The exponent form with as many mantissa digits as fit in `width`. Beside
-// them it takes at least a digit and a point, the mark, the exponent's sign
-// and a digit: no more digits are tried than leave room for those.
-ExponentForm exponentFormIn(double value, int width, const char* mark = "")
-{
-    const int atLeast = (std::signbit(value) ? 1 : 0) + 2 + static_cast<int>(std::strlen(mark)) + 2;
-    for (int digits = std::clamp(width - atLeast, 0, ExponentForm::maxDigits); digits > 0; --digits) {
-        const ExponentForm e(value, digits, mark);
-        if (e.width() <= width)
-            return e;
-    }
-    return ExponentForm(value, 0, mark);
 }
 
 // Digits of a number's text from its first non-zero digit, up to the exponent.
@@ -167,14 +111,17 @@ constexpr auto powersOfTen = [] {
     return p;
 }();
 
+// What scaledDigits gives when it cannot tell.
+constexpr std::uint64_t noDigits = std::numeric_limits<std::uint64_t>::max();
+
 // round(|value| 10^decimals), half to even, on the exact binary value, as
 // printf rounds: a finite value is m 2^e with an integer m below 2^53, so
-// m 5^decimals 2^(e + decimals) is exact in 128 bits. Empty when the value is
-// too large for that or its digits do not fit 64 bits.
-std::optional<std::uint64_t> scaledDigits(double value, int decimals)
+// m 5^decimals 2^(e + decimals) is exact in 128 bits. noDigits when the
+// value is too large for that or its digits do not fit 64 bits.
+std::uint64_t scaledDigits(double value, int decimals)
 {
     if (decimals < 0 || static_cast<std::size_t>(decimals) >= powersOfFive.size())
-        return std::nullopt;
+        return noDigits;
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -182,18 +129,16 @@ std::optional<std::uint64_t> scaledDigits(double value, int decimals)
     const int exponent = biased == 0 ? -1074 : biased - 1075;
     const int shift = -(exponent + decimals);  // the product is divided by 2^shift
     if (shift <= 0)
-        return std::nullopt;
+        return noDigits;
     if (shift > 117)
         return 0;  // below a quarter: no half can be reached
     const unsigned __int128 product =
         static_cast<unsigned __int128>(mantissa) * powersOfFive[static_cast<std::size_t>(decimals)];
-    const unsigned __int128 whole = product >> shift;
-    const unsigned __int128 rest = product - (whole << shift);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    const unsigned __int128 rounded = whole + ((rest > half || (rest == half && (whole & 1))) ? 1 : 0);
-    if (rounded > std::numeric_limits<std::uint64_t>::max())
-        return std::nullopt;
-    return static_cast<std::uint64_t>(rounded);
+    // Adding just under a half, and one more when the whole is odd, rounds a
+    // half to the even whole.
+    const unsigned __int128 justUnderHalf = (static_cast<unsigned __int128>(1) << (shift - 1)) - 1;
+    const unsigned __int128 rounded = (product + justUnderHalf + ((product >> shift) & 1)) >> shift;
+    return rounded < noDigits ? static_cast<std::uint64_t>(rounded) : noDigits;
 }
 
 // The last `count` decimal digits of `number`, leading zeros included,
@@ -215,6 +160,22 @@ std::uint64_t writeDigitsBefore(char* end, std::uint64_t number, int count)
     return number;
 }
 
+// The eight decimal digits of `number`, below 10^8, leading zeros included,
+// as the characters of a word, the first in its lowest byte (the order they
+// take in memory). Each step splits every lane of digits in two by a
+// multiplication and a shift in place of a division: x * 10486 >> 20 is
+// x / 100 for x below 10^4, x * 103 >> 10 is x / 10 for x below 100.
+std::uint64_t eightDigits(std::uint64_t number)
+{
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t lanes = (number / 10000) | ((number % 10000) << 32);  // two lanes of four digits
+    std::uint64_t high = ((lanes * 10486) >> 20) & 0x0000007f0000007f;
+    lanes = high | ((lanes - 100 * high) << 16);  // four lanes of two digits
+    high = ((lanes * 103) >> 10) & 0x000f000f000f000f;
+    lanes = high | ((lanes - 10 * high) << 8);  // eight lanes of one digit
+    return lanes | 0x3030303030303030;         // '0' in each
+}
+
 // Decimal digits of a number, one for zero.
 int digitCount(std::uint64_t number)
 {
@@ -222,75 +183,291 @@ int digitCount(std::uint64_t number)
     return std::max(1, guess + (number >= powersOfTen[static_cast<std::size_t>(guess)] ? 1 : 0));
 }
 
-// printf's "%#.*f" of a finite value under the "C" locale, unpadded, in a
-// buffer of its own, and the count of its significant digits. Whole matrices
-// of card fields go through here: the digits of the values a card holds come
-// from exact integer arithmetic, several times faster than to_chars; larger
-// values from to_chars, which rounds as printf does.
-class FixedForm {
-public:
-    FixedForm(double value, int decimals)
+// A number's text from exact decimal digits: a sign, `digits` with a point
+// before the last `decimals` of them and a digit at least before the point,
+// then the exponent: `mark` ("D" of double precision, or none), the sign and
+// digits of `exponent`; a fixed form of double precision ends in "D0".
+// "-0.00012", "1.2345-4", "0.50000000000D0", "1.2D-12". Small enough to be
+// passed in registers.
+struct DigitText {
+    std::uint64_t digits = 0;
+    std::int16_t exponent = 0;
+    std::int8_t digitCount = 1;  // of `digits`
+    std::int8_t decimals = 0;
+    bool negative = false;
+    bool hasExponent = false;
+    char mark = '\0';
+
+    static DigitText fixed(bool negative, std::uint64_t digits, int decimals)
     {
-        if (const auto digits = scaledDigits(value, decimals))
-            writeDigits(std::signbit(value), *digits, decimals);
-        else
-            writeWide(value, decimals);
-        if (decimals == 0)
-            text_[size_++] = '.';  // "#" keeps the point of "%.0f"
+        return {digits, 0, static_cast<std::int8_t>(common::digitCount(digits)), static_cast<std::int8_t>(decimals),
+                negative, false, '\0'};
     }
 
-    std::string_view text() const { return {text_, size_}; }
-    int width() const { return static_cast<int>(size_); }
+    int width() const
+    {
+        const int whole = std::max(1, digitCount - decimals);
+        return (negative ? 1 : 0) + whole + 1 + decimals + tailWidth();
+    }
     // Digits from the first that is not zero.
-    int significant() const { return significant_; }
-    // The last two characters given up to the exponent of double precision.
-    void endInD0()
-    {
-        std::copy_n("D0", 2, text_ + size_ - 2);
-        significant_ = significantDigits(text());
-    }
+    int significant() const { return digits == 0 ? 0 : digitCount; }
 
-private:
-    void writeDigits(bool negative, std::uint64_t digits, int decimals)
+    // A field of eight characters at most, as every field of a small-field
+    // card, is put together in a word and appended at once; a wider one is
+    // written from its end backwards into blanks appended first. Characters
+    // just written one by one are never read back: that would wait for them.
+    void appendJustified(std::string& out, int fieldWidth) const
     {
-        char buffer[64];
-        char* const end = buffer + sizeof buffer;
-        char* first = end - decimals;
-        const std::uint64_t whole = writeDigitsBefore(end, digits, decimals);
-        if (decimals > 0)
-            *--first = '.';
-        const int wholeDigits = digitCount(whole);
+        const int size = width();
+        const int padded = std::max(size, fieldWidth);
+        if (padded <= 8) {
+            const std::uint64_t field = fieldWord(padded - size);
+            char text[8];
+            std::memcpy(text, &field, sizeof text);
+            out.append(text, static_cast<std::size_t>(padded));
+            return;
+        }
+        out.append(static_cast<std::size_t>(padded), ' ');
+        char* first = out.data() + out.size();
+        const auto [tailCharacters, tailLength] = tail();
+        for (int i = tailLength; i-- > 0;)
+            *--first = static_cast<char>(tailCharacters >> (8 * i));
+        const std::uint64_t whole = writeDigitsBefore(first, digits, decimals);
+        first -= decimals;
+        *--first = '.';
+        const int wholeDigits = std::max(1, digitCount - decimals);
         writeDigitsBefore(first, whole, wholeDigits);
         first -= wholeDigits;
         if (negative)
             *--first = '-';
-        size_ = static_cast<std::size_t>(end - first);
-        std::memcpy(text_, first, size_);
-        significant_ = digits == 0 ? 0 : digitCount(digits);
     }
 
-    void writeWide(double value, int decimals)
+private:
+    // The field as the characters of a word, the first in its lowest byte:
+    // `pad` blanks, the sign, the digits with their point, the tail.
+    std::uint64_t fieldWord(int pad) const
     {
-        const auto [end, ec] = std::to_chars(text_, text_ + sizeof text_ - 1, value, std::chars_format::fixed, decimals);
-        if (ec == std::errc()) {
-            size_ = static_cast<std::size_t>(end - text_);
-        } else {
-            const std::string printed = cformat("%.*f", decimals, value);
-            size_ = std::min(printed.size(), sizeof text_ - 1);
-            std::copy_n(printed.data(), size_, text_);
+        std::uint64_t word = pad == 0 ? 0 : 0x2020202020202020 >> (64 - 8 * pad);
+        int at = 8 * pad;  // the next character's first bit
+        if (negative) {
+            word |= std::uint64_t{'-'} << at;
+            at += 8;
         }
-        significant_ = significantDigits(text());
+        // The digits shifted down to the lowest bytes of their word: the
+        // whole ones keep their place, the decimals move up a byte for the point.
+        const int wholeDigits = std::max(1, digitCount - decimals);
+        const int shown = wholeDigits + decimals;
+        const std::uint64_t characters = eightDigits(digits) >> (8 * (8 - shown));
+        const std::uint64_t whole = (std::uint64_t{1} << (8 * wholeDigits)) - 1;
+        word |= ((characters & whole) | (std::uint64_t{'.'} << (8 * wholeDigits)) | ((characters & ~whole) << 8)) << at;
+        at += 8 * (shown + 1);
+        if (const auto [tailCharacters, tailLength] = tail(); tailLength > 0)
+            word |= tailCharacters << at;
+        return word;
     }
 
-    char text_[400];  // DBL_MAX has 309 digits before the point
-    std::size_t size_ = 0;
+    // The exponent (the mark, its sign and digits), or the "D0" of a fixed
+    // form of double precision, as the characters of a word, the first in
+    // its lowest byte; and their count.
+    std::pair<std::uint64_t, int> tail() const
+    {
+        std::uint64_t characters = 0;
+        int length = 0;
+        const auto put = [&](char c) { characters |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * length++); };
+        if (mark != '\0')
+            put(mark);
+        if (hasExponent) {
+            const int magnitude = std::abs(exponent);
+            put(exponent < 0 ? '-' : '+');
+            if (magnitude >= 100)
+                put(static_cast<char>('0' + magnitude / 100));
+            if (magnitude >= 10)
+                put(static_cast<char>('0' + magnitude / 10 % 10));
+            put(static_cast<char>('0' + magnitude % 10));
+        } else if (mark != '\0') {
+            put('0');
+        }
+        return {characters, length};
+    }
+
+    int exponentDigits() const { return std::abs(exponent) < 10 ? 1 : std::abs(exponent) < 100 ? 2 : 3; }
+    int tailWidth() const
+    {
+        if (hasExponent)
+            return (mark != '\0' ? 1 : 0) + 1 + exponentDigits();
+        return mark != '\0' ? 2 : 0;  // "D0"
+    }
+};
+static_assert(sizeof(DigitText) == 16);
+
+// One form of a number, fixed or with an exponent: exact digits, written
+// only once the form is chosen (whole matrices of card fields come here, and
+// most forms tried are given up), or the C library's text where the digits
+// do not fit 64 bits.
+class NumberForm {
+public:
+    explicit NumberForm(const DigitText& exact) : exact_(exact), isExact_(true) {}
+    explicit NumberForm(std::string printed)
+        : printed_(std::move(printed)), significant_(significantDigits(printed_))
+    {
+    }
+
+    int width() const { return isExact_ ? exact_.width() : static_cast<int>(printed_.size()); }
+    // Digits from the first that is not zero.
+    int significant() const { return isExact_ ? exact_.significant() : significant_; }
+    void appendJustified(std::string& out, int width) const
+    {
+        if (isExact_)
+            exact_.appendJustified(out, width);
+        else
+            common::appendJustified(out, printed_, width);
+    }
+    // The last two characters, digits of a fixed form, given up to the
+    // exponent of double precision.
+    void endInD0()
+    {
+        if (isExact_) {
+            exact_ = DigitText::fixed(exact_.negative, exact_.digits / 100, exact_.decimals - 2);
+            exact_.mark = 'D';
+        } else {
+            printed_.replace(printed_.size() - 2, 2, "D0");
+            significant_ = significantDigits(printed_);
+        }
+    }
+
+private:
+    DigitText exact_;
+    bool isExact_ = false;
+    std::string printed_;
     int significant_ = 0;
 };
+
+// printf's "%#.*f" of a value too large for exact digits of 64 bits, from
+// to_chars, which rounds as printf does. Cold: entries of card matrices
+// seldom come here, and it stays out of their way.
+[[gnu::cold]] NumberForm printedFixedForm(double value, int decimals)
+{
+    char printed[400];  // DBL_MAX has 309 digits before the point
+    const auto [end, ec] = std::to_chars(printed, printed + sizeof printed - 1, value, std::chars_format::fixed, decimals);
+    std::string text = ec == std::errc() ? std::string(printed, end) : cformat("%.*f", decimals, value);
+    if (decimals == 0)
+        text += '.';  // "#" keeps the point of "%.0f"
+    return NumberForm(std::move(text));
+}
+
+// printf's "%#.*f" of a finite value under the "C" locale: the digits of the
+// values a card holds from exact integer arithmetic, several times faster
+// than to_chars.
+NumberForm fixedForm(double value, int decimals)
+{
+    if (const std::uint64_t digits = scaledDigits(value, decimals); digits != noDigits)
+        return NumberForm(DigitText::fixed(std::signbit(value), digits, decimals));
+    return printedFixedForm(value, decimals);
+}
+
+// floor(log10 |value|) of a non-zero value, or one off: log2 from the binary
+// exponent and the fraction's leading bits (log2(1 + f) ~ f), times log10(2).
+int decimalExponentGuess(double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<std::int64_t>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::int64_t log2Scaled =  // log2 |value| in units of 2^-20
+        biased == 0 ? (static_cast<std::int64_t>(std::bit_width(fraction)) - 1075) << 20
+                    : ((biased - 1023) << 20) + static_cast<std::int64_t>(fraction >> 32);
+    return static_cast<int>((log2Scaled * 78913) >> 38);  // 78913 / 2^18 ~ log10(2)
+}
+
+// printf's "%.*E" of a non-zero value from exact digits: the decimal
+// exponent guessed, then moved by a step while the rounded digits fall
+// outside [10^precision, 10^(precision + 1)), which also takes a rounding
+// up into the next decade. Its digits are noDigits where they do not fit
+// 64 bits or the scale is beyond the table of powers.
+DigitText exactExponentForm(double value, int precision, char mark)
+{
+    constexpr DigitText none{noDigits};
+    if (value == 0.0 || precision + 1 >= static_cast<int>(powersOfTen.size()))
+        return none;
+    const std::uint64_t lowest = powersOfTen[static_cast<std::size_t>(precision)];
+    const std::uint64_t beyond = powersOfTen[static_cast<std::size_t>(precision) + 1];
+    int exponent = decimalExponentGuess(value);
+    for (int step = 0; step < 3; ++step) {
+        const std::uint64_t digits = scaledDigits(value, precision - exponent);
+        if (digits == noDigits)
+            return none;
+        if (digits < lowest)
+            --exponent;
+        else if (digits >= beyond)
+            ++exponent;
+        else
+            return {digits, static_cast<std::int16_t>(exponent), static_cast<std::int8_t>(precision + 1),
+                    static_cast<std::int8_t>(precision), std::signbit(value), true, mark};
+    }
+    return none;
+}
+
+// The exponent form where exact digits cannot be had (zero, more than 19
+// digits, an exponent beyond the table of powers): to_chars writes what
+// "%.*E" writes, but with "e" and no locale.
+[[gnu::cold]] NumberForm printedExponentForm(double value, int precision, char mark)
+{
+    char printed[64];
+    const auto end =
+        std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, precision).ptr;
+    const std::string_view scientific(printed, static_cast<std::size_t>(end - printed));
+    const std::size_t ePos = scientific.find('e');
+    std::string text(scientific.substr(0, ePos));
+    if (text.find('.') == std::string::npos)
+        text += '.';
+    if (mark != '\0')
+        text += mark;
+    text += scientific[ePos + 1];
+    std::string_view exponent = scientific.substr(ePos + 2);
+    while (exponent.size() > 1 && exponent.front() == '0')
+        exponent.remove_prefix(1);
+    text += exponent;
+    return NumberForm(std::move(text));
+}
+
+// Mantissa and exponent without E, as Nastran writes a real that needs an
+// exponent; `mark` ("D" for double precision) goes before the exponent's
+// sign.
+NumberForm exponentForm(double value, int precision, char mark)
+{
+    if (const DigitText exact = exactExponentForm(value, precision, mark); exact.digits != noDigits)
+        return NumberForm(exact);
+    return printedExponentForm(value, precision, mark);
+}
+
+// The exponent form with as many mantissa digits as fit in `width`. Beside
+// them it takes at least a digit and a point, the mark, the exponent's sign
+// and a digit: no more digits are tried than leave room for those.
+NumberForm exponentFormIn(double value, int width, char mark = '\0')
+{
+    constexpr int mostDigits = 40;  // far more than a double holds
+    const int atLeast = (std::signbit(value) ? 1 : 0) + 2 + (mark != '\0' ? 1 : 0) + 2;
+    int precision = std::clamp(width - atLeast, 0, mostDigits);
+    NumberForm form = exponentForm(value, precision, mark);
+    while (precision > 0 && form.width() > width)
+        form = exponentForm(value, --precision, mark);
+    return form;
+}
 
 // The fixed form is kept while it shows this many significant digits (or as
 // many as it has decimals, or as the exponent form that fits would, when that
 // is fewer): a field of one decimal keeps "0.5", one of four keeps "0.0123".
 constexpr int fewestFixedDigits = 3;
+
+// Whether the fixed form with `decimals` fits in `width` and shows fewer
+// digits than fewestFixedDigits, told without making it: the value is below
+// 99 units of its last decimal, by far more than the product's rounding.
+bool fixedFormShowsTooFew(double value, int width, int decimals)
+{
+    static_assert(fewestFixedDigits == 3);
+    return decimals >= fewestFixedDigits && decimals < static_cast<int>(powersOfTen.size()) &&
+           (std::signbit(value) ? 3 : 2) + decimals <= width &&
+           std::fabs(value) * static_cast<double>(powersOfTen[static_cast<std::size_t>(decimals)]) < 99.0;
+}
 
 }  // namespace
 
@@ -358,23 +535,32 @@ void appendFitReal(std::string& out, double value, int width, int decimals)
         return;
     }
     value += 0.0;  // a negative zero is written "0.0000", not "-0.0000"
+    // A value far too small for its decimals, as most entries of a downwash
+    // matrix are, goes to the exponent form without its fixed form being made.
+    if (value != 0.0 && fixedFormShowsTooFew(value, width, decimals)) {
+        const NumberForm exponent = exponentFormIn(value, width);
+        if (exponent.significant() >= fewestFixedDigits) {
+            exponent.appendJustified(out, width);
+            return;
+        }
+    }
     for (int d = decimals; d >= 0; --d) {
-        const FixedForm fixed(value, d);
+        const NumberForm fixed = fixedForm(value, d);
         if (fixed.width() > width)
             continue;
         const int shown = fixed.significant();
         // A value too small for the decimals: the exponent form keeps its digits.
         if (value != 0.0 && shown < std::min(fewestFixedDigits, d)) {
-            const ExponentForm exponent = exponentFormIn(value, width);
-            if (shown < significantDigits(exponent.text())) {
-                appendJustified(out, exponent.text(), width);
+            const NumberForm exponent = exponentFormIn(value, width);
+            if (shown < exponent.significant()) {
+                exponent.appendJustified(out, width);
                 return;
             }
         }
-        appendJustified(out, fixed.text(), width);
+        fixed.appendJustified(out, width);
         return;
     }
-    appendJustified(out, exponentFormIn(value, width).text(), width);
+    exponentFormIn(value, width).appendJustified(out, width);
 }
 
 std::string fitReal(double value, int width, int decimals)
@@ -393,17 +579,17 @@ void appendFitDoubleReal(std::string& out, double value, int width, int decimals
     value += 0.0;
     // Two decimals give way to the exponent; one at least stays.
     for (int d = decimals; d >= 3; --d) {
-        FixedForm fixed(value, d);
+        NumberForm fixed = fixedForm(value, d);
         if (fixed.width() > width)
             continue;
         fixed.endInD0();
         if (value == 0.0 || fixed.significant() >= std::min(fewestFixedDigits, d - 2)) {
-            appendJustified(out, fixed.text(), width);
+            fixed.appendJustified(out, width);
             return;
         }
         break;
     }
-    appendJustified(out, exponentFormIn(value, width, "D").text(), width);
+    exponentFormIn(value, width, 'D').appendJustified(out, width);
 }
 
 std::string mostDigitsReal(double value, int width)
@@ -412,7 +598,8 @@ std::string mostDigitsReal(double value, int width)
     std::string fixed = fitReal(value, width, width - 2);
     if (!std::isfinite(value))
         return fixed;
-    const std::string exponent = rightJustify(exponentFormIn(value, width).text(), width);
+    std::string exponent;
+    exponentFormIn(value, width).appendJustified(exponent, width);
     const auto error = [value](const std::string& text) {
         return std::fabs(nastranReal(text) - value);
     };

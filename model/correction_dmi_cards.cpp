@@ -92,14 +92,12 @@ DmiMatrixCards wdownjjLargeCards(const alglib::real_2d_array& wdownjj)
     cards.matrix = &wdownjj;
     cards.columnBytes = static_cast<std::size_t>(wdownjj.rows()) * 20;
     cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
-        std::string value;
         DmiColumnCard card(out, DmiField::Large, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
         for (std::size_t i = 0; i < column.size(); ++i) {
-            if (std::fabs(column[i]) > 1e-9) {
-                value.clear();
-                common::appendFitDoubleReal(value, column[i], 16, 13);
-                card.add(static_cast<std::int64_t>(i) + 1, value);
-            }
+            const double v = column[i];
+            if (std::fabs(v) > 1e-9)
+                card.addField(static_cast<std::int64_t>(i) + 1,
+                              [v](std::string& field) { common::appendFitDoubleReal(field, v, 16, 13); });
         }
         card.finish();
     };
@@ -113,12 +111,11 @@ DmiMatrixCards wjjLargeCards(const alglib::real_2d_array& wjj)
     cards.matrix = &wjj;
     cards.columnBytes = static_cast<std::size_t>(wjj.rows()) * 20;
     cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
-        std::string value;
         DmiColumnCard card(out, DmiField::Large, "WJJ", j + 1, DmiRowIndex::RunStart);
         for (std::size_t i = 0; i < column.size(); ++i) {
-            value.clear();
-            common::appendFitReal(value, column[i], 16, 13);
-            card.add(static_cast<std::int64_t>(i) + 1, value);
+            const double v = column[i];
+            card.addField(static_cast<std::int64_t>(i) + 1,
+                          [v](std::string& field) { common::appendFitReal(field, v, 16, 13); });
         }
         card.finish();
     };

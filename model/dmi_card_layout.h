@@ -39,9 +39,17 @@ public:
     DmiColumnCard(std::string& out, DmiField field, std::string_view name, std::int64_t column,
                   DmiRowIndex rowIndex);
 
-    // The entry of 1-based `row`; `value` is exactly one field wide. Inline:
-    // whole matrices of entries pass through here.
+    // The entry of 1-based `row`; `value` is exactly one field wide.
     void add(std::int64_t row, std::string_view value)
+    {
+        addField(row, [value](std::string& out) { out += value; });
+    }
+
+    // The entry of 1-based `row`, whose field `appendField(out)` appends,
+    // exactly one field wide: formatted straight into the card, without a
+    // copy. Inline: whole matrices of entries pass through here.
+    template <typename AppendField>
+    void addField(std::int64_t row, const AppendField& appendField)
     {
         if (rowIndex_ == DmiRowIndex::EveryEntry || row != lastRow_ + 1) {
             continueWhenFull();
@@ -49,7 +57,7 @@ public:
             ++fields_;
         }
         continueWhenFull();
-        out_ += value;
+        appendField(out_);
         ++fields_;
         lastRow_ = row;
         empty_ = false;

@@ -197,15 +197,12 @@ DmiMatrixCards dmiWdownjjCards(const alglib::real_2d_array& wkk)
     cards.matrix = &wkk;
     cards.columnBytes = static_cast<std::size_t>(wkk.rows()) * 10;
     cards.appendColumn = [](std::int64_t j, std::span<const double> column, std::string& out) {
-        std::string value;
         DmiColumnCard card(out, DmiField::Small, "WDOWNJJ", j + 1, DmiRowIndex::RunStart);
         for (std::size_t i = 0; i < column.size(); ++i) {
             const double v = column[i];
-            if (std::fabs(v) > 1e-5) {
-                value.clear();
-                common::appendFitReal(value, v, 8, v > -10.0 ? 5 : 4);
-                card.add(static_cast<std::int64_t>(i) + 1, value);
-            }
+            if (std::fabs(v) > 1e-5)
+                card.addField(static_cast<std::int64_t>(i) + 1,
+                              [v](std::string& field) { common::appendFitReal(field, v, 8, v > -10.0 ? 5 : 4); });
         }
         card.finish();
     };

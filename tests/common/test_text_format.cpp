@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -184,41 +187,112 @@ TEST(TextFormat, ExponentFormsAtTheExtremes)
     }
 }
 
-// Whole matrices of card fields are written through fitReal: the fixed text
-// it keeps must be printf's own, rounding included (exact halves go to the
-// even digit, values just below a half down).
-TEST(TextFormat, FitRealFixedTextIsPrintfs)
+namespace {
+
+// printf's "%.*E" in Nastran's exponent form: the mantissa, a point even
+// without decimals, `mark`, the exponent's sign and its digits without
+// leading zeros ("1.2346-4", "-2.D+308").
+std::string printfExponentForm(double value, int mantissaDecimals, const char* mark)
+{
+    const std::string printed = cformat("%.*E", mantissaDecimals, value);
+    const std::size_t e = printed.find('E');
+    std::string mantissa = printed.substr(0, e);
+    if (mantissaDecimals == 0)
+        mantissa += '.';
+    const std::string exponent = printed.substr(e + 2);
+    const std::size_t firstDigit = std::min(exponent.find_first_not_of('0'), exponent.size() - 1);
+    return mantissa + mark + printed[e + 1] + exponent.substr(firstDigit);
+}
+
+// Where the exponent of a field that fitReal (mark "") or fitDoubleReal
+// (mark "D") wrote begins; npos for a fixed field, which ends in "D0" in
+// double precision.
+std::size_t exponentOf(const std::string& field, const std::string& mark)
+{
+    if (mark.empty())
+        return field.find_first_of("+-", field.find_first_not_of(" -") + 1);
+    return field.ends_with("D0") ? std::string::npos : field.find('D');
+}
+
+// What printf writes with the form and the digits `field` shows: "%#.*f"
+// for a fixed field (its last two characters "D0" in double precision),
+// printfExponentForm for an exponent field, which holds as many mantissa
+// digits as fit.
+std::string printfFieldLike(const std::string& field, double value, int width, const std::string& mark)
+{
+    const std::size_t point = field.find('.');
+    const std::size_t exponent = exponentOf(field, mark);
+    if (exponent == std::string::npos) {
+        std::string printed = cformat("%#*.*f", width, static_cast<int>(field.size() - point - 1), value);
+        if (!mark.empty())
+            printed.replace(printed.size() - 2, 2, "D0");
+        return printed;
+    }
+    const int mantissaDecimals = static_cast<int>(exponent - point - 1);
+    const std::string printed = printfExponentForm(value, mantissaDecimals, mark.c_str());
+    EXPECT_GT(printfExponentForm(value, mantissaDecimals + 1, mark.c_str()).size(), static_cast<std::size_t>(width))
+        << field;
+    return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(printed.size()))), ' ') + printed;
+}
+
+}  // namespace
+
+// Whole matrices of card fields are written through fitReal and
+// fitDoubleReal: the text they keep must be printf's own, fixed or with an
+// exponent, rounding included (exact halves go to the even digit, values
+// just below a half down, a mantissa that rounds up to 10 into the next
+// decade), over the decades the writers meet, the extremes and denormals.
+TEST(TextFormat, FitRealTextIsPrintfs)
 {
     std::vector<double> values = {0.125, 0.375, -0.125, 2.5, 3.5, -2.5, 2.675, 1.005, 0.045, 1e-13 * 0.5,
                                   0.5e-13, 1.5e-13, 99.99999999999995, 9.999995, -0.99999995, 1234567.5,
                                   0.1, 1.0 / 3.0, 4.35, 1e15 + 0.5,
                                   // zeros, denormals, a decade crossed by rounding, the largest
                                   // digits of 64 bits and beyond them, the exponent's extremes
-                                  0.0, -0.0, 4.9e-324, -2.2e-308, 9.9999995e-5, -9.99999999999995e-1,
-                                  9.9999999999999995e-1, 1.8446744073709e15, 1.8446744073710e15, 1e300,
-                                  -1.7976931348623157e308, 2.2250738585072014e-308};
+                                  0.0, -0.0, 4.9e-324, -2.2e-308, 2.2250738585072014e-308,
+                                  std::nextafter(2.2250738585072014e-308, 0.0), 1e-320, 9.9999995e-5,
+                                  -9.99999999999995e-1, 9.9999999999999995e-1, 1.8446744073709e15,
+                                  1.8446744073710e15, 1e300, -1.7976931348623157e308, 1.7976931348623157e308};
     std::mt19937_64 random(61);
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
-    std::uniform_int_distribution<int> exponent(-14, 8);
+    std::uniform_int_distribution<int> decade(-25, 20);
     for (int k = 0; k < 20000; ++k)
-        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+        values.push_back(mantissa(random) * std::pow(10.0, decade(random)));
+    std::uniform_int_distribution<int> anyDecade(-320, 300);
+    for (int k = 0; k < 2000; ++k)
+        values.push_back(mantissa(random) * std::pow(10.0, anyDecade(random)));
     for (int k = 0; k < 2000; ++k)  // halves of the last decimal, exact in binary
         values.push_back(static_cast<double>(static_cast<int>(random() % 20001) - 10000) / 1024.0);
     for (int k = 1; k < 2000; k += 2)  // halves of the 13th decimal
         values.push_back(std::ldexp(static_cast<double>(k), -14));
-    int compared = 0;
-    for (const double value : values) {
-        for (const auto& [width, decimals] : {std::pair{8, 4}, {8, 5}, {16, 13}, {8, 0}, {16, 9}, {24, 4}}) {
-            const std::string field = fitReal(value, width, decimals);
-            if (field.find_first_of("+-", 1) != std::string::npos)
-                continue;  // the exponent form
-            const std::size_t point = field.find('.');
-            const int shown = static_cast<int>(field.size() - point - 1);
-            ASSERT_EQ(field, cformat("%#*.*f", width, shown, value + 0.0)) << value << " in " << width << "." << decimals;
-            ++compared;
+    for (int k = 0; k < 4000; ++k) {  // odd multiples of 2^-j end in a 5: ties of every mantissa length
+        const double odd = static_cast<double>(random() % (1u << 20) | 1u);
+        values.push_back((k % 2 == 0 ? 1.0 : -1.0) * std::ldexp(odd, -static_cast<int>(random() % 60)));
+    }
+    for (int nines = 1; nines <= 14; ++nines) {  // 9.99995e-5 and friends round into the next decade
+        for (int e = -24; e <= 20; ++e) {
+            const double crossing = std::stod("9." + std::string(static_cast<std::size_t>(nines), '9') + "5e" +
+                                              std::to_string(e));
+            for (const double v : {crossing, std::nextafter(crossing, 0.0), std::nextafter(crossing, 1e300)})
+                values.insert(values.end(), {v, -v});
         }
     }
-    EXPECT_GT(compared, 50000);
+    const std::pair<int, int> fields[] = {{8, 4}, {8, 5}, {7, 5}, {16, 13}, {16, 9}, {8, 0}, {24, 4}};
+    int fixedCompared = 0;
+    int exponentsCompared = 0;
+    for (const double value : values) {
+        for (const auto& [width, decimals] : fields) {
+            for (const std::string mark : {"", "D"}) {
+                const std::string field =
+                    mark.empty() ? fitReal(value, width, decimals) : fitDoubleReal(value, width, decimals);
+                ASSERT_EQ(field, printfFieldLike(field, value + 0.0, width, mark))
+                    << value << " in " << width << "." << decimals << " " << (mark.empty() ? "single" : "double");
+                ++(exponentOf(field, mark) == std::string::npos ? fixedCompared : exponentsCompared);
+            }
+        }
+    }
+    EXPECT_GT(fixedCompared, 100000);
+    EXPECT_GT(exponentsCompared, 100000);
 }
 
 TEST(TextFormat, DecimalCommaLocaleChangesNothing)
