@@ -296,8 +296,8 @@ fs::path withSuffix(const fs::path& path, const char* suffix)
 }
 
 // The WDOWNJJ cards of a pass, written on a thread of their own while the
-// next pass solves: the solve leaves processors idle that the formatting
-// uses. They hold the pass's matrix, as the next pass replaces wkk.
+// next pass solves: together the two keep the processors busier than either
+// alone. They hold the pass's matrix, as the next pass replaces wkk.
 class CardsAside {
 public:
     CardsAside() = default;
