@@ -250,6 +250,34 @@ lapack_int solveLu(System system, lapack_int n, lapack_int m, const WorkArray<la
                           n);
 }
 
+// Solves a x = b in place of the row-major b (n x m) with the factors of a's
+// transpose, P L U, where b lies: read column-major, b's storage is b^T, and
+// x^T P L U = b^T is solved from the right, with no copy of b. The
+// interchanges of P, undone from the last, exchange b's rows.
+void solveInPlace(const WorkArray<double>& lu, const std::vector<lapack_int>& pivots, alglib::real_2d_array& b)
+{
+    const ae_int_t n = b.rows();
+    const ae_int_t m = b.cols();
+    const auto order = static_cast<int>(n);
+    double* rows = data(b);
+    const lapack_int ld = stride(b);
+    cblas_dtrsm(CblasColMajor, CblasRight, CblasUpper, CblasNoTrans, CblasNonUnit, static_cast<int>(m), order, 1.0,
+                lu.data(), order, rows, ld);
+    cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasNoTrans, CblasUnit, static_cast<int>(m), order, 1.0,
+                lu.data(), order, rows, ld);
+    // Each thread exchanges its own stretch of every row.
+    constexpr ae_int_t stretch = 512;
+#pragma omp parallel for if (n * m > 65536)
+    for (ae_int_t first = 0; first < m; first += stretch) {
+        const ae_int_t count = std::min(stretch, m - first);
+        for (ae_int_t i = n - 1; i >= 0; --i) {
+            const ae_int_t p = pivots[static_cast<std::size_t>(i)] - 1;
+            if (p != i)
+                std::swap_ranges(rows + i * ld + first, rows + i * ld + first + count, rows + p * ld + first);
+        }
+    }
+}
+
 // The LU factors of a copy of `a` (of its transpose, see squareCopy).
 template <class Lapack, class Matrix>
 Result factorCopy(const Matrix& a, WorkArray<Lapack>& lu, std::vector<lapack_int>& pivots)
@@ -264,6 +292,10 @@ template <class Lapack, class Matrix>
 void solveWithFactors(System system, const WorkArray<Lapack>& lu, const std::vector<lapack_int>& pivots, Matrix& b,
                       WorkArray<Lapack>& columns)
 {
+    if constexpr (std::is_same_v<Lapack, double>) {
+        if (system == System::Plain)
+            return solveInPlace(lu, pivots, b);
+    }
     const ae_int_t n = b.rows();
     const ae_int_t m = b.cols();
     sizeWork(columns, static_cast<std::size_t>(n * m));
@@ -451,6 +483,23 @@ Result multiply(const alglib::real_2d_array& a, const alglib::real_1d_array& x, 
 }
 
 
+Result addProduct(const WorkArray<double>& x, const WorkArray<double>& y, ae_int_t k, alglib::real_2d_array& c)
+{
+    const ae_int_t n = c.rows();
+    const ae_int_t m = c.cols();
+    if (k < 0 || x.size() != static_cast<std::size_t>(n * k) || y.size() != static_cast<std::size_t>(k * m))
+        return badShape("product of " + std::to_string(n) + " x " + std::to_string(k) + " and " +
+                        std::to_string(k) + " x " + std::to_string(m) + " added to " + std::to_string(n) + " x " +
+                        std::to_string(m));
+    if (n == 0 || m == 0 || k == 0)
+        return ok();
+    // Column-major, c's storage is c^T, which gains y^T x^T.
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, static_cast<int>(m), static_cast<int>(n),
+                static_cast<int>(k), 1.0, y.data(), static_cast<int>(m), x.data(), static_cast<int>(n), 1.0,
+                data(c), stride(c));
+    return ok();
+}
+
 Result completeBasis(const alglib::real_2d_array& a, alglib::real_2d_array& basis)
 {
     const ae_int_t n = a.rows();
@@ -510,6 +559,26 @@ Result LuFactors::solve(alglib::real_2d_array& b)
     if (n_ == 0 || b.cols() == 0)
         return ok();
     solveWithFactors(System::Plain, lu_, pivots_, b, columns_);
+    return ok();
+}
+
+Result LuFactors::inverseColumns(const std::vector<ae_int_t>& indices, WorkArray<double>& columns) const
+{
+    const auto k = static_cast<ae_int_t>(indices.size());
+    for (const ae_int_t index : indices)
+        if (index < 0 || index >= n_)
+            return badShape("column " + std::to_string(index) + " of the inverse of a " + std::to_string(n_) +
+                            " x " + std::to_string(n_) + " matrix");
+    sizeWork(columns, static_cast<std::size_t>(n_ * k));
+    if (n_ == 0 || k == 0)
+        return ok();
+#pragma omp parallel for if (n_ * k > 65536)
+    for (ae_int_t c = 0; c < k; ++c) {
+        double* column = columns.data() + c * n_;
+        std::fill_n(column, n_, 0.0);
+        column[indices[static_cast<std::size_t>(c)]] = 1.0;
+    }
+    solveLu(System::Plain, static_cast<lapack_int>(n_), static_cast<lapack_int>(k), lu_, pivots_, columns);
     return ok();
 }
 

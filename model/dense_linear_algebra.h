@@ -83,6 +83,12 @@ Result multiply(alglib::complex alpha, const alglib::complex_2d_array& a, Op opA
 // y := a x.
 Result multiply(const alglib::real_2d_array& a, const alglib::real_1d_array& x, alglib::real_1d_array& y);
 
+// c := c + x y, x of c's rows by k stored column-major (its k columns one after
+// another), y of k rows by c's columns stored row-major: a product of low
+// rank added to a row-major matrix where it lies.
+Result addProduct(const WorkArray<double>& x, const WorkArray<double>& y, alglib::ae_int_t k,
+                  alglib::real_2d_array& c);
+
 // a = u diag(s) vt, singular values in decreasing order; u is m x min(m,n),
 // vt is min(m,n) x n.
 Result svd(const alglib::real_2d_array& a, alglib::real_1d_array& s, alglib::real_2d_array& u,
@@ -102,6 +108,9 @@ public:
     Result factor(const alglib::real_2d_array& a);
     // Solves a x = b in place of b.
     Result solve(alglib::real_2d_array& b);
+    // The columns of a's inverse at `indices`, one after another (n entries
+    // each), in place of `columns`.
+    Result inverseColumns(const std::vector<alglib::ae_int_t>& indices, WorkArray<double>& columns) const;
 
 private:
     alglib::ae_int_t n_ = 0;

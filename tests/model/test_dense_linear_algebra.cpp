@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -295,4 +296,70 @@ TEST(DenseLinearAlgebra, FactorsSolveAsSolveDoes)
     EXPECT_EQ(factors.factor(singular).status, linalg::Status::Singular);
     alglib::real_2d_array rhs("[[1],[1]]");
     EXPECT_EQ(factors.solve(rhs).status, linalg::Status::InvalidShape);  // holds nothing now
+}
+
+// A matrix whose rows are those of a dominant one shuffled, so that the
+// factorisation exchanges rows: solved against more right-hand sides than
+// one thread's stretch of the exchanges, by solve() and by the factors alike;
+// the inverse's columns picked from the same factors.
+TEST(DenseLinearAlgebra, SolvesWithRowExchangesAndColumnsOfTheInverse)
+{
+    constexpr ae_int_t n = 70;
+    const alglib::real_2d_array dominant = randomMatrix(n, n, 31);
+    std::vector<ae_int_t> order(static_cast<std::size_t>(n));
+    for (ae_int_t i = 0; i < n; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(32));
+    alglib::real_2d_array a;
+    a.setlength(n, n);
+    for (ae_int_t i = 0; i < n; ++i)
+        for (ae_int_t j = 0; j < n; ++j)
+            a[i][j] = dominant[order[static_cast<std::size_t>(i)]][j];
+
+    const alglib::real_2d_array b = randomMatrix(n, 1100, 33);
+    alglib::real_2d_array x = b;
+    ASSERT_TRUE(linalg::solve(a, x));
+    EXPECT_LT(productError(a, x, false, &b), 1e-12);
+    linalg::LuFactors factors;
+    ASSERT_TRUE(factors.factor(a));
+    alglib::real_2d_array y = b;
+    ASSERT_TRUE(factors.solve(y));
+    for (ae_int_t i = 0; i < n; ++i)
+        for (ae_int_t j = 0; j < b.cols(); ++j)
+            ASSERT_EQ(y[i][j], x[i][j]) << i << "," << j;
+
+    alglib::real_2d_array inverse = a;
+    ASSERT_TRUE(linalg::invert(inverse));
+    const std::vector<ae_int_t> picked{0, 33, 5, 69};
+    linalg::WorkArray<double> columns;
+    ASSERT_TRUE(factors.inverseColumns(picked, columns));
+    ASSERT_EQ(columns.size(), picked.size() * static_cast<std::size_t>(n));
+    for (std::size_t c = 0; c < picked.size(); ++c)
+        for (ae_int_t i = 0; i < n; ++i)
+            EXPECT_NEAR(columns[c * n + static_cast<std::size_t>(i)], inverse[i][picked[c]], 1e-14) << c << "," << i;
+    EXPECT_EQ(factors.inverseColumns({n}, columns).status, linalg::Status::InvalidShape);
+}
+
+// c + x y, x given by columns and y by rows, against a plain loop, on
+// storage whose rows are padded.
+TEST(DenseLinearAlgebra, ProductOfColumnsAndRowsIsAddedWhereTheMatrixLies)
+{
+    constexpr ae_int_t rows = 7, cols = 5, k = 3;
+    alglib::real_2d_array c = randomMatrix(rows, cols, 41);
+    ASSERT_GT(c.getstride(), cols);
+    const alglib::real_2d_array before = c;
+    linalg::WorkArray<double> x(rows * k), y(k * cols);
+    for (std::size_t e = 0; e < x.size(); ++e)
+        x[e] = std::sin(static_cast<double>(e) + 1.0);
+    for (std::size_t e = 0; e < y.size(); ++e)
+        y[e] = std::cos(static_cast<double>(e) * 0.7);
+    ASSERT_TRUE(linalg::addProduct(x, y, k, c));
+    for (ae_int_t i = 0; i < rows; ++i)
+        for (ae_int_t j = 0; j < cols; ++j) {
+            double sum = before[i][j];
+            for (ae_int_t r = 0; r < k; ++r)
+                sum += x[static_cast<std::size_t>(r * rows + i)] * y[static_cast<std::size_t>(r * cols + j)];
+            EXPECT_NEAR(c[i][j], sum, 1e-15) << i << "," << j;
+        }
+    EXPECT_EQ(linalg::addProduct(x, y, k + 1, c).status, linalg::Status::InvalidShape);
 }
