@@ -18,8 +18,9 @@ using TakeText = std::function<void(const std::string& text)>;
 
 // Calls `format` for every item in [0, count), from several threads at once,
 // each call appending the item's text to a string of its own, and hands
-// those strings to `take` in item order on the calling thread. `itemBytes`,
-// about the size of one item's text, sizes the batches. With `ui`, its
+// those strings to `take` in item order, one call at a time (a large batch on
+// a thread of its own while the next one is formatted). `itemBytes`, about
+// the size of one item's text, sizes the batches. With `ui`, its
 // progress runs over the batches, and the work stops after a batch once the
 // user asked to stop: false then, with only the batches before handed on.
 bool formatInOrder(std::int64_t count, std::size_t itemBytes, const FormatItem& format, const TakeText& take,
