@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <system_error>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@ namespace {
 constexpr std::size_t flushThreshold = 1 << 20;
 // A text this large is written as it is rather than copied into the buffer.
 constexpr std::size_t directBytes = 64 << 10;
+// Written bytes after which the disk is asked aside to empty its cache.
+constexpr std::size_t flushStride = std::size_t{32} << 20;
 
 // Mode a new file gets: the target's own when it exists, else 0666 less umask.
 mode_t modeForTarget(const std::filesystem::path& target)
@@ -108,6 +111,34 @@ void AtomicFile::writeOut(std::string_view text)
     ::sync_file_range(::fileno(file_), static_cast<off_t>(written_), static_cast<off_t>(text.size()),
                       SYNC_FILE_RANGE_WRITE);
     written_ += text.size();
+    if (written_ - flushedUpTo_ >= flushStride && flushReturned_)
+        flushAside();
+}
+
+// A virtual disk may hold what it was given in a cache of its host, which only
+// the sync empties: its cost grows with all the file written since the last,
+// unless earlier parts were synced while the rest was being made.
+void AtomicFile::flushAside()
+{
+    awaitFlush();
+    flushedUpTo_ = written_;
+    flushReturned_ = false;
+    const int fd = ::fileno(file_);
+    try {
+        flushing_ = std::thread([this, fd] {
+            if (::fdatasync(fd) != 0)
+                flushError_ = errno;
+            flushReturned_ = true;
+        });
+    } catch (const std::system_error&) {
+        flushReturned_ = true;  // no thread to spare: the sync at the end does it all
+    }
+}
+
+void AtomicFile::awaitFlush()
+{
+    if (flushing_.joinable())
+        flushing_.join();
 }
 
 bool AtomicFile::finish()
@@ -118,6 +149,9 @@ bool AtomicFile::finish()
         return false;
     }
     flushBuffer();
+    awaitFlush();
+    if (file_ && flushError_ != 0)
+        fail("Error writing \"" + target_.string() + "\": " + std::strerror(flushError_));
     if (file_ && std::fflush(file_) != 0)
         fail("Error writing \"" + target_.string() + "\": " + std::strerror(errno));
     if (file_ && ::fsync(::fileno(file_)) != 0)
@@ -159,6 +193,7 @@ void AtomicFile::fail(const std::string& what)
 
 void AtomicFile::discard()
 {
+    awaitFlush();  // it holds the file's descriptor
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;

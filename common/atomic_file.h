@@ -3,10 +3,12 @@
 // temporary file in the target's folder, which replaces the target only when all
 // of it was written.
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "common/text_format.h"
 
@@ -44,6 +46,8 @@ private:
     void writeOut(std::string_view text);
     void fail(const std::string& what);
     void discard();
+    void flushAside();
+    void awaitFlush();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
@@ -51,6 +55,12 @@ private:
     std::string buffer_;
     std::size_t written_ = 0;  // bytes handed to the file so far
     std::string error_;
+    // The disk empties its own cache of what was written on a thread of its
+    // own now and then, so that the sync at the end has little left to wait for.
+    std::thread flushing_;
+    std::atomic<bool> flushReturned_ = true;
+    int flushError_ = 0;  // errno of a flush aside that failed, read once it returned
+    std::size_t flushedUpTo_ = 0;
 };
 
 // The whole content in one go.

@@ -124,6 +124,8 @@ TEST_F(AtomicWriting, AbandonedOrFailedWriteLeavesTheOldFile)
     EXPECT_EQ(entries(), 2u);
 }
 
+// Lines through the buffer, and parts written as they are, enough of them
+// for the disk to be asked aside to empty its cache.
 TEST_F(AtomicWriting, LargeContentIsWrittenWhole)
 {
     const fs::path target = folder / "big.dat";
@@ -131,13 +133,26 @@ TEST_F(AtomicWriting, LargeContentIsWrittenWhole)
     for (int i = 0; i < 200000; ++i) {
         file.printf("%16.9E\n", i * 0.5);
     }
+    std::string part(std::size_t{1} << 20, ' ');
+    for (int p = 0; p < 40; ++p) {
+        part.front() = part.back() = static_cast<char>('A' + p % 26);
+        file.write(part);
+    }
     ASSERT_TRUE(file.commit()) << file.error();
-    EXPECT_EQ(fs::file_size(target), 200000u * 17u);
+    const std::string text = slurp(target);
+    ASSERT_EQ(text.size(), 200000u * 17u + 40u * part.size());
+    EXPECT_EQ(text.substr(199999 * 17, 17), common::cformat("%16.9E\n", 199999 * 0.5));
+    for (std::size_t p = 0; p < 40; ++p) {
+        const std::size_t at = 200000u * 17u + p * part.size();
+        ASSERT_EQ(text[at], static_cast<char>('A' + p % 26)) << p;
+        ASSERT_EQ(text[at + part.size() - 1], static_cast<char>('A' + p % 26)) << p;
+    }
 }
 
 // A write the system refuses (here the file-size limit) is told at the
 // commit and leaves the old file; what is written after it, small or large,
-// goes nowhere.
+// goes nowhere. Also when it comes after enough was written for the disk
+// to have been asked aside to empty its cache.
 TEST_F(AtomicWriting, RefusedWriteIsToldAndLeavesTheOldFile)
 {
     const fs::path target = folder / "out.dat";
@@ -145,26 +160,30 @@ TEST_F(AtomicWriting, RefusedWriteIsToldAndLeavesTheOldFile)
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool committed = true;
-    std::string error;
-    {
-        AtomicFile file(target);
-        file.write(std::string(60000, 'a'));   // buffered
-        file.write(std::string(100000, 'b'));  // the buffer is refused, then this
-        file.write(std::string(100000, 'c'));
-        file.write("tail\n");
-        committed = file.commit();
-        error = file.error();
+    for (const rlim_t limit : {rlim_t{1000}, rlim_t{40} << 20}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        rlimit small = before;
+        small.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool committed = true;
+        std::string error;
+        {
+            AtomicFile file(target);
+            file.write(std::string(60000, 'a'));   // buffered
+            file.write(std::string(100000, 'b'));  // the buffer is refused, then this
+            for (int part = 0; part < 48; ++part)
+                file.write(std::string(std::size_t{1} << 20, 'c'));
+            file.write("tail\n");
+            committed = file.commit();
+            error = file.error();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_FALSE(committed);
+        EXPECT_NE(error.find("Error writing"), std::string::npos) << error;
+        EXPECT_EQ(slurp(target), "old");
+        EXPECT_EQ(entries(), 1u);
     }
-    ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(committed);
-    EXPECT_NE(error.find("Error writing"), std::string::npos) << error;
-    EXPECT_EQ(slurp(target), "old");
-    EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)
