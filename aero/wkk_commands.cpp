@@ -1,8 +1,6 @@
 #include "aero/wkk_commands.h"
 
 #include <algorithm>
-#include <atomic>
-#include <future>
 #include <optional>
 
 #include "aero/case_columns.h"
@@ -295,97 +293,49 @@ fs::path withSuffix(const fs::path& path, const char* suffix)
     return fs::path(path.native() + suffix);
 }
 
-// The WDOWNJJ cards of a pass, written on a thread of their own while the
-// next pass solves: together the two keep the processors busier than either
-// alone. They hold the pass's matrix, as the next pass replaces wkk.
-class CardsAside {
-public:
-    CardsAside() = default;
-    CardsAside(const CardsAside&) = delete;
-    CardsAside& operator=(const CardsAside&) = delete;
-    ~CardsAside() { stop(); }
-
-    // Takes wkk, leaving it empty, and writes the report and then its cards
-    // into `file` (the file of `path`), which must outlive the writing.
-    void start(AeroModelData& model, common::AtomicFile& file, const fs::path& path, std::string report)
-    {
-        exchangeStorage(matrix_, model.wkk);
-        path_ = path;
-        stopping_.requested = false;
-        writing_ = std::async(std::launch::async, [this, &file, report = std::move(report)] {
-            file.write(report);
-            writeCards(dmiWdownjjCards(matrix_), file, &stopping_);
-        });
-    }
-
-    // Waits for the cards begun last while the windows paint; their matrix
-    // goes back to wkk unless a later pass has built its own, and is dropped
-    // then. False, told, when the cards ran out of memory.
-    bool finish(AeroModelData& model)
-    {
-        if (!writing_.valid())
-            return true;
-        model.ui->runAside([&] { writing_.wait(); });
-        real_2d_array written;
-        exchangeStorage(written, matrix_);
-        if (model.wkk.rows() == 0)
-            exchangeStorage(model.wkk, written);
-        return withMemoryCheck(*model.ui, "the cards of " + quoted(path_), caption, [&] {
-            writing_.get();
-            return true;
-        });
-    }
-
-private:
-    // Stops the writing after its current batch of columns and waits for it.
-    void stop()
-    {
-        if (!writing_.valid())
-            return;
-        stopping_.requested = true;
-        writing_.wait();
-    }
-
-    // How the card writer learns that the command was given up.
-    struct StopRequest : common::SilentUi {
-        std::atomic<bool> requested = false;
-        bool cancelRequested() override { return requested; }
-    };
-
-    real_2d_array matrix_;
-    fs::path path_;
-    StopRequest stopping_;
-    std::future<void> writing_;
-};
-
-// The report, then the WDOWNJJ cards of wkk, into `file`: aside when a later
-// pass follows, here (its progress shown) for the last.
-bool writeWdownjjFile(AeroModelData& model, common::AtomicFile& file, const fs::path& path, const std::string& report,
-                      CardsAside& aside, bool last)
+// Opens a pass's two files: the WDOWNJJ with the report, its cards to come,
+// and the report and diagonal WKK of the factors, whole. Null when a file
+// cannot be written (told).
+common::AtomicFile* openFamilyFiles(AeroModelData& model, common::AtomicFileSet& files, const fs::path& name,
+                                    const AdjustedCoefficients& report)
 {
-    if (last)
-        return writeReportAndCards(model, file, path, report, dmiWdownjjCards(model.wkk));
-    aside.start(model, file, path, report);
-    return true;
-}
-
-// Report, then the WDOWNJJ of wkk; report, then the diagonal WKK of the
-// factors. False when a file cannot be written (told) or the user stops the
-// command.
-bool writeFamilyFiles(AeroModelData& model, common::AtomicFileSet& files, const fs::path& name,
-                      const AdjustedCoefficients& report, CardsAside& aside, bool last)
-{
-    if (!aside.finish(model))
-        return false;
     common::AtomicFile* cards = fileOf(model, files, name);
     common::AtomicFile* diagonal = cards ? fileOf(model, files, withSuffix(name, "_WKK")) : nullptr;
     if (!diagonal)
-        return false;
+        return nullptr;
     const std::string reportText = adjustedCoefficientReport(report);
     std::string text = reportText;
     appendWkkDiagonalDmi(model, WkkComments::ComponentOnly, text);
     diagonal->write(text);
-    return writeWdownjjFile(model, *cards, name, reportText, aside, last);
+    cards->write(reportText);
+    return cards;
+}
+
+// A scaled pass's WDOWNJJ, whose cards wait for the unscaled wkk: its
+// matrix is built from that one.
+struct ScaledWdownjj {
+    common::AtomicFile* file = nullptr;
+    fs::path name;
+};
+
+// The cards of the scaled passes' WDOWNJJ, a stage each: their matrices are
+// built from the unscaled wkk, the model's, as their factor sets differ from
+// its factors on one component's boxes. False when the user stops it or a
+// matrix cannot be built (told).
+bool writeScaledCards(AeroModelData& model, linalg::LuFactors& aic, const std::vector<ScaledWdownjj>& scaled,
+                      std::vector<std::vector<double>> factorSets, common::StagedProgress& progress)
+{
+    WkkVariants variants(model, std::move(factorSets));
+    for (std::size_t s = 0; s < scaled.size(); ++s) {
+        real_2d_array wkk;
+        if (!variants.build(model, aic, s, wkk) || progress.cancelRequested() ||
+            !writeReportAndCards(model, *scaled[s].file, scaled[s].name, {}, dmiWdownjjCards(wkk)))
+            return false;
+        progress.nextStage();
+        if (progress.cancelRequested())
+            return false;
+    }
+    return true;
 }
 
 // ---- Corrected AJJ -------------------------------------------------------
@@ -573,12 +523,16 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
     CorrectionState before(model);
     const std::vector<double> kept = alfaFactors(model);
     const std::vector<FamilyPass> passes = familyPasses(base, scales);
-    common::StagedProgress progress(*model.ui, static_cast<unsigned>(passes.size()));
+    const auto scaledFiles = std::count_if(passes.begin(), passes.end(),
+                                           [](const FamilyPass& pass) { return pass.written && pass.scaled; });
+    // A stage a pass, then one for each scaled pass's matrix and cards.
+    common::StagedProgress progress(*model.ui, static_cast<unsigned>(passes.size() + scaledFiles));
     common::BoundUi bound(model.ui, progress);
-    // The AIC is factored once for the wkk of every pass.
+    // The AIC is factored once, at the first file, for the wkk of every pass.
     std::optional<linalg::LuFactors> aic;
     common::AtomicFileSet files;
-    CardsAside aside;  // writes into `files`: goes first
+    std::vector<ScaledWdownjj> scaled;
+    std::vector<std::vector<double>> scaledFactors;
     const auto runPass = [&](const FamilyPass& pass) {
         setAlfaFactors(model, kept);
         if (pass.scaled)
@@ -592,16 +546,24 @@ bool writeParametricFamily(AeroModelData& model, const fs::path& base, const Par
         if (pass.written) {
             if (!aic && !factorAic(model, aic.emplace()))
                 return false;
-            if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) || progress.cancelRequested())
+            common::AtomicFile* cards = openFamilyFiles(model, files, pass.name, report);
+            if (!cards)
                 return false;
-            if (!writeFamilyFiles(model, files, pass.name, report, aside, &pass == &passes.back()))
+            if (pass.scaled) {
+                scaled.push_back({cards, pass.name});
+                scaledFactors.push_back(alfaFactors(model));
+            } else if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) ||
+                       progress.cancelRequested() ||
+                       !writeReportAndCards(model, *cards, pass.name, {}, dmiWdownjjCards(model.wkk))) {
                 return false;
+            }
         }
         progress.nextStage();
         return !progress.cancelRequested();
     };
     // All the files or none, and the model as it was unless all are written.
-    if (!std::all_of(passes.begin(), passes.end(), runPass) || !placeFiles(model, files)) {
+    if (!std::all_of(passes.begin(), passes.end(), runPass) ||
+        !writeScaledCards(model, *aic, scaled, std::move(scaledFactors), progress) || !placeFiles(model, files)) {
         before.giveBack(model);
         return false;
     }
@@ -618,7 +580,6 @@ Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const 
     common::BoundUi bound(model.ui, progress);
     std::optional<linalg::LuFactors> aic;
     common::AtomicFileSet files;
-    CardsAside aside;  // writes into `files`: goes first
     bool all = true;
     const auto convert = [&](const std::string& item) {
         const fs::path path = folder / item;
@@ -628,13 +589,12 @@ Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const 
             const AdjustedCoefficients report = refresh(false);
             if (!aic && !factorAic(model, aic.emplace()))
                 return false;
-            if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) || progress.cancelRequested() ||
-                !aside.finish(model))
+            if (progress.cancelRequested() || !buildWkkFromFactors(model, *aic) || progress.cancelRequested())
                 return false;
             const fs::path name = withSuffix(path, "_WDOWNJJ");
             common::AtomicFile* file = fileOf(model, files, name);
-            if (!file || !writeWdownjjFile(model, *file, name, adjustedCoefficientReport(report), aside,
-                                           &item == &items.back()))
+            if (!file || !writeReportAndCards(model, *file, name, adjustedCoefficientReport(report),
+                                              dmiWdownjjCards(model.wkk)))
                 return false;
         } else {
             all = false;
@@ -642,7 +602,7 @@ Conversion convertWkkFolder(AeroModelData& model, const fs::path& folder, const 
         progress.nextStage();
         return !progress.cancelRequested();
     };
-    if (!std::all_of(items.begin(), items.end(), convert) || !aside.finish(model) || !placeFiles(model, files)) {
+    if (!std::all_of(items.begin(), items.end(), convert) || !placeFiles(model, files)) {
         before.giveBack(model);
         return Conversion::Stopped;
     }

@@ -1,7 +1,9 @@
 // WKK from the ALFA correction factors and the linking of compatible factor columns.
 
 #include <cmath>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,20 @@ protected:
             model.correctionFactors[i][0] = f[static_cast<std::size_t>(i)];
     }
 
+    linalg::LuFactors& aic()
+    {
+        if (!factors_) {
+            EXPECT_TRUE(factorAic(model, factors_.emplace()));
+        }
+        return *factors_;
+    }
+
     testing_support::RecordingUi ui;
     AeroModelData model;
     ae_int_t n = 0;
+
+private:
+    std::optional<linalg::LuFactors> factors_;
 };
 
 TEST_F(WkkFromFactorsTest, EqualFactorsGiveAMultipleOfTheIdentity)
@@ -101,6 +114,69 @@ TEST_F(WkkFromFactorsTest, BadAicIsReportedAndWkkKept)
         EXPECT_EQ(model.wkk[0][0], 42.0);
     }
     EXPECT_NE(ui.messages[0].text.find("AIC"), std::string::npos);
+}
+
+// The wkk of other factor sets, built from the model's: each what a build
+// from its own factors gives, the model's factors and wkk kept. Sets that
+// differ on a few boxes are updates of the model's wkk (to rounding); a set
+// that differs everywhere is solved as the build solves it (bit for bit).
+TEST_F(WkkFromFactorsTest, VariantsAreTheWkkOfTheirFactors)
+{
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> value(0.6, 1.4);
+    std::vector<double> current(static_cast<std::size_t>(n));
+    for (double& x : current)
+        x = value(random);
+    setAlfaFactors(current);
+    ASSERT_TRUE(buildWkkFromFactors(model));
+    const alglib::real_2d_array currentWkk = model.wkk;
+
+    const auto scaledOn = [&](ae_int_t first, ae_int_t last, double scale) {
+        std::vector<double> set = current;
+        for (ae_int_t i = first; i <= last; ++i)
+            set[static_cast<std::size_t>(i)] *= scale;
+        return set;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::vector<double>> sets;
+        bool bitForBit;
+    } cases[] = {
+        {"two sets scaled on the same boxes", {scaledOn(2, 5, 1.1), scaledOn(2, 5, 0.9)}, false},
+        {"sets scaled on different boxes, one unchanged", {scaledOn(0, 1, 1.2), current, scaledOn(9, 11, 0.7)}, false},
+        {"every box changed", {scaledOn(0, n - 1, 1.3), scaledOn(1, n - 1, 0.8)}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WkkVariants variants(model, c.sets);
+        for (std::size_t s = 0; s < c.sets.size(); ++s) {
+            alglib::real_2d_array wkk;
+            ASSERT_TRUE(variants.build(model, aic(), s, wkk));
+            AeroModelData own;
+            own.ui = &ui;
+            own.boxes = model.boxes;
+            own.aic = model.aic;
+            own.correctionFactors = model.correctionFactors;
+            for (ae_int_t i = 0; i < n; ++i)
+                own.correctionFactors[i][0] = c.sets[s][static_cast<std::size_t>(i)];
+            ASSERT_TRUE(buildWkkFromFactors(own));
+            ASSERT_EQ(wkk.rows(), n);
+            ASSERT_EQ(wkk.cols(), n);
+            for (ae_int_t i = 0; i < n; ++i)
+                for (ae_int_t j = 0; j < n; ++j) {
+                    if (c.bitForBit)
+                        ASSERT_EQ(wkk[i][j], own.wkk[i][j]) << "set " << s << " at " << i << "," << j;
+                    else
+                        ASSERT_NEAR(wkk[i][j], own.wkk[i][j], 2e-15) << "set " << s << " at " << i << "," << j;
+                }
+        }
+        for (ae_int_t i = 0; i < n; ++i) {
+            ASSERT_EQ(model.correctionFactors[i][0], current[static_cast<std::size_t>(i)]);
+            for (ae_int_t j = 0; j < n; ++j)
+                ASSERT_EQ(model.wkk[i][j], currentWkk[i][j]);
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // Boxes: wing (ALFA set), vertical tail (BETA set), aileron (AILERON SYM set);

@@ -493,8 +493,9 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
         for (ae_int_t j = 0; j < n; ++j)
             ASSERT_EQ(finalWkk[i][j], model.wkk[i][j]);
     EXPECT_EQ(last.maxEntry, matrixExtremes(model.wkk).maxEntry);
-    EXPECT_EQ(ui.progressTotals.back(), 1300u);
-    EXPECT_EQ(ui.progressSteps, 1300u);
+    // A stage a pass and one for each scaled pass's matrix and cards.
+    EXPECT_EQ(ui.progressTotals.back(), 1700u);
+    EXPECT_EQ(ui.progressSteps, 1700u);
 
     // Each file begins with the report of the pass that wrote it.
     const struct {
@@ -509,6 +510,17 @@ TEST_F(WkkCommandTest, ParametricFamilyScalesOneComponentAPass)
         ++count;
     EXPECT_EQ(count, 10u);
 
+    // Each scaled WDOWNJJ holds the wkk of its pass's factors.
+    for (const auto& [name, pass] : {std::pair{"run.dat_wing_1.10", 0}, {"run.dat_wing_0.90", 1},
+                                     {"run.dat_ail_2.5", 6}, {"run.dat_ail_abc", 7}}) {
+        AeroModelData own = reader();
+        own.aic = model.aic;
+        resizeZeroed(own.correctionFactors, n, 1);
+        for (ae_int_t i = 0; i < n; ++i)
+            own.correctionFactors[i][0] = refresh.factors[static_cast<std::size_t>(pass)][static_cast<std::size_t>(i)];
+        ASSERT_TRUE(buildWkkFromFactors(own));
+        expectMatrixFile(folder / name, own.wkk, 1e-5);
+    }
     // The unscaled files read back as the factors and wkk of the start.
     expectMatrixFile(base, model.wkk, 1e-5);
     AeroModelData other = reader();
@@ -753,7 +765,7 @@ TEST_F(WkkCommandTest, ParametricFamilyStoppedByTheUserLeavesEverythingAsBefore)
     const fs::path base = write("run.dat", "old family");
     const auto written = fs::last_write_time(base);
     const CorrectionShown before = shown(model);
-    for (const unsigned steps : {0u, 1u, 60u, 100u, 250u, 1299u, 1300u}) {
+    for (const unsigned steps : {0u, 1u, 60u, 100u, 250u, 1299u, 1300u, 1301u, 1350u, 1400u, 1450u, 1499u, 1500u}) {
         SCOPED_TRACE("stopped after " + std::to_string(steps) + " steps");
         ui.cancelAfterSteps(steps);
         MatrixExtremes last;
@@ -766,7 +778,7 @@ TEST_F(WkkCommandTest, ParametricFamilyStoppedByTheUserLeavesEverythingAsBefore)
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);
         expectSame(shown(model), before);
     }
-    ui.cancelAfterSteps(1301);
+    ui.cancelAfterSteps(1501);
     MatrixExtremes last;
     EXPECT_TRUE(writeParametricFamily(model, base, scales, tabs, last));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6);
