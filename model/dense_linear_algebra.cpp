@@ -578,7 +578,23 @@ Result LuFactors::inverseColumns(const std::vector<ae_int_t>& indices, WorkArray
         std::fill_n(column, n_, 0.0);
         column[indices[static_cast<std::size_t>(c)]] = 1.0;
     }
-    solveLu(System::Plain, static_cast<lapack_int>(n_), static_cast<lapack_int>(k), lu_, pivots_, columns);
+    // With the factors P L U of a^T, a^-1 = P L^-T U^-T, solved as LAPACK
+    // solves a x = b. A column of the identity is zero above its one, and so
+    // is its image by U^-T: a block of columns is solved with U^T from its
+    // first one down only.
+    constexpr ae_int_t block = 256;
+    const auto order = static_cast<int>(n_);
+    for (ae_int_t first = 0; first < k; first += block) {
+        const ae_int_t count = std::min(block, k - first);
+        const auto begin = indices.begin() + first;
+        const ae_int_t top = *std::min_element(begin, begin + count);
+        cblas_dtrsm(CblasColMajor, CblasLeft, CblasUpper, CblasTrans, CblasNonUnit, static_cast<int>(n_ - top),
+                    static_cast<int>(count), 1.0, lu_.data() + top * n_ + top, order,
+                    columns.data() + first * n_ + top, order);
+    }
+    cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasTrans, CblasUnit, order, static_cast<int>(k), 1.0,
+                lu_.data(), order, columns.data(), order);
+    LAPACKE_dlaswp(LAPACK_COL_MAJOR, static_cast<lapack_int>(k), columns.data(), order, 1, order, pivots_.data(), -1);
     return ok();
 }
 

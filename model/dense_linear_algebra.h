@@ -109,7 +109,7 @@ public:
     // Solves a x = b in place of b.
     Result solve(alglib::real_2d_array& b);
     // The columns of a's inverse at `indices`, one after another (n entries
-    // each), in place of `columns`.
+    // each), in place of `columns`; fastest with the indices ascending.
     Result inverseColumns(const std::vector<alglib::ae_int_t>& indices, WorkArray<double>& columns) const;
 
 private:

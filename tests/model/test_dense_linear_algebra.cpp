@@ -36,7 +36,7 @@ double productError(const alglib::real_2d_array& a, const alglib::real_2d_array&
             for (ae_int_t k = 0; k < a.cols(); ++k)
                 sum += a[i][k] * b[k][j];
             const double want = identity ? (i == j ? 1.0 : 0.0) : (*expected)[i][j];
-            worst = std::max(worst, std::fabs(sum - want));
+            worst = std::fabs(sum - want) <= worst ? worst : std::fabs(sum - want);  // NaN too
         }
     return worst;
 }
@@ -338,6 +338,36 @@ TEST(DenseLinearAlgebra, SolvesWithRowExchangesAndColumnsOfTheInverse)
         for (ae_int_t i = 0; i < n; ++i)
             EXPECT_NEAR(columns[c * n + static_cast<std::size_t>(i)], inverse[i][picked[c]], 1e-14) << c << "," << i;
     EXPECT_EQ(factors.inverseColumns({n}, columns).status, linalg::Status::InvalidShape);
+}
+
+// Columns of the inverse by the hundred, ascending (each block of them solved
+// from its first one down) and in any order: a times each is its column of
+// the identity.
+TEST(DenseLinearAlgebra, ManyColumnsOfTheInverseInAnyOrder)
+{
+    constexpr ae_int_t n = 400;
+    alglib::real_2d_array a = randomMatrix(n, n, 51);
+    std::swap_ranges(&a[0][0], &a[0][0] + n, &a[n - 1][0]);  // the factors exchange rows
+    linalg::LuFactors factors;
+    ASSERT_TRUE(factors.factor(a));
+    std::vector<ae_int_t> ascending;
+    for (ae_int_t i = 60; i < n; ++i)
+        ascending.push_back(i);
+    std::vector<ae_int_t> scrambled = ascending;
+    std::shuffle(scrambled.begin(), scrambled.end(), std::mt19937(52));
+    for (const auto& picked : {ascending, scrambled}) {
+        linalg::WorkArray<double> columns;
+        ASSERT_TRUE(factors.inverseColumns(picked, columns));
+        double worst = 0.0;
+        for (std::size_t c = 0; c < picked.size(); ++c)
+            for (ae_int_t i = 0; i < n; ++i) {
+                double sum = i == picked[c] ? -1.0 : 0.0;
+                for (ae_int_t j = 0; j < n; ++j)
+                    sum += a[i][j] * columns[c * n + static_cast<std::size_t>(j)];
+                worst = std::fabs(sum) <= worst ? worst : std::fabs(sum);  // NaN too
+            }
+        EXPECT_LT(worst, 3e-13);
+    }
 }
 
 // c + x y, x given by columns and y by rows, against a plain loop, on
