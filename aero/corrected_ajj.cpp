@@ -90,12 +90,13 @@ complex_2d_array selectedColumns(const complex_2d_array& source, const BlockSele
     return x;
 }
 
-complex_2d_array product(const complex_2d_array& a, linalg::Op opA, const complex_2d_array& b, linalg::Op opB)
+// c := op(a) op(b), written where c lies: an ALGLIB matrix assigned is
+// copied whole (hundreds of megabytes for an AJJ).
+void product(const complex_2d_array& a, linalg::Op opA, const complex_2d_array& b, linalg::Op opB,
+             complex_2d_array& c)
 {
-    complex_2d_array c;
     c.setlength(opA == linalg::Op::None ? a.rows() : a.cols(), opB == linalg::Op::None ? b.cols() : b.rows());
     linalg::multiply(complex(1.0), a, opA, b, opB, complex(0.0), c);
-    return c;
 }
 
 // Rank of a complex matrix from its real form [[Re, -Im], [Im, Re]], whose
@@ -177,13 +178,14 @@ bool pressureRatios(AeroModelData& model, const std::string& method, const Block
     return true;
 }
 
-complex_2d_array scaledRows(const complex_2d_array& a, const std::vector<complex>& ratio)
+// x := diag(ratio) a, on all threads.
+void scaleRows(const complex_2d_array& a, const std::vector<complex>& ratio, complex_2d_array& x)
 {
-    complex_2d_array x = a;
-    for (ae_int_t i = 0; i < x.rows(); ++i)
-        for (ae_int_t j = 0; j < x.cols(); ++j)
-            x[i][j] *= ratio[static_cast<std::size_t>(i)];
-    return x;
+    x.setlength(a.rows(), a.cols());
+#pragma omp parallel for if (a.rows() > 256)
+    for (ae_int_t i = 0; i < a.rows(); ++i)
+        for (ae_int_t j = 0; j < a.cols(); ++j)
+            x[i][j] = a[i][j] * ratio[static_cast<std::size_t>(i)];
 }
 
 // Into the caller's set of files, or at once.
@@ -252,16 +254,19 @@ bool correctAjjGiesing(AeroModelData& model, const std::filesystem::path& ajjPat
             for (ae_int_t c = 0; c < difference.cols(); ++c)
                 difference[i][c] -= w[i][c];
         // T = (W^T W)^-1 W^T, plain transposes: T W = I.
-        complex_2d_array gram = product(w, linalg::Op::Transpose, w, linalg::Op::None);
+        complex_2d_array gram;
+        product(w, linalg::Op::Transpose, w, linalg::Op::None, gram);
         if (!linalg::invert(gram)) {
             report(model, method, "W^T W of the downwash columns of " + entryNames(in.entries) + " is singular.");
             return false;
         }
-        const complex_2d_array map = product(gram, linalg::Op::None, w, linalg::Op::Transpose);
+        complex_2d_array map;
+        product(gram, linalg::Op::None, w, linalg::Op::Transpose, map);
         // AJJS = AJJ (I + D T) = AJJ + (AJJ D) T, without an n^3 product.
         complex_2d_array ajjs;
         model.ui->runAside([&] {
-            const complex_2d_array ajjD = product(model.ajj, linalg::Op::None, difference, linalg::Op::None);
+            complex_2d_array ajjD;
+            product(model.ajj, linalg::Op::None, difference, linalg::Op::None, ajjD);
             ajjs = model.ajj;
             linalg::multiply(complex(1.0), ajjD, linalg::Op::None, map, linalg::Op::None, complex(1.0), ajjs);
         });
@@ -294,7 +299,9 @@ bool correctAjjDirect(AeroModelData& model, const std::filesystem::path& ajjPath
                             {component::Wing, component::Aileron, component::HorizontalTail, component::Elevator},
                             ratio, unchanged))
             return false;
-        if (!writeCorrected(model, method, ajjPath, "_direct", scaledRows(model.ajj, ratio), files))
+        complex_2d_array ajjs;
+        model.ui->runAside([&] { scaleRows(model.ajj, ratio, ajjs); });
+        if (!writeCorrected(model, method, ajjPath, "_direct", ajjs, files))
             return false;
         if (outcome) {
             outcome->unchanged = unchanged;
@@ -322,7 +329,7 @@ bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPa
         complex_2d_array correction;
         linalg::Result solved;
         model.ui->runAside([&] {
-            correction = scaledRows(model.ajj, ratio);
+            scaleRows(model.ajj, ratio, correction);
             solved = linalg::solve(model.ajj, correction);
         });
         if (!solved) {
@@ -332,7 +339,7 @@ bool correctAjjDownWash(AeroModelData& model, const std::filesystem::path& ajjPa
         if (stopped(model))
             return false;
         complex_2d_array ajjs;
-        model.ui->runAside([&] { ajjs = product(model.ajj, linalg::Op::None, correction, linalg::Op::None); });
+        model.ui->runAside([&] { product(model.ajj, linalg::Op::None, correction, linalg::Op::None, ajjs); });
         if (stopped(model) || !writeCorrected(model, method, ajjPath, "_DW", ajjs, files))
             return false;
         if (outcome) {

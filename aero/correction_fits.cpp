@@ -136,17 +136,17 @@ bool gatherFitColumns(AeroModelData& model, const std::string& fit, const std::v
     return independentColumns(model, fit, in.w, in.columns, "downwash");
 }
 
-real_2d_array product(const real_2d_array& a, linalg::Op opA, const real_2d_array& b, linalg::Op opB)
+// c := op(a) op(b), written where c lies: an ALGLIB matrix assigned is
+// copied whole (hundreds of megabytes here).
+void product(const real_2d_array& a, linalg::Op opA, const real_2d_array& b, linalg::Op opB, real_2d_array& c)
 {
-    real_2d_array c;
     setLengthForWriting(c, opA == linalg::Op::None ? a.rows() : a.cols(), opB == linalg::Op::None ? b.cols() : b.rows());
     linalg::multiply(1.0, a, opA, b, opB, 0.0, c);
-    return c;
 }
 
-real_2d_array product(const real_2d_array& a, const real_2d_array& b)
+void product(const real_2d_array& a, const real_2d_array& b, real_2d_array& c)
 {
-    return product(a, linalg::Op::None, b, linalg::Op::None);
+    product(a, linalg::Op::None, b, linalg::Op::None, c);
 }
 
 void scaleRowsByArea(const AeroModelData& model, real_2d_array& x)
@@ -207,7 +207,7 @@ bool completedBasisLoads(AeroModelData& model, const std::string& fit, const Fit
         return false;
     }
     return go && steps.aside([&] {
-        loads = product(model.aic, basis);
+        product(model.aic, basis, loads);
         if (kind == JadicLoads::Forces)
             scaleRowsByArea(model, loads);
     });
@@ -261,7 +261,7 @@ bool fitJadic(AeroModelData& model, const std::string& fit, const FitColumns& in
     loads.setlength(0, 0);
     real_2d_array k;
     if (!steps.aside([&] {
-            k = product(difference, linalg::Op::None, inverseRows, linalg::Op::Transpose);
+            product(difference, linalg::Op::None, inverseRows, linalg::Op::Transpose, k);
             for (ae_int_t i = 0; i < n; ++i)
                 k[i][i] += 1.0;
         }))
@@ -298,8 +298,9 @@ bool downwashJadic(AeroModelData& model, const std::string& fit, const FitColumn
     }
     real_2d_array downwash;
     if (!steps.aside([&] {
-            const real_2d_array rowsTimesAic = product(inverseRows, linalg::Op::Transpose, model.aic, linalg::Op::None);
-            downwash = product(difference, rowsTimesAic);
+            real_2d_array rowsTimesAic;
+            product(inverseRows, linalg::Op::Transpose, model.aic, linalg::Op::None, rowsTimesAic);
+            product(difference, rowsTimesAic, downwash);
             for (ae_int_t i = 0; i < n; ++i)
                 downwash[i][i] += 1.0;
         }))
@@ -311,10 +312,11 @@ bool downwashJadic(AeroModelData& model, const std::string& fit, const FitColumn
 // (D G^-1) with G = X^T X; false when G cannot be inverted.
 bool correctionOverGram(const real_2d_array& d, const real_2d_array& x, real_2d_array& dg)
 {
-    real_2d_array gram = product(x, linalg::Op::Transpose, x, linalg::Op::None);
+    real_2d_array gram;
+    product(x, linalg::Op::Transpose, x, linalg::Op::None, gram);
     if (!linalg::invert(gram))
         return false;
-    dg = product(d, gram);
+    product(d, gram, dg);
     return true;
 }
 
@@ -325,7 +327,7 @@ bool fitWkkGiesingMatrix(AeroModelData& model, const std::string& fit, const Fit
     FitSteps steps(model, 2);
     real_2d_array loads;
     if (!steps.aside([&] {
-            loads = product(model.aic, in.w);
+            product(model.aic, in.w, loads);
             scaleRowsByArea(model, loads);
         }))
         return false;
@@ -363,7 +365,7 @@ bool fitDownwashGiesingMatrix(AeroModelData& model, const std::string& fit, cons
     real_2d_array difference;
     linalg::Result solved;
     if (!steps.aside([&] {
-            difference = product(model.aic, in.w);
+            product(model.aic, in.w, difference);
             for (ae_int_t i = 0; i < in.n; ++i)
                 for (ae_int_t c = 0; c < difference.cols(); ++c)
                     difference[i][c] *= in.phi[i][c];
@@ -384,7 +386,7 @@ bool fitDownwashGiesingMatrix(AeroModelData& model, const std::string& fit, cons
     }
     real_2d_array correction;
     if (!steps.aside([&] {
-            correction = product(dg, linalg::Op::None, in.w, linalg::Op::Transpose);
+            product(dg, linalg::Op::None, in.w, linalg::Op::Transpose, correction);
             for (ae_int_t i = 0; i < in.n; ++i)
                 correction[i][i] += 1.0;
         }))
