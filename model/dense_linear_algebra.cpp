@@ -558,7 +558,7 @@ Result LuFactors::solve(alglib::real_2d_array& b)
         return shape;
     if (n_ == 0 || b.cols() == 0)
         return ok();
-    solveWithFactors(System::Plain, lu_, pivots_, b, columns_);
+    solveInPlace(lu_, pivots_, b);
     return ok();
 }
 

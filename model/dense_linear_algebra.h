@@ -116,7 +116,6 @@ private:
     alglib::ae_int_t n_ = 0;
     WorkArray<double> lu_;  // of a's transpose, column-major
     std::vector<int> pivots_;
-    WorkArray<double> columns_;  // the right-hand sides, kept for the next solve
 };
 
 }  // namespace aero::linalg
