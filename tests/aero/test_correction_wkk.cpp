@@ -30,6 +30,17 @@ protected:
         resizeZeroed(model.correctionFactors, n, 20);
     }
 
+    // A factor per box, uniform in [low, high).
+    std::vector<double> randomFactors(unsigned seed, double low, double high) const
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> value(low, high);
+        std::vector<double> f(static_cast<std::size_t>(n));
+        for (double& x : f)
+            x = value(random);
+        return f;
+    }
+
     void setAlfaFactors(const std::vector<double>& f)
     {
         for (ae_int_t i = 0; i < n; ++i)
@@ -70,11 +81,7 @@ TEST_F(WkkFromFactorsTest, EqualFactorsGiveAMultipleOfTheIdentity)
 
 TEST_F(WkkFromFactorsTest, AicTimesWkkGivesTheFactorScaledPressures)
 {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> value(0.5, 1.5);
-    std::vector<double> f(static_cast<std::size_t>(n));
-    for (double& x : f)
-        x = value(random);
+    const std::vector<double> f = randomFactors(5, 0.5, 1.5);
     setAlfaFactors(f);
     ASSERT_TRUE(buildWkkFromFactors(model));
 
@@ -122,11 +129,7 @@ TEST_F(WkkFromFactorsTest, BadAicIsReportedAndWkkKept)
 // that differs everywhere is solved as the build solves it (bit for bit).
 TEST_F(WkkFromFactorsTest, VariantsAreTheWkkOfTheirFactors)
 {
-    std::mt19937 random(9);
-    std::uniform_real_distribution<double> value(0.6, 1.4);
-    std::vector<double> current(static_cast<std::size_t>(n));
-    for (double& x : current)
-        x = value(random);
+    const std::vector<double> current = randomFactors(9, 0.6, 1.4);
     setAlfaFactors(current);
     ASSERT_TRUE(buildWkkFromFactors(model));
     const alglib::real_2d_array currentWkk = model.wkk;
