@@ -17,6 +17,7 @@
 #include "model/dense_linear_algebra.h"
 #include "model/matrix_shape.h"
 #include "tests/aero/box_test_models.h"
+#include "tests/support/matrix_rounding.h"
 #include "tests/support/recording_ui.h"
 
 using namespace aero;
@@ -65,14 +66,8 @@ real_2d_array multiply(const real_2d_array& a, const real_2d_array& b)
     return c;
 }
 
-double largest(const real_2d_array& a)
-{
-    double m = 0.0;
-    for (ae_int_t i = 0; i < a.rows(); ++i)
-        for (ae_int_t j = 0; j < a.cols(); ++j)
-            m = std::max(m, std::fabs(a[i][j]));
-    return m;
-}
+using testing_support::conditionNumber;
+using testing_support::largestEntry;
 
 // A flat wing with its vortex-lattice AIC, unit cases, boxes of unequal area
 // and factors between 0.6 and 1.4 in every column.
@@ -209,7 +204,7 @@ TEST_F(CorrectionFitTest, JadicReproducesCorrectedLoadsAndKeepsTheComplement)
         ASSERT_TRUE(c.fit(model, flagsOf({alfa, pitch, roll}))) << c.name;
         const real_2d_array p = loads(w, c.forces);
         const real_2d_array kp = multiply(model.*c.member, p);
-        const double scale = largest(p);
+        const double scale = largestEntry(p);
         for (ae_int_t i = 0; i < n; ++i)
             for (int k = 0; k < 3; ++k)
                 EXPECT_NEAR(kp[i][k], p[i][k] * model.correctionFactors[i][columns[static_cast<std::size_t>(k)]],
@@ -218,7 +213,7 @@ TEST_F(CorrectionFitTest, JadicReproducesCorrectedLoadsAndKeepsTheComplement)
         const real_2d_array q = loads(other, c.forces);
         const real_2d_array kq = multiply(model.*c.member, q);
         for (ae_int_t i = 0; i < n; ++i)
-            EXPECT_NEAR(kq[i][0], q[i][0], 1e-6 * largest(q)) << c.name << " box " << i;
+            EXPECT_NEAR(kq[i][0], q[i][0], 1e-6 * largestEntry(q)) << c.name << " box " << i;
     }
 }
 
@@ -232,8 +227,8 @@ TEST_F(CorrectionFitTest, JadicMembersAreTheSameMapOnOtherQuantities)
     ASSERT_TRUE(fitDownwashJadic(model, flags));
     const real_2d_array aicWdownjj = multiply(model.aic, model.wdownjjJadic);
     const real_2d_array wkkAic = multiply(model.wkkJadic, model.aic);
-    const double scale = largest(wkkAic);
-    const double wkkScale = std::max(1.0, largest(model.wkkJadic));
+    const double scale = largestEntry(wkkAic);
+    const double wkkScale = std::max(1.0, largestEntry(model.wkkJadic));
     for (ae_int_t i = 0; i < n; ++i)
         for (ae_int_t j = 0; j < n; ++j) {
             const double ai = model.boxes[static_cast<std::size_t>(i)].area;
@@ -247,9 +242,13 @@ TEST_F(CorrectionFitTest, JadicMembersAreTheSameMapOnOtherQuantities)
 // selected downwash completed by the full singular-value decomposition's u
 // (in single precision), P = aic B (rows times the areas for forces), Pc, an
 // inverse of a copy of P, K = Pc P^-1, and aic^-1 K aic by a solve. The fits
-// reach them through the rank of the correction, so they agree to rounding:
-// at most 4 units in the last place of the largest entry (3.2 measured). Random downwash in
-// every column gives corrections of rank 1, half the boxes and all of them.
+// reach them through the rank of the correction, summing in another order, so
+// the two agree to the rounding of an inverse: n eps cond(P) |K| for K, and
+// for aic^-1 K aic that error carried through aic and its solve, n eps
+// cond(aic) (cond(P) + 1) |result| (condition numbers in the 2-norm, |.| the
+// largest entry). That bound holds whatever order the BLAS kernels sum in;
+// a basis kept in double precision misses it by five orders. Random downwash
+// in every column gives corrections of rank 1, half the boxes and all of them.
 TEST_F(CorrectionFitTest, JadicMatricesAreThoseOfThePlainFormulaToRounding)
 {
     std::mt19937 random(17);
@@ -291,11 +290,14 @@ TEST_F(CorrectionFitTest, JadicMatricesAreThoseOfThePlainFormulaToRounding)
             for (ae_int_t c = 0; c < n; ++c)
                 basis[i][c] = c < m ? w[i][c]
                                     : static_cast<double>(static_cast<float>(u[static_cast<std::size_t>(i * n + c)]));
-        const auto plainK = [&](bool forces) {
+        const auto plainLoads = [&](bool forces) {
             real_2d_array p = product(model.aic, basis);
             for (ae_int_t i = 0; i < n && forces; ++i)
                 for (ae_int_t c = 0; c < n; ++c)
                     p[i][c] *= model.boxes[static_cast<std::size_t>(i)].area;
+            return p;
+        };
+        const auto plainK = [&](real_2d_array p) {
             real_2d_array corrected = p;
             for (ae_int_t i = 0; i < n; ++i)
                 for (ae_int_t c = 0; c < m; ++c)
@@ -303,28 +305,32 @@ TEST_F(CorrectionFitTest, JadicMatricesAreThoseOfThePlainFormulaToRounding)
             EXPECT_TRUE(linalg::invert(p));
             return product(corrected, p);
         };
-        real_2d_array downwashMap = product(plainK(true), model.aic);
+        const real_2d_array forces = plainLoads(true), pressures = plainLoads(false);
+        real_2d_array downwashMap = product(plainK(forces), model.aic);
         ASSERT_TRUE(linalg::solve(model.aic, downwashMap));
 
+        const double inverseRounding = static_cast<double>(n) * DBL_EPSILON;
         const struct {
             const char* name;
             Fit fit;
             real_2d_array AeroModelData::*member;
             real_2d_array expected;
+            double relativeTolerance;
         } cases[] = {
-            {"fitWkkJadic", fitWkkJadic, &AeroModelData::wkkJadic, plainK(true)},
-            {"fitWjjJadic", fitWjjJadic, &AeroModelData::wjjJadic, plainK(false)},
-            {"fitDownwashJadic", fitDownwashJadic, &AeroModelData::wdownjjJadic, downwashMap},
+            {"fitWkkJadic", fitWkkJadic, &AeroModelData::wkkJadic, plainK(forces), inverseRounding * conditionNumber(forces)},
+            {"fitWjjJadic", fitWjjJadic, &AeroModelData::wjjJadic, plainK(pressures),
+             inverseRounding * conditionNumber(pressures)},
+            {"fitDownwashJadic", fitDownwashJadic, &AeroModelData::wdownjjJadic, downwashMap,
+             inverseRounding * conditionNumber(model.aic) * (conditionNumber(forces) + 1.0)},
         };
         for (const auto& c : cases) {
             ASSERT_TRUE(c.fit(model, selection.flags)) << c.name << " rank " << selection.rank;
             const real_2d_array& fitted = model.*c.member;
-            const double ulp = DBL_EPSILON * largest(c.expected);
             double worst = 0.0;
             for (ae_int_t i = 0; i < n; ++i)
                 for (ae_int_t j = 0; j < n; ++j)
-                    worst = std::max(worst, std::fabs(fitted[i][j] - c.expected[i][j]) / ulp);
-            EXPECT_LE(worst, 4.0) << c.name << " rank " << selection.rank;
+                    worst = std::max(worst, std::fabs(fitted[i][j] - c.expected[i][j]));
+            EXPECT_LE(worst, c.relativeTolerance * largestEntry(c.expected)) << c.name << " rank " << selection.rank;
         }
     }
 }
@@ -384,7 +390,7 @@ TEST_F(CorrectionFitTest, GiesingDownwashIsTheMinimumNormCorrection)
     const real_2d_array reproduced = multiply(model.aic, multiply(model.wdownjjGiesing, w));
     for (ae_int_t i = 0; i < n; ++i)
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(reproduced[i][c], corrected[i][c], 1e-9 * largest(corrected)) << i << "," << c;
+            EXPECT_NEAR(reproduced[i][c], corrected[i][c], 1e-9 * largestEntry(corrected)) << i << "," << c;
 }
 
 TEST_F(CorrectionFitTest, UnfittableSelectionsAreReportedAndResultsKept)

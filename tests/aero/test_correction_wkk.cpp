@@ -1,5 +1,6 @@
 // WKK from the ALFA correction factors and the linking of compatible factor columns.
 
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -12,6 +13,7 @@
 #include "model/aero_model_data.h"
 #include "model/matrix_shape.h"
 #include "tests/aero/box_test_models.h"
+#include "tests/support/matrix_rounding.h"
 #include "tests/support/recording_ui.h"
 
 using namespace aero;
@@ -125,14 +127,16 @@ TEST_F(WkkFromFactorsTest, BadAicIsReportedAndWkkKept)
 
 // The wkk of other factor sets, built from the model's: each what a build
 // from its own factors gives, the model's factors and wkk kept. Sets that
-// differ on a few boxes are updates of the model's wkk (to rounding); a set
-// that differs everywhere is solved as the build solves it (bit for bit).
+// differ on a few boxes are updates of the model's wkk, which agree with a
+// solve to its rounding (n eps cond(aic) |wkk|); a set that differs
+// everywhere is solved as the build solves it (bit for bit).
 TEST_F(WkkFromFactorsTest, VariantsAreTheWkkOfTheirFactors)
 {
     const std::vector<double> current = randomFactors(9, 0.6, 1.4);
     setAlfaFactors(current);
     ASSERT_TRUE(buildWkkFromFactors(model));
     const alglib::real_2d_array currentWkk = model.wkk;
+    const double solveRounding = static_cast<double>(n) * DBL_EPSILON * testing_support::conditionNumber(model.aic);
 
     const auto scaledOn = [&](ae_int_t first, ae_int_t last, double scale) {
         std::vector<double> set = current;
@@ -170,7 +174,8 @@ TEST_F(WkkFromFactorsTest, VariantsAreTheWkkOfTheirFactors)
                     if (c.bitForBit)
                         ASSERT_EQ(wkk[i][j], own.wkk[i][j]) << "set " << s << " at " << i << "," << j;
                     else
-                        ASSERT_NEAR(wkk[i][j], own.wkk[i][j], 2e-15) << "set " << s << " at " << i << "," << j;
+                        ASSERT_NEAR(wkk[i][j], own.wkk[i][j], solveRounding * testing_support::largestEntry(own.wkk))
+                            << "set " << s << " at " << i << "," << j;
                 }
         }
         for (ae_int_t i = 0; i < n; ++i) {
