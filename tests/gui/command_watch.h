@@ -1,11 +1,13 @@
 #pragma once
 // What a test sees of a long command started by a click: whether a timer
-// fired and the window repainted while it ran, the first value its tab's bar
-// took, and, when asked for, "Cancel" pressed as soon as the command's
-// progress window shows (at its first report).
+// fired and the window repainted while it ran (the command slowed down until
+// it has, as on a slow machine), the first value its tab's bar took, and, when
+// asked for, "Cancel" pressed as soon as the command's progress window shows
+// (at its first report).
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QApplication>
 #include <QEvent>
@@ -18,6 +20,47 @@
 #include "views/command_run.h"
 
 namespace testing_support {
+
+// Runs the command under way as on a slow machine until `painted()` holds:
+// each step that moves a watched bar (a panel's, and the progress window's once
+// it shows) takes 100 ms more, 5 s at most in all. A fast machine may end a
+// command before the windows' first repaint is due; what the programs promise
+// is a repaint at least every 50 ms of work, and that is what a test then sees
+// on any machine.
+class SlowUntilPainted : public QObject {
+public:
+    explicit SlowUntilPainted(std::function<bool()> painted, QProgressBar* panelBar = nullptr)
+        : painted_(std::move(painted))
+    {
+        if (panelBar)
+            watch(panelBar);
+        qApp->installEventFilter(this);
+    }
+    ~SlowUntilPainted() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && target->objectName() == QLatin1String("commandProgress"))
+            if (auto* bar = target->findChild<QProgressBar*>(QStringLiteral("commandBar")))
+                watch(bar);
+        return false;
+    }
+
+private:
+    void watch(QProgressBar* bar)
+    {
+        connect(bar, &QProgressBar::valueChanged, this, [this] {
+            using namespace std::chrono_literals;
+            if (!gui::CommandRun::current() || painted_() || slept_ >= 5s)
+                return;
+            std::this_thread::sleep_for(100ms);
+            slept_ += 100ms;
+        });
+    }
+
+    std::function<bool()> painted_;
+    std::chrono::milliseconds slept_{0};
+};
 
 // Counts the paints of the widgets it filters while a command runs.
 class PaintsDuringRun : public QObject {
@@ -38,7 +81,7 @@ public:
     // Watches the window of `bar`, the tab's bar, which is set full first, as
     // a command before would have left it.
     explicit CommandWatch(QProgressBar* bar, Cancel cancel = Cancel::No)
-        : window_(bar->window()), bar_(bar), cancel_(cancel)
+        : window_(bar->window()), bar_(bar), cancel_(cancel), slow_([this] { return paints > 0; }, bar)
     {
         bar_->setRange(0, 100);
         bar_->setValue(100);
@@ -99,6 +142,7 @@ private:
     QPointer<QWidget> window_;
     QProgressBar* bar_;
     Cancel cancel_;
+    SlowUntilPainted slow_;
     QTimer tick_;
     bool running_ = false;
 };

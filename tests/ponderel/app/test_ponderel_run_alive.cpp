@@ -111,7 +111,7 @@ private:
 
 void RunAliveTest::theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero()
 {
-    writeGeneratedBay(folder, 1200);  // a fit long enough for several repaints
+    writeGeneratedBay(folder, 1200);
     Program p;
     prepareGeneticRun(p);
     QProgressBar* bar = p.panel().progressBar();
@@ -121,6 +121,7 @@ void RunAliveTest::theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero()
     connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { barValues << value; });
     PaintsDuringRun paints;
     p.panel().installEventFilter(&paints);
+    const testing_support::SlowUntilPainted slow([&paints] { return paints.count > 0; }, bar);
     int firedDuringRun = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, &p.panel(), [&] {

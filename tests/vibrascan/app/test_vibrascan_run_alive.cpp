@@ -71,6 +71,7 @@ RunSeen watchRun(QWidget& watched, Command command)
     RunSeen seen;
     PaintsDuringRun paints;
     watched.installEventFilter(&paints);
+    const testing_support::SlowUntilPainted slow([&paints] { return paints.count > 0; });
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, &watched, [&] {
         if (!CommandRun::current())
