@@ -20,6 +20,7 @@
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
+#include "vibrascan/controls/transparent_label.h"
 #include "vibrascan/controls/x_axis.h"
 
 using namespace vibrascan_test;
@@ -60,16 +61,28 @@ std::map<QString, QString> sheetCells(const QString& workbook)
 }
 
 // The workspace's lines with the folders of its files taken out; its
-// description and dates are left out, as no road fixes them.
+// description and dates are left out, as no road fixes them, and so is the
+// header's place, which follows the width of a text in the fonts at hand.
 QStringList comparableLines(std::string text, const std::string& folder)
 {
     for (std::size_t at; !folder.empty() && (at = text.find(folder)) != std::string::npos;)
         text.erase(at, folder.size());
     QStringList lines;
     for (const QString& line : QString::fromStdString(text).split(QStringLiteral("\r\n")))
-        if (!line.startsWith(QStringLiteral("Analysis_Description=")) && !line.startsWith(QStringLiteral("Date_")))
+        if (!line.startsWith(QStringLiteral("Analysis_Description=")) && !line.startsWith(QStringLiteral("Date_")) &&
+            !line.startsWith(QStringLiteral("HeadPos=")))
             lines << line;
     return lines;
+}
+
+// The header's place a workspace holds, in twips.
+QPointF headerPlace(const std::string& workspace)
+{
+    const std::size_t start = workspace.find("HeadPos=") + 8;
+    const std::size_t separator = workspace.find('\0', start);
+    const std::size_t end = workspace.find("\r\n", separator);
+    return {std::stod(workspace.substr(start, separator - start)),
+            std::stod(workspace.substr(separator + 1, end - separator - 1))};
 }
 
 }  // namespace
@@ -180,8 +193,21 @@ private slots:
         const QString workspace = mine.filePath(QStringLiteral("tp100_flutter.vsw"));
         program.ui.files.push_back(workspace);
         program.trigger("mnuSaveWorkspace");
-        QCOMPARE(comparableLines(contentOf(workspace), examples.string() + "/"),
-                 comparableLines(contentOf(QString::fromStdString(example("tp100_flutter.vsw"))), {}));
+        const std::string saved = contentOf(workspace);
+        const std::string exampleWorkspace = contentOf(QString::fromStdString(example("tp100_flutter.vsw")));
+        QCOMPARE(comparableLines(saved, examples.string() + "/"), comparableLines(exampleWorkspace, {}));
+        // The header starts where the frequency axis's label ends, and its place
+        // is saved as laid out. That label's width follows the fonts: the
+        // example's place is Arial's (as the set-up machine has it), and any
+        // other sans-serif font must come within ten pixels of it.
+        const vibrascan::trspLabel& label = *program.active().freqAxislabel();
+        const vibrascan::emfRichTextBox& header = *program.active().Header();
+        QCOMPARE(header.x(), label.x() + label.width());
+        QCOMPARE(headerPlace(saved), QPointF(header.Left(), header.Top()));
+        QCOMPARE(headerPlace(saved).y(), headerPlace(exampleWorkspace).y());
+        const double twipsPerPixel = header.Left() / header.x();
+        QVERIFY2(std::fabs(headerPlace(saved).x() - headerPlace(exampleWorkspace).x()) <= 10 * twipsPerPixel,
+                 qPrintable(QStringLiteral("the header at %1 twips").arg(headerPlace(saved).x())));
 
         // 9. The mixed file, read back as an .evm: one mode of each in row order.
         const QString mixed = mine.filePath(QStringLiteral("tp100_mode1.mix"));
