@@ -18,6 +18,13 @@ std::string_view stripCr(std::string_view line)
     return line;
 }
 
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    if (text.starts_with(utf8ByteOrderMark))
+        text.remove_prefix(utf8ByteOrderMark.size());
+    return text;
+}
+
 LineReader::LineReader(const std::filesystem::path& path)
 {
     open(path);
@@ -63,6 +70,8 @@ bool LineReader::next(std::string& line)
     std::string_view text(buffer_, static_cast<std::size_t>(length));
     if (!text.empty() && text.back() == '\n')
         text.remove_suffix(1);
+    if (lineNumber_ == 0)
+        text = withoutByteOrderMark(text);
     line.assign(stripCr(text));
     ++lineNumber_;
     return true;

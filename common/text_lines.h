@@ -15,8 +15,16 @@ namespace common {
 // Removes one trailing carriage return, the remains of a CRLF line end.
 std::string_view stripCr(std::string_view line);
 
+// The UTF-8 byte-order mark that Windows editors put before a file's first
+// line; no character of any file the programs read.
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// `text` without a leading byte-order mark.
+std::string_view withoutByteOrderMark(std::string_view text);
+
 // Reads a text file one line at a time; each line comes without its line end
-// (LF or CRLF). A read error is told apart from the end of the file.
+// (LF or CRLF), the first also without a byte-order mark. A read error is
+// told apart from the end of the file.
 class LineReader {
 public:
     LineReader() = default;
@@ -51,7 +59,8 @@ struct FileBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
 
-    std::string_view text() const { return {data.get(), size}; }
+    // The text, without a byte-order mark.
+    std::string_view text() const { return withoutByteOrderMark({data.get(), size}); }
 };
 
 // Reads the whole file. On failure `bytes` is left as it was and `error` says

@@ -395,6 +395,8 @@ bool Output4Reader::nextLine(std::string_view& line)
 
 bool Output4Reader::readAsciiHeader(Output4Header& header)
 {
+    if (position_ == 0 && std::string_view(content_.get(), size_).starts_with(common::utf8ByteOrderMark))
+        position_ = common::utf8ByteOrderMark.size();
     std::string_view line;
     if (!nextLine(line))
         return fail("the file is empty.");

@@ -10,6 +10,7 @@
 
 #include "common/atomic_file.h"
 #include "common/atomic_file_set.h"
+#include "common/deck_text.h"
 #include "common/text_lines.h"
 #include "tests/support/temp_folder.h"
 
@@ -83,6 +84,36 @@ TEST_F(LineReading, MissingFileAndReadErrorAreReportedAndLeaveLinesAlone)
     EXPECT_FALSE(readTextLines(folder, lines, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+}
+
+// Windows editors put a byte-order mark before the first line: every way of
+// reading text gives that line without it, the deck's first card included,
+// and a mark anywhere else stays what it is.
+TEST_F(LineReading, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    spit(folder / "in.dat", mark + "GRID    1001            1.      2.      3.\r\n" + mark + "$ second\r\n");
+    const std::vector<std::string> expected = {"GRID    1001            1.      2.      3.", mark + "$ second"};
+
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(readTextLines(folder / "in.dat", lines, error)) << error;
+    EXPECT_EQ(lines, expected);
+
+    FileBytes bytes;
+    ASSERT_TRUE(readFileBytes(folder / "in.dat", bytes, error)) << error;
+    const std::vector<std::string_view> views = lineViews(bytes.text());
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), expected);
+
+    DeckText deck;
+    ASSERT_TRUE(readDeckText(folder / "in.dat", deck, error)) << error;
+    ASSERT_FALSE(deck.lines.empty());
+    EXPECT_EQ(deck.lines[0], expected[0]);
+    EXPECT_EQ(deck.where(0), (folder / "in.dat").string() + ", line 1");
+
+    spit(folder / "mark.dat", mark);
+    ASSERT_TRUE(readTextLines(folder / "mark.dat", lines, error)) << error;
+    EXPECT_EQ(lines, std::vector<std::string>{""});
 }
 
 TEST_F(AtomicWriting, CommitReplacesTheTargetWithAllTheText)

@@ -340,6 +340,8 @@ TEST_F(BulkDataModelTest, AddingToAnOutputKeepsItsCardsAndTakesIdsFreeInIt)
              + "CONM2        900     500             1.0",
          611, 901},
         {"nothing", "", 5, 8},
+        {"a byte-order mark before its first GRID",
+         "\xEF\xBB\xBF" + smallLine({"GRID", "500", "", "0.", "0.", "0."}), 501, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,7 @@
 
 #include "common/atomic_file.h"
 #include "common/text_format.h"
+#include "common/text_lines.h"
 #include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/text_split.h"
@@ -365,7 +366,7 @@ WorkspaceSeries readSeries(const Reader& reader, const std::string& section, con
 
 Workspace readFromText(const std::string& text)
 {
-    const IniText ini(text);
+    const IniText ini(std::string(common::withoutByteOrderMark(text)));
     const Reader reader(ini);
     Workspace workspace;
     const char* general = "GENERAL INFORMATION";
