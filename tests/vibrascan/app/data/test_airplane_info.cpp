@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text_format.h"
+#include "tests/vibrascan/app/data/replaced_text.h"
 #include "tests/vibrascan/app/data/temp_folder.h"
 #include "vibrascan/app/data/airplane_info.h"
 #include "vibrascan/app/data/plot_texts.h"
@@ -234,11 +235,7 @@ TEST_F(AircraftFile, HabitsOfOtherWritersReadAsThePlainFile)
                               "[FLUTTER MECHANISM]\nWBT|Wing bending-torsion|0|8|8|-0.1|0.06|6|100|700|6\n\n"
                               "[FLUTTER ENVELOPE]\nTAG=Ceiling|VD|1.15 VD\n0.70=250|390|448.5\n0.80=280|420|483\n";
     const auto replaced = [&plain](std::initializer_list<std::pair<std::string, std::string>> changes) {
-        std::string text = plain;
-        for (const auto& [from, to] : changes)
-            for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-                text.replace(at, from.size(), to);
-        return text;
+        return replacedEverywhere(plain, changes);
     };
     const struct {
         const char* name;

@@ -10,6 +10,7 @@
 
 #include "common/text_format.h"
 #include "tests/vibrascan/app/data/load_evolution.h"
+#include "tests/vibrascan/app/data/replaced_text.h"
 #include "tests/vibrascan/app/data/temp_folder.h"
 #include "vibrascan/app/data/evm.h"
 
@@ -229,10 +230,7 @@ TEST_F(Ev2File, HabitsOfOtherWritersReadAsThePlainFile)
         return text;
     };
     const auto replaced = [&plain](const std::string& from, const std::string& to) {
-        std::string text = plain;
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-        return text;
+        return replacedEverywhere(plain, {{from, to}});
     };
     const struct {
         const char* name;
@@ -279,8 +277,9 @@ TEST_F(Ev2File, HabitsOfOtherWritersReadAsThePlainFile)
         ASSERT_NE(habit.text, plain);
         const Loaded loaded = loadText(habit.text);
         EXPECT_FALSE(loaded.status) << loaded.status->description;
-        if (!loaded.status)
+        if (!loaded.status) {
             EXPECT_EQ(summary(*loaded.evm), expected);
+        }
     }
 }
 
