@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QShowEvent>
 
 #include "vibrascan/app/plot_window.h"
 #include "vibrascan/controls/evm_plot.h"
@@ -108,14 +109,33 @@ void OptionsDialog::GetOptReg(QSettings& store)
     txtAcInfo_->setText(store.value(acInfoKey, QString()).toString());
     txtVgfScale_->setText(store.value(scaleKey, QString()).toString());
     txtVgfThicks_->setText(store.value(ticksKey, QString()).toString());
+    // Texts the start-up refuses stay to be mended, not dropped.
+    scaleText_ = txtVgfScale_->text();
+    ticksText_ = txtVgfThicks_->text();
     ApplyOpt();  // reads the fields first
 }
 
 void OptionsDialog::SetOptReg(QSettings& store) const
 {
     store.setValue(acInfoKey, QString::fromStdString(acInfo_.Filename));
-    store.setValue(scaleKey, txtVgfScale_->text());
-    store.setValue(ticksKey, txtVgfThicks_->text());
+    store.setValue(scaleKey, scaleText_);
+    store.setValue(ticksKey, ticksText_);
+}
+
+void OptionsDialog::showEvent(QShowEvent* event)
+{
+    // Only when opened: the window system's own shows (after the main window
+    // was minimized) keep what is being typed.
+    if (!event->spontaneous())
+        showSettings();
+    QWidget::showEvent(event);
+}
+
+void OptionsDialog::showSettings()
+{
+    txtAcInfo_->setText(QString::fromStdString(acInfo_.Filename));
+    txtVgfScale_->setText(scaleText_);
+    txtVgfThicks_->setText(ticksText_);
 }
 
 bool OptionsDialog::UpDateOpt(VgfOptions& options)
@@ -141,6 +161,8 @@ bool OptionsDialog::ApplyOpt()
     if (!read)
         return false;
     vgf_ = std::move(options);
+    scaleText_ = txtVgfScale_->text();
+    ticksText_ = txtVgfThicks_->text();
     if (aircraft)
         adoptAcInfo(std::move(*aircraft));
     emit plotDefaultsAboutToApply();

@@ -3,7 +3,10 @@
 // scale and tick counts of the first plot, kept between runs in the per-user
 // settings (INI file, group "Options"). The store is read once at start-up
 // (GetOptReg) and written once when the main window closes (SetOptReg); Apply
-// and Ok change the running program only.
+// and Ok change the running program only. The dialog opened shows, and the store
+// keeps, the settings in force: the aircraft information file in use and the
+// scale and tick texts last applied (until one is, those read from the store);
+// a refused Apply and a Cancel leave them.
 
 #include <memory>
 #include <optional>
@@ -15,6 +18,7 @@
 
 class QLineEdit;
 class QSettings;
+class QShowEvent;
 
 namespace gui {
 class UiServices;
@@ -52,6 +56,9 @@ public:
     // is returned.
     bool LoadAcInfo();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // The aircraft information was replaced.
     void acInfoLoaded();
@@ -66,11 +73,14 @@ private:
     std::optional<AirplaneInfo> readAcInfo();
     void adoptAcInfo(AirplaneInfo info);
     void browse();
+    void showSettings();
 
     PlotWindow& plots_;
     gui::UiServices& ui_;
     AirplaneInfo acInfo_;
     VgfOptions vgf_;
+    QString scaleText_;
+    QString ticksText_;
     QLineEdit* txtAcInfo_;
     QLineEdit* txtVgfScale_;
     QLineEdit* txtVgfThicks_;

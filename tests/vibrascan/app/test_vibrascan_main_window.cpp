@@ -491,12 +491,98 @@ private slots:
                 QStringLiteral("V-g-f Scale, speed axis: the minimum 800 is not below the maximum 100.")));
             QCOMPARE(program.active().GetScale().vmin, before.vmin);
             QCOMPARE(program.active().GetScale().gmax, before.gmax);
-            program.window.close();
+        }
+        {
+            const auto store = vibrascan::optionsStore();
+            store->setValue(QStringLiteral("Options/vgfScale"), reversed);
+            store->sync();
         }
         Program next;
         QCOMPARE(next.ui.messages.size(), 1u);
         QVERIFY(next.ui.messages[0].text.startsWith(QStringLiteral("V-g-f Scale, speed axis")));
         QVERIFY(next.active().GetScale().vmin < next.active().GetScale().vmax);
+    }
+
+    // A refused "Apply" takes nothing, and "Cancel" or the window's close
+    // button drops what was typed: the dialog opened again shows the settings
+    // in force, and those are what is stored at exit.
+    void theOptionsOpenedAgainShowTheSettingsInForce()
+    {
+        const QString aircraft = QString::fromStdString(fixture("aircraft.inp"));
+        const QString scale = QStringLiteral("0|400|0|0.1|0|30");
+        const QString ticks = QStringLiteral("8|4|6");
+        const auto fields = [](Program& program) {
+            return QStringList{program.find<QLineEdit>("txtAcInfo")->text(),
+                               program.find<QLineEdit>("txtVgfScale")->text(),
+                               program.find<QLineEdit>("txtVgfThicks")->text()};
+        };
+        const auto type = [](Program& program, const QString& a, const QString& s, const QString& t) {
+            program.find<QLineEdit>("txtAcInfo")->setText(a);
+            program.find<QLineEdit>("txtVgfScale")->setText(s);
+            program.find<QLineEdit>("txtVgfThicks")->setText(t);
+        };
+        const struct {
+            const char* what;
+            QString aircraft, scale, ticks;
+            bool apply;      // pressed before leaving, and refused
+            bool closeButton;  // left by the window's close button, not "Cancel"
+        } edits[] = {
+            {"scale refused", aircraft, QStringLiteral("0|300"), ticks, true, false},
+            {"ticks refused", aircraft, scale, QStringLiteral("6|x|5"), true, false},
+            {"aircraft refused", QStringLiteral("/nowhere/else.inp"), QStringLiteral("0|500|0|0.2|0|40"),
+             QStringLiteral("6|3|5"), true, false},
+            {"refused, closed", QString(), QStringLiteral("0|300"), QStringLiteral("6|x|5"), true, true},
+            {"cancelled", QString(), QStringLiteral("0|500|0|0.2|0|40"), QStringLiteral("6|3|5"), false, false},
+        };
+        Program program;
+        QWidget& dialog = program.window.optionsDialog();
+        program.trigger("mnuOptions");
+        type(program, aircraft, scale, ticks);
+        program.click("btnApply");
+        QVERIFY(program.ui.messages.empty());
+        for (const auto& e : edits) {
+            program.ui.messages.clear();
+            type(program, e.aircraft, e.scale, e.ticks);
+            if (e.apply) {
+                program.click("btnApply");
+                QVERIFY2(program.ui.messages.size() == 1, e.what);
+            }
+            if (e.closeButton)
+                dialog.close();
+            else
+                program.click("btnCancel");
+            QVERIFY2(!dialog.isVisible(), e.what);
+            program.trigger("mnuOptions");
+            QVERIFY2(dialog.isVisible(), e.what);
+            QCOMPARE(fields(program), (QStringList{aircraft, scale, ticks}));
+            QCOMPARE(program.active().GetScale().vmax, 400.0f);
+            QCOMPARE(program.active().vthicks(), 8);
+        }
+        type(program, aircraft, QStringLiteral("0|300"), ticks);
+        program.window.close();
+        QCOMPARE(program.store->value(QStringLiteral("Options/AcInfoDataFile")).toString(), aircraft);
+        QCOMPARE(program.store->value(QStringLiteral("Options/vgfScale")).toString(), scale);
+        QCOMPARE(program.store->value(QStringLiteral("Options/vgfThicks")).toString(), ticks);
+    }
+
+    // Stored texts that a start-up cannot apply (here for a file that has gone)
+    // stay in the dialog to be mended, and in the store.
+    void storedTextsAStartUpRefusesAreKeptToBeMended()
+    {
+        {
+            const auto store = vibrascan::optionsStore();
+            store->setValue(QStringLiteral("Options/AcInfoDataFile"), QStringLiteral("/nowhere/gone.inp"));
+            store->setValue(QStringLiteral("Options/vgfScale"), QStringLiteral("0|400|0|0.1|0|30"));
+            store->sync();
+        }
+        Program program;
+        QCOMPARE(program.ui.messages.size(), 1u);
+        program.trigger("mnuOptions");
+        QCOMPARE(program.find<QLineEdit>("txtVgfScale")->text(), QStringLiteral("0|400|0|0.1|0|30"));
+        program.click("btnCancel");
+        program.window.close();
+        QCOMPARE(program.store->value(QStringLiteral("Options/vgfScale")).toString(),
+                 QStringLiteral("0|400|0|0.1|0|30"));
     }
 
     // The open dialog itself offers "All files (*)": no open dialog of the

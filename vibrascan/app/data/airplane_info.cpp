@@ -1,12 +1,14 @@
 #include "vibrascan/app/data/airplane_info.h"
 
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
 #include "common/text_format.h"
 #include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/field_values.h"
+#include "vibrascan/app/data/key_line.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/text_source.h"
 #include "vibrascan/app/data/text_split.h"
@@ -14,11 +16,6 @@
 namespace vibrascan {
 
 namespace {
-
-bool contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
 
 // The fields of `text` split at "|"; fewer than `needed` is error 9.
 std::vector<std::string_view> fields(std::string_view text, std::size_t needed,
@@ -32,17 +29,12 @@ std::vector<std::string_view> fields(std::string_view text, std::size_t needed,
     return result;
 }
 
-struct KeyAndRest {
-    std::string key;
-    std::string_view rest;
-};
-
-KeyAndRest cutAtEquals(std::string_view line, const TextSource& source)
+KeyLine cutAtEquals(std::string_view line, const TextSource& source)
 {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
+    const std::optional<KeyLine> row = splitKeyLine(line);
+    if (!row)
         throwError(errnum::SubscriptOutOfRange, "no \"=\" in the row (" + source.where() + ")");
-    return {std::string(line.substr(0, equals)), line.substr(equals + 1)};
+    return *row;
 }
 
 template <typename T>
@@ -73,15 +65,15 @@ void forEachRow(TextSource& source, ReadRow readRow)
 void readMassConfigs(TextSource& source, AirplaneInfo& info)
 {
     forEachRow(source, [&](std::string_view line) {
-        KeyAndRest row = cutAtEquals(line, source);
-        const std::vector<std::string_view> f = fields(row.rest, 5, source);
+        const KeyLine row = cutAtEquals(line, source);
+        const std::vector<std::string_view> f = fields(row.value, 5, source);
         MassConf conf;
         conf.ShortName = f[0];
         conf.Mval = f[1];
         conf.LongName = f[2];
         conf.CGpos = f[3];
         conf.CGval = f[4];
-        addUnique(info.MassConfs, std::move(row.key), std::move(conf), source);
+        addUnique(info.MassConfs, std::string(row.key), std::move(conf), source);
     });
 }
 
@@ -152,25 +144,32 @@ void readMechanisms(TextSource& source, AirplaneInfo& info)
     });
 }
 
+// The header finds an envelope by the Mach number it shows: rows of one Mach
+// number written two ways ("0.8", "0.80") would leave one of them unused.
 void readEnvelopes(TextSource& source, AirplaneInfo& info)
 {
+    std::set<std::string> machs;
     bool firstRow = true;
     forEachRow(source, [&](std::string_view line) {
-        const bool tagLine = firstRow && line.substr(0, 3) == "TAG";
+        const KeyLine row = cutAtEquals(line, source);
+        const bool tagLine = firstRow && row.key.substr(0, 3) == "TAG";
         firstRow = false;
-        KeyAndRest row = cutAtEquals(line, source);
-        const std::vector<std::string_view> f = fields(row.rest, 3, source);
+        const std::vector<std::string_view> f = fields(row.value, 3, source);
         if (tagLine) {
             info.CeTag = f[0];
             info.VdTag = f[1];
             info.VLTag = f[2];
             return;
         }
+        const float mach = singleField(row.key, "the Mach number of " + source.where());
+        if (!machs.insert(machText(mach)).second)
+            throwError(errnum::DuplicateKey, "a second envelope for Mach " + machText(mach) + " (" +
+                                                 source.where() + ")");
         FlutterEnvelope envelope;
         envelope.Ceiling = number(f[0], 1, source);
         envelope.Vd = number(f[1], 2, source);
         envelope.VL = number(f[2], 3, source);
-        addUnique(info.FlutterEnvs, std::move(row.key), envelope, source);
+        addUnique(info.FlutterEnvs, std::string(row.key), envelope, source);
     });
 }
 
@@ -185,6 +184,22 @@ void refuseBinary(const TextSource& source)
 
 }  // namespace
 
+std::string machText(float mach)
+{
+    return formatNumber(double(mach), "0.00#");
+}
+
+const FlutterEnvelope* AirplaneInfo::envelopeAt(float mach) const
+{
+    const std::string shown = machText(mach);
+    for (const auto& [key, envelope] : FlutterEnvs) {
+        const std::optional<double> written = parseNumber(key);
+        if (written && machText(float(*written)) == shown)
+            return &envelope;
+    }
+    return nullptr;
+}
+
 Status AirplaneInfo::Create()
 {
     try {
@@ -193,11 +208,11 @@ Status AirplaneInfo::Create()
         refuseBinary(source);
         while (!source.atEnd()) {
             const std::string_view line = source.next();
-            if (contains(line, "[MASS CONFIG. DESCRIPTION]"))
+            if (containsIgnoringCase(line, "[MASS CONFIG. DESCRIPTION]"))
                 readMassConfigs(source, read);
-            else if (contains(line, "[FLUTTER MECHANISM]"))
+            else if (containsIgnoringCase(line, "[FLUTTER MECHANISM]"))
                 readMechanisms(source, read);
-            else if (contains(line, "[FLUTTER ENVELOPE]"))
+            else if (containsIgnoringCase(line, "[FLUTTER ENVELOPE]"))
                 readEnvelopes(source, read);
         }
         // The header blames the reference evolution for any mass configuration

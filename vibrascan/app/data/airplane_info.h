@@ -2,12 +2,14 @@
 // The aircraft information file (.inp): mass configurations, flutter mechanisms
 // with the plot ranges that suit each, and the flutter envelope. Sections start
 // at a line containing their header and end at the first empty line (or the end
-// of the file):
+// of the file); headers are found in any letter case:
 //
 //   [MASS CONFIG. DESCRIPTION]   key=ShortName|Mval|LongName|CGpos|CGval
 //   [FLUTTER MECHANISM]          ShortName|LongName|fmin|fmax|fthick|gmin|gmax|gthick|vmin|vmax|vthick
 //   [FLUTTER ENVELOPE]           TAG=CeTag|VdTag|VLTag      (optional first line)
 //                                Mach=Ceiling|Vd|VL
+//
+// Blanks around the key and after "=" belong to neither.
 
 #include <string>
 
@@ -16,7 +18,7 @@
 
 namespace vibrascan {
 
-// Texts as the file gives them, untrimmed.
+// Texts as the file gives them, untrimmed but for the blanks after "=".
 struct MassConf {
     std::string Mval;
     std::string CGval;
@@ -47,6 +49,10 @@ struct FlutterEnvelope {
     float Ceiling = 0.0f;
 };
 
+// The Mach number as the envelopes are matched and the header shows it: two
+// or three decimals ("0.80", "0.825").
+std::string machText(float mach);
+
 class AirplaneInfo {
 public:
     std::string VLTag;  // captions of the three envelope speeds
@@ -57,12 +63,18 @@ public:
     std::string Filename;
     KeyedList<FlutterEnvelope> FlutterEnvs;  // keyed by the Mach number as written
 
+    // The envelope whose Mach number shows as `mach` does (machText): rows
+    // written "0.8", "0.80" and "0,800" are all the envelope of Mach 0.80.
+    const FlutterEnvelope* envelopeAt(float mach) const;
+
     // Reads the file named by Filename and adds what it holds, in file order.
     // A mechanism whose ranges or tick counts a plot cannot take (axis_rule.h;
     // counts rounded half to even) is refused like a malformed row, naming the
-    // mechanism and its fields. A missing file (error 53), a binary one and
-    // one that gives no mass configuration (5) are refused, naming the file.
-    // On failure nothing is added.
+    // mechanism and its fields. An envelope whose Mach number is no number
+    // (13) or shows as another's does (457) is refused, naming its line. A
+    // missing file (error 53), a binary one and one that gives no mass
+    // configuration (5) are refused, naming the file. On failure nothing is
+    // added.
     Status Create();
 };
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/fixed_fields.h"
 #include "vibrascan/app/data/app_error.h"
 #include "vibrascan/app/data/field_values.h"
+#include "vibrascan/app/data/key_line.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/speed_order.h"
 #include "vibrascan/app/data/text_source.h"
@@ -39,21 +41,23 @@ void readProcessingSection(TextSource& source, Ev2FileContent& content)
 {
     for (;;) {
         const std::string_view line = source.next();
-        if (line.empty())
+        if (common::isBlank(line))
             return;
-        const std::vector<std::string_view> parts = splitAt(line, '=');
+        const std::optional<KeyLine> entry = splitKeyLine(line);
+        const std::string_view key = entry ? entry->key : common::trim(line);
         std::string* target = nullptr;
-        if (parts[0] == "Program_version")
+        if (equalsIgnoringCase(key, "Program_version"))
             target = &content.ProgVer;
-        else if (parts[0] == "EV2_version")
+        else if (equalsIgnoringCase(key, "EV2_version"))
             target = &content.EV2ver;
-        else if (parts[0] == "Running_date")
+        else if (equalsIgnoringCase(key, "Running_date"))
             target = &content.RunDate;
         if (!target)
             continue;
-        if (parts.size() < 2)
-            throwNoValue(parts[0], source);
-        *target = std::string(parts[1]);
+        if (!entry)
+            throwNoValue(key, source);
+        // The value ends at a second "=".
+        *target = std::string(common::trim(entry->value.substr(0, entry->value.find('='))));
     }
 }
 
@@ -77,37 +81,42 @@ void addKeyed(KeyedList<std::string>& list, std::string_view key, std::string_vi
                                              source.where() + ")");
 }
 
+bool is(std::string_view key, std::string_view name)
+{
+    return equalsIgnoringCase(key, name);
+}
+
 void applyModelKey(std::string_view key, std::string_view value, Ev2FileContent& content,
                    const TextSource& source)
 {
     const std::string where = "value of " + std::string(key) + ", " + source.where();
     Param& param = content.Param;
-    if (key == "Nastran_version")
+    if (is(key, "Nastran_version"))
         content.NastVer = value;
-    else if (key == "Flutter_method")
+    else if (is(key, "Flutter_method"))
         content.Method = value;
-    else if (key == "Airplane")
+    else if (is(key, "Airplane"))
         param.Airplane = value;
-    else if (key == "Script")
+    else if (is(key, "Script"))
         param.Script = value;
-    else if (key == "Mass_config")
+    else if (is(key, "Mass_config"))
         param.Mass = value;
-    else if (key == "Mach_number")
+    else if (is(key, "Mach_number"))
         // Altitudes are computed with it: a value that does not read is refused, not taken as 0.
         param.Mach = singleField(value, where);
-    else if (key == "Struct_modes")
+    else if (is(key, "Struct_modes"))
         content.nm = integer16Field(value, where);
-    else if (key == "Aeroel_modes")
+    else if (is(key, "Aeroel_modes"))
         content.na = integer16Field(value, where);
-    else if (key == "No_of_speeds")
+    else if (is(key, "No_of_speeds"))
         content.ns = integer16Field(value, where);
-    else if (key == "Analysis_type")
+    else if (is(key, "Analysis_type"))
         param.AnalysisType = value;
-    else if (key == "No_of_modif")
+    else if (is(key, "No_of_modif"))
         return;
-    else if (contains(key, "Modif"))
+    else if (containsIgnoringCase(key, "Modif"))
         addKeyed(param.Modif, key, value, source);
-    else if (contains(key, "Legend"))
+    else if (containsIgnoringCase(key, "Legend"))
         addKeyed(param.Legends, key, value, source);
 }
 
@@ -117,9 +126,9 @@ bool needsValue(std::string_view key)
         "Nastran_version", "Flutter_method", "Airplane",     "Script",       "Mass_config",
         "Mach_number",     "Struct_modes",   "Aeroel_modes", "No_of_speeds", "Analysis_type"};
     for (std::string_view k : keys)
-        if (key == k)
+        if (is(key, k))
             return true;
-    return key != "No_of_modif" && (contains(key, "Modif") || contains(key, "Legend"));
+    return !is(key, "No_of_modif") && (containsIgnoringCase(key, "Modif") || containsIgnoringCase(key, "Legend"));
 }
 
 // The model section's Mach number as the file writes it, and its line.
@@ -135,24 +144,24 @@ std::optional<HeaderMach> readModelSection(TextSource& source, Ev2FileContent& c
     std::optional<HeaderMach> mach;
     for (;;) {
         const std::string_view line = source.next();
-        if (line.empty())
+        if (common::isBlank(line))
             return mach;
-        const std::size_t equals = line.find('=');
-        const std::string_view key = std::string_view(line).substr(0, equals);
-        if (equals == std::string::npos) {
+        const std::optional<KeyLine> entry = splitKeyLine(line);
+        if (!entry) {
+            const std::string_view key = common::trim(line);
             if (needsValue(key))
                 throwNoValue(key, source);
             continue;
         }
-        const std::string_view value = std::string_view(line).substr(equals + 1);
-        if (key == "Mach_number" && mach)
+        const bool isMach = is(entry->key, "Mach_number");
+        if (isMach && mach)
             throwError(errnum::DuplicateKey, "the key Mach_number is given twice (lines " +
                                                  std::to_string(mach->line) + " and " +
                                                  std::to_string(source.lineNumber()) + " of \"" +
                                                  source.path().string() + "\")");
-        applyModelKey(key, value, content, source);
-        if (key == "Mach_number")
-            mach = HeaderMach{content.Param.Mach, std::string(value), source.lineNumber()};
+        applyModelKey(entry->key, entry->value, content, source);
+        if (isMach)
+            mach = HeaderMach{content.Param.Mach, std::string(entry->value), source.lineNumber()};
     }
 }
 
@@ -175,14 +184,50 @@ struct Row {
     std::int16_t mode = 0;
     Point point;
     std::string machText;  // as the row writes it
-    std::optional<bool> hasMPF;
 };
 
 enum class Layout { Current, Old };
 
-Row readRow(std::string_view line, Layout layout, const TextSource& source)
+// A row's fields from the 11th on hold its marker labels, each followed by its
+// share (pairs) or by two numbers (triples); a separator closing the row
+// leaves one empty field after them. Rows of 11 fields or fewer have none.
+constexpr std::size_t firstLabelField = 10;
+
+// 2 or 3, or 0 when `count` label fields make neither pairs nor triples.
+std::size_t labelGroupSize(const std::vector<std::string_view>& fields, std::size_t count)
 {
-    const std::vector<std::string_view> fields = splitAt(line, layout == Layout::Current ? '|' : ';');
+    const bool pairs = count % 2 == 0;
+    const bool triples = count % 3 == 0;
+    if (pairs && triples)
+        // Where a pair puts its second label a triple puts a number.
+        return parseNumber(fields[firstLabelField + 2]) ? 3 : 2;
+    return pairs ? 2 : triples ? 3 : 0;
+}
+
+std::vector<std::string> markerLabels(const std::vector<std::string_view>& fields, const TextSource& source)
+{
+    std::size_t end = fields.size();
+    if (end <= firstLabelField + 1)
+        return {};
+    if (fields[end - 1].empty())
+        --end;
+    const std::size_t count = end - firstLabelField;
+    const std::size_t group = labelGroupSize(fields, count);
+    if (group == 0)
+        throwError(errnum::SubscriptOutOfRange,
+                   "fields 11 to " + std::to_string(end) + " hold " + std::to_string(count) +
+                       " marker-label fields, which make neither label pairs nor label triples (" +
+                       source.where() + ")");
+    std::vector<std::string> labels;
+    labels.reserve(count / group);
+    for (std::size_t i = firstLabelField; i < end; i += group)
+        labels.emplace_back(fields[i]);
+    return labels;
+}
+
+// The numbers of a row; its labels are read apart.
+Row readRow(const std::vector<std::string_view>& fields, const TextSource& source)
+{
     const std::size_t n = fields.size();
     if (n < 8)
         throwError(errnum::SubscriptOutOfRange, "a row of " + std::to_string(n) +
@@ -204,30 +249,6 @@ Row readRow(std::string_view line, Layout layout, const TextSource& source)
     row.point.speed = singleField(fields[5], where(5, "Speed"));
     row.point.G = singleField(fields[6], where(6, "G"));
     row.point.f = singleField(fields[7], where(7, "Freq"));
-
-    std::size_t labelStep = 0;
-    if (layout == Layout::Current) {
-        if (n == 21)
-            labelStep = 2;
-        else if (n == 26)
-            labelStep = 3;
-        else if (n <= 11)
-            row.hasMPF = false;
-    } else if (n > 11) {
-        if (n < 19)
-            throwError(errnum::SubscriptOutOfRange,
-                       "a row of " + std::to_string(n) +
-                           " fields; a row with marker labels needs 19 (" + source.where() + ")");
-        labelStep = 2;
-    } else {
-        row.hasMPF = false;
-    }
-    if (labelStep != 0) {
-        row.point.mpf.reserve(5);
-        for (std::size_t k = 0; k < 5; ++k)
-            row.point.mpf.emplace_back(fields[10 + k * labelStep]);
-        row.hasMPF = true;
-    }
     return row;
 }
 
@@ -283,24 +304,26 @@ void readTable(TextSource& source, Layout layout, Ev2FileContent& content,
     ModeAssembler assembler(content.Modes, source);
     while (!source.atEnd()) {
         const std::string_view line = source.next();
-        if (layout == Layout::Current && line.empty())
+        if (layout == Layout::Current && common::isBlank(line))
             break;
+        const std::vector<std::string_view> fields = splitAt(line, layout == Layout::Current ? '|' : ';');
         Row row;
         try {
-            row = readRow(line, layout, source);
+            row = readRow(fields, source);
         } catch (const AppErrorException&) {
             // A closing line that holds no data ends the table.
             const bool lastLine = layout == Layout::Current
-                                      ? source.atEnd() || source.peek().empty()
+                                      ? source.atEnd() || common::isBlank(source.peek())
                                       : source.restIsBlank();
             if (lastLine)
                 break;
             throw;
         }
+        // A row whose numbers read is data: labels that do not read are refused.
+        row.point.mpf = markerLabels(fields, source);
         if (headerMach)
             checkRowMach(*headerMach, row.point.Mach, row.machText, source);
-        if (row.hasMPF.has_value())
-            content.hasMPF = row.hasMPF;
+        content.hasMPF = !row.point.mpf.empty();
         assembler.add(std::move(row));
     }
     assembler.finish();

@@ -1,11 +1,15 @@
 #pragma once
 // The .ev2 modal evolution file. The current layout has three sections, each
-// ending at its first empty line:
+// ending at its first empty line (or line of blanks):
 //
 //   [PROCESSING DATA INFO]  Program_version=..., EV2_version=..., Running_date=...
 //   [MODEL DATA INFO]       Nastran_version=..., Mach_number=..., Modif(1)=..., ...
 //   [RESULT DATA SUMMARY]   three heading lines, then one row per speed point:
 //                           mode|point|Mach|sigma|-|speed|G|f|-|-|marker labels...
+//
+// Keys are read in any letter case, with blanks around "=" and the value.
+// Marker labels come as (label, share) pairs or as triples of a label and two
+// numbers, as many as the row holds, with or without a closing "|".
 //
 // The old layout ("1.0.0") has count lines ("Struct. Modes:;;;23"), then after
 // "[Result Data Summary]" and two heading lines the same rows split at ";".
@@ -34,14 +38,15 @@ struct Ev2FileContent {
     std::int32_t ns = 0;
     ::vibrascan::Param Param;
     std::vector<std::shared_ptr<AeMode>> Modes;  // mode i has Id i
-    // Whether the rows carry marker labels, as the last row that tells says;
-    // unset when none tells.
+    // Whether the rows carry marker labels, as the last row says; unset
+    // without rows.
     std::optional<bool> hasMPF;
 };
 
 // Reads either layout: a file without the line "[PROCESSING DATA INFO]" is an
 // old-layout file. The results table ends at an empty line or the end of the
-// file, and a last line that is no data row ends it too. A second Mach_number
+// file, and a last line that is no data row ends it too. A row whose label
+// fields make neither pairs nor triples is refused (error 9). A second Mach_number
 // key is refused (error 457) naming both lines, and so is a row whose Mach
 // number is not the header's to three decimals (error 5). Modes must be numbered
 // 1, 2, ... in the order of the table (error 9), and the speeds of a mode must

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "common/text_format.h"
-#include "vibrascan/app/data/number_text.h"
 
 namespace vibrascan {
 
@@ -33,11 +32,6 @@ std::string upper(std::string text)
 
 }  // namespace
 
-std::string machText(float mach)
-{
-    return formatNumber(double(mach), "0.00#");
-}
-
 Result<std::string> autoHeader(const EVM& reference, const AirplaneInfo& aircraft, const std::string& title)
 {
     const Param& param = reference.Param;
@@ -49,13 +43,9 @@ Result<std::string> autoHeader(const EVM& reference, const AirplaneInfo& aircraf
 
 Result<std::array<ReferenceSpeed, 3>> autoReferenceSpeeds(const EVM& reference, const AirplaneInfo& aircraft)
 {
-    // Files written where the decimal separator is a comma key the envelopes so.
-    const std::string mach = machText(reference.Param.Mach);
-    const FlutterEnvelope* envelope = aircraft.FlutterEnvs.find(mach);
+    const FlutterEnvelope* envelope = aircraft.envelopeAt(reference.Param.Mach);
     if (!envelope)
-        envelope = aircraft.FlutterEnvs.find(replaced(mach, ".", ","));
-    if (!envelope)
-        return makeError(errnum::InvalidArgument, "no flutter envelope for Mach " + mach);
+        return makeError(errnum::InvalidArgument, "no flutter envelope for Mach " + machText(reference.Param.Mach));
     return std::array<ReferenceSpeed, 3>{ReferenceSpeed{envelope->Ceiling, aircraft.CeTag},
                                          ReferenceSpeed{envelope->Vd, aircraft.VdTag + "    "},
                                          ReferenceSpeed{envelope->VL, "       " + aircraft.VLTag}};

@@ -16,10 +16,6 @@
 
 namespace vibrascan {
 
-// The Mach number as the envelopes are keyed and the header shows it: two or
-// three decimals ("0.80", "0.825").
-std::string machText(float mach);
-
 // Aircraft and mass configuration, method and Mach number, then `title`, in
 // lines ended by CR LF. A mass configuration that the aircraft information
 // lacks is error 5.

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "common/atomic_file.h"
+#include "common/fixed_fields.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
 #include "vibrascan/app/data/axis_rule.h"
@@ -108,6 +109,9 @@ public:
             ++lineNumber;
             if (!line.empty() && line.back() == '\r')
                 line.remove_suffix(1);
+            // Editors indent keys, and sections with them.
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+                line.remove_prefix(1);
             if (!line.empty() && line.front() == '[') {
                 const std::size_t close = line.find(']');
                 section = &sectionNamed(
@@ -117,9 +121,7 @@ public:
             const std::size_t equals = line.find('=');
             if (equals == std::string_view::npos)
                 continue;
-            std::string_view key = line.substr(0, equals);
-            while (!key.empty() && key.back() == ' ')
-                key.remove_suffix(1);
+            const std::string_view key = common::trim(line.substr(0, equals));
             if (!section)
                 section = &sectionNamed("", 0);
             // The first entry of a key counts.
@@ -377,7 +379,8 @@ Workspace readFromText(const std::string& text)
     const char* files = "MODAL EVOLUTION FILES";
     const int fileCount = reader.count(files, "NoOfFiles");
     for (int i = 1; i <= fileCount; ++i)
-        workspace.files.push_back(reader.requiredText(files, "File(" + std::to_string(i) + ")"));
+        // Blanks around a name are no part of it; blanks inside are.
+        workspace.files.emplace_back(common::trim(reader.requiredText(files, "File(" + std::to_string(i) + ")")));
     reader.checkEntries(files, "File", fileCount, "NoOfFiles");
 
     const int plotCount = reader.count("PLOTS", "NoOfPlots");

@@ -73,7 +73,8 @@ std::string workspaceText(const Workspace& workspace);
 Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& file);
 
 // Reads a workspace. Keys are looked up by section and name without regard to
-// letter case; missing descriptive items read as three blanks, a missing
+// letter case or blanks around them, and file names without the blanks around
+// them; missing descriptive items read as three blanks, a missing
 // caption as "Empty", a missing text box or position as absent. A count, axis
 // or series that is missing or malformed refuses the whole file with error 13
 // naming the key and its line: counts are whole, not negative and equal to the

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_format.h"
+#include "tests/vibrascan/app/data/replaced_text.h"
 #include "tests/vibrascan/app/data/temp_folder.h"
 #include "vibrascan/app/data/airplane_info.h"
+#include "vibrascan/app/data/plot_texts.h"
 
 using namespace vibrascan;
 using namespace vibrascan_test;
@@ -220,4 +223,99 @@ TEST_F(AircraftFile, MechanismsWhoseAxesAPlotCannotTakeAreRefused)
         status);
     ASSERT_FALSE(status) << status->description;
     EXPECT_EQ(rounded.FlutterMechs.find("M")->gthick, 2.5f);
+}
+
+// Habits of other tools and editors, one at a time: the header and the
+// reference speeds of a run come out as with the plain file.
+TEST_F(AircraftFile, HabitsOfOtherWritersReadAsThePlainFile)
+{
+    const std::string plain = "TP-100 aircraft information\n\n"
+                              "[MASS CONFIG. DESCRIPTION]\nHF=HF|5200|Heavy forward|18% MAC|0.18\n"
+                              "LF=LF|4100|Light forward|20% MAC|0.20\n\n"
+                              "[FLUTTER MECHANISM]\nWBT|Wing bending-torsion|0|8|8|-0.1|0.06|6|100|700|6\n\n"
+                              "[FLUTTER ENVELOPE]\nTAG=Ceiling|VD|1.15 VD\n0.70=250|390|448.5\n0.80=280|420|483\n";
+    const auto replaced = [&plain](std::initializer_list<std::pair<std::string, std::string>> changes) {
+        return replacedEverywhere(plain, changes);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } habits[] = {
+        {"Mach numbers with fewer decimals", replaced({{"0.70=", "0.7="}, {"0.80=", "0.8="}})},
+        {"Mach numbers with more decimals", replaced({{"0.70=", "0.700="}, {"0.80=", "0.8000="}})},
+        {"Mach numbers with a decimal comma", replaced({{"0.70=", "0,7="}, {"0.80=", "0,80="}})},
+        {"blanks around the sign", replaced({{"HF=HF", "HF = HF"}, {"LF=", "LF =  "}, {"TAG=", "TAG = "},
+                                             {"0.70=", "0.70 = "}, {"0.80=", "0.8 = "}})},
+        {"key lines indented", replaced({{"\nHF=", "\n  HF="}, {"\nTAG", "\n\tTAG"}, {"\n0.80", "\n 0.80"}})},
+        {"section names in another case", replaced({{"[MASS CONFIG. DESCRIPTION]", "[Mass Config. Description]"},
+                                                    {"[FLUTTER MECHANISM]", "[flutter mechanism]"},
+                                                    {"[FLUTTER ENVELOPE]", "[Flutter Envelope]"}})},
+    };
+
+    // What a run's header and reference speeds take from the file.
+    const auto summary = [](const AirplaneInfo& info) {
+        std::string text;
+        for (const char* mass : {"HF", "LF"})
+            for (const float mach : {0.7f, 0.8f}) {
+                EVM run;
+                run.Method = "PKNL";
+                run.Param.Airplane = "TP-100";
+                run.Param.Mass = mass;
+                run.Param.Mach = mach;
+                const Result<std::string> header = autoHeader(run, info, "");
+                text += (header.ok() ? header.value() : header.error().description) + "\n";
+                const auto speeds = autoReferenceSpeeds(run, info);
+                if (!speeds.ok())
+                    text += speeds.error().description + "\n";
+                else
+                    for (const ReferenceSpeed& speed : speeds.value())
+                        text += common::cformat("%.7g ", double(speed.position)) + speed.caption + "\n";
+            }
+        for (const auto& [key, conf] : info.MassConfs)
+            text += key + ": " + conf.ShortName + "|" + conf.Mval + "|" + conf.LongName + "\n";
+        for (const auto& [key, mechanism] : info.FlutterMechs)
+            text += key + ": " + mechanism.LongName + common::cformat(" %g..%g\n", mechanism.vmin, mechanism.vmax);
+        return text;
+    };
+    Status status;
+    const std::string expected = summary(read(plain, status));
+    ASSERT_FALSE(status) << status->description;
+    ASSERT_NE(expected.find("Mach No. 0.80\r\n\n280 Ceiling\n420 VD    \n483        1.15 VD\n"), std::string::npos)
+        << expected;
+    for (const auto& habit : habits) {
+        SCOPED_TRACE(habit.name);
+        ASSERT_NE(habit.text, plain);
+        const AirplaneInfo info = read(habit.text, status);
+        EXPECT_FALSE(status) << status->description;
+        if (!status) {
+            EXPECT_EQ(summary(info), expected);
+        }
+    }
+}
+
+// The header finds an envelope by its Mach number: a row whose Mach number is
+// no number, or one of an envelope given before, would never be found.
+TEST_F(AircraftFile, EnvelopesOfNoOrOfARepeatedMachNumberAreRefused)
+{
+    const struct {
+        const char* rows;
+        int number;
+        const char* named;
+    } cases[] = {
+        {"0.80=280|420|483\nM0.85=270|410|470\n", errnum::TypeMismatch,
+         "\"M0.85\" is not a number (the Mach number of line 6 of"},
+        {"0.80=280|420|483\n0.8=270|410|470\n", errnum::DuplicateKey, "a second envelope for Mach 0.80 (line 6 of"},
+        {"0,825=280|420|483\n0.825=270|410|470\n", errnum::DuplicateKey,
+         "a second envelope for Mach 0.825 (line 6 of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        Status status;
+        const AirplaneInfo info =
+            read(std::string("[MASS CONFIG. DESCRIPTION]\nN=1|2|3|4|5\n\n[FLUTTER ENVELOPE]\n") + c.rows, status);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->number, c.number) << status->description;
+        EXPECT_NE(status->description.find(c.named), std::string::npos) << status->description;
+        EXPECT_TRUE(info.FlutterEnvs.empty());
+    }
 }

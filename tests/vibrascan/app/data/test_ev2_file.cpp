@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -6,6 +10,7 @@
 
 #include "common/text_format.h"
 #include "tests/vibrascan/app/data/load_evolution.h"
+#include "tests/vibrascan/app/data/replaced_text.h"
 #include "tests/vibrascan/app/data/temp_folder.h"
 #include "vibrascan/app/data/evm.h"
 
@@ -89,7 +94,7 @@ TEST(Ev2FileFixture, CurrentLayoutGivesRunModelAndResults)
     EXPECT_EQ(evm.ProgVer, "4.1");  // Program_version=4.1=b
     EXPECT_EQ(evm.EV2ver, "2.0.0");
     EXPECT_EQ(evm.RunDate, "2024-03-05");
-    EXPECT_EQ(evm.NastVer, "2019.2");  // the line with blanks around "=" is no key
+    EXPECT_EQ(evm.NastVer, "2019.2");
     EXPECT_EQ(evm.Method, "PK");
     EXPECT_EQ(evm.nm, 23);
     EXPECT_EQ(evm.na, 2);
@@ -139,31 +144,142 @@ TEST(Ev2FileFixture, OldLayoutGivesCountsAndEveryMode)
     EXPECT_EQ(evm.Modes[1]->Id, 2);
 }
 
-TEST_F(Ev2File, MarkerLabelsFollowTheRowLength)
+// Marker labels are read by the row's fields, as other tools write them: with
+// or without the closing separator, as pairs or triples, as many as there are.
+TEST_F(Ev2File, MarkerLabelsAreReadByTheirFields)
 {
+    const std::string numbers = "1|1|0.80|-0.5|0.0|100.0|-0.1000|5.0|0.0|0.0";
+    const Labels five = {"W1B", "W1T", "F1V", "A1R", "W2B"};
+    const Labels four = {"W1B", "W1T", "F1V", "A1R"};
     const struct {
         const char* name;
-        std::string text;
-        bool hasMPF;
-        Labels labels;  // of the last point
+        std::string labels;  // after the numbers
+        Labels read;         // nothing: no labels (hasMPF false)
     } cases[] = {
-        {"21 fields", currentLayout("", {row(1, 100, -0.1, 21)}), true,
-         {"L10", "L12", "L14", "L16", "L18"}},
-        {"26 fields", currentLayout("", {row(1, 100, -0.1, 26)}), true,
-         {"L10", "L13", "L16", "L19", "L22"}},
-        {"11 fields", currentLayout("", {row(1, 100, -0.1, 21), row(1, 200, -0.1, 11)}), false, {}},
-        // Any other length keeps what the rows before said.
-        {"15 fields", currentLayout("", {row(1, 100, -0.1, 21), row(1, 200, -0.1, 15)}), true, {}},
-        {"old, 21 fields", oldLayout({row(1, 100, -0.1, 21, ';')}), true,
-         {"L10", "L12", "L14", "L16", "L18"}},
-        {"old, 11 fields", oldLayout({row(1, 100, -0.1, 11, ';')}), false, {}},
+        {"five pairs", "|W1B|0.80|W1T|0.12|F1V|0.04|A1R|0.02|W2B|0.02|", five},
+        {"five pairs, no closing separator", "|W1B|0.80|W1T|0.12|F1V|0.04|A1R|0.02|W2B|0.02", five},
+        {"four pairs", "|W1B|0.80|W1T|0.12|F1V|0.04|A1R|0.02|", four},
+        {"four pairs, no closing separator", "|W1B|0.80|W1T|0.12|F1V|0.04|A1R|0.02", four},
+        {"one pair", "|W1B|1.00", {"W1B"}},
+        {"five triples", "|W1B|0.80|10|W1T|0.12|20|F1V|0.04|30|A1R|0.02|40|W2B|0.02|50|", five},
+        {"five triples, no closing separator", "|W1B|0.80|10|W1T|0.12|20|F1V|0.04|30|A1R|0.02|40|W2B|0.02|50",
+         five},
+        // Twelve fields make six pairs or four triples: a triple has a number
+        // where a pair has its second label.
+        {"four triples", "|W1B|0.80|10|W1T|0.12|20|F1V|0.04|30|A1R|0.02|40|", four},
+        {"six pairs", "|W1B|0.70|W1T|0.10|F1V|0.08|A1R|0.06|W2B|0.04|E1B|0.02|",
+         {"W1B", "W1T", "F1V", "A1R", "W2B", "E1B"}},
+        {"none", "", {}},
+        {"none, closing separator", "|", {}},
+        {"an eleventh field of no labels", "|MPF", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Loaded loaded = loadText(c.text);
-        ASSERT_FALSE(loaded.status) << loaded.status->description;
-        EXPECT_EQ(loaded.evm->hasMPF, c.hasMPF);
-        EXPECT_EQ(loaded.evm->Modes.back()->Points.back().mpf, c.labels);
+        for (const char separator : {'|', ';'}) {
+            std::string line = numbers + c.labels;
+            std::replace(line.begin(), line.end(), '|', separator);
+            const Loaded loaded = loadText(separator == '|' ? currentLayout("", {line}) : oldLayout({line}));
+            EXPECT_FALSE(loaded.status) << loaded.status->description;
+            if (loaded.status || loaded.evm->Modes.empty())
+                continue;
+            EXPECT_EQ(loaded.evm->hasMPF, !c.read.empty());
+            EXPECT_EQ(loaded.evm->Modes.back()->Points.back().mpf, c.read);
+        }
+    }
+
+    // Label fields that make neither pairs nor triples are refused, naming the line.
+    for (const char* labels : {"|W1B|0.80|W1T|0.12|F1V|", "|W1B|0.80|W1T|0.12|F1V|0.04|A1R|0.02|W2B|0.02|W3B"}) {
+        SCOPED_TRACE(labels);
+        const Loaded loaded = loadText(currentLayout("", {numbers + labels, row(1, 200, 0.1)}));
+        ASSERT_TRUE(loaded.status);
+        EXPECT_EQ(loaded.status->number, errnum::SubscriptOutOfRange);
+        EXPECT_NE(loaded.status->description.find("neither label pairs nor label triples (line 10 of"),
+                  std::string::npos)
+            << loaded.status->description;
+    }
+}
+
+// Habits of other tools and editors, one at a time: each file reads as the
+// plain one does.
+TEST_F(Ev2File, HabitsOfOtherWritersReadAsThePlainFile)
+{
+    const std::string plain =
+        "[PROCESSING DATA INFO]\nProgram_version=3.2\nEV2_version=2.0.0\nRunning_date=2024-05-14\n\n"
+        "[MODEL DATA INFO]\nNastran_version=2021.1\nFlutter_method=PKNL\nAirplane=TP-100\nMass_config=HF\n"
+        "Mach_number=0.80\nStruct_modes=30\nAeroel_modes=2\nNo_of_speeds=2\nAnalysis_type=SYMMETRIC\n"
+        "No_of_modif=1\nModif(1)=Aileron -20%\nLegend(1)=Nominal\n\n"
+        "[RESULT DATA SUMMARY]\nMode|Point|Mach|Sigma|Ratio|Speed|G|Freq|Re|Im|MPF\n----\n\n"
+        "1|1|0.800|-0.20|0|100.00|-0.02000|3.2000|0|0|W1B|0.80|W1T|0.12|F1V|0.04|A1R|0.02|W2B|0.02|\n"
+        "1|2|0.800|-0.22|0|150.00|-0.02231|3.2053|0|0|W1B|0.78|W1T|0.14|F1V|0.04|A1R|0.02|W2B|0.02|\n"
+        "2|1|0.800|-0.48|0|100.00|-0.03000|5.1000|0|0|W1T|0.80|W1B|0.12|F1V|0.04|A1R|0.02|W2B|0.02|\n"
+        "2|2|0.800|-0.57|0|150.00|-0.03615|5.0929|0|0|W1T|0.78|W1B|0.14|F1V|0.04|A1R|0.02|W2B|0.02|\n"
+        "\nEnd of the results\n";
+    // Every key line of the two header sections rewritten by `rewrite`.
+    const auto keyLines = [&plain](const std::function<std::string(const std::string&, const std::string&)>& rewrite) {
+        std::string text;
+        std::istringstream lines(plain.substr(0, plain.find("[RESULT")));
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t equals = line.find('=');
+            text += (equals == std::string::npos ? line : rewrite(line.substr(0, equals), line.substr(equals + 1))) +
+                    "\n";
+        }
+        return text + plain.substr(plain.find("[RESULT"));
+    };
+    const auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        return text;
+    };
+    const auto replaced = [&plain](const std::string& from, const std::string& to) {
+        return replacedEverywhere(plain, {{from, to}});
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } habits[] = {
+        {"blanks closing the processing section", replaced("2024-05-14\n\n", "2024-05-14\n   \n")},
+        {"blanks closing the model section", replaced("Nominal\n\n", "Nominal\n \t \n")},
+        {"blanks closing the table", replaced("\nEnd of the results", "  \nEnd of the results")},
+        {"blanks around the sign",
+         keyLines([](const std::string& key, const std::string& value) { return key + " = " + value; })},
+        {"keys indented, values followed by blanks",
+         keyLines([](const std::string& key, const std::string& value) { return "  " + key + "=" + value + "  "; })},
+        {"keys in capitals",
+         keyLines([&upper](const std::string& key, const std::string& value) { return upper(key) + "=" + value; })},
+        {"labels without the closing separator", replaced("|\n", "\n")},
+    };
+
+    // What a reader of the file sees of it.
+    const auto summary = [](const EVM& evm) {
+        std::string text = evm.ProgVer + "/" + evm.EV2ver + "/" + evm.RunDate + "/" + evm.NastVer + "/" +
+                           evm.Method + cformat("/%d/%d/%d/", evm.nm, evm.na, evm.ns) + evm.Param.Airplane +
+                           "/" + evm.Param.Mass + cformat("/%.9g/", double(evm.Param.Mach)) +
+                           evm.Param.AnalysisType + (evm.hasMPF ? "/labels" : "/no labels");
+        for (const std::string& entry : keys(evm.Param.Modif))
+            text += "\nModif " + entry;
+        for (const std::string& entry : keys(evm.Param.Legends))
+            text += "\nLegend " + entry;
+        for (const auto& mode : evm.Modes)
+            for (const Point& p : mode->Points) {
+                text += cformat("\nmode %d: %.9g %.9g %.9g", mode->Id, double(p.speed), double(p.G), double(p.f));
+                for (const std::string& label : p.mpf)
+                    text += " " + label;
+            }
+        return text;
+    };
+    const Loaded reference = loadText(plain);
+    ASSERT_FALSE(reference.status) << reference.status->description;
+    const std::string expected = summary(*reference.evm);
+    ASSERT_NE(expected.find("3.2/2.0.0/2024-05-14/2021.1/PKNL/30/2/2/TP-100/HF/0.800000012/SYMMETRIC/labels"),
+              std::string::npos)
+        << expected;
+    for (const auto& habit : habits) {
+        SCOPED_TRACE(habit.name);
+        ASSERT_NE(habit.text, plain);
+        const Loaded loaded = loadText(habit.text);
+        EXPECT_FALSE(loaded.status) << loaded.status->description;
+        if (!loaded.status) {
+            EXPECT_EQ(summary(*loaded.evm), expected);
+        }
     }
 }
 
@@ -339,7 +455,7 @@ TEST_F(Ev2File, TheHeaderMachNumberAgreesWithTheRows)
 TEST_F(Ev2File, ModelKeysFollowTheirRules)
 {
     const Loaded loaded = loadText(currentLayout(
-        "No_of_modif=2\nmodif(1)=ignored\nLegend(2)=second\nLegend)1(=first\n"
+        "No_of_modif=2\nNO_OF_MODIF=2\nLegend(2)=second\nLegend)1(=first\n"
         "Comment without sign\nModif(x=open only\n",
         {row(1, 100, 0.1)}));
     ASSERT_FALSE(loaded.status) << loaded.status->description;

@@ -251,3 +251,45 @@ TEST_F(WorkspaceFile, RefusesWhatWouldBeMisreadOrLostNamingKeyAndLine)
     ASSERT_TRUE(read.ok()) << read.error().description;
     EXPECT_FALSE(read.value().plots[0].header.position);
 }
+
+// Habits of editors, one at a time: each file reads as the plain one does, and
+// a file name keeps the blanks inside it.
+TEST_F(WorkspaceFile, HabitsOfEditorsReadAsThePlainFile)
+{
+    const std::string plain = workspaceText(twoPlots());
+    // The key lines, and the section lines when `sectionsToo`, indented by `by`.
+    const auto indented = [&plain](const std::string& by, bool sectionsToo) {
+        std::string text;
+        for (std::size_t at = 0; at < plain.size();) {
+            const std::size_t end = plain.find('\n', at) + 1;
+            const std::string line = plain.substr(at, end - at);
+            const bool key = line.find('=') != std::string::npos && line[0] != '[';
+            text += (key || (sectionsToo && line[0] == '[') ? by : "") + line;
+            at = end;
+        }
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } habits[] = {
+        {"keys indented by blanks", indented("   ", false)},
+        {"keys and sections indented by a tab", indented("\t", true)},
+        {"blanks after file names",
+         replacedOnce(replacedOnce(plain, "wing.evm\r\n", "wing.evm  \r\n"), "fin.ev2\r\n", "fin.ev2 \t\r\n")},
+        {"blanks around file names and the sign",
+         replacedOnce(replacedOnce(plain, "File(1)=/data/run 1/wing.evm", "File(1) =  /data/run 1/wing.evm "),
+                      "File(2)=", "File(2)\t= ")},
+    };
+    ASSERT_EQ(twoPlots().files.at(0), "/data/run 1/wing.evm");
+    for (const auto& habit : habits) {
+        SCOPED_TRACE(habit.name);
+        ASSERT_NE(habit.text, plain);
+        const Result<Workspace> read = readWorkspace(write("habit.vsw", habit.text));
+        EXPECT_TRUE(read.ok()) << read.error().description;
+        if (read.ok()) {
+            EXPECT_EQ(read.value().files, twoPlots().files);
+            EXPECT_EQ(workspaceText(read.value()), replacedOnce(plain, "engineer", ""));
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#include "vibrascan/app/data/key_line.h"
+
+#include <algorithm>
+
+#include "common/fixed_fields.h"
+
+namespace vibrascan {
+
+namespace {
+
+// ASCII only: the C library's rule follows the process locale.
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool sameLetter(char a, char b)
+{
+    return lowerAscii(a) == lowerAscii(b);
+}
+
+}  // namespace
+
+std::optional<KeyLine> splitKeyLine(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    return KeyLine{common::trim(line.substr(0, equals)), common::trim(line.substr(equals + 1))};
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameLetter);
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part)
+{
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), sameLetter) != text.end();
+}
+
+}  // namespace vibrascan

@@ -1,0 +1,22 @@
+#pragma once
+// "key=value" lines of the program's text files, read as other tools and hand
+// editors write them too: blanks around the key and the value belong to
+// neither, and keys are compared without regard to letter case.
+
+#include <optional>
+#include <string_view>
+
+namespace vibrascan {
+
+struct KeyLine {
+    std::string_view key;    // the text before the first "=", trimmed
+    std::string_view value;  // the text after it, trimmed
+};
+
+// Nothing when the line has no "=".
+std::optional<KeyLine> splitKeyLine(std::string_view line);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+bool containsIgnoringCase(std::string_view text, std::string_view part);
+
+}  // namespace vibrascan
