@@ -580,8 +580,9 @@ TEST_F(PunchFiles, TheExampleAsOtherToolsWriteItReadsTheSameOrIsRefused)
         EXPECT_FALSE(read);
         EXPECT_EQ(model.modeShapes[0][0].gridId, 7);
         EXPECT_EQ(ui.messages.size(), 1u);
-        if (!ui.messages.empty())
+        if (!ui.messages.empty()) {
             EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text;
+        }
     }
 }
 
