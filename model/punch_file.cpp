@@ -268,7 +268,12 @@ private:
         if (!id || *id < std::numeric_limits<std::int32_t>::min() || *id > std::numeric_limits<std::int32_t>::max())
             throw PunchFailure{lineText(number) + "columns 1-10 hold no point id: \"" +
                                std::string(common::trim(idField)) + "\""};
-        const std::string_view type = common::columns(text, 18, 18);
+        // The point type stands in column 18; a letter a column off is still
+        // the type, but nothing else may stand between the id and the values.
+        const std::string_view type = common::trim(common::columns(text, 11, 20));
+        if (type.size() > 1)
+            throw PunchFailure{lineText(number) + "columns 11-20 hold \"" + std::string(type) +
+                               "\", where only the point type stands, in column 18 (are the columns shifted?)"};
         const char typeChar = type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
         if (typeChar != 'G' && typeChar != ' ') {
             if (!std::isalpha(static_cast<unsigned char>(typeChar)))
@@ -277,10 +282,6 @@ private:
             skippingPoint_ = true;
             return;
         }
-        if (!common::isBlank(common::columns(text, 11, 17)) || !common::isBlank(common::columns(text, 19, 20)))
-            throw PunchFailure{lineText(number) + "columns 11-20 hold \"" +
-                               std::string(common::trim(common::columns(text, 11, 20))) +
-                               "\", where only the point type stands, in column 18 (are the columns shifted?)"};
         PunchPointVector point;
         point.id = static_cast<std::int32_t>(*id);
         readValues(text, number, translationFields, point.translation);

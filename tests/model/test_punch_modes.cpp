@@ -557,7 +557,10 @@ TEST_F(PunchFiles, TheExampleAsOtherToolsWriteItReadsTheSameOrIsRefused)
          "line 12: T3: the number \"6.250000E-02\" in columns 62-73 is cut by columns 57-72"},
         {"a tab after the id",
          [](const std::string& l, std::size_t n) { return n == 12 ? l.substr(0, 10) + "\t" + l.substr(17) : l; },
-         "line 12: columns 11-20 hold \"G\""},
+         nullptr},
+        {"text beside the point type",
+         [](const std::string& l, std::size_t n) { return n == 12 ? l.substr(0, 12) + "X" + l.substr(13) : l; },
+         "line 12: columns 11-20 hold \"X    G\""},
     };
     for (const auto& h : habits) {
         SCOPED_TRACE(h.habit);
