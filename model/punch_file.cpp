@@ -154,7 +154,10 @@ public:
             open_ = true;
             headings_ = std::move(headings);
         }
-        pending_ = Headings{};
+        if (pendingHeld_) {
+            pending_ = Headings{};
+            pendingHeld_ = false;
+        }
         if (!inData_) {
             open_ = true;
             inData_ = true;
@@ -173,6 +176,7 @@ private:
     void amidData(const std::string& upper, std::string_view original, std::size_t number)
     {
         pending_.read(upper, original, number);
+        pendingHeld_ = true;
         if (startsWith(upper, "$EIGENVALUE") || startsWith(upper, "$EIGENVECTOR"))
             startsBlock_ = true;
     }
@@ -230,6 +234,7 @@ private:
         block_ = PunchBlock{};
         headings_ = Headings{};
         pending_ = Headings{};
+        pendingHeld_ = false;
         gridLines_.clear();
         open_ = false;
         inData_ = false;
@@ -325,6 +330,7 @@ private:
     std::string expanded_;
     bool open_ = false;
     bool inData_ = false;
+    bool pendingHeld_ = false;  // pending_ holds a heading
     bool startsBlock_ = false;  // pending_ heads the next mode
     bool awaitingRotations_ = false;
     bool skippingPoint_ = false;  // on the continuation lines of a scalar or extra point
