@@ -89,7 +89,7 @@ bool stageResult(const AeroModelData& model, const std::filesystem::path& path,
     return true;
 }
 
-// The first three corners of every element of the zones, with empty value lists.
+// The triangles of the zones, with empty value lists.
 std::vector<CfdTriangle> trianglesOf(const CfdZoneRead& read)
 {
     std::size_t elements = 0;

@@ -21,8 +21,9 @@ struct AeroModelData;
 bool readCfdZoneTitles(AeroModelData& model, const std::filesystem::path& path,
                        std::vector<std::string>& titles);
 
-// Replaces cfdTriangles by the elements of the selected zones (their first three
-// corners, with empty value lists) and rebuilds the CFD surface's vertex arrays.
+// Replaces cfdTriangles by the triangles of the selected zones (two for each
+// quadrilateral, with empty value lists) and rebuilds the CFD surface's vertex
+// arrays.
 bool readCfdSurface(AeroModelData& model, const std::filesystem::path& path,
                     const std::vector<std::string>& selectedZones);
 

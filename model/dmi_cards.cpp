@@ -1,9 +1,11 @@
 #include "model/dmi_cards.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,13 +38,71 @@ bool isComment(std::string_view line)
     return !line.empty() && line[0] == '$';
 }
 
-bool isLargeField(std::string_view line)
+std::string upperCase(std::string_view text)
 {
-    return common::columns(line, 1, 8).find('*') != std::string_view::npos;
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
 }
 
-// Reads the header card and every column card of a DMI matrix, small or large
-// field, handing each entry (0-based row and column) to `sink`.
+// The fields of one line of a card, small field (8 columns), large field (16
+// columns, "*" in the first field) or free field (commas).
+struct DmiLine {
+    std::string first;                   // field 1, upper case
+    std::vector<std::string_view> data;  // the data fields, trimmed
+    bool large = false;
+    bool continues = false;  // a continuation mark ends the line
+};
+
+DmiLine splitLine(std::string_view line)
+{
+    DmiLine split;
+    if (line.find(',') != std::string_view::npos) {
+        line = line.substr(0, line.find('$'));
+        std::vector<std::string_view> tokens;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            tokens.push_back(common::trim(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+        split.first = upperCase(tokens[0]);
+        split.large = !split.first.empty() && split.first.back() == '*';
+        // Every line of fields ends with a field for the continuation mark.
+        const std::size_t perLine = split.large ? 4 : 8;
+        for (std::size_t i = 1; i < tokens.size(); ++i) {
+            if (i % (perLine + 1) != 0)
+                split.data.push_back(tokens[i]);
+            else if (i + 1 == tokens.size())
+                split.continues = tokens[i].starts_with('+') || tokens[i].starts_with('*');
+        }
+        return split;
+    }
+    split.first = upperCase(common::trim(common::columns(line, 1, 8)));
+    split.large = split.first.find('*') != std::string::npos;
+    const std::size_t width = split.large ? 16 : 8;
+    for (std::size_t from = 9; from < 73; from += width)
+        split.data.push_back(common::trim(common::columns(line, from, from + width - 1)));
+    const std::string_view marker = common::trim(common::columns(line, 73, 80));
+    split.continues = marker.starts_with('+') || marker.starts_with('*');
+    return split;
+}
+
+bool isDmiCard(const DmiLine& line)
+{
+    return line.first == "DMI" || line.first == "DMI*";
+}
+
+std::string_view dataField(const DmiLine& line, std::size_t i)
+{
+    return i < line.data.size() ? line.data[i] : std::string_view();
+}
+
+// Reads the header card and every column card of a DMI matrix, small, large
+// or free field, with names in any case, handing each entry (0-based row and
+// column) to `sink`.
 class DmiParser {
 public:
     DmiParser(const std::filesystem::path& path, std::string& error) : path_(path), error_(error) {}
@@ -50,65 +110,84 @@ public:
     bool parse(const std::vector<std::string>& lines, DmiHeader& header, const EntrySink& sink)
     {
         std::size_t n = 0;
-        while (n < lines.size() && (isComment(lines[n]) || lines[n].find("DMI") == std::string::npos))
-            ++n;
+        std::string first;  // the header, which `card` views
+        DmiLine card;
+        for (; n < lines.size(); ++n) {
+            if (isComment(lines[n]))
+                continue;
+            first = common::expandTabs(lines[n]);
+            card = splitLine(first);
+            if (isDmiCard(card))
+                break;
+        }
         if (n == lines.size())
-            return fail(0, "no DMI header card.");
-        const std::string first = common::expandTabs(lines[n]);
-        if (isLargeField(first))
+            return fail(0, "no DMI card (a line whose first field is DMI).");
+        if (card.large)
             return fail(n, "large-field DMI header cards are not read; write the header in small field.");
-        header.name = std::string(common::trim(common::smallField(first, 2)));
-        const auto rows = common::strictInt(common::smallField(first, 8));
+        header.name = upperCase(dataField(card, 0));
+        headerLine_ = n;
+        const auto rows = common::strictInt(dataField(card, 6));
         if (!rows)
-            return fail(n, "the header card has no number of rows in columns 57-64.");
+            return fail(n, "the header card has no number of rows M (its field 8, columns 57-64).");
         header.rows = *rows;
 
         bool inCard = false;
-        bool large = false;
         for (++n; n < lines.size(); ++n) {
             const std::string expanded = common::expandTabs(lines[n]);
-            const std::string_view line = expanded;
-            if (isComment(line) || common::isBlank(line))
+            if (isComment(expanded) || common::isBlank(expanded))
                 continue;
-            if (line.find("DMI") != std::string_view::npos) {
+            const DmiLine line = splitLine(expanded);
+            if (isDmiCard(line)) {
                 if (inCard && !endCard())
                     return false;
-                large = isLargeField(line);
-                const auto column = common::strictInt(large ? common::columns(line, 25, 40)
-                                                            : common::smallField(line, 3));
-                if (!column || *column < 1 || *column > maxIndex)
-                    return fail(n, "the column card has no column number J.");
-                column_ = *column - 1;
-                row_ = -1;
+                if (!startColumn(n, line, header))
+                    return false;
                 inCard = true;
                 cardLine_ = n;
-                if (large) {
-                    if (!walk(n, line, 41, 2, 16, sink))
-                        return false;
-                } else if (!walk(n, line, 25, 6, 8, sink)) {
+                if (!walk(n, line, 2, line.large ? 2 : 6, sink))
                     return false;
-                }
             } else {
                 if (!inCard)
                     return fail(n, "a continuation line outside any column card.");
-                if (!walk(n, line, 9, large ? 4 : 8, large ? 16 : 8, sink))
+                if (!walk(n, line, 0, line.large ? 4 : 8, sink))
                     return false;
             }
-            const std::string_view marker = common::trim(common::columns(line, 73, 80));
-            continues_ = marker.starts_with('+') || marker.starts_with('*');
+            continues_ = line.continues;
         }
         return !inCard || endCard();
     }
 
 private:
-    // `count` fields of `width` columns from column `first`: a field with a
-    // decimal point is a value at the current row, an integer sets the row.
-    bool walk(std::size_t n, std::string_view line, std::size_t first, int count, std::size_t width,
-              const EntrySink& sink)
+    // The column of a column card: one of the header's matrix, given once.
+    bool startColumn(std::size_t n, const DmiLine& line, const DmiHeader& header)
     {
-        for (int k = 0; k < count; ++k) {
-            const std::size_t from = first + static_cast<std::size_t>(k) * width;
-            const std::string_view field = common::trim(common::columns(line, from, from + width - 1));
+        const std::string name = upperCase(dataField(line, 0));
+        const std::string_view field = dataField(line, 1);
+        const auto column = common::strictInt(field);
+        if (column == 0)
+            return fail(n, "a second DMI header card, of the matrix " + name + ", after the cards of " + header.name +
+                               " (line " + std::to_string(headerLine_ + 1) +
+                               "): the file holds more than one matrix, and one is read from it.");
+        if (name != header.name)
+            return fail(n, "a column card of the matrix " + name + " among the cards of " + header.name +
+                               " (header on line " + std::to_string(headerLine_ + 1) + ").");
+        if (!column || *column < 1 || *column > maxIndex)
+            return fail(n, "the column card has no column number J (its field 3): \"" + std::string(field) + "\".");
+        const auto [first, isNew] = columnLines_.try_emplace(*column, n);
+        if (!isNew)
+            return fail(n, "column " + std::to_string(*column) + " is given again (first on line " +
+                               std::to_string(first->second + 1) + "): which of the two would hold?");
+        column_ = *column - 1;
+        row_ = -1;
+        return true;
+    }
+
+    // `count` data fields from `first`: a field with a decimal point is a value
+    // at the current row, an integer sets the row; a blank field ends the line.
+    bool walk(std::size_t n, const DmiLine& line, std::size_t first, std::size_t count, const EntrySink& sink)
+    {
+        for (std::size_t k = first; k < first + count && k < line.data.size(); ++k) {
+            const std::string_view field = line.data[k];
             if (field.empty())
                 return true;
             if (field.find('.') != std::string_view::npos) {
@@ -155,8 +234,10 @@ private:
 
     std::filesystem::path path_;
     std::string& error_;
+    std::unordered_map<std::int64_t, std::size_t> columnLines_;  // the card line of each column
     std::int64_t column_ = 0;
     std::int64_t row_ = -1;
+    std::size_t headerLine_ = 0;
     std::size_t cardLine_ = 0;
     bool continues_ = false;
     bool rowWithoutValue_ = false;

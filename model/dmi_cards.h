@@ -38,10 +38,12 @@ void appendReportRow(float adjusted, float reference, std::string& out);
 bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path);
 
 // Reads a DMI matrix named WKK (2 nbox square, folded onto nbox by its odd rows
-// and columns) or WDOWNJJ (nbox square) into complexFactors, small or large
-// field, and names the file in complexFactorsFile. False, told to the user,
-// when the file cannot be read, names neither matrix, is cut inside a card or
-// does not fit the model; complexFactors and its file are then unchanged.
+// and columns) or WDOWNJJ (nbox square) into complexFactors, small, large or
+// free field, and names the file in complexFactorsFile. False, told to the
+// user, when the file cannot be read, names neither matrix, is cut inside a
+// card, gives a column twice, holds a second matrix or does not fit the model;
+// complexFactors and its file are then unchanged. The factor file is read
+// alike.
 bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path);
 
 }  // namespace aero

@@ -1,5 +1,6 @@
 #include "model/keyword_lines.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "common/fixed_fields.h"
@@ -18,6 +19,24 @@ bool isComment(std::string_view line)
     return first != std::string_view::npos && line[first] == '$';
 }
 
+// The keyword anywhere in the line, as the files are written, or as the
+// line's first word in another case.
+bool namesKeyword(std::string_view line, std::string_view keyword)
+{
+    if (line.find(keyword) != std::string_view::npos)
+        return true;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line.size() - first < keyword.size())
+        return false;
+    const std::size_t end = first + keyword.size();
+    if (end < line.size() && line[end] != ' ' && line[end] != '\t')
+        return false;
+    for (std::size_t k = 0; k < keyword.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(line[first + k])) != keyword[k])
+            return false;
+    return true;
+}
+
 std::string columnsText(const KeywordField& field)
 {
     return "columns " + std::to_string(field.firstColumn) + "-" +
@@ -28,7 +47,7 @@ std::string columnsText(const KeywordField& field)
 
 bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyword,
                         std::span<const KeywordField> fields, std::vector<KeywordValues>& records,
-                        std::string& error)
+                        std::string& error, std::vector<std::size_t>* recordLines)
 {
     common::LineReader reader(path);
     if (!reader.isOpen()) {
@@ -36,9 +55,10 @@ bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyw
         return false;
     }
     std::vector<KeywordValues> read;
+    std::vector<std::size_t> lines;
     std::string text;
     while (reader.next(text)) {
-        if (text.find(keyword) == std::string::npos || isComment(text))
+        if (!namesKeyword(text, keyword) || isComment(text))
             continue;
         const std::string line = common::expandTabs(text);
         KeywordValues values{};
@@ -59,6 +79,7 @@ bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyw
             values[k] = common::toSingle(*value);
         }
         read.push_back(values);
+        lines.push_back(reader.lineNumber());
     }
     if (reader.failed()) {
         error = reader.error();
@@ -69,6 +90,8 @@ bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyw
         return false;
     }
     records = std::move(read);
+    if (recordLines)
+        *recordLines = std::move(lines);
     return true;
 }
 

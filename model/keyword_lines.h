@@ -1,8 +1,9 @@
 #pragma once
 // The records of the reference data files (spanwise CL and XCP, wind-tunnel
-// pressures): every line that contains the file's keyword anywhere, except
-// comment lines (first non-blank character "$"), carries numbers in 8-column
-// fields; a tab moves to the next field boundary.
+// pressures): every line that contains the file's keyword anywhere, or whose
+// first word is the keyword in any case ("tunel"), except comment lines
+// (first non-blank character "$"), carries numbers in 8-column fields; a tab
+// moves to the next field boundary.
 
 #include <array>
 #include <cstddef>
@@ -27,8 +28,9 @@ using KeywordValues = std::array<double, maxKeywordFields>;
 // each rounded to single precision. False, with `error` naming the file and
 // the line, when the file cannot be read, a field is blank or not a number, or
 // no line names the keyword; `records` is then left as it was.
+// `recordLines`, when given, receives the 1-based line of each record.
 bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyword,
                         std::span<const KeywordField> fields, std::vector<KeywordValues>& records,
-                        std::string& error);
+                        std::string& error, std::vector<std::size_t>* recordLines = nullptr);
 
 }  // namespace aero

@@ -284,8 +284,10 @@ bool Output4Reader::readRecords(const RecordSink& take, const std::function<bool
             if (batch[i].truncated)
                 return fail("the file ends inside the record of column " + std::to_string(batch[i].column) +
                             " (truncated?).");
-            if (batch[i].endRecord)
+            if (batch[i].endRecord) {
+                noteLaterContent();
                 return true;
+            }
             if (!recordRead())
                 return false;
         }
@@ -362,11 +364,19 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
     std::int64_t taken = 0;
     double real = 0.0;
     for (std::size_t lineNumber = pending.firstLine; lines.next(line); ++lineNumber) {
-        for (std::size_t k = 0; k < perLine && taken < pending.words; ++k, ++taken) {
-            // Columns k * width + 1 .. (k + 1) * width, as far as the line goes.
+        std::size_t k = 0;
+        for (; k < perLine && taken < pending.words; ++k, ++taken) {
+            // Columns k * width + 1 .. (k + 1) * width. A line that ends before
+            // them, or within them, was cut: what is left of a number there
+            // would read as another number.
             const std::size_t begin = k * width;
-            const std::string_view field =
-                begin < line.size() ? line.substr(begin, std::min(width, line.size() - begin)) : std::string_view();
+            if (line.size() < begin + width)
+                return "line " + std::to_string(lineNumber) + " ends at column " + std::to_string(line.size()) +
+                       (begin < line.size() ? ", within the value due in columns " : ", before the value due in columns ") +
+                       std::to_string(begin + 1) + "-" + std::to_string(begin + width) +
+                       (begin < line.size() ? " (\"" + std::string(common::trim(line.substr(begin))) + "\")" : "") +
+                       ": is the line cut?";
+            const std::string_view field = line.substr(begin, width);
             const std::optional<double> value = fieldValue(field);
             const char* fault = value ? valueFault(*value, precision_) : "is not a number";
             if (fault)
@@ -379,6 +389,11 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
             else
                 record.values.emplace_back(real, *value);
         }
+        // Text past the record's values is a line of another layout.
+        if (line.size() > k * width && !common::isBlank(line.substr(k * width)))
+            return "line " + std::to_string(lineNumber) + ": \"" + std::string(common::trim(line.substr(k * width))) +
+                   "\" after the record's values, in columns " + std::to_string(k * width + 1) + "-" +
+                   std::to_string(line.size()) + ".";
     }
     return {};
 }
@@ -479,10 +494,28 @@ std::string Output4Reader::binaryRecordBytes(const unsigned char*& bytes, std::s
     return {};
 }
 
+// Whether the first record's length markers make sense read big-endian.
+bool Output4Reader::bigEndianMarkers() const
+{
+    const std::size_t left = size_ - position_;
+    if (left < 8)
+        return false;
+    const auto* at = reinterpret_cast<const unsigned char*>(content_.get() + position_);
+    const auto bigEndian = [](const unsigned char* b) {
+        return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    };
+    const std::uint32_t length = bigEndian(at);
+    return length <= left - 8 && bigEndian(at + 4 + length) == length;
+}
+
 bool Output4Reader::readBinaryHeader(Output4Header& header)
 {
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
+    if (bigEndianMarkers())
+        return fail("the file is big-endian (its record lengths and numbers are written with the most significant "
+                    "byte first); only little-endian binary files are read: write it on a little-endian machine or "
+                    "as ASCII.");
     if (const std::string problem = binaryRecordBytes(bytes, size); !problem.empty())
         return fail(problem);
     if (size != 48)
@@ -531,6 +564,47 @@ std::string Output4Reader::scanBinaryRecord(PendingRecord& record)
     record.data = reinterpret_cast<const char*>(bytes + 24);
     record.dataSize = dataBytes;
     return {};
+}
+
+// Several matrices may follow one another in a file (an AJJ per reduced
+// frequency): their names are looked up, their records only passed over.
+void Output4Reader::noteLaterContent()
+{
+    const Output4Header matrixRead = header_;
+    for (;;) {
+        if (format_ == Format::Ascii) {
+            std::size_t blankLines = 0;
+            TextCursor cursor(content_.get() + position_, content_.get() + size_);
+            std::string_view line;
+            while (cursor.next(line) && common::isBlank(line)) {
+                position_ = static_cast<std::size_t>(cursor.position() - content_.get());
+                ++blankLines;
+            }
+            lineNumber_ += blankLines;
+        }
+        if (position_ >= size_)
+            break;
+        const std::string where = format_ == Format::Ascii ? "line " + std::to_string(lineNumber_ + 1)
+                                                           : "byte " + std::to_string(position_ + 1);
+        Output4Header next;
+        const bool isMatrix = format_ == Format::Ascii ? readAsciiHeader(next) : readBinaryHeader(next);
+        error_.clear();
+        if (!isMatrix) {
+            later_.otherContent = where;
+            break;
+        }
+        later_.matrices.push_back(next.name.empty() ? "(no name, " + where + ")" : next.name);
+        header_ = next;
+        PendingRecord record;
+        std::string problem;
+        do {
+            record = PendingRecord{};
+            problem = format_ == Format::Ascii ? scanAsciiRecord(record) : scanBinaryRecord(record);
+        } while (problem.empty() && !record.endRecord && !record.truncated);
+        if (!problem.empty() || record.truncated)
+            break;
+    }
+    header_ = matrixRead;
 }
 
 namespace {

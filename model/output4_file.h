@@ -68,6 +68,15 @@ public:
     bool openFailed() const { return openFailed_; }
     const std::string& error() const { return error_; }
 
+    // What the file holds after the end record of the matrix read: the names
+    // of further matrices, and where it goes on with what is no matrix.
+    struct LaterContent {
+        std::vector<std::string> matrices;
+        std::string otherContent;  // where, when the file holds such
+    };
+    // Known once readRecords has read the end record.
+    const LaterContent& laterContent() const { return later_; }
+
 private:
     struct PendingRecord;
 
@@ -81,6 +90,8 @@ private:
     std::string scanAsciiRecord(PendingRecord& record);
     std::string scanBinaryRecord(PendingRecord& record);
     std::string binaryRecordBytes(const unsigned char*& bytes, std::size_t& size);
+    bool bigEndianMarkers() const;
+    void noteLaterContent();
     // Parses the records (on several threads), hands each whole one to `take`;
     // per record the reason it is faulty, or an empty text.
     std::vector<std::string> parseBatch(const std::vector<PendingRecord>& batch, std::size_t bytes,
@@ -103,6 +114,7 @@ private:
     bool openFailed_ = false;
     std::string error_;
     Output4Header header_;
+    LaterContent later_;
 };
 
 // Writes the matrix as an ASCII OUTPUT4 file of complex double precision: row i

@@ -91,6 +91,28 @@ bool steadyMatrix(AeroModelData& model, const std::filesystem::path& path, const
     return false;
 }
 
+// A file may hold more than its first matrix (an AJJ per reduced frequency):
+// the user hears which one was read.
+void tellLaterContent(const AeroModelData& model, const std::filesystem::path& path, const Output4Header& header,
+                      const Output4Reader::LaterContent& later)
+{
+    const std::string name = header.name.empty() ? "without a name" : header.name;
+    if (!later.matrices.empty()) {
+        std::string names;
+        for (const std::string& next : later.matrices)
+            names += (names.empty() ? "" : ", ") + next;
+        model.ui->message("\"" + path.string() + "\" holds " + std::to_string(later.matrices.size() + 1) +
+                              " matrices: the first, " + name + ", was read; " + names +
+                              (later.matrices.size() == 1 ? " follows" : " follow") + " and " +
+                              (later.matrices.size() == 1 ? "was" : "were") + " not read.",
+                          caption, common::MessageIcon::Warning);
+    } else if (!later.otherContent.empty()) {
+        model.ui->message("\"" + path.string() + "\": the matrix " + name + " was read; after its end record the file "
+                              "goes on, from " + later.otherContent + ", with what is no OUTPUT4 matrix.",
+                          caption, common::MessageIcon::Warning);
+    }
+}
+
 bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Reader::Format format,
              Target target)
 {
@@ -124,7 +146,7 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
             return false;
     }
     const std::string what = "a " + std::to_string(n) + " x " + std::to_string(n) + " matrix";
-    return withMemoryCheck(*model.ui, what, caption, [&] {
+    const bool read = withMemoryCheck(*model.ui, what, caption, [&] {
         if (target == Target::Aic) {
             alglib::real_2d_array staging;
             // Largest parts of each record, written by one thread at a time.
@@ -156,6 +178,9 @@ bool readOp4(AeroModelData& model, const std::filesystem::path& path, Output4Rea
         model.ajjFile = path;
         return true;
     });
+    if (read)
+        tellLaterContent(model, path, header, reader.laterContent());
+    return read;
 }
 
 }  // namespace

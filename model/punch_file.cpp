@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "common/cut_numbers.h"
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -17,6 +18,7 @@ namespace {
 
 // Columns 73-80 are the sequence number.
 constexpr std::size_t dataColumns = 72;
+constexpr common::ColumnRange idColumns{1, 10};
 
 struct ValueField {
     std::size_t first, last;
@@ -124,18 +126,37 @@ public:
 
     void line(std::string_view text, std::size_t number)
     {
-        text = text.substr(0, std::min(text.size(), dataColumns));
-        if (common::isBlank(text))
+        // A tab stands for the blanks up to the next 8-column stop, as editors
+        // that replace runs of blanks write it.
+        if (text.find('\t') != std::string_view::npos) {
+            expanded_ = common::expandTabs(text);
+            text = expanded_;
+        }
+        const std::string_view data = text.substr(0, std::min(text.size(), dataColumns));
+        if (common::isBlank(data))
             return;
-        if (text[0] == '$') {
-            const std::string upper = upperCase(text);
+        if (data[0] == '$') {
+            const std::string upper = upperCase(data);
             if (isTitle(upper)) {
                 finishBlock(lineText(number));
                 open_ = true;
             } else if (!inData_) {
-                headings_.read(upper, text, number);
+                headings_.read(upper, data, number);
+            } else {
+                amidData(upper, data, number);
             }
             return;
+        }
+        if (inData_ && startsBlock_) {
+            // Modes without titles are told apart by their headings.
+            Headings headings = std::move(pending_);
+            finishBlock(lineText(number));
+            open_ = true;
+            headings_ = std::move(headings);
+        }
+        if (pendingHeld_) {
+            pending_ = Headings{};
+            pendingHeld_ = false;
         }
         if (!inData_) {
             open_ = true;
@@ -144,12 +165,59 @@ public:
             block_.firstDataLine = number;
         }
         if (block_.kind == PunchBlockKind::RealEigenvector)
-            dataLine(text, number);
+            dataLine(withoutSequenceNumber(text), number);
     }
 
     void finish() { finishBlock("at the end of the file: "); }
 
 private:
+    // "$" lines after data are comments, unless they head the next mode: an
+    // eigenvector or eigenvalue heading opens a block at the next data line.
+    void amidData(const std::string& upper, std::string_view original, std::size_t number)
+    {
+        pending_.read(upper, original, number);
+        pendingHeld_ = true;
+        if (startsWith(upper, "$EIGENVALUE") || startsWith(upper, "$EIGENVECTOR"))
+            startsBlock_ = true;
+    }
+
+    // The line up to column 72 when columns 73-80 hold a sequence number that
+    // fills them: its first digit then touches the last of T3 or R3, which
+    // would read as a number run on.
+    static std::string_view withoutSequenceNumber(std::string_view text)
+    {
+        if (text.size() == dataColumns + 8 &&
+            text.find_first_not_of("0123456789", dataColumns) == std::string_view::npos)
+            return text.substr(0, dataColumns);
+        return text;
+    }
+
+    // A point's id may appear once in a mode: which of two would the spline take?
+    void refuseRepeatedGrid() const
+    {
+        const std::vector<PunchPointVector>& grids = block_.grids;
+        bool ascending = true;
+        for (std::size_t i = 1; i < grids.size() && ascending; ++i)
+            ascending = grids[i - 1].id < grids[i].id;
+        if (ascending)
+            return;
+        std::vector<std::size_t> order(grids.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return grids[a].id < grids[b].id; });
+        std::optional<std::pair<std::size_t, std::size_t>> repeated;
+        for (std::size_t k = 1; k < order.size(); ++k) {
+            if (grids[order[k]].id == grids[order[k - 1]].id && (!repeated || order[k] < repeated->second))
+                repeated = std::make_pair(order[k - 1], order[k]);
+        }
+        if (repeated)
+            throw PunchFailure{lineText(gridLines_[repeated->second]) + "grid " +
+                               std::to_string(grids[repeated->second].id) + " is given again in one mode (first on " +
+                               "line " + std::to_string(gridLines_[repeated->first]) +
+                               "): a mode gives each grid once"};
+    }
+
     // A block opens at its title, or at data ahead of any title.
     void finishBlock(const std::string& where)
     {
@@ -159,12 +227,18 @@ private:
         if (open_) {
             if (!inData_)
                 settleKind();
+            if (block_.kind == PunchBlockKind::RealEigenvector)
+                refuseRepeatedGrid();
             blocks_.push_back(std::move(block_));
         }
         block_ = PunchBlock{};
         headings_ = Headings{};
+        pending_ = Headings{};
+        pendingHeld_ = false;
+        gridLines_.clear();
         open_ = false;
         inData_ = false;
+        startsBlock_ = false;
         skippingPoint_ = false;
     }
 
@@ -193,12 +267,18 @@ private:
                                                   "real eigenvector has one continuation line)"};
         }
         skippingPoint_ = false;
+        refuseCut(text, number, idColumns, "the point id");
         const std::string_view idField = common::columns(text, 1, 10);
         const std::optional<std::int64_t> id = common::strictInt(idField);
         if (!id || *id < std::numeric_limits<std::int32_t>::min() || *id > std::numeric_limits<std::int32_t>::max())
             throw PunchFailure{lineText(number) + "columns 1-10 hold no point id: \"" +
                                std::string(common::trim(idField)) + "\""};
-        const std::string_view type = common::columns(text, 18, 18);
+        // The point type stands in column 18; a letter a column off is still
+        // the type, but nothing else may stand between the id and the values.
+        const std::string_view type = common::trim(common::columns(text, 11, 20));
+        if (type.size() > 1)
+            throw PunchFailure{lineText(number) + "columns 11-20 hold \"" + std::string(type) +
+                               "\", where only the point type stands, in column 18 (are the columns shifted?)"};
         const char typeChar = type.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
         if (typeChar != 'G' && typeChar != ' ') {
             if (!std::isalpha(static_cast<unsigned char>(typeChar)))
@@ -211,6 +291,7 @@ private:
         point.id = static_cast<std::int32_t>(*id);
         readValues(text, number, translationFields, point.translation);
         block_.grids.push_back(point);
+        gridLines_.push_back(number);
         awaitingRotations_ = true;
         pointLine_ = number;
     }
@@ -219,6 +300,7 @@ private:
                            std::array<double, 3>& values)
     {
         for (std::size_t k = 0; k < 3; ++k) {
+            refuseCut(text, number, {fields[k].first, fields[k].last}, fields[k].name);
             const std::string_view field = common::columns(text, fields[k].first, fields[k].last);
             const std::optional<double> value = common::strictReal(field);
             // Eigenvectors are single-precision results: a value beyond that
@@ -232,11 +314,24 @@ private:
         }
     }
 
+    // A field whose columns cut a number would read another number.
+    static void refuseCut(std::string_view text, std::size_t number, common::ColumnRange field, const char* name)
+    {
+        if (const std::optional<common::CutNumber> cut = common::numberCutByField(text, field))
+            throw PunchFailure{lineText(number) + name + ": " + common::cutNumberText(text, *cut) +
+                               " (are the columns shifted?)"};
+    }
+
     std::vector<PunchBlock>& blocks_;
     PunchBlock block_;
     Headings headings_;
+    Headings pending_;  // "$" lines met after the block's data
+    std::vector<std::size_t> gridLines_;  // the line of each grid of the block
+    std::string expanded_;
     bool open_ = false;
     bool inData_ = false;
+    bool pendingHeld_ = false;  // pending_ holds a heading
+    bool startsBlock_ = false;  // pending_ heads the next mode
     bool awaitingRotations_ = false;
     bool skippingPoint_ = false;  // on the continuation lines of a scalar or extra point
     std::size_t pointLine_ = 0;

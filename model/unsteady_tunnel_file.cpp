@@ -54,6 +54,43 @@ bool weightedValue(const std::vector<UnsteadyPoint>& points, const Point3& centr
     return true;
 }
 
+// The points without those that repeat the in-plane position of an earlier
+// one (a point given twice, or the file's points again), which would weigh
+// twice or, at a box centre, stand for the earlier; the user is told which.
+std::vector<UnsteadyPoint> distinctPoints(const AeroModelData& model, const std::filesystem::path& path,
+                                          const std::vector<UnsteadyPoint>& points,
+                                          const std::vector<std::size_t>& lines, bool alongZ)
+{
+    const auto key = [&](std::size_t i) { return std::make_pair(points[i].x, alongZ ? points[i].z : points[i].y); };
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::vector<std::size_t> earlier(points.size(), points.size());  // the first of its position
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (key(order[k]) == key(order[k - 1]))
+            earlier[order[k]] = earlier[order[k - 1]] < points.size() ? earlier[order[k - 1]] : order[k - 1];
+    }
+    std::vector<UnsteadyPoint> kept;
+    std::string repeats;
+    std::size_t repeated = 0;
+    constexpr std::size_t named = 5;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (earlier[i] == points.size()) {
+            kept.push_back(points[i]);
+            continue;
+        }
+        if (++repeated <= named)
+            repeats += "\nline " + std::to_string(lines[i]) + " repeats line " + std::to_string(lines[earlier[i]]);
+    }
+    if (repeated > 0)
+        model.ui->message("\"" + path.string() + "\": " + std::to_string(repeated) + " point(s) repeat the " +
+                              (alongZ ? "x-z" : "x-y") + " position of an earlier point and were left out:" + repeats +
+                              (repeated > named ? "\n..." : ""),
+                          caption, common::MessageIcon::Warning);
+    return kept;
+}
+
 }  // namespace
 
 bool readUnsteadyTunnelFile(AeroModelData& model, std::uint32_t block, std::uint32_t surface,
@@ -83,17 +120,19 @@ bool readUnsteadyTunnelFile(AeroModelData& model, std::uint32_t block, std::uint
     static constexpr KeywordField fields[] = {
         {17, "x"}, {25, "y"}, {33, "z"}, {41, "real part"}, {49, "imaginary part"}};
     std::vector<KeywordValues> records;
+    std::vector<std::size_t> lines;
     std::string error;
-    if (!readKeywordRecords(path, "TUNEL", fields, records, error)) {
+    if (!readKeywordRecords(path, "TUNEL", fields, records, error, &lines)) {
         model.ui->message(error, caption, common::MessageIcon::Error);
         return false;
     }
-    std::vector<UnsteadyPoint> points;
+    const bool alongZ = surface == 2;
+    std::vector<UnsteadyPoint> read;
     for (const KeywordValues& r : records)
-        points.push_back({r[0], r[1], r[2], alglib::complex(r[3], r[4])});
+        read.push_back({r[0], r[1], r[2], alglib::complex(r[3], r[4])});
+    const std::vector<UnsteadyPoint> points = distinctPoints(model, path, read, lines, alongZ);
 
     const ComponentCode mainSurface = surface + 1;
-    const bool alongZ = surface == 2;
     const auto col = static_cast<alglib::ae_int_t>(column);
     const std::size_t rows = std::min(model.boxes.size(), static_cast<std::size_t>(model.unsteadyTunnelCp.rows()));
     const double tolerance = positionTolerance(model);

@@ -20,7 +20,9 @@ struct AeroModelData;
 // points closer than 0.06 of the model's size (2 on a 33 m aircraft) to its
 // centre, in x-y (vertical tail: x-z), weighted by one over the fourth power of
 // the distance; a point within the position tolerance is taken alone, and a
-// box without any point keeps its value.
+// box without any point keeps its value. A point at the in-plane position of
+// an earlier one (given twice, or the file's points again) is left out, and
+// the user is told its line and the earlier one's.
 //
 // False, telling the user why and changing nothing, when the file cannot be
 // read or has no valid record, the surface is not 0-2, caseColumn + offset

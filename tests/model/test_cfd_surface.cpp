@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ struct Corners {
     Point3 p1, p2, p3;
 };
 
-// The fixture's triangles: the quadrilateral 1 2 3 4 gives its corners 1 2 3,
-// and the second zone numbers its nodes from 1 again.
+// The fixture's triangles: the quadrilateral 1 2 3 4 gives 1 2 3 and 1 3 4,
+// 1 3 4 4 (a repeated corner) the one triangle 1 3 4, and the second zone
+// numbers its nodes from 1 again.
 const Corners upperFirst{{0, 0, 0}, {1, 0, 0}, {1, -1, toSingle(0.1)}};
 const Corners upperSecond{{0, 0, 0}, {1, -1, toSingle(0.1)}, {0, -1, toSingle(0.1)}};
 const Corners lower{{2, 0, -0.5}, {3, 0, -0.5}, {3, -1, -0.5}};
+const std::vector<Corners> bothZoneTriangles = {upperFirst, upperSecond, upperSecond, lower};
 
 std::vector<Corners> cornersOf(const AeroModelData& model)
 {
@@ -53,11 +56,11 @@ struct Reading {
     Reading() { model.ui = &ui; }
 };
 
-// A one-zone file of the unit square's nodes with the given count line and
-// element lines; node k has the value k.
+// A one-zone file of triangles on the unit square's nodes with the given
+// count line and element lines; node k has the value k.
 std::string squareZone(const std::string& counts, const std::string& elements)
 {
-    return "ZONE T=\"square\"\n" + counts + "\n0 0 0 1\n1 0 0 2\n1 1 0 3\n0 1 0 4\n" + elements;
+    return "ZONE T=\"square\", ET=TRIANGLE\n" + counts + "\n0 0 0 1\n1 0 0 2\n1 1 0 3\n0 1 0 4\n" + elements;
 }
 
 }  // namespace
@@ -71,19 +74,19 @@ TEST(CfdSurface, TwoZoneFixtureReadsTitlesTrianglesAndValues)
 
     r.ui.progressSteps = 0;
     ASSERT_TRUE(readCfdSurface(r.model, twoZones, bothZones));
-    expectCorners(cornersOf(r.model), {upperFirst, upperSecond, lower});
+    expectCorners(cornersOf(r.model), bothZoneTriangles);
     // One step per line outside the zones and per node and element line; the
     // count and data-type lines take none.
     EXPECT_EQ(r.ui.progressSteps, 4u + 7u + 3u);
-    EXPECT_EQ(r.model.cfdTriangleVertices.count, 9u);
-    EXPECT_EQ(r.model.cfdEdgeVertices.count, 18u);
+    EXPECT_EQ(r.model.cfdTriangleVertices.count, 12u);
+    EXPECT_EQ(r.model.cfdEdgeVertices.count, 24u);
     EXPECT_TRUE(r.ui.messages.empty());
 
     // The fixture's fourth column read as a result file.
     ASSERT_TRUE(readCfdResult(r.model, twoZones, bothZones));
     const std::vector<std::vector<float>> expected = {
-        {0.5f, -0.25f, 0.125f}, {0.5f, 0.125f, 1.0f}, {0.75f, -1.5f, 2.0f}};
-    for (std::size_t i = 0; i < 3; ++i) {
+        {0.5f, -0.25f, 0.125f}, {0.5f, 0.125f, 1.0f}, {0.5f, 0.125f, 1.0f}, {0.75f, -1.5f, 2.0f}};
+    for (std::size_t i = 0; i < 4; ++i) {
         const CfdTriangle& t = r.model.cfdTriangles[i];
         EXPECT_EQ((std::vector<float>{t.values1.at(0), t.values2.at(0), t.values3.at(0)}), expected[i]);
     }
@@ -100,7 +103,7 @@ TEST(CfdSurface, ZonesAreReadWhenSelectedInFileOrder)
         // Reversed: the first title is found, the second is never met after it.
         {{"Lower skin", "Upper skin"}, {lower}, true},
         // A title matches any header that contains it.
-        {{"skin"}, {upperFirst, upperSecond}, false},
+        {{"skin"}, {upperFirst, upperSecond, upperSecond}, false},
         {{}, {}, false},
         {{"Fuselage"}, {}, true},
     };
@@ -121,16 +124,16 @@ TEST(CfdSurface, ZoneTitlesComeFromBetweenTheQuotes)
     testing_support::ScratchFolder folder;
     const fs::path file = folder.write("titles.dat",
                                        "ZONE T=\"wing\" STRANDID=\"3\"\r\nnodes\r\nZONE without quotes\r\n"
-                                       "zone \"lower case is no header\"\r\n");
+                                       "zone t=\"lower case\"\r\nOZONE\r\n");
     Reading r;
     std::vector<std::string> titles = {"left over"};
     ASSERT_TRUE(readCfdZoneTitles(r.model, file, titles));
-    EXPECT_EQ(titles, (std::vector<std::string>{"wing\" STRANDID=\"3", "ZONE without quotes"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"wing\" STRANDID=\"3", "ZONE without quotes", "lower case"}));
 
     EXPECT_FALSE(readCfdZoneTitles(r.model, folder.path() / "missing.dat", titles));
     ASSERT_EQ(r.ui.messages.size(), 1u);
     EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
-    EXPECT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles.size(), 3u);
 }
 
 TEST(CfdSurface, FaultyZonesAreReportedAndSkipped)
@@ -146,11 +149,6 @@ TEST(CfdSurface, FaultyZonesAreReportedAndSkipped)
         {"node numbers at the integer limits",
          squareZone("N=4, E=4", "1 2 3\n1 2 2147483647\n-2147483648 1 2\n9223372036854775807 1 2\n"), 1,
          "3 element(s) name nodes outside"},
-        {"count line without counts", squareZone("4 2", ""), 0, "not a count line"},
-        // The element count stands four characters after the first comma.
-        {"no blank after the comma", squareZone("N=4,E=1", "1 2 3\n"), 0, nullptr},
-        {"fields after the counts", squareZone("N=4, E=2, F=FEPOINT, ET=TRIANGLE", "1 2 3\n1 3 4\n"), 2,
-         nullptr},
     };
     testing_support::ScratchFolder folder;
     for (const auto& c : cases) {
@@ -176,10 +174,10 @@ TEST(CfdSurface, DamagedZonesAreRefusedNamingTheLineAndTheSurfaceIsKept)
         const char* error;  // part of the message
     } cases[] = {
         {"more elements than lines", squareZone("N=4, E=3", "1 2 3\n1 3 4\n"), "ends inside zone \"square\""},
-        {"more nodes than lines", "ZONE T=\"square\"\nN=9, E=1\n0 0 0 1\n1 0 0 2\n", "ends inside"},
-        {"no count line", "ZONE T=\"square\"", "ends inside"},
-        {"letter inside a coordinate", squareZone("N=4, E=1", "1 2 3\n").replace(25, 1, "0.1o5"), "Line 3: the node"},
-        {"node line cut short", "ZONE T=\"square\"\nN=1, E=0\n0 0\n", "Line 3: the node"},
+        {"more nodes than lines", "ZONE T=\"square\"\nN=9, E=1, ET=TRIANGLE\n0 0 0 1\n1 0 0 2\n", "ends inside"},
+        {"no count line", "ZONE T=\"square\"", "Zone \"square\" (line 1): its header gives no node count"},
+        {"letter inside a coordinate", squareZone("N=4, E=1", "1 2 3\n").replace(38, 1, "0.1o5"), "Line 3: the node"},
+        {"node line cut short", "ZONE T=\"square\"\nN=1, E=0, ET=TRIANGLE\n0 0\n", "Line 3: the node"},
         {"text as an element", squareZone("N=4, E=2", "1 2 3\nnot an element\n"), "Line 8: the element"},
         {"real node number", squareZone("N=4, E=1", "1 2.5 3\n"), "Line 7: the element"},
         {"node number beyond any integer", squareZone("N=4, E=1", "1 2 99999999999999999999\n"),
@@ -192,7 +190,7 @@ TEST(CfdSurface, DamagedZonesAreRefusedNamingTheLineAndTheSurfaceIsKept)
         ASSERT_TRUE(readCfdSurface(r.model, twoZones, bothZones));
         r.ui.messages.clear();
         EXPECT_FALSE(readCfdSurface(r.model, folder.write("zone.dat", c.text), {"square"}));
-        expectCorners(cornersOf(r.model), {upperFirst, upperSecond, lower});
+        expectCorners(cornersOf(r.model), bothZoneTriangles);
         ASSERT_EQ(r.ui.messages.size(), 1u);
         EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
         EXPECT_NE(r.ui.messages[0].text.find(c.error), std::string::npos) << r.ui.messages[0].text;
@@ -253,7 +251,7 @@ TEST(CfdSurface, AFileThatCannotBeReadLeavesTheSurfaceAsItWas)
     ASSERT_EQ(r.ui.messages.size(), 2u);
     EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
     EXPECT_NE(r.ui.messages[0].text.find("missing.dat"), std::string::npos);
-    expectCorners(cornersOf(r.model), {upperFirst, upperSecond, lower});
+    expectCorners(cornersOf(r.model), bothZoneTriangles);
     EXPECT_EQ(r.model.cfdTriangles[0].values1.size(), 1u);
     EXPECT_EQ(r.model.cfdTriangleVertices.count, vertices);
 }
@@ -291,7 +289,7 @@ TEST(CfdSurface, EachRunOfTheResultFilesReplacesTheValues)
     testing_support::ScratchFolder folder;
     const fs::path surface = folder.write("surface.dat", squareZone("N=4, E=2", "1 2 3\n1 3 4\n"));
     const fs::path second = folder.write("second.dat",
-                                         "ZONE T=\"square\"\nN=4, E=2\n0 0 0 10\n1 0 0 20\n"
+                                         "ZONE T=\"square\"\nN=4, E=2, ET=TRIANGLE\n0 0 0 10\n1 0 0 20\n"
                                          "1 1 0 30\n0 1 0 40\n1 2 3\n1 3 4\n");
 
     Reading r;
@@ -320,5 +318,132 @@ TEST(CfdSurface, EachRunOfTheResultFilesReplacesTheValues)
                             unusable.filename().string() + "\" from the list with \"Remove CFD\"."),
                   std::string::npos)
             << told;
+    }
+}
+
+namespace {
+
+// The unit square's four nodes, node k with the value k, under a zone header
+// of the given lines, with the triangles 1 2 3 and 1 3 4.
+std::string squareUnder(const std::string& header)
+{
+    return header + "\n0 0 0 1\n1 0 0 2\n1 1 0 3\n0 1 0 4\n1 2 3\n1 3 4\n";
+}
+
+double area(const CfdTriangle& t)
+{
+    const Point3 a{t.p2[0] - t.p1[0], t.p2[1] - t.p1[1], t.p2[2] - t.p1[2]};
+    const Point3 b{t.p3[0] - t.p1[0], t.p3[1] - t.p1[1], t.p3[2] - t.p1[2]};
+    const Point3 c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    return 0.5 * std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+}
+
+}  // namespace
+
+// Zone headers as CFD tools write them: the counts and kinds are read by their
+// names, in any order, case and spacing; a zone whose counts or element type
+// cannot be found, or that holds what is not read, is refused naming it.
+TEST(CfdSurface, ZoneHeadersAreReadByTheirNames)
+{
+    const Corners first{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    const Corners second{{0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const struct {
+        const char* habit;
+        std::string header;
+        const char* refusal;  // null: the two triangles are read
+    } habits[] = {
+        {"no blanks", "ZONE T=\"square\"\nN=4,E=2,F=FEPOINT,ET=TRIANGLE", nullptr},
+        {"elements first", "ZONE T=\"square\"\nE=2, N=4, ET=TRIANGLE, F=FEPOINT", nullptr},
+        {"blanks around the signs", "ZONE T=\"square\"\nN = 4, E = 2, ET = TRIANGLE", nullptr},
+        {"the newer names", "ZONE T=\"square\"\nNodes=4, Elements=2, ZONETYPE=FETriangle\nDATAPACKING=POINT", nullptr},
+        {"all on the header line", "ZONE T=\"square\", N=4, E=2, F=FEPOINT, ET=TRIANGLE", nullptr},
+        {"lower case", "zone t=\"square\"\nn=4, e=2, et=triangle, f=fepoint", nullptr},
+        {"a data-type line", "ZONE T=\"square\"\nN=4, E=2, ET=TRIANGLE\nDT=(DOUBLE DOUBLE DOUBLE DOUBLE )", nullptr},
+        {"no element type", "ZONE T=\"square\"\nN=4, E=2, F=FEPOINT",
+         "Zone \"square\" (line 1): its header gives no element type (ET= or ZONETYPE=)."},
+        {"no element count", "ZONE T=\"square\"\nN=4, ET=TRIANGLE",
+         "Zone \"square\" (line 1): its header gives no element count (E= or Elements=)."},
+        {"a node count in words", "ZONE T=\"square\"\nN=four, E=2, ET=TRIANGLE",
+         "its node count (N= or Nodes=) \"four\" is not a count."},
+        {"bricks", "ZONE T=\"square\"\nN=4, E=2, ZONETYPE=FEBRICK", "its elements are of the type FEBRICK"},
+        {"block packing", "ZONE T=\"square\"\nN=4, E=2, ET=TRIANGLE, F=FEBLOCK", "its values are in BLOCK packing"},
+    };
+    testing_support::ScratchFolder folder;
+    for (const auto& h : habits) {
+        SCOPED_TRACE(h.habit);
+        Reading r;
+        const bool read = readCfdSurface(r.model, folder.write("zone.dat", squareUnder(h.header)), {"square"});
+        if (!h.refusal) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(r.ui.messages.empty()) << r.ui.messages.at(0).text;
+            expectCorners(cornersOf(r.model), {first, second});
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(r.model.cfdTriangles.empty());
+        ASSERT_EQ(r.ui.messages.size(), 1u);
+        EXPECT_NE(r.ui.messages[0].text.find(h.refusal), std::string::npos) << r.ui.messages[0].text;
+    }
+}
+
+// A plate of two quadrilaterals covers its whole area; a quadrilateral with a
+// repeated corner is one triangle. Result files split them alike.
+TEST(CfdSurface, QuadrilateralsMakeTwoTriangles)
+{
+    const std::string plate = "ZONE T=\"plate\", N=6, E=3, F=FEPOINT, ET=QUADRILATERAL\n"
+                              "0 0 0 1\n1 0 0 2\n2 0 0 3\n0 1 0 4\n1 1 0 5\n2 1 0 6\n"
+                              "1 2 5 4\n2 3 6 5\n1 2 5 5\n";
+    testing_support::ScratchFolder folder;
+    const fs::path path = folder.write("plate.dat", plate);
+    Reading r;
+    ASSERT_TRUE(readCfdSurface(r.model, path, {"plate"}));
+    ASSERT_EQ(r.model.cfdTriangles.size(), 5u);
+    double covered = 0.0;
+    for (std::size_t t = 0; t < 4; ++t)
+        covered += area(r.model.cfdTriangles[t]);
+    EXPECT_DOUBLE_EQ(covered, 2.0);
+    EXPECT_DOUBLE_EQ(area(r.model.cfdTriangles[4]), 0.5);
+
+    ASSERT_TRUE(readCfdResult(r.model, path, {"plate"}));
+    const CfdTriangle& last = r.model.cfdTriangles[3];  // 2 6 5
+    EXPECT_EQ((std::vector<float>{last.values1.at(0), last.values2.at(0), last.values3.at(0)}),
+              (std::vector<float>{2, 6, 5}));
+}
+
+// A result file's pressure is its variable named so, wherever it stands; a file
+// whose VARIABLES name no pressure is refused, naming what they hold.
+TEST(CfdSurface, ResultPressureIsTakenByItsVariableName)
+{
+    const std::string zone = "ZONE T=\"square\", N=4, E=2, ET=TRIANGLE\n"
+                             "0 0 0 9 9 9 1\n1 0 0 9 9 9 2\n1 1 0 9 9 9 3\n0 1 0 9 9 9 4\n1 2 3\n1 3 4\n";
+    const struct {
+        const char* variables;
+        const char* refusal;  // null: the pressures 1 to 4 are read
+    } files[] = {
+        {"VARIABLES = \"X\" \"Y\" \"Z\" \"U\" \"V\" \"W\" \"CP\"\n", nullptr},
+        {"variables = x, y, z, u, v, w, Cp\n", nullptr},
+        {"VARIABLES = \"X\" \"Y\" \"Z\"\n\"U\"\n\"V\"\n\"W\"\n\"Pressure_Coefficient\"\n", nullptr},
+        {"VARIABLES = \"X\" \"Y\" \"Z\" \"U\" \"V\" \"W\" \"Mach\"\n",
+         "its VARIABLES line names \"X\", \"Y\", \"Z\", \"U\", \"V\", \"W\", \"Mach\": none of them is the pressure "
+         "coefficient (CP)"},
+    };
+    testing_support::ScratchFolder folder;
+    const fs::path surface = folder.write("surface.dat", zone);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.variables);
+        Reading r;
+        ASSERT_TRUE(readCfdSurface(r.model, surface, {"square"}));
+        const bool read = readCfdResult(r.model, folder.write("result.dat", f.variables + zone), {"square"});
+        if (!f.refusal) {
+            EXPECT_TRUE(read);
+            const CfdTriangle& t = r.model.cfdTriangles[1];
+            EXPECT_EQ((std::vector<float>{t.values1.at(0), t.values2.at(0), t.values3.at(0)}),
+                      (std::vector<float>{1, 3, 4}));
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(r.model.cfdTriangles[1].values1.empty());
+        ASSERT_EQ(r.ui.messages.size(), 1u);
+        EXPECT_NE(r.ui.messages[0].text.find(f.refusal), std::string::npos) << r.ui.messages[0].text;
     }
 }

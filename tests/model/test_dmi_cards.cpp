@@ -1,3 +1,4 @@
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,7 +99,7 @@ TEST(DmiWriter, ReportRow)
 TEST_F(DmiFiles, FactorFileSetsEveryCaseColumnOfEachBox)
 {
     const double factors[] = {0.9, 1.25, -0.5};
-    ASSERT_TRUE(readDmiFactors(model, write(factorFile(factors, 3))));
+    ASSERT_TRUE(readDmiFactors(model, write(factorFile(factors, 3)))) << ui.messages.at(0).text;
     for (int k = 0; k < 3; ++k) {
         for (int c = 0; c < 17; ++c)
             EXPECT_EQ(model.correctionFactors[k][c], static_cast<double>(static_cast<float>(factors[k])));
@@ -275,5 +276,93 @@ TEST_F(DmiFiles, OtherMatricesAndBadCards)
         EXPECT_EQ(ui.messages.size(), 1u) << text;
         EXPECT_EQ(model.complexFactors[0][0].x, 7.0);
         EXPECT_EQ(model.complexFactorsFile, "held.dat");
+    }
+}
+
+namespace {
+
+// `text` with every card in free field: its fields, trimmed, between commas.
+std::string freeField(const std::string& text)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '$') {
+            out += line + "\n";
+            continue;
+        }
+        std::string fields;
+        for (std::size_t from = 0; from < 72 && from < line.size(); from += 8) {
+            std::string field = line.substr(from, 8);
+            field.erase(0, field.find_first_not_of(' '));
+            field.erase(field.find_last_not_of(' ') + 1);
+            fields += (from ? "," : "") + field;
+        }
+        out += fields + "\n";
+    }
+    return out;
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+// DMI cards as other tools write them read as the cards the WKK tab writes;
+// a file of more than one matrix, or a column given twice, is refused naming
+// the lines.
+TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
+{
+    const double factors[] = {0.9, 1.25, -0.5};
+    const std::string written = factorFile(factors, 3);
+    std::string wdownjj;
+    appendDmiWdownjj(zeros(3), wdownjj);
+    std::string twice = written;
+    twice.insert(twice.find("DMI          WKK       5"), written.substr(written.find("DMI          WKK       3"), 80) + "\n");
+    const struct {
+        const char* habit;
+        std::string text;
+        const char* told;  // null: the factors read
+    } habits[] = {
+        {"free field", freeField(written), nullptr},
+        {"lower case", lowerCase(written), nullptr},
+        {"a second matrix after the first", written + wdownjj,
+         "line 9: a second DMI header card, of the matrix WDOWNJJ, after the cards of WKK (line 2): the file holds "
+         "more than one matrix"},
+        {"a column card of another matrix", written + "DMI     WDOWNJJ        1       1  0.5000\n",
+         "line 9: a column card of the matrix WDOWNJJ among the cards of WKK (header on line 2)."},
+        {"a column given twice", twice, "line 7: column 3 is given again (first on line 5)"},
+    };
+    for (const auto& h : habits) {
+        SCOPED_TRACE(h.habit);
+        for (const bool matrix : {false, true}) {
+            ui.messages.clear();
+            model.correctionFactors[1][0] = 1.0;
+            resizeZeroed(model.complexFactors, 3, 3);
+            const fs::path path = write(h.text);
+            const bool read = matrix ? readDmiMatrix(model, path) : readDmiFactors(model, path);
+            if (!h.told) {
+                EXPECT_TRUE(read) << (ui.messages.empty() ? "" : ui.messages[0].text);
+                EXPECT_EQ(matrix ? model.complexFactors[1][1].x : model.correctionFactors[1][0],
+                          matrix ? 1.25 : static_cast<double>(1.25f));
+                continue;
+            }
+            EXPECT_FALSE(read);
+            EXPECT_EQ(model.correctionFactors[1][0], 1.0);
+            EXPECT_EQ(model.complexFactors[1][1].x, 0.0);
+            EXPECT_EQ(ui.messages.size(), 1u);
+            if (!ui.messages.empty()) {
+                EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text;
+            }
+        }
     }
 }

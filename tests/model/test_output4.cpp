@@ -487,3 +487,90 @@ TEST_F(Output4Test, WrittenFieldsAreTheOutput4FieldsOfTheValues)
     expected << "     151       1       1\n 1.000000000E+00\n";
     EXPECT_EQ(read(path), expected.str());
 }
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A line cut short or run on reads as other numbers: refused, naming the line
+// and the columns. (Record 1's third value set to -4.890428215E-02 in the
+// fields 33-48 and 65-80 of its first line.)
+TEST_F(Output4Test, AsciiLinesCutShortOrRunOnAreRefused)
+{
+    useBoxes(3);
+    std::string fixture = asciiFixture("\n");
+    fixture.replace(fixture.find(" 3.000000000E+00"), 16, "-4.890428215E-02");
+    const std::size_t firstData = fixture.find(" 1.500000000E+00");
+    ASSERT_TRUE(readAjjOp4Ascii(model, write("ajj.op4", fixture)));
+    EXPECT_EQ(model.ajj[0][2].x, -4.890428215E-02);
+
+    const struct {
+        const char* habit;
+        std::string text;
+        const char* told;
+    } habits[] = {
+        {"cut at column 72", std::string(fixture).erase(firstData + 72, 8),
+         "line 3 ends at column 72, within the value due in columns 65-80 (\"-4.89042\"): is the line cut?"},
+        {"cut at column 64", std::string(fixture).erase(firstData + 64, 16),
+         "line 3 ends at column 64, before the value due in columns 65-80: is the line cut?"},
+        {"a value too many", std::string(fixture).insert(fixture.find("\n", firstData + 81), " 1.000000000E+00"),
+         "line 4: \"1.000000000E+00\" after the record's values, in columns 17-32."},
+    };
+    for (const auto& h : habits) {
+        SCOPED_TRACE(h.habit);
+        ui.messages.clear();
+        model.ajj[0][2].x = 42.0;
+        EXPECT_FALSE(readAjjOp4Ascii(model, write("ajj.op4", h.text)));
+        EXPECT_EQ(model.ajj[0][2].x, 42.0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text;
+    }
+}
+
+// An AJJ per reduced frequency in one file: the first is read and the user
+// hears which, and what follows. A big-endian binary file says so.
+TEST_F(Output4Test, FilesOfSeveralMatricesTellWhichWasRead)
+{
+    useBoxes(3);
+    std::string second = asciiFixture("\n");
+    second.replace(second.find("AJJ     "), 8, "AJJ2    ");
+    const std::string binary = fileText(fs::path(FIXTURES_DIR) / "output4" / "complex3.op4");
+    const struct {
+        const char* what;
+        std::string text;
+        bool ascii;
+        const char* told;
+    } files[] = {
+        {"two ASCII matrices", asciiFixture("\n") + "\n" + second, true,
+         "holds 2 matrices: the first, AJJ, was read; AJJ2 follows and was not read."},
+        {"three binary matrices", binary + binary + binary, false,
+         "holds 3 matrices: the first, AJJ, was read; AJJ, AJJ follow and were not read."},
+        {"text after the end record", asciiFixture("\n") + "END OF FILE\n", true,
+         "the matrix AJJ was read; after its end record the file goes on, from line 9, with what is no OUTPUT4 "
+         "matrix."},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        ui.messages.clear();
+        const fs::path path = write("ajj.op4", f.text);
+        ASSERT_TRUE(f.ascii ? readAjjOp4Ascii(model, path) : readAjjOp4Binary(model, path));
+        expectFixtureMatrix(model.ajj);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+        EXPECT_NE(ui.messages[0].text.find(f.told), std::string::npos) << ui.messages[0].text;
+    }
+
+    // The header record of a big-endian file: its length, 48, most significant byte first.
+    std::string bigEndian = std::string("\0\0\0\x30", 4) + std::string(48, '\0') + std::string("\0\0\0\x30", 4);
+    bigEndian[4 + 7] = 3;  // NCOL 3, big-endian
+    ui.messages.clear();
+    EXPECT_FALSE(readAjjOp4Binary(model, write("big.op4", bigEndian)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("the file is big-endian"), std::string::npos) << ui.messages[0].text;
+}

@@ -489,3 +489,122 @@ TEST_F(PunchForSplines, OnlyGridsThatReachABoxAreNeeded)
         EXPECT_EQ(ui.messages[0].text, "The punch file \"" + path.string() + "\" " + c.refusal);
     }
 }
+
+namespace {
+
+const fs::path exampleModes = FIXTURES_DIR "/../../examples/vavivozavev/modes.pch";
+
+// The example's lines, `change` applied to each (1-based line number).
+std::string changedExample(const std::function<std::string(const std::string&, std::size_t)>& change)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    EXPECT_TRUE(common::readTextLines(exampleModes, lines, error)) << error;
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += change(lines[i], i + 1) + "\n";
+    return text;
+}
+
+bool isDataLine(const std::string& line)
+{
+    return !line.empty() && line[0] != '$';
+}
+
+// Runs of blanks before an 8-column stop as a tab, as editors write them.
+std::string blanksAsTabs(const std::string& line)
+{
+    std::string out;
+    for (std::size_t stop = 0; stop < line.size(); stop += 8) {
+        const std::string piece = line.substr(stop, 8);
+        const std::size_t kept = piece.find_last_not_of(' ') + 1;
+        out += piece.size() == 8 && kept < 7 ? piece.substr(0, kept) + "\t" : piece;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The example file as other tools and editors write it: what reads the same,
+// and what is refused naming the line rather than read as other numbers.
+TEST_F(PunchFiles, TheExampleAsOtherToolsWriteItReadsTheSameOrIsRefused)
+{
+    AeroModelData reference;
+    ASSERT_TRUE(readPunchModes(reference, exampleModes));
+    ASSERT_EQ(reference.modeShapes.size(), 4u);
+
+    const struct {
+        const char* habit;
+        std::function<std::string(const std::string&, std::size_t)> change;
+        const char* told;  // null: reads as the example
+    } habits[] = {
+        {"blanks as tabs", [](const std::string& l, std::size_t) { return blanksAsTabs(l); }, nullptr},
+        {"eight-digit sequence numbers",
+         [](const std::string& l, std::size_t n) {
+             return l.size() == 80 ? l.substr(0, 72) + std::to_string(10000000 + n) : l;
+         },
+         nullptr},
+        {"no titles", [](const std::string& l, std::size_t) { return l.rfind("$TITLE", 0) == 0 ? "$" : l; },
+         nullptr},
+        {"leading blanks stripped",
+         [](const std::string& l, std::size_t) { return isDataLine(l) ? l.substr(l.find_first_not_of(' ')) : l; },
+         "line 8: columns 11-20 hold \"G      0\""},
+        {"one more leading blank",
+         [](const std::string& l, std::size_t n) { return n == 12 ? " " + l : l; },
+         "line 12: the point id: the number \"10003\" in columns 7-11 is cut by columns 1-10"},
+        {"T3 one column wider",
+         [](const std::string& l, std::size_t n) { return n == 12 ? l.substr(0, 54) + " " + l.substr(54) : l; },
+         "line 12: T3: the number \"6.250000E-02\" in columns 62-73 is cut by columns 57-72"},
+        {"a tab after the id",
+         [](const std::string& l, std::size_t n) { return n == 12 ? l.substr(0, 10) + "\t" + l.substr(17) : l; },
+         nullptr},
+        {"text beside the point type",
+         [](const std::string& l, std::size_t n) { return n == 12 ? l.substr(0, 12) + "X" + l.substr(13) : l; },
+         "line 12: columns 11-20 hold \"X    G\""},
+    };
+    for (const auto& h : habits) {
+        SCOPED_TRACE(h.habit);
+        ui.messages.clear();
+        model.modeShapes = {{{7, 1, 2, 3, 4, 5, 6}}};
+        const bool read = readPunchModes(model, write(changedExample(h.change)));
+        if (!h.told) {
+            EXPECT_TRUE(read) << (ui.messages.empty() ? "" : ui.messages[0].text);
+            EXPECT_EQ(model.modeShapes.size(), reference.modeShapes.size());
+            for (std::size_t m = 0; m < model.modeShapes.size() && m < reference.modeShapes.size(); ++m) {
+                EXPECT_EQ(model.modeShapes[m].size(), reference.modeShapes[m].size());
+                for (std::size_t g = 0; g < std::min(model.modeShapes[m].size(), reference.modeShapes[m].size()); ++g) {
+                    EXPECT_EQ(model.modeShapes[m][g].gridId, reference.modeShapes[m][g].gridId);
+                    EXPECT_EQ(model.modeShapes[m][g].t3, reference.modeShapes[m][g].t3);
+                    EXPECT_EQ(model.modeShapes[m][g].r1, reference.modeShapes[m][g].r1);
+                }
+            }
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(model.modeShapes[0][0].gridId, 7);
+        EXPECT_EQ(ui.messages.size(), 1u);
+        if (!ui.messages.empty()) {
+            EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text;
+        }
+    }
+}
+
+// Which of two records of one grid in a mode would the spline take? Neither:
+// the file is refused, naming both lines. Another mode may give the grid again.
+TEST_F(PunchFiles, AGridGivenTwiceInOneModeIsRefused)
+{
+    const std::vector<std::array<double, 6>> grids = {{1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1}};
+    std::string text = eigenvectorBlock(1, 10.0, grids) + eigenvectorBlock(2, 20.0, grids);
+    ASSERT_TRUE(readPunchModes(model, write(text)));
+    // Mode 2's second grid (line 21) takes the id of its first (line 19).
+    const std::size_t second = text.find("   1010002       G", text.find("MODE =     2"));
+    text.replace(second, 10, "   1010001");
+    model.modeShapes = {{{7, 1, 2, 3, 4, 5, 6}}};
+    ui.messages.clear();
+    EXPECT_FALSE(readPunchModes(model, write(text)));
+    EXPECT_EQ(model.modeShapes[0][0].gridId, 7);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("line 21: grid 1010001 is given again in one mode (first on line 19)"),
+              std::string::npos)
+        << ui.messages[0].text;
+}

@@ -1,6 +1,9 @@
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -318,5 +321,70 @@ TEST_F(UnsteadyTunnel, RefusesAModeBeyondItsBlockNamingTheFileAndTheMode)
         for (alglib::ae_int_t b = 0; b < 4; ++b)
             for (alglib::ae_int_t col = 0; col < 36; ++col)
                 ASSERT_EQ(model.unsteadyTunnelCp[b][col].x, -9.0) << b << " " << col;
+    }
+}
+
+// A keyword in another case is the keyword: no record is dropped. Text that
+// merely starts with its letters is no record.
+TEST_F(ReferenceFiles, KeywordsInAnyCaseAreRecords)
+{
+    const struct {
+        const char* file;
+        const char* keyword;
+        std::function<std::size_t()> read;  // the records read
+    } files[] = {
+        {"wing_CL.dat", "CL", [&] { return readSpanClFile(model, folder / "changed.dat") ? model.refClCurves[WingSurface].size() : 0u; }},
+        {"wing_XCA.dat", "XCP", [&] { return readSpanXcpFile(model, folder / "changed.dat") ? model.refXcpCurves[WingSurface].size() : 0u; }},
+        {"wing_CP.dat", "TUNEL", [&] { return readTunnelPressures(model, folder / "changed.dat") ? model.tunnelPoints[WingSurface].size() : 0u; }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.keyword);
+        std::ifstream in(fixtures / f.file, std::ios::binary);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        write("changed.dat", text);
+        const std::size_t records = f.read();
+        ASSERT_GT(records, 1u);
+        // The first record's keyword in lower case, the second's in mixed case.
+        const std::size_t first = text.find(std::string(f.keyword) + " ");
+        const std::size_t second = text.find(std::string(f.keyword) + " ", first + 1);
+        for (std::size_t k = 0; k < std::strlen(f.keyword); ++k) {
+            text[first + k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[first + k])));
+            if (k % 2 == 1)
+                text[second + k] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[second + k])));
+        }
+        write("changed.dat", text + "Clxxx wing\n");
+        ui.messages.clear();
+        EXPECT_EQ(f.read(), records);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.at(0).text;
+    }
+}
+
+// A point given twice, or the file's points again: the earlier stands, and the
+// user hears which lines repeat which.
+TEST_F(UnsteadyTunnel, RepeatedPointsAreLeftOutAndTold)
+{
+    const std::string points = unsteadyRecord(1, 0.5, -1.5, 0.0, 2.0, -1.0) + unsteadyRecord(2, 0.5, -0.35, 0.0, 3.0, 1.0);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* told;
+    } files[] = {
+        {"a point given twice", points + unsteadyRecord(3, 0.5, -1.5, 0.0, 7.0, 7.0),
+         "1 point(s) repeat the x-y position of an earlier point and were left out:\nline 3 repeats line 1"},
+        {"the points again", points + points,
+         "2 point(s) repeat the x-y position of an earlier point and were left out:\nline 3 repeats line 1\n"
+         "line 4 repeats line 2"},
+        {"in lower case", points + "tunel          3  0.5000 -1.5000  0.0000  7.0000  7.0000\n",
+         "line 3 repeats line 1"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        ui.messages.clear();
+        ASSERT_TRUE(readUnsteadyTunnelFile(model, 0, 0, 0, 0, write("u.dat", f.text)));
+        EXPECT_EQ(model.unsteadyTunnelCp[0][0].x, 2.0);
+        EXPECT_NEAR(model.unsteadyTunnelCp[1][0].x, 3.0, 1e-12);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+        EXPECT_NE(ui.messages[0].text.find(f.told), std::string::npos) << ui.messages[0].text;
     }
 }
