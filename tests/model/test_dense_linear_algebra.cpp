@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <lapacke.h>
 
 #include "model/dense_linear_algebra.h"
+#include "tests/support/matrix_rounding.h"
 
 using namespace aero;
 using alglib::ae_int_t;
@@ -234,8 +236,11 @@ TEST(DenseLinearAlgebra, ComplexSolveIsNotConjugated)
 
 // The basis keeps a's columns and adds an orthonormal complement; that
 // complement is the one the full singular-value decomposition's u holds (the
-// correction matrices were built on that one), bit for bit, also where the
-// basis's rows are padded (a stride other than n).
+// correction matrices were built on that one), also where the basis's rows are
+// padded (a stride other than n). Both come from the same Householder
+// reflectors, but in storage of another stride and alignment, which some BLAS
+// kernels sum in another order: they agree to the rounding of QR, about
+// n eps cond(a) in entries of orthonormal columns.
 TEST(DenseLinearAlgebra, CompletedBasisIsTheFullDecompositionsComplement)
 {
     for (const auto& [n, m] : {std::pair<ae_int_t, ae_int_t>{6, 2}, {12, 3}, {301, 3}}) {
@@ -254,12 +259,16 @@ TEST(DenseLinearAlgebra, CompletedBasisIsTheFullDecompositionsComplement)
                                  work.data(), static_cast<lapack_int>(m), s.data(), u.data(),
                                  static_cast<lapack_int>(n), vt.data(), static_cast<lapack_int>(m), superb.data()),
                   0);
+        const double rounding = static_cast<double>(n) * std::numeric_limits<double>::epsilon() *
+                                testing_support::conditionNumber(a);
+        double worst = 0.0;
         for (ae_int_t i = 0; i < n; ++i) {
             for (ae_int_t c = 0; c < m; ++c)
                 ASSERT_EQ(basis[i][c], a[i][c]) << n << " " << i << "," << c;
             for (ae_int_t c = m; c < n; ++c)
-                ASSERT_EQ(basis[i][c], u[static_cast<std::size_t>(i * n + c)]) << n << " " << i << "," << c;
+                worst = std::max(worst, std::fabs(basis[i][c] - u[static_cast<std::size_t>(i * n + c)]));
         }
+        EXPECT_LE(worst / rounding, 1.0) << "complement of " << n << " x " << m;
         // Orthonormal, and orthogonal to a's columns.
         for (ae_int_t p = m; p < n; p += 5)
             for (ae_int_t q = 0; q < n; ++q) {
