@@ -1,6 +1,10 @@
 #include "ponderel/core/card_fields.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
+#include <system_error>
 
 #include "common/text_format.h"
 
@@ -34,6 +38,33 @@ std::string percentField(float value)
     if (text.size() > kFieldWidth || text.front() != ' ')
         return spacedField(value, 1);
     return text;
+}
+
+std::string massNumber(float value, int width)
+{
+    int decimals = 3;
+    if (std::isfinite(value) && value != 0.0f) {
+        const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(double(value)))));
+        decimals = std::max(decimals, 3 - exponent);
+    }
+    return common::unsignedZero(common::cformat("%*.*f", width, decimals, unsignedNan(value)));
+}
+
+std::string wholeNumber(float value, int width, int minDecimals)
+{
+    int decimals = minDecimals;
+    if (std::isfinite(value)) {
+        // The shortest fixed text that reads back as the value gives its decimals.
+        char text[64];
+        const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+        if (result.ec == std::errc{}) {
+            const std::string_view shortest(text, std::size_t(result.ptr - text));
+            const std::size_t point = shortest.find('.');
+            if (point != std::string_view::npos)
+                decimals = std::max(decimals, int(shortest.size() - point - 1));
+        }
+    }
+    return common::unsignedZero(common::cformat("%*.*f", width, decimals, unsignedNan(value)));
 }
 
 void appendCommentNumber(std::string& line, const char* format, float value)

@@ -22,6 +22,18 @@ std::string spacedField(float value, int decimals);
 // spacedField.
 std::string percentField(float value);
 
+// A mass as the panel and the "$" lines show it, right-aligned in `width`
+// columns (wider when it needs): three decimals, and below 10 as many more as
+// four significant digits take ("120.000", "4.050", "0.008754",
+// "0.00008333"), in any unit. Zero unsigned.
+std::string massNumber(float value, int width);
+
+// A target or fitted value shown whole, right-aligned in `width` columns
+// (wider when it needs): at least `minDecimals` decimals, more while the
+// single-precision value needs them to be read back as itself ("180.032",
+// not "180.0"; "4371506.5"). Zero and NaN unsigned.
+std::string wholeNumber(float value, int width, int minDecimals);
+
 // One number of a "$" comment line that nothing reads back by column: its
 // printf form (a zero or NaN unsigned), with a blank before it when it fills
 // its field, so that two numbers never run together.

@@ -24,8 +24,16 @@ struct DistributionIds {
 // right-side copies go on GRID id + rightSideOffset. An element id that the
 // mesh (any element card) or an earlier card of the file holds is replaced by
 // the next free one; the user is told, and "$" lines at the head of the file
-// record every one. A bay whose cards carry no mass has zeros on its "$ MODEL"
-// line and is named once the file is written. A bay of an "Ihh " table has
+// record every one. The cards carry the bay's fitted mass, centre of gravity
+// and inertias to the digits their fields hold, in any unit and over any
+// number of GRIDs: a GRID gets no card only when the fit emptied it (its
+// mass within the fixed floor of its component, the masses so left out a
+// negligible share of the bay's). The "$" lines show the masses and inertias
+// whole. A bay whose cards carry no mass has zeros on its "$ MODEL" line and
+// is named once the file is written, with why (no GRID selected, a mass of
+// 0, no RUN since its GRIDs were taken). When the mesh holds some of the
+// right-side GRIDs the copies go on, those it lacks are named; a mesh of the
+// left side alone is not told about. A bay of an "Ihh " table has
 // one more "$" line, "$ IHH DATA", with the target, fitted value and error of
 // its Ihh. When a bay's last fit did not converge the user is asked first;
 // "No" writes nothing. An id that needs more than 8 columns, a picked GRID of

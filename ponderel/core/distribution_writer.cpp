@@ -52,17 +52,44 @@ struct Conm2 {
     const GridMass* mirrorOf = nullptr;
 };
 
-// The mass up to which a GRID of the bay gets no card: what the fit left on a
-// GRID it emptied. The fixed floors suit masses in kilograms; in tonnes they
-// would drop real masses, so a GRID with a ten-thousandth of the bay's fitted
-// mass or more always gets its card.
+// The share of a bay's fitted mass that the GRIDs without a card may hold
+// together: far below what the cards' 8-column fields show of it.
+constexpr double kEmptiedShare = 1e-6;
+
+// The mass up to which a GRID of the bay gets no card: what the fit left on
+// the GRIDs it emptied. The fixed floors suit masses in kilograms over a few
+// hundred GRIDs; in tonnes, or over thousands of GRIDs, they lie above real
+// masses. So a GRID gets no card only when its mass lies within the fixed
+// floor and the masses so left out, the lightest first, add up to a
+// negligible share of the bay's: the cards hold the bay's fitted mass, centre
+// of gravity and inertias in any unit and over any number of GRIDs.
 double massFloor(const Bay& bay, CardRule rule)
 {
     const double fixedFloor = rule == CardRule::Wing ? 0.000001 : 0.0001;
     double fitted = 0.0;
-    for (const GridMass& r : bay.gridMasses)
+    std::vector<float> light;
+    for (const GridMass& r : bay.gridMasses) {
         fitted += r.mass;
-    return std::min(fixedFloor, 0.0001 * fitted);
+        if (r.mass > 0.0f && r.mass <= fixedFloor)
+            light.push_back(r.mass);
+    }
+    std::sort(light.begin(), light.end());
+    // Equal masses are left out together or not at all.
+    const double budget = kEmptiedShare * fitted;
+    double leftOut = 0.0;
+    double floor = 0.0;
+    for (std::size_t i = 0; i < light.size();) {
+        double equal = 0.0;
+        std::size_t next = i;
+        for (; next < light.size() && light[next] == light[i]; ++next)
+            equal += light[next];
+        if (leftOut + equal > budget)
+            break;
+        leftOut += equal;
+        floor = light[i];
+        i = next;
+    }
+    return floor;
 }
 
 // The element ids are the GRID id plus the bay number times "CONM2" (and on the
@@ -130,17 +157,24 @@ std::vector<Conm2> conm2Cards(const Bay& bay, BayComponent component, CardRule r
     return cards;
 }
 
+// A number of a "$" line already formatted, kept apart from the one before.
+void appendCommentField(std::string& line, const std::string& field)
+{
+    common::appendTableNumber(line, "%s", field.c_str());
+}
+
 // Mass, centre of gravity and inertias under the column titles; read by
-// people, not by column.
+// people, not by column. The mass and inertias show whole in any unit
+// ("4371506.5" t mm2, "0.048"), however wide.
 void appendMassLine(std::string& out, const char* label, float mass,
                     const std::array<float, 3>& cg, const std::array<float, 3>& inertia)
 {
     std::string line = label;
-    appendCommentNumber(line, "%8.3f", mass);
+    appendCommentField(line, wholeNumber(mass, 8, 3));
     for (float c : cg)
         appendCommentNumber(line, "%8.4f", c);
     for (float i : inertia)
-        appendCommentNumber(line, "%8.1f", i);
+        appendCommentField(line, wholeNumber(i, 8, 1));
     out += line + "\n";
 }
 
@@ -159,9 +193,9 @@ std::string finalErrorField(float target, float value)
 void appendHingeInertiaLine(std::string& out, const Bay& bay, float modelIhh)
 {
     std::string line = "$ IHH   DATA";
-    appendCommentNumber(line, "%8.3f", bay.ihhTarget);
+    appendCommentField(line, wholeNumber(bay.ihhTarget, 8, 3));
     line += " MODEL";
-    appendCommentNumber(line, "%8.3f", modelIhh);
+    appendCommentField(line, wholeNumber(modelIhh, 8, 3));
     line += " ERROR";
     if (bay.ihhTarget == 0.0f)
         line += kNoTarget;
@@ -261,6 +295,29 @@ bool rightSideGridsAreMirrors(const MassModel& model, const std::vector<BayCards
     return true;
 }
 
+// The right-side GRIDs of the cards that the mesh lacks, a line per bay, when
+// it holds some of them: a mesh of the left side alone (a half model, whose
+// right side the including model holds) holds none and is not told about.
+std::string mirrorsNotInMesh(const MassModel& model, const std::vector<BayCards>& bays)
+{
+    bool holdsRightSide = false;
+    std::string lacked;
+    for (const auto& [bay, cards] : bays) {
+        std::vector<int> missing;
+        for (const Conm2& card : cards) {
+            if (!card.mirrorOf)
+                continue;
+            if (model.findGrid(static_cast<int>(card.gridId)))
+                holdsRightSide = true;
+            else
+                missing.push_back(static_cast<int>(card.gridId));
+        }
+        if (!missing.empty())
+            lacked += common::cformat("\nbay %d: ", bay->id) + listedIds(missing);
+    }
+    return holdsRightSide ? lacked : std::string();
+}
+
 // True when the GRIDs of every bay with cards are those of the mesh, where the
 // bay's values were fitted; else the first that is not is told.
 bool cardsGoWithTheMesh(const MassModel& model, const std::vector<BayCards>& bays)
@@ -317,6 +374,41 @@ bool carriesMass(const std::vector<Conm2>& cards)
     return false;
 }
 
+// The bays whose cards carry no mass, by why: no GRID picked, a mass of 0,
+// or GRIDs taken (or read back) since the last RUN.
+class MasslessBays {
+public:
+    void add(const Bay& bay, BayComponent component)
+    {
+        if (pickedGrids(bay, component).empty())
+            noGrid_.push_back(bay.id);
+        else if (bay.mass == 0.0f)
+            noMass_.push_back(bay.id);
+        else
+            notRun_.push_back(bay.id);
+    }
+
+    bool empty() const { return noGrid_.empty() && noMass_.empty() && notRun_.empty(); }
+
+    std::string message() const
+    {
+        std::string text = "The distribution file holds no mass of";
+        const auto tell = [&](const std::vector<int>& ids, const char* why) {
+            if (!ids.empty())
+                text += "\n" + bayList(ids) + ": " + why;
+        };
+        tell(noGrid_, "no GRID was selected.");
+        tell(noMass_, "the bay's mass is 0.");
+        tell(notRun_, "no RUN since the GRIDs were taken.");
+        return text;
+    }
+
+private:
+    std::vector<int> noGrid_;
+    std::vector<int> noMass_;
+    std::vector<int> notRun_;
+};
+
 // True when no bay holds an unconverged fit, or the user wants it written.
 bool acceptUnconvergedFits(const MassModel& model)
 {
@@ -356,21 +448,24 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
         return false;
 
     std::string text = takenIdsComment(*changes);
-    std::vector<int> withoutMass;
+    MasslessBays withoutMass;
     for (const auto& [bay, cards] : bays) {
         const bool holdsMass = carriesMass(cards);
         if (!holdsMass)
-            withoutMass.push_back(bay->id);
+            withoutMass.add(*bay, model.componentType);
         appendBayComments(text, *bay, holdsMass, model.componentType);
         for (const Conm2& card : cards)
             appendConm2(text, card);
     }
+    const std::string lackedMirrors = mirrorsNotInMesh(model, bays);
     if (!writeOutputFile(ui, path, text))
         return false;
-    if (!withoutMass.empty())
-        ui.message("The distribution file holds no mass of " + bayList(withoutMass) +
-                       ": no GRID carries a fitted mass (no GRID was selected, or no RUN).",
+    if (!lackedMirrors.empty())
+        ui.message("The CONM2s of the distribution file go on mirror GRIDs (GRID id + \"Right "
+                   "side GRID\") that the FEM mesh lacks:" + lackedMirrors,
                    "Attention", common::MessageIcon::Warning);
+    if (!withoutMass.empty())
+        ui.message(withoutMass.message(), "Attention", common::MessageIcon::Warning);
     if (!changes->empty())
         ui.message(takenIdsMessage("The distribution file", *changes), "Attention",
                    common::MessageIcon::Warning);

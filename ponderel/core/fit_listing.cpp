@@ -25,16 +25,19 @@ std::string inertiaLine(const char* label, float value, float target)
     return label + number("%9.3f", value) + " Error:" + error;
 }
 
-// "%8i" of the first GRID in record order whose mass shows as `shown`: GRIDs
-// whose masses the fit makes equal (a symmetric bay) differ by rounding only,
-// which must not decide the GRID named.
-std::string firstGridShowing(const Bay& bay, std::span<const float> masses,
-                             const std::string& shown)
+// Masses that differ by less than this share differ by the rounding of the
+// fit's single-precision sums (the masses a symmetric bay makes equal), which
+// must not decide the GRID named.
+constexpr float kRoundingShare = 1e-5f;
+
+// The first record in record order whose mass equals `extreme` up to rounding.
+std::size_t firstHolding(std::span<const float> masses, float extreme)
 {
+    const float reach = kRoundingShare * std::fabs(extreme);
     std::size_t r = 0;
-    while (number("%8.3f", masses[r]) != shown)
+    while (std::fabs(masses[r] - extreme) > reach)
         ++r;
-    return common::cformat("%8i", bay.gridMasses[r].gridId);
+    return r;
 }
 
 }  // namespace
@@ -66,7 +69,7 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
 {
     FitListing listing;
     listing.lines = {
-        "Mass: " + number("%10.3f", result.mass),
+        "Mass: " + massNumber(result.mass, 10),
         "CG X: " + number("%10.4f", result.cg[0]),
         "CG Y: " + number("%10.4f", result.cg[1]),
         "CG Z: " + number("%10.4f", result.cg[2]),
@@ -83,10 +86,12 @@ FitListing listFitResults(const Bay& bay, const MassCandidate& result)
         return listing;
     const std::span<const float> masses(result.masses.data(), count);
     const auto [smallest, largest] = std::minmax_element(masses.begin(), masses.end());
-    listing.smallerMass = number("%8.3f", *smallest);
-    listing.smallerMassGrid = firstGridShowing(bay, masses, listing.smallerMass);
-    listing.biggerMass = number("%8.3f", *largest);
-    listing.biggerMassGrid = firstGridShowing(bay, masses, listing.biggerMass);
+    const std::size_t lightest = firstHolding(masses, *smallest);
+    const std::size_t heaviest = firstHolding(masses, *largest);
+    listing.smallerMass = massNumber(masses[lightest], 8);
+    listing.smallerMassGrid = common::cformat("%8i", bay.gridMasses[lightest].gridId);
+    listing.biggerMass = massNumber(masses[heaviest], 8);
+    listing.biggerMassGrid = common::cformat("%8i", bay.gridMasses[heaviest].gridId);
     return listing;
 }
 

@@ -9,12 +9,13 @@
 namespace ponderel {
 
 struct FitListing {
-    // "Mass: ", "CG X: ", "CG Y: ", "CG Z: ", then "Ixx: ", "Iyy: ", "Izz: ",
+    // "Mass: " (massNumber, 10 columns), "CG X: ", "CG Y: ", "CG Z: ", then "Ixx: ", "Iyy: ", "Izz: ",
     // "Ihh: " each with its error, (target - value) x 100 / target; then, when
     // the bay's last fit left quantities unmet, "Not converged:" naming them.
     std::vector<std::string> lines;
-    // "Smaller Mass" and "Bigger Mass": the mass ("%8.3f") and the first GRID in
-    // record order whose mass shows as that ("%8i").
+    // "Smaller Mass" and "Bigger Mass": the GRID ("%8i") of the smallest
+    // (largest) mass and its mass (massNumber, 8 columns); of masses equal up
+    // to the fit's rounding, the first in record order.
     std::string smallerMass;
     std::string smallerMassGrid;
     std::string biggerMass;

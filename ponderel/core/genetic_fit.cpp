@@ -1,5 +1,6 @@
 #include "ponderel/core/genetic_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -171,6 +172,43 @@ std::string notConvergingText(const FitWorkspace& workspace, const Bay& bay,
     return text + "\n";
 }
 
+// The axis of a centre-of-gravity quantity.
+std::size_t cgAxis(FitQuantity quantity)
+{
+    return quantity == FitQuantity::CgX ? 0 : quantity == FitQuantity::CgY ? 1 : 2;
+}
+
+// Why no spread of mass over the picked GRIDs (and their mirrors) has its
+// centre of gravity at the target: it lies beyond their extent on the axis,
+// farther than rounding. Empty when it lies within, or the quantity is no
+// centre of gravity.
+std::string targetOutsideText(const FitWorkspace& workspace, const Bay& bay, FitQuantity quantity)
+{
+    if (!isCentreOfGravity(quantity) || workspace.records.empty())
+        return {};
+    const std::size_t axis = cgAxis(quantity);
+    const auto coordinate = [axis](const GridMass& r) {
+        return axis == 0 ? r.x : axis == 1 ? r.y : r.z;
+    };
+    float low = coordinate(workspace.records.front());
+    float high = low;
+    for (const GridMass& r : workspace.records) {
+        low = std::min(low, coordinate(r));
+        high = std::max(high, coordinate(r));
+    }
+    const float target = targetOf(bay, quantity);
+    const float rounding = roundingFloor(workspace, target, quantity);
+    if (target >= low - rounding && target <= high + rounding)
+        return {};
+    const char axisName = "xyz"[axis];
+    return std::string(quantityName(quantity)) + " does not converge!\n" +
+           common::cformat("The target %s %.4f lies outside the picked GRIDs, whose %c runs "
+                           "from %.4f to %.4f: no spread of the mass over them has its centre of "
+                           "gravity there. %s stays unfitted.",
+                           figureLabel(quantity), double(target), axisName, double(low),
+                           double(high), quantityName(quantity));
+}
+
 std::string widenedToleranceText(FitQuantity quantity, float from, float to)
 {
     return common::cformat("%s converges within a tolerance of %.1f %%, widened from %.1f %%.",
@@ -183,6 +221,12 @@ Outcome fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQu
 {
     const std::optional<std::size_t> axis = widenedAxis(quantity);
     const float target = targetOf(bay, quantity);
+    // Neither a retry nor a tolerance brings a centre of gravity beyond the
+    // GRIDs within reach.
+    if (const std::string outside = targetOutsideText(workspace, bay, quantity); !outside.empty()) {
+        ui.message(outside, "Warning!", common::MessageIcon::Warning);
+        return Outcome::LeftUnfitted;
+    }
     if (stepAside(ui, workspace, target, toleranceOf(bay, quantity), quantity) ||
         everyCandidateShowsItMet(workspace, target, toleranceOf(bay, quantity), quantity))
         return Outcome::Fitted;

@@ -9,7 +9,9 @@
 // Retry/Cancel, with the value of the candidate that comes nearest, the
 // target and, for an inertia, its error and tolerance), unless it is an
 // inertia (or Ihh) that every candidate already shows as met at the listing's
-// precision. Cancel leaves it unfitted. Retry repeats the step, asking again
+// precision. A centre of gravity beyond the extent of the picked GRIDs (and
+// their mirrors) on its axis is told as such, without Retry: no spread of the
+// mass reaches it, and it stays unfitted. Cancel leaves it unfitted. Retry repeats the step, asking again
 // after each failure; for an inertia it widens the bay's tolerance by 1
 // percent per attempt instead, without asking, and says what tolerance was
 // reached. After kMaxFitRetries attempts the quantity is given up with a

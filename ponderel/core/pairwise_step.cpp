@@ -31,6 +31,8 @@ bool brackets(const PairDeviations& d)
            (d.pairDeviationA >= 0.0f && d.pairDeviationB <= 0.0f);
 }
 
+}  // namespace
+
 // Deviations this small are rounding: without their sign, the side it falls on
 // (and so the length unit of the model) would decide which pairs bracket.
 float roundingFloor(const FitWorkspace& workspace, float target, FitQuantity quantity)
@@ -46,6 +48,8 @@ float roundingFloor(const FitWorkspace& workspace, float target, FitQuantity qua
         return kRoundingNoise * std::fabs(target);
     }
 }
+
+namespace {
 
 void dropRounding(PairDeviations& d, float rounding)
 {

@@ -54,4 +54,7 @@ PairDeviations pairDeviations(float target, float valueA, float valueB, float to
 // stays on it, whichever side the rounding would put it.
 bool pairwiseMassStep(FitWorkspace& workspace, float target, float tolerance, FitQuantity quantity);
 
+// The deviation from `target` that a step takes for rounding and so for none.
+float roundingFloor(const FitWorkspace& workspace, float target, FitQuantity quantity);
+
 }  // namespace ponderel

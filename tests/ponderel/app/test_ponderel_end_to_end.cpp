@@ -86,8 +86,8 @@ void EndToEndTest::plateBayFittedByBothMethodsGivesTheCoreFiles()
     QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));
     p.chooseFile(control::WriteLumpedMass, lumped);
     QCOMPARE(slurp(lumped), slurp(fixture("plate_lumped_mass.dat")));
-    const QString bayTwoWithoutMass = "The distribution file holds no mass of bay 2: no GRID "
-                                      "carries a fitted mass (no GRID was selected, or no RUN).";
+    const QString bayTwoWithoutMass =
+        "The distribution file holds no mass of\nbay 2: no GRID was selected.";
     const QString bayTwoLeftOut = "The lumped-mass file leaves out the GRID, CONM2 and RBE3 of "
                                   "bay 2, for which no GRID was selected.";
     QCOMPARE(p.messageTexts(), (QStringList{bayTwoWithoutMass, bayTwoLeftOut}));
@@ -169,8 +169,7 @@ void EndToEndTest::unconvergedFitIsMarkedAndAskedAboutBeforeWriting()
                  std::string::npos,
              text.c_str());
     QCOMPARE(p.messageTexts(),
-             QStringList{"The distribution file holds no mass of bay 1: no GRID carries a fitted "
-                         "mass (no GRID was selected, or no RUN)."});
+             QStringList{"The distribution file holds no mass of\nbay 1: no GRID was selected."});
 }
 
 // The file chosen in a dialog shows in the field once it is written or read;

@@ -209,8 +209,9 @@ void RunAliveTest::cancelLeavesTheBayListsFieldsAndFilesAsTheyWere()
     QVERIFY(!shownProgressWindow());
 }
 
-// With the program's own dialogs: "CG in Z does not converge!" comes up while
-// RUN goes on under its progress window, and a click on its "Cancel" answers it.
+// With the program's own dialogs: "CG in Z does not converge!" (the target
+// lies beyond the GRIDs) comes up while RUN goes on under its progress window,
+// and a click on its button answers it.
 void RunAliveTest::theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns()
 {
     writeGeneratedBay(folder, 100, 5.0f);  // far above every GRID
@@ -268,7 +269,8 @@ void RunAliveTest::theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns()
 
     QVERIFY2(!stuck, "a click on the box's button reaches it");
     QVERIFY(!answered.isEmpty());
-    QVERIFY2(answered[0].startsWith(QStringLiteral("CG in Z does not converge!\nNearest CG Z ")),
+    QVERIFY2(answered[0].startsWith(QStringLiteral(
+                 "CG in Z does not converge!\nThe target CG Z 5.0000 lies outside the picked GRIDs")),
              qPrintable(answered[0]));
     auto* results = qobject_cast<QListWidget*>(panel.control(control::ResultList));
     QCOMPARE(results->count(), 9);

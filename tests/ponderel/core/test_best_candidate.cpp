@@ -142,10 +142,11 @@ TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
     EXPECT_EQ(listing.biggerMassGrid, "      10");
 }
 
-// Masses a symmetric bay makes equal differ by rounding only: the GRID named
-// is the first whose mass shows as the smallest (largest), whichever of them
+// The GRID named holds the smallest (largest) mass, shown with four
+// significant digits at least in any unit; masses a symmetric bay makes equal
+// differ by rounding only, and the first of them is named, whichever of them
 // rounding made smaller.
-TEST(FitListing, SmallestAndLargestMassNameTheFirstGridThatShowsThem)
+TEST(FitListing, SmallestAndLargestMassNameTheGridThatHoldsThem)
 {
     const struct {
         std::vector<float> masses;
@@ -153,11 +154,17 @@ TEST(FitListing, SmallestAndLargestMassNameTheFirstGridThatShowsThem)
         const char* smallerGrid;
         const char* bigger;
         const char* biggerGrid;
+        const char* mass;  // the result list's line
     } cases[] = {
         {{4.0504770f, 11.9384136f, 4.0504761f, 11.9384212f}, "   4.050", "      10", "  11.938",
-         "      20"},
-        {{2.0f, 2.0004f, 1.9996f, 3.0f}, "   2.000", "      10", "   3.000", "      40"},
-        {{1.0f, 1.0006f, 0.9996f}, "   1.000", "      10", "   1.001", "      20"},
+         "      20", "Mass:     31.978"},
+        {{2.0f, 2.0004f, 1.9996f, 3.0f}, "   2.000", "      30", "   3.000", "      40", "Mass:      9.000"},
+        {{1.0f, 1.0006f, 0.9996f}, "  0.9996", "      30", "   1.001", "      20", "Mass:      3.000"},
+        // A bay in tonnes: masses of about 9 kg, then of about 80 g.
+        {{0.0090f, 0.0087541f, 0.0087536f, 0.010257f, 0.0102f}, "0.008754", "      30",
+         " 0.01026", "      40", "Mass:    0.04696"},
+        {{8.3333e-5f, 8.2e-5f, 8.4e-5f}, "0.00008200", "      20", "0.00008400", "      30",
+         "Mass:  0.0002493"},
     };
     for (const auto& c : cases) {
         FitWorkspace w = workspaceWith({c.masses});
@@ -166,5 +173,6 @@ TEST(FitListing, SmallestAndLargestMassNameTheFirstGridThatShowsThem)
         EXPECT_EQ(listing.smallerMassGrid, c.smallerGrid);
         EXPECT_EQ(listing.biggerMass, c.bigger);
         EXPECT_EQ(listing.biggerMassGrid, c.biggerGrid);
+        EXPECT_EQ(listing.lines[0], c.mass);
     }
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -126,19 +127,26 @@ TEST_F(DistributionFile, CardsFollowTheComponentAndRadio)
 
     // The whole bay number times "CONM2": bay 123 with 100000 gives 12300000.
     const DistributionIds small{100000, 1000000};
-    const std::vector<GridMass> fuel = {{11, 0.5f, 1, 2, 3}, {12, 0.00004f, 4, 5, 6}};
+    // 4e-5 of 0.5 is a mass of the bay, 4e-12 what a fit left on a GRID it
+    // emptied: only the Ihh cards carry every record.
+    const std::vector<GridMass> fuel = {
+        {11, 0.5f, 1, 2, 3}, {12, 0.00004f, 4, 5, 6}, {13, 4e-12f, 7, 8, 9}};
     EXPECT_EQ(conm2Lines(BayComponent::Wing, ComponentRadio::FuelSym, 123, fuel, small),
               (std::vector<std::string>{
                   "CONM2   12300011      11             0.5|  1.0000  2.0000  3.0000",
+                  "CONM2   12300012      12        4.0000-5|  4.0000  5.0000  6.0000",
                   "CONM2   13300011 1000011             0.5|  1.0000 -2.0000  3.0000",
+                  "CONM2   13300012 1000012        4.0000-5|  4.0000 -5.0000  6.0000",
               }));
     EXPECT_EQ(conm2Lines(BayComponent::Wing, ComponentRadio::FuelAsy, 123, fuel, small),
               (std::vector<std::string>{
-                  "CONM2   13300011      11             0.5|  1.0000  2.0000  3.0000"}));
+                  "CONM2   13300011      11             0.5|  1.0000  2.0000  3.0000",
+                  "CONM2   13300012      12        4.0000-5|  4.0000  5.0000  6.0000"}));
     EXPECT_EQ(conm2Lines(BayComponent::Ihh, ComponentRadio::Ihh, 123, fuel, small),
               (std::vector<std::string>{
                   "CONM2   12300011      11             0.5|  1.0000  2.0000  3.0000",
-                  "CONM2   12300012      12        4.0000-5|  4.0000  5.0000  6.0000",  // not lost
+                  "CONM2   12300012      12        4.0000-5|  4.0000  5.0000  6.0000",
+                  "CONM2   12300013      13        4.000-12|  7.0000  8.0000  9.0000",  // not lost
               }));
 
     // A picked GRID on y = 0 takes its mirror's mass; the mirror writes nothing.
@@ -382,14 +390,44 @@ TEST_F(DistributionFile, DataAndModelLinesKeepABlankBetweenNumbers)
     const auto path = folder / "wide.dat";
     ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
     const std::string text = slurp(path);
-    EXPECT_NE(text.find("\n$ DATA  12345.678 -1234.5677  0.5000  0.0000   270.0     0.0 "
+    EXPECT_NE(text.find("\n$ DATA  12345.678 -1234.5677  0.5000  0.0000   270.0   0.048 "
                         "123456792.0\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\n$ MODEL 12345.678  1.0000  0.0000  2.0000   270.0     0.0 "
+    EXPECT_NE(text.find("\n$ MODEL 12345.678  1.0000  0.0000  2.0000  270.04   0.048 "
                         "1000000000.0\n"),
               std::string::npos)
         << text;
+}
+
+// Masses and inertias of the "$" lines show whole in any unit: t mm2 inertias
+// of millions with their decimal, a few kg m2 with every decimal the table
+// gave ("180.032", not "180.0"), a mass of a few kilograms in tonnes with its
+// significant digits; a value without decimals keeps the printf form.
+TEST_F(DistributionFile, MassesAndInertiasOfTheDollarLinesShowWhole)
+{
+    Bay bay;
+    bay.id = 1;
+    bay.mass = 0.0087536f;
+    bay.ixx = 4371506.5f;
+    bay.iyy = 180.032f;
+    bay.izz = 3.0f;
+    bay.ihhTarget = 52.5321f;
+    bay.modelIxx = 4371506.5f;
+    bay.modelIyy = 180.0341f;
+    bay.modelIzz = 3.0f;
+    bay.modelIhh = 4371.5f;
+    bay.gridMasses = {{1, 0.0087536f, 0, 0, 0}};
+    model.bays = {bay};
+    model.componentType = BayComponent::Ihh;
+    const auto path = folder / "whole.dat";
+    ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Ihh, {}));
+    const std::string text = slurp(path);
+    for (const char* line :
+         {"\n$ DATA  0.0087536  0.0000  0.0000  0.0000 4371506.5 180.032     3.0\n",
+          "\n$ MODEL 0.0087536  0.0000  0.0000  0.0000 4371506.5 180.0341     3.0\n",
+          "\n$ IHH   DATA 52.5321 MODEL 4371.500 ERROR -8221.6\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
 }
 
 // A box in millimetres fills the 8 columns of its limits: each still stands
@@ -737,6 +775,187 @@ TEST_F(DistributionFile, CardsAddUpToThePanelsFiguresInEveryUnit)
     }
 }
 
+namespace {
+
+// Mass, centre of gravity and inertias about it of cards at their places.
+struct CardsMassProperties {
+    double mass = 0.0;
+    std::array<double, 3> cg{};
+    std::array<double, 3> inertia{};
+};
+
+CardsMassProperties massPropertiesOf(const std::vector<WrittenConm2>& cards)
+{
+    CardsMassProperties p;
+    const MassAndCg sum = sumOf(cards);
+    p.mass = sum.mass;
+    p.cg = sum.cg;
+    for (const WrittenConm2& card : cards) {
+        const std::array<double, 3> d{card.at[0] - p.cg[0], card.at[1] - p.cg[1],
+                                      card.at[2] - p.cg[2]};
+        p.inertia[0] += card.mass * (d[1] * d[1] + d[2] * d[2]);
+        p.inertia[1] += card.mass * (d[0] * d[0] + d[2] * d[2]);
+        p.inertia[2] += card.mass * (d[0] * d[0] + d[1] * d[1]);
+    }
+    return p;
+}
+
+}  // namespace
+
+// A bay of 1 t in millimetres spread unevenly over 12,000 records of about
+// 8e-5 t each (a fuselage of 6,000 picked GRIDs and their mirrors, a fuel
+// tank of 12,000 GRIDs): every record lies near or below the floor that
+// skips GRIDs a fit emptied in kilograms, yet the cards add up to the bay's
+// fitted mass, centre of gravity and inertias within what their 8-column
+// fields hold, and "$ MODEL" gives them. A GRID the fit emptied gets no card.
+TEST_F(DistributionFile, ABayInTonnesOverThousandsOfGridsKeepsItsMassInItsCards)
+{
+    const struct {
+        BayComponent component;
+        ComponentRadio radio;
+        int stations;
+    } cases[] = {
+        {BayComponent::Fuselage, ComponentRadio::Fuselage, 100},
+        {BayComponent::Wing, ComponentRadio::FuelAsy, 200},
+    };
+    constexpr int perFrame = 60;
+    constexpr double radius = 1500.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.radio));
+        ui = {};
+        // Half frames from the bottom to the top, the end GRIDs on y = 0.
+        std::vector<FemGrid> grids;
+        std::vector<int> picked;
+        for (int station = 0; station < c.stations; ++station) {
+            for (int k = 0; k < perFrame; ++k) {
+                const double angle = M_PI * (double(k) / (perFrame - 1) - 0.5);
+                const bool onPlane = k == 0 || k == perFrame - 1;
+                const int id = 100001 + station * perFrame + k;
+                grids.push_back({id, float(10000.0 + 50.0 * station),
+                                 onPlane ? 0.0f : float(radius * std::cos(angle)),
+                                 float(radius * std::sin(angle))});
+                picked.push_back(id);
+            }
+        }
+        model.replaceMesh(grids, {}, {});
+        model.componentType = c.component;
+        Bay bay;
+        bay.id = 1;
+        bay.gridMasses = buildGridTable(model, picked, mirrorOffsetFor(c.component,
+                                                                       kDefaultRightSideOffset));
+        const std::size_t count = bay.gridMasses.size();
+        ASSERT_GE(count, 12000u);
+        // From 0.1 to 1.9 times the mean, and one GRID emptied by the fit.
+        const std::size_t emptied = 1234;
+        std::vector<double> weights(picked.size());
+        double weightSum = 0.0;
+        for (std::size_t k = 0; k < picked.size(); ++k) {
+            weights[k] = k == emptied ? 1e-10 : 1.0 + 0.9 * std::sin(0.37 * double(k));
+            weightSum += weights[k] * double(count / picked.size());
+        }
+        for (std::size_t r = 0; r < count; ++r)
+            bay.gridMasses[r].mass = float(weights[r % picked.size()] / weightSum);
+        // The fit's values are those of its records.
+        std::vector<WrittenConm2> records;
+        for (const GridMass& r : bay.gridMasses)
+            records.push_back({0, r.gridId, double(r.mass), {r.x, r.y, r.z}});
+        const CardsMassProperties fitted = massPropertiesOf(records);
+        bay.mass = 1.0f;  // the target, met up to rounding
+        bay.cg = bay.modelCg = {float(fitted.cg[0]), float(fitted.cg[1]), float(fitted.cg[2])};
+        bay.ixx = bay.modelIxx = float(fitted.inertia[0]);
+        bay.iyy = bay.modelIyy = float(fitted.inertia[1]);
+        bay.izz = bay.modelIzz = float(fitted.inertia[2]);
+        model.bays = {bay};
+
+        const auto path = folder / "tonnes.dat";
+        ASSERT_TRUE(writeDistributionFile(model, path, c.radio, {}));
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        const std::vector<WrittenConm2> cards =
+            ponderel_test::placedOnTheMesh(writtenConm2(path), model, kDefaultRightSideOffset);
+        for (const WrittenConm2& card : cards)
+            EXPECT_NE(card.gridId % kDefaultRightSideOffset, picked[emptied]);
+        const CardsMassProperties held = massPropertiesOf(cards);
+        // Each card's mass within half a unit of its field's last digit,
+        // weighed by its distance; the fitted values are single precision.
+        double massReach = 0.0;
+        std::array<double, 3> cgReach{};
+        std::array<double, 3> inertiaReach{};
+        for (const WrittenConm2& card : cards) {
+            const double bound = ponderel_test::heldDigitsBound(card.mass);
+            massReach += bound;
+            std::array<double, 3> d{};
+            for (std::size_t a = 0; a < 3; ++a) {
+                d[a] = card.at[a] - fitted.cg[a];
+                cgReach[a] += bound * std::fabs(d[a]);
+            }
+            inertiaReach[0] += bound * (d[1] * d[1] + d[2] * d[2]);
+            inertiaReach[1] += bound * (d[0] * d[0] + d[2] * d[2]);
+            inertiaReach[2] += bound * (d[0] * d[0] + d[1] * d[1]);
+        }
+        constexpr double single = 1e-7;
+        EXPECT_NEAR(held.mass, bay.mass, massReach + single * bay.mass);
+        for (std::size_t a = 0; a < 3; ++a) {
+            EXPECT_NEAR(held.cg[a], bay.modelCg[a], cgReach[a] / held.mass + single * 20000.0)
+                << a;
+            const double inertia = std::array<float, 3>{bay.modelIxx, bay.modelIyy,
+                                                        bay.modelIzz}[a];
+            EXPECT_NEAR(held.inertia[a], inertia, inertiaReach[a] + single * inertia) << a;
+        }
+        const std::string text = slurp(path);
+        const std::size_t modelLine = text.find("$ MODEL ");
+        ASSERT_NE(modelLine, std::string::npos);
+        EXPECT_EQ(text.substr(modelLine, 16), "$ MODEL    1.000") << text.substr(modelLine, 80);
+    }
+}
+
+// The right-side copies go on GRIDs of the model the file is included in. A
+// mesh that holds a right side but lacks some of its GRIDs is told which, as
+// the lumped-mass file tells them; a mesh of the left side alone is a half
+// model whose right side the including model holds, and is not told about.
+TEST_F(DistributionFile, MirrorGridsThatAMeshWithARightSideLacksAreNamed)
+{
+    std::vector<FemGrid> left;
+    std::vector<GridMass> records;
+    for (int k = 0; k < 10; ++k) {
+        left.push_back({1001 + k, float(k), 1.0f + float(k), 0.0f});
+        records.push_back({1001 + k, 0.5f, float(k), 1.0f + float(k), 0.0f});
+    }
+    const auto rightSide = [&](int count) {
+        std::vector<FemGrid> grids = left;
+        for (int k = 0; k < count; ++k)
+            grids.push_back({1001 + k + kDefaultRightSideOffset, float(k), -1.0f - float(k), 0.0f});
+        return grids;
+    };
+    const struct {
+        const char* name;
+        int mirrorsInMesh;
+        const char* told;
+    } cases[] = {
+        {"the left side alone", 0, nullptr},
+        {"a right side lacking seven",
+         3,
+         "The CONM2s of the distribution file go on mirror GRIDs (GRID id + \"Right side GRID\") "
+         "that the FEM mesh lacks:\nbay 1: 1001004, 1001005, 1001006, 1001007, 1001008 and 2 "
+         "more"},
+        {"the whole right side", 10, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = {};
+        model.replaceMesh(rightSide(c.mirrorsInMesh), {}, {});
+        const std::vector<std::string> lines =
+            conm2Lines(BayComponent::Wing, ComponentRadio::Wing, 1, records);
+        EXPECT_EQ(lines.size(), 20u) << "every copy is written";
+        if (!c.told) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.told);
+        EXPECT_EQ(ui.messages[0].caption, "Attention");
+    }
+}
+
 // The file holds no GRID: a right-side copy goes on a GRID of the model it is
 // included in. A GRID of the mesh with that id at the mirror point is that
 // GRID; one elsewhere would take the mass away from it.
@@ -955,8 +1174,8 @@ TEST_F(DistributionFile, ModelLineGivesTheMassWrittenAndBaysWithoutMassAreNamed)
         EXPECT_EQ(blocks, (std::vector<std::string>{fittedLines, emptyLines, emptyLines}));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text,
-                  "The distribution file holds no mass of bays 2, 3: no GRID carries a fitted "
-                  "mass (no GRID was selected, or no RUN).");
+                  "The distribution file holds no mass of\nbay 2: no GRID was selected.\nbay 3: "
+                  "no RUN since the GRIDs were taken.");
         EXPECT_EQ(ui.messages[0].caption, "Attention");
     }
 }

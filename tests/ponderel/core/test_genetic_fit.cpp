@@ -80,32 +80,92 @@ TEST(GeneticFitEndToEnd, PlateWingBayMeetsEveryTargetWithEqualMasses)
     EXPECT_TRUE(model.bays[1].gridMasses.empty()) << "only the requested bay changes";
 }
 
+namespace {
+
+// GRIDs (0, 1), (2, 1) and (10, 3): within their extent, but at x = 1 no
+// spread of mass over them lies farther from y = 1 than 0.2.
+void pickTriangle(MassModel& model, FitRequest& request)
+{
+    model.replaceMesh({{1, 0, 1, 0}, {2, 2, 1, 0}, {3, 10, 3, 0}}, {}, {});
+    request.gridIds = {1, 2, 3};
+}
+
+const char* const kTriangleQuestion =
+    "CG in Y does not converge!\nNearest CG Y 1.2000 for 2.0000: 0.8000 off\n";
+
+}  // namespace
+
 TEST_F(GeneticFit, WingAsksAboutAnUnreachableCentreOfGravityUntilCancelled)
 {
-    bay().cg = {1, 2, 0.5f};  // z = 0.5 is off the plane of the GRIDs
-    bay().ixx = 4;
-    bay().iyy = 4;
-    bay().izz = 8;
+    const std::vector<FemGrid> square = model.grids();
+    pickTriangle(model, request);
+    bay().cg = {1, 2, 0};
     ui.scriptAnswers({Answer::Retry, Answer::Retry, Answer::Cancel});
     const std::optional<FitListing> listing = fitWingGenetic(model, request);
     ASSERT_TRUE(listing);
-    // Every candidate lies in the plane z = 0.
-    EXPECT_EQ(questionTexts(),
-              std::vector<std::string>(
-                  3, "CG in Z does not converge!\nNearest CG Z 0.0000 for 0.5000: 0.5000 off\n"));
+    EXPECT_EQ(questionTexts(), std::vector<std::string>(3, kTriangleQuestion));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.progressSteps, 6u);
-    EXPECT_FLOAT_EQ(bay().modelCg[1], 2.0f) << "the quantities after it are still fitted";
-    EXPECT_FLOAT_EQ(bay().modelIzz, 8.0f);
-    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG in Z"});
-    EXPECT_EQ(listing->lines.back(), "Not converged: CG in Z");
+    EXPECT_FLOAT_EQ(bay().modelCg[0], 1.0f) << "the quantities before it are still fitted";
+    EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG in Y"});
+    EXPECT_EQ(listing->lines.back(), "Not converged: CG in Y");
 
     // The next fit that meets every target clears the mark.
-    bay().cg = {1, 2, 0};
+    model.replaceMesh(square, {}, {});
+    request.gridIds = {1, 2, 3, 4};
+    bay().ixx = 4;
+    bay().iyy = 4;
+    bay().izz = 8;
     const std::optional<FitListing> again = fitWingGenetic(model, request);
     ASSERT_TRUE(again);
     EXPECT_TRUE(bay().unconverged.empty());
     EXPECT_EQ(again->lines.size(), 8u);
+}
+
+// No spread of mass over GRIDs has its centre of gravity beyond them, and a
+// retry repeats the same step: the target's place is told once, the quantity
+// stays unfitted and the others are fitted.
+TEST_F(GeneticFit, ACentreOfGravityBeyondThePickedGridsIsToldWithoutARetry)
+{
+    const struct Case {
+        const char* name;
+        std::vector<FemGrid> grids;
+        std::array<float, 3> cg;
+        const char* unfitted;
+        const char* told;
+    } cases[] = {
+        {"a wing in millimetres, the target ahead of it",
+         {{1, 10000, 1000, 0}, {2, 15000, 1000, 0}, {3, 10000, 3000, 0}, {4, 15000, 3000, 0}},
+         {5000, 2000, 0},
+         "CG in X",
+         "CG in X does not converge!\nThe target CG X 5000.0000 lies outside the picked GRIDs, "
+         "whose x runs from 10000.0000 to 15000.0000: no spread of the mass over them has its "
+         "centre of gravity there. CG in X stays unfitted."},
+        {"a flat bay, the target above its plane",
+         {{1, 0, 1, 0}, {2, 2, 1, 0}, {3, 0, 3, 0}, {4, 2, 3, 0}},
+         {1, 2, 0.5f},
+         "CG in Z",
+         "CG in Z does not converge!\nThe target CG Z 0.5000 lies outside the picked GRIDs, "
+         "whose z runs from 0.0000 to 0.0000: no spread of the mass over them has its centre of "
+         "gravity there. CG in Z stays unfitted."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui = {};
+        model.replaceMesh(c.grids, {}, {});
+        bay().cg = c.cg;
+        const std::optional<FitListing> listing = fitWingGenetic(model, request);
+        ASSERT_TRUE(listing);
+        EXPECT_TRUE(ui.questions.empty());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.told);
+        EXPECT_EQ(ui.messages[0].caption, "Warning!");
+        EXPECT_EQ(bay().unconverged.front(), c.unfitted);
+        EXPECT_EQ(listing->lines.back().rfind("Not converged: " + std::string(c.unfitted), 0), 0u)
+            << listing->lines.back();
+        // The centre of gravity on the other axes is fitted.
+        EXPECT_FLOAT_EQ(bay().modelCg[1], c.cg[1]);
+    }
 }
 
 TEST_F(GeneticFit, FuselageMirrorsEveryGridAndCancelLeavesTheToleranceAsRead)
@@ -194,15 +254,14 @@ TEST_F(GeneticFit, IhhFitsTheHingeInertiaThenTheCentreOfGravityWithOneRecordPerG
 TEST_F(GeneticFit, EndlessRetriesAreBoundedAndTold)
 {
     // Retry is the first button, so an unscripted interface retries forever.
-    bay().cg = {1, 2, 0.5f};
-    bay().ixx = 4;
-    bay().iyy = 4;
-    bay().izz = 0.01f;  // 80000 % below what any candidate has
+    pickTriangle(model, request);
+    bay().cg = {1, 2, 0};
+    bay().izz = 0.01f;  // far below what any candidate has
     ASSERT_TRUE(fitWingGenetic(model, request));
-    const std::string cgQuestion =
-        "CG in Z does not converge!\nNearest CG Z 0.0000 for 0.5000: 0.5000 off\n";
+    const std::string cgQuestion = kTriangleQuestion;
     const std::string izzQuestion =
-        "Izz does not converge!\nNearest Izz 8.000 for 0.010: Error -79900.0 %, tolerance 10.0 %\n";
+        "Izz does not converge!\nNearest Izz 12.390 for 0.010: Error -123800.0 %, tolerance 10.0 "
+        "%\n";
     std::vector<std::string> expected(kMaxFitRetries, cgQuestion);
     expected.push_back(izzQuestion);
     EXPECT_EQ(questionTexts(), expected);
@@ -211,7 +270,7 @@ TEST_F(GeneticFit, EndlessRetriesAreBoundedAndTold)
     EXPECT_EQ(ui.messages[1].text, izzQuestion + "Given up after 100 retries: it stays unfitted.");
     EXPECT_EQ(ui.messages[1].caption, "Warning!");
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
-    EXPECT_EQ(bay().unconverged, (std::vector<std::string>{"CG in Z", "Izz"}));
+    EXPECT_EQ(bay().unconverged, (std::vector<std::string>{"CG in Y", "Izz"}));
 }
 
 TEST_F(GeneticFit, OneGridTakesTheWholeMass)
