@@ -8,6 +8,7 @@
 
 #include "common/cut_numbers.h"
 #include "common/fixed_fields.h"
+#include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/line_file_reader.h"
 
@@ -98,6 +99,19 @@ std::string descriptionOf(std::string_view line, const CharacterColumns& columns
 
 bool parseColumns(std::string_view line, Bay& bay, std::string& error);
 
+// The number that runs on across the first or the last column of `field`:
+// within the field it would read as another number. Two numbers that fill
+// their fields side by side ("180032000.52532000.0") are no such run.
+std::optional<common::CutNumber> numberCutByColumns(std::string_view line, common::ColumnRange field)
+{
+    for (const std::size_t edge : {field.first - 1, field.last}) {
+        const std::optional<common::ColumnRange> run = common::numberAcrossEdge(line, edge);
+        if (run && common::strictReal(common::columns(line, run->first, run->last)))
+            return common::CutNumber{*run, field};
+    }
+    return std::nullopt;
+}
+
 // One bay from one line; false with `error` set when the line is malformed.
 bool parseBay(std::string_view line, Bay& bay, std::string& error)
 {
@@ -159,7 +173,7 @@ bool parseColumns(std::string_view line, Bay& bay, std::string& error)
         // field. The description's last column, which is not kept, is blank
         // unless the mass was written a column too far to the left.
         const common::ColumnRange range{f.column + 1, f.column + kValueWidth};
-        if (const std::optional<common::CutNumber> cut = common::numberCutByField(line, range)) {
+        if (const std::optional<common::CutNumber> cut = numberCutByColumns(line, range)) {
             error = common::cformat("the %s: %s (are the columns shifted?).", f.name,
                                     common::cutNumberText(line, *cut).c_str());
             return false;

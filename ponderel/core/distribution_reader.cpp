@@ -11,7 +11,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/cut_numbers.h"
 #include "common/fixed_fields.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
@@ -68,7 +67,8 @@ struct BlockLines {
 // The GRID id of a CONM2 line, in small field (columns 17-24), large field
 // (CONM2*, columns 25-40) or free field (its third field), the card's name in
 // either case; nothing, with `error` set, for a card Nastran would read
-// otherwise or a GRID that the columns cut.
+// otherwise. Its fields are read by their columns, as Nastran reads them: an
+// element id and a GRID id of 8 digits each fill their fields side by side.
 std::optional<int> conm2GridId(std::string_view line, std::string& error)
 {
     const std::string expanded = common::expandTabs(line);
@@ -89,17 +89,9 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
     const bool freeField = expanded.find(',') != std::string::npos;
     const bool largeField = !freeField && expanded.size() > kConm2Name.size() &&
                             expanded[kConm2Name.size()] == '*';
-    const common::ColumnRange gridColumns = largeField ? common::ColumnRange{25, 40}
-                                                       : common::ColumnRange{17, 24};
-    const std::string where = freeField ? std::string("in its third field")
-                                        : "in " + common::columnsText(gridColumns);
-    if (!freeField) {
-        if (const auto cut = common::numberCutByField(expanded, gridColumns)) {
-            error = "the CONM2 card's GRID: " + common::cutNumberText(expanded, *cut) +
-                    " (are the columns shifted?).";
-            return std::nullopt;
-        }
-    }
+    const std::string where = freeField    ? std::string("in its third field")
+                              : largeField ? "in " + columnRange(24, 16)
+                                           : "in " + columnRange(16, 8);
     const std::optional<std::int64_t> id = cards[0].integer(1);
     if (!id || *id <= 0 || *id > common::highestCardId) {
         error = "the CONM2 card has no GRID id " + where + ".";

@@ -134,10 +134,16 @@ TEST_F(BayTableReading, ColumnsAreCountedInCharacters)
     EXPECT_EQ(model.bays[0].mass, 12.345f);
 }
 
-// A number may stand anywhere in its columns, and the line may end after the
-// last one given.
+// A number may stand anywhere in its columns, fill them beside another that
+// fills its own, and the line may end after the last one given.
 TEST_F(BayTableReading, ValuesMayBeLeftJustifiedAndTheLineEndAfterTheLast)
 {
+    std::string full = bayLine(1, "FULL", kValues);
+    full.replace(95, 20, "180032000.52532000.0");
+    ASSERT_TRUE(readBayTable(model, file("full.dat", full + "\n"), BayComponent::Wing));
+    EXPECT_EQ(model.bays[0].ixx, 180032000.0f);
+    EXPECT_EQ(model.bays[0].iyy, 52532000.0f);
+
     std::string line = bayLine(1, "LEFT", kValues).substr(0, 185);
     line.replace(55, 10, "12.5      ");
     line.replace(165, 20, " -3.0     3.0       ");
@@ -218,9 +224,9 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
         {"past.dat", good.substr(0, 185) + " 1234.56E+02\n",
          "past.dat, line 1: the Ihh: the number \"1234.56E+02\" in columns 187-197 is cut by "
          "columns 186-195 (are the columns shifted?)."},
-        {"across.dat", good.substr(0, 105) + "5.00000000" + good.substr(115) + "\n",
-         "across.dat, line 1: the Ixx: the number \"4.0005.00000000\" in columns 101-115 is cut "
-         "by columns 96-105 (are the columns shifted?)."},
+        {"across.dat", good.substr(0, 100) + "  1234.567     " + good.substr(115) + "\n",
+         "across.dat, line 1: the Ixx: the number \"1234.567\" in columns 103-110 is cut by "
+         "columns 96-105 (are the columns shifted?)."},
         {"short.dat", good.substr(0, 192) + "\n",
          "short.dat, line 1: the line ends at column 192, within the Ihh in columns 186-195 "
          "(\"     7.\"); is it cut short?"},

@@ -562,8 +562,7 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
          "tab.dat, line 2: the CONM2 card begins in column 9; a card begins in column 1, "
          "else its fields are not where Nastran reads them."},
         {"shifted.dat", "$ BAY:    1\nCONM2   100001011     101          1.0000\n",
-         "shifted.dat, line 2: the CONM2 card's GRID: the number \"100001011\" in columns 9-17 "
-         "is cut by columns 17-24 (are the columns shifted?)."},
+         "shifted.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
         {"other_card.dat", "$ BAY:    1\nCONM21  10000101     101          1.0000\n",
          "other_card.dat, line 2: the line begins as a CONM2 card but is none (\"CONM21\")."},
     };
@@ -620,6 +619,14 @@ TEST_F(DistributionFile, EveryFormOfTheCardsGivesTheSameBay)
         EXPECT_EQ(model.bays[0].boxMax, (std::array<float, 3>{2.5f, 2.5f, 0.5f}));
         EXPECT_TRUE(ui.messages.empty());
     }
+
+    // Ids of 8 digits fill their fields side by side, as Nastran reads them.
+    model.replaceMesh({{12345678, 0.0f, 0.0f, 0.0f}}, {}, {});
+    ASSERT_TRUE(readPreviousResult(
+        model, file("full.dat", "$ BAY:    1\nCONM2   1234567812345678          1.0000\n"),
+        kDefaultRightSideOffset));
+    ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
+    EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 12345678);
 }
 
 // A distribution file of another model (the fin's read into a wing session)
