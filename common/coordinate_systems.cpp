@@ -133,6 +133,8 @@ bool CoordinateSystemCards::read(const BulkCard& card, std::size_t line, std::st
         defaultCp_ = optionalCardId(card, 1, "CP", fault);
         if (!defaultCp_)
             return refuse();
+        // Any PS but blank or 0 constrains something; what is left to Nastran.
+        defaultConstrained_ = !card.field(6).empty() && card.integer(6) != 0;
         if (card.integer(5) == -1) {
             defaultCd_ = -1;
             return true;
@@ -402,6 +404,20 @@ std::string basicSystemField(int blankFieldSystem, std::size_t width)
     if (blankFieldSystem == 0)
         return std::string(width, ' ');
     return std::string(width - 1, ' ') + '0';
+}
+
+std::string unconstrainedField(bool blankFieldConstrained, std::size_t width)
+{
+    return basicSystemField(blankFieldConstrained ? 1 : 0, width);
+}
+
+std::string basicUnconstrainedTail(const GridFieldDefaults& defaults, std::size_t width)
+{
+    if (defaults.constrained)
+        return basicSystemField(defaults.cd, width) + unconstrainedField(true, width);
+    if (defaults.cd != 0)
+        return basicSystemField(defaults.cd, width);
+    return {};
 }
 
 }  // namespace common

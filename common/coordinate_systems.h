@@ -32,16 +32,28 @@ struct CoordinateSystem {
     std::size_t line = 0;            // where the reader found the card
 };
 
-// The systems GRDSET gives a GRID card's blank CP and CD fields.
+// The systems GRDSET gives a GRID card's blank CP and CD fields, and whether
+// it gives a blank PS field permanent single-point constraints.
 struct GridFieldDefaults {
     int cp = 0;
     int cd = 0;
+    bool constrained = false;
 };
 
 // The text of a CP or CD field, `width` columns, of a GRID card a program
 // writes in basic coordinates: blank, unless GRDSET would make a blank field
 // name another system (`blankFieldSystem`); then "0", right-justified.
 std::string basicSystemField(int blankFieldSystem, std::size_t width);
+
+// The PS field, `width` columns, of a GRID card a program writes without
+// constraints (the reference GRID of an RBE3, whose components are all
+// dependent): blank, unless GRDSET would constrain a blank field; then "0",
+// right-justified, which Nastran takes as none.
+std::string unconstrainedField(bool blankFieldConstrained, std::size_t width);
+
+// The CD and PS fields, `width` columns each, of such a GRID card after its
+// coordinates: only those that must be given, nothing when both may be blank.
+std::string basicUnconstrainedTail(const GridFieldDefaults& defaults, std::size_t width);
 
 // The coordinate-system cards of a deck and the GRID default of GRDSET, taken
 // card by card.
@@ -60,7 +72,12 @@ public:
     // The CD of a GRID whose CD field is blank: GRDSET's, else basic; -1 marks
     // fluid points, which have no displacement system.
     int defaultCd() const { return defaultCd_; }
-    GridFieldDefaults gridFieldDefaults() const { return {defaultCp(), defaultCd()}; }
+    // Whether GRDSET's PS constrains components of a GRID whose PS field is blank.
+    bool defaultConstrained() const { return defaultConstrained_; }
+    GridFieldDefaults gridFieldDefaults() const
+    {
+        return {defaultCp(), defaultCd(), defaultConstrained()};
+    }
     const std::vector<CoordinateSystem>& systems() const { return systems_; }
 
 private:
@@ -70,6 +87,7 @@ private:
     std::unordered_set<int> ids_;
     std::optional<int> defaultCp_;
     int defaultCd_ = 0;
+    bool defaultConstrained_ = false;
 };
 
 struct GridInSystem {

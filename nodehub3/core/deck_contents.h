@@ -38,7 +38,7 @@ struct DeckContents {
     std::vector<int> elementIds;        // element and rigid-element cards
     int highestNodeId = 0;
     int highestElementId = 0;
-    common::GridFieldDefaults gridDefaults;  // GRDSET's CP and CD
+    common::GridFieldDefaults gridDefaults;  // GRDSET's CP, CD and PS
 };
 
 // On malformed cards `contents` is left as it was and `error` names the card,

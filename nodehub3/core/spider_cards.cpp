@@ -68,8 +68,7 @@ std::string gridCard(int id, double x, double y, double z, common::GridFieldDefa
     out += largeFieldReal(y);
     out += "\n*       ";
     out += largeFieldReal(z);
-    if (defaults.cd != 0)
-        out += common::basicSystemField(defaults.cd, largeWidth);
+    out += common::basicUnconstrainedTail(defaults, largeWidth);
     out += '\n';
     return out;
 }

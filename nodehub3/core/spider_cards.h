@@ -23,9 +23,10 @@ struct Rbe3Card {
     std::vector<Rbe3Entry> entries;
 };
 
-// Two lines: "GRID*" with id, CP, X1, X2; "*" with X3 and CD. The position is
-// in basic coordinates: CP and CD are blank unless the deck's GRDSET would
-// give a blank field another system (`defaults`), then 0.
+// Two lines: "GRID*" with id, CP, X1, X2; "*" with X3, CD and PS. The position
+// is in basic coordinates and the GRID unconstrained (the RBE3 makes all its
+// components dependent): CP, CD and PS are blank unless the deck's GRDSET
+// would give a blank field another system or constraints (`defaults`), then 0.
 std::string gridCard(int id, double x, double y, double z, common::GridFieldDefaults defaults = {});
 
 // Consecutive entries of the same weight and components form one group.

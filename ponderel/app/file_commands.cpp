@@ -12,6 +12,7 @@
 #include "ponderel/app/view_camera.h"
 #include "ponderel/core/distribution_file.h"
 #include "ponderel/core/fem_mesh_reader.h"
+#include "ponderel/core/id_defaults.h"
 #include "ponderel/core/lumped_mass_file.h"
 #include "views/command_run.h"
 #include "views/gl_view.h"
@@ -76,9 +77,16 @@ void loadMesh(CommandContext& context)
                  {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2},
                  *mesh);
     }
+    // Every mesh starts from the default ids; numbers the user typed are told.
+    const std::string reset =
+        ponderel::idDefaultsMessage(context.panel.edit(control::Conm2Base)->text().toStdString(),
+                                    context.panel.edit(control::RightSideOffset)->text().toStdString());
     context.panel.showNumber(control::Conm2Base, formatted("%d", ponderel::kDefaultConm2Base));
     context.panel.showNumber(control::RightSideOffset,
                              formatted("%d", ponderel::kDefaultRightSideOffset));
+    if (!reset.empty())
+        context.ui.message(&context.panel, QString::fromStdString(reset), QStringLiteral("Attention"),
+                           common::MessageIcon::Information);
 }
 
 void writeDistribution(CommandContext& context)

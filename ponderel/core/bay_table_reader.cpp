@@ -1,11 +1,14 @@
 #include "ponderel/core/bay_table_reader.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "common/cut_numbers.h"
 #include "common/fixed_fields.h"
+#include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/line_file_reader.h"
 
@@ -17,7 +20,8 @@ constexpr std::size_t kIdColumn = 0;
 constexpr std::size_t kIdWidth = 5;
 constexpr std::size_t kDescriptionColumn = 5;
 constexpr std::size_t kDescriptionWidth = 50;
-constexpr std::size_t kDescriptionKept = 49;
+// The last character of the description's columns is dropped.
+constexpr std::size_t kDescriptionKept = kDescriptionWidth - 1;
 constexpr std::size_t kMassColumn = 55;
 constexpr std::size_t kValueWidth = 10;
 // Columns up to here must be present; the Ihh target after them may be left out.
@@ -39,8 +43,90 @@ std::array<float, 3> defaultTolerance(BayComponent component)
     return {10.0f, 0.0f, 10.0f};
 }
 
+// The length of the UTF-8 sequence that starts at `at`, or 1 when none does.
+std::size_t utf8Length(std::string_view line, std::size_t at)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(line[k]); };
+    const unsigned char lead = byte(at);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 1;
+    if (length == 1 || at + length > line.size())
+        return 1;
+    for (std::size_t k = at + 1; k < at + length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80)
+            return 1;
+    }
+    return length;
+}
+
+// A line with its columns counted in characters, as an editor pads them: a
+// description holding "é" (two bytes in UTF-8) is 50 characters wide, and the
+// values after it stand where the editor shows them. Any byte that starts no
+// UTF-8 sequence (a Latin-1 file) is one column.
+struct CharacterColumns {
+    std::string text;                 // one byte a column, '?' for a character beyond ASCII
+    std::vector<std::size_t> offset;  // where each column starts in the line, then its size
+    bool wide = false;                // a character takes more than one byte
+};
+
+CharacterColumns characterColumns(std::string_view line)
+{
+    CharacterColumns columns;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t length = utf8Length(line, at);
+        columns.offset.push_back(at);
+        columns.text += length == 1 ? line[at] : '?';
+        columns.wide = columns.wide || length > 1;
+        at += length;
+    }
+    columns.offset.push_back(line.size());
+    return columns;
+}
+
+// The description's text as the line holds it, `kDescriptionKept` characters
+// with blank padding.
+std::string descriptionOf(std::string_view line, const CharacterColumns& columns)
+{
+    const std::size_t count = columns.text.size();
+    const std::size_t first = std::min(kDescriptionColumn, count);
+    const std::size_t last = std::min(kDescriptionColumn + kDescriptionKept, count);
+    std::string text(line.substr(columns.offset[first], columns.offset[last] - columns.offset[first]));
+    text.append(kDescriptionKept - (last - first), ' ');
+    return text;
+}
+
+bool parseColumns(std::string_view line, Bay& bay, std::string& error);
+
+// The number that runs on across the first or the last column of `field`:
+// within the field it would read as another number. Two numbers that fill
+// their fields side by side ("180032000.52532000.0") are no such run.
+std::optional<common::CutNumber> numberCutByColumns(std::string_view line, common::ColumnRange field)
+{
+    for (const std::size_t edge : {field.first - 1, field.last}) {
+        const std::optional<common::ColumnRange> run = common::numberAcrossEdge(line, edge);
+        if (run && common::strictReal(common::columns(line, run->first, run->last)))
+            return common::CutNumber{*run, field};
+    }
+    return std::nullopt;
+}
+
 // One bay from one line; false with `error` set when the line is malformed.
 bool parseBay(std::string_view line, Bay& bay, std::string& error)
+{
+    const CharacterColumns columns = characterColumns(line);
+    if (!parseColumns(columns.text, bay, error)) {
+        if (columns.wide)
+            error += " Columns are counted in characters, each character beyond ASCII as one.";
+        return false;
+    }
+    bay.description = descriptionOf(line, columns);
+    return true;
+}
+
+// One bay from a line of one byte a column.
+bool parseColumns(std::string_view line, Bay& bay, std::string& error)
 {
     if (line.size() < kRequiredLength) {
         error = common::cformat(
@@ -56,8 +142,6 @@ bool parseBay(std::string_view line, Bay& bay, std::string& error)
         return false;
     }
     bay.id = *id;
-    bay.description =
-        copyPaddedField(line, kDescriptionColumn, kDescriptionWidth).substr(0, kDescriptionKept);
 
     enum class Kind { Mass, Coordinate, Inertia, BoxMin, BoxMax };
     struct NumberField {
@@ -85,6 +169,22 @@ bool parseBay(std::string_view line, Bay& bay, std::string& error)
     };
     const auto columns = [](const NumberField& f) { return columnRange(f.column, kValueWidth); };
     for (const NumberField& f : fields) {
+        // A number that runs on across an edge reads as another one within the
+        // field. The description's last column, which is not kept, is blank
+        // unless the mass was written a column too far to the left.
+        const common::ColumnRange range{f.column + 1, f.column + kValueWidth};
+        if (const std::optional<common::CutNumber> cut = numberCutByColumns(line, range)) {
+            error = common::cformat("the %s: %s (are the columns shifted?).", f.name,
+                                    common::cutNumberText(line, *cut).c_str());
+            return false;
+        }
+        if (const std::string_view text = fieldAt(line, f.column, kValueWidth);
+            line.size() < f.column + kValueWidth && !common::isBlank(text) && text.front() == ' ') {
+            // Right-justified, as the table's numbers are, and cut short.
+            error = common::cformat("the line ends at column %zu, within the %s in %s (\"%s\"); is it cut short?",
+                                    line.size(), f.name, columns(f).c_str(), std::string(text).c_str());
+            return false;
+        }
         const std::optional<float> number = readFloatField(line, f.column, kValueWidth);
         if (!number) {
             error = common::cformat("the %s in %s %s (\"%s\").", f.name, columns(f).c_str(),

@@ -47,9 +47,13 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
 // Restores, for every bay of the file that the model has, its GRID list (the
 // GRIDs of its CONM2 cards but the right-side copies, which go on an earlier
 // card's GRID + `rightSideOffset`; positions from the mesh), its box and its
-// tolerances. A file that cannot be read, holds no "$ BAY:" block, no bay of
-// the table or a malformed line, or gives a bay GRIDs that the mesh lacks (a
-// file of another model) is reported and leaves the model as it was.
+// tolerances. Keys and card names are read in either case, CONM2 cards in
+// small, large or free field. A file that cannot be read, holds no "$ BAY:"
+// block, no bay of the table or a malformed line (a CONM2 that does not begin
+// in column 1 or whose GRID its columns cut), gives a bay twice, a bay's box,
+// tolerances or a GRID's CONM2 twice within its block, or gives a bay GRIDs
+// that the mesh lacks (a file of another model) is reported, naming the line,
+// and leaves the model as it was.
 bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int rightSideOffset);
 
 }  // namespace ponderel

@@ -1,15 +1,18 @@
 #include "ponderel/core/distribution_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "common/fixed_fields.h"
+#include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "ponderel/core/line_file_reader.h"
@@ -19,22 +22,83 @@ namespace ponderel {
 
 namespace {
 
-// Lines are recognised by how the writer begins them, so that a description
-// holding "BAY:" or "LIMITS:" is not taken for one.
+// Lines are recognised by how the writer begins them, in either case, so that
+// a description holding "BAY:" or "LIMITS:" is not taken for one.
 constexpr std::string_view kBayPrefix = "$ BAY:";
 constexpr std::string_view kLimitsPrefix = "$ LIMITS:";
 constexpr std::string_view kTolerancePrefix = "$ ERROR INITIAL";
-constexpr std::string_view kConm2Prefix = "CONM2";
+constexpr std::string_view kConm2Name = "CONM2";
 constexpr std::size_t kFieldWidth = 8;
 constexpr std::size_t kLimitsColumn = 16;
 constexpr std::size_t kToleranceColumn = 40;
-constexpr std::size_t kConm2GridColumn = 16;
+
+bool startsWithAnyCase(std::string_view line, std::string_view prefix)
+{
+    return line.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), line.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) ==
+                      std::toupper(static_cast<unsigned char>(b));
+           });
+}
 
 // What the file says about one bay of the model.
 struct RestoredBay {
     bool mentioned = false;
     std::vector<int> gridIds;
 };
+
+// Where the file gives each bay's block and, within the block being read, its
+// box, its tolerances and each GRID's CONM2; a second one of these would
+// leave the bay taken in part from each.
+struct BlockLines {
+    std::unordered_map<std::int64_t, std::size_t> bays;
+    std::size_t limits = 0;
+    std::size_t tolerances = 0;
+    std::unordered_map<int, std::size_t> grids;
+
+    void startBlock()
+    {
+        limits = 0;
+        tolerances = 0;
+        grids.clear();
+    }
+};
+
+// The GRID id of a CONM2 line, in small field (columns 17-24), large field
+// (CONM2*, columns 25-40) or free field (its third field), the card's name in
+// either case; nothing, with `error` set, for a card Nastran would read
+// otherwise. Its fields are read by their columns, as Nastran reads them: an
+// element id and a GRID id of 8 digits each fill their fields side by side.
+std::optional<int> conm2GridId(std::string_view line, std::string& error)
+{
+    const std::string expanded = common::expandTabs(line);
+    const std::size_t indent = expanded.find_first_not_of(' ');
+    if (indent != 0) {
+        error = common::cformat("the CONM2 card begins in column %zu; a card begins in column 1, "
+                                "else its fields are not where Nastran reads them.",
+                                indent + 1);
+        return std::nullopt;
+    }
+    const std::vector<std::string_view> lines{expanded};
+    const std::vector<common::BulkCard> cards = common::parseBulkCards(lines);
+    if (cards.size() != 1 || cards[0].name != kConm2Name) {
+        error = "the line begins as a CONM2 card but is none (\"" +
+                (cards.empty() ? std::string() : cards[0].name) + "\").";
+        return std::nullopt;
+    }
+    const bool freeField = expanded.find(',') != std::string::npos;
+    const bool largeField = !freeField && expanded.size() > kConm2Name.size() &&
+                            expanded[kConm2Name.size()] == '*';
+    const std::string where = freeField    ? std::string("in its third field")
+                              : largeField ? "in " + columnRange(24, 16)
+                                           : "in " + columnRange(16, 8);
+    const std::optional<std::int64_t> id = cards[0].integer(1);
+    if (!id || *id <= 0 || *id > common::highestCardId) {
+        error = "the CONM2 card has no GRID id " + where + ".";
+        return std::nullopt;
+    }
+    return static_cast<int>(*id);
+}
 
 // One real per entry of `values`, from consecutive 8-column fields from `column`.
 // The writer fills every field and nothing after them: a blank field or more
@@ -110,20 +174,37 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
     std::vector<RestoredBay> restored(bays.size());
 
     bool sawBay = false;
+    BlockLines given;
     // Index of the bay the lines belong to; a bay of the file that the model
     // lacks changes nothing.
     constexpr std::size_t kNoBay = static_cast<std::size_t>(-1);
     std::size_t current = kNoBay;
     std::string_view line;
     std::string error;
+    // Whether this line is the first of its kind in the block; else `error`
+    // names the one before.
+    const auto firstInBlock = [&](std::size_t& at, const char* what) {
+        if (at != 0)
+            error = common::cformat("the bay's %s is given a second time (first on line %zu).",
+                                    what, at);
+        at = reader.lineNumber();
+        return error.empty();
+    };
     while (error.empty() && reader.next(line)) {
-        if (line.starts_with(kBayPrefix)) {
+        if (startsWithAnyCase(line, kBayPrefix)) {
             const std::optional<std::int64_t> id =
                 common::strictInt(line.substr(kBayPrefix.size()));
             if (!id) {
                 error = "the bay number after \"$ BAY:\" is not an integer.";
                 break;
             }
+            const auto [previous, isNew] = given.bays.emplace(*id, reader.lineNumber());
+            if (!isNew) {
+                error = common::cformat("bay %lld is given a second time (first on line %zu).",
+                                        static_cast<long long>(*id), previous->second);
+                break;
+            }
+            given.startBlock();
             sawBay = true;
             current = kNoBay;
             for (std::size_t b = 0; b < bays.size() && current == kNoBay; ++b) {
@@ -137,18 +218,23 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
         if (current == kNoBay)
             continue;
         Bay& bay = bays[current];
-        if (line.starts_with(kLimitsPrefix)) {
+        if (startsWithAnyCase(line, kLimitsPrefix)) {
             float* const limits[] = {&bay.boxMin[0], &bay.boxMax[0], &bay.boxMin[1],
                                      &bay.boxMax[1], &bay.boxMin[2], &bay.boxMax[2]};
-            readReals(line, kLimitsColumn, limits, "limit", error);
-        } else if (line.starts_with(kTolerancePrefix)) {
+            if (firstInBlock(given.limits, "box (\"$ LIMITS:\")"))
+                readReals(line, kLimitsColumn, limits, "limit", error);
+        } else if (startsWithAnyCase(line, kTolerancePrefix)) {
             float* const tolerances[] = {&bay.tolerance[0], &bay.tolerance[1], &bay.tolerance[2]};
-            readReals(line, kToleranceColumn, tolerances, "initial error", error);
-        } else if (line.starts_with(kConm2Prefix)) {
-            const std::optional<int> gridId = readIntField(line, kConm2GridColumn, kFieldWidth);
-            if (!gridId || *gridId <= 0) {
-                error = "the CONM2 card has no GRID id in " +
-                        columnRange(kConm2GridColumn, kFieldWidth) + ".";
+            if (firstInBlock(given.tolerances, "tolerance (\"$ ERROR INITIAL\")"))
+                readReals(line, kToleranceColumn, tolerances, "initial error", error);
+        } else if (startsWithAnyCase(common::trim(line), kConm2Name)) {
+            const std::optional<int> gridId = conm2GridId(line, error);
+            if (!gridId)
+                break;
+            const auto [previous, isNew] = given.grids.emplace(*gridId, reader.lineNumber());
+            if (!isNew) {
+                error = common::cformat("GRID %d has a CONM2 of this bay already, on line %zu.",
+                                        *gridId, previous->second);
                 break;
             }
             // The mirrored right side is made again by the next fit. A copy

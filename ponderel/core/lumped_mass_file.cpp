@@ -87,11 +87,10 @@ void appendBay(std::string& out, const WrittenBay& written, common::GridFieldDef
         return;
     }
     const std::string gridId = idField(ids.grid);
-    // The centre of gravity is in basic coordinates, whatever GRDSET gives the mesh.
+    // The centre of gravity is in basic coordinates, whatever GRDSET gives the
+    // mesh, and the GRID is free: the RBE3 makes all its components dependent.
     out += "GRID    " + gridId + common::basicSystemField(gridDefaults.cp, 8) + cardReal(bay.cg[0]) +
-           cardReal(bay.cg[1]) + cardReal(bay.cg[2]);
-    if (gridDefaults.cd != 0)
-        out += common::basicSystemField(gridDefaults.cd, 8);
+           cardReal(bay.cg[1]) + cardReal(bay.cg[2]) + common::basicUnconstrainedTail(gridDefaults, 8);
     out += "\n";
     out += "CONM2   " + idField(ids.conm2) + gridId + "        " + cardReal(bay.mass) + "\n";
     appendRbe3(out, idField(ids.rbe3), gridId, *written.tie);

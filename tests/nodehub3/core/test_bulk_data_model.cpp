@@ -1,5 +1,6 @@
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -418,7 +419,7 @@ TEST_F(BulkDataModelTest, TheGridsOfAnOutputAddedToAreOffered)
 // the spider: read with the deck, its GRID stands at the centroid in basic.
 TEST_F(BulkDataModelTest, TheSpiderStandsAtTheCentroidWhateverGrdsetGivesBlankFields)
 {
-    const std::string deckText = smallLine({"GRDSET", "", "5", "", "", "", "", "5"})
+    const std::string deckText = smallLine({"GRDSET", "", "5", "", "", "", "5"})
                                  // basic turned a quarter about z, its origin at (10, 0, 0)
                                  + smallLine({"CORD2R", "5", "", "10.", "0.", "0.", "10.", "0.", "1."})
                                  + smallLine({"", "10.", "1.", "0."})
@@ -446,6 +447,35 @@ TEST_F(BulkDataModelTest, TheSpiderStandsAtTheCentroidWhateverGrdsetGivesBlankFi
     EXPECT_DOUBLE_EQ(rows[3].x, 9.0);
     EXPECT_DOUBLE_EQ(rows[3].y, 1.0);
     EXPECT_DOUBLE_EQ(rows[3].z, 2.0);
+}
+
+// Shell models often give every GRID PS 6 through GRDSET; the spider's RBE3
+// makes all components of its GRID dependent, which Nastran refuses on a
+// constrained one: the spider GRID states none.
+TEST_F(BulkDataModelTest, TheSpiderGridTakesNoConstraintFromGrdset)
+{
+    const std::string deckText = smallLine({"GRDSET", "", "", "", "", "", "", "6"})
+                                 + smallLine({"GRID", "1", "", "0.", "0.", "0."})
+                                 + smallLine({"GRID", "2", "", "3.", "0.", "0."})
+                                 + smallLine({"GRID", "3", "", "0.", "3.", "6."});
+    const std::filesystem::path deck = folder.write("deck.bdf", deckText);
+    const std::filesystem::path output = folder.path() / "deck_rbe3.bdf";
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output));
+    picker.answers = {{1, 2, 3}};
+    MainCode(model, ui);
+
+    std::vector<std::string> lines;
+    std::istringstream text(readFile(output));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    const std::vector<common::BulkCard> written = common::parseBulkCards(lines);
+    ASSERT_EQ(written.size(), 2u);
+    ASSERT_EQ(written[0].name, "GRID");
+    EXPECT_EQ(written[0].field(5), "");
+    EXPECT_EQ(written[0].field(6), "0");
+    ASSERT_EQ(written[1].name, "RBE3");
+    EXPECT_EQ(written[1].field(3), "123456");
 }
 
 TEST_F(BulkDataModelTest, AddingToAFileNastranWouldNotReadOnIsRefused)

@@ -43,6 +43,14 @@ TEST(SpiderCards, GridIsLargeFieldInSixteenColumns)
     EXPECT_EQ(gridCard(5, 1.0, -2.5, 0.0, {7, 9}),
               "GRID*                  5               0 1.0000000000000 -2.500000000000\n"
               "*        0.0000000000000               0\n");
+    // One whose GRDSET constrains blank PS fields gets none stated: the RBE3
+    // makes every component of the GRID dependent.
+    EXPECT_EQ(gridCard(5, 1.0, -2.5, 0.0, {0, 0, true}),
+              "GRID*                  5                 1.0000000000000 -2.500000000000\n"
+              "*        0.0000000000000                               0\n");
+    EXPECT_EQ(gridCard(5, 1.0, -2.5, 0.0, {7, 9, true}),
+              "GRID*                  5               0 1.0000000000000 -2.500000000000\n"
+              "*        0.0000000000000               0               0\n");
 }
 
 TEST(SpiderCards, LargeFieldRealsKeepTheirDigitsInEveryRange)

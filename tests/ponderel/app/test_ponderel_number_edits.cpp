@@ -141,6 +141,7 @@ private slots:
     void bayValuesShowWholeAndAreReadBackWhole();
     void everyNumberWrittenShowsItsStart();
     void sevenDigitIdsAndMillimetreInertiasShowWhole();
+    void idNumbersTypedAreToldWhenAMeshReadSetsThemBack();
 
 private:
     std::unique_ptr<Program> program;
@@ -248,6 +249,39 @@ void NumberEditsTest::sevenDigitIdsAndMillimetreInertiasShowWhole()
             QVERIFY2(whole || item->toolTip() == item->text().trimmed(), qPrintable(item->text()));
         }
     }
+}
+
+// A mesh read sets "CONM2" and "Right side GRID" to the numbers every mesh
+// starts from; the user who typed others is told, and nobody else.
+void NumberEditsTest::idNumbersTypedAreToldWhenAMeshReadSetsThemBack()
+{
+    Program& p = *program;
+    const auto readMesh = [&] {
+        p.ui.messages.clear();
+        p.chooseFile(control::ChooseFem, folder.filePath("wing_mesh.dat"));
+        p.click(control::ReadFem);
+    };
+    readMesh();
+    QCOMPARE(p.messageTexts(), QStringList());
+
+    p.type(control::Conm2Base, QStringLiteral("1000000"));
+    readMesh();
+    QCOMPARE(p.edit(control::Conm2Base)->text(), QStringLiteral("10000000"));
+    QCOMPARE(p.messageTexts(),
+             QStringList{QStringLiteral(
+                 "Reading the FEM mesh sets \"CONM2\" to 10000000 (it held 1000000), the numbers "
+                 "every mesh starts from. Type yours again if the files of this mesh are to use "
+                 "them.")});
+
+    p.type(control::Conm2Base, QStringLiteral(" 10000000 "));
+    p.type(control::RightSideOffset, QStringLiteral("2000000"));
+    readMesh();
+    QCOMPARE(p.edit(control::RightSideOffset)->text(), QStringLiteral("1000000"));
+    QCOMPARE(p.messageTexts(),
+             QStringList{QStringLiteral(
+                 "Reading the FEM mesh sets \"Right side GRID\" to 1000000 (it held 2000000), the "
+                 "numbers every mesh starts from. Type yours again if the files of this mesh are "
+                 "to use them.")});
 }
 
 QTEST_MAIN(NumberEditsTest)

@@ -95,6 +95,66 @@ TEST_F(BayTableReading, LongDescriptionsKeep49CharactersAndTheIhhColumnsMayBeLef
     EXPECT_EQ(model.bays[1].boxMax[2], 3.0f);
 }
 
+// An editor pads a description to 50 characters, however many bytes they
+// take: "é" and "ü" in UTF-8 or Latin-1 are one column each, and so is every
+// character of a value or a description written beyond ASCII.
+TEST_F(BayTableReading, ColumnsAreCountedInCharacters)
+{
+    const std::vector<double> values = {12.345, 1.125, 2.25, 3.375, 4.5, 5.625, 6.75,
+                                        -1.5,   1.5,   -2.5, 2.5,   -3.5, 3.5,   7.125};
+    struct Case {
+        const char* name;
+        std::string description;  // as the file holds it
+        std::size_t characters;   // how many characters it is
+    };
+    const Case cases[] = {
+        {"utf8.dat", "SITZ F\xC3\xBCR PILOT (\xC3\xA9T\xC3\xA9)", 20},
+        {"latin1.dat", "SITZ F\xFCR PILOT (\xE9T\xE9)", 20},
+        {"symbols.dat", "\xE2\x82\xAC \xF0\x9F\x9B\xA9 WING", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string line = "   21" + c.description + std::string(50 - c.characters, ' ');
+        line += bayLine(0, "", values).substr(55);
+        ASSERT_TRUE(readBayTable(model, file(c.name, line + "\n"), BayComponent::Wing))
+            << (ui.messages.empty() ? "" : ui.messages.back().text);
+        ASSERT_EQ(model.bays.size(), 1u);
+        const Bay& bay = model.bays[0];
+        EXPECT_EQ(bay.description, c.description + std::string(49 - c.characters, ' '));
+        EXPECT_EQ(bay.mass, 12.345f);
+        EXPECT_EQ(bay.cg, (std::array<float, 3>{1.125f, 2.25f, 3.375f}));
+        EXPECT_EQ(bay.izz, 6.75f);
+        EXPECT_EQ(bay.boxMax[2], 3.5f);
+        EXPECT_EQ(bay.ihhTarget, 7.125f);
+    }
+    // The 50th character is dropped whole, never half of it.
+    const std::string full = "    1" + std::string(49, 'D') + "\xC3\xA9" + bayLine(0, "", values).substr(55);
+    ASSERT_TRUE(readBayTable(model, file("full.dat", full + "\n"), BayComponent::Wing));
+    EXPECT_EQ(model.bays[0].description, std::string(49, 'D'));
+    EXPECT_EQ(model.bays[0].mass, 12.345f);
+}
+
+// A number may stand anywhere in its columns, fill them beside another that
+// fills its own, and the line may end after the last one given.
+TEST_F(BayTableReading, ValuesMayBeLeftJustifiedAndTheLineEndAfterTheLast)
+{
+    std::string full = bayLine(1, "FULL", kValues);
+    full.replace(95, 20, "180032000.52532000.0");
+    ASSERT_TRUE(readBayTable(model, file("full.dat", full + "\n"), BayComponent::Wing));
+    EXPECT_EQ(model.bays[0].ixx, 180032000.0f);
+    EXPECT_EQ(model.bays[0].iyy, 52532000.0f);
+
+    std::string line = bayLine(1, "LEFT", kValues).substr(0, 185);
+    line.replace(55, 10, "12.5      ");
+    line.replace(165, 20, " -3.0     3.0       ");
+    ASSERT_TRUE(readBayTable(model, file("left.dat", line + "7.5\n"), BayComponent::Wing));
+    EXPECT_EQ(model.bays[0].mass, 12.5f);
+    EXPECT_EQ(model.bays[0].ihhTarget, 7.5f);
+    ASSERT_TRUE(readBayTable(model, file("left.dat", line.substr(0, 175) + "3.5\n"),
+                             BayComponent::Wing));
+    EXPECT_EQ(model.bays[0].boxMax[2], 3.5f);
+}
+
 TEST_F(BayTableReading, ASecondTableReplacesTheFirstCompletely)
 {
     ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
@@ -160,6 +220,21 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
         {"box.dat", bayLine(10, "B", changed(9, 2.5)) + "\n",
          "box.dat, line 1: bay 10 has a box y min of 2.5 (columns 146-155) above its box y max of "
          "2 (columns 156-165)."},
+        // Within their columns these numbers would read as 1234.56, 4.000 and 7.
+        {"past.dat", good.substr(0, 185) + " 1234.56E+02\n",
+         "past.dat, line 1: the Ihh: the number \"1234.56E+02\" in columns 187-197 is cut by "
+         "columns 186-195 (are the columns shifted?)."},
+        {"across.dat", good.substr(0, 100) + "  1234.567     " + good.substr(115) + "\n",
+         "across.dat, line 1: the Ixx: the number \"1234.567\" in columns 103-110 is cut by "
+         "columns 96-105 (are the columns shifted?)."},
+        {"short.dat", good.substr(0, 192) + "\n",
+         "short.dat, line 1: the line ends at column 192, within the Ihh in columns 186-195 "
+         "(\"     7.\"); is it cut short?"},
+        // An editor that pads in bytes moves the values after a wide character.
+        {"bytes.dat", "   11FRAME \xC3\xA9" + std::string(42, ' ') + "123.456789" + good.substr(65) + "\n",
+         "bytes.dat, line 1: the mass: the number \"123.456789\" in columns 55-64 is cut by "
+         "columns 56-65 (are the columns shifted?). Columns are counted in characters, each "
+         "character beyond ASCII as one."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -579,6 +579,30 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
          "conm2.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
         {"other.dat", "GRID         101              0.      0.      0.\n",
          "other.dat holds no \"$ BAY:\" block."},
+        // A second block, box, tolerance or CONM2 on a GRID would leave the
+        // bay taken in part from each.
+        {"twice.dat",
+         "$ BAY:    1\nCONM2   10000101     101          1.0000\n$ bay:    1\n",
+         "twice.dat, line 3: bay 1 is given a second time (first on line 1)."},
+        {"limits_twice.dat",
+         "$ BAY:    1\n$ LIMITS:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000\n"
+         "$ LIMITS:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000\n",
+         "limits_twice.dat, line 3: the bay's box (\"$ LIMITS:\") is given a second time (first "
+         "on line 2)."},
+        {"same.dat",
+         "$ BAY:    1\nCONM2   10000101     101          1.0000\n"
+         "CONM2   10000101     101          1.0000\n",
+         "same.dat, line 3: GRID 101 has a CONM2 of this bay already, on line 2."},
+        {"indented.dat", "$ BAY:    1\n  CONM2   10000101     101          1.0000\n",
+         "indented.dat, line 2: the CONM2 card begins in column 3; a card begins in column 1, "
+         "else its fields are not where Nastran reads them."},
+        {"tab.dat", "$ BAY:    1\n\tCONM2   10000101     101          1.0000\n",
+         "tab.dat, line 2: the CONM2 card begins in column 9; a card begins in column 1, "
+         "else its fields are not where Nastran reads them."},
+        {"shifted.dat", "$ BAY:    1\nCONM2   100001011     101          1.0000\n",
+         "shifted.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
+        {"other_card.dat", "$ BAY:    1\nCONM21  10000101     101          1.0000\n",
+         "other_card.dat, line 2: the line begins as a CONM2 card but is none (\"CONM21\")."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -590,6 +614,57 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
         ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
         EXPECT_EQ(model.bays[0].tolerance, (std::array<float, 3>{1, 2, 3}));
     }
+}
+
+// A file read back after an editor or another program had it: keys and card
+// names in either case, CONM2 cards in large or free field, masses with more
+// digits or in exponent form. Each form gives the bay the same GRIDs and box.
+TEST_F(DistributionFile, EveryFormOfTheCardsGivesTheSameBay)
+{
+    const std::string limits =
+        "$ LIMITS:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"written.dat", "$ BAY:    1\n" + limits +
+                            "CONM2   10000101     101          1.0000"
+                            "                                        $  0.0000  0.0000  0.0000\n"
+                            "CONM2   10000102     102        1.2346-3\n"},
+        {"lower.dat", "$ bay:    1\n$ limits:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000\n"
+                      "conm2   10000101     101          1.0000\n"
+                      "Conm2   10000102     102     1.23456789E-03\n"},
+        {"large.dat", "$ BAY:    1\n" + limits +
+                          "CONM2*          10000101             101                 1.0000000000000\n"
+                          "*\n"
+                          "conm2*          10000102             102                 2.5000000000000\n"},
+        {"free.dat", "$ BAY:    1\n" + limits + "CONM2,10000101,101,,1.0\nconm2, 10000102 , 102 ,,2.5E+00\n"},
+    };
+    model.replaceMesh({{101, 0.0f, 0.0f, 0.0f}, {102, 1.0f, 0.0f, 0.0f}}, {}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        model.bays.assign(1, Bay{});
+        model.bays[0].id = 1;
+        model.componentType = BayComponent::Wing;
+        ASSERT_TRUE(readPreviousResult(model, file(c.name, c.text), kDefaultRightSideOffset))
+            << (ui.messages.empty() ? "" : ui.messages[0].text);
+        const std::vector<GridMass>& records = model.bays[0].gridMasses;
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0].gridId, 101);
+        EXPECT_EQ(records[1].gridId, 102);
+        EXPECT_EQ(model.bays[0].boxMax, (std::array<float, 3>{2.5f, 2.5f, 0.5f}));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+
+    // Ids of 8 digits fill their fields side by side, as Nastran reads them.
+    model.replaceMesh({{12345678, 0.0f, 0.0f, 0.0f}}, {}, {});
+    ASSERT_TRUE(readPreviousResult(
+        model, file("full.dat", "$ BAY:    1\nCONM2   1234567812345678          1.0000\n"),
+        kDefaultRightSideOffset));
+    ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
+    EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 12345678);
 }
 
 // A distribution file of another model (the fin's read into a wing session)

@@ -466,6 +466,52 @@ TEST_F(LumpedMassFile, GridsStandAtTheirCentreOfGravityWhateverGrdsetGivesBlankF
     EXPECT_EQ((std::array<float, 3>{lumped->x, lumped->y, lumped->z}), model.bays[0].cg);
 }
 
+// The RBE3 makes every component of the lumped GRID dependent (REFC 123456),
+// and Nastran stops on a component that is also constrained: a GRDSET that
+// gives blank PS fields constraints (PS 6 of shell models) must not reach it.
+// Without such a GRDSET the card keeps its blank fields.
+TEST_F(LumpedMassFile, LumpedGridIsFreeOfTheConstraintsGrdsetGivesBlankFields)
+{
+    struct Case {
+        std::string grdset;
+        const char* cd;  // the GRID's CD and PS fields as written
+        const char* ps;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"GRDSET                                                         6\n", "", "0"},
+        {"GRDSET                                                    123456\n", "", "0"},
+        {"GRDSET" + std::string(57, ' ') + "0\n", "", ""},
+        {"GRDSET                 5                               5       6\n", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grdset);
+        const std::string mesh =
+            withCards("plate_mesh.dat",
+                      std::string(c.grdset) +
+                          "CORD2R         5            100.      0.      0.    100.      0.      1.\n"
+                          "            101.      0.      0.\n");
+        model = MassModel{};
+        model.ui = &ui;
+        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", mesh)));
+        ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+        ASSERT_TRUE(rebuildBayGridTable(model, 0, ids(101, 4), kDefaultRightSideOffset));
+        const auto path = folder / "lumped.dat";
+        ASSERT_TRUE(writeLumpedMassFile(model, path));
+
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(common::readTextLines(path, lines, error));
+        const std::vector<common::BulkCard> cards = common::parseBulkCards(lines);
+        ASSERT_GE(cards.size(), 3u);
+        ASSERT_EQ(cards[0].name, "GRID");
+        EXPECT_EQ(cards[0].field(5), c.cd);
+        EXPECT_EQ(cards[0].field(6), c.ps);
+        ASSERT_EQ(cards[2].name, "RBE3");
+        EXPECT_EQ(cards[2].field(3), "123456");
+    }
+}
+
 TEST_F(LumpedMassFile, MassAndPlaceHoldEveryDigitTheirFieldsHold)
 {
     const struct {
