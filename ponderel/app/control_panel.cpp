@@ -1,6 +1,7 @@
 #include "ponderel/app/control_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "common/text_format.h"
@@ -40,14 +42,18 @@ Widget* named(Widget* widget, int id)
 
 // A number wider than its edit (an inertia in kg mm^2, an 8-digit id) shows
 // whole in the tooltip, whoever wrote it.
-QLineEdit* numberEdit(int id, const QString& text = QString())
+QLineEdit* rightAlignedAndTipped(QLineEdit* edit)
 {
-    auto* edit = named(new QLineEdit(text), id);
     edit->setAlignment(Qt::AlignRight);
-    edit->setToolTip(text.trimmed());
+    edit->setToolTip(edit->text().trimmed());
     QObject::connect(edit, &QLineEdit::textChanged, edit,
                      [edit](const QString& now) { edit->setToolTip(now.trimmed()); });
     return edit;
+}
+
+QLineEdit* numberEdit(int id, const QString& text = QString())
+{
+    return rightAlignedAndTipped(named(new QLineEdit(text), id));
 }
 
 // Each line of the list shows whole in its tooltip.
@@ -60,11 +66,59 @@ void tipEachItem(QListWidget* list)
                      });
 }
 
+// A number the program shows (an inertia in t mm^2, a mass with the digits it
+// needs) shows whole: where its field is narrower than the text, the text
+// takes a smaller font.
+class WholeNumberEdit : public QLineEdit {
+public:
+    WholeNumberEdit()
+    {
+        setReadOnly(true);
+        connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLineEdit::resizeEvent(event);
+        fitText();
+    }
+
+private:
+    // The room QLineEdit leaves its text: its contents less the text margins,
+    // two pixels at each side and one for the cursor.
+    double room() const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const QMargins margins = textMargins();
+        return contents.width() - margins.left() - margins.right() - 6;
+    }
+
+    void fitText()
+    {
+        if (!base_)
+            base_ = font();
+        QFont fitted = *base_;
+        const double available = room();
+        const auto width = [&](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(text()); };
+        if (fitted.pointSizeF() > 0 && available > 0 && width(fitted) > available) {
+            constexpr double smallest = 4.0;
+            fitted.setPointSizeF(std::max(smallest, fitted.pointSizeF() * available / width(fitted)));
+            while (width(fitted) > available && fitted.pointSizeF() > smallest)
+                fitted.setPointSizeF(std::max(smallest, fitted.pointSizeF() - 0.25));
+        }
+        if (font() != fitted)
+            setFont(fitted);
+    }
+
+    std::optional<QFont> base_;
+};
+
 QLineEdit* readOnlyEdit(int id)
 {
-    auto* edit = numberEdit(id);
-    edit->setReadOnly(true);
-    return edit;
+    return rightAlignedAndTipped(named(new WholeNumberEdit, id));
 }
 
 QPushButton* button(int id, const QString& text)

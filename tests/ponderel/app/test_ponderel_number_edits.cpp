@@ -148,8 +148,8 @@ private:
     QTemporaryDir folder;
 };
 
-// Bay 1 of the example in millimetres: the box and the CG show whole, the
-// inertias, wider than their edits, from their first digit; RUN takes the box
+// Bay 1 of the example in millimetres: the box, the CG and the inertias (in a
+// smaller font where their fields are narrower) show whole; RUN takes the box
 // back from the edits as it was shown.
 void NumberEditsTest::bayValuesShowWholeAndAreReadBackWhole()
 {
@@ -164,9 +164,9 @@ void NumberEditsTest::bayValuesShowWholeAndAreReadBackWhole()
         {control::CgX, 750.0, true},
         {control::CgY, 1500.0, true},
         {control::CgZ, 20.0, true},
-        {control::Ixx, 180032000.0, false},
-        {control::Iyy, 52532000.0, false},
-        {control::Izz, 232500000.0, false},
+        {control::Ixx, 180032000.0, true},
+        {control::Iyy, 52532000.0, true},
+        {control::Izz, 232500000.0, true},
         {control::ToleranceIxx, 10.0, true},
         {control::clipEdits[0], -250.0, true},
         {control::clipEdits[1], 2250.0, true},
@@ -192,7 +192,8 @@ void NumberEditsTest::bayValuesShowWholeAndAreReadBackWhole()
 }
 
 // Every number edit of the panel, after the commands that fill them: a bay
-// shown, a slider moved, SELECTION, RUN, a GRID picked.
+// shown, a slider moved, SELECTION, RUN, a GRID picked. What the program shows
+// shows whole, what the user types from its start.
 void NumberEditsTest::everyNumberWrittenShowsItsStart()
 {
     Program& p = *program;
@@ -207,15 +208,16 @@ void NumberEditsTest::everyNumberWrittenShowsItsStart()
         if (!holdsANumber(*edit))
             continue;
         QVERIFY2(!edit->text().isEmpty(), qPrintable(described(*edit)));
-        QVERIFY2(showsItsStart(*edit), qPrintable(described(*edit)));
+        QVERIFY2(edit->isReadOnly() ? showsWholeText(*edit) : showsItsStart(*edit), qPrintable(described(*edit)));
         ++checked;
     }
     QVERIFY(checked > 0);
 }
 
 // A company mesh numbers its GRIDs with 7 digits and gives inertias in kg mm^2:
-// after RUN every id and number of the panel shows whole, or whole in its
-// tooltip where its field is narrower (the result list's Error column too).
+// after RUN every id and number the program shows in the panel shows whole,
+// one typed whole in its tooltip where its field is narrower (the result list's
+// Error column too).
 void NumberEditsTest::sevenDigitIdsAndMillimetreInertiasShowWhole()
 {
     QTemporaryDir company;
@@ -237,6 +239,7 @@ void NumberEditsTest::sevenDigitIdsAndMillimetreInertiasShowWhole()
     for (const QLineEdit* edit : p.panel().findChildren<QLineEdit*>()) {
         if (!holdsANumber(*edit) || showsWholeText(*edit))
             continue;
+        QVERIFY2(!edit->isReadOnly(), qPrintable(described(*edit)));
         QVERIFY2(edit->toolTip() == edit->text().trimmed(), qPrintable(described(*edit)));
     }
     for (int id : {int(control::GridList), int(control::ResultList)}) {
