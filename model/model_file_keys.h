@@ -23,7 +23,8 @@ struct ModelFileKeys {
     bool rangeNamed = false;
 };
 
-// Applies every key named in the line's first 100 columns. A key whose columns
+// Applies every key named in the line's first 100 columns, counted after each
+// tab has moved to the next 8-column boundary, as in a card. A key whose columns
 // hold no number throws CardError (model/card_text.h) for `lineNumber`.
 void applyModelFileKeys(std::string_view line, std::size_t lineNumber, ModelFileKeys& keys);
 

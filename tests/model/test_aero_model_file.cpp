@@ -150,11 +150,7 @@ struct ExpectedBox {
 TEST_F(AeroModelFileTest, TwoCardFixtureGivesTheHandWorkedBoxes)
 {
     ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
-    // The fixture gives no reference chord or span, and the read says so.
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
-    EXPECT_NE(ui.messages[0].text.find("\nCHORD_REF: "), std::string::npos) << ui.messages[0].text;
-    EXPECT_EQ(ui.messages[0].text.find("AREA_REF"), std::string::npos) << ui.messages[0].text;
+    EXPECT_TRUE(ui.messages.empty());
 
     const ExpectedBox expected[] = {
         {1100001, 1100001, component::Wing, {0, 0, 0}, {1, 0, 0}, {1.25, 2, 0}, {0.5, 2, 0}, 1.75,
@@ -233,6 +229,8 @@ TEST_F(AeroModelFileTest, TwoCardFixtureCardsAndKeys)
     EXPECT_EQ(cord.axis1, (std::array<double, 3>{}));
     EXPECT_EQ(model.referenceValues[refvalue::AreaRef], 0.1);
     EXPECT_EQ(model.referenceValues[refvalue::XRef], 2.5);
+    EXPECT_EQ(model.referenceValues[refvalue::ChordRef], 1.0);
+    EXPECT_EQ(model.referenceValues[refvalue::SpanRef], 8.0);
     EXPECT_EQ(model.hingeCord2rIds[0], 901);
     EXPECT_EQ(model.componentRanges[rangeslot::Wing].first, 1100001);
     EXPECT_EQ(model.componentRanges[rangeslot::Wing].last, 1199999);
