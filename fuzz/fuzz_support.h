@@ -4,6 +4,7 @@
 // to have left the model as it was.
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,20 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// An input whose INCLUDE could name a file outside the input's folder (any
+// file of the machine, or a device that never ends): one that holds the word
+// INCLUDE, in any case, and a path separator. A target whose reader follows
+// INCLUDE passes it over.
+inline bool mayIncludeFromElsewhere(const std::uint8_t* data, std::size_t size)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (bytes.find_first_of("/\\") == std::string::npos)
+        return false;
+    for (char& c : bytes)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return bytes.find("INCLUDE") != std::string::npos;
+}
 
 // The bytes of a state, compared before and after a read. Floating-point values
 // compare bit for bit, so a NaN stays equal to itself. Targets add operator<<

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/deck_cards.h"
 #include "common/text_format.h"
-#include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/box_generation.h"
 #include "model/box_model_build.h"
@@ -16,6 +16,7 @@
 #include "model/file_coordinate_systems.h"
 #include "model/matrix_shape.h"
 #include "model/model_file_keys.h"
+#include "model/model_file_text.h"
 
 namespace aero {
 
@@ -50,6 +51,7 @@ struct ModelFileContents {
     std::vector<AefactCard> aefactCards;
     std::vector<Spline1Card> spline1Cards;
     std::vector<Set1Card> set1Cards;
+    std::vector<std::size_t> set1Lines;  // 1-based, for messages
     std::vector<Cord2rCard> cord2rCards;
     std::vector<std::size_t> cord2rLines;  // 1-based, for messages
     std::int64_t setIds = 0;  // of all SET1 cards so far
@@ -270,6 +272,7 @@ void appendCard(CardKind kind, const CardText& card, ModelFileContents& contents
         break;
     case CardKind::Set1:
         contents.set1Cards.push_back(readSet1(card, contents.setIds));
+        contents.set1Lines.push_back(card.firstLine);
         break;
     case CardKind::OtherSpline:
         refuseSpline(card);
@@ -284,6 +287,32 @@ void dropClosingZeros(std::vector<AefactCard>& lists)
         if (!list.values.empty() && list.values.back() == 0.0f)
             list.values.pop_back();
     }
+}
+
+// Nastran refuses a deck that defines an id twice; kept, the second card would
+// stand beside the first: boxes with the same ids twice over, or a spline or a
+// hinge axis taking either card by chance. (AEFACT cards of one SID are one
+// list, continued card by card.)
+template <class Card, class IdOf>
+void refuseRepeatedIds(const char* kind, const std::vector<Card>& cards, const std::vector<std::size_t>& lines,
+                       IdOf idOf, const ModelFileText& text)
+{
+    std::vector<int> ids(cards.size());
+    for (std::size_t k = 0; k < cards.size(); ++k)
+        ids[k] = idOf(cards[k]);
+    if (const std::optional<common::RepeatedId> twice = common::firstRepeatedId(ids))
+        throw CardError(lines[twice->second], std::string(kind) + " " + idText(ids[twice->second]) +
+                                                  " is defined twice, on " +
+                                                  text.placesOf(lines[twice->first], lines[twice->second]));
+}
+
+void refuseRepeatedIds(const ModelFileContents& contents, const ModelFileText& text)
+{
+    refuseRepeatedIds("CAERO1", contents.caero1Cards, contents.caero1Lines, [](const Caero1Card& c) { return c.eid; },
+                      text);
+    refuseRepeatedIds("SET1", contents.set1Cards, contents.set1Lines, [](const Set1Card& c) { return c.sid; }, text);
+    refuseRepeatedIds("CORD2R", contents.cord2rCards, contents.cord2rLines, [](const Cord2rCard& c) { return c.cid; },
+                      text);
 }
 
 // Keys are searched in every line the loop takes up, comment lines between a
@@ -353,10 +382,41 @@ std::uint64_t divisionIntervals(const ModelFileContents& contents, std::size_t c
     return fractions.size() - 1;
 }
 
-// Number of boxes the cards will make; every CAERO1 must make some.
-std::uint64_t checkDivisions(const ModelFileContents& contents)
+// The box ids a CAERO1 card gives its boxes: EID on.
+struct CardBoxIds {
+    std::int64_t first = 0, last = 0;
+    std::size_t card = 0;
+};
+
+// Boxes of two cards with the same ids would be two boxes each that no
+// result, spline or range could tell apart.
+void refuseSharedBoxIds(std::vector<CardBoxIds> ids, const ModelFileContents& contents, const ModelFileText& text)
+{
+    std::sort(ids.begin(), ids.end(), [](const CardBoxIds& a, const CardBoxIds& b) { return a.first < b.first; });
+    for (std::size_t k = 1; k < ids.size(); ++k) {
+        // Apart up to k, the cards' boxes reach farthest at k - 1.
+        const CardBoxIds& reaching = ids[k - 1];
+        if (reaching.last < ids[k].first)
+            continue;
+        // Told at the later card of the file.
+        const auto [earlier, later] = std::minmax(reaching.card, ids[k].card);
+        const CardBoxIds& told = later == ids[k].card ? ids[k] : reaching;
+        const CardBoxIds& other = later == ids[k].card ? reaching : ids[k];
+        throw CardError(contents.caero1Lines[later],
+                        "CAERO1 " + idText(contents.caero1Cards[later].eid) + ": its boxes " +
+                            std::to_string(told.first) + " to " + std::to_string(told.last) +
+                            " take ids of the boxes " + std::to_string(other.first) + " to " +
+                            std::to_string(other.last) + " of CAERO1 " + idText(contents.caero1Cards[earlier].eid) +
+                            " on " + text.placeOf(contents.caero1Lines[earlier]));
+    }
+}
+
+// Number of boxes the cards will make; every CAERO1 must make some, and no
+// two the same box id.
+std::uint64_t checkDivisions(const ModelFileContents& contents, const ModelFileText& text)
 {
     std::uint64_t boxes = 0;
+    std::vector<CardBoxIds> ids;
     for (std::size_t card = 0; card < contents.caero1Cards.size(); ++card) {
         const Caero1Card& caero = contents.caero1Cards[card];
         const std::uint64_t chordwise =
@@ -367,7 +427,10 @@ std::uint64_t checkDivisions(const ModelFileContents& contents)
         if (boxes > maxBoxes)
             throw CardError(contents.caero1Lines[card],
                             "the CAERO1 cards make more than " + std::to_string(maxBoxes) + " boxes");
+        if (chordwise * spanwise > 0)
+            ids.push_back({caero.eid, caero.eid + static_cast<std::int64_t>(chordwise * spanwise) - 1, card});
     }
+    refuseSharedBoxIds(std::move(ids), contents, text);
     return boxes;
 }
 
@@ -397,10 +460,18 @@ void reportFailure(const AeroModelData& model, const std::string& text)
     model.ui->message(text, problemCaption, common::MessageIcon::Error);
 }
 
-std::string cardFailure(const char* what, const std::filesystem::path& path, const CardError& error)
+// Names the file read and, for a line of a file it includes, that file too.
+std::string cardFailure(const char* what, const std::filesystem::path& path, const ModelFileText& text,
+                        const CardError& error)
 {
-    return std::string("Cannot read ") + what + " \"" + path.string() + "\".\nLine " +
-           std::to_string(error.line()) + ": " + error.what() + ".";
+    std::string place = text.placeOf(error.line());
+    place.front() = 'L';
+    return std::string("Cannot read ") + what + " \"" + path.string() + "\".\n" + place + ": " + error.what() + ".";
+}
+
+std::string textFailure(const char* what, const std::filesystem::path& path, const std::string& error)
+{
+    return std::string("Cannot read ") + what + " \"" + path.string() + "\".\n" + error;
 }
 
 // A coordinate-system id of a GRID: blank is none, -1 only where `fluid`
@@ -513,33 +584,48 @@ std::vector<GridPoint> placeGrids(const FileGridCards& file)
     return grids;
 }
 
+// A deck straight from a pre-processor has no "$" keys: read without a word,
+// every coefficient would show 0 for want of a reference area.
+void tellLackingKeys(const AeroModelData& model, const std::filesystem::path& path, const ModelFileKeys& keys)
+{
+    const auto outside = static_cast<std::size_t>(std::count_if(
+        model.boxes.begin(), model.boxes.end(), [](const AeroBox& box) { return box.componentCode == component::AllAircraft; }));
+    const std::string lacking = lackingKeysNotice(keys, model.boxes.size(), outside);
+    if (!lacking.empty())
+        model.ui->message("The aerodynamic model file \"" + path.string() +
+                              "\" is read, but it lacks \"$\" keys (the key name anywhere in a line, its value in "
+                              "columns 22-31):" + lacking,
+                          "Attention!", common::MessageIcon::Warning);
+}
+
 }  // namespace
 
 bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
 {
-    std::vector<std::string> lines;
+    ModelFileText text;
     std::string error;
-    if (!common::readTextLines(path, lines, error)) {
-        reportFailure(model, error);
+    if (!readModelFileText(path, text, error)) {
+        reportFailure(model, textFailure("the aerodynamic model file", path, error));
         return false;
     }
     ModelFileContents contents;
     contents.keys = {model.componentRanges, model.referenceValues, model.hingeCord2rIds};
     try {
         const bool parsed = withMemoryCheck(*model.ui, "the aerodynamic model file", problemCaption, [&] {
-            parseModelFile(lines, contents);
-            placeCardsInBasic(lines, contents);
+            parseModelFile(text.lines, contents);
+            refuseRepeatedIds(contents, text);
+            placeCardsInBasic(text.lines, contents);
             return true;
         });
         if (!parsed)
             return false;
-        if (checkDivisions(contents) == 0) {
+        if (checkDivisions(contents, text) == 0) {
             reportFailure(model, "The aerodynamic model file \"" + path.string() +
                                      "\" has no CAERO1 card, so it makes no box.");
             return false;
         }
     } catch (const CardError& e) {
-        reportFailure(model, cardFailure("the aerodynamic model file", path, e));
+        reportFailure(model, cardFailure("the aerodynamic model file", path, text, e));
         return false;
     }
 
@@ -557,27 +643,33 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
         return false;
     if (unusable) {
         const CardError error(caero1Line(*staged, contents, unusable->caeroId), unusable->why);
-        reportFailure(model, cardFailure("the aerodynamic model file", path, error));
+        reportFailure(model, cardFailure("the aerodynamic model file", path, text, error));
         return false;
     }
     adoptBoxModel(model, *staged);
     discardBoxResults(model);
+    tellLackingKeys(model, path, contents.keys);
     return true;
 }
 
 bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
 {
-    std::vector<std::string> lines;
+    ModelFileText text;
     std::string error;
-    if (!common::readTextLines(path, lines, error)) {
-        reportFailure(model, error);
+    if (!readModelFileText(path, text, error)) {
+        reportFailure(model, textFailure("the GRID points of", path, error));
         return false;
     }
     std::vector<GridPoint> grids;
     try {
-        grids = placeGrids(readGridCards(lines));
+        const FileGridCards cards = readGridCards(text.lines);
+        std::vector<std::size_t> lines(cards.grids.size());
+        for (std::size_t k = 0; k < cards.grids.size(); ++k)
+            lines[k] = cards.grids[k].line;
+        refuseRepeatedIds("GRID", cards.grids, lines, [](const FileGrid& grid) { return grid.id; }, text);
+        grids = placeGrids(cards);
     } catch (const CardError& e) {
-        reportFailure(model, cardFailure("the GRID points of", path, e));
+        reportFailure(model, cardFailure("the GRID points of", path, text, e));
         return false;
     }
     if (grids.empty()) {

@@ -12,9 +12,14 @@
 // along basic x, the flow's direction: an AERO or AEROS card whose ACSID names
 // another system is refused.
 //
+// The file is read as Nastran reads a deck (model/model_file_text.h): INCLUDE
+// files are followed, nothing after ENDDATA counts, and of a whole deck only
+// the bulk data holds cards. An id Nastran refuses twice (CAERO1, SET1, CORD2R,
+// GRID, and box ids of two CAERO1 cards) is refused, naming both lines.
+//
 // Both readers either read the whole file or leave the model as it was: on
 // failure they tell the user why through the model's interface (naming the
-// line) and return false.
+// file and line) and return false.
 
 #include <filesystem>
 
@@ -29,7 +34,9 @@ struct AeroModelData;
 // file does not name keep their values. A file that makes no box is refused,
 // and so is one that makes a box of no area (named with its CAERO1 card), or
 // one with a CORD2R or CAERO1 given in a system that cannot be placed, or an
-// aerodynamic system (ACSID) other than basic.
+// aerodynamic system (ACSID) other than basic. A file read that lacks a
+// reference key (AREA_REF, CHORD_REF, SPAN_REF, X_REF) or names no component
+// range is told in a warning, with what cannot be computed without them.
 bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path);
 
 // Replaces the GRID points of the model with the GRID cards of the file and

@@ -7,6 +7,7 @@
 
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
+#include "common/text_format.h"
 #include "model/card_text.h"
 
 namespace aero {
@@ -90,21 +91,33 @@ double keyReal(std::string_view line, std::size_t lineNumber, std::string_view k
     return *value;
 }
 
-}  // namespace
+// What a reference value is needed for, in the order of the first four slots
+// of referenceValues: the coefficient sums stop at a zero area, chord or span.
+constexpr std::string_view referenceUses[refvalue::XRef + 1] = {
+    "no force or moment coefficient can be computed",
+    "no force or moment coefficient, no pitch-rate case and no unsteady case can be computed",
+    "no force or moment coefficient and no roll- or yaw-rate case can be computed",
+    "the moments are taken about x = 0",
+};
 
-void applyModelFileKeys(std::string_view line, std::size_t lineNumber, ModelFileKeys& keys)
+// The keys of a line whose tabs are expanded.
+void applyExpandedKeys(std::string_view line, std::size_t lineNumber, ModelFileKeys& keys)
 {
     const std::string_view searched = line.substr(0, keySearchColumns);
     const auto names = [&](std::string_view key) { return searched.find(key) != searched.npos; };
 
     for (const RangeKey& key : rangeKeys) {
-        if (names(key.name))
-            keys.componentRanges[key.slot] = {keyInteger(line, 22, lineNumber, key.name),
-                                              keyInteger(line, 52, lineNumber, key.name)};
+        if (!names(key.name))
+            continue;
+        keys.componentRanges[key.slot] = {keyInteger(line, 22, lineNumber, key.name),
+                                          keyInteger(line, 52, lineNumber, key.name)};
+        keys.rangeNamed = true;
     }
     for (int slot = 0; slot < refvalue::Count; ++slot) {
-        if (names(referenceKeys[slot]))
-            keys.referenceValues[slot] = keyReal(line, lineNumber, referenceKeys[slot]);
+        if (!names(referenceKeys[slot]))
+            continue;
+        keys.referenceValues[slot] = keyReal(line, lineNumber, referenceKeys[slot]);
+        keys.referenceNamed[slot] = true;
     }
     for (std::size_t slot = 0; slot < std::size(hingeKeys); ++slot) {
         if (!names(hingeKeys[slot]))
@@ -114,6 +127,41 @@ void applyModelFileKeys(std::string_view line, std::size_t lineNumber, ModelFile
             throwKey(lineNumber, hingeKeys[slot], "no CORD2R id", 22);
         keys.hingeCord2rIds[slot] = static_cast<std::int32_t>(id);
     }
+}
+
+}  // namespace
+
+void applyModelFileKeys(std::string_view line, std::size_t lineNumber, ModelFileKeys& keys)
+{
+    // A tab moves to the next 8-column boundary, as in a card, so that the
+    // value columns count as the line shows them.
+    if (line.find('\t') != std::string_view::npos)
+        applyExpandedKeys(common::expandTabs(line), lineNumber, keys);
+    else
+        applyExpandedKeys(line, lineNumber, keys);
+}
+
+std::string lackingKeysNotice(const ModelFileKeys& keys, std::size_t boxes, std::size_t boxesInNoComponent)
+{
+    std::string notice;
+    for (int slot = refvalue::AreaRef; slot <= refvalue::XRef; ++slot) {
+        if (keys.referenceNamed[slot])
+            continue;
+        const double held = keys.referenceValues[slot];
+        notice += "\n" + std::string(referenceKeys[slot]) + ": " +
+                  (held != 0.0 ? common::cformat("the value held before, %.10g, stays", held)
+                               : "without it " + std::string(referenceUses[slot])) +
+                  ".";
+    }
+    if (!keys.rangeNamed) {
+        notice += "\nNo component box-id range (RangeWingI and the others, first id in columns 22-31, last in "
+                  "columns 52-61): the ranges held before stay";
+        notice += boxesInNoComponent == 0
+                      ? ", and every box lies in one of them."
+                      : common::cformat(", and %zu of the %zu boxes lie in none, so no component takes them.",
+                                        boxesInNoComponent, boxes);
+    }
+    return notice;
 }
 
 }  // namespace aero

@@ -1,6 +1,7 @@
 #include "panel/surface_mesh_reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "common/coordinate_systems.h"
+#include "common/deck_cards.h"
+#include "common/fixed_fields.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_lines.h"
@@ -289,6 +292,42 @@ private:
     std::vector<std::size_t> systemLines_;       // of each CORD2R in systems
 };
 
+// Nastran reads nothing after ENDDATA: cards parked there stay out of the mesh.
+void dropLinesAfterEndData(std::vector<std::string>& lines)
+{
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        const std::string_view text = common::trim(line);
+        return text.size() >= 7 && std::equal(text.begin(), text.begin() + 7, "ENDDATA", [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == b;
+               });
+    });
+    lines.erase(end, lines.end());
+}
+
+// Body panels and wake elements share Nastran's element ids: a second element
+// with an id would be a second panel that no result can tell from the first.
+bool refuseRepeatedElementIds(MeshCards& cards)
+{
+    std::vector<const ElementCard*> elements;
+    for (const auto* list : {&cards.quads, &cards.triangles})
+        for (const ElementCard& element : *list)
+            elements.push_back(&element);
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const ElementCard* a, const ElementCard* b) { return a->line < b->line; });
+    std::vector<int> ids(elements.size());
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        ids[k] = static_cast<int>(elements[k]->eid);
+    const std::optional<common::RepeatedId> twice = common::firstRepeatedId(ids);
+    if (!twice)
+        return true;
+    const ElementCard& first = *elements[twice->first];
+    const ElementCard& second = *elements[twice->second];
+    return cards.fail(second.line, common::cformat("element id %u is defined twice, by the %s on line %zu and the %s "
+                                                   "on line %zu.",
+                                                   second.eid, first.name.c_str(), first.line, second.name.c_str(),
+                                                   second.line));
+}
+
 // Nodes and panels from the cards: CQUAD4 cards first, then CTRIA3 cards, each
 // in file order; wake elements into the wake row.
 bool assemble(MeshCards& cards, float beta, PanelMesh& mesh)
@@ -306,6 +345,8 @@ bool assemble(MeshCards& cards, float beta, PanelMesh& mesh)
         node.scaledPosition = {grid.position[0], b * grid.position[1], b * grid.position[2]};
         mesh.nodes.push_back(node);
     }
+    if (!refuseRepeatedElementIds(cards))
+        return false;
     for (const auto* list : {&cards.quads, &cards.triangles}) {
         for (const ElementCard& element : *list) {
             const std::string name = element.name + " " + std::to_string(element.eid);
@@ -348,6 +389,7 @@ bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float be
     std::vector<std::string> lines;
     if (!common::readTextLines(path, lines, error))
         return false;
+    dropLinesAfterEndData(lines);
     MeshCards meshCards(path, error);
     if (const auto control = common::firstControlByte(lines))
         return meshCards.fail(control->line,

@@ -229,6 +229,8 @@ TEST_F(AeroModelFileTest, TwoCardFixtureCardsAndKeys)
     EXPECT_EQ(cord.axis1, (std::array<double, 3>{}));
     EXPECT_EQ(model.referenceValues[refvalue::AreaRef], 0.1);
     EXPECT_EQ(model.referenceValues[refvalue::XRef], 2.5);
+    EXPECT_EQ(model.referenceValues[refvalue::ChordRef], 1.0);
+    EXPECT_EQ(model.referenceValues[refvalue::SpanRef], 8.0);
     EXPECT_EQ(model.hingeCord2rIds[0], 901);
     EXPECT_EQ(model.componentRanges[rangeslot::Wing].first, 1100001);
     EXPECT_EQ(model.componentRanges[rangeslot::Wing].last, 1199999);
@@ -795,4 +797,187 @@ TEST_F(AeroModelFileTest, GridReaderKeepsItsPointsOnFailure)
     ASSERT_EQ(model.grids.size(), 1u);
     EXPECT_EQ(model.grids[0].id, 7);
     EXPECT_TRUE(model.structureElements.empty());
+}
+
+namespace {
+
+// A panel of four boxes, 1010001 to 1010004, and a GRID.
+const std::string fourBoxes =
+    "CAERO1  1010001 1               2       2                       1       +C1\n"
+    "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n";
+const std::string gridCard = "GRID    21              0.0     -1.0    0.0\n";
+// Every reference key and a component range: a file that lacks no key.
+const std::string allKeys = "$ AREA_REF              88.0\n"
+                            "$ CHORD_REF             3.1\n"
+                            "$ SPAN_REF              30.0\n"
+                            "$ X_REF                 10.7838\n"
+                            "$ RangeWingI            1010001                       1500000\n";
+
+}  // namespace
+
+// Nastran reads nothing after ENDDATA: cards parked there, keys and a card
+// that would be refused included, stay out of the model.
+TEST_F(AeroModelFileTest, NothingAfterEndDataIsRead)
+{
+    const std::string parked = "CAERO1  2010001 1               2       2                       1       +C2\n"
+                               "+C2     5.0     -1.0    0.0     1.0     5.0     -3.0    0.0     1.0\n"
+                               "GRID    22              5.0     -1.0    0.0\n"
+                               "GRID    21              9.0     -1.0    0.0\n"
+                               "$ AREA_REF              5.0\n"
+                               "SPLINE5 9       2010001\n";
+    for (const char* end : {"ENDDATA\n", "  enddata\n"}) {
+        SCOPED_TRACE(end);
+        ui.messages.clear();
+        ASSERT_TRUE(readBoth(write("parked.dat", allKeys + fourBoxes + gridCard + end + parked)))
+            << (ui.messages.empty() ? "" : ui.messages[0].text);
+        EXPECT_EQ(model.boxes.size(), 4u);
+        EXPECT_EQ(model.caero1Cards.size(), 1u);
+        ASSERT_EQ(model.grids.size(), 1u);
+        EXPECT_EQ(model.grids[0].x, 0.0);
+        EXPECT_EQ(model.referenceValues[refvalue::AreaRef], 88.0);
+    }
+}
+
+// An id Nastran refuses twice is refused, naming both lines: kept, the second
+// card would give boxes of the same ids twice over, or a spline, a division or
+// a hinge axis would take either card by chance.
+TEST_F(AeroModelFileTest, IdsDefinedTwiceAreRefusedNamingBothLines)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const std::string cord2r = "CORD2R  901             1.0     0.0     0.1     1.0     0.0     1.0     +CR1\n"
+                               "+CR1    2.0     0.0     0.0\n";
+    const struct {
+        std::string deck;
+        const char* readerSays;
+    } cases[] = {
+        {fourBoxes + "$ the same panel again\n" + fourBoxes,
+         "Line 4: CAERO1 1010001 is defined twice, on lines 1 and 4."},
+        {fourBoxes + "SET1    3       21\nSET1,3,22\n", "Line 4: SET1 3 is defined twice, on lines 3 and 4."},
+        {fourBoxes + cord2r + cord2r, "Line 5: CORD2R 901 is defined twice, on lines 3 and 5."},
+        // Cards of other ids whose boxes take the same ids.
+        {fourBoxes + "CAERO1  1010003 1               2       2                       1       +C2\n"
+                     "+C2     5.0     -1.0    0.0     1.0     5.0     -3.0    0.0     1.0\n",
+         "Line 3: CAERO1 1010003: its boxes 1010003 to 1010006 take ids of the boxes 1010001 to 1010004 of CAERO1 "
+         "1010001 on line 1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("twice.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+
+    // A GRID at two places: which one a spline took would be left to chance.
+    ui.messages.clear();
+    const std::string grids = gridCard + "$\nGRID    21              5.0     -1.0    0.0\n";
+    EXPECT_FALSE(readGridPoints(model, write("twice_grid.dat", fourBoxes + grids)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 5: GRID 21 is defined twice, on lines 3 and 5."), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(summary(model), before);
+}
+
+// A deck built from INCLUDE files reads as the one file they make, and a fault
+// in an included file is told with that file and its line.
+TEST_F(AeroModelFileTest, IncludedFilesReadAsPartOfTheDeck)
+{
+    const std::string splines = "SPLINE1 7       1010001 1010001 1010004 3\nSET1    3       21      22\n";
+    const std::string grids = gridCard + "GRID    22              1.0     -3.0    0.0\n";
+    ASSERT_TRUE(readBoth(write("whole.dat", allKeys + fourBoxes + splines + grids + "ENDDATA\n")));
+    const std::string whole = summary(model);
+
+    write("panels.dat", fourBoxes + splines);
+    write("grids.dat", grids);
+    // Executive and case control before BEGIN BULK hold no card, but keys.
+    const std::string master = "SOL 145\nCEND\n" + allKeys + "BEGIN BULK\nINCLUDE 'panels.dat'\n"
+                               "include grids.dat\nENDDATA\n";
+    model = AeroModelData();
+    model.ui = &ui;
+    ui.messages.clear();
+    ASSERT_TRUE(readBoth(write("master.dat", master))) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(summary(model), whole);
+
+    const std::string before = summary(model);
+    const std::string caeroLine = fourBoxes.substr(0, fourBoxes.find('\n') + 1);
+    write("bad_panels.dat", "$\n" + caeroLine + "+C1     0.0     -1.0    0.0     2.O\n");
+    write("more_grids.dat", "$ the GRIDs of the wing\n" + gridCard);
+    const fs::path badPanels = folder / "bad_panels.dat";
+    const fs::path panels = folder / "panels.dat";
+    const struct {
+        std::string deck;
+        std::string readerSays;
+    } cases[] = {
+        {"INCLUDE 'bad_panels.dat'\n",
+         "Line 3 of \"" + badPanels.string() + "\": CAERO1 field X12: \"2.O\" is not a number."},
+        {"$ panels\nINCLUDE 'nowhere.dat'\n", "included.dat, line 2: INCLUDE \"nowhere.dat\": Cannot open"},
+        {fourBoxes + "INCLUDE 'panels.dat'\n",
+         "Line 1 of \"" + panels.string() + "\": CAERO1 1010001 is defined twice, on line 1 and line 1 of \"" +
+             panels.string() + "\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("included.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].text.find("Cannot read the aerodynamic model file \"" +
+                                           (folder / "included.dat").string() + "\"."),
+                  0u)
+            << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+
+    ui.messages.clear();
+    EXPECT_FALSE(readGridPoints(model, write("grids_twice.dat", gridCard + "INCLUDE 'more_grids.dat'\n")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const fs::path moreGrids = folder / "more_grids.dat";
+    EXPECT_NE(ui.messages[0].text.find("Line 2 of \"" + moreGrids.string() + "\": GRID 21 is defined twice, on line 1 "
+                                       "and line 2 of \"" + moreGrids.string() + "\"."),
+              std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(summary(model), before);
+}
+
+// A deck straight from a pre-processor has no "$" keys: the read tells which
+// reference keys it lacks and what cannot be computed without them, and that
+// no component range takes its boxes.
+TEST_F(AeroModelFileTest, KeysTheFileLacksAreTold)
+{
+    const std::string outsideEveryRange =
+        "CAERO1  1001    1               2       2                       1       +C1\n"
+        "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n";
+    ASSERT_TRUE(readAeroModelFile(model, write("bare.dat", outsideEveryRange)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const testing_support::ShownMessage& told = ui.messages[0];
+    EXPECT_EQ(told.icon, common::MessageIcon::Warning);
+    for (const char* says :
+         {"AREA_REF: without it no force or moment coefficient can be computed.",
+          "CHORD_REF: without it no force or moment coefficient, no pitch-rate case and no unsteady case can be "
+          "computed.",
+          "SPAN_REF: without it no force or moment coefficient and no roll- or yaw-rate case can be computed.",
+          "X_REF: without it the moments are taken about x = 0.",
+          "No component box-id range (RangeWingI", "4 of the 4 boxes lie in none, so no component takes them."})
+        EXPECT_NE(told.text.find(says), std::string::npos) << says << "\n" << told.text;
+
+    // Keys of an earlier file stay, and the message says so.
+    ui.messages.clear();
+    ASSERT_TRUE(readAeroModelFile(model, write("keys.dat", allKeys + fourBoxes)));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_TRUE(readAeroModelFile(model, write("some_keys.dat", "$ SPAN_REF              31.0\n" + fourBoxes)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("AREA_REF: the value held before, 88, stays."), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].text.find("SPAN_REF"), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("and every box lies in one of them."), std::string::npos)
+        << ui.messages[0].text;
+
+    // The example names every key.
+    ui.messages.clear();
+    ASSERT_TRUE(readAeroModelFile(
+        model, fs::path(FIXTURES_DIR) / ".." / ".." / "examples" / "vavivozavev" / "aero_model.dat"));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
 }

@@ -93,3 +93,19 @@ TEST(ModelFileKeys, ANumberTheColumnsCutIsRefused)
         EXPECT_EQ(keys.hingeCord2rIds, before.hingeCord2rIds);
     }
 }
+
+// A tab moves to the next 8-column boundary, as in a card: the value columns
+// count as the expanded line shows them.
+TEST(ModelFileKeys, TabsMoveToTheNextFieldAsInACard)
+{
+    ModelFileKeys keys;
+    applyModelFileKeys("$ X_REF\t\t\t10.7838", 1, keys);  // columns 25-31
+    EXPECT_EQ(keys.referenceValues[refvalue::XRef], 10.7838);
+    applyModelFileKeys("$ RangeWingI\t\t1010001\t\t\t   1500000", 2, keys);  // columns 25-31 and 52-58
+    EXPECT_EQ(keys.componentRanges[rangeslot::Wing].first, 1010001);
+    EXPECT_EQ(keys.componentRanges[rangeslot::Wing].last, 1500000);
+    applyModelFileKeys("\t$RudderCORD2R\t909.", 3, keys);  // the name past column 8, the id in 25-28
+    EXPECT_EQ(keys.hingeCord2rIds[8], 909);
+    // Expanded, a value may still stand where its columns cut it.
+    EXPECT_THROW(applyModelFileKeys("$ AREA_REF\t\t\t88000000.", 4, keys), CardError);
+}

@@ -196,6 +196,9 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
     };
     const auto localGrid = wedgeWith("local_grid.dat", "GRID    2 ", "GRID    2       99      0.      1.      .1");
     const auto localAxis = wedgeWith("local_axis.dat", "CORD2R", "CORD2R  100     99      .25     0.      0.      .25     0.      1.");
+    // An element id given twice: by a body panel, and by a wake element.
+    const auto twiceBody = wedgeWith("twice_body.dat", "ENDDATA", "CTRIA3  21      1       1       2       8\nENDDATA");
+    const auto twiceWake = wedgeWith("twice_wake.dat", "CQUAD4  32", "CQUAD4  11      20      8       9       12      11");
     // A picture's signature, then bytes that begin a line with a letter, as a card does.
     static const char pictureBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nZ\xcf\"\xe2\x42\xfb\n";
     const auto picture = testing_support::writePanelMesh(
@@ -209,6 +212,8 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
     const Case cases[] = {
         {fixture("missing_grid.dat"), {}, "names GRID 4, which the mesh does not define"},
         {fixture("duplicate_grid.dat"), {}, "line 4: GRID 2 is defined twice (first on line 2)"},
+        {twiceBody, {}, "line 31: element id 21 is defined twice, by the CQUAD4 on line 23 and the CTRIA3 on line 31."},
+        {twiceWake, {}, "line 30: element id 11 is defined twice, by the CQUAD4 on line 25 and the CQUAD4 on line 30."},
         {fixture("unknown_card.dat"), {}, "line 6: the card CQUAD8 does not belong in a panel mesh"},
         {commaGrid, {}, "line 8: GRID: the fixed-field line holds a comma (\"0,0\")"},
         {fixture("truncated.dat"), {}, "CQUAD4 1 ends before its G4"},
@@ -243,6 +248,26 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
     EXPECT_TRUE(model.wakeRow.empty());
     EXPECT_TRUE(model.shedWake.empty());
     EXPECT_TRUE(model.wakeNodes.empty());
+}
+
+// Nastran reads nothing after ENDDATA: cards parked there, a panel, a card of
+// no mesh and a GRID of the mesh's id, are passed over.
+TEST_F(WedgeMesh, NothingAfterEndDataIsRead)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(common::readTextLines(fixture("wedge.dat"), lines, error));
+    std::string parked;
+    for (const std::string& line : lines)
+        parked += line + "\n";
+    parked += "CQUAD4  23      1       3       9       12      6\n"
+              "CQUAD8  24      1       3       9       12      6\n"
+              "GRID    2               5.      5.      5.\n";
+    ASSERT_TRUE(read(testing_support::writePanelMesh("parked.dat", parked)))
+        << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(model.panels.size(), 5u);
+    EXPECT_EQ(model.nodes.size(), 12u);
+    EXPECT_EQ(model.nodes[g(2)].position[0], 0.0);
 }
 
 TEST_F(WedgeMesh, RefusesMachOneAndAbove)
