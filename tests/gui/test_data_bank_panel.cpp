@@ -59,6 +59,7 @@ private slots:
     void verifyRefusesTheFieldsLeftAtZero();
     void logKeepsTheWholeRunAndSaysWhereTheFilesAre();
     void freeFreeRunEndsWithItsTrim();
+    void everyComputeStartsFromWhatOkLeft();
     void okFramesTheMeshInTheView();
     void refusedReadLeavesMeshLogAndViewAsTheyWere();
     void okWarnsOfAMeshTooLargeForMetres();
@@ -347,6 +348,44 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
     QVERIFY(!next.isEmpty());
     QVERIFY(next.front().endsWith(QStringLiteral(" - Read Model - STARTED")));
     QCOMPARE(next.count(QStringLiteral("0 - STEP")), 0);
+}
+
+// "Compute" pressed again and again on the same mesh starts each time from
+// what "OK" left: the log of the read, the mesh as read. Nothing piles up
+// from run to run, so that each run takes as long as the first and writes
+// the same files.
+void DataBankPanelTest::everyComputeStartsFromWhatOkLeft()
+{
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 2, 1);
+    auto* list = program->control<QListWidget>(DataBank, 1323);
+    // Lines without their time stamps.
+    const auto unstamped = [list] {
+        QStringList lines = testing_support::itemTexts(list);
+        lines.replaceInStrings(QRegularExpression(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d")), QString());
+        return lines;
+    };
+    const QStringList afterOk = unstamped();
+    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
+    QStringList firstLog;
+    QByteArray firstWake;
+    for (int run = 1; run <= 3; ++run) {
+        program->click(DataBank, 1104);
+        QVERIFY(program->ui.messages.empty());
+        const QStringList log = unstamped();
+        QVERIFY(log.size() > afterOk.size());
+        QCOMPARE(log.mid(0, afterOk.size()), afterOk);
+        QFile wake(QString::fromStdString((results / "WAKE.dat").string()));
+        QVERIFY(wake.open(QIODevice::ReadOnly));
+        if (run == 1) {
+            firstLog = log;
+            firstWake = wake.readAll();
+            continue;
+        }
+        QCOMPARE(log.size(), firstLog.size());
+        QCOMPARE(log, firstLog);
+        QVERIFY(wake.readAll() == firstWake);
+    }
 }
 
 void DataBankPanelTest::freeFreeRunEndsWithItsTrim()
