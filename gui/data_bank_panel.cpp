@@ -383,12 +383,14 @@ void DataBankPanel::compute()
     const auto steps = typedSteps();
     if (!steps)
         return;
-    // What this command stores and shows before the run, given back when the user cancels it.
+    // What this command stores and shows before the run (the bar too), given back when the user cancels it.
     std::vector<float> valuesBefore;
     for (const auto& [id, member] : fields)
         valuesBefore.push_back(*member);
     const std::array<double, 3> referenceBefore = model.motionReferencePoint;
     const QStringList logBefore = itemTexts(runLog_);
+    const int barBefore = progressBar_->value();
+    const std::pair barRangeBefore{progressBar_->minimum(), progressBar_->maximum()};
     for (std::size_t k = 0; k < values.size(); ++k)
         *fields[k].second = values[k];
     for (int k = 0; k < 3; ++k)
@@ -407,6 +409,8 @@ void DataBankPanel::compute()
         model.motionReferencePoint = referenceBefore;
         runLog_->clear();
         runLog_->addItems(logBefore);
+        progressBar_->setRange(barRangeBefore.first, barRangeBefore.second);
+        progressBar_->setValue(barBefore);
     }
     emit viewsChanged();
 }
