@@ -41,21 +41,6 @@ const QString meshFilter = QStringLiteral("Text Files (*.dat);;All Files (*)");
 // The flight condition "ISA" computes, in the order it is shown.
 constexpr int isaOutputIds[] = {1112, 1113, 1111, 1107, 1109, 1108};
 
-// The run log: each line shown at once, so the run can be followed.
-class ListRunLog : public common::RunLog {
-public:
-    explicit ListRunLog(QListWidget* list) : list_(list) {}
-    void append(const std::string& line) override
-    {
-        list_->addItem(QString::fromStdString(line));
-        list_->scrollToBottom();
-        list_->repaint();
-    }
-
-private:
-    QListWidget* list_;
-};
-
 // A number edit with its label and initial text.
 struct Field {
     int id;
@@ -75,6 +60,8 @@ DataBankPanel::DataBankPanel(const PanelContext& context, QWidget* parent)
       context_(context),
       progressBar_(named(new QProgressBar(this), 1288)),
       coreUi_(context.model, context.ui, this, progressBar_),
+      runLog_(named(new QListWidget, 1323)),
+      log_(runLog_),
       run_({[](aero::AeroModelData& model) { aero::buildPanelTypeColours(model); },
             [](aero::AeroModelData& model) { aero::buildPanelCpColours(model); },
             [this](aero::AeroModelData&) { afterStep(); }})
@@ -90,7 +77,6 @@ DataBankPanel::DataBankPanel(const PanelContext& context, QWidget* parent)
     layout->addWidget(createSteadyGroup());
     layout->addWidget(createUnsteadyGroup());
     layout->addWidget(createChoiceGroups());
-    runLog_ = named(new QListWidget, 1323);
     layout->addWidget(runLog_, 1);
 }
 
@@ -300,7 +286,6 @@ void DataBankPanel::readMesh()
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
     const int earlierLines = runLog_->count();
-    ListRunLog log(runLog_);
     const aero::DataBankChoices chosen = choices();
     if ((chosen.panel3D || chosen.panel2D) && (chosen.prescribed || chosen.freeFree)) {
         const QString path = meshPath_->text();
@@ -316,15 +301,15 @@ void DataBankPanel::readMesh()
         if (!steps)
             return;
         const CommandRun run(this, readMeshButton_->text(), CommandRun::Cancel::NotOffered, progressBar_);
-        if (!run_.readModel(model, log, std::filesystem::path(path.toStdString()), chosen, *steps)) {
+        if (!run_.readModel(model, log_, std::filesystem::path(path.toStdString()), chosen, *steps)) {
             showMeshHeld();
             return;
         }
-    } else if (!run_.readModel(model, log, {}, chosen, {})) {  // says what is missing
+    } else if (!run_.readModel(model, log_, {}, chosen, {})) {  // says what is missing
         return;
     }
-    for (int k = 0; k < earlierLines; ++k)
-        delete runLog_->takeItem(0);
+    runLog_->model()->removeRows(0, earlierLines);
+    log_.readEnded();
     context_.glView.rotY = 0.0f;
     context_.glView.rotX = 0.0f;
     // Other tabs may have left the camera anywhere: show the whole mesh.
@@ -398,12 +383,14 @@ void DataBankPanel::compute()
     const auto steps = typedSteps();
     if (!steps)
         return;
-    // What this command stores and shows before the run, given back when the user cancels it.
+    // What this command stores and shows before the run (the bar too), given back when the user cancels it.
     std::vector<float> valuesBefore;
     for (const auto& [id, member] : fields)
         valuesBefore.push_back(*member);
     const std::array<double, 3> referenceBefore = model.motionReferencePoint;
     const QStringList logBefore = itemTexts(runLog_);
+    const int barBefore = progressBar_->value();
+    const std::pair barRangeBefore{progressBar_->minimum(), progressBar_->maximum()};
     for (std::size_t k = 0; k < values.size(); ++k)
         *fields[k].second = values[k];
     for (int k = 0; k < 3; ++k)
@@ -414,14 +401,16 @@ void DataBankPanel::compute()
     output.unsteadyStepsField = steps->unsteadySteps;
     output.periods = common::leadingInt(lineEdit(1204)->text().toStdString());
     output.pointsPerPeriod = common::leadingInt(lineEdit(1205)->text().toStdString());
-    ListRunLog log(runLog_);
+    log_.runStarts();
     const CommandRun run(this, QStringLiteral("Compute"), CommandRun::Cancel::Offered, progressBar_);
-    if (!aero::computeDataBank(run_, model, log, choices(), *steps, output) && run.cancelRequested()) {
+    if (!aero::computeDataBank(run_, model, log_, choices(), *steps, output) && run.cancelRequested()) {
         for (std::size_t k = 0; k < valuesBefore.size(); ++k)
             *fields[k].second = valuesBefore[k];
         model.motionReferencePoint = referenceBefore;
         runLog_->clear();
         runLog_->addItems(logBefore);
+        progressBar_->setRange(barRangeBefore.first, barRangeBefore.second);
+        progressBar_->setValue(barBefore);
     }
     emit viewsChanged();
 }

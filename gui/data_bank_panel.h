@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "gui/control_panel.h"
+#include "gui/data_bank_log.h"
 #include "gui/model_panel_ui.h"
 #include "panel/panel_run.h"
 
@@ -69,6 +70,7 @@ private:
     QRadioButton* panel2D_ = nullptr;
     QCheckBox* cpOutput_ = nullptr;
     QListWidget* runLog_ = nullptr;
+    DataBankLog log_;
     QHash<int, QString> labels_;
     aero::PanelRun run_;
 };

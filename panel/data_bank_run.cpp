@@ -1,13 +1,16 @@
 #include "panel/data_bank_run.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/staged_progress.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "panel/free_free_trim.h"
 #include "panel/march_state.h"
 #include "panel/panel_loads.h"
 #include "panel/run_log.h"
+#include "panel/run_progress.h"
 #include "panel/trim_rotation.h"
 
 namespace aero {
@@ -35,6 +38,26 @@ bool turn(AeroModelData& model, const TrimRotation& rotation)
 
 enum class TrimOutcome { Trimmed, Untrimmed, Failed };
 
+// How a "Free Free" run shares the bar by time steps: a first pass over the
+// steady steps, trim passes of as many, and a last pass over all steps. The
+// number of trim passes is not known beforehand: each takes half of what is
+// left of the share planned for this many of them.
+constexpr unsigned plannedTrimPasses = 4;
+
+struct TrimShares {
+    unsigned firstPassEnd;
+    unsigned trimEnd;
+};
+
+TrimShares trimShares(const AeroModelData& model)
+{
+    const double steady = model.steadySteps;
+    const double trimmed = steady * (1 + plannedTrimPasses);
+    const double all = trimmed + steady + model.unsteadySteps;
+    const auto share = [all](double steps) { return static_cast<unsigned>(RunProgress::barSteps * steps / all); };
+    return {share(steady), share(trimmed)};
+}
+
 constexpr double degreesPerRadian = 57.29577951308232;
 
 // The angle of attack is the typed one plus the turn of the whole mesh.
@@ -48,7 +71,8 @@ void logTrimAngles(common::RunLog& log, const AeroModelData& model, const FreeFr
 
 // Passes 2, 3, ... after the first, each preceded by one trim step, until
 // the pass over all steps that follows convergence has run.
-TrimOutcome trimFreeFree(PanelRun& run, AeroModelData& model, common::RunLog& log, FreeFreeTrim& trim)
+TrimOutcome trimFreeFree(PanelRun& run, AeroModelData& model, common::RunLog& log, FreeFreeTrim& trim,
+                         RunProgress& progress, unsigned trimEnd)
 {
     for (unsigned pass = 2;; ++pass) {
         if (trim.converged)
@@ -72,8 +96,12 @@ TrimOutcome trimFreeFree(PanelRun& run, AeroModelData& model, common::RunLog& lo
         const TrimRotation rotation = nextTrimStep(trim, lift, moment, double(model.gravity) * model.trimMass);
         if (!turn(model, rotation))
             return TrimOutcome::Failed;
-        if (trim.converged)
+        if (trim.converged) {
             model.lastStep = model.steadySteps + model.unsteadySteps;
+            progress.nextPass(RunProgress::barSteps);
+        } else {
+            progress.nextPass(progress.position() + (trimEnd - std::min(trimEnd, progress.position())) / 2);
+        }
         if (!run.runPass(model, log, pass))
             return TrimOutcome::Failed;
     }
@@ -113,16 +141,25 @@ bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, c
             }
             return false;
         };
-        if (!run.takeSteps(model, steps, choices) || !run.compute(model, log, choices))
+        RunProgress progress(*model.ui);
+        const common::BoundUi bound(model.ui, progress);
+        if (!run.takeSteps(model, steps, choices))
             return stopped();
-        if (kind == PanelRunKind::ThreeD && !choices.prescribed) {
+        const bool trims = kind == PanelRunKind::ThreeD && !choices.prescribed;
+        const TrimShares shares = trims ? trimShares(model) : TrimShares{RunProgress::barSteps, RunProgress::barSteps};
+        progress.nextPass(trims ? shares.firstPassEnd : RunProgress::barSteps);
+        if (!run.compute(model, log, choices))
+            return stopped();
+        if (trims) {
             FreeFreeTrim trim;
-            const TrimOutcome outcome = trimFreeFree(run, model, log, trim);
+            const TrimOutcome outcome = trimFreeFree(run, model, log, trim, progress, shares.trimEnd);
             if (outcome == TrimOutcome::Failed)
                 return stopped();
             complete = outcome == TrimOutcome::Trimmed;
             logTrimAngles(log, model, trim, complete);
         }
+        // A trim stopped on its bound ends short of the part planned for the last pass.
+        progress.finish();
     } else if (!run.hasMesh()) {
         logRunStep(log, " - Select Panel 2D or 3D");
         return false;

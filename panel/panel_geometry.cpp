@@ -110,7 +110,7 @@ void computeOwnGeometry(BodyPanel& panel, const std::vector<PanelNode>& nodes)
 
 void computePanelGeometry(AeroModelData& model)
 {
-    computePanelGeometry(model.panels, model.nodes, model.beta, *model.ui);
+    computePanelGeometry(model.panels, model.nodes, model.beta, common::SilentUi::instance());
 }
 
 void computePanelGeometry(std::vector<BodyPanel>& panels, const std::vector<PanelNode>& nodes, float beta,

@@ -15,8 +15,10 @@ namespace aero {
 
 struct AeroModelData;
 
-// Recomputes every body panel of the model from its nodes. One progress step
-// per panel in each of its two passes.
+// Recomputes every body panel of the model from its nodes: the model's form,
+// for a motion or trim turn inside a time step, reports no progress (the run
+// moves its bar by time steps); the other gives `ui` one progress step per
+// panel in each of its two passes.
 void computePanelGeometry(AeroModelData& model);
 void computePanelGeometry(std::vector<BodyPanel>& panels, const std::vector<PanelNode>& nodes, float beta,
                           common::CoreUi& ui);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -59,11 +60,13 @@ private slots:
     void verifyRefusesTheFieldsLeftAtZero();
     void logKeepsTheWholeRunAndSaysWhereTheFilesAre();
     void freeFreeRunEndsWithItsTrim();
+    void everyComputeStartsFromWhatOkLeft();
     void okFramesTheMeshInTheView();
     void refusedReadLeavesMeshLogAndViewAsTheyWere();
     void okWarnsOfAMeshTooLargeForMetres();
     void computeKeepsTheWindowAlive();
     void cancelledComputeLeavesModelViewLogAndFiles();
+    void computeCancelledMidRunLeavesTheBarAsBefore();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
@@ -349,6 +352,44 @@ void DataBankPanelTest::logKeepsTheWholeRunAndSaysWhereTheFilesAre()
     QCOMPARE(next.count(QStringLiteral("0 - STEP")), 0);
 }
 
+// "Compute" pressed again and again on the same mesh starts each time from
+// what "OK" left: the log of the read, the mesh as read. Nothing piles up
+// from run to run, so that each run takes as long as the first and writes
+// the same files.
+void DataBankPanelTest::everyComputeStartsFromWhatOkLeft()
+{
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 2, 1);
+    auto* list = program->control<QListWidget>(DataBank, 1323);
+    // Lines without their time stamps.
+    const auto unstamped = [list] {
+        QStringList lines = testing_support::itemTexts(list);
+        lines.replaceInStrings(QRegularExpression(QStringLiteral("^ \\d\\d:\\d\\d:\\d\\d")), QString());
+        return lines;
+    };
+    const QStringList afterOk = unstamped();
+    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
+    QStringList firstLog;
+    QByteArray firstWake;
+    for (int run = 1; run <= 3; ++run) {
+        program->click(DataBank, 1104);
+        QVERIFY(program->ui.messages.empty());
+        const QStringList log = unstamped();
+        QVERIFY(log.size() > afterOk.size());
+        QCOMPARE(log.mid(0, afterOk.size()), afterOk);
+        QFile wake(QString::fromStdString((results / "WAKE.dat").string()));
+        QVERIFY(wake.open(QIODevice::ReadOnly));
+        if (run == 1) {
+            firstLog = log;
+            firstWake = wake.readAll();
+            continue;
+        }
+        QCOMPARE(log.size(), firstLog.size());
+        QCOMPARE(log, firstLog);
+        QVERIFY(wake.readAll() == firstWake);
+    }
+}
+
 void DataBankPanelTest::freeFreeRunEndsWithItsTrim()
 {
     readMesh(copyExample(), 1324, 1, 0, 1400);
@@ -504,6 +545,45 @@ void DataBankPanelTest::cancelledComputeLeavesModelViewLogAndFiles()
                 model.panelQuadVertices.vertices[k].b == colours[k].b);
     QCOMPARE(testing_support::itemTexts(log), logLines);
     QCOMPARE(edit(1291)->text(), QStringLiteral("0.1"));
+}
+
+// "Cancel" pressed in the middle of a run: the tab's bar shows what it showed
+// before the run (or nothing), not the part the run had reached, and nothing
+// moves it afterwards.
+void DataBankPanelTest::computeCancelledMidRunLeavesTheBarAsBefore()
+{
+    readMesh(copyExample(), 1324, 4, 0);
+    auto* bar = program->control<QProgressBar>(DataBank, 1288);
+    program->click(DataBank, 1104);
+    QVERIFY(program->ui.messages.empty());
+    const int before = bar->value();
+    const int endBefore = bar->maximum();
+    QCOMPARE(before, endBefore);
+
+    // The user presses "Cancel" once the log shows the third step.
+    gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
+    auto* log = program->control<QListWidget>(DataBank, 1323);
+    bool pressed = false;
+    const QMetaObject::Connection watch =
+        connect(log->model(), &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex&, int first, int) {
+            if (pressed || log->item(first)->text() != QStringLiteral("2 - STEP"))
+                return;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("commandProgress") && window->isVisible())
+                    if (auto* cancel = window->findChild<QPushButton*>(QStringLiteral("commandCancel")))
+                        pressed = (cancel->click(), true);
+        });
+    program->click(DataBank, 1104);
+    disconnect(watch);
+    gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(500));
+    QVERIFY(pressed);
+    QVERIFY(program->ui.messages.empty());
+    const auto asBeforeOrEmpty = [&] {
+        return (bar->value() == before && bar->maximum() == endBefore) || bar->value() <= bar->minimum();
+    };
+    QVERIFY2(asBeforeOrEmpty(), qPrintable(QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum())));
+    QTest::qWait(200);
+    QVERIFY(asBeforeOrEmpty());
 }
 
 QTEST_MAIN(DataBankPanelTest)

@@ -261,6 +261,78 @@ TEST_F(DataBankRunTest, EveryComputeStartsFromTheMeshAsRead)
     }
 }
 
+// Where the progress stood at the start of every time step of a run.
+class StepProgressLog : public HistoryLog {
+public:
+    explicit StepProgressLog(const testing_support::RecordingUi& ui) : ui_(ui) {}
+    void append(const std::string& line) override
+    {
+        if (line.ends_with(" - STEP"))
+            atSteps.push_back(ui_.progressSteps);
+        HistoryLog::append(line);
+    }
+
+    std::vector<unsigned> atSteps;
+
+private:
+    const testing_support::RecordingUi& ui_;
+};
+
+// The bar of "Compute" goes once from zero to full over the whole run, moved
+// by every time step of every pass: it starts again at no pass, and neither
+// the motion nor the trim turns inside a step move it.
+TEST_F(DataBankRunTest, ProgressGoesOnceFromZeroToFullOverTheWholeRun)
+{
+    struct Case {
+        const char* name;
+        bool threeD, prescribed;
+        MarchSteps steps;
+        long passes;
+    };
+    const Case cases[] = {
+        {"3-D pitching", true, true, {2, 0.01f, 3, 0.01f}, 1},
+        {"2-D pitching", false, true, {1, 0.01f, 3, 0.01f}, 0},
+        {"3-D Free Free", true, false, {2, 0.1f, 1, 0.1f}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshModel();
+        if (c.prescribed) {
+            ASSERT_TRUE(computeIsaCondition(model, 3000.0f, 0.3f, 9.81f));
+            model.angleOfAttack = 0.0873f;
+        }
+        model.pitchAmplitude = 0.02f;
+        model.pitchFrequency = 5.0f;
+        model.motionReferencePoint = {0.25, 0.0, 0.0};
+        const std::string mesh =
+            c.threeD ? exampleMesh() : testing_support::wingMesh(testing_support::narrowSheet()).text;
+        const DataBankChoices chosen = runChoices(c.threeD, c.prescribed);
+        ASSERT_TRUE(readMesh(mesh, chosen, c.steps));
+        if (!c.prescribed) {
+            // A weight above the lift, so that the trim turns the wing over several passes.
+            ASSERT_TRUE(run.compute(model, log, chosen));
+            integratePanelLoads(model);
+            model.gravity = static_cast<float>(1.1 * model.panelLoads[2] / 80.0);
+        }
+        ui.progressTotals.clear();
+        StepProgressLog stepLog(ui);
+        ASSERT_TRUE(computeDataBank(run, model, stepLog, chosen, c.steps, {}));
+        long passes = 0;
+        for (const std::string& line : stepLog.lines)
+            passes += line.ends_with(" - LOOP") && line.starts_with(std::to_string(passes + 1) + " ");
+        EXPECT_GE(passes, c.passes);
+        ASSERT_EQ(ui.progressTotals.size(), 1u);
+        const unsigned total = ui.progressTotals.front();
+        ASSERT_FALSE(stepLog.atSteps.empty());
+        EXPECT_EQ(stepLog.atSteps.front(), 0u);
+        for (std::size_t k = 1; k < stepLog.atSteps.size(); ++k)
+            EXPECT_LT(stepLog.atSteps[k - 1], stepLog.atSteps[k]) << "step " << k;
+        EXPECT_LT(stepLog.atSteps.back(), total);
+        EXPECT_EQ(ui.progressSteps, total);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+}
+
 // WAKE.dat holds the wake of the steps marched, not the rows laid out at the
 // read for further steps: the example's one chain of six wake elements gives
 // rows of seven wake nodes, one row more than the steps, each row behind the
@@ -365,6 +437,9 @@ TEST_F(DataBankRunTest, FreeFreeTrimStopsAtItsBoundAndSaysSo)
     EXPECT_EQ(log.count(common::cformat("%u - LOOP", maxTrimPasses)), 1);
     EXPECT_EQ(log.count(common::cformat("%u - LOOP", maxTrimPasses + 1)), 0);
     EXPECT_EQ(log.count(" - Trim not converged after 50 passes"), 1);
+    // The bar ends full, as after a trimmed run.
+    ASSERT_FALSE(ui.progressTotals.empty());
+    EXPECT_EQ(ui.progressSteps, ui.progressTotals.back());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("stopped untrimmed"), std::string::npos) << ui.messages[0].text;
     EXPECT_TRUE(exists("WAKE.dat"));
@@ -491,17 +566,36 @@ TEST_F(DataBankRunTest, ARunOfNoTimeStepIsRefusedNamingTheField)
     }
 }
 
+// A log at which the user cancels the run when it shows a given line.
+class CancellingLog : public HistoryLog {
+public:
+    CancellingLog(testing_support::RecordingUi& ui, const char* line) : ui_(ui), line_(line) {}
+    void append(const std::string& line) override
+    {
+        if (line_ && line == line_)
+            ui_.cancelAfterSteps(0);
+        HistoryLog::append(line);
+    }
+
+private:
+    testing_support::RecordingUi& ui_;
+    const char* line_;
+};
+
 // Stopped before its first step, inside the march or in a trim pass, "Compute"
 // gives false without a word, writes nothing and leaves the model and the run
 // as a complete run left them: the next "Compute" writes the same files.
 TEST_F(DataBankRunTest, CancelGivesBackModelRunAndFiles)
 {
+    // The user cancels once the log shows this line, or at once.
     struct Case {
         const char* name;
         bool prescribed;
-        unsigned stepsBeforeCancel;
+        const char* cancelAtLine;
     };
-    const Case cases[] = {{"before the first step", true, 0}, {"inside the march", true, 2}, {"in a trim pass", false, 4}};
+    const Case cases[] = {{"before the first step", true, nullptr},
+                          {"inside the march", true, "1 - STEP"},
+                          {"in a trim pass", false, "2 - LOOP"}};
     const MarchSteps steps{3, 0.1f, 1, 0.1f};
     const CpFileOptions output{true, 1, 0, 0};
     // What the run changes and the view shows.
@@ -541,8 +635,11 @@ TEST_F(DataBankRunTest, CancelGivesBackModelRunAndFiles)
             times[name] = std::filesystem::last_write_time(folder / name);
         const std::vector<double> before = shown();
 
-        ui.cancelAfterSteps(c.stepsBeforeCancel);
-        EXPECT_FALSE(computeDataBank(run, model, log, chosen, {2, 0.1f, 1, 0.1f}, output));
+        CancellingLog cancelling(ui, c.cancelAtLine);
+        if (!c.cancelAtLine)
+            ui.cancelAfterSteps(0);
+        EXPECT_FALSE(computeDataBank(run, model, cancelling, chosen, {2, 0.1f, 1, 0.1f}, output));
+        EXPECT_TRUE(!c.cancelAtLine || cancelling.count(c.cancelAtLine) == 1);
         ui.cancelAfterSteps(~0u);
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(shown(), before);
