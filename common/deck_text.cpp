@@ -20,14 +20,33 @@ public:
     explicit DeckAssembler(DeckText& text) : text_(text) {}
 
     bool read(const std::filesystem::path& path, std::string& error);
+    // After the deck's last line: false, with the reason, for a deck whose
+    // executive control never reaches BEGIN BULK; the note of what an ENDDATA
+    // left unread goes to the text.
+    bool finish(std::string& error);
 
 private:
+    // Where the lines met so far stand in a deck.
+    enum class Section {
+        Opening,  // comments alone so far
+        Control,  // executive and case control, up to BEGIN BULK
+        Bulk,     // bulk data, from BEGIN BULK or from the deck's first card
+    };
+
+    bool takeStatementOrCard(std::string_view line, const std::filesystem::path& path,
+                             std::size_t fileIndex, std::size_t number, std::string& error);
+    void findUnreadAfterEnd(LineCursor& cursor, const std::filesystem::path& path);
     static bool readIncludeName(std::string_view line, LineCursor& cursor, std::string& name,
                                 std::string& error);
     std::string locate(const std::filesystem::path& file, std::size_t line) const;
 
     DeckText& text_;
     std::vector<std::filesystem::path> open_;  // files being read, outermost first
+    Section section_ = Section::Opening;
+    std::string sectionBegan_;    // "<file>, line n" of the line that opened the section
+    bool bulkBegan_ = false;      // the bulk data opened with BEGIN BULK
+    std::string endedAt_;         // where ENDDATA stands
+    std::string firstUnread_;     // the place and text of the first card or INCLUDE after it
 };
 
 // The lines of a file's bytes one at a time, each without its line end (LF or
@@ -101,6 +120,65 @@ bool isEndData(std::string_view line)
     return startsWithUpper(trim(line), "ENDDATA");
 }
 
+bool isCommentOrBlank(std::string_view line)
+{
+    const std::string_view text = trim(line);
+    return text.empty() || text.front() == '$';
+}
+
+// The line's first word in upper case: letters, digits and underscores.
+std::string firstWord(std::string_view line)
+{
+    const std::string_view text = trim(line);
+    std::string word;
+    for (const char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            break;
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return word;
+}
+
+// Statements that open a deck's NASTRAN, file management or executive
+// control section; none is the name of a bulk data card.
+bool opensControl(std::string_view line)
+{
+    static const char* const words[] = {
+        "NASTRAN", "ASSIGN",  "INIT",    "RESTART",  "DBLOCATE", "DBSETDEL", "DBCLEAN",
+        "DBDICT",  "DBDIR",   "DBFIX",   "DBLOAD",   "DBUNLOAD", "DBUPDATE", "ACQUIRE",
+        "ENDJOB",  "PROJ",    "CONNECT", "ID",       "SOL",      "TIME",     "DIAG",
+        "CEND",    "COMPILE", "COMPILER", "ALTER",   "MALTER",   "GEOMCHECK", "ECHOOFF",
+        "ECHOON",  "DOMAINSOLVER",
+    };
+    const std::string word = firstWord(line);
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const char* control) { return word == control; });
+}
+
+// A line of executive or case control that no bulk data card can be taken
+// for: in the bulk data it is the mark of a control section pasted in.
+bool isControlInBulk(std::string_view line)
+{
+    // Most cards are passed at their first letter.
+    const int letter = std::toupper(static_cast<unsigned char>(line.empty() ? ' ' : line[0]));
+    if (letter != 'S' && letter != 'C' && letter != 'B' && letter != 'T')
+        return false;
+    const std::string word = firstWord(line);
+    return word == "SOL" || word == "CEND" || word == "SUBCASE" || word == "BEGIN"
+           || word == "TITLE" || word == "SUBTITLE";
+}
+
+// The line as a message quotes it: its text, cut when long.
+std::string quoted(std::string_view line)
+{
+    std::string_view text = trim(line);
+    constexpr std::size_t longest = 40;
+    std::string shown(text.substr(0, longest));
+    if (text.size() > longest)
+        shown += "...";
+    return "\"" + shown + "\"";
+}
+
 std::string nameOf(const std::filesystem::path& file, FileNaming naming)
 {
     return naming == FileNaming::Name ? file.filename().string() : file.string();
@@ -136,17 +214,8 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
     LineCursor cursor(bytes->text());
     std::string_view line;
     while (!text_.ended && cursor.next(line)) {
-        // Only a line that starts with B, E, I or white space can be one of the
-        // statements below: most lines are passed at their first character.
-        const auto first = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
-        const int letter = std::toupper(first);
-        const bool mayBeStatement = letter == 'B' || letter == 'E' || letter == 'I' || !std::isgraph(first);
-        if (mayBeStatement && isEndData(line)) {
-            text_.ended = true;
-        } else if (mayBeStatement && isBeginBulk(line)) {
-            text_.lines.clear();
-            text_.origins.clear();
-        } else if (letter == 'I' && startsWord(line, "INCLUDE")) {
+        if (std::toupper(static_cast<unsigned char>(line.empty() ? ' ' : line[0])) == 'I'
+            && startsWord(line, "INCLUDE")) {
             const std::size_t firstLine = cursor.number();
             std::string name;
             if (!readIncludeName(line, cursor, name, error)) {
@@ -161,12 +230,89 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
                 error = locate(path, firstLine) + ": INCLUDE \"" + name + "\": " + includeError;
                 return false;
             }
-        } else {
-            text_.lines.push_back(line);
-            text_.origins.push_back({fileIndex, cursor.number()});
+        } else if (!takeStatementOrCard(line, path, fileIndex, cursor.number(), error)) {
+            return false;
         }
     }
+    findUnreadAfterEnd(cursor, path);
     open_.pop_back();
+    return true;
+}
+
+// One line that is not an INCLUDE: kept, or taken as the statement it is.
+// Lines before BEGIN BULK are dropped with it only while they are comments
+// or control; a second BEGIN BULK, or control met in the bulk data, would
+// drop or misread cards, and refuses the deck.
+bool DeckAssembler::takeStatementOrCard(std::string_view line, const std::filesystem::path& path,
+                                        std::size_t fileIndex, std::size_t number,
+                                        std::string& error)
+{
+    // Only a line that starts with B, E or white space can be one of the
+    // first two statements: most lines are passed at their first character.
+    const auto first = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
+    const int letter = std::toupper(first);
+    const bool mayBeStatement = letter == 'B' || letter == 'E' || !std::isgraph(first);
+    if (mayBeStatement && isEndData(line)) {
+        text_.ended = true;
+        endedAt_ = locate(path, number);
+        return true;
+    }
+    if (mayBeStatement && isBeginBulk(line)) {
+        if (section_ == Section::Bulk) {
+            error = locate(path, number)
+                    + (bulkBegan_ ? ": a second BEGIN BULK, after the one at "
+                                  : ": BEGIN BULK after bulk data cards, the first at ")
+                    + sectionBegan_ + "; it would drop the cards before it.";
+            return false;
+        }
+        text_.lines.clear();
+        text_.origins.clear();
+        section_ = Section::Bulk;
+        sectionBegan_ = locate(path, number);
+        bulkBegan_ = true;
+        return true;
+    }
+    if (section_ == Section::Opening && !isCommentOrBlank(line)) {
+        section_ = opensControl(line) ? Section::Control : Section::Bulk;
+        sectionBegan_ = locate(path, number);
+    } else if (section_ == Section::Bulk && isControlInBulk(line)) {
+        error = locate(path, number) + ": " + quoted(line)
+                + " is executive or case control, which has no place in the bulk data begun "
+                + (bulkBegan_ ? "by BEGIN BULK at " : "by the card at ") + sectionBegan_ + ".";
+        return false;
+    }
+    text_.lines.push_back(line);
+    text_.origins.push_back({fileIndex, number});
+    return true;
+}
+
+// Past an ENDDATA, the first card or INCLUDE left unread in deck order: the
+// rest of the innermost file comes before the rest of the files around it.
+void DeckAssembler::findUnreadAfterEnd(LineCursor& cursor, const std::filesystem::path& path)
+{
+    if (!text_.ended || !firstUnread_.empty())
+        return;
+    std::string_view line;
+    while (cursor.next(line)) {
+        if (!isCommentOrBlank(line)) {
+            firstUnread_ = locate(path, cursor.number()) + " (" + quoted(line) + ")";
+            return;
+        }
+    }
+}
+
+bool DeckAssembler::finish(std::string& error)
+{
+    if (section_ == Section::Control) {
+        error = sectionBegan_
+                + ": the deck opens with executive control but holds no BEGIN BULK, so none of "
+                  "its lines is bulk data.";
+        return false;
+    }
+    if (!firstUnread_.empty()) {
+        text_.notes.push_back(endedAt_ + ": ENDDATA ends the deck; nothing after it is read, from "
+                              + firstUnread_ + " on.");
+    }
     return true;
 }
 
@@ -195,7 +341,14 @@ bool DeckAssembler::readIncludeName(std::string_view line, LineCursor& cursor, s
             error = "the INCLUDE file name has no closing quote.";
             return false;
         }
+        // A statement on the next line: the quote was left open, not the
+        // name continued.
         rest = trim(next);
+        if (startsWord(rest, "INCLUDE") || isBeginBulk(rest) || isEndData(rest)) {
+            error = cformat("the INCLUDE file name has no closing quote; line %zu holds %s.",
+                            cursor.number(), quoted(rest).c_str());
+            return false;
+        }
     }
     if (isBlank(name)) {
         error = "INCLUDE names no file.";
@@ -222,7 +375,7 @@ bool readDeckText(const std::filesystem::path& deck, DeckText& text, std::string
     DeckText read;
     read.naming = naming;
     DeckAssembler assembler(read);
-    if (!assembler.read(deck, error))
+    if (!assembler.read(deck, error) || !assembler.finish(error))
         return false;
     text = std::move(read);
     return true;

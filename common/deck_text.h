@@ -1,7 +1,10 @@
 #pragma once
 // The bulk-data lines of a Nastran deck with its INCLUDE files spliced in, each
 // line remembering the file and line it came from. Executive and case control
-// before "BEGIN BULK" are dropped; "ENDDATA" ends the deck.
+// before "BEGIN BULK" are dropped; "ENDDATA" ends the deck, in whichever file
+// it stands. A deck is read whole or refused: a second BEGIN BULK, or control
+// met in the bulk data (a pre-processor's export of a whole input INCLUDEd in
+// a master deck), would drop or misread cards.
 
 #include <cstddef>
 #include <filesystem>
@@ -28,6 +31,9 @@ struct DeckText {
     std::vector<std::string_view> lines;       // without line end; they view `contents`
     std::vector<LineOrigin> origins;           // one per line
     bool ended = false;                        // an ENDDATA card closed the bulk data
+    // What the read passed over that the user should hear of, each naming its
+    // file and line: the cards and INCLUDE lines after an ENDDATA.
+    std::vector<std::string> notes;
     FileNaming naming = FileNaming::Path;
     // The bytes of every file read; shared, so that a copy's lines stay valid.
     std::vector<std::shared_ptr<const FileBytes>> contents;
@@ -38,7 +44,8 @@ struct DeckText {
     std::string fileOf(std::size_t index) const;
 };
 
-// Relative INCLUDE names are taken from the including file's folder. On failure
+// Relative INCLUDE names are taken from the including file's folder; a quoted
+// name may run on over the next lines up to its closing quote. On failure
 // `text` is left as it was and `error` says which file and line, naming the
 // files as `naming` says.
 bool readDeckText(const std::filesystem::path& deck, DeckText& text, std::string& error,

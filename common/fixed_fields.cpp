@@ -1,5 +1,7 @@
 #include "common/fixed_fields.h"
 
+#include <utility>
+
 namespace common {
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last)
@@ -64,6 +66,85 @@ std::string expandTabs(std::string_view line)
             expanded += c;
     }
     return expanded;
+}
+
+namespace {
+
+// The field of a fixed-field line that column `column` (0-based) lies in, its
+// columns 1-based: 8 wide, or on a large-field line 16 wide between the
+// 8-column first and last fields.
+std::pair<std::size_t, ColumnRange> fieldAt(std::size_t column, bool large)
+{
+    constexpr std::size_t nameWidth = 8;
+    constexpr std::size_t largeDataEnd = 72;
+    if (!large || column < nameWidth) {
+        const std::size_t k = column / nameWidth;
+        return {k + 1, {nameWidth * k + 1, nameWidth * (k + 1)}};
+    }
+    if (column >= largeDataEnd) {
+        const std::size_t k = (column - largeDataEnd) / nameWidth;
+        return {6 + k, {largeDataEnd + nameWidth * k + 1, largeDataEnd + nameWidth * (k + 1)}};
+    }
+    const std::size_t k = (column - nameWidth) / 16;
+    return {k + 2, {nameWidth + 16 * k + 1, nameWidth + 16 * (k + 1)}};
+}
+
+bool isLargeFieldLine(std::string_view expanded)
+{
+    const std::string_view mark = trim(columns(expanded, 1, 8));
+    return (!expanded.empty() && expanded.front() == '*') || (!mark.empty() && mark.back() == '*');
+}
+
+}  // namespace
+
+std::optional<TabOverrun> tabOverrun(std::string_view line)
+{
+    constexpr std::size_t continuationColumn = 72;  // 0-based: the mark in 73-80 ends the line
+    line = line.substr(0, line.find('$'));
+    if (line.find('\t') == std::string_view::npos || line.find(',') != std::string_view::npos)
+        return std::nullopt;
+    const bool large = isLargeFieldLine(expandTabs(line));
+    std::size_t column = 0;                  // 0-based, as the tabs expand
+    std::size_t wordStart = 0, wordEnd = 0;  // columns of the last text since a tab
+    std::size_t wordFrom = 0;                // its index in `line`
+    bool inWord = false, hasWord = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\t') {
+            if (hasWord && wordStart < continuationColumn) {
+                const auto [field, range] = fieldAt(wordStart, large);
+                if (wordEnd + 1 > range.last) {
+                    const std::size_t length = wordEnd - wordStart + 1;
+                    return TabOverrun{field, range, std::string(line.substr(wordFrom, length))};
+                }
+            }
+            column += 8 - column % 8;
+            inWord = hasWord = false;
+            continue;
+        }
+        if (c == ' ') {
+            inWord = false;
+        } else {
+            if (!inWord) {
+                wordStart = column;
+                wordFrom = i;
+            }
+            wordEnd = column;
+            inWord = hasWord = true;
+        }
+        ++column;
+    }
+    return std::nullopt;
+}
+
+std::string tabOverrunMessage(const TabOverrun& overrun)
+{
+    const std::size_t width = overrun.columns.last - overrun.columns.first + 1;
+    return "field " + std::to_string(overrun.field) + " (columns " + std::to_string(overrun.columns.first)
+           + "-" + std::to_string(overrun.columns.last) + ") holds \"" + overrun.text
+           + "\", longer than its " + std::to_string(width)
+           + " columns, and a tab ends it: every later field would be read a field off. "
+             "Shorten it to " + std::to_string(width) + " characters.";
 }
 
 std::string fitLine(std::string_view line, std::size_t width)

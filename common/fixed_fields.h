@@ -35,6 +35,24 @@ std::string paddedSmallField(std::string_view line, std::size_t k);
 // boundary, as Nastran reads a tab in a card.
 std::string expandTabs(std::string_view line);
 
+// A tab that ends a field whose text is longer than the field. The tab moves
+// on to the field boundary after the text, a field further than written, and
+// every later field of the line would be read one place off.
+struct TabOverrun {
+    std::size_t field = 0;  // 1-based field of the line where the text starts
+    ColumnRange columns;    // that field's columns
+    std::string text;       // the text, as written
+};
+
+// The first such tab of a fixed-field card line, whose data fields are 8
+// columns wide, or 16 on a large-field line (its name ends in "*", or it
+// starts with "*"). Comment lines, free-field lines, the text after an inline
+// "$" and the continuation mark in columns 73-80 give none.
+std::optional<TabOverrun> tabOverrun(std::string_view line);
+
+// "field 4 (columns 25-32) holds \"11.750000\", longer than its 8 columns: ..."
+std::string tabOverrunMessage(const TabOverrun& overrun);
+
 // `line` cut or padded with blanks to exactly `width` characters.
 std::string fitLine(std::string_view line, std::size_t width);
 

@@ -108,7 +108,9 @@ std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
     std::string expanded;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::string_view line = stripCr(lines[n]);
+        std::optional<TabOverrun> overrun;
         if (line.find('\t') != std::string_view::npos) {
+            overrun = tabOverrun(line);
             expanded = expandTabs(line);
             line = expanded;
         }
@@ -125,12 +127,16 @@ std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
                 card.name.pop_back();
             card.data = std::move(data);
             card.line = n + 1;
+            if (overrun)
+                card.tabFault = BulkCard::TabFault{n + 1, std::move(*overrun)};
             cards.push_back(std::move(card));
             inCard = true;
             continue;
         }
         if (!inCard)
             continue;
+        if (overrun && !cards.back().tabFault)
+            cards.back().tabFault = BulkCard::TabFault{n + 1, std::move(*overrun)};
         // A continuation: its fields continue the card's numbering, a small-field
         // line at a multiple of 8 and a large-field one at a multiple of 4.
         std::vector<std::string>& target = cards.back().data;
@@ -196,6 +202,13 @@ std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* 
         return std::nullopt;
     }
     return value;
+}
+
+std::string cardTabFaultMessage(const BulkCard& card)
+{
+    if (!card.tabFault)
+        return {};
+    return card.name + ": " + tabOverrunMessage(card.tabFault->overrun);
 }
 
 std::string_view elementCardName(std::string_view name)

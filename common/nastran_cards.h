@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fixed_fields.h"
+
 namespace common {
 
 // Ids above this do not fit a small-field card.
@@ -22,6 +24,13 @@ struct BulkCard {
     std::string name;               // upper case, without the large-field "*"
     std::vector<std::string> data;  // data fields in order, trimmed: 8 per line of small field
     std::size_t line = 0;           // 1-based line of the card's first line
+    // The first of its lines where a tab ends a field whose text is longer than
+    // the field, which shifts the fields after it: a reader refuses such a card.
+    struct TabFault {
+        std::size_t line = 0;  // 1-based, numbered as `line`
+        TabOverrun overrun;
+    };
+    std::optional<TabFault> tabFault;
 
     // Data field i (0-based: data field 0 is the card's field 2), blank when absent.
     std::string_view field(std::size_t i) const;
@@ -31,7 +40,8 @@ struct BulkCard {
 
 // Splits text lines into cards. Comment lines ("$" first) and blank lines are
 // skipped; a continuation line that follows no card is ignored. A tab moves to
-// the next 8-column field boundary (expandTabs).
+// the next 8-column field boundary (expandTabs); where it ends a field whose
+// text is longer than the field, the card's tabFault tells.
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
 std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
 
@@ -48,6 +58,10 @@ std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, const cha
 // Data field i as a finite real, a blank field reading as 0.0.
 std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* what,
                                std::string& error);
+
+// What to tell the user of a card with a tabFault: its name and the field;
+// empty for any other card.
+std::string cardTabFaultMessage(const BulkCard& card);
 
 // The name of an element card as the list of them keeps it: every card whose
 // first data field is an id of the one element range, rigid elements and mass

@@ -23,7 +23,7 @@ StateBytes& operator<<(StateBytes& out, const common::CoordinateSystem& s)
 StateBytes deckState(const common::DeckText& text, const nodehub3::DeckContents& contents)
 {
     StateBytes out;
-    out << text.files << text.lines << text.origins << contents.grids << contents.systems
+    out << text.files << text.lines << text.origins << text.notes << contents.grids << contents.systems
         << contents.scalarPoints << contents.elementIds << contents.highestNodeId << contents.highestElementId;
     return out;
 }

@@ -503,7 +503,7 @@ FileGrid readGrid(const CardText& card)
 common::BulkCard bulkCard(const CardText& card)
 {
     refuseCutNumbers(card);
-    return {upperCase(card.name), card.data, card.firstLine};
+    return {upperCase(card.name), card.data, card.firstLine, std::nullopt};
 }
 
 // The GRID cards of a model file and its coordinate-system cards (GRDSET

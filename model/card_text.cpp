@@ -147,6 +147,13 @@ void appendLine(CardText& card, std::string_view line, std::size_t lineNumber)
     throw cutNumberError(card.lineOf(cut.field), what, cut.text, cut.number, cut.fieldColumns);
 }
 
+// A tab after a text too long for its field shifts every later field.
+void refuseTabOverrun(const CardText& card, std::string_view line, std::size_t lineNumber)
+{
+    if (const std::optional<common::TabOverrun> overrun = common::tabOverrun(line))
+        throw CardError(lineNumber, card.name + ": " + common::tabOverrunMessage(*overrun));
+}
+
 void refuseCut(const CardText& card, std::size_t i, std::string_view name)
 {
     for (const CardText::CutNumber& cut : card.cutNumbers)
@@ -210,6 +217,7 @@ CardText gatherCard(const std::vector<std::string>& lines, std::size_t first)
     card.name = std::string(lineMark(lastLine));
     if (card.name.back() == '*')
         card.name.pop_back();
+    refuseTabOverrun(card, lines[first], first + 1);
     appendLine(card, lastLine, first + 1);
     std::size_t last = first;
     for (std::size_t j = first + 1; j < lines.size(); ++j) {
@@ -218,6 +226,7 @@ CardText gatherCard(const std::vector<std::string>& lines, std::size_t first)
         std::string line = common::expandTabs(lines[j]);
         if (!isContinuation(line))
             break;
+        refuseTabOverrun(card, lines[j], j + 1);
         appendLine(card, line, j + 1);
         last = j;
         lastLine = std::move(line);

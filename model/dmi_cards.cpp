@@ -117,11 +117,14 @@ public:
                 continue;
             first = common::expandTabs(lines[n]);
             card = splitLine(first);
-            if (isDmiCard(card))
+            if (isDmiCard(card)) {
+                if (const auto overrun = common::tabOverrun(lines[n]))
+                    return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
                 break;
+            }
         }
         if (n == lines.size())
-            return fail(0, "no DMI card (a line whose first field is DMI).");
+            return fail(std::nullopt, "no DMI card (a line whose first field is DMI).");
         if (card.large)
             return fail(n, "large-field DMI header cards are not read; write the header in small field.");
         header.name = upperCase(dataField(card, 0));
@@ -136,6 +139,8 @@ public:
             const std::string expanded = common::expandTabs(lines[n]);
             if (isComment(expanded) || common::isBlank(expanded))
                 continue;
+            if (const auto overrun = common::tabOverrun(lines[n]))
+                return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
             const DmiLine line = splitLine(expanded);
             if (isDmiCard(line)) {
                 if (inCard && !endCard())
@@ -225,9 +230,10 @@ private:
         return true;
     }
 
-    bool fail(std::size_t n, const std::string& what)
+    // `n`: the index of the line at fault; none for the file as a whole.
+    bool fail(std::optional<std::size_t> n, const std::string& what)
     {
-        error_ = "\"" + path_.string() + "\"" + (n ? ", line " + std::to_string(n + 1) : std::string()) +
+        error_ = "\"" + path_.string() + "\"" + (n ? ", line " + std::to_string(*n + 1) : std::string()) +
                  ": " + what;
         return false;
     }

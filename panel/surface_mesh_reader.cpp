@@ -59,6 +59,9 @@ public:
             if (const std::string_view cut = common::nameOfCardCutByComma(card);
                 cut == "GRID" || cut == "CQUAD4" || cut == "CTRIA3" || common::CoordinateSystemCards::reads(cut))
                 ok = fail(card, common::cardCutByCommaMessage(card, lines[card.line - 1]));
+            // A tab after a text too long for its field shifts the fields after it.
+            else if (card.tabFault && !passedOver(card.name))
+                ok = fail(card.tabFault->line, common::cardTabFaultMessage(card));
             else if (card.name == "GRID")
                 ok = readGrid(card);
             else if (card.name == "CQUAD4")

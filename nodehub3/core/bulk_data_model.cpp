@@ -51,6 +51,8 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
     progress.runAside([&] { store_.load(contents, placeNodes(contents, text)); });
     progress.nextStage();
     files_ = std::move(text.files);
+    for (const std::string& note : text.notes)
+        ui_->message(note, caption, common::MessageIcon::Warning);
     reportUnplaced(store_.unplacedNodes());
     return true;
 }

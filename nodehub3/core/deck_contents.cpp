@@ -80,6 +80,12 @@ bool CardParser::take(const BulkCard& card)
                                + common::cardCutByCommaMessage(card, text_.lines[card.line - 1])};
         return false;
     }
+    // A tab after a text too long for its field shifts the fields after it.
+    if (card.tabFault && isCardRead(card.name)) {
+        batch_.fault = common::CardFault{card.line - 1, text_.where(card.tabFault->line - 1) + ": "
+                                                            + common::cardTabFaultMessage(card)};
+        return false;
+    }
     if (card.name == "GRID")
         return readGrid(card);
     if (common::CoordinateSystemCards::reads(card.name)) {

@@ -87,6 +87,12 @@ public:
 
     bool add(const common::BulkCard& card)
     {
+        // A tab after a text too long for its field shifts the fields after it.
+        if (card.tabFault && readsCard(card.name)) {
+            mesh_.fault = common::CardFault{card.line - 1, text_.where(card.tabFault->line - 1) + ": "
+                                                               + common::cardTabFaultMessage(card)};
+            return false;
+        }
         std::string error;
         if (take(card, error))
             return true;
@@ -95,6 +101,12 @@ public:
     }
 
 private:
+    static bool readsCard(std::string_view name)
+    {
+        return name == "GRID" || common::CoordinateSystemCards::reads(name)
+               || !common::elementCardName(name).empty();
+    }
+
     bool take(const common::BulkCard& card, std::string& error)
     {
         // A decimal comma would drop the card without a word.
@@ -406,6 +418,8 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
                           std::move(mesh.bars), std::move(mesh.elementCards));
     model.gridDefaults = mesh.systems.gridFieldDefaults();
     std::string report;
+    for (const std::string& note : text.notes)
+        report += note + "\n";
     describeDropped(model, "CQUAD4", dropped.quads, report);
     describeDropped(model, "CBAR", dropped.bars, report);
     if (!report.empty()) {

@@ -58,6 +58,50 @@ TEST(FixedFields, TabsMoveToTheNextEightColumnBoundary)
         EXPECT_EQ(expandTabs(c.line), c.expanded) << c.line;
 }
 
+// A tab that ends a text longer than its field would move every later field
+// a place on; small fields are 8 columns wide, large-field data fields 16.
+TEST(FixedFields, ATabAfterATextLongerThanItsFieldIsFound)
+{
+    struct Case {
+        const char* line;
+        std::size_t field;  // 0: none
+        std::size_t first, last;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"+C1\t11.750000\t-8.2500\t0.45", 2, 9, 16, "11.750000"},
+        {"GRID\t1001\t\t1.\t22.000000\t3.", 5, 33, 40, "22.000000"},
+        {"GRID    1001    0    123.4567\t3.", 3, 17, 24, "123.4567"},  // from within a field
+        {"CAERO1LONG\t1", 1, 1, 8, "CAERO1LONG"},
+        {"GRID*\t1001\t\t12345678901234567\t2.", 3, 25, 40, "12345678901234567"},
+        {"*\t\t12345678901234567\t", 2, 9, 24, "12345678901234567"},
+        // Texts within their fields, or a field filled to its last column.
+        {"+C1\t11.75000\t-8.2500", 0, 0, 0, ""},
+        {"CQUAD4  12345678\t9", 0, 0, 0, ""},
+        {"GRID*\t1001\t\t1234567890123456\t2.", 0, 0, 0, ""},
+        {"GRID\t1\t\t1.\t2.\t3.\t\t\t\t+GRIDLONGMARK\t", 0, 0, 0, ""},
+        // Not fixed-field text.
+        {"$ comment\t123456789\t", 0, 0, 0, ""},
+        {"GRID\t1\t$ 123456789\t", 0, 0, 0, ""},
+        {"GRID,1,,123456789\t,2.", 0, 0, 0, ""},
+        {"GRID    1001            123456789", 0, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<TabOverrun> overrun = tabOverrun(c.line);
+        ASSERT_EQ(overrun.has_value(), c.field != 0);
+        if (!overrun)
+            continue;
+        EXPECT_EQ(overrun->field, c.field);
+        EXPECT_EQ(overrun->columns.first, c.first);
+        EXPECT_EQ(overrun->columns.last, c.last);
+        EXPECT_EQ(overrun->text, c.text);
+    }
+    EXPECT_EQ(tabOverrunMessage(*tabOverrun(cases[0].line)),
+              "field 2 (columns 9-16) holds \"11.750000\", longer than its 8 columns, and a tab ends "
+              "it: every later field would be read a field off. Shorten it to 8 characters.");
+}
+
 // An edge cuts a number when the characters on both sides of it belong to
 // one; the run reported is the whole number as written.
 TEST(FixedFields, NumberAcrossAnEdgeIsFoundWhole)

@@ -75,6 +75,28 @@ TEST(NastranCards, TabbedCardsReadAsTheirSmallFieldForm)
     EXPECT_EQ(nameOfCardCutByComma(cards[0]), "");
 }
 
+// The card keeps the first line where a tab ends a text too long for its field.
+TEST(NastranCards, ATabAfterATooLongTextIsKeptWithItsCardAndLine)
+{
+    const std::vector<std::string> lines = {
+        "GRID\t101\t\t1.\t2.\t3.",
+        "$ comment",
+        "CAERO1\t1001\t1\t\t2\t2\t\t\t1\t+C1",
+        "+C1\t11.750000\t-8.2500\t0.\t3.\t0.5\t2.\t0.\t2.",
+        "+C2\t123456789\t",
+    };
+    const std::vector<BulkCard> cards = parseBulkCards(lines);
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_FALSE(cards[0].tabFault);
+    EXPECT_EQ(cardTabFaultMessage(cards[0]), "");
+    ASSERT_TRUE(cards[1].tabFault);
+    EXPECT_EQ(cards[1].tabFault->line, 4u);
+    EXPECT_EQ(cards[1].tabFault->overrun.field, 2u);
+    const std::string message = cardTabFaultMessage(cards[1]);
+    EXPECT_TRUE(message.starts_with("CAERO1: field 2 (columns 9-16) holds \"11.750000\", "))
+        << message;
+}
+
 TEST(NastranCards, ShortFreeFieldLinesKeepTheSmallFieldNumbering)
 {
     // Field 10 onwards comes from the continuation, however few fields each line has.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -321,6 +322,42 @@ TEST_F(AeroModelFileTest, CardsTypedWithTabsReadAsTheirSmallFieldForm)
     ASSERT_TRUE(readAeroModelFile(other, path));
     ASSERT_TRUE(readGridPoints(other, path));
     EXPECT_EQ(summary(other), reference);
+}
+
+// A tab after a text longer than its field would shift every later field: the
+// card is refused with its line and field, and the model stays.
+TEST_F(AeroModelFileTest, ATabAfterATextLongerThanItsFieldRefusesTheCard)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    std::ifstream in(fixtures / "two_caero.dat", std::ios::binary);
+    const std::string tabbed = testing_support::tabbedCards(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    struct Case {
+        const char* written;
+        const char* overrun;
+        bool grids;  // read by readGridPoints, not by readAeroModelFile
+        const char* readerSays;
+    };
+    const Case cases[] = {
+        {"+CA1\t0.0\t0.0\t", "+CA1\t11.750000\t-8.2500\t", false,
+         "Line 11: CAERO1: field 2 (columns 9-16) holds \"11.750000\", longer than its 8 columns"},
+        {"GRID\t2\t\t2.0\t", "GRID\t2\t\t2.0000000\t", true,
+         "Line 19: GRID: field 4 (columns 25-32) holds \"2.0000000\", longer than its 8 columns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overrun);
+        std::string text = tabbed;
+        const std::size_t at = text.find(c.written);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.written), c.overrun);
+        const fs::path path = write("overrun.dat", text);
+        ui.messages.clear();
+        EXPECT_FALSE(c.grids ? readGridPoints(model, path) : readAeroModelFile(model, path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
 }
 
 TEST_F(AeroModelFileTest, GeneratedDeckReadsAlikeInEveryForm)

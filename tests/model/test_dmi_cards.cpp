@@ -219,6 +219,22 @@ TEST_F(DmiFiles, CardsTypedWithTabsReadAsTheirSmallFieldForm)
         EXPECT_EQ(model.complexFactors[i][i].x, factors[i]);
 }
 
+// A tab after a text longer than its field would shift every later field.
+TEST_F(DmiFiles, ATabAfterATextLongerThanItsFieldRefusesTheFile)
+{
+    const double factors[] = {0.9, 1.25, -0.5};
+    std::string tabbed = testing_support::tabbedCards(factorFile(factors, 3));
+    const std::size_t at = tabbed.find("\t1.2500");
+    ASSERT_NE(at, std::string::npos);
+    tabbed.replace(at, 7, "\t1.25000000");
+    EXPECT_FALSE(readDmiMatrix(model, write(tabbed)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("holds \"1.25000000\", longer than its 8 columns"),
+              std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_TRUE(model.complexFactorsFile.empty());
+}
+
 TEST_F(DmiFiles, WdownjjSmallAndLargeFieldRoundTrip)
 {
     alglib::real_2d_array w = zeros(3);

@@ -195,6 +195,7 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
         return testing_support::writePanelMesh(name, text);
     };
     const auto localGrid = wedgeWith("local_grid.dat", "GRID    2 ", "GRID    2       99      0.      1.      .1");
+    const auto tabbedGrid = wedgeWith("tabbed_grid.dat", "GRID    2 ", "GRID\t2\t\t0.0000000\t1.\t.1");
     const auto localAxis = wedgeWith("local_axis.dat", "CORD2R", "CORD2R  100     99      .25     0.      0.      .25     0.      1.");
     // An element id given twice: by a body panel, and by a wake element.
     const auto twiceBody = wedgeWith("twice_body.dat", "ENDDATA", "CTRIA3  21      1       1       2       8\nENDDATA");
@@ -217,6 +218,7 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
         {fixture("unknown_card.dat"), {}, "line 6: the card CQUAD8 does not belong in a panel mesh"},
         {commaGrid, {}, "line 8: GRID: the fixed-field line holds a comma (\"0,0\")"},
         {fixture("truncated.dat"), {}, "CQUAD4 1 ends before its G4"},
+        {tabbedGrid, {}, "line 9: GRID: field 4 (columns 25-32) holds \"0.0000000\", longer than its 8 columns"},
         {localGrid, {}, "line 9: GRID 2 (CP 99) cannot be placed in basic coordinates: coordinate system 99 is not defined."},
         {localAxis, {}, "line 6: CORD2R 100 (RID 99) cannot be placed in basic coordinates: coordinate system 99 is not defined."},
         {fixture("cord2r_without_continuation.dat"), {}, "CORD2R 100 has no continuation line"},

@@ -155,9 +155,15 @@ TEST_F(BulkDataModelTest, ExampleDeckWrittenWithTabsGivesTheSameSpider)
 TEST_F(BulkDataModelTest, OnlyPlacedNodesAreOfferedAndNewIdsClearEveryCardInUse)
 {
     ASSERT_TRUE(model.read(fixtures / "mixed_forms.bdf"));
-    ASSERT_EQ(ui.messages.size(), 1u);  // the GRIDs in systems 50 and 60
-    // Each with the place of its card, which may lie in an INCLUDE file.
+    // The GRID after ENDDATA, and the GRIDs in systems 50 and 60.
+    ASSERT_EQ(ui.messages.size(), 2u);
     const std::string deck = (fixtures / "mixed_forms.bdf").string();
+    EXPECT_EQ(ui.messages[0].text, deck + ", line 41: ENDDATA ends the deck; nothing after it is "
+                                          "read, from " + deck + ", line 42 (\"GRID         999"
+                                          "              0.      0....\") on.");
+    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+    ui.messages.erase(ui.messages.begin());
+    // Each with the place of its card, which may lie in an INCLUDE file.
     EXPECT_EQ(ui.messages[0].text,
               "2 GRID point(s) are not offered: their position (CP) or the directions of their "
               "displacements (CD) are not known in basic coordinates.\n"

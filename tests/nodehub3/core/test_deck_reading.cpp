@@ -241,6 +241,13 @@ TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
         {smallLine({"CQUAD4", "7", "1", "1", "2", "3", "4", "0,5"}),
          "1: CQUAD4: the fixed-field line holds a comma (\"0,5\"), which makes it free field and "
          "shifts every field; write a decimal point."},
+        // A tab after a text longer than its field would shift the fields after it.
+        {"GRID\t101\t\t1.\t22.000000\t3.\n",
+         "1: GRID: field 5 (columns 33-40) holds \"22.000000\", longer than its 8 columns, and a "
+         "tab ends it: every later field would be read a field off. Shorten it to 8 characters."},
+        {"CORD2R\t1\t\t0.\t0.\t0.\t0.\t0.\t1.\n+\t1.000000000\t0.\t0.\n",
+         "2: CORD2R: field 2 (columns 9-16) holds \"1.000000000\", longer than its 8 columns, and "
+         "a tab ends it: every later field would be read a field off. Shorten it to 8 characters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -281,6 +288,9 @@ TEST(DeckReading, IncludeProblemsAreReportedWithTheLine)
         {"$\nINCLUDE 'missing.bdf'\n", "main.bdf, line 2: INCLUDE \"missing.bdf\": "},
         {"INCLUDE 'loop.bdf'\n", "main.bdf, line 1: INCLUDE \"loop.bdf\": "},
         {"INCLUDE 'open.bdf\n", "main.bdf, line 1: the INCLUDE file name has no closing quote."},
+        {"INCLUDE 'open.bdf\nINCLUDE 'loop.bdf'\n",
+         "main.bdf, line 1: the INCLUDE file name has no closing quote; line 2 holds \"INCLUDE "
+         "'loop.bdf'\"."},
         {"INCLUDE\n", "main.bdf, line 1: INCLUDE names no file."},
     };
     for (const Case& c : cases) {

@@ -380,6 +380,8 @@ TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
     file("twice.dat", "$\n$\n" + grid);
     file("loop.dat", "INCLUDE 'loop.dat'\n");
     file("nested.dat", grid + "INCLUDE 'gone.dat'\n");
+    file("export.dat", "SOL 103\nCEND\nBEGIN BULK\n" + cardLine({"GRID", "7", "", "0.", "0.", "0."}));
+    file("tabs.dat", "$\nGRID\t7\t\t0.\t11.750000\t-8.25\n");
     struct Case {
         const char* name;
         std::string master;
@@ -398,6 +400,14 @@ TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
          "\"loop.dat\" includes itself."},
         {"twice across files", grid + "INCLUDE 'twice.dat'\n",
          "twice.dat, line 3: GRID 101 is defined twice, in master.dat, line 1, and here."},
+        {"a whole input included", grid + "INCLUDE 'export.dat'\n",
+         "master.dat, line 2: INCLUDE \"export.dat\": export.dat, line 1: \"SOL 103\" is executive "
+         "or case control, which has no place in the bulk data begun by the card at master.dat, "
+         "line 1."},
+        {"tab after a too long text", grid + "INCLUDE 'tabs.dat'\n",
+         "tabs.dat, line 2: GRID: field 5 (columns 33-40) holds \"11.750000\", longer than its 8 "
+         "columns, and a tab ends it: every later field would be read a field off. Shorten it to "
+         "8 characters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,6 +418,21 @@ TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
         EXPECT_EQ(ui.messages[0].caption, "Error!");
         expectPlate();
     }
+}
+
+// An ENDDATA in an included file ends the mesh; what it leaves unread is told
+// beside the mesh read.
+TEST_F(MeshReading, WhatAnEnddataInAnIncludedFileLeavesUnreadIsTold)
+{
+    file("wing.dat", cardLine({"GRID", "1", "", "0.", "0.", "0."}) + "ENDDATA\n");
+    file("fin.dat", cardLine({"GRID", "2", "", "1.", "0.", "0."}));
+    const auto master = file("master.dat", "INCLUDE 'wing.dat'\nINCLUDE 'fin.dat'\n");
+    ASSERT_TRUE(readFemMesh(model, master));
+    EXPECT_EQ(model.grids().size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "wing.dat, line 2: ENDDATA ends the deck; nothing after it is "
+                                   "read, from master.dat, line 2 (\"INCLUDE 'fin.dat'\") on.");
+    EXPECT_EQ(ui.messages[0].caption, "Attention");
 }
 
 // A deck of many batches of cards, its GRIDs in two INCLUDE files and half of

@@ -1,0 +1,195 @@
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/deck_text.h"
+#include "tests/support/temp_folder.h"
+
+using common::DeckText;
+using common::readDeckText;
+
+namespace {
+
+class DeckTextReading : public testing_support::TempFolderTest {
+protected:
+    // The deck's lines as read, comments dropped.
+    static std::vector<std::string> cardLines(const DeckText& text)
+    {
+        std::vector<std::string> cards;
+        for (std::string_view line : text.lines) {
+            if (!line.empty() && line[0] != '$')
+                cards.emplace_back(line);
+        }
+        return cards;
+    }
+
+    std::string at(const std::string& name, int line) const
+    {
+        return (folder / name).string() + ", line " + std::to_string(line);
+    }
+};
+
+const std::string grdset = "GRDSET          7\n";
+const std::string system7 = "CORD2R         7           500.      0.      0.    500.      0.      1.\n"
+                            "            501.      0.      0.\n";
+const std::string fin = "$ fin\nGRID       20001         30000.      0.   5000.\n";
+// A pre-processor's export of a whole input: executive and case control first.
+const std::string fuselageExport = "SOL 103\nCEND\nTITLE = FUSELAGE\nBEGIN BULK\n"
+                                   "GRID       10001              0.      0.      0.\n";
+
+}  // namespace
+
+// A second bulk data section, whether by its BEGIN BULK or by the executive
+// control before it, would drop every card read before it: the deck is
+// refused at that line and the text read before stays.
+TEST_F(DeckTextReading, ControlPastedIntoTheBulkDataRefusesTheDeckAtItsLine)
+{
+    write("fin.dat", fin);
+    write("fuselage.dat", fuselageExport);
+    write("bare_bulk.dat", "$ export\nBEGIN BULK\nGRID       10001              0.      0.      0.\n");
+    write("subcase.dat", "SUBCASE 1\n");
+    struct Case {
+        const char* name;
+        std::string master;
+        std::string error;
+    };
+    const std::string sol =
+        ": INCLUDE \"fuselage.dat\": " + at("fuselage.dat", 1)
+        + ": \"SOL 103\" is executive or case control, which has no place in the bulk data begun ";
+    const Case cases[] = {
+        {"bulk master, fin first", grdset + system7 + "INCLUDE 'fin.dat'\nINCLUDE 'fuselage.dat'\n",
+         at("master.dat", 5) + sol + "by the card at " + at("master.dat", 1) + "."},
+        {"whole master", "SOL 103\nCEND\nBEGIN BULK\n" + grdset + "INCLUDE 'fuselage.dat'\n",
+         at("master.dat", 5) + sol + "by BEGIN BULK at " + at("master.dat", 3) + "."},
+        {"second BEGIN BULK", "BEGIN BULK\n" + grdset + "INCLUDE 'bare_bulk.dat'\n",
+         at("master.dat", 3) + ": INCLUDE \"bare_bulk.dat\": " + at("bare_bulk.dat", 2)
+             + ": a second BEGIN BULK, after the one at " + at("master.dat", 1)
+             + "; it would drop the cards before it."},
+        {"BEGIN BULK after cards", grdset + "INCLUDE 'fin.dat'\nINCLUDE 'bare_bulk.dat'\n",
+         at("master.dat", 3) + ": INCLUDE \"bare_bulk.dat\": " + at("bare_bulk.dat", 2)
+             + ": BEGIN BULK after bulk data cards, the first at " + at("master.dat", 1)
+             + "; it would drop the cards before it."},
+        {"case control", grdset + "INCLUDE 'subcase.dat'\n",
+         at("master.dat", 2) + ": INCLUDE \"subcase.dat\": " + at("subcase.dat", 1)
+             + ": \"SUBCASE 1\" is executive or case control, which has no place in the bulk "
+               "data begun by the card at "
+             + at("master.dat", 1) + "."},
+        {"no BEGIN BULK", "SOL 103\nCEND\n" + grdset,
+         at("master.dat", 1) + ": the deck opens with executive control but holds no BEGIN "
+                               "BULK, so none of its lines is bulk data."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckText text;
+        text.lines = {"kept"};
+        std::string error;
+        EXPECT_FALSE(readDeckText(write("master.dat", c.master), text, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(text.lines, std::vector<std::string_view>{"kept"});
+    }
+}
+
+// Executive and case control before the first BEGIN BULK go, in whichever
+// file they stand; comments alone before it, or no BEGIN BULK, drop nothing.
+TEST_F(DeckTextReading, ControlBeforeTheBulkDataIsDroppedAndEveryCardKept)
+{
+    write("control.dat", "SOL 103\nCEND\nTITLE = WING\n");
+    write("fin.dat", fin);
+    write("fuselage.dat", fuselageExport);
+    const std::string finGrid = "GRID       20001         30000.      0.   5000.";
+    const std::string fuselageGrid = "GRID       10001              0.      0.      0.";
+    struct Case {
+        const char* name;
+        std::string master;
+        std::vector<std::string> cards;
+    };
+    const Case cases[] = {
+        {"control included", "INCLUDE 'control.dat'\nBEGIN BULK\nINCLUDE 'fin.dat'\n", {finGrid}},
+        {"export first", "INCLUDE 'fuselage.dat'\n" + grdset + "INCLUDE 'fin.dat'\nENDDATA\n",
+         {fuselageGrid, "GRDSET          7", finGrid}},
+        {"comments, then BEGIN BULK", "$ mesh\n\nbegin bulk\nINCLUDE 'fin.dat'\n", {finGrid}},
+        {"bulk alone", grdset + "INCLUDE 'fin.dat'\n", {"GRDSET          7", finGrid}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckText text;
+        std::string error;
+        ASSERT_TRUE(readDeckText(write("master.dat", c.master), text, error)) << error;
+        EXPECT_EQ(cardLines(text), c.cards);
+        EXPECT_TRUE(text.notes.empty());
+    }
+}
+
+// ENDDATA ends the deck in whichever file it stands; the first card or INCLUDE
+// left unread, in this file or in one around it, is told.
+TEST_F(DeckTextReading, AnEnddataInAnIncludedFileEndsTheDeckAndTellsWhatItLeaves)
+{
+    const std::string grid1 = "GRID           1              0.      0.      0.\n";
+    const std::string grid2 = "GRID           2              1.      0.      0.\n";
+    write("ended.dat", grid1 + "ENDDATA\n$ end of part\n\n");
+    write("ended_early.dat", "ENDDATA\n" + grid1);
+    write("fin.dat", fin);
+    struct Case {
+        const char* name;
+        std::string master;
+        std::size_t lines;
+        std::string note;  // empty: none
+    };
+    const Case cases[] = {
+        {"INCLUDE after it", "INCLUDE 'ended.dat'\n$\nINCLUDE 'fin.dat'\n" + grid2, 1,
+         at("ended.dat", 2) + ": ENDDATA ends the deck; nothing after it is read, from "
+             + at("master.dat", 3) + " (\"INCLUDE 'fin.dat'\") on."},
+        {"card in its own file", grid2 + "INCLUDE 'ended_early.dat'\n" + grid2, 1,
+         at("ended_early.dat", 1) + ": ENDDATA ends the deck; nothing after it is read, from "
+             + at("ended_early.dat", 2) + " (\"" + grid1.substr(0, 40) + "...\") on."},
+        {"comments alone after it", grid2 + "INCLUDE 'ended.dat'\n$ the end\n", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckText text;
+        std::string error;
+        ASSERT_TRUE(readDeckText(write("master.dat", c.master), text, error)) << error;
+        EXPECT_TRUE(text.ended);
+        EXPECT_EQ(cardLines(text).size(), c.lines);
+        if (c.note.empty())
+            EXPECT_TRUE(text.notes.empty());
+        else
+            EXPECT_EQ(text.notes, std::vector<std::string>{c.note});
+    }
+}
+
+// A quoted name may run on over lines; one that runs into another statement
+// has lost its closing quote, and the INCLUDE line is named.
+TEST_F(DeckTextReading, AnIncludeNameWithoutItsClosingQuoteIsToldAtItsLine)
+{
+    std::filesystem::create_directories(folder / "wing");
+    write("wing/wing_left.dat", "GRID           1              0.      0.      0.\n");
+    struct Case {
+        const char* name;
+        std::string master;
+        std::string error;
+    };
+    const std::string open = ": the INCLUDE file name has no closing quote";
+    const Case cases[] = {
+        {"another INCLUDE", "$\nINCLUDE 'wing/wing_left.dat\nINCLUDE 'fin.dat'\n",
+         at("master.dat", 2) + open + "; line 3 holds \"INCLUDE 'fin.dat'\"."},
+        {"ENDDATA", "INCLUDE 'wing/\n   wing_left.dat\nENDDATA\n",
+         at("master.dat", 1) + open + "; line 3 holds \"ENDDATA\"."},
+        {"end of file", "INCLUDE 'wing/wing_left.dat\n", at("master.dat", 1) + open + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckText text;
+        std::string error;
+        EXPECT_FALSE(readDeckText(write("master.dat", c.master), text, error));
+        EXPECT_EQ(error, c.error);
+    }
+    DeckText text;
+    std::string error;
+    ASSERT_TRUE(readDeckText(write("master.dat", "INCLUDE 'wing/\n  wing_left.dat'\n"), text, error))
+        << error;
+    EXPECT_EQ(text.lines.size(), 1u);
+}
