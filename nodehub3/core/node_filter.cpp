@@ -68,7 +68,7 @@ bool rowShowsFilter(const NodeRow& row, std::string_view filter)
     });
 }
 
-NodeFilterIndex::NodeFilterIndex(std::span<const NodeRow> rows)
+NodeFilterIndex::NodeFilterIndex(std::span<const NodeRow> rows, const std::atomic<bool>* abandon)
 {
     // Each block of rows is written on its own, then the blocks are joined.
     const std::size_t blocks = (rows.size() + rowsPerBlock - 1) / rowsPerBlock;
@@ -76,6 +76,8 @@ NodeFilterIndex::NodeFilterIndex(std::span<const NodeRow> rows)
     std::vector<std::vector<std::size_t>> blockStarts(blocks);
 #pragma omp parallel for schedule(dynamic)
     for (std::ptrdiff_t b = 0; b < static_cast<std::ptrdiff_t>(blocks); ++b) {
+        if (abandon && abandon->load(std::memory_order_relaxed))
+            continue;
         const std::size_t first = static_cast<std::size_t>(b) * rowsPerBlock;
         const std::size_t end = std::min(rows.size(), first + rowsPerBlock);
         std::string& text = blockTexts[static_cast<std::size_t>(b)];

@@ -3,6 +3,7 @@
 // whatever the case of its letters, is part of the ID or of X, Y or Z as the
 // table writes them (four decimals). An empty text shows every row.
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -28,7 +29,10 @@ bool rowShowsFilter(const NodeRow& row, std::string_view filter);
 // searched on all threads.
 class NodeFilterIndex {
 public:
-    explicit NodeFilterIndex(std::span<const NodeRow> rows);
+    // Once `abandon` turns true the rest of the rows are left out: the index is
+    // then of no use, and dropping a dialog need not wait for it.
+    explicit NodeFilterIndex(std::span<const NodeRow> rows,
+                             const std::atomic<bool>* abandon = nullptr);
 
     std::size_t rowCount() const { return rowStarts_.size() - 1; }
 

@@ -28,8 +28,7 @@ void NodeFilterWorker::request(std::string filter)
 
 void NodeFilterWorker::run(std::span<const NodeRow> rows)
 {
-    // Written at the first text: a list nobody filters costs nothing.
-    std::optional<NodeFilterIndex> index;
+    const NodeFilterIndex index(rows, &stopping_);
     for (;;) {
         std::string filter;
         {
@@ -40,9 +39,7 @@ void NodeFilterWorker::run(std::span<const NodeRow> rows)
             filter = std::move(*waiting_);
             waiting_.reset();
         }
-        if (!index)
-            index.emplace(rows);
-        done_(filter, index->shownRows(filter));
+        done_(filter, index.shownRows(filter));
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Filters the node table on a thread of its own, so that typing into "Filter"
-// never waits for it: the table's texts are written once, for the first text
-// asked for, and a text asked for replaces the one still waiting, if any, so the
+// never waits for it: the table's texts are written once when the worker
+// starts, so they are ready by the first key, and a text asked for replaces the one still waiting, if any, so the
 // last text typed is always filtered and none before it piles up.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -25,7 +26,8 @@ public:
 
     // `rows` must stay as they are while the worker lives.
     NodeFilterWorker(std::span<const NodeRow> rows, Done done);
-    // Waits for the text under way, if any; those still waiting are dropped.
+    // Waits for the text under way, if any; those still waiting are dropped,
+    // and the texts' writing stops where it is.
     ~NodeFilterWorker();
 
     NodeFilterWorker(const NodeFilterWorker&) = delete;
@@ -40,7 +42,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<std::string> waiting_;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_ = false;
     std::thread thread_;  // last: it starts once the members above are made
 };
 

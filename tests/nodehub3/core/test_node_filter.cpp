@@ -180,4 +180,13 @@ TEST(NodeFilterWorker, EndsWithItsDialog)
         busy.request("12");
     }
     EXPECT_LE(calls, 2);
+
+    // Its texts are written when it starts; dropped meanwhile, it stops there.
+    const std::vector<NodeRow> many = sweepRows(600000);
+    auto start = std::chrono::steady_clock::now();
+    { const NodeFilterIndex whole(many); }
+    const auto wholeIndex = std::chrono::steady_clock::now() - start;
+    start = std::chrono::steady_clock::now();
+    { NodeFilterWorker dropped(many, [&](const std::string&, std::vector<char>) { ++calls; }); }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, wholeIndex / 2);
 }
