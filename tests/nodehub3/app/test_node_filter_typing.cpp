@@ -1,6 +1,5 @@
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <ctime>
 #include <vector>
 
 #include "nodehub3/app/node_selection_dialog.h"
@@ -61,23 +61,35 @@ private:
     const std::vector<NodeRow>& rows_;
 };
 
-// The longest time the event loop went without running a timer.
+// The GUI thread's processor time in milliseconds: what it worked, not what
+// other programs on a busy machine took from it.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
+// The longest stretch the GUI thread worked without coming back to its event
+// loop, told by a timer that fires whenever it does.
 class StallWatch : public QObject {
 public:
     StallWatch()
     {
         tick_.setTimerType(Qt::PreciseTimer);
         connect(&tick_, &QTimer::timeout, this, [this] {
-            longestMs = std::max(longestMs, since_.restart());
+            const double now = threadCpuMs();
+            longestMs = std::max(longestMs, now - last_);
+            last_ = now;
         });
-        since_.start();
+        last_ = threadCpuMs();
         tick_.start(1);
     }
-    qint64 longestMs = 0;
+    double longestMs = 0.0;
 
 private:
     QTimer tick_;
-    QElapsedTimer since_;
+    double last_ = 0.0;
 };
 
 }  // namespace
@@ -89,10 +101,11 @@ private slots:
     void initTestCase() { std::setlocale(LC_NUMERIC, "C"); }
 
     // Typed key by key into a list of 300,000 GRIDs, "Filter" keeps the window
-    // answering: the GUI thread never stalls for more than a third of the time
-    // one filter of the list took cell by cell in this run (what each key
-    // cost when the table was filtered so), so the test holds on fast and slow
-    // machines alike. The rows follow the last key and
+    // answering: the GUI thread never works on end for more than a third of
+    // the time one filter of the list took cell by cell in this run (what each
+    // key cost when the table was filtered so), so the test holds on fast and
+    // slow machines alike; both are counted in the thread's processor time,
+    // which a busy machine does not stretch. The rows follow the last key and
     // are the rows filtering cell by cell shows.
     void typingLeavesTheWindowAnswering()
     {
@@ -104,11 +117,10 @@ private slots:
         byCells.setSourceModel(&cells);
         byCells.setFilterKeyColumn(-1);
         byCells.setFilterCaseSensitivity(Qt::CaseInsensitive);
-        QElapsedTimer clock;
-        clock.start();
+        const double start = threadCpuMs();
         byCells.setFilterFixedString(typed);
         const int expectedCount = byCells.rowCount();
-        const qint64 oneFilterMs = clock.elapsed();
+        const double oneFilterMs = threadCpuMs() - start;
         QStringList expected;
         for (int r = 0; r < expectedCount; ++r)
             expected << byCells.index(r, 0).data().toString();
@@ -141,8 +153,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown->rowCount() == expectedCount && shownIds() == expected,
                                  20000);
         QVERIFY2(watch.longestMs * 3 < oneFilterMs,
-                 qPrintable(QString("the window stalled for %1 ms; one filter cell by cell takes "
-                                    "%2 ms here")
+                 qPrintable(QString("the GUI thread worked %1 ms on end; one filter cell by cell "
+                                    "takes %2 ms here")
                                 .arg(watch.longestMs)
                                 .arg(oneFilterMs)));
     }
