@@ -7,14 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "nodehub3/app/node_table_model.h"
+#include "nodehub3/app/shown_nodes_model.h"
 #include "nodehub3/core/id_list.h"
+#include "nodehub3/core/node_filter_worker.h"
 
 namespace nodehub3 {
 
@@ -24,7 +25,7 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
       ui_(ui),
       nodes_(new NodeTableModel(choice.nodes, this)),
       unplaced_(choice.unplaced),
-      shown_(new QSortFilterProxyModel(this)),
+      shown_(new ShownNodesModel(this)),
       filter_(new QLineEdit(this)),
       table_(new QTableView(this)),
       ids_(new QLineEdit(this)),
@@ -33,8 +34,14 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
 {
     setWindowTitle(QString::fromStdString(choice.title));
     shown_->setSourceModel(nodes_);
-    shown_->setFilterKeyColumn(-1);
-    shown_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    // The worker calls back on its own thread; the rows are set on this one.
+    filterWorker_ = std::make_unique<NodeFilterWorker>(
+        nodes_->rows(), [this](const std::string& filter, std::vector<char> shown) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, filter, shown = std::move(shown)] { filterDone(filter, shown); },
+                Qt::QueuedConnection);
+        });
 
     filter_->setObjectName("filter");
     filter_->setPlaceholderText(tr("Show rows containing this text"));
@@ -87,6 +94,9 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
     }
 }
 
+// The worker ends before the rows it reads and the dialog it calls back go.
+NodeSelectionDialog::~NodeSelectionDialog() = default;
+
 void NodeSelectionDialog::idsEdited()
 {
     std::string error;
@@ -99,9 +109,19 @@ void NodeSelectionDialog::idsEdited()
 
 void NodeSelectionDialog::filterEdited(const QString& text)
 {
+    filterWorker_->request(text.toStdString());
+}
+
+void NodeSelectionDialog::filterDone(const std::string& filter, const std::vector<char>& shown)
+{
+    // A text typed over since is on its way.
+    if (filter != filter_->text().toStdString())
+        return;
     // Rows leaving the view are no choice of the user's: the line keeps them.
+    // The selection is set again from it.
     selectingRows_ = true;
-    shown_->setFilterFixedString(text);
+    table_->selectionModel()->clear();
+    shown_->showRows(shown);
     selectingRows_ = false;
     std::string error;
     if (const std::optional<std::vector<int>> ids = idsInLine(error))

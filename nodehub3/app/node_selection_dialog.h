@@ -6,11 +6,15 @@
 // offered is told why when typed. Ranges that leave out nodes (GRIDs not
 // offered, ids no node has) are told at OK, and the user goes on without
 // them or changes the line; OK with no node is told and refused. Above the
-// table it tells what the selection before wrote.
+// table it tells what the selection before wrote. The filter runs off the GUI
+// thread, so typing into it stays fluent in a list of a million nodes; the
+// rows follow as soon as it is done with the last text typed.
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/core_ui.h"
@@ -20,12 +24,13 @@ class QDialogButtonBox;
 class QItemSelection;
 class QLabel;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTableView;
 
 namespace nodehub3 {
 
+class NodeFilterWorker;
 class NodeTableModel;
+class ShownNodesModel;
 
 class NodeSelectionDialog : public QDialog {
     Q_OBJECT
@@ -33,6 +38,7 @@ public:
     // `ui` asks whether to go on without what ranges leave out, and tells
     // that no node is chosen.
     NodeSelectionDialog(const NodeChoice& choice, common::CoreUi& ui, QWidget* parent = nullptr);
+    ~NodeSelectionDialog() override;
 
     // What OK accepted, by increasing id; never empty once accepted.
     const std::vector<int>& chosenIds() const { return chosen_; }
@@ -40,6 +46,7 @@ public:
 private slots:
     void idsEdited();
     void filterEdited(const QString& text);
+    void filterDone(const std::string& filter, const std::vector<char>& shown);
     void tableSelectionChanged();
     void okClicked();
 
@@ -54,7 +61,8 @@ private:
     common::CoreUi& ui_;
     NodeTableModel* nodes_;
     std::vector<UnplacedNode> unplaced_;
-    QSortFilterProxyModel* shown_;
+    ShownNodesModel* shown_;
+    std::unique_ptr<NodeFilterWorker> filterWorker_;
     QLineEdit* filter_;
     QTableView* table_;
     QLineEdit* ids_;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "common/text_format.h"
+#include "nodehub3/core/node_filter.h"
 
 namespace nodehub3 {
 
 namespace {
 
 enum Column { IdColumn, XColumn, YColumn, ZColumn, ColumnCount };
+static_assert(ColumnCount == nodeColumnCount);
 
 }  // namespace
 
@@ -45,11 +46,11 @@ QVariant NodeTableModel::data(const QModelIndex& index, int role) const
     case IdColumn:
         return row.id;
     case XColumn:
-        return QString::fromStdString(common::cformat("%.4f", row.x));
+        return QString::fromStdString(nodeCellText(row, NodeColumn::X));
     case YColumn:
-        return QString::fromStdString(common::cformat("%.4f", row.y));
+        return QString::fromStdString(nodeCellText(row, NodeColumn::Y));
     case ZColumn:
-        return QString::fromStdString(common::cformat("%.4f", row.z));
+        return QString::fromStdString(nodeCellText(row, NodeColumn::Z));
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The offered nodes as table rows: ID, X, Y, Z, by increasing id.
+// The offered nodes as table rows: ID, X, Y, Z, by increasing id, each cell
+// as the filter reads it (nodeCellText).
 
 #include <QAbstractTableModel>
 
@@ -20,6 +21,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    const std::vector<NodeRow>& rows() const { return rows_; }
     const std::vector<int>& ids() const { return ids_; }
     // The row of node `id`; -1 when it is not offered.
     int rowOf(int id) const;

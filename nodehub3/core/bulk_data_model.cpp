@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "common/staged_progress.h"
+#include "common/text_lines.h"
 #include "common/text_format.h"
 #include "nodehub3/core/bulk_objects.h"
 #include "nodehub3/core/deck_contents.h"
@@ -92,10 +94,16 @@ bool BulkDataModel::addToOutput(const std::filesystem::path& output)
     DeckText text;
     DeckContents contents;
     std::string error;
-    if (!readDeckText(output, text, error) || !parseDeckContents(text, contents, error))
+    if (!readDeckText(output, text, error))
+        return refuse(error);
+    if (const std::string why = notText(text); !why.empty())
+        return refuse(why);
+    if (!parseDeckContents(text, contents, error))
         return refuse(error);
     if (text.ended)
         return refuse("its bulk data ends with ENDDATA, after which Nastran reads no card.");
+    if (const std::string why = readTwiceWithTheDeck(text, contents); !why.empty())
+        return refuse(why);
     std::ifstream in(output, std::ios::binary);
     std::string cards((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
@@ -106,6 +114,54 @@ bool BulkDataModel::addToOutput(const std::filesystem::path& output)
     store_.addToOutput(output, std::move(cards), contents, placement);
     reportUnplaced(placement.unplaced);
     return true;
+}
+
+// Cards written after the bytes of a binary file would be no cards to Nastran.
+std::string BulkDataModel::notText(const DeckText& output)
+{
+    if (output.contents.empty())
+        return {};
+    const std::optional<common::ControlByte> control =
+        common::firstControlByte(common::lineViews(output.contents.front()->text()));
+    if (!control)
+        return {};
+    return common::cformat("its line %zu holds the control byte 0x%02X, which no text holds: it "
+                           "is a binary file, not bulk data, and cards written after its bytes "
+                           "would not be read.",
+                           control->line, static_cast<unsigned>(control->byte));
+}
+
+// Nastran reads the deck and the output together: a file both read, or a GRID
+// both define, would be defined twice. Empty when neither is the case.
+std::string BulkDataModel::readTwiceWithTheDeck(const DeckText& output,
+                                                const DeckContents& contents) const
+{
+    for (std::size_t k = 1; k < output.files.size(); ++k)
+        for (const std::filesystem::path& file : files_) {
+            std::error_code ec;
+            if (std::filesystem::equivalent(output.files[k], file, ec))
+                return "it INCLUDEs \"" + output.files[k].string()
+                       + "\", which the deck reads as well: with the deck, its cards would be "
+                         "defined twice.";
+        }
+    const GridRecord* first = nullptr;
+    std::size_t count = 0;
+    for (const GridRecord& grid : contents.grids) {
+        if (!store_.isGrid(grid.id))
+            continue;
+        if (!first)
+            first = &grid;
+        ++count;
+    }
+    if (!first)
+        return {};
+    std::string why = common::cformat("its GRID %d (%s) ", first->id,
+                                      output.where(first->line).c_str());
+    if (count > 1)
+        why += common::cformat("and %zu more of its GRIDs ", count - 1);
+    return why + common::cformat("%s the id of a GRID of the deck: with the deck, %s defined twice.",
+                                 count > 1 ? "have each" : "has",
+                                 count > 1 ? "each would be" : "it would be");
 }
 
 std::unique_ptr<Set> BulkDataModel::feSet()

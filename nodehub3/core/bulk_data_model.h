@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/core_ui.h"
 #include "nodehub3/core/basic_positions.h"
 #include "nodehub3/core/bulk_store.h"
+#include "nodehub3/core/deck_contents.h"
 #include "nodehub3/core/model_interface.h"
 #include "nodehub3/core/node_picker.h"
 
@@ -37,8 +39,10 @@ public:
     // `output` at the first card. AddTo: after the cards `output` holds, with
     // new ids free in it as well as in the deck. Refused, with a report, as
     // acceptsOutput refuses, and for AddTo when `output` cannot be read as bulk
-    // data or ends it with ENDDATA; the output chosen before then stays. The
-    // GRIDs of an output added to are offered as the deck's are.
+    // data, is a binary file, ends its bulk data with ENDDATA, INCLUDEs a file
+    // of the deck or defines a GRID of the deck again (wherever it puts it);
+    // the output chosen before then stays. The GRIDs of an output added to are
+    // offered as the deck's are.
     bool setOutput(const std::filesystem::path& output, OutputUse use = OutputUse::Replace);
 
     std::unique_ptr<Set> feSet() override;
@@ -48,6 +52,8 @@ public:
 private:
     void reportUnplaced(const std::vector<UnplacedNode>& unplaced) const;
     bool addToOutput(const std::filesystem::path& output);
+    static std::string notText(const DeckText& output);
+    std::string readTwiceWithTheDeck(const DeckText& output, const DeckContents& contents) const;
 
     NodePicker& picker_;
     common::CoreUi* ui_;

@@ -62,17 +62,13 @@ void BulkStore::addToOutput(const std::filesystem::path& output, std::string tex
     written_ = std::move(text);
     if (!written_.empty() && written_.back() != '\n')
         written_ += '\n';
-    // A GRID id of the deck keeps the deck's card.
+    // Its GRIDs have ids the deck's GRIDs do not have (BulkDataModel refuses
+    // others).
     for (const UnplacedNode& node : placement.unplaced) {
-        if (isGrid(node.id))
-            continue;
         unplacedGrids_.insert(node.id);
         unplaced_.push_back(node);
     }
-    std::vector<PlacedNode> added;
-    for (const PlacedNode& node : placement.placed)
-        if (!isGrid(node.id))
-            added.push_back(node);
+    std::vector<PlacedNode> added = placement.placed;
     const auto byId = [](const PlacedNode& a, const PlacedNode& b) { return a.id < b.id; };
     std::sort(added.begin(), added.end(), byId);
     const auto deckNodes = std::ptrdiff_t(placed_.size());

@@ -128,13 +128,13 @@ private slots:
 
         c.typeIds("10-12");
         QTest::keyClicks(c.filter, "2");  // shows 12 and 20
-        QCOMPARE(c.table->model()->rowCount(), 2);
+        QTRY_COMPARE(c.table->model()->rowCount(), 2);
         QCOMPARE(c.selectedIds(), QStringList({"12"}));
         c.clickRow(1, Qt::ControlModifier);  // adds 20
         QCOMPARE(c.ids->text(), QString("10-12, 20"));
 
         c.filter->clear();
-        QCOMPARE(c.selectedIds(), QStringList({"10", "11", "12", "20"}));
+        QTRY_COMPARE(c.selectedIds(), QStringList({"10", "11", "12", "20"}));
         c.click(QDialogButtonBox::Ok);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosenIds(), (std::vector<int>{10, 11, 12, 20}));

@@ -389,8 +389,7 @@ TEST_F(BulkDataModelTest, TheGridsOfAnOutputAddedToAreOffered)
                                      + smallLine({"", "11.", "0.", "0."}));
     const std::string before = smallLine({"GRID", "500", "", "0.", "4.", "0."})
                                + smallLine({"GRID", "501", "5", "1.", "2.", "3."})
-                               + smallLine({"GRID", "502", "77", "0.", "0.", "0."})
-                               + smallLine({"GRID", "1", "", "9.", "9.", "9."});
+                               + smallLine({"GRID", "502", "77", "0.", "0.", "0."});
     const std::filesystem::path output = folder.write("out.bdf", before);
     ASSERT_TRUE(model.read(deck));
     ASSERT_TRUE(model.setOutput(output, OutputUse::AddTo));
@@ -509,6 +508,70 @@ TEST_F(BulkDataModelTest, AddingToAFileNastranWouldNotReadOnIsRefused)
                   "Cannot add the new cards to \"" + output.string() + "\": " + c.told);
         EXPECT_EQ(readFile(output), c.text);
     }
+}
+
+// Nastran reads the output with the deck: a GRID of the deck defined again
+// (elsewhere or not), the deck's own mesh INCLUDEd, or a binary file whose
+// bytes the new cards would follow is refused, naming why, and left as it was.
+TEST_F(BulkDataModelTest, AddingToAFileThatClashesWithTheDeckOrIsBinaryIsRefused)
+{
+    TempFolder decks;
+    decks.write("mesh.bdf", smallLine({"GRID", "101", "", "0.", "0.", "0."})
+                                + smallLine({"GRID", "102", "", "2.", "0.", "0."})
+                                + smallLine({"GRID", "103", "", "1.", "3.", "0."}));
+    const std::filesystem::path deck =
+        decks.write("deck.bdf", "BEGIN BULK\nINCLUDE 'mesh.bdf'\n"
+                                    + smallLine({"CBAR", "7", "1", "101", "102", "0.", "0.", "1."}));
+    ASSERT_TRUE(model.read(deck));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string told;  // after "Cannot add the new cards to "<path>": "
+    };
+    const std::string elsewhere = smallLine({"GRID", "500", "", "0.", "0.", "0."})
+                                  + smallLine({"GRID", "101", "", "5.", "5.", "5."});
+    const Case cases[] = {
+        {"elsewhere.bdf", elsewhere,
+         "its GRID 101 (" + (decks.path() / "elsewhere.bdf").string()
+             + ", line 2) has the id of a GRID of the deck: with the deck, it would be defined "
+               "twice."},
+        {"same.bdf",
+         smallLine({"GRID", "103", "", "1.", "3.", "0."})
+             + smallLine({"GRID", "102", "", "2.", "0.", "0."}),
+         "its GRID 103 (" + (decks.path() / "same.bdf").string()
+             + ", line 1) and 1 more of its GRIDs have each the id of a GRID of the deck: with "
+               "the deck, each would be defined twice."},
+        {"includes.bdf", "$ spiders\nINCLUDE 'mesh.bdf'\n",
+         "it INCLUDEs \"" + (decks.path() / "mesh.bdf").string()
+             + "\", which the deck reads as well: with the deck, its cards would be defined "
+               "twice."},
+        {"picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "its line 2 holds the control byte 0x1A, which no text holds: it is a binary file, not "
+         "bulk data, and cards written after its bytes would not be read."},
+        {"cards.bin", smallLine({"GRID", "500", "", "0.", "0.", "0."}) + std::string("\0\x01\x02", 3),
+         "its line 2 holds the control byte 0x00, which no text holds: it is a binary file, not "
+         "bulk data, and cards written after its bytes would not be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const std::filesystem::path output = decks.write(c.name, c.text);
+        EXPECT_FALSE(model.setOutput(output, OutputUse::AddTo));
+        EXPECT_EQ(ui.messages.size(), 1u);
+        const testing_support::ShownMessage told = ui.messages.empty() ? testing_support::ShownMessage{}
+                                                                       : ui.messages.back();
+        EXPECT_EQ(told.text, "Cannot add the new cards to \"" + output.string() + "\": " + c.told);
+        EXPECT_EQ(told.icon, common::MessageIcon::Error);
+        EXPECT_EQ(readFile(output), c.text);
+    }
+    // Refused, none of them became the output or added a node.
+    EXPECT_TRUE(model.setOutput(decks.path() / "deck_rbe3.bdf"));
+    picker.answers = {{101, 102, 103}};
+    MainCode(model, ui);
+    ASSERT_FALSE(picker.shown.empty());
+    EXPECT_EQ(rowIds(picker.shown[0]), (std::vector<int>{101, 102, 103}));
+    EXPECT_NE(readFile(decks.path() / "deck_rbe3.bdf").find("GRID*                104"),
+              std::string::npos);
 }
 
 TEST_F(BulkDataModelTest, OutputMayNotBeAFileThatIsRead)
