@@ -1,5 +1,4 @@
 #include "views/command_run.h"
-#include "views/message_hold.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -197,8 +196,6 @@ struct CommandRun::State {
     std::unique_ptr<ProgressWindow> window;
     std::vector<std::pair<QPointer<QObject>, QEvent::Type>> heldMessages;
     std::vector<BarBefore> barsBefore;
-    // The messages of the run come up once it has ended and shown its end.
-    MessageHold messages = holdMessages();
     std::unique_ptr<QObject> inputHold;
 
     // Input goes to the progress window and to the boxes the command opens.
@@ -265,7 +262,6 @@ CommandRun::~CommandRun()
     for (const auto& [receiver, type] : state_->heldMessages)
         if (receiver)
             postAfterRun(receiver, type);
-    state_->messages.reset();
 }
 
 CommandRun* CommandRun::current()

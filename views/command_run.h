@@ -6,8 +6,7 @@
 // but the progress window and the boxes the command itself opens (input for
 // the rest is dropped, not kept for later), closing a window is refused, and
 // the private messages the programs post wait until the command is over
-// (`postAfterRun`), and so do the messages its computations report
-// (message_hold.h) until the run has ended and shown its end. A command
+// (`postAfterRun`). A command
 // that runs longer than a moment gets the progress window over the program's
 // windows: its name, its progress and, where it can stop, "Cancel".
 
