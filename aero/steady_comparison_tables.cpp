@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "aero/case_cells.h"
+#include "aero/model_readiness.h"
 #include "common/atomic_file.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -41,19 +43,33 @@ void appendField(std::string& text, double value)
     common::appendTableNumber(text, "%8.4f", value);
 }
 
-// The ALFA entry of a case matrix in single precision; 0 where the matrix has
-// no such row or column (no AIC or reference read yet).
-double alfaCell(const AeroModelData& model, const alglib::real_2d_array& m, std::size_t box)
+// The ALFA entry of a case matrix in single precision, where the model holds
+// one (`held`) as the strip lists show it: none without an AIC or before the
+// tunnel DCP is read or reaches the box.
+std::optional<double> alfaCell(const AeroModelData& model, const alglib::real_2d_array& m, std::size_t box,
+                               bool held = true)
 {
-    if (!coversBoxColumn(m, model.boxes.size(), 0))
-        return 0.0;
+    if (!held || !coversBoxColumn(m, model.boxes.size(), 0))
+        return std::nullopt;
     return common::toSingle(m[alglib::ae_int_t(box)][0]);
+}
+
+// A field of the dCP table: a tab, then the value, or nothing where the lists
+// show none; a spreadsheet reads an empty cell there, never a measured zero.
+void appendDcpField(std::string& text, std::optional<double> value)
+{
+    text += '\t';
+    if (!value)
+        return;
+    const std::string printed = common::cformat("%.4f", *value);
+    text += printed == "-0.0000" ? printed.substr(1) : printed;
 }
 
 void appendDcpBlock(std::string& text, AeroModelData& model, const Surface& surface)
 {
     text += surface.boxBanner;
-    text += "\n     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n";
+    text += "\nCAERO\tWKK\tADJUST\tNASTRAN\tTUNNEL\tX\tY\tZ\n";
+    const bool unitPressures = hasUnitPressures(model);
     model.selectedComponent = surface.code;
     countStrips(model);
     const bool vertical = surface.code == component::VerticalTail;
@@ -66,13 +82,13 @@ void appendDcpBlock(std::string& text, AeroModelData& model, const Surface& surf
             if (box.componentCode != surface.code ||
                 !(std::fabs(station - position) < stationTolerance))
                 continue;
-            common::appendTableNumber(text, "%10d", int(box.id));
-            for (const alglib::real_2d_array* m :
-                 {&model.correctionFactors, &model.correctedCp, &model.unitCp,
-                  &model.tunnelDcpCentre})
-                appendField(text, alfaCell(model, *m, b));
+            common::appendFormat(text, "%d", int(box.id));
+            appendDcpField(text, alfaCell(model, model.correctionFactors, b));
+            appendDcpField(text, alfaCell(model, model.correctedCp, b, unitPressures));
+            appendDcpField(text, alfaCell(model, model.unitCp, b, unitPressures));
+            appendDcpField(text, alfaCell(model, model.tunnelDcpCentre, b, hasTunnelDcpAt(model, b, 0)));
             for (double coordinate : box.centre)
-                appendField(text, coordinate);
+                appendDcpField(text, coordinate);
             text += '\n';
         }
     }

@@ -13,8 +13,11 @@
 //
 // "$" lines are banners, not comments. Values from the case matrices and the
 // curves are written in single precision, the centres as they are, each in
-// its printf form; a number that fills its column gets a blank in front, so
-// that a spreadsheet or a split on white space reads every value.
+// its printf form. The Dcp table separates its fields by a tab and leaves a
+// field empty where the strip lists show nothing (no AIC, no tunnel DCP on
+// the box), so that a spreadsheet keeps every column in place and never reads
+// a zero that was not measured; in the curve tables a number that fills its
+// column gets a blank in front, so that a split on white space reads every value.
 
 #include <filesystem>
 #include <string>

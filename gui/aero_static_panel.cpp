@@ -85,7 +85,8 @@ QWidget* AeroStaticPanel::createChoices()
     return widget;
 }
 
-// Every visit lists the wing's first strip without recolouring the boxes.
+// Every visit lists the wing's first strip, and the view highlights that strip
+// and turns about it: not the strip another tab chose before.
 void AeroStaticPanel::tabActivated()
 {
     aero::AeroModelData& model = context_.model;
@@ -98,12 +99,10 @@ void AeroStaticPanel::tabActivated()
     modelBoxCount_->setText(stripTabCountText("%5i", model.boxes.size()));
     aero::countStrips(model);
     stripCount_->setText(stripTabCountText("%5i", model.stripCount));
-    aero::fillAeroStaticStripList(model);
-    showStripRows(stripList_, model.aeroStaticStripListRows);
     refillStripCombo(strip_, model.stripCount);
     context_.toggles.showBoxEdges = true;
     edge_->setChecked(true);
-    emit viewsChanged();
+    showStrip();
 }
 
 void AeroStaticPanel::selectComponent(int index)

@@ -21,6 +21,7 @@
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
+#include "views/message_hold.h"
 
 namespace gui {
 
@@ -264,6 +265,8 @@ template <class Command>
 void GlobalAdjustPanel::adjust(Command command)
 {
     coreUi_.bind();
+    // What the command tells comes up over the rows that show its end.
+    const MessageHold held = holdMessages();
     const auto targets = typedTargets();
     if (!targets)
         return;
@@ -274,7 +277,8 @@ void GlobalAdjustPanel::adjust(Command command)
         return;
     postPrivateMessage(this, PrivateMessage::TrimFlags);
     // Queued behind the link, as a press of "CALCULATE" after the command would come.
-    QMetaObject::invokeMethod(this, &GlobalAdjustPanel::showRowsAsCalculated, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, held] { showRowsAsCalculated(); }, Qt::QueuedConnection);
     emit viewsChanged();
 }
 

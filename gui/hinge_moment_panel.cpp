@@ -24,6 +24,7 @@
 #include "gui/private_messages.h"
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
 
@@ -370,6 +371,8 @@ void HingeMomentPanel::compute()
 void HingeMomentPanel::adjust()
 {
     coreUi_.bind();
+    // What the fits tell comes up once "COMPUTE" has shown the moments reached.
+    const MessageHold held = holdMessages();
     if (!aero::requireUnitPressures(context_.model, aero::hingeMomentCaption) ||
         !aero::hingeSurfacesToFit(context_.model))
         return;
@@ -412,13 +415,15 @@ void HingeMomentPanel::adjust()
         if (inputs[k]->tabTarget)
             fillField(*field(fitIds[k][3]), "%8.4f", fit.tabFactor);
     }
-    QMetaObject::invokeMethod(this, &HingeMomentPanel::applyWkk, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, held] { applyWkk(); }, Qt::QueuedConnection);
 }
 
 // The link of the compatible cases runs before the recomputation.
 void HingeMomentPanel::applyWkk()
 {
     coreUi_.bind();
+    const MessageHold held = holdMessages();
     std::array<double, 6> factors{};
     for (std::size_t k = 0; k < factorIds.size(); ++k) {
         if (field(factorIds[k])->isReadOnly())
@@ -430,7 +435,8 @@ void HingeMomentPanel::applyWkk()
     }
     aero::applyHingeFactors(context_.model, factors);
     postPrivateMessage(this, PrivateMessage::TrimFlags);
-    QMetaObject::invokeMethod(this, &HingeMomentPanel::compute, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, held] { compute(); }, Qt::QueuedConnection);
 }
 
 // The Non Stationary tab's hinge moments use the cards and sizes these fields

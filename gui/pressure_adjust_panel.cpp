@@ -47,6 +47,7 @@
 #include "views/builders/tunnel_dcp_points.h"
 #include "views/builders/view_draw_table.h"
 #include "views/gl_view.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 
 namespace gui {
@@ -554,6 +555,8 @@ void PressureAdjustPanel::runFactorCommand(Command command, const std::optional<
     if (!readWkkRange())
         return;
     coreUi_.bind();
+    // What the command tells comes up over the list that shows its end.
+    const MessageHold held = holdMessages();
     // A refused fit leaves the bar as it was: the run starts once the checks pass.
     std::optional<CommandRun> run;
     if (longCommand) {

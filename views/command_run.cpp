@@ -171,6 +171,14 @@ private:
 
 }  // namespace
 
+// How a bar stood before the command moved it.
+struct BarBefore {
+    QPointer<QProgressBar> bar;
+    int minimum = 0;
+    int maximum = 0;
+    int value = 0;
+};
+
 struct CommandRun::State {
     QPointer<QWidget> owner;
     const QProgressBar* panelBar = nullptr;
@@ -187,6 +195,7 @@ struct CommandRun::State {
     QPointer<QWidget> modalAtStart = QApplication::activeModalWidget();
     std::unique_ptr<ProgressWindow> window;
     std::vector<std::pair<QPointer<QObject>, QEvent::Type>> heldMessages;
+    std::vector<BarBefore> barsBefore;
     std::unique_ptr<QObject> inputHold;
 
     // Input goes to the progress window and to the boxes the command opens.
@@ -216,13 +225,15 @@ private:
 
 CommandRun::CommandRun(QWidget* owner, const QString& title, Cancel cancel, QProgressBar* panelBar)
 {
+    if (!currentRun)
+        state_ = std::make_unique<State>();
     if (panelBar) {
+        (currentRun ? currentRun : this)->keepBarBefore(panelBar);
         panelBar->setRange(0, 100);
         panelBar->setValue(0);
     }
     if (currentRun)
         return;
-    state_ = std::make_unique<State>();
     state_->owner = owner;
     state_->panelBar = panelBar;
     state_->title = title;
@@ -241,6 +252,12 @@ CommandRun::~CommandRun()
     currentRun = nullptr;
     QApplication::restoreOverrideCursor();
     state_->window.reset();
+    if (state_->cancelRequested)
+        for (const BarBefore& before : state_->barsBefore)
+            if (before.bar) {
+                before.bar->setRange(before.minimum, before.maximum);
+                before.bar->setValue(before.value);
+            }
     qApp->removeEventFilter(state_->inputHold.get());
     for (const auto& [receiver, type] : state_->heldMessages)
         if (receiver)
@@ -263,6 +280,10 @@ void CommandRun::progress(unsigned done, unsigned total, const QProgressBar* bar
         keepAlive(false);
         return;
     }
+    if (state_->cancelRequested) {
+        keepAlive(false);
+        return;
+    }
     const bool started = state_->total != total || done < state_->done;
     const bool ended = done == total && done > state_->done;
     state_->done = done;
@@ -279,6 +300,21 @@ bool CommandRun::cancelRequested() const
     if (!state_)
         return currentRun && currentRun->cancelRequested();
     return state_->cancelRequested;
+}
+
+void CommandRun::keepBarBefore(QProgressBar* bar)
+{
+    if (!state_) {
+        if (currentRun)
+            currentRun->keepBarBefore(bar);
+        return;
+    }
+    if (!bar)
+        return;
+    for (const BarBefore& before : state_->barsBefore)
+        if (before.bar == bar)
+            return;
+    state_->barsBefore.push_back({bar, bar->minimum(), bar->maximum(), bar->value()});
 }
 
 void CommandRun::runAside(const std::function<void()>& work)
@@ -388,7 +424,11 @@ void ProgressReport::begin(unsigned total)
     total_ = total;
     done_ = 0;
     shownPercent_ = -1;
-    if (bar_) {
+    CommandRun* run = CommandRun::current();
+    if (run && bar_)
+        run->keepBarBefore(bar_);
+    stopped_ = cancelRequested();
+    if (bar_ && !stopped_) {
         bar_->setRange(0, int(std::clamp<unsigned>(total, 1, INT_MAX)));
         setValueUnpainted(*bar_, 0);
     }
@@ -397,12 +437,13 @@ void ProgressReport::begin(unsigned total)
 
 void ProgressReport::step()
 {
+    stopped_ = stopped_ || cancelRequested();
     if (done_ < total_)
         ++done_;
     // A step of a line reader moves the bar by a millionth: only a step that
     // moves it by a thousandth, or fills it, is worth setting.
     const bool moved = done_ == total_ || thousandths(done_, total_) != thousandths(done_ - 1, total_);
-    if (bar_ && moved)
+    if (bar_ && moved && !stopped_)
         setValueUnpainted(*bar_, int(std::min<unsigned>(done_, INT_MAX)));
     show();
 }
@@ -427,7 +468,10 @@ void ProgressReport::show()
         run->progress(done_, total_, bar_);
         return;
     }
-    // Without a run, only the bar is painted, and only when its percentage moves.
+    // Without a run, only the bar is painted, and only when its percentage
+    // moves; the reports of a command stopped by "Cancel" move nothing.
+    if (stopped_)
+        return;
     const int percent = total_ == 0 ? 0 : int(100ULL * done_ / total_);
     if (bar_ && percent != shownPercent_) {
         shownPercent_ = percent;

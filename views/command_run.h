@@ -46,6 +46,10 @@ public:
     void progress(unsigned done, unsigned total, const QProgressBar* bar = nullptr);
     // Whether the user pressed "Cancel" (or Esc, or closed the window).
     bool cancelRequested() const;
+    // Keeps how `bar` stood before the command first moved it: a cancelled
+    // run gives every bar it moved back as it was, and from "Cancel" on no
+    // report moves a bar (a command goes on a while before it stops).
+    void keepBarBefore(QProgressBar* bar);
     // Runs `work` on another thread and keeps the windows painting until it
     // has ended; what it throws is thrown here.
     void runAside(const std::function<void()>& work);
@@ -68,7 +72,8 @@ private:
 };
 
 // The progress a CoreUi reports, kept on an optional panel bar and handed to
-// the command that runs. Without a run, the bar alone is repainted.
+// the command that runs. Without a run, the bar alone is repainted. Once the
+// user has cancelled the command, its reports move the bar no further.
 class ProgressReport {
 public:
     explicit ProgressReport(QProgressBar* bar = nullptr) : bar_(bar) {}
@@ -85,6 +90,7 @@ private:
     unsigned done_ = 0;
     unsigned total_ = 0;
     int shownPercent_ = -1;
+    bool stopped_ = false;  // the command was cancelled: its reports move no bar
 };
 
 }  // namespace gui

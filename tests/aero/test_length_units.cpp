@@ -236,7 +236,7 @@ Road followRoad(const Unit& unit, const Deck& deck)
     // The dCP table of the wing and the tails, and the wing's CFD cut planes,
     // one a strip.
     for (const std::string& line : testing_support::linesOf(comparisonTableText(model, ComparisonTable::Dcp)))
-        if (const auto numbers = testing_support::tableNumbers(line); numbers && numbers->size() == 8)
+        if (const auto numbers = testing_support::tableNumbers(line); numbers && !numbers->empty())
             road.tableBoxIds.push_back(std::uint32_t(numbers->front()));
     model.selectedComponent = component::Wing;
     createStripCutPlanes(model);

@@ -55,16 +55,53 @@ TEST_F(ComparisonTables, DcpTableListsTheStripBoxesOfEachSurface)
 {
     EXPECT_EQ(comparisonTableText(model, ComparisonTable::Dcp),
               "$ **************************** WING **************************** $\n"
-              "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
-              "   1010001  1.0000  0.5000  0.5000  0.4000  0.5000 -1.5000  0.0000\n"
-              "   1010002  1.2500 -0.3125 -0.2500 12345.6777  1.5000 -1.5000  0.0000\n"
+              "CAERO\tWKK\tADJUST\tNASTRAN\tTUNNEL\tX\tY\tZ\n"
+              "1010001\t1.0000\t0.5000\t0.5000\t0.4000\t0.5000\t-1.5000\t0.0000\n"
+              "1010002\t1.2500\t-0.3125\t-0.2500\t12345.6777\t1.5000\t-1.5000\t0.0000\n"
               "$ **************************** HTAIL ************************* $\n"
-              "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
+              "CAERO\tWKK\tADJUST\tNASTRAN\tTUNNEL\tX\tY\tZ\n"
               "$ **************************** VTAIL ************************* $\n"
-              "     CAERO     WKK  ADJUST NASTRAN  TUNNEL       X       Y       Z\n"
-              "   3000001  2.0000  0.2000  0.1000  0.3000  0.5000  0.0000  0.5000\n");
+              "CAERO\tWKK\tADJUST\tNASTRAN\tTUNNEL\tX\tY\tZ\n"
+              "3000001\t2.0000\t0.2000\t0.1000\t0.3000\t0.5000\t0.0000\t0.5000\n");
     EXPECT_EQ(model.selectedComponent, component::Rudder);
     EXPECT_EQ(model.stripCount, 7u);
+}
+
+// Where the strip lists show nothing, the dCP table writes an empty field
+// between its tabs, never a zero: the tunnel DCP of a box the reference never
+// reached, the pressures before an AIC. Every line keeps its eight columns.
+TEST_F(ComparisonTables, DcpTableLeavesEmptyWhatTheListsShowEmpty)
+{
+    const auto fieldsOf = [](const std::string& line) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+            fields.push_back(line.substr(start, tab - start));
+        fields.push_back(line.substr(start));
+        return fields;
+    };
+    // Which of a row's eight fields hold something: "x", or "-" for an empty one.
+    const auto filled = [&](bool noUnitPressures) {
+        if (noUnitPressures)
+            setColumn(model.unitCp, 0, {0.0, 0.0, 0.0, 0.0, 0.0});
+        std::vector<std::string> rows;
+        for (const std::string& line : linesOf(comparisonTableText(model, ComparisonTable::Dcp))) {
+            if (line[0] == '$')
+                continue;
+            const std::vector<std::string> fields = fieldsOf(line);
+            EXPECT_EQ(fields.size(), 8u) << line;
+            std::string row;
+            for (const std::string& field : fields)
+                row += field.empty() ? '-' : 'x';
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    model.tunnelDcpCentre[0][0] = 0.0;  // box 1010001: the tunnel never reached it
+    EXPECT_EQ(filled(false), (std::vector<std::string>{"xxxxxxxx", "xxxx-xxx", "xxxxxxxx", "xxxxxxxx", "xxxxxxxx",
+                                                       "xxxxxxxx"}));
+    EXPECT_EQ(filled(true), (std::vector<std::string>{"xxxxxxxx", "xx---xxx", "xx--xxxx", "xxxxxxxx", "xxxxxxxx",
+                                                      "xx--xxxx"}));
 }
 
 TEST_F(ComparisonTables, CurveTablesListEachCurveWithItsOwnPoints)

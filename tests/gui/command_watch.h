@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -72,6 +73,56 @@ public:
         return false;
     }
     int count = 0;
+};
+
+// A bar as it stands before a command: whether it stands so again once the
+// command was cancelled and the events of a while after it were handled, and
+// never moved once the command had ended.
+class BarBeforeCommand : public QObject {
+public:
+    explicit BarBeforeCommand(QProgressBar* bar)
+        : bar_(bar), minimum_(bar->minimum()), maximum_(bar->maximum()), value_(bar->value())
+    {
+        const auto moved = [this] {
+            if (!gui::CommandRun::current())
+                ++movesAfterRun;
+        };
+        connect(bar, &QProgressBar::valueChanged, this, moved);
+    }
+
+    // Call once the command has ended: the moves its restoring made count not.
+    bool standsAsBefore(std::chrono::milliseconds settle = std::chrono::milliseconds(300))
+    {
+        movesAfterRun = 0;
+        QElapsedTimer time;
+        time.start();
+        while (time.elapsed() < settle.count()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return bar_ && movesAfterRun == 0 && bar_->minimum() == minimum_ && bar_->maximum() == maximum_ &&
+               bar_->value() == value_;
+    }
+
+    // How the bar stands, for a failure's message.
+    QString shown() const
+    {
+        return bar_ ? QStringLiteral("%1 in %2..%3 (before %4 in %5..%6), %7 moves after the run")
+                          .arg(bar_->value())
+                          .arg(bar_->minimum())
+                          .arg(bar_->maximum())
+                          .arg(value_)
+                          .arg(minimum_)
+                          .arg(maximum_)
+                          .arg(movesAfterRun)
+                    : QStringLiteral("bar gone");
+    }
+
+    int movesAfterRun = 0;
+
+private:
+    QPointer<QProgressBar> bar_;
+    int minimum_, maximum_, value_;
 };
 
 class CommandWatch : public QObject {

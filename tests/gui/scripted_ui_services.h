@@ -4,6 +4,7 @@
 // unscripted question gets its first button and an unscripted menu is dismissed.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
                  common::MessageIcon) override
     {
         messages.push_back({text, caption});
+        if (onMessage)
+            onMessage(messages.back());
     }
     common::Answer question(QWidget*, const QString& text, const QString& caption,
                             common::Buttons buttons, common::MessageIcon) override
@@ -74,6 +77,8 @@ public:
     std::deque<QString> files;  // answers of the file and folder dialogs; "" cancels
     std::deque<common::Answer> answers;
     std::vector<ShownBox> messages;
+    // Called as each message comes up, to see what the windows show beside it.
+    std::function<void(const ShownBox&)> onMessage;
     std::vector<ShownBox> questions;
     std::vector<QString> fileFilters;
     std::deque<std::optional<int>> menuChoices;  // answers of the popup menus; nullopt dismisses

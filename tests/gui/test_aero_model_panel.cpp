@@ -384,7 +384,8 @@ void AeroModelPanelTest::generatingTheAicKeepsTheWindowAlive()
 }
 
 // "Cancel" in the progress window: the AIC, the pressures and the Mach number
-// held stay, and so does the AIC file picked but not read.
+// held stay, and so does the AIC file picked but not read; the bar stands as
+// before the command and moves no more.
 void AeroModelPanelTest::cancelledAicLeavesModelAndFields()
 {
     readModel(twoCaeroModel);
@@ -397,8 +398,10 @@ void AeroModelPanelTest::cancelledAicLeavesModelAndFields()
 
     testing_support::CommandWatch watch(program->control<QProgressBar>(AeroModel, 1114),
                                         testing_support::CommandWatch::Cancel::AtOnce);
+    testing_support::BarBeforeCommand bar(program->control<QProgressBar>(AeroModel, 1114));
     watch.run([this] { program->click(AeroModel, 1029); });
     QVERIFY(watch.cancelPressed);
+    QVERIFY2(bar.standsAsBefore(), qPrintable(bar.shown()));
     QVERIFY(program->ui.messages.empty());
     QCOMPARE(model.mach, 0.5f);
     for (const auto& [now, before] : {std::pair{&model.aic, &aic}, {&model.unitCp, &unitCp},
@@ -576,8 +579,10 @@ void AeroModelPanelTest::cancelledReadsKeepModelAndFields()
         program->click(AeroModel, r.choose);
         testing_support::CommandWatch watch(program->control<QProgressBar>(AeroModel, 1114),
                                             testing_support::CommandWatch::Cancel::AtOnce);
+        testing_support::BarBeforeCommand bar(program->control<QProgressBar>(AeroModel, 1114));
         watch.run([&] { program->click(AeroModel, r.ok); });
         QVERIFY(watch.cancelPressed);
+        QVERIFY2(bar.standsAsBefore(), qPrintable(bar.shown()));
         QCOMPARE(edit(r.field)->text(), r.held);
     }
     QVERIFY(program->ui.messages.empty());

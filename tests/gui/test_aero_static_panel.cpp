@@ -5,7 +5,9 @@
 //
 // With SCREENSHOT_DIR set, the test saves the tab there.
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <optional>
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QtTest>
 
 #include "aero/case_columns.h"
+#include "aero/selection_centroid.h"
 #include "aero/strip_lists.h"
 #include "tests/gui/example_aircraft.h"
 
@@ -62,6 +65,7 @@ private slots:
     void cleanup() { program.reset(); }
 
     void activationListsTheWingsFirstStrip();
+    void activationShowsTheListedStripInTheView();
     void choicesListAndCentreTheStrip();
     void trimNamesTheCaseTheListShows();
     void aModelReadAgainListsNoPressures();
@@ -105,6 +109,40 @@ void AeroStaticPanelTest::activationListsTheWingsFirstStrip()
     QVERIFY(control<QCheckBox>(1125)->isChecked());
     QVERIFY(control<QRadioButton>(1289)->isChecked());
     QCOMPARE(control<QComboBox>(1006)->currentIndex(), 1);
+}
+
+// A strip chosen on Pressure Adjust does not stay highlighted or at the
+// centre of the view once this tab lists the wing's first strip.
+void AeroStaticPanelTest::activationShowsTheListedStripInTheView()
+{
+    aero::AeroModelData& model = program->model;
+    program->showTab(gui::tab::PressureAdjust);
+    choose(program->control<QComboBox>(gui::tab::PressureAdjust, 1113), 5);
+    QCoreApplication::processEvents();
+    program->showTab(AeroStatic);
+
+    auto* list = control<QTreeWidget>(1102);
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(listTexts(list), coreRows(model, aero::component::Wing, 0));
+    std::vector<std::int32_t> listed;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        listed.push_back(list->topLevelItem(r)->text(0).trimmed().toInt());
+    QStringList greenBoxes, listedBoxes;
+    for (std::size_t b = 0; b < model.boxes.size(); ++b) {
+        const aero::VertexC4UB& v = model.boxQuadVertices.vertices[4 * b];
+        if (v.r == 0 && v.g == 255 && v.b == 0)
+            greenBoxes << QString::number(model.boxes[b].id);
+        if (std::find(listed.begin(), listed.end(), std::int32_t(model.boxes[b].id)) != listed.end())
+            listedBoxes << QString::number(model.boxes[b].id);
+    }
+    QCOMPARE(greenBoxes, listedBoxes);
+
+    aero::AeroModelData copy = model;
+    copy.selectedBoxIds = listed;
+    QVERIFY(aero::computeSelectionCentroid(copy, aero::CentroidOf::Selection));
+    QCOMPARE(program->glView.pivotX, float(copy.selectionCentroid[0]));
+    QCOMPARE(program->glView.pivotY, float(copy.selectionCentroid[1]));
+    QCOMPARE(program->glView.pivotZ, float(copy.selectionCentroid[2]));
 }
 
 void AeroStaticPanelTest::choicesListAndCentreTheStrip()

@@ -46,6 +46,7 @@ private slots:
     void adjustReachesTheTargetsThroughTheChain();
     void adjustAtTheComputedTargetsKeepsTheFactors();
     void adjustToAnUnreachableTargetStaysInsideTheRange();
+    void theFitsMessageComesWithTheMomentsReached();
     void refusalsNameTheField();
     void applyWithNothingToCopySaysSo();
     void applyCopiesTheChosenCard();
@@ -219,6 +220,26 @@ void HingeMomentPanelTest::adjustToAnUnreachableTargetStaysInsideTheRange()
 }
 
 // What cannot be meant is refused naming the field; the rows stay.
+// The box that tells the moment the aileron's fit reached comes up once the
+// factor and the B2 row show that moment, not over the row of before.
+void HingeMomentPanelTest::theFitsMessageComesWithTheMomentsReached()
+{
+    click(1237);
+    const QString b2Before = edit(1231)->text();
+    edit(1265)->setText(QStringLiteral("0.5"));
+    const auto shown = [this] { return QStringList{edit(1231)->text(), edit(1289)->text()}; };
+    QStringList shownWithMessage;
+    program->ui.onMessage = [&](const testing_support::ShownBox&) { shownWithMessage << shown(); };
+    const auto forget = qScopeGuard([this] { program->ui.onMessage = nullptr; });
+    click(1243);
+    settle();
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(program->ui.messages[0].text.contains(QStringLiteral(" reached for the target 0.5000")),
+             qPrintable(program->ui.messages[0].text));
+    QVERIFY(edit(1231)->text() != b2Before);
+    QCOMPARE(shownWithMessage, shown());
+}
+
 void HingeMomentPanelTest::refusalsNameTheField()
 {
     click(1237);

@@ -425,8 +425,8 @@ void PressureAdjustPanelTest::settlingFitEndsAndReports()
     QVERIFY(changed);
 }
 
-// "Cancel" pressed while every strip is fitted: the factors, the pressures
-// and the strip list shown stay as they were.
+// "Cancel" pressed while every strip is fitted: the factors, the pressures,
+// the strip list shown and the bar stay as they were.
 void PressureAdjustPanelTest::cancelledSpanFitKeepsFactorsAndList()
 {
     const aero::AeroModelData& model = program->model;
@@ -436,8 +436,10 @@ void PressureAdjustPanelTest::cancelledSpanFitKeepsFactorsAndList()
         rows << list()->topLevelItem(r)->text(2);
     testing_support::CommandWatch watch(program->control<QProgressBar>(PressureAdjust, 1118),
                                         testing_support::CommandWatch::Cancel::AtOnce);
+    testing_support::BarBeforeCommand bar(program->control<QProgressBar>(PressureAdjust, 1118));
     watch.run([this] { click(1122); });
     QVERIFY(watch.cancelPressed);
+    QVERIFY2(bar.standsAsBefore(), qPrintable(bar.shown()));
     QVERIFY(program->ui.messages.empty());
     for (alglib::ae_int_t b = 0; b < factors.rows(); ++b)
         for (alglib::ae_int_t c = 0; c < factors.cols(); ++c)

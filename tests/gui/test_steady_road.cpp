@@ -6,9 +6,11 @@
 // cannot meet.
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -43,6 +45,7 @@ private slots:
     void exampleWingEndsOnItsReferences();
     void globalClMeetsOrTellsItsTarget();
     void aScaledReferenceIsTheCurveShown();
+    void eachMessageComesWithTheResultItTells();
 
 private:
     QLineEdit* edit(int tab, int id) { return program->control<QLineEdit>(tab, id); }
@@ -253,6 +256,53 @@ void SteadyRoadTest::aScaledReferenceIsTheCurveShown()
     QCOMPARE(QString::fromUtf8((*gui::steadyCurveSeries(model))[0][0].legend), QStringLiteral("Tunnel"));
     program->showTab(PressureAdjust);
     program->control<QRadioButton>(PressureAdjust, 1289)->click();
+}
+
+// The box that tells how a command ended comes up over the list or the row
+// that shows that end: the wing's factors after the span fit "CL / Xcp" (from
+// those "DCP" left), the wing's CL after the Global Adjust "CL".
+void SteadyRoadTest::eachMessageComesWithTheResultItTells()
+{
+    QStringList shownWithMessage;
+    const auto listTexts = [this] {
+        QStringList texts;
+        const auto* list = program->control<QTreeWidget>(PressureAdjust, 1102);
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                texts << list->topLevelItem(r)->text(c);
+        return texts;
+    };
+    const auto shownWhenTold = [&](const std::function<QStringList()>& shown, const std::function<void()>& command) {
+        shownWithMessage.clear();
+        program->ui.messages.clear();
+        program->ui.onMessage = [&](const testing_support::ShownBox&) { shownWithMessage << shown(); };
+        command();
+        QCoreApplication::processEvents();
+        program->ui.onMessage = nullptr;
+    };
+
+    program->showTab(PressureAdjust);
+    testing_support::choose(program->control<QComboBox>(PressureAdjust, 1113), 5);
+    program->click(PressureAdjust, 1117);
+    const QStringList afterDcp = listTexts();
+    shownWhenTold(listTexts, [this] { program->click(PressureAdjust, 1122); });
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(program->ui.messages[0].text.endsWith(QStringLiteral("every strip settled.")),
+             qPrintable(program->ui.messages[0].text));
+    QVERIFY(listTexts() != afterDcp);
+    QCOMPARE(shownWithMessage, listTexts());
+
+    program->showTab(GlobalAdjust);
+    program->click(GlobalAdjust, 1104);
+    const QString wingBefore = edit(GlobalAdjust, 1181)->text();
+    program->control<QCheckBox>(GlobalAdjust, 1206)->setChecked(true);
+    edit(GlobalAdjust, 1197)->setText(QString::number(0.95 * field(GlobalAdjust, 1181), 'f', 3));
+    const auto wingRow = [this] { return QStringList{edit(GlobalAdjust, 1181)->text()}; };
+    shownWhenTold(wingRow, [this] { program->click(GlobalAdjust, 1106); });
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(program->ui.messages[0].text.contains(QStringLiteral("scaled by")), qPrintable(program->ui.messages[0].text));
+    QVERIFY(edit(GlobalAdjust, 1181)->text() != wingBefore);
+    QCOMPARE(shownWithMessage, wingRow());
 }
 
 QTEST_MAIN(SteadyRoadTest)

@@ -1127,7 +1127,8 @@ void WkkPanelTest::cancelLeavesModelDisplaysAndFilesAsBefore_data()
     QTest::newRow("conversion") << 1397;
 }
 
-// "Cancel" pressed in the progress window as soon as it shows: the model's
+// "Cancel" pressed in the progress window as soon as it shows: the tab's bar
+// stands as before and moves no more; the model's
 // factors, pressures and matrices, the tab's lists and fields, the other
 // tabs' fields and the files are as before the command; an existing file it
 // would have replaced keeps its bytes and time, and no file is added.
@@ -1190,8 +1191,12 @@ void WkkPanelTest::cancelLeavesModelDisplaysAndFilesAsBefore()
         }
     });
     cancel.start(0);
+    control<QProgressBar>(1313)->setRange(0, 100);
+    control<QProgressBar>(1313)->setValue(100);  // full, as a command before leaves it
+    testing_support::BarBeforeCommand bar(control<QProgressBar>(1313));
     click(button);
     QVERIFY2(!caption.isEmpty(), "the progress window showed with Cancel");
+    QVERIFY2(bar.standsAsBefore(), qPrintable(bar.shown()));
     QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
     QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), filesBefore);
     QCOMPARE(fileBytes(place + QStringLiteral("/run.dat")), QByteArray("the file of before\n"));

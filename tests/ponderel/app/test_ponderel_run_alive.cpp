@@ -1,6 +1,6 @@
 // RUN on a bay of several hundred GRIDs: the window repaints while the fit
 // works and its bar starts at zero; the progress window's "Cancel" stops the
-// fit and leaves the bay, the lists, the fields and the files as they were;
+// fit and leaves the bay, the lists, the fields, the bar and the files as they were;
 // and the fit's own question boxes take the user's answer meanwhile.
 
 #include <chrono>
@@ -183,9 +183,11 @@ void RunAliveTest::cancelLeavesTheBayListsFieldsAndFilesAsTheyWere()
         cancelled = true;
     });
     timer.start(0);
+    testing_support::BarBeforeCommand bar(p.panel().progressBar());  // full from the RUN before
     p.click(control::Run);
     timer.stop();
     QVERIFY(cancelled);
+    QVERIFY2(bar.standsAsBefore(), qPrintable(bar.shown()));
 
     const ponderel::Bay& bay = p.model().bays[0];
     QCOMPARE(bay.tolerance, before.tolerance);
