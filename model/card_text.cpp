@@ -150,8 +150,14 @@ void appendLine(CardText& card, std::string_view line, std::size_t lineNumber)
 // A tab after a text too long for its field shifts every later field.
 void refuseTabOverrun(const CardText& card, std::string_view line, std::size_t lineNumber)
 {
-    if (const std::optional<common::TabOverrun> overrun = common::tabOverrun(line))
-        throw CardError(lineNumber, card.name + ": " + common::tabOverrunMessage(*overrun));
+    const std::optional<common::TabOverrun> overrun = common::tabOverrun(line);
+    if (!overrun)
+        return;
+    // The reader ends every refusal with its own full stop.
+    std::string why = card.name + ": " + common::tabOverrunMessage(*overrun);
+    if (why.back() == '.')
+        why.pop_back();
+    throw CardError(lineNumber, why);
 }
 
 void refuseCut(const CardText& card, std::size_t i, std::string_view name)

@@ -341,9 +341,9 @@ TEST_F(AeroModelFileTest, ATabAfterATextLongerThanItsFieldRefusesTheCard)
     };
     const Case cases[] = {
         {"+CA1\t0.0\t0.0\t", "+CA1\t11.750000\t-8.2500\t", false,
-         "Line 11: CAERO1: field 2 (columns 9-16) holds \"11.750000\", longer than its 8 columns"},
+         "Line 13: CAERO1: field 2 (columns 9-16) holds \"11.750000\", longer than its 8 columns"},
         {"GRID\t2\t\t2.0\t", "GRID\t2\t\t2.0000000\t", true,
-         "Line 19: GRID: field 4 (columns 25-32) holds \"2.0000000\", longer than its 8 columns"},
+         "Line 21: GRID: field 4 (columns 25-32) holds \"2.0000000\", longer than its 8 columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.overrun);
@@ -356,6 +356,7 @@ TEST_F(AeroModelFileTest, ATabAfterATextLongerThanItsFieldRefusesTheCard)
         EXPECT_FALSE(c.grids ? readGridPoints(model, path) : readAeroModelFile(model, path));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_FALSE(ui.messages[0].text.ends_with("..")) << ui.messages[0].text;
         EXPECT_EQ(summary(model), before);
     }
 }
