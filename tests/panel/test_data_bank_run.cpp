@@ -61,6 +61,36 @@ protected:
 
     bool exists(const char* name) const { return std::filesystem::exists(folder / name); }
 
+    static std::string pitchingMesh(bool threeD)
+    {
+        return threeD ? exampleMesh() : testing_support::wingMesh(testing_support::narrowSheet()).text;
+    }
+
+    // A pitching wing read afresh: the example in 3-D, a narrow sheet in 2-D;
+    // prescribed in the example's flight (3000 m, Mach 0.3, 5 degrees), or free
+    // with a weight above the lift, so that the trim turns the wing over
+    // several passes.
+    DataBankChoices readPitchingWing(bool threeD, bool prescribed, const MarchSteps& steps)
+    {
+        freshModel();
+        if (prescribed) {
+            EXPECT_TRUE(computeIsaCondition(model, 3000.0f, 0.3f, 9.81f));
+            model.angleOfAttack = 0.0873f;
+        }
+        model.pitchAmplitude = 0.02f;
+        model.pitchFrequency = 5.0f;
+        model.motionReferencePoint = {0.25, 0.0, 0.0};
+        const DataBankChoices chosen = runChoices(threeD, prescribed);
+        EXPECT_TRUE(readMesh(pitchingMesh(threeD), chosen, steps));
+        if (!prescribed) {
+            EXPECT_TRUE(run.compute(model, log, chosen));
+            integratePanelLoads(model);
+            model.gravity = static_cast<float>(1.1 * model.panelLoads[2] / 80.0);
+        }
+        return chosen;
+    }
+
+
     static std::string exampleMesh()
     {
         return read(std::filesystem::path(FIXTURES_DIR) / ".." / ".." / "examples" / "vavivozavev" / "panel" /
@@ -224,32 +254,15 @@ TEST_F(DataBankRunTest, EveryComputeStartsFromTheMeshAsRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshModel();
-        if (c.prescribed) {
-            // The example's flight: 3000 m, Mach 0.3, 5 degrees.
-            ASSERT_TRUE(computeIsaCondition(model, 3000.0f, 0.3f, 9.81f));
-            model.angleOfAttack = 0.0873f;
-        }
-        model.pitchAmplitude = 0.02f;
-        model.pitchFrequency = 5.0f;
-        model.motionReferencePoint = {0.25, 0.0, 0.0};
-        const std::string mesh =
-            c.threeD ? exampleMesh() : testing_support::wingMesh(testing_support::narrowSheet()).text;
-        const DataBankChoices chosen = runChoices(c.threeD, c.prescribed);
-        ASSERT_TRUE(readMesh(mesh, chosen, c.steps));
-        if (!c.prescribed) {
-            // A weight above the lift, so that the trim turns the wing.
-            ASSERT_TRUE(run.compute(model, log, chosen));
-            integratePanelLoads(model);
-            model.gravity = static_cast<float>(1.1 * model.panelLoads[2] / 80.0);
-        }
+        const DataBankChoices chosen = readPitchingWing(c.threeD, c.prescribed, c.steps);
+        ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(computeDataBank(run, model, log, chosen, c.steps, c.output));
         const auto first = takeResultFiles();
         ASSERT_EQ(first.size(), c.files);
         log.lines.clear();
         ASSERT_TRUE(computeDataBank(run, model, log, chosen, c.steps, c.output));
         const auto second = takeResultFiles();
-        ASSERT_TRUE(readMesh(mesh, chosen, c.steps));
+        ASSERT_TRUE(readMesh(pitchingMesh(c.threeD), chosen, c.steps));
         ASSERT_TRUE(computeDataBank(run, model, log, chosen, c.steps, c.output));
         const auto afterRead = takeResultFiles();
         for (const auto& [name, text] : first) {
@@ -296,24 +309,8 @@ TEST_F(DataBankRunTest, ProgressGoesOnceFromZeroToFullOverTheWholeRun)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        freshModel();
-        if (c.prescribed) {
-            ASSERT_TRUE(computeIsaCondition(model, 3000.0f, 0.3f, 9.81f));
-            model.angleOfAttack = 0.0873f;
-        }
-        model.pitchAmplitude = 0.02f;
-        model.pitchFrequency = 5.0f;
-        model.motionReferencePoint = {0.25, 0.0, 0.0};
-        const std::string mesh =
-            c.threeD ? exampleMesh() : testing_support::wingMesh(testing_support::narrowSheet()).text;
-        const DataBankChoices chosen = runChoices(c.threeD, c.prescribed);
-        ASSERT_TRUE(readMesh(mesh, chosen, c.steps));
-        if (!c.prescribed) {
-            // A weight above the lift, so that the trim turns the wing over several passes.
-            ASSERT_TRUE(run.compute(model, log, chosen));
-            integratePanelLoads(model);
-            model.gravity = static_cast<float>(1.1 * model.panelLoads[2] / 80.0);
-        }
+        const DataBankChoices chosen = readPitchingWing(c.threeD, c.prescribed, c.steps);
+        ASSERT_FALSE(HasFailure());
         ui.progressTotals.clear();
         StepProgressLog stepLog(ui);
         ASSERT_TRUE(computeDataBank(run, model, stepLog, chosen, c.steps, {}));
