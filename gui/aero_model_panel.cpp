@@ -48,6 +48,7 @@
 #include "views/builders/box_arrays.h"
 #include "views/command_run.h"
 #include "views/gl_view.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 
 namespace gui {
@@ -438,6 +439,8 @@ void AeroModelPanel::chooseModelFile()
 
 void AeroModelPanel::readModel()
 {
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold messageHold = holdMessages();
     aero::AeroModelData& model = context_.model;
     const bool read = readNamedFile(modelFile_.edit, modelFile_.held, modelFile_.caption,
                                     CommandRun::Cancel::NotOffered, [&model](const std::filesystem::path& path) {
@@ -483,6 +486,8 @@ void AeroModelPanel::chooseAicFile()
 
 void AeroModelPanel::readAic()
 {
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold messageHold = holdMessages();
     if (!modelHasBoxes())
         return;
     if (!asciiAic_->isChecked() && !binaryAic_->isChecked()) {
@@ -553,6 +558,8 @@ void AeroModelPanel::chooseDmiFile()
 
 void AeroModelPanel::readDmiFactors()
 {
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold messageHold = holdMessages();
     if (!modelHasBoxes())
         return;
     aero::AeroModelData& model = context_.model;
@@ -572,6 +579,8 @@ void AeroModelPanel::readDmiFactors()
 // and the field keeps the file picked.
 void AeroModelPanel::readReference(QLineEdit* pathEdit, const ReferenceRow& row)
 {
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold messageHold = holdMessages();
     if (!modelHasBoxes())
         return;
     aero::AeroModelData& model = context_.model;
@@ -631,6 +640,8 @@ void AeroModelPanel::choosePunchFile()
 // some cards has said why, and the modes stay read.
 void AeroModelPanel::readPunchModes()
 {
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold messageHold = holdMessages();
     if (!modelHasBoxes())
         return;
     aero::AeroModelData& model = context_.model;

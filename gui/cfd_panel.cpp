@@ -37,6 +37,7 @@
 #include "views/builders/cfd_arrays.h"
 #include "views/builders/view_draw_table.h"
 #include "views/gl_view.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 
 namespace gui {
@@ -294,6 +295,8 @@ void CfdPanel::chooseSurfaceFile()
     if (path.isEmpty())
         return;
     OwnUi own(context_.model, coreUi_);
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const CommandRun run(this, QStringLiteral("CFD Data"), CommandRun::Cancel::NotOffered, progressBar_);
     coreUi_.progressBegin(unsigned(common::countTextLines(toPath(path))));
     std::vector<std::string> titles;
@@ -333,6 +336,8 @@ void CfdPanel::readSurface()
 {
     const std::filesystem::path path = toPath(surfacePath_->text());
     OwnUi own(context_.model, coreUi_);
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const CommandRun run(this, QStringLiteral("Rea Model"), CommandRun::Cancel::Offered, progressBar_);
     coreUi_.progressBegin(unsigned(common::countTextLines(path)));
     if (!aero::readChosenCfdZones(context_.model, path, zonesToRead()))
@@ -417,6 +422,8 @@ void CfdPanel::run()
     for (const std::string& name : resultFileNames())
         files.push_back(folder / name);
     OwnUi own(model, coreUi_);
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const CommandRun run(this, QStringLiteral("RUN"), CommandRun::Cancel::NotOffered, progressBar_);
     if (!aero::matchDcpAlphaPairsToFiles(model, resultFileNames(), toStdStrings(itemTexts(pairs_)), folder) ||
         !aero::runCfdComparison(model, files, zonesToRead()))

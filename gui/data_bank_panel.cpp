@@ -30,6 +30,7 @@
 #include "views/builders/panel_colour_maps.h"
 #include "views/command_run.h"
 #include "views/gl_view.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 
 namespace gui {
@@ -285,6 +286,8 @@ void DataBankPanel::readMesh()
 {
     aero::AeroModelData& model = context_.model;
     coreUi_.bind();
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const int earlierLines = runLog_->count();
     const aero::DataBankChoices chosen = choices();
     if ((chosen.panel3D || chosen.panel2D) && (chosen.prescribed || chosen.freeFree)) {
@@ -402,6 +405,8 @@ void DataBankPanel::compute()
     output.periods = common::leadingInt(lineEdit(1204)->text().toStdString());
     output.pointsPerPeriod = common::leadingInt(lineEdit(1205)->text().toStdString());
     log_.runStarts();
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const CommandRun run(this, QStringLiteral("Compute"), CommandRun::Cancel::Offered, progressBar_);
     if (!aero::computeDataBank(run_, model, log_, choices(), *steps, output) && run.cancelRequested()) {
         for (std::size_t k = 0; k < valuesBefore.size(); ++k)

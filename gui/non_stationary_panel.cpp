@@ -44,6 +44,7 @@
 #include "views/builders/view_draw_table.h"
 #include "views/command_run.h"
 #include "views/gl_view.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
 
@@ -737,6 +738,8 @@ void NonStationaryPanel::compute()
                                           : aero::AjjFormat::Unchosen;
     input.trimTree = trimTree();
     coreUi_.bind();
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     aero::UnsteadyHingeMoments hinge;
     const CommandRun run(this, compute_->text(), CommandRun::Cancel::Offered, progressBar_);
     const bool computed = aero::runUnsteadyCompute(context_.model, input, hinge);

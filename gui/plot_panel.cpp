@@ -30,6 +30,7 @@
 #include "model/strips.h"
 #include "views/command_run.h"
 #include "views/gl_view.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
 
@@ -214,6 +215,8 @@ void PlotPanel::chooseAjjFile()
 void PlotPanel::readAjj()
 {
     coreUi_.bind();
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const aero::AjjFormat format = ascii_->isChecked()    ? aero::AjjFormat::Ascii
                                    : binary_->isChecked() ? aero::AjjFormat::Binary
                                                           : aero::AjjFormat::Unchosen;
@@ -252,6 +255,8 @@ void PlotPanel::multiplyByCorrection()
         reducedFrequency = *typed;
     }
     coreUi_.bind();
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const QString path = adjustPath_->text();
     const CommandRun run(this, QStringLiteral("Input Adjust"), CommandRun::Cancel::NotOffered, progressBar_);
     const aero::DmiCorrection outcome = aero::correctAjjByDmiFile(model, side, reducedFrequency, toPath(path));

@@ -23,6 +23,7 @@
 #include "gui/tabs.h"
 #include "model/aero_model_data.h"
 #include "views/command_run.h"
+#include "views/message_hold.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
 
@@ -376,6 +377,8 @@ void WkkPanel::writeParametricFamily()
 void WkkPanel::correctAjj()
 {
     coreUi_.bind();
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     const aero::AjjMethod method = giesing_->isChecked()    ? aero::AjjMethod::Giesing
                                    : direct_->isChecked()   ? aero::AjjMethod::Direct
                                    : downWash_->isChecked() ? aero::AjjMethod::DownWash
@@ -446,6 +449,8 @@ void WkkPanel::chooseConversionFolder()
 void WkkPanel::convertFolder()
 {
     coreUi_.bind();
+    // What the command tells comes up once the tab shows its end.
+    const MessageHold held = holdMessages();
     if (!aero::fileCommandCanStart(context_.model, true))
         return;
     if (usedAjjItems_->count() == 0) {

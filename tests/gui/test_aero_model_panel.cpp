@@ -4,6 +4,7 @@
 // refusals that keep the model as it was.
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
@@ -78,6 +79,7 @@ private slots:
     void aicCommandsWithoutAModelAreRefused();
     void wrongSizeAicIsRefusedAndThePanelSurvives();
     void aicOfTheRightSizeIsRead();
+    void aReadsWordComesWithWhatItRead();
     void tabActivationShowsTheModelsSelections();
     void componentListFollowsAComponentChosenElsewhere();
     void punchModesAreReadAndSplinedOntoTheBoxes();
@@ -473,6 +475,67 @@ void AeroModelPanelTest::aicOfTheRightSizeIsRead()
     QCOMPARE(program->model.aic.rows(), alglib::ae_int_t(6));
     QCOMPARE(program->model.aic[2][2], 1.0);
     QCOMPARE(program->model.unitCp.rows(), alglib::ae_int_t(6));
+}
+
+// A read that ends with a word about its file comes up over what the tab shows
+// of the data read: the boxes of a model without its "$" keys, the pressure
+// commands an AIC followed by a second matrix makes usable.
+void AeroModelPanelTest::aReadsWordComesWithWhatItRead()
+{
+    QTemporaryDir folder;
+    QFile full(twoCaeroModel);
+    QVERIFY(full.open(QIODevice::ReadOnly));
+    QByteArray cards;
+    while (!full.atEnd()) {
+        const QByteArray line = full.readLine();
+        if (!line.startsWith('$'))
+            cards += line;
+    }
+    const QString bare = folder.filePath(QStringLiteral("bare.dat"));
+    QFile bareFile(bare);
+    QVERIFY(bareFile.open(QIODevice::WriteOnly) && bareFile.write(cards) == cards.size());
+    bareFile.close();
+    const QString aic = writeIdentityOp4(folder, 6);
+    QFile twoMatrices(aic);
+    QVERIFY(twoMatrices.open(QIODevice::ReadWrite));
+    const QByteArray one = twoMatrices.readAll();
+    twoMatrices.write(one);
+    twoMatrices.close();
+
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        std::function<QStringList()> shown;
+        QString told;
+    } reads[] = {
+        {"model without keys", [&] { readModel(bare); },
+         [this] { return itemTexts(list(1004)) << edit(1036)->text(); }, QStringLiteral("is read, but it lacks")},
+        {"AIC with a second matrix",
+         [&] {
+             program->ui.files.push_back(aic);
+             program->click(AeroModel, 1041);
+             program->control<QRadioButton>(AeroModel, 1377)->click();
+             program->click(AeroModel, 1055);
+         },
+         [this] {
+             return QStringList{QString::number(program->control(gui::tab::PressureAdjust, 1126)->isEnabled())};
+         },
+         QStringLiteral("holds 2 matrices: the first")},
+    };
+    for (const auto& read : reads) {
+        program->ui.messages.clear();
+        const QStringList before = read.shown();
+        QStringList shownWhenTold;
+        program->ui.onMessage = [&](const testing_support::ShownBox&) { shownWhenTold = read.shown(); };
+        read.command();
+        QCoreApplication::processEvents();
+        program->ui.onMessage = nullptr;
+        QCOMPARE(program->ui.messages.size(), std::size_t(1));
+        QVERIFY2(firstMessage().contains(read.told), qPrintable(firstMessage()));
+        QVERIFY2(read.shown() != before, read.name);
+        QVERIFY2(shownWhenTold == read.shown(), qPrintable(QString::fromUtf8(read.name) + QStringLiteral(": ") +
+                                                          shownWhenTold.join(QLatin1Char('|'))));
+    }
 }
 
 void AeroModelPanelTest::tabActivationShowsTheModelsSelections()

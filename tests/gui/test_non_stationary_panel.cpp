@@ -58,6 +58,7 @@ private slots:
     void listAndCurvesFollowEveryChoice();
     void commandsWithNothingToActOnSaySo();
     void wrongFilesGiveWayToTheRightOnes();
+    void computesWordComesWithTheListComputed();
     void aModelReadAgainDropsTheModes();
     void hingeMomentsUseTheHingeMomentTabsFields();
     void theRadiosFollowWhatIsShown();
@@ -521,6 +522,46 @@ void NonStationaryPanelTest::commandsWithNothingToActOnSaySo()
         QCOMPARE(testing_support::lastMessage(*program), r.message);
         QCOMPARE(program->model.correctedUnsteadyCp[0][0], computed[0][0]);
     }
+}
+
+// The box telling of the reference points left out comes up over the strip
+// list that shows the pressures computed, not over the list of before.
+void NonStationaryPanelTest::computesWordComesWithTheListComputed()
+{
+    prepareCompute();
+    QTemporaryDir folder;
+    QFile pitch(unsteadySet + QStringLiteral("/PITCH_k0100.dat"));
+    QVERIFY(pitch.open(QIODevice::ReadOnly));
+    QByteArray text = pitch.readAll();
+    const QByteArray first = text.mid(text.indexOf("TUNEL"));
+    text += first.left(first.indexOf('\n') + 1);  // the first point once more
+    const QString repeated = folder.filePath(QStringLiteral("PITCH_k0100.dat"));
+    QFile repeatedFile(repeated);
+    QVERIFY(repeatedFile.open(QIODevice::WriteOnly) && repeatedFile.write(text) == text.size());
+    repeatedFile.close();
+    QTreeWidgetItem* wing = control<QTreeWidget>(1373)->topLevelItem(0)->child(0);
+    rightClick(*program, wing, 0);
+    rightClick(*program, wing->child(0), 1, repeated);
+
+    auto* list = control<QTreeWidget>(1266);
+    const auto listTexts = [list] {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            for (int c = 0; c < list->columnCount(); ++c)
+                texts << list->topLevelItem(row)->text(c);
+        return texts;
+    };
+    const QStringList before = listTexts();
+    QStringList shownWhenTold;
+    program->ui.messages.clear();
+    program->ui.onMessage = [&](const testing_support::ShownBox&) { shownWhenTold = listTexts(); };
+    click(1104);
+    program->ui.onMessage = nullptr;
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(program->ui.messages[0].text.contains(QStringLiteral("repeat the")),
+             qPrintable(program->ui.messages[0].text));
+    QVERIFY(listTexts() != before);
+    QCOMPARE(shownWhenTold, listTexts());
 }
 
 // A refused mode-shape file leaves the field on the file whose modes are held;

@@ -592,7 +592,7 @@ void WkkPanelTest::failedFamilyBringsNoRowsOfAModelReadBefore()
 // The unsteady road of the examples' README, followed step by step on a copy
 // of the AJJ folder (the corrected files are written beside the AJJ files):
 // "AIC" before the corrected pressures are brought to the reference writes
-// the AJJ read and says so; after "Comp" "Real" and "Imag" the files differ
+// the AJJ read and says so over the extremes written; after "Comp" "Real" and "Imag" the files differ
 // from the AJJ read, and the "Value" group shows the last correction.
 void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
 {
@@ -661,9 +661,14 @@ void WkkPanelTest::unsteadyRoadOfTheReadmeWritesCorrectedFiles()
         return difference / largest;
     };
 
-    // Before the corrected pressures are brought to the reference.
+    // Before the corrected pressures are brought to the reference. The box
+    // that says so comes up over the extremes of the files written.
+    QStringList shownWhenTold;
+    program->ui.onMessage = [&](const testing_support::ShownBox&) { shownWhenTold = valueGroup(); };
     click(1275);
+    program->ui.onMessage = nullptr;
     QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QCOMPARE(shownWhenTold, valueGroup());
     QVERIFY2(lastMessage(*program).startsWith(QStringLiteral("At every reduced frequency")),
              qPrintable(lastMessage(*program)));
     for (const char* name : {"ajj_k0100.op4", "ajj_k0300.op4"})
