@@ -120,6 +120,16 @@ inline QStringList itemTexts(const QListWidget* list)
     return texts;
 }
 
+// Every cell of a tree's top-level rows, row by row.
+inline QStringList itemTexts(const QTreeWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        for (int c = 0; c < list->columnCount(); ++c)
+            texts << list->topLevelItem(row)->text(c);
+    return texts;
+}
+
 // Pixels of an image in one colour class.
 struct PixelCensus {
     explicit PixelCensus(const QImage& image)

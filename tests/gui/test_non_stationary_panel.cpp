@@ -544,13 +544,7 @@ void NonStationaryPanelTest::computesWordComesWithTheListComputed()
     rightClick(*program, wing->child(0), 1, repeated);
 
     auto* list = control<QTreeWidget>(1266);
-    const auto listTexts = [list] {
-        QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            for (int c = 0; c < list->columnCount(); ++c)
-                texts << list->topLevelItem(row)->text(c);
-        return texts;
-    };
+    const auto listTexts = [list] { return testing_support::itemTexts(list); };
     const QStringList before = listTexts();
     QStringList shownWhenTold;
     program->ui.messages.clear();
@@ -585,13 +579,7 @@ void NonStationaryPanelTest::wrongFilesGiveWayToTheRightOnes()
     rightClick(*program, wing, 0);
     rightClick(*program, wing->child(0), 1, modesFile);
     auto* list = control<QTreeWidget>(1266);
-    const auto listTexts = [list] {
-        QStringList texts;
-        for (int row = 0; row < list->topLevelItemCount(); ++row)
-            for (int c = 0; c < list->columnCount(); ++c)
-                texts << list->topLevelItem(row)->text(c);
-        return texts;
-    };
+    const auto listTexts = [list] { return testing_support::itemTexts(list); };
     const QStringList before = listTexts();
     program->ui.messages.clear();
     click(1104);
