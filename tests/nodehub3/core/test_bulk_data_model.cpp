@@ -64,6 +64,18 @@ class BulkDataModelTest : public ::testing::Test {
 protected:
     BulkDataModelTest() : model(picker, &ui) {}
 
+    // The deck written and read, and one spider made on GRIDs 1, 2 and 3; the
+    // output it went to.
+    std::filesystem::path spiderOnFirstThree(const std::string& deckText)
+    {
+        const std::filesystem::path output = folder.path() / "deck_rbe3.bdf";
+        EXPECT_TRUE(model.read(folder.write("deck.bdf", deckText)));
+        EXPECT_TRUE(model.setOutput(output));
+        picker.answers = {{1, 2, 3}};
+        MainCode(model, ui);
+        return output;
+    }
+
     ScriptedPicker picker;
     testing_support::RecordingUi ui;
     BulkDataModel model;
@@ -431,12 +443,8 @@ TEST_F(BulkDataModelTest, TheSpiderStandsAtTheCentroidWhateverGrdsetGivesBlankFi
                                  + smallLine({"GRID", "1", "", "0.", "0.", "0."})
                                  + smallLine({"GRID", "2", "", "3.", "0.", "0."})
                                  + smallLine({"GRID", "3", "", "0.", "3.", "6."});
-    const std::filesystem::path deck = folder.write("deck.bdf", deckText);
-    const std::filesystem::path output = folder.path() / "deck_rbe3.bdf";
-    ASSERT_TRUE(model.read(deck));
-    ASSERT_TRUE(model.setOutput(output));
-    picker.answers = {{1, 2, 3}};
-    MainCode(model, ui);
+    const std::filesystem::path output = spiderOnFirstThree(deckText);
+    ASSERT_FALSE(HasFailure());
 
     const std::filesystem::path both = folder.write("both.bdf", deckText + readFile(output));
     ScriptedPicker check;
@@ -463,12 +471,8 @@ TEST_F(BulkDataModelTest, TheSpiderGridTakesNoConstraintFromGrdset)
                                  + smallLine({"GRID", "1", "", "0.", "0.", "0."})
                                  + smallLine({"GRID", "2", "", "3.", "0.", "0."})
                                  + smallLine({"GRID", "3", "", "0.", "3.", "6."});
-    const std::filesystem::path deck = folder.write("deck.bdf", deckText);
-    const std::filesystem::path output = folder.path() / "deck_rbe3.bdf";
-    ASSERT_TRUE(model.read(deck));
-    ASSERT_TRUE(model.setOutput(output));
-    picker.answers = {{1, 2, 3}};
-    MainCode(model, ui);
+    const std::filesystem::path output = spiderOnFirstThree(deckText);
+    ASSERT_FALSE(HasFailure());
 
     std::vector<std::string> lines;
     std::istringstream text(readFile(output));

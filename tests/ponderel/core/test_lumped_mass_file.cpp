@@ -280,12 +280,17 @@ TEST_F(LumpedMassFile, AnUnwritableFileIsTold)
 namespace {
 
 // The RBE3 of a written lumped-mass file.
-common::BulkCard writtenRbe3(const std::filesystem::path& path)
+std::vector<common::BulkCard> writtenCards(const std::filesystem::path& path)
 {
     std::vector<std::string> lines;
     std::string error;
-    EXPECT_TRUE(common::readTextLines(path, lines, error));
-    for (const common::BulkCard& card : common::parseBulkCards(lines)) {
+    EXPECT_TRUE(common::readTextLines(path, lines, error)) << error;
+    return common::parseBulkCards(lines);
+}
+
+common::BulkCard writtenRbe3(const std::filesystem::path& path)
+{
+    for (const common::BulkCard& card : writtenCards(path)) {
         if (card.name == "RBE3")
             return card;
     }
@@ -499,10 +504,8 @@ TEST_F(LumpedMassFile, LumpedGridIsFreeOfTheConstraintsGrdsetGivesBlankFields)
         const auto path = folder / "lumped.dat";
         ASSERT_TRUE(writeLumpedMassFile(model, path));
 
-        std::vector<std::string> lines;
-        std::string error;
-        ASSERT_TRUE(common::readTextLines(path, lines, error));
-        const std::vector<common::BulkCard> cards = common::parseBulkCards(lines);
+        const std::vector<common::BulkCard> cards = writtenCards(path);
+        ASSERT_FALSE(HasFailure());
         ASSERT_GE(cards.size(), 3u);
         ASSERT_EQ(cards[0].name, "GRID");
         EXPECT_EQ(cards[0].field(5), c.cd);
@@ -532,10 +535,8 @@ TEST_F(LumpedMassFile, MassAndPlaceHoldEveryDigitTheirFieldsHold)
         const auto path = folder / "lumped.dat";
         ASSERT_TRUE(writeLumpedMassFile(model, path));
 
-        std::vector<std::string> lines;
-        std::string error;
-        ASSERT_TRUE(common::readTextLines(path, lines, error));
-        const std::vector<common::BulkCard> cards = common::parseBulkCards(lines);
+        const std::vector<common::BulkCard> cards = writtenCards(path);
+        ASSERT_FALSE(HasFailure());
         ASSERT_EQ(cards.size(), 3u);
         const auto expectHeld = [](std::optional<double> written, float value) {
             ASSERT_TRUE(written);
