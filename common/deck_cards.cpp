@@ -81,8 +81,10 @@ void parseCardBatches(const DeckText& text, std::span<const LineBatch> batches, 
         std::vector<BulkCard> cards = parseBulkCards(lines.subspan(batch.first, batch.end - batch.first));
         for (BulkCard& card : cards) {
             card.line += batch.first;
-            if (card.tabFault)
-                card.tabFault->line += batch.first;
+            if (card.fault)
+                card.fault->line += batch.first;
+            if (card.tabSkip)
+                card.tabSkip->line += batch.first;
         }
         take(static_cast<std::size_t>(b), cards);
         ++done;

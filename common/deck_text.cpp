@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "common/fixed_fields.h"
 #include "common/huge_pages.h"
@@ -12,8 +11,6 @@
 namespace common {
 
 namespace {
-
-class LineCursor;
 
 class DeckAssembler {
 public:
@@ -47,34 +44,6 @@ private:
     bool bulkBegan_ = false;      // the bulk data opened with BEGIN BULK
     std::string endedAt_;         // where ENDDATA stands
     std::string firstUnread_;     // the place and text of the first card or INCLUDE after it
-};
-
-// The lines of a file's bytes one at a time, each without its line end (LF or
-// CRLF).
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view bytes) : next_(bytes.data()), end_(next_ + bytes.size()) {}
-
-    bool next(std::string_view& line)
-    {
-        if (next_ >= end_)
-            return false;
-        const char* lineEnd =
-            static_cast<const char*>(std::memchr(next_, '\n', std::size_t(end_ - next_)));
-        if (!lineEnd)
-            lineEnd = end_;
-        line = stripCr(std::string_view(next_, std::size_t(lineEnd - next_)));
-        next_ = lineEnd + 1;
-        ++number_;
-        return true;
-    }
-    // 1-based number of the line last returned.
-    std::size_t number() const { return number_; }
-
-private:
-    const char* next_;
-    const char* end_;
-    std::size_t number_ = 0;
 };
 
 // Room for `more` elements, grown at least twofold, so that many small
@@ -168,17 +137,6 @@ bool isControlInBulk(std::string_view line)
            || word == "TITLE" || word == "SUBTITLE";
 }
 
-// The line as a message quotes it: its text, cut when long.
-std::string quoted(std::string_view line)
-{
-    std::string_view text = trim(line);
-    constexpr std::size_t longest = 40;
-    std::string shown(text.substr(0, longest));
-    if (text.size() > longest)
-        shown += "...";
-    return "\"" + shown + "\"";
-}
-
 std::string nameOf(const std::filesystem::path& file, FileNaming naming)
 {
     return naming == FileNaming::Name ? file.filename().string() : file.string();
@@ -202,7 +160,7 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
         }
     }
     auto bytes = std::make_shared<FileBytes>();
-    if (!readFileBytes(path, *bytes, error))
+    if (!readTextFile(path, *bytes, error))
         return false;
     text_.contents.push_back(bytes);
     open_.push_back(identity);
@@ -276,7 +234,7 @@ bool DeckAssembler::takeStatementOrCard(std::string_view line, const std::filesy
         section_ = opensControl(line) ? Section::Control : Section::Bulk;
         sectionBegan_ = locate(path, number);
     } else if (section_ == Section::Bulk && isControlInBulk(line)) {
-        error = locate(path, number) + ": " + quoted(line)
+        error = locate(path, number) + ": " + quotedText(line)
                 + " is executive or case control, which has no place in the bulk data begun "
                 + (bulkBegan_ ? "by BEGIN BULK at " : "by the card at ") + sectionBegan_ + ".";
         return false;
@@ -295,7 +253,7 @@ void DeckAssembler::findUnreadAfterEnd(LineCursor& cursor, const std::filesystem
     std::string_view line;
     while (cursor.next(line)) {
         if (!isCommentOrBlank(line)) {
-            firstUnread_ = locate(path, cursor.number()) + " (" + quoted(line) + ")";
+            firstUnread_ = locate(path, cursor.number()) + " (" + quotedText(line) + ")";
             return;
         }
     }
@@ -346,7 +304,7 @@ bool DeckAssembler::readIncludeName(std::string_view line, LineCursor& cursor, s
         rest = trim(next);
         if (startsWord(rest, "INCLUDE") || isBeginBulk(rest) || isEndData(rest)) {
             error = cformat("the INCLUDE file name has no closing quote; line %zu holds %s.",
-                            cursor.number(), quoted(rest).c_str());
+                            cursor.number(), quotedText(rest).c_str());
             return false;
         }
     }

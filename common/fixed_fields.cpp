@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/text_format.h"
+
 namespace common {
 
 std::string_view columns(std::string_view line, std::size_t first, std::size_t last)
@@ -97,54 +99,117 @@ bool isLargeFieldLine(std::string_view expanded)
 
 }  // namespace
 
-std::optional<TabOverrun> tabOverrun(std::string_view line)
+namespace {
+
+constexpr std::size_t continuationColumn = 72;  // 0-based: the mark in 73-80 ends the line
+
+// The last text before a tab, since the tab before it, with its columns as
+// the tabs expand (0-based), and the column the tab stands in.
+struct TextBeforeTab {
+    bool present = false;
+    std::size_t first = 0, last = 0;
+    std::size_t from = 0;  // the text's index in the line
+    std::size_t tabColumn = 0;
+    std::size_t tabIndex = 0;  // the tab's index in the line
+};
+
+// The part of a fixed-field card line that its tabs could shift: up to an
+// inline "$"; nothing of a free-field line.
+std::string_view fixedFieldPart(std::string_view line)
 {
-    constexpr std::size_t continuationColumn = 72;  // 0-based: the mark in 73-80 ends the line
     line = line.substr(0, line.find('$'));
     if (line.find('\t') == std::string_view::npos || line.find(',') != std::string_view::npos)
-        return std::nullopt;
-    const bool large = isLargeFieldLine(expandTabs(line));
-    std::size_t column = 0;                  // 0-based, as the tabs expand
-    std::size_t wordStart = 0, wordEnd = 0;  // columns of the last text since a tab
-    std::size_t wordFrom = 0;                // its index in `line`
-    bool inWord = false, hasWord = false;
+        return {};
+    return line;
+}
+
+// Calls `found(text)` at each tab of `line` until it returns true; the tab's
+// text then.
+template <class Found>
+std::optional<TextBeforeTab> firstTab(std::string_view line, Found found)
+{
+    TextBeforeTab text;
+    std::size_t column = 0;
+    bool inText = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '\t') {
-            if (hasWord && wordStart < continuationColumn) {
-                const auto [field, range] = fieldAt(wordStart, large);
-                if (wordEnd + 1 > range.last) {
-                    const std::size_t length = wordEnd - wordStart + 1;
-                    return TabOverrun{field, range, std::string(line.substr(wordFrom, length))};
-                }
-            }
+            text.tabColumn = column;
+            text.tabIndex = i;
+            if (found(text))
+                return text;
             column += 8 - column % 8;
-            inWord = hasWord = false;
+            inText = text.present = false;
             continue;
         }
         if (c == ' ') {
-            inWord = false;
+            inText = false;
         } else {
-            if (!inWord) {
-                wordStart = column;
-                wordFrom = i;
+            if (!inText) {
+                text.first = column;
+                text.from = i;
             }
-            wordEnd = column;
-            inWord = hasWord = true;
+            text.last = column;
+            inText = text.present = true;
         }
         ++column;
     }
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<TabOverrun> tabOverrun(std::string_view line)
+{
+    line = fixedFieldPart(line);
+    if (line.empty())
+        return std::nullopt;
+    const bool large = isLargeFieldLine(expandTabs(line));
+    const auto overruns = [large](const TextBeforeTab& text) {
+        return text.present && text.first < continuationColumn
+               && text.last + 1 > fieldAt(text.first, large).second.last;
+    };
+    const std::optional<TextBeforeTab> text = firstTab(line, overruns);
+    if (!text)
+        return std::nullopt;
+    const auto [field, range] = fieldAt(text->first, large);
+    return TabOverrun{field, range, std::string(line.substr(text->from, text->last - text->first + 1))};
+}
+
 std::string tabOverrunMessage(const TabOverrun& overrun)
 {
     const std::size_t width = overrun.columns.last - overrun.columns.first + 1;
     return "field " + std::to_string(overrun.field) + " (columns " + std::to_string(overrun.columns.first)
-           + "-" + std::to_string(overrun.columns.last) + ") holds \"" + overrun.text
-           + "\", longer than its " + std::to_string(width)
+           + "-" + std::to_string(overrun.columns.last) + ") holds " + quotedText(overrun.text)
+           + ", longer than its " + std::to_string(width)
            + " columns, and a tab ends it: every later field would be read a field off. "
              "Shorten it to " + std::to_string(width) + " characters.";
+}
+
+std::optional<TabSkip> tabSkip(std::string_view line)
+{
+    line = fixedFieldPart(line);
+    if (line.empty() || isLargeFieldLine(expandTabs(line)))
+        return std::nullopt;
+    const auto skipsAField = [line](const TextBeforeTab& text) {
+        return text.present && text.tabColumn % 8 == 0 && text.last + 1 == text.tabColumn
+               && !isBlank(line.substr(text.tabIndex + 1));
+    };
+    const std::optional<TextBeforeTab> text = firstTab(line, skipsAField);
+    if (!text)
+        return std::nullopt;
+    return TabSkip{text->tabColumn / 8 + 1, {text->tabColumn + 1, text->tabColumn + 8}};
+}
+
+std::string tabSkipMessage(const TabSkip& skip)
+{
+    const auto columnsOf = [](std::size_t field) {
+        return "columns " + std::to_string(8 * field - 7) + "-" + std::to_string(8 * field);
+    };
+    return "a tab right after the full field " + std::to_string(skip.field - 1) + " (" + columnsOf(skip.field - 1)
+           + ") moves on past field " + std::to_string(skip.field) + " (" + columnsOf(skip.field)
+           + "), which is read as blank, and every later field a field on. If a value was meant for "
+             "field " + std::to_string(skip.field) + ", put a blank before the tab.";
 }
 
 std::string fitLine(std::string_view line, std::size_t width)

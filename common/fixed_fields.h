@@ -53,6 +53,23 @@ std::optional<TabOverrun> tabOverrun(std::string_view line);
 // "field 4 (columns 25-32) holds \"11.750000\", longer than its 8 columns: ..."
 std::string tabOverrunMessage(const TabOverrun& overrun);
 
+// A tab right after a text that fills its field to the last column: it moves
+// on to the boundary after the next field, which is left blank. The value
+// after the tab was almost always meant for that field ("GRID<TAB>103<TAB>
+// <TAB>1234.567<TAB>50.0" gives Z = 50.0 and Y blank).
+struct TabSkip {
+    std::size_t field = 0;  // 1-based field of the line left blank
+    ColumnRange columns;    // its columns
+};
+
+// The first such tab of a small-field card line that text follows (free-field,
+// large-field and comment lines, and the text after an inline "$", give none).
+std::optional<TabSkip> tabSkip(std::string_view line);
+
+// "a tab right after the full field 4 (columns 25-32) leaves field 5 (columns
+// 33-40) blank: ..."
+std::string tabSkipMessage(const TabSkip& skip);
+
 // `line` cut or padded with blanks to exactly `width` characters.
 std::string fitLine(std::string_view line, std::size_t width);
 

@@ -107,10 +107,12 @@ std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
     bool inCard = false;
     std::string expanded;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::string_view line = stripCr(lines[n]);
+        std::string_view line = lines[n];
         std::optional<TabOverrun> overrun;
+        std::optional<TabSkip> skip;
         if (line.find('\t') != std::string_view::npos) {
             overrun = tabOverrun(line);
+            skip = tabSkip(line);
             expanded = expandTabs(line);
             line = expanded;
         }
@@ -128,18 +130,25 @@ std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
             card.data = std::move(data);
             card.line = n + 1;
             if (overrun)
-                card.tabFault = BulkCard::TabFault{n + 1, std::move(*overrun)};
+                card.fault = BulkCard::LineFault{n + 1, tabOverrunMessage(*overrun)};
+            if (skip)
+                card.tabSkip = BulkCard::TabSkipAt{n + 1, *skip};
             cards.push_back(std::move(card));
             inCard = true;
             continue;
         }
         if (!inCard)
             continue;
-        if (overrun && !cards.back().tabFault)
-            cards.back().tabFault = BulkCard::TabFault{n + 1, std::move(*overrun)};
+        BulkCard& card = cards.back();
+        if (!card.fault && isNumberMark(mark))
+            card.fault = BulkCard::LineFault{n + 1, numberMarkMessage(mark)};
+        if (overrun && !card.fault)
+            card.fault = BulkCard::LineFault{n + 1, tabOverrunMessage(*overrun)};
+        if (skip && !card.tabSkip)
+            card.tabSkip = BulkCard::TabSkipAt{n + 1, *skip};
         // A continuation: its fields continue the card's numbering, a small-field
         // line at a multiple of 8 and a large-field one at a multiple of 4.
-        std::vector<std::string>& target = cards.back().data;
+        std::vector<std::string>& target = card.data;
         const std::size_t step = large ? 4 : 8;
         target.resize((target.size() + step - 1) / step * step);
         target.insert(target.end(), data.begin(), data.end());
@@ -204,11 +213,27 @@ std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* 
     return value;
 }
 
-std::string cardTabFaultMessage(const BulkCard& card)
+std::string cardFaultMessage(const BulkCard& card)
 {
-    if (!card.tabFault)
+    if (!card.fault)
         return {};
-    return card.name + ": " + tabOverrunMessage(card.tabFault->overrun);
+    return card.name + ": " + card.fault->message;
+}
+
+bool isNumberMark(std::string_view firstField)
+{
+    std::size_t digit = firstField.starts_with('-') || firstField.starts_with('.') ? 1 : 0;
+    if (firstField.starts_with("-."))
+        digit = 2;
+    return digit < firstField.size() && std::isdigit(static_cast<unsigned char>(firstField[digit]));
+}
+
+std::string numberMarkMessage(std::string_view mark)
+{
+    return "the line starts with the number " + quotedText(mark)
+           + " where a continuation mark belongs (\"+\", \"*\" or a blank field); it would be taken "
+             "for the mark and lost. A free-field card continued after a trailing comma needs the next "
+             "line to start with \",\" or \"+\".";
 }
 
 std::string_view elementCardName(std::string_view name)

@@ -2,7 +2,8 @@
 // Nastran bulk-data cards in any of the three forms: small field (8 columns),
 // large field ("GRID*", 16 columns, "*" continuation lines) and free field
 // (comma-separated). Continuation lines start with "+" or "*", or have a blank
-// first field.
+// first field ("," on a free-field line); one that starts with a number is
+// refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +25,23 @@ struct BulkCard {
     std::string name;               // upper case, without the large-field "*"
     std::vector<std::string> data;  // data fields in order, trimmed: 8 per line of small field
     std::size_t line = 0;           // 1-based line of the card's first line
-    // The first of its lines where a tab ends a field whose text is longer than
-    // the field, which shifts the fields after it: a reader refuses such a card.
-    struct TabFault {
+    // A line of the card read otherwise than written: a reader refuses the
+    // card. A tab that ends a field whose text is longer than the field (it
+    // shifts every field after it), or a number where the continuation mark
+    // belongs (the data of a free-field line continued after a trailing
+    // comma, whose first value would be taken for the mark).
+    struct LineFault {
         std::size_t line = 0;  // 1-based, numbered as `line`
-        TabOverrun overrun;
+        std::string message;   // without the card's name
     };
-    std::optional<TabFault> tabFault;
+    std::optional<LineFault> fault;
+    // The first of its lines where a tab right after a full field leaves the
+    // next field blank: a reader tells it.
+    struct TabSkipAt {
+        std::size_t line = 0;  // 1-based, numbered as `line`
+        TabSkip skip;
+    };
+    std::optional<TabSkipAt> tabSkip;
 
     // Data field i (0-based: data field 0 is the card's field 2), blank when absent.
     std::string_view field(std::size_t i) const;
@@ -40,8 +51,10 @@ struct BulkCard {
 
 // Splits text lines into cards. Comment lines ("$" first) and blank lines are
 // skipped; a continuation line that follows no card is ignored. A tab moves to
-// the next 8-column field boundary (expandTabs); where it ends a field whose
-// text is longer than the field, the card's tabFault tells.
+// the next 8-column field boundary (expandTabs). A card's `fault` tells where a
+// tab ends a field whose text is longer than the field, or where a line after
+// it starts with a number; its `tabSkip` where a tab after a full field leaves
+// the next one blank.
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
 std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
 
@@ -59,9 +72,16 @@ std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, const cha
 std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* what,
                                std::string& error);
 
-// What to tell the user of a card with a tabFault: its name and the field;
+// What to tell the user of a card with a fault: its name and what is wrong;
 // empty for any other card.
-std::string cardTabFaultMessage(const BulkCard& card);
+std::string cardFaultMessage(const BulkCard& card);
+
+// A first field that holds a number: neither a card's name, which starts with
+// a letter, nor a continuation mark ("+", "*" or a blank field).
+bool isNumberMark(std::string_view firstField);
+
+// Why a line whose first field is the number `mark` is refused.
+std::string numberMarkMessage(std::string_view mark);
 
 // The name of an element card as the list of them keeps it: every card whose
 // first data field is an id of the one element range, rigid elements and mass

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/fixed_fields.h"
 #include "common/numbers.h"
 
 namespace common {
@@ -470,6 +471,22 @@ bool fixedFormShowsTooFew(double value, int width, int decimals)
 }
 
 }  // namespace
+
+std::string quotedText(std::string_view text, std::size_t longest)
+{
+    text = trim(text);
+    // Cut between characters, never within the bytes of one (UTF-8).
+    std::size_t characters = 0, end = 0;
+    for (; end < text.size(); ++end) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == longest)
+            break;
+    }
+    std::string shown = "\"" + std::string(text.substr(0, end));
+    if (end < text.size())
+        shown += "...";
+    return shown + "\"";
+}
 
 std::string cformat(const char* format, ...)
 {

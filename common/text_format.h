@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -13,6 +14,11 @@ namespace common {
 #else
 #define COMMON_PRINTF_FORMAT(fmtIndex, firstArg)
 #endif
+
+// A text of a file as a message quotes it: trimmed, in double quotes, and cut
+// after `longest` characters with "..." (a line of a megabyte would make a
+// message box taller than the screen and freeze the window that lays it out).
+std::string quotedText(std::string_view text, std::size_t longest = 40);
 
 // snprintf under the "C" locale.
 std::string cformat(const char* format, ...) COMMON_PRINTF_FORMAT(1, 2);

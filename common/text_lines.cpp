@@ -1,94 +1,70 @@
 #include "common/text_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-
-#include <stdio.h>
+#include <system_error>
 
 #include "common/huge_pages.h"
+#include "common/text_format.h"
 
 namespace common {
 
-std::string_view stripCr(std::string_view line)
+bool LineCursor::next(std::string_view& line)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
+    if (next_ >= end_)
+        return false;
+    // Most files end their lines in LF: find that first, then a CR within the
+    // line, which ends it there (CR LF, or a lone CR of an old Mac file).
+    const auto* newline = static_cast<const char*>(std::memchr(next_, '\n', std::size_t(end_ - next_)));
+    const char* lineEnd = newline ? newline : end_;
+    const auto* cr = static_cast<const char*>(std::memchr(next_, '\r', std::size_t(lineEnd - next_)));
+    if (cr) {
+        line = std::string_view(next_, std::size_t(cr - next_));
+        next_ = cr + 1 == lineEnd && newline ? newline + 1 : cr + 1;
+    } else {
+        line = std::string_view(next_, std::size_t(lineEnd - next_));
+        next_ = newline ? newline + 1 : end_;
+    }
+    ++number_;
+    return true;
 }
 
-std::string_view withoutByteOrderMark(std::string_view text)
+std::vector<std::string_view> lineViews(std::string_view text)
 {
+    std::vector<std::string_view> lines;
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    LineCursor cursor(text);
+    std::string_view line;
+    while (cursor.next(line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string_view FileBytes::text() const
+{
+    std::string_view text(data.get(), size);
     if (text.starts_with(utf8ByteOrderMark))
         text.remove_prefix(utf8ByteOrderMark.size());
+    if (text.ends_with(dosEndOfFile))
+        text.remove_suffix(1);
     return text;
 }
 
-LineReader::LineReader(const std::filesystem::path& path)
+namespace {
+
+std::string nameInMessage(const std::filesystem::path& path)
 {
-    open(path);
+    return "\"" + path.string() + "\"";
 }
 
-LineReader::~LineReader()
+// Reads what the file holds, into a buffer of the size known beforehand (a
+// byte more to see the end), grown for whatever a growing file or a pipe adds.
+bool readWhole(std::FILE* file, const std::filesystem::path& path, FileBytes& read)
 {
-    if (file_)
-        std::fclose(file_);
-    std::free(buffer_);
-}
-
-bool LineReader::open(const std::filesystem::path& path)
-{
-    if (file_)
-        std::fclose(file_);
-    path_ = path;
-    lineNumber_ = 0;
-    error_.clear();
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) {
-        error_ = "Cannot open \"" + path.string() + "\": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool LineReader::next(std::string& line)
-{
-    if (!file_)
-        return false;
-    errno = 0;
-    const ssize_t length = ::getline(&buffer_, &capacity_, file_);
-    if (length < 0) {
-        if (std::ferror(file_)) {
-            error_ = "Error reading \"" + path_.string() + "\" after line " +
-                     std::to_string(lineNumber_) + ": " + std::strerror(errno);
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-        return false;
-    }
-    std::string_view text(buffer_, static_cast<std::size_t>(length));
-    if (!text.empty() && text.back() == '\n')
-        text.remove_suffix(1);
-    if (lineNumber_ == 0)
-        text = withoutByteOrderMark(text);
-    line.assign(stripCr(text));
-    ++lineNumber_;
-    return true;
-}
-
-bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = "Cannot open \"" + path.string() + "\": " + std::strerror(errno);
-        return false;
-    }
-    // Read in place, into a buffer of the size known beforehand (a byte more to
-    // see the end), grown for whatever a growing file or a pipe adds.
     std::error_code unknownSize;
     const std::uintmax_t expected = std::filesystem::file_size(path, unknownSize);
-    FileBytes read;
     std::size_t capacity = unknownSize ? std::size_t(1) << 16 : std::size_t(expected) + 1;
     read.data.reset(new char[capacity]);
     // The read is the buffer's first touch: a deck of tens of megabytes, in
@@ -103,99 +79,233 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
         read.data = std::move(grown);
         capacity *= 2;
     }
-    const int fault = std::ferror(file) ? errno : 0;
+    return !std::ferror(file);
+}
+
+enum class Utf16 { No, LittleEndian, BigEndian };
+
+bool isAsciiText(unsigned char c)
+{
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f);
+}
+
+// UTF-16 by its byte-order mark, or, without one, by its first characters:
+// mostly ASCII text, each with a zero byte beside it, and no character zero,
+// as no other file begins.
+Utf16 utf16Form(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return Utf16::LittleEndian;
+    if (bytes.starts_with("\xFE\xFF"))
+        return Utf16::BigEndian;
+    const std::size_t units = std::min<std::size_t>(bytes.size(), 512) / 2;
+    if (units < 2)
+        return Utf16::No;
+    std::size_t little = 0, big = 0;
+    for (std::size_t i = 0; i < 2 * units; i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        if (first == 0 && second == 0)
+            return Utf16::No;
+        little += second == 0 && isAsciiText(first);
+        big += first == 0 && isAsciiText(second);
+    }
+    if (2 * little >= units)
+        return Utf16::LittleEndian;
+    return 2 * big >= units ? Utf16::BigEndian : Utf16::No;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The UTF-8 of UTF-16 `bytes` (a byte-order mark left out); a surrogate
+// without its pair becomes the replacement character.
+std::string utf8OfUtf16(std::string_view bytes, Utf16 form)
+{
+    const auto unit = [&](std::size_t i) -> char16_t {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return form == Utf16::LittleEndian ? char16_t(a | b << 8) : char16_t(a << 8 | b);
+    };
+    constexpr char32_t replacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    std::size_t i = bytes.size() >= 2 && (unit(0) == 0xFEFF) ? 2 : 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u < 0xD800 || u > 0xDFFF) {
+            appendUtf8(out, u);
+        } else if (u < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(unit(i + 2)) - 0xDC00));
+            i += 2;
+        } else {
+            appendUtf8(out, replacement);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
+{
+    std::error_code notThere;
+    if (std::filesystem::is_directory(path, notThere)) {
+        error = nameInMessage(path) + " is a folder, not a file.";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "Cannot open " + nameInMessage(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    FileBytes read;
+    const bool complete = readWhole(file, path, read);
+    const int fault = complete ? 0 : errno;
     std::fclose(file);
-    if (fault != 0) {
-        error = "Error reading \"" + path.string() + "\": " + std::strerror(fault);
+    if (!complete) {
+        error = "Error reading " + nameInMessage(path) + ": " + std::strerror(fault);
         return false;
     }
     bytes = std::move(read);
     return true;
 }
 
-std::vector<std::string_view> lineViews(std::string_view text)
+bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
 {
-    std::vector<std::string_view> lines;
-    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(stripCr(text.substr(0, end)));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
+    FileBytes read;
+    if (!readFileBytes(path, read, error))
+        return false;
+    const std::string_view raw(read.data.get(), read.size);
+    if (const Utf16 form = utf16Form(raw); form != Utf16::No) {
+        if (raw.size() % 2 != 0) {
+            error = nameInMessage(path)
+                    + " is UTF-16 text that ends within a character: is the file cut?";
+            return false;
+        }
+        const std::string text = utf8OfUtf16(raw, form);
+        read.data.reset(new char[text.size()]);
+        std::memcpy(read.data.get(), text.data(), text.size());
+        read.size = text.size();
     }
-    return lines;
+    if (const std::optional<ControlByte> control = firstControlByte(read.text())) {
+        error = cformat("%s is not a text file: line %zu holds the byte 0x%02X, which no text holds "
+                        "(is it a picture or a binary file?).",
+                        nameInMessage(path).c_str(), control->line, unsigned(control->byte));
+        return false;
+    }
+    bytes = std::move(read);
+    return true;
+}
+
+LineReader::LineReader(const std::filesystem::path& path)
+{
+    open(path);
+}
+
+bool LineReader::open(const std::filesystem::path& path)
+{
+    cursor_.reset();
+    error_.clear();
+    if (!readTextFile(path, bytes_, error_))
+        return false;
+    cursor_.emplace(bytes_.text());
+    return true;
+}
+
+bool LineReader::next(std::string& line)
+{
+    std::string_view view;
+    if (!cursor_ || !cursor_->next(view))
+        return false;
+    line.assign(view);
+    return true;
 }
 
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
                    std::string& error)
 {
-    LineReader reader(path);
-    if (!reader.isOpen()) {
-        error = reader.error();
+    FileBytes bytes;
+    if (!readTextFile(path, bytes, error))
         return false;
-    }
-    std::vector<std::string> read;
-    std::string line;
-    while (reader.next(line))
-        read.push_back(line);
-    if (reader.failed()) {
-        error = reader.error();
-        return false;
-    }
-    lines = std::move(read);
+    const std::vector<std::string_view> views = lineViews(bytes.text());
+    lines.assign(views.begin(), views.end());
     return true;
 }
 
-namespace {
-
-template <class Line>
-std::optional<ControlByte> firstControlByteOf(const std::vector<Line>& lines)
+std::optional<ControlByte> firstControlByte(std::string_view text)
 {
-    for (std::size_t n = 0; n < lines.size(); ++n)
-        for (const char c : lines[n]) {
-            const auto byte = static_cast<unsigned char>(c);
-            const bool blankSpace = byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r';
-            if ((byte < 0x20 && !blankSpace) || byte == 0x7f)
-                return ControlByte{n + 1, byte};
-        }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines)
-{
-    return firstControlByteOf(lines);
-}
-
-std::optional<ControlByte> firstControlByte(const std::vector<std::string_view>& lines)
-{
-    return firstControlByteOf(lines);
+    // Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL.
+    static constexpr auto isControl = [] {
+        std::array<bool, 256> control{};
+        for (int c = 0; c < 0x20; ++c)
+            control[c] = c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
+        control[0x7f] = true;
+        return control;
+    }();
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = begin + text.size();
+    const auto* found = std::find_if(begin, end, [](unsigned char c) { return isControl[c]; });
+    if (found == end)
+        return std::nullopt;
+    std::size_t line = 1;
+    LineCursor cursor(text);
+    std::string_view skipped;
+    while (cursor.next(skipped) && cursor.position() <= reinterpret_cast<const char*>(found))
+        ++line;
+    return ControlByte{line, *found};
 }
 
 std::size_t countTextLines(const std::filesystem::path& path)
 {
+    std::error_code notThere;
+    if (std::filesystem::is_directory(path, notThere))
+        return 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return 0;
     std::vector<char> block(1 << 20);
     std::size_t lineEnds = 0;
-    char last = '\n';
+    char last = '\n', beforeLast = '\n';
     std::size_t got = 0;
     while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
-        const char* end = block.data() + got;
-        for (const char* p = block.data();
-             (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+        const char* const end = block.data() + got;
+        lineEnds += std::size_t(std::count(static_cast<const char*>(block.data()), end, '\n'));
+        // A CR ends a line too, unless the LF after it does.
+        if (last == '\r' && block[0] != '\n')
             ++lineEnds;
+        for (const char* cr = block.data();
+             (cr = static_cast<const char*>(std::memchr(cr, '\r', std::size_t(end - cr)))); ++cr) {
+            if (cr + 1 < end && cr[1] != '\n')
+                ++lineEnds;
+        }
+        beforeLast = got > 1 ? end[-2] : last;
         last = end[-1];
     }
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed)
         return 0;
-    // A last line without its line end is a line all the same.
-    return lineEnds + (last == '\n' ? 0 : 1);
+    if (last == dosEndOfFile)
+        last = beforeLast;
+    // The last line: ended by a CR of its own, or without any line end.
+    const bool lastLineOpen = last != '\n' && last != '\r';
+    return lineEnds + (last == '\r' || lastLineOpen ? 1 : 0);
 }
 
 }  // namespace common

@@ -1,8 +1,12 @@
 #pragma once
-// Line-by-line reading of text files written on Windows or Linux.
+// Every reader's way into a text file, whatever wrote it: line ends CR LF, LF
+// or a lone CR (old Mac editors and spreadsheets), mixed in one file; a UTF-8
+// byte-order mark and a DOS end-of-file byte (0x1A) after the last line are no
+// part of the text; UTF-16 text (a spreadsheet's "Unicode text", an editor's
+// "Unicode") is read as the UTF-8 it stands for; a folder, or a file that holds
+// control bytes no text holds (a picture, a binary file), is refused as such.
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,84 +16,97 @@
 
 namespace common {
 
-// Removes one trailing carriage return, the remains of a CRLF line end.
-std::string_view stripCr(std::string_view line);
-
 // The UTF-8 byte-order mark that Windows editors put before a file's first
 // line; no character of any file the programs read.
 constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// `text` without a leading byte-order mark.
-std::string_view withoutByteOrderMark(std::string_view text);
+// The byte DOS editors and `copy` put after a file's last line.
+constexpr char dosEndOfFile = '\x1A';
 
-// Reads a text file one line at a time; each line comes without its line end
-// (LF or CRLF), the first also without a byte-order mark. A read error is
-// told apart from the end of the file.
-class LineReader {
+// The lines of a text in memory, one at a time, each without its line end
+// (CR LF, LF or a lone CR).
+class LineCursor {
 public:
-    LineReader() = default;
-    explicit LineReader(const std::filesystem::path& path);
-    ~LineReader();
-    LineReader(const LineReader&) = delete;
-    LineReader& operator=(const LineReader&) = delete;
+    explicit LineCursor(std::string_view text) : next_(text.data()), end_(next_ + text.size()) {}
 
-    bool open(const std::filesystem::path& path);
-    bool isOpen() const { return file_ != nullptr; }
-
-    // Next line into `line`; false at the end of the file or on a read error.
-    bool next(std::string& line);
-
-    // 1-based number of the line last returned by next().
-    std::size_t lineNumber() const { return lineNumber_; }
-    bool failed() const { return !error_.empty(); }
-    // Why open() or next() failed, naming the file; empty when nothing failed.
-    const std::string& error() const { return error_; }
+    // Next line into `line`; false after the last.
+    bool next(std::string_view& line);
+    // 1-based number of the line last returned.
+    std::size_t number() const { return number_; }
+    // Where the next line starts.
+    const char* position() const { return next_; }
 
 private:
-    std::FILE* file_ = nullptr;
-    std::filesystem::path path_;
-    std::size_t lineNumber_ = 0;
-    std::string error_;
-    char* buffer_ = nullptr;  // getline's buffer, reused from line to line
-    std::size_t capacity_ = 0;
+    const char* next_;
+    const char* end_;
+    std::size_t number_ = 0;
 };
+
+// The lines LineCursor gives of `text`, as views into it: for large files,
+// which are read whole and split without a copy.
+std::vector<std::string_view> lineViews(std::string_view text);
 
 // A file's bytes, read whole.
 struct FileBytes {
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
 
-    // The text, without a byte-order mark.
-    std::string_view text() const { return withoutByteOrderMark({data.get(), size}); }
+    // The text: without a leading byte-order mark or a final end-of-file byte.
+    std::string_view text() const;
 };
 
-// Reads the whole file. On failure `bytes` is left as it was and `error` says
-// why, as LineReader does.
+// Reads the whole file as it is, for files that are not text. On failure
+// `bytes` is left as it was and `error` says why ("is a folder", cannot be
+// opened or read), naming the file by its path.
 bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error);
 
-// The lines LineReader gives of `text` (each without its LF or CRLF), as views
-// into it: for large files, which are read whole and split without a copy.
-std::vector<std::string_view> lineViews(std::string_view text);
+// Reads the whole file as text: UTF-16 text comes out as UTF-8; a file with
+// a control byte other than tab, CR, LF, vertical tab or form feed is refused
+// as not a text file. Otherwise as readFileBytes.
+bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error);
 
-// Reads the whole file into `lines`. On failure `lines` is left as it was and
-// `error` says why.
+// Reads a text file (readTextFile) line by line; each line comes without its
+// line end.
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(const std::filesystem::path& path);
+
+    bool open(const std::filesystem::path& path);
+    bool isOpen() const { return cursor_.has_value(); }
+
+    // Next line into `line`; false at the end of the file.
+    bool next(std::string& line);
+
+    // 1-based number of the line last returned by next().
+    std::size_t lineNumber() const { return cursor_ ? cursor_->number() : 0; }
+    bool failed() const { return !error_.empty(); }
+    // Why open() failed, naming the file; empty when nothing failed.
+    const std::string& error() const { return error_; }
+
+private:
+    FileBytes bytes_;
+    std::optional<LineCursor> cursor_;
+    std::string error_;
+};
+
+// Reads the whole text file into `lines`. On failure `lines` is left as it
+// was and `error` says why.
 bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& lines,
                    std::string& error);
 
-// A control character other than tab, carriage return, vertical tab or form
-// feed: no text holds one, so it tells a picture or a binary file read by
-// mistake, whose bytes would be garbage if quoted.
+// A control byte other than tab, CR, LF, vertical tab or form feed: no text
+// holds one, so it tells a picture or a binary file read by mistake, whose
+// bytes would be garbage if quoted.
 struct ControlByte {
     std::size_t line = 0;  // 1-based
     unsigned char byte = 0;
 };
+std::optional<ControlByte> firstControlByte(std::string_view text);
 
-// The first control byte of `lines`, if any.
-std::optional<ControlByte> firstControlByte(const std::vector<std::string>& lines);
-std::optional<ControlByte> firstControlByte(const std::vector<std::string_view>& lines);
-
-// How many lines LineReader would return, counted without splitting them (the
-// range of a progress that steps once per line); 0 when the file cannot be read.
+// How many lines LineCursor would give of the file's text, counted without
+// keeping them (the range of a progress that steps once per line); 0 when the
+// file cannot be read.
 std::size_t countTextLines(const std::filesystem::path& path);
 
 }  // namespace common

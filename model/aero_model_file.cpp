@@ -503,7 +503,11 @@ FileGrid readGrid(const CardText& card)
 common::BulkCard bulkCard(const CardText& card)
 {
     refuseCutNumbers(card);
-    return {upperCase(card.name), card.data, card.firstLine, std::nullopt};
+    common::BulkCard bulk;
+    bulk.name = upperCase(card.name);
+    bulk.data = card.data;
+    bulk.line = card.firstLine;
+    return bulk;
 }
 
 // The GRID cards of a model file and its coordinate-system cards (GRDSET

@@ -120,28 +120,10 @@ const char* valueFault(double value, Output4Reader::Precision precision)
     return common::realFault(value, precision == Output4Reader::Precision::Single);
 }
 
-// Lines of text in memory, each without its line end (LF or CRLF), as
-// common::LineReader gives them.
-class TextCursor {
+// Lines of text in memory, as every text reader splits them.
+class TextCursor : public common::LineCursor {
 public:
-    TextCursor(const char* begin, const char* end) : next_(begin), end_(end) {}
-
-    bool next(std::string_view& line)
-    {
-        if (next_ == end_)
-            return false;
-        const auto* newline = static_cast<const char*>(std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
-        const char* lineEnd = newline ? newline : end_;
-        line = common::stripCr(std::string_view(next_, static_cast<std::size_t>(lineEnd - next_)));
-        next_ = newline ? newline + 1 : end_;
-        return true;
-    }
-
-    const char* position() const { return next_; }
-
-private:
-    const char* next_;
-    const char* end_;
+    TextCursor(const char* begin, const char* end) : LineCursor(std::string_view(begin, std::size_t(end - begin))) {}
 };
 
 }  // namespace

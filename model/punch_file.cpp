@@ -342,13 +342,6 @@ private:
 bool parsePunchBlocks(const std::vector<std::string_view>& lines, std::vector<PunchBlock>& blocks,
                       std::string& error)
 {
-    if (const auto control = common::firstControlByte(lines)) {
-        error = lineText(control->line) +
-                common::cformat("holds the control byte 0x%02X, which no text holds: the file is not a punch file "
-                                "(a picture or a binary file?)",
-                                static_cast<unsigned>(control->byte));
-        return false;
-    }
     std::vector<PunchBlock> parsed;
     PunchParser parser(parsed);
     try {

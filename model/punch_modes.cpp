@@ -44,7 +44,7 @@ bool readBlocks(AeroModelData& model, common::StagedProgress& stages, const std:
     common::FileBytes bytes;
     std::string error;
     bool read = false;
-    stages.runAside([&] { read = common::readFileBytes(path, bytes, error); });
+    stages.runAside([&] { read = common::readTextFile(path, bytes, error); });
     if (!read) {
         reportError(model, error);
         return false;

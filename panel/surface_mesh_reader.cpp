@@ -59,9 +59,10 @@ public:
             if (const std::string_view cut = common::nameOfCardCutByComma(card);
                 cut == "GRID" || cut == "CQUAD4" || cut == "CTRIA3" || common::CoordinateSystemCards::reads(cut))
                 ok = fail(card, common::cardCutByCommaMessage(card, lines[card.line - 1]));
-            // A tab after a text too long for its field shifts the fields after it.
-            else if (card.tabFault && !passedOver(card.name))
-                ok = fail(card.tabFault->line, common::cardTabFaultMessage(card));
+            // A line read otherwise than written: a tab after a text too long for its
+            // field, or a number where the continuation mark belongs.
+            else if (card.fault && !passedOver(card.name))
+                ok = fail(card.fault->line, common::cardFaultMessage(card));
             else if (card.name == "GRID")
                 ok = readGrid(card);
             else if (card.name == "CQUAD4")
@@ -394,11 +395,6 @@ bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float be
         return false;
     dropLinesAfterEndData(lines);
     MeshCards meshCards(path, error);
-    if (const auto control = common::firstControlByte(lines))
-        return meshCards.fail(control->line,
-                              common::cformat("holds the control byte 0x%02X, which no text holds: the file is not a "
-                                              "bulk-data file of text (a picture or a binary file?).",
-                                              static_cast<unsigned>(control->byte)));
     if (!meshCards.read(common::parseBulkCards(lines), lines) || !meshCards.placeInBasic() ||
         !assemble(meshCards, beta, mesh))
         return false;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "views/message_box_text.h"
 #include "views/ui_services.h"
 
 namespace gui {
@@ -80,14 +81,16 @@ common::Answer answerOf(int button)
 void QtUiServices::message(QWidget* owner, const QString& text, const QString& caption,
                            common::MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, owner);
+    QMessageBox box(boxIcon(icon), caption, QString(), QMessageBox::Ok, owner);
+    setFittedText(box, text);
     box.exec();
 }
 
 common::Answer QtUiServices::question(QWidget* owner, const QString& text, const QString& caption,
                                       common::Buttons buttons, common::MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), caption, text, boxButtons(buttons), owner);
+    QMessageBox box(boxIcon(icon), caption, QString(), boxButtons(buttons), owner);
+    setFittedText(box, text);
     return answerOf(box.exec());
 }
 

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "views/message_box_text.h"
+
 namespace nodehub3 {
 
 namespace {
@@ -69,16 +71,17 @@ common::Answer answerOf(int button)
 void QtUiServices::message(const std::string& text, const std::string& caption,
                            common::MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::Ok);
+    QMessageBox box(boxIcon(icon), QString::fromStdString(caption), QString(), QMessageBox::Ok);
+    gui::setFittedText(box, QString::fromStdString(text));
     box.exec();
 }
 
 common::Answer QtUiServices::ask(const std::string& text, const std::string& caption,
                                  common::Buttons buttons)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
-                    QString::fromStdString(text), boxButtons(buttons));
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString(),
+                    boxButtons(buttons));
+    gui::setFittedText(box, QString::fromStdString(text));
     return answerOf(box.exec());
 }
 
@@ -97,8 +100,8 @@ QString QtUiServices::saveFileName(const QString& caption, const QString& propos
 int QtUiServices::choose(const std::string& text, const std::string& caption,
                          const std::vector<std::string>& choices, int fallback)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
-                    QString::fromStdString(text));
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString());
+    gui::setFittedText(box, QString::fromStdString(text));
     std::vector<QPushButton*> buttons;
     for (const std::string& choice : choices)
         buttons.push_back(box.addButton(QString::fromStdString(choice), QMessageBox::AcceptRole));

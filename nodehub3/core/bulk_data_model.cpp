@@ -96,8 +96,6 @@ bool BulkDataModel::addToOutput(const std::filesystem::path& output)
     std::string error;
     if (!readDeckText(output, text, error))
         return refuse(error);
-    if (const std::string why = notText(text); !why.empty())
-        return refuse(why);
     if (!parseDeckContents(text, contents, error))
         return refuse(error);
     if (text.ended)
@@ -114,21 +112,6 @@ bool BulkDataModel::addToOutput(const std::filesystem::path& output)
     store_.addToOutput(output, std::move(cards), contents, placement);
     reportUnplaced(placement.unplaced);
     return true;
-}
-
-// Cards written after the bytes of a binary file would be no cards to Nastran.
-std::string BulkDataModel::notText(const DeckText& output)
-{
-    if (output.contents.empty())
-        return {};
-    const std::optional<common::ControlByte> control =
-        common::firstControlByte(common::lineViews(output.contents.front()->text()));
-    if (!control)
-        return {};
-    return common::cformat("its line %zu holds the control byte 0x%02X, which no text holds: it "
-                           "is a binary file, not bulk data, and cards written after its bytes "
-                           "would not be read.",
-                           control->line, static_cast<unsigned>(control->byte));
 }
 
 // Nastran reads the deck and the output together: a file both read, or a GRID

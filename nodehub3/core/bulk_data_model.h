@@ -52,7 +52,6 @@ public:
 private:
     void reportUnplaced(const std::vector<UnplacedNode>& unplaced) const;
     bool addToOutput(const std::filesystem::path& output);
-    static std::string notText(const DeckText& output);
     std::string readTwiceWithTheDeck(const DeckText& output, const DeckContents& contents) const;
 
     NodePicker& picker_;

@@ -80,10 +80,11 @@ bool CardParser::take(const BulkCard& card)
                                + common::cardCutByCommaMessage(card, text_.lines[card.line - 1])};
         return false;
     }
-    // A tab after a text too long for its field shifts the fields after it.
-    if (card.tabFault && isCardRead(card.name)) {
-        batch_.fault = common::CardFault{card.line - 1, text_.where(card.tabFault->line - 1) + ": "
-                                                            + common::cardTabFaultMessage(card)};
+    // A line read otherwise than written: a tab after a text too long for its
+    // field, or a number where the continuation mark belongs.
+    if (card.fault && isCardRead(card.name)) {
+        batch_.fault = common::CardFault{card.line - 1, text_.where(card.fault->line - 1) + ": "
+                                                            + common::cardFaultMessage(card)};
         return false;
     }
     if (card.name == "GRID")

@@ -87,10 +87,11 @@ public:
 
     bool add(const common::BulkCard& card)
     {
-        // A tab after a text too long for its field shifts the fields after it.
-        if (card.tabFault && readsCard(card.name)) {
-            mesh_.fault = common::CardFault{card.line - 1, text_.where(card.tabFault->line - 1) + ": "
-                                                               + common::cardTabFaultMessage(card)};
+        // A line read otherwise than written: a tab after a text too long for its
+        // field, or a number where the continuation mark belongs.
+        if (card.fault && readsCard(card.name)) {
+            mesh_.fault = common::CardFault{card.line - 1, text_.where(card.fault->line - 1) + ": "
+                                                               + common::cardFaultMessage(card)};
             return false;
         }
         std::string error;

@@ -22,16 +22,6 @@ TEST(FixedFields, ShortLinesReadAsBlankPadded)
     EXPECT_EQ(fitLine("abcdef", 4), "abcd");
 }
 
-TEST(FixedFields, CrlfLineGivesTheSameFields)
-{
-    const std::string unix = "CAERO1   1010001    1001       0       8       4";
-    const std::string dos = unix + "\r";
-    for (std::size_t k = 1; k <= 10; ++k)
-        EXPECT_EQ(smallField(stripCr(dos), k), smallField(unix, k)) << "field " << k;
-    EXPECT_EQ(leadingInt(smallField(stripCr(dos), 6)), 4);
-    EXPECT_EQ(stripCr("x\r\r"), "x\r");  // only one CR is a line end
-}
-
 TEST(FixedFields, TrimAndBlank)
 {
     EXPECT_EQ(trim("  a b \t"), "a b");
@@ -100,6 +90,42 @@ TEST(FixedFields, ATabAfterATextLongerThanItsFieldIsFound)
     EXPECT_EQ(tabOverrunMessage(*tabOverrun(cases[0].line)),
               "field 2 (columns 9-16) holds \"11.750000\", longer than its 8 columns, and a tab ends "
               "it: every later field would be read a field off. Shorten it to 8 characters.");
+}
+
+// A tab right after a text that fills its field moves on past the next field,
+// which is left blank: told on small-field card lines where text follows.
+TEST(FixedFields, ATabAfterAFullFieldThatSkipsTheNextIsFound)
+{
+    const struct {
+        const char* line;
+        std::size_t field;  // the field left blank; 0: none
+    } cases[] = {
+        {"GRID\t103\t\t1234.567\t50.0", 5},
+        {"GRID    103     0       1234.567\t50.0", 5},
+        {"CQUAD4  12345678\t9", 3},
+        {"GRID\t1\t\t1.\t2.\t3.\t\t\t\t+G1", 0},   // tabs after short texts
+        {"GRID\t103\t\t1234.567\t", 0},            // nothing follows
+        {"GRID\t103\t\t1234.567\t$ 50.0", 0},      // a comment follows
+        {"GRID    103     0          1.234\t50.", 5},  // right-justified to the edge
+        {"GRID    103     0        1.234 \t50.", 0},
+        {"GRID*\t103\t\t1234567890123456\t50.0", 0}, // large field
+        {"GRID,103,,1234.567\t,50.0", 0},             // free field
+        {"$ GRID\t103\t\t1234.567\t50.0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<TabSkip> skip = tabSkip(c.line);
+        ASSERT_EQ(skip.has_value(), c.field != 0);
+        if (!skip)
+            continue;
+        EXPECT_EQ(skip->field, c.field);
+        EXPECT_EQ(skip->columns.first, 8 * c.field - 7);
+        EXPECT_EQ(skip->columns.last, 8 * c.field);
+    }
+    EXPECT_EQ(tabSkipMessage(*tabSkip(cases[0].line)),
+              "a tab right after the full field 4 (columns 25-32) moves on past field 5 (columns 33-40), "
+              "which is read as blank, and every later field a field on. If a value was meant for field 5, "
+              "put a blank before the tab.");
 }
 
 // An edge cuts a number when the characters on both sides of it belong to

@@ -35,23 +35,50 @@ using AtomicFileSetWriting = TempFolder;
 
 }  // namespace
 
-TEST_F(LineReading, StripsOneCrAndKeepsBlankAndLastLines)
+// Every way of reading text splits it alike: at CR LF, LF or a lone CR (old
+// Mac editors and spreadsheets), mixed in one file, keeping blank lines and a
+// last line without its line end.
+TEST_F(LineReading, LinesEndAtCrLfLfOrALoneCrAlikeInEveryReading)
 {
-    spit(folder / "in.dat", "a\r\n\r\nb \r\r\nlast");
-    std::vector<std::string> lines;
-    std::string error;
-    ASSERT_TRUE(readTextLines(folder / "in.dat", lines, error)) << error;
-    EXPECT_EQ(lines, (std::vector<std::string>{"a", "", "b \r", "last"}));
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"LF", "a\n\nb \nlast", {"a", "", "b ", "last"}},
+        {"CR LF", "a\r\n\r\nb \r\nlast\r\n", {"a", "", "b ", "last"}},
+        {"lone CR", "a\r\rb \rlast\r", {"a", "", "b ", "last"}},
+        {"mixed", "a\r\n\rb \nlast", {"a", "", "b ", "last"}},
+        {"CR before CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"empty", "", {}},
+        {"one line end", "\r", {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.dat", c.text);
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(readTextLines(folder / "in.dat", lines, error)) << error;
+        EXPECT_EQ(lines, c.lines);
 
-    LineReader reader(folder / "in.dat");
-    std::string line;
-    std::size_t count = 0;
-    while (reader.next(line))
-        ++count;
-    EXPECT_EQ(count, 4u);
-    EXPECT_EQ(reader.lineNumber(), 4u);
-    EXPECT_FALSE(reader.failed());
-    EXPECT_EQ(countTextLines(folder / "in.dat"), 4u);
+        LineReader reader(folder / "in.dat");
+        std::vector<std::string> read;
+        for (std::string line; reader.next(line);)
+            read.push_back(line);
+        EXPECT_EQ(read, c.lines);
+        EXPECT_EQ(reader.lineNumber(), c.lines.size());
+        EXPECT_FALSE(reader.failed());
+
+        FileBytes bytes;
+        ASSERT_TRUE(readTextFile(folder / "in.dat", bytes, error)) << error;
+        const std::vector<std::string_view> views = lineViews(bytes.text());
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.lines);
+        EXPECT_EQ(countTextLines(folder / "in.dat"), c.lines.size());
+
+        DeckText deck;
+        ASSERT_TRUE(readDeckText(folder / "in.dat", deck, error)) << error;
+        EXPECT_EQ(std::vector<std::string>(deck.lines.begin(), deck.lines.end()), c.lines);
+    }
 }
 
 TEST_F(LineReading, LineCountAgreesWithTheReader)
@@ -59,7 +86,7 @@ TEST_F(LineReading, LineCountAgreesWithTheReader)
     const struct {
         const char* text;
         std::size_t lines;
-    } cases[] = {{"", 0}, {"\n", 1}, {"a\nb\n", 2}, {"a\nb", 2}, {"\r\n\r\n", 2}};
+    } cases[] = {{"", 0}, {"\n", 1}, {"a\nb\n", 2}, {"a\nb", 2}, {"\r\n\r\n", 2}, {"a\rb\r\n\x1A", 2}};
     for (const auto& c : cases) {
         spit(folder / "in.dat", c.text);
         EXPECT_EQ(countTextLines(folder / "in.dat"), c.lines) << c.text;
@@ -67,6 +94,10 @@ TEST_F(LineReading, LineCountAgreesWithTheReader)
     // Line ends across the counter's blocks of 1 MiB.
     spit(folder / "in.dat", std::string((1 << 20) - 1, 'x') + "\n\n" + std::string(10, 'y'));
     EXPECT_EQ(countTextLines(folder / "in.dat"), 3u);
+    spit(folder / "in.dat", std::string((1 << 20) - 1, 'x') + "\r" + std::string(10, 'y') + "\r");
+    EXPECT_EQ(countTextLines(folder / "in.dat"), 2u);
+    spit(folder / "in.dat", std::string((1 << 20) - 1, 'x') + "\r\n" + std::string(10, 'y'));
+    EXPECT_EQ(countTextLines(folder / "in.dat"), 2u);
     EXPECT_EQ(countTextLines(folder / "missing.dat"), 0u);
     EXPECT_EQ(countTextLines(folder), 0u);
 }
@@ -79,10 +110,10 @@ TEST_F(LineReading, MissingFileAndReadErrorAreReportedAndLeaveLinesAlone)
     EXPECT_NE(error.find("missing.dat"), std::string::npos);
     EXPECT_EQ(lines, std::vector<std::string>{"kept"});
 
-    // A folder opens but cannot be read: that is an error, not an empty file.
+    // A folder is told as one, not as an empty file or a file not found.
     error.clear();
     EXPECT_FALSE(readTextLines(folder, lines, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "\"" + folder.string() + "\" is a folder, not a file.");
     EXPECT_EQ(lines, std::vector<std::string>{"kept"});
 }
 
@@ -113,7 +144,83 @@ TEST_F(LineReading, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt)
 
     spit(folder / "mark.dat", mark);
     ASSERT_TRUE(readTextLines(folder / "mark.dat", lines, error)) << error;
-    EXPECT_EQ(lines, std::vector<std::string>{""});
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+// A spreadsheet's "Unicode text" and an editor's "Unicode" are UTF-16, with a
+// byte-order mark or without: they read as the same text in UTF-8.
+TEST_F(LineReading, Utf16TextReadsAsItsUtf8)
+{
+    const auto utf16 = [](std::u16string_view text, bool little) {
+        std::string bytes;
+        for (const char16_t unit : text) {
+            const char low = char(unit & 0xFF), high = char(unit >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+        return bytes;
+    };
+    const std::u16string text = u"TUNEL\t1.\r\n$ \u00e9t\u00e9 \u20ac \U0001F600\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"little-endian with its mark", utf16(u"\ufeff" + text, true)},
+        {"big-endian with its mark", utf16(u"\ufeff" + text, false)},
+        {"little-endian without", utf16(text, true)},
+        {"big-endian without", utf16(text, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.txt", c.bytes);
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(readTextLines(folder / "in.txt", lines, error)) << error;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "TUNEL\t1.");
+        EXPECT_EQ(lines[1], "$ \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
+    }
+    // A byte short of its last character: cut, not text to guess at.
+    spit(folder / "in.txt", utf16(u"\ufeffTUNEL", true) + "1");
+    std::vector<std::string> lines = {"kept"};
+    std::string error;
+    EXPECT_FALSE(readTextLines(folder / "in.txt", lines, error));
+    EXPECT_NE(error.find("is UTF-16 text that ends within a character"), std::string::npos) << error;
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+}
+
+// A DOS end-of-file byte after the last line is no part of the text; anywhere
+// else, as any control byte, it tells a file that is not text, which is
+// refused without quoting its bytes.
+TEST_F(LineReading, AFinalEndOfFileByteIsSkippedAndControlBytesRefuseTheFile)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    spit(folder / "dos.dat", "a\r\nb\r\n\x1A");
+    ASSERT_TRUE(readTextLines(folder / "dos.dat", lines, error)) << error;
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+    spit(folder / "dos.dat", "a\r\nb\x1A");
+    ASSERT_TRUE(readTextLines(folder / "dos.dat", lines, error)) << error;
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* told;
+    } refused[] = {
+        {"picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "line 2 holds the byte 0x1A"},
+        {"NUL", std::string("GRID\n\nGR\0ID", 11), "line 3 holds the byte 0x00"},
+        {"escape", "a\rb\x1B", "line 2 holds the byte 0x1B"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.dat", c.bytes);
+        lines = {"kept"};
+        EXPECT_FALSE(readTextLines(folder / "in.dat", lines, error));
+        EXPECT_EQ(error, "\"" + (folder / "in.dat").string() + "\" is not a text file: " + c.told
+                             + ", which no text holds (is it a picture or a binary file?).");
+        EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    }
 }
 
 TEST_F(AtomicWriting, CommitReplacesTheTargetWithAllTheText)

@@ -87,14 +87,73 @@ TEST(NastranCards, ATabAfterATooLongTextIsKeptWithItsCardAndLine)
     };
     const std::vector<BulkCard> cards = parseBulkCards(lines);
     ASSERT_EQ(cards.size(), 2u);
-    EXPECT_FALSE(cards[0].tabFault);
-    EXPECT_EQ(cardTabFaultMessage(cards[0]), "");
-    ASSERT_TRUE(cards[1].tabFault);
-    EXPECT_EQ(cards[1].tabFault->line, 4u);
-    EXPECT_EQ(cards[1].tabFault->overrun.field, 2u);
-    const std::string message = cardTabFaultMessage(cards[1]);
+    EXPECT_FALSE(cards[0].fault);
+    EXPECT_EQ(cardFaultMessage(cards[0]), "");
+    ASSERT_TRUE(cards[1].fault);
+    EXPECT_EQ(cards[1].fault->line, 4u);
+    const std::string message = cardFaultMessage(cards[1]);
     EXPECT_TRUE(message.starts_with("CAERO1: field 2 (columns 9-16) holds \"11.750000\", "))
         << message;
+}
+
+// A free-field card continued after a trailing comma on a line without a
+// mark: its first value would be taken for the mark and lost, so the card is
+// refused at that line; a mark, a blank first field or a leading comma
+// continue it.
+TEST(NastranCards, ALineThatStartsWithANumberIsNoContinuation)
+{
+    const struct {
+        const char* second;
+        bool refused;
+    } cases[] = {
+        {"1.25,0.,0.", true},
+        {"-1.,0.,0.", true},
+        {".5,0.,0.", true},
+        {"1.25    0.      0.", true},
+        {",1.25,0.,0.", false},
+        {"+,1.25,0.,0.", false},
+        {"+C1     1.25    0.      0.", false},
+        {"*C1     1.25            0.              0.", false},
+        {"        1.25    0.      0.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        const std::vector<BulkCard> cards =
+            parseBulkCards({"$ axes", "CORD2R,100,0,0.25,0.,0.,0.25,0.,1.,", c.second, "GRID,1"});
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0].fault.has_value(), c.refused);
+        EXPECT_FALSE(cards[1].fault);
+        if (c.refused) {
+            EXPECT_EQ(cards[0].fault->line, 3u);
+            EXPECT_TRUE(cardFaultMessage(cards[0]).starts_with("CORD2R: the line starts with the number \""))
+                << cardFaultMessage(cards[0]);
+        } else {
+            EXPECT_EQ(cards[0].real(8), 1.25);
+        }
+    }
+    EXPECT_FALSE(isNumberMark("+1"));
+    EXPECT_FALSE(isNumberMark(""));
+    EXPECT_FALSE(isNumberMark("-"));
+    EXPECT_TRUE(isNumberMark("-.5"));
+    EXPECT_TRUE(isNumberMark("7"));
+}
+
+// The card keeps the first line where a tab after a full field leaves the next
+// one blank, for the reader to tell.
+TEST(NastranCards, ATabThatSkipsAFieldIsKeptWithItsCardAndLine)
+{
+    const std::vector<BulkCard> cards =
+        parseBulkCards({"GRID\t101\t\t1.\t2.\t3.", "CORD2R\t100\t\t0.\t0.\t0.\t0.\t0.\t1.",
+                        "+\t1.\t0.\t0.", "GRID\t103\t\t1234.567\t50.0"});
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_FALSE(cards[0].tabSkip);
+    EXPECT_FALSE(cards[1].tabSkip);
+    ASSERT_TRUE(cards[2].tabSkip);
+    EXPECT_EQ(cards[2].tabSkip->line, 4u);
+    EXPECT_EQ(cards[2].tabSkip->skip.field, 5u);
+    EXPECT_FALSE(cards[2].real(3));  // read as the tab says, and told
+    EXPECT_EQ(cards[2].real(4), 50.0);
+    EXPECT_FALSE(cards[2].fault);
 }
 
 TEST(NastranCards, ShortFreeFieldLinesKeepTheSmallFieldNumbering)

@@ -360,3 +360,16 @@ TEST(TextFormat, TableNumbersNeverRunTogether)
     appendTableNumber(ids, "%4d", 5);
     EXPECT_EQ(ids, "  12 1234   5");
 }
+
+// Messages quote what a file holds trimmed and at most 40 characters long,
+// cut between characters.
+TEST(TextFormat, QuotedTextIsTrimmedAndCut)
+{
+    EXPECT_EQ(quotedText("  GRID 1  "), "\"GRID 1\"");
+    EXPECT_EQ(quotedText(""), "\"\"");
+    EXPECT_EQ(quotedText(std::string(40, 'x')), "\"" + std::string(40, 'x') + "\"");
+    EXPECT_EQ(quotedText(std::string(1 << 20, 'x')), "\"" + std::string(40, 'x') + "...\"");
+    EXPECT_EQ(quotedText("abc", 2), "\"ab...\"");
+    // Two-byte characters in UTF-8 are never cut in half.
+    EXPECT_EQ(quotedText("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\"\xC3\xA9\xC3\xA9...\"");
+}

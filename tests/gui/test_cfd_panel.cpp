@@ -586,8 +586,8 @@ void CfdPanelTest::aPictureOrNoZoneIsRefusedAndChangesNothing()
     program->click(Cfd, 1050);
     QCOMPARE(int(program->ui.messages.size()), 1);
     QCOMPARE(program->ui.messages[0].text,
-             QStringLiteral("The CFD surface file \"%1\" has no zone (no line holding \"ZONE \"), so it holds no "
-                            "CFD surface.")
+             QStringLiteral("Cannot read the CFD surface file.\n\"%1\" is not a text file: line 2 holds the byte "
+                            "0x1A, which no text holds (is it a picture or a binary file?).")
                  .arg(picture));
     QCOMPARE(edit(1049)->text(), exampleSurface);
     QCOMPARE(itemTexts(list(1074)), zones);

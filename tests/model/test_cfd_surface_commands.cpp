@@ -55,16 +55,25 @@ struct SurfaceState {
 TEST(CfdSurfaceCommands, AFileWithoutZonesIsRefusedLikeAnyFileOfTheWrongKind)
 {
     testing_support::ScratchFolder folder;
-    for (const fs::path& file : {picture, folder.write("notes.dat", "GRID 1\nCQUAD4 2\n")}) {
-        SCOPED_TRACE(file.string());
+    const fs::path notes = folder.write("notes.dat", "GRID 1\nCQUAD4 2\n");
+    const struct {
+        fs::path file;
+        std::string told;
+    } cases[] = {
+        {picture, "Cannot read the CFD surface file.\n\"" + picture.string()
+                      + "\" is not a text file: line 2 holds the byte 0x1A, which no text holds (is it a "
+                        "picture or a binary file?)."},
+        {notes, "The CFD surface file \"" + notes.string()
+                    + "\" has no zone (no line holding \"ZONE \"), so it holds no CFD surface."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
         Session r;
         std::vector<std::string> titles = {"Upper skin"};
-        EXPECT_FALSE(listCfdSurfaceZones(r.model, file, titles));
+        EXPECT_FALSE(listCfdSurfaceZones(r.model, c.file, titles));
         EXPECT_EQ(titles, std::vector<std::string>{"Upper skin"});
         ASSERT_EQ(r.ui.messages.size(), 1u);
-        EXPECT_EQ(r.ui.messages[0].text, "The CFD surface file \"" + file.string() +
-                                             "\" has no zone (no line holding \"ZONE \"), so it holds no CFD "
-                                             "surface.");
+        EXPECT_EQ(r.ui.messages[0].text, c.told);
     }
     Session r;
     std::vector<std::string> titles;

@@ -254,7 +254,7 @@ TEST_F(PunchFiles, APictureIsRefusedByItsFirstControlByte)
         EXPECT_FALSE(r.read());
         ASSERT_EQ(ui.messages.size(), 1u);
         const std::string& told = ui.messages[0].text;
-        EXPECT_NE(told.find("line 2: holds the control byte 0x1A"), std::string::npos) << told;
+        EXPECT_NE(told.find("is not a text file: line 2 holds the byte 0x1A"), std::string::npos) << told;
         for (const char c : told)
             EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f))
                 << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << " in: " << told;

@@ -230,7 +230,7 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
         {fixture("wedge.dat"), {true, TrailingEdges::Thin}, "the 2-D method takes a thin surface only"},
         {thinWing, {true, TrailingEdges::Thick}, "a 3-D run needs the panels of both surfaces"},
         {fixture("no_such_file.dat"), {}, "Cannot open"},
-        {picture, {}, "line 2: holds the control byte 0x1A, which no text holds"},
+        {picture, {}, "is not a text file: line 2 holds the byte 0x1A, which no text holds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.filename().string());

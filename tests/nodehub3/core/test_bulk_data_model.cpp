@@ -550,11 +550,13 @@ TEST_F(BulkDataModelTest, AddingToAFileThatClashesWithTheDeckOrIsBinaryIsRefused
              + "\", which the deck reads as well: with the deck, its cards would be defined "
                "twice."},
         {"picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-         "its line 2 holds the control byte 0x1A, which no text holds: it is a binary file, not "
-         "bulk data, and cards written after its bytes would not be read."},
+         "\"" + (decks.path() / "picture.png").string()
+             + "\" is not a text file: line 2 holds the byte 0x1A, which no text holds (is it a "
+               "picture or a binary file?)."},
         {"cards.bin", smallLine({"GRID", "500", "", "0.", "0.", "0."}) + std::string("\0\x01\x02", 3),
-         "its line 2 holds the control byte 0x00, which no text holds: it is a binary file, not "
-         "bulk data, and cards written after its bytes would not be read."},
+         "\"" + (decks.path() / "cards.bin").string()
+             + "\" is not a text file: line 2 holds the byte 0x00, which no text holds (is it a "
+               "picture or a binary file?)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -636,7 +638,11 @@ TEST_F(BulkDataModelTest, FileWithoutGridsIsRefused)
         const std::filesystem::path path = folder.write(f.name, f.text);
         EXPECT_FALSE(model.read(path)) << f.name;
         ASSERT_EQ(ui.messages.size(), 1u) << f.name;
-        EXPECT_EQ(ui.messages[0].text, "no GRID in \"" + path.string() + "\"");
+        const bool binary = f.name == std::string("binary.op2");
+        EXPECT_EQ(ui.messages[0].text,
+                  binary ? "\"" + path.string() + "\" is not a text file: line 1 holds the byte 0x00, which "
+                                                  "no text holds (is it a picture or a binary file?)."
+                         : "no GRID in \"" + path.string() + "\"");
     }
     EXPECT_EQ(model.deckFiles(), std::vector<std::filesystem::path>{fixtures / "three_nodes.bdf"});
 }

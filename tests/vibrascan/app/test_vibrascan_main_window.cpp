@@ -688,7 +688,7 @@ private slots:
         } refused[] = {
             {QStringLiteral("/nowhere/else.inp"), QStringLiteral("File not found: \"/nowhere/else.inp\"")},
             {QStringLiteral(FIXTURES_DIR "/cfd/picture.png"),
-             QStringLiteral("holds the control byte")},
+             QStringLiteral("is not a text file: line 2 holds the byte 0x1A")},
             {QString::fromStdString(noMass.string()), QStringLiteral("holds no mass configuration")},
         };
         Program program;

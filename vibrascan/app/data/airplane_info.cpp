@@ -173,15 +173,6 @@ void readEnvelopes(TextSource& source, AirplaneInfo& info)
     });
 }
 
-void refuseBinary(const TextSource& source)
-{
-    if (const auto control = source.firstControlByte())
-        throwError(errnum::InvalidArgument,
-                   common::cformat("line %zu of \"%s\" holds the control byte 0x%02X, which no text holds: the "
-                                   "file is not an aircraft information file (a picture or a binary file?)",
-                                   control->line, source.path().c_str(), unsigned(control->byte)));
-}
-
 }  // namespace
 
 std::string machText(float mach)
@@ -205,7 +196,6 @@ Status AirplaneInfo::Create()
     try {
         AirplaneInfo read = *this;
         TextSource source(Filename);
-        refuseBinary(source);
         while (!source.atEnd()) {
             const std::string_view line = source.next();
             if (containsIgnoringCase(line, "[MASS CONFIG. DESCRIPTION]"))

@@ -14,7 +14,7 @@ TextSource::TextSource(const std::filesystem::path& file) : path_(file)
     if (!std::filesystem::is_regular_file(file, ec))
         throwError(errnum::FileNotFound, "\"" + file.string() + "\"");
     std::string error;
-    if (!common::readFileBytes(file, bytes_, error))
+    if (!common::readTextFile(file, bytes_, error))
         throwError(errnum::FileAccess, error);
     lines_ = common::lineViews(bytes_.text());
 }

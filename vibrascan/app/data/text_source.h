@@ -36,9 +36,6 @@ public:
     std::size_t lineNumber() const { return next_; }
     // "line 7 of "/x/run.evm"", for the line last returned by next().
     std::string where() const;
-    // The first byte that no text holds (a picture or a binary file read by
-    // mistake), with its line.
-    std::optional<common::ControlByte> firstControlByte() const { return common::firstControlByte(lines_); }
     const std::filesystem::path& path() const { return path_; }
 
 private:

@@ -105,10 +105,11 @@ public:
     {
         Section* section = nullptr;
         std::size_t lineNumber = 0;
-        for (std::string_view line : splitAt(text, '\n')) {
+        std::string_view body = text;
+        if (body.starts_with(common::utf8ByteOrderMark))
+            body.remove_prefix(common::utf8ByteOrderMark.size());
+        for (std::string_view line : common::lineViews(body)) {
             ++lineNumber;
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
             // Editors indent keys, and sections with them.
             while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
                 line.remove_prefix(1);
@@ -368,7 +369,7 @@ WorkspaceSeries readSeries(const Reader& reader, const std::string& section, con
 
 Workspace readFromText(const std::string& text)
 {
-    const IniText ini(std::string(common::withoutByteOrderMark(text)));
+    const IniText ini(text);
     const Reader reader(ini);
     Workspace workspace;
     const char* general = "GENERAL INFORMATION";

@@ -156,8 +156,9 @@ TEST_F(AircraftFile, AFileWithoutMassConfigurationsOrOfNoTextIsRefused)
         {"an empty mass section", "[MASS CONFIG. DESCRIPTION]\n\n" + mechanism, "holds no mass configuration"},
         {"an empty file", "", "holds no mass configuration"},
         {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + "\n[MASS CONFIG. DESCRIPTION]\nA=B|1|C|D|E\n",
-         "line 2 of"},
-        {"a stray control byte", "[MASS CONFIG. DESCRIPTION]\nA=B|1|C\x01|D|E\n", "line 2 of"},
+         "is not a text file: line 2 holds the byte 0x1A"},
+        {"a stray control byte", "[MASS CONFIG. DESCRIPTION]\nA=B|1|C\x01|D|E\n",
+         "is not a text file: line 2 holds the byte 0x01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +167,8 @@ TEST_F(AircraftFile, AFileWithoutMassConfigurationsOrOfNoTextIsRefused)
         info.Filename = write("nomass.inp", c.text).string();
         const Status status = info.Create();
         ASSERT_TRUE(status);
-        EXPECT_EQ(status->number, errnum::InvalidArgument) << status->description;
+        const bool text = std::string_view(c.why).find("not a text file") == std::string_view::npos;
+        EXPECT_EQ(status->number, text ? errnum::InvalidArgument : errnum::FileAccess) << status->description;
         EXPECT_NE(status->description.find(c.why), std::string::npos) << status->description;
         EXPECT_NE(status->description.find("nomass.inp"), std::string::npos) << status->description;
         EXPECT_EQ(keys(info.MassConfs), (Keys{"OLD"}));
