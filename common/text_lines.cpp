@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -248,27 +249,47 @@ bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& 
     return true;
 }
 
+namespace {
+
+// Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL.
+constexpr std::array<bool, 256> controlBytes = [] {
+    std::array<bool, 256> control{};
+    for (int c = 0; c < 0x20; ++c)
+        control[std::size_t(c)] = c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
+    control[0x7f] = true;
+    return control;
+}();
+
+// Whether any of the 64 bytes from `block` is a control byte: branch-free,
+// so that the compiler checks many bytes at once.
+bool blockHoldsControl(const unsigned char* block)
+{
+    unsigned char found = 0;
+    for (int i = 0; i < 64; ++i) {
+        const unsigned char c = block[i];
+        found |= (c < '\t') | (static_cast<unsigned char>(c - '\r' - 1) < 0x20 - '\r' - 1) | (c == 0x7f);
+    }
+    return found != 0;
+}
+
+}  // namespace
+
 std::optional<ControlByte> firstControlByte(std::string_view text)
 {
-    // Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL.
-    static constexpr auto isControl = [] {
-        std::array<bool, 256> control{};
-        for (int c = 0; c < 0x20; ++c)
-            control[c] = c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
-        control[0x7f] = true;
-        return control;
-    }();
-    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = begin + text.size();
-    const auto* found = std::find_if(begin, end, [](unsigned char c) { return isControl[c]; });
-    if (found == end)
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t at = 0;
+    while (at + 64 <= text.size() && !blockHoldsControl(bytes + at))
+        at += 64;
+    for (; at < text.size() && !controlBytes[bytes[at]]; ++at) {
+    }
+    if (at == text.size())
         return std::nullopt;
     std::size_t line = 1;
     LineCursor cursor(text);
     std::string_view skipped;
-    while (cursor.next(skipped) && cursor.position() <= reinterpret_cast<const char*>(found))
+    while (cursor.next(skipped) && cursor.position() <= text.data() + at)
         ++line;
-    return ControlByte{line, *found};
+    return ControlByte{line, bytes[at]};
 }
 
 std::size_t countTextLines(const std::filesystem::path& path)
