@@ -3,21 +3,31 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHeaderView>
-#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <limits>
 
+#include "nodehub3/app/chosen_rows_selection.h"
 #include "nodehub3/app/node_table_model.h"
 #include "nodehub3/app/shown_nodes_model.h"
-#include "nodehub3/core/id_list.h"
 #include "nodehub3/core/node_filter_worker.h"
 
 namespace nodehub3 {
+
+namespace {
+
+// The longest list the line shows: as many characters as a line edit takes by
+// default. Each key lays its whole text out again, which at some 800,000
+// characters (100,000 ids) took a third of a second.
+constexpr qsizetype longestListShown = 32767;
+
+const char* const listExample = "101, 105-110";
+
+}  // namespace
 
 NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreUi& ui,
                                          QWidget* parent)
@@ -28,6 +38,7 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
       shown_(new ShownNodesModel(this)),
       filter_(new QLineEdit(this)),
       table_(new QTableView(this)),
+      choice_(nullptr),
       ids_(new QLineEdit(this)),
       problem_(new QLabel(this)),
       buttons_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
@@ -48,13 +59,16 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
     filter_->setClearButtonEnabled(true);
     table_->setObjectName("nodes");
     table_->setModel(shown_);
+    choice_ = new ChosenRowsSelection(shown_, table_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ids_->setObjectName("ids");
-    ids_->setPlaceholderText(tr("101, 105-110"));
+    ids_->setPlaceholderText(listExample);
+    // A paste is taken whole; what is too long to show is then held apart.
+    ids_->setMaxLength(std::numeric_limits<int>::max());
     problem_->setObjectName("problem");
     problem_->setStyleSheet("color: #b00020");
     problem_->setWordWrap(true);
@@ -81,31 +95,20 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
     layout->addWidget(buttons_);
     resize(480, 520);
 
-    connect(ids_, &QLineEdit::textEdited, this, &NodeSelectionDialog::idsEdited);
+    connect(ids_, &QLineEdit::textEdited, this, &NodeSelectionDialog::takeLine);
     connect(filter_, &QLineEdit::textChanged, this, &NodeSelectionDialog::filterEdited);
-    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &NodeSelectionDialog::tableSelectionChanged);
+    connect(choice_, &ChosenRowsSelection::chosenChanged, this, &NodeSelectionDialog::rowsPicked);
     connect(buttons_, &QDialogButtonBox::accepted, this, &NodeSelectionDialog::okClicked);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     if (!choice.chosen.empty()) {
         ids_->setText(QString::fromStdString(formatIdList(choice.chosen)));
-        idsEdited();
+        takeLine();
     }
 }
 
 // The worker ends before the rows it reads and the dialog it calls back go.
 NodeSelectionDialog::~NodeSelectionDialog() = default;
-
-void NodeSelectionDialog::idsEdited()
-{
-    std::string error;
-    const std::optional<std::vector<int>> ids = idsInLine(error);
-    problem_->setText(QString::fromStdString(error));
-    problem_->setVisible(!ids);
-    if (ids)
-        selectRows(*ids);
-}
 
 void NodeSelectionDialog::filterEdited(const QString& text)
 {
@@ -117,57 +120,38 @@ void NodeSelectionDialog::filterDone(const std::string& filter, const std::vecto
     // A text typed over since is on its way.
     if (filter != filter_->text().toStdString())
         return;
-    // Rows leaving the view are no choice of the user's: the line keeps them.
-    // The selection is set again from it.
-    selectingRows_ = true;
-    table_->selectionModel()->clear();
+    // The choice keeps the rows that leave the view.
     shown_->showRows(shown);
-    selectingRows_ = false;
-    std::string error;
-    if (const std::optional<std::vector<int>> ids = idsInLine(error))
-        selectRows(*ids);
 }
 
-// Rows picked in the table replace the shown ids of the line; ids that the
-// filter hides stay in it.
-void NodeSelectionDialog::tableSelectionChanged()
+// What the user did in the table replaces what the line said.
+void NodeSelectionDialog::rowsPicked()
 {
-    if (selectingRows_)
-        return;
-    std::vector<int> ids;
-    std::string error;
-    if (const std::optional<std::vector<int>> inLine = idsInLine(error)) {
-        std::copy_if(inLine->begin(), inLine->end(), std::back_inserter(ids),
-                     [this](int id) { return !isShown(id); });
-    }
-    for (const QModelIndex& row : table_->selectionModel()->selectedRows())
-        ids.push_back(nodes_->ids()[static_cast<std::size_t>(shown_->mapToSource(row).row())]);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    ids_->setText(QString::fromStdString(formatIdList(ids)));
+    typedList_.clear();
+    lineError_.clear();
     problem_->hide();
+    showChoiceInLine(choiceIds());
 }
 
 void NodeSelectionDialog::okClicked()
 {
-    std::string error;
-    const std::optional<std::vector<int>> ids = idsInLine(error);
-    if (!ids) {
-        problem_->setText(QString::fromStdString(error));
+    if (!lineError_.empty()) {
+        problem_->setText(QString::fromStdString(lineError_));
         problem_->show();
         ids_->setFocus();
         return;
     }
+    const std::vector<int> ids = choiceIds();
     // Closed on nothing, the dialog would only come back, without the line of
     // what was written before.
-    if (ids->empty()) {
+    if (ids.empty()) {
         ui_.message("No node is chosen: type their ids in the \"IDs\" line or pick their rows; "
                     "\"Cancel\" ends the program.",
                     "nodehub3", common::MessageIcon::Warning);
         ids_->setFocus();
         return;
     }
-    const std::string leftOut = leftOutOfLine();
+    const std::string leftOut = rangesLeaveOut(typedList_, nodes_->ids(), unplaced_);
     if (!leftOut.empty()
         && ui_.ask(leftOut + "\nGo on without them?", "nodehub3", common::Buttons::YesNo)
                != common::Answer::Yes) {
@@ -176,56 +160,56 @@ void NodeSelectionDialog::okClicked()
         ids_->setFocus();
         return;
     }
-    chosen_ = *ids;
+    chosen_ = ids;
     accept();
 }
 
-std::string NodeSelectionDialog::leftOutOfLine() const
+void NodeSelectionDialog::takeLine()
 {
-    std::vector<IdSpan> spans;
-    std::string error;
-    if (!parseIdList(ids_->text().toStdString(), spans, error))
-        return {};
-    return rangesLeaveOut(spans, nodes_->ids(), unplaced_);
-}
-
-std::optional<std::vector<int>> NodeSelectionDialog::idsInLine(std::string& error) const
-{
+    const QString line = ids_->text();
     std::vector<IdSpan> spans;
     std::vector<int> ids;
-    if (!parseIdList(ids_->text().toStdString(), spans, error)
-        || !selectIds(spans, nodes_->ids(), unplaced_, ids, error))
-        return std::nullopt;
-    return ids;
-}
-
-void NodeSelectionDialog::selectRows(const std::vector<int>& ids)
-{
+    std::string error;
+    if (!parseIdList(line.toStdString(), spans, error)
+        || !selectIds(spans, nodes_->ids(), unplaced_, ids, error)) {
+        lineError_ = error;
+        problem_->setText(QString::fromStdString(error));
+        problem_->show();
+        return;
+    }
+    lineError_.clear();
+    problem_->hide();
+    typedList_ = std::move(spans);
     std::vector<int> rows;
-    for (const int id : ids) {
-        const QModelIndex shown = shown_->mapFromSource(nodes_->index(nodes_->rowOf(id), 0));
-        if (shown.isValid())
-            rows.push_back(shown.row());
-    }
-    std::sort(rows.begin(), rows.end());
-    // Runs of neighbouring rows as one range each keep large selections fast.
-    QItemSelection selection;
-    const int lastColumn = shown_->columnCount() - 1;
-    for (std::size_t i = 0; i < rows.size();) {
-        std::size_t j = i;
-        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-            ++j;
-        selection.select(shown_->index(rows[i], 0), shown_->index(rows[j], lastColumn));
-        i = j + 1;
-    }
-    selectingRows_ = true;
-    table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    selectingRows_ = false;
+    rows.reserve(ids.size());
+    for (const int id : ids)
+        rows.push_back(nodes_->rowOf(id));
+    choice_->choose(rows);
+    if (line.size() > longestListShown)
+        showChoiceInLine(ids);
+    else
+        ids_->setPlaceholderText(listExample);
 }
 
-bool NodeSelectionDialog::isShown(int id) const
+void NodeSelectionDialog::showChoiceInLine(const std::vector<int>& ids)
 {
-    return shown_->mapFromSource(nodes_->index(nodes_->rowOf(id), 0)).isValid();
+    const std::string list = formatIdList(ids);
+    if (list.size() <= static_cast<std::size_t>(longestListShown)) {
+        ids_->setText(QString::fromStdString(list));
+        ids_->setPlaceholderText(listExample);
+        return;
+    }
+    ids_->clear();
+    ids_->setPlaceholderText(
+        tr("%1 nodes chosen, too many to list; typed ids replace them").arg(ids.size()));
+}
+
+std::vector<int> NodeSelectionDialog::choiceIds() const
+{
+    std::vector<int> ids;
+    for (const int row : choice_->chosenRows())
+        ids.push_back(nodes_->ids()[static_cast<std::size_t>(row)]);
+    return ids;
 }
 
 }  // namespace nodehub3

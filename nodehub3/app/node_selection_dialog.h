@@ -1,33 +1,37 @@
 #pragma once
 // Lets the user pick nodes from a filterable table or type them in the "IDs"
-// line as a list with ranges ("101, 105-110"). The line holds the selection:
-// picking rows rewrites it, typing selects the rows, and rows the filter hides
-// stay selected. It opens with the choice's ids chosen; a GRID that is not
-// offered is told why when typed. Ranges that leave out nodes (GRIDs not
-// offered, ids no node has) are told at OK, and the user goes on without
-// them or changes the line; OK with no node is told and refused. Above the
-// table it tells what the selection before wrote. The filter runs off the GUI
-// thread, so typing into it stays fluent in a list of a million nodes; the
-// rows follow as soon as it is done with the last text typed.
+// line as a list with ranges ("101, 105-110"). The line and the table show one
+// choice: picking rows rewrites the line, typing chooses the rows, and rows the
+// filter hides stay chosen. The choice is kept apart from the line's text, so
+// that a list of any length is taken whole: one too long to show (a paste of
+// thousands of ids, the rows of a filter) leaves the line empty, telling how
+// many nodes are chosen, rather than cut, and the line stays quick to type in.
+// It opens with the choice's ids chosen; a GRID that is not offered is told
+// why when typed. Ranges that leave out nodes (GRIDs not offered, ids no node
+// has) are told at OK, and the user goes on without them or changes the line;
+// OK with no node is told and refused. Above the table it tells what the
+// selection before wrote. The filter runs off the GUI thread, so typing into
+// it stays fluent in a list of a million nodes; the rows follow as soon as it
+// is done with the last text typed.
 
 #include <QDialog>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/core_ui.h"
+#include "nodehub3/core/id_list.h"
 #include "nodehub3/core/node_picker.h"
 
 class QDialogButtonBox;
-class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QTableView;
 
 namespace nodehub3 {
 
+class ChosenRowsSelection;
 class NodeFilterWorker;
 class NodeTableModel;
 class ShownNodesModel;
@@ -44,19 +48,17 @@ public:
     const std::vector<int>& chosenIds() const { return chosen_; }
 
 private slots:
-    void idsEdited();
     void filterEdited(const QString& text);
     void filterDone(const std::string& filter, const std::vector<char>& shown);
-    void tableSelectionChanged();
+    void rowsPicked();
     void okClicked();
 
 private:
-    // The nodes the line names; nothing, with `error` set, when it is wrong.
-    std::optional<std::vector<int>> idsInLine(std::string& error) const;
-    // What the line's ranges leave out; empty when nothing.
-    std::string leftOutOfLine() const;
-    void selectRows(const std::vector<int>& ids);
-    bool isShown(int id) const;
+    // The line as typed: its nodes are chosen, or what is wrong is shown.
+    void takeLine();
+    // The choice written into the line, or, too long to show, its count.
+    void showChoiceInLine(const std::vector<int>& ids);
+    std::vector<int> choiceIds() const;
 
     common::CoreUi& ui_;
     NodeTableModel* nodes_;
@@ -65,11 +67,13 @@ private:
     std::unique_ptr<NodeFilterWorker> filterWorker_;
     QLineEdit* filter_;
     QTableView* table_;
+    ChosenRowsSelection* choice_;
     QLineEdit* ids_;
     QLabel* problem_;
     QDialogButtonBox* buttons_;
+    std::string lineError_;          // why the line as typed names no nodes; empty when it does
+    std::vector<IdSpan> typedList_;  // the list typed, for what its ranges leave out
     std::vector<int> chosen_;
-    bool selectingRows_ = false;  // the table's selection is being set from the line
 };
 
 }  // namespace nodehub3

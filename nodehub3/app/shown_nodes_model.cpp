@@ -45,15 +45,14 @@ QModelIndex ShownNodesModel::mapToSource(const QModelIndex& proxyIndex) const
 {
     if (!proxyIndex.isValid() || !sourceModel())
         return {};
-    const int row = all_ ? proxyIndex.row() : sourceRows_[static_cast<std::size_t>(proxyIndex.row())];
-    return sourceModel()->index(row, proxyIndex.column());
+    return sourceModel()->index(sourceRow(proxyIndex.row()), proxyIndex.column());
 }
 
 QModelIndex ShownNodesModel::mapFromSource(const QModelIndex& sourceIndex) const
 {
     if (!sourceIndex.isValid())
         return {};
-    const int row = all_ ? sourceIndex.row() : shownRowOf_[static_cast<std::size_t>(sourceIndex.row())];
+    const int row = shownRow(sourceIndex.row());
     return row < 0 ? QModelIndex() : index(row, sourceIndex.column());
 }
 

@@ -20,6 +20,15 @@ public:
     // One flag per source row, non-zero where it shows; empty: every row.
     void showRows(const std::vector<char>& shown);
 
+    // The mappings as plain rows, for work over many rows at once: the
+    // source row of a row of this model, and the row that shows a source row
+    // (-1 where it does not show).
+    int sourceRow(int row) const { return all_ ? row : sourceRows_[static_cast<std::size_t>(row)]; }
+    int shownRow(int sourceRow) const
+    {
+        return all_ ? sourceRow : shownRowOf_[static_cast<std::size_t>(sourceRow)];
+    }
+
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

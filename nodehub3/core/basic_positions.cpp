@@ -62,6 +62,16 @@ std::string unplacedGridLine(const UnplacedNode& node)
            + common::cformat("GRID %d (%s): %s", node.id, system.c_str(), node.reason.c_str());
 }
 
+bool holdsGrid(std::span<const PlacedNode> placed, std::span<const UnplacedNode> unplaced, int id)
+{
+    const auto byId = [](const auto& node, int wanted) { return node.id < wanted; };
+    const auto inPlaced = std::lower_bound(placed.begin(), placed.end(), id, byId);
+    if (inPlaced != placed.end() && inPlaced->id == id)
+        return true;
+    const auto inUnplaced = std::lower_bound(unplaced.begin(), unplaced.end(), id, byId);
+    return inUnplaced != unplaced.end() && inUnplaced->id == id;
+}
+
 NodePlacement placeNodes(const DeckContents& contents, const DeckText& text)
 {
     return placeNodesBeside(contents, text, {}, {});

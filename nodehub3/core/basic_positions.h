@@ -47,6 +47,9 @@ struct NodePlacement {
     std::vector<UnplacedNode> unplaced;
 };
 
+// Whether either list, each by increasing id, holds a GRID `id`.
+bool holdsGrid(std::span<const PlacedNode> placed, std::span<const UnplacedNode> unplaced, int id);
+
 // `text` is the deck `contents` was parsed from: it names each card's place.
 NodePlacement placeNodes(const DeckContents& contents, const DeckText& text);
 

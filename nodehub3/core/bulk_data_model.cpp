@@ -1,12 +1,8 @@
 #include "nodehub3/core/bulk_data_model.h"
 
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "common/staged_progress.h"
-#include "common/text_lines.h"
 #include "common/text_format.h"
 #include "nodehub3/core/bulk_objects.h"
 #include "nodehub3/core/deck_contents.h"
@@ -21,7 +17,7 @@ constexpr std::size_t unplacedListed = 10;
 }  // namespace
 
 BulkDataModel::BulkDataModel(NodePicker& picker, common::CoreUi* ui)
-    : picker_(picker), ui_(ui ? ui : &common::SilentUi::instance())
+    : picker_(picker), ui_(ui ? ui : &common::SilentUi::instance()), store_(*ui_)
 {
 }
 
@@ -50,9 +46,8 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
         return false;
     }
     progress.nextStage();
-    progress.runAside([&] { store_.load(contents, placeNodes(contents, text)); });
+    progress.runAside([&] { store_.load(contents, placeNodes(contents, text), text.files); });
     progress.nextStage();
-    files_ = std::move(text.files);
     for (const std::string& note : text.notes)
         ui_->message(note, caption, common::MessageIcon::Warning);
     reportUnplaced(store_.unplacedNodes());
@@ -61,7 +56,7 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
 
 bool BulkDataModel::acceptsOutput(const std::filesystem::path& output) const
 {
-    for (const std::filesystem::path& file : files_) {
+    for (const std::filesystem::path& file : store_.deckFiles()) {
         std::error_code ec;
         if (std::filesystem::equivalent(file, output, ec)) {
             ui_->message("\"" + output.string()
@@ -86,65 +81,14 @@ bool BulkDataModel::setOutput(const std::filesystem::path& output, OutputUse use
 // Its cards are kept as they stand, byte for byte; its ids are read as a deck's.
 bool BulkDataModel::addToOutput(const std::filesystem::path& output)
 {
-    const auto refuse = [&](const std::string& why) {
+    std::string why;
+    if (!store_.addToOutput(output, why)) {
         ui_->message("Cannot add the new cards to \"" + output.string() + "\": " + why, caption,
                      common::MessageIcon::Error);
         return false;
-    };
-    DeckText text;
-    DeckContents contents;
-    std::string error;
-    if (!readDeckText(output, text, error))
-        return refuse(error);
-    if (!parseDeckContents(text, contents, error))
-        return refuse(error);
-    if (text.ended)
-        return refuse("its bulk data ends with ENDDATA, after which Nastran reads no card.");
-    if (const std::string why = readTwiceWithTheDeck(text, contents); !why.empty())
-        return refuse(why);
-    std::ifstream in(output, std::ios::binary);
-    std::string cards((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return refuse("it could not be read.");
-    // Its GRIDs are nodes of the model as much as the deck's.
-    const NodePlacement placement =
-        placeNodesBeside(contents, text, store_.placedNodes(), store_.systems());
-    store_.addToOutput(output, std::move(cards), contents, placement);
-    reportUnplaced(placement.unplaced);
-    return true;
-}
-
-// Nastran reads the deck and the output together: a file both read, or a GRID
-// both define, would be defined twice. Empty when neither is the case.
-std::string BulkDataModel::readTwiceWithTheDeck(const DeckText& output,
-                                                const DeckContents& contents) const
-{
-    for (std::size_t k = 1; k < output.files.size(); ++k)
-        for (const std::filesystem::path& file : files_) {
-            std::error_code ec;
-            if (std::filesystem::equivalent(output.files[k], file, ec))
-                return "it INCLUDEs \"" + output.files[k].string()
-                       + "\", which the deck reads as well: with the deck, its cards would be "
-                         "defined twice.";
-        }
-    const GridRecord* first = nullptr;
-    std::size_t count = 0;
-    for (const GridRecord& grid : contents.grids) {
-        if (!store_.isGrid(grid.id))
-            continue;
-        if (!first)
-            first = &grid;
-        ++count;
     }
-    if (!first)
-        return {};
-    std::string why = common::cformat("its GRID %d (%s) ", first->id,
-                                      output.where(first->line).c_str());
-    if (count > 1)
-        why += common::cformat("and %zu more of its GRIDs ", count - 1);
-    return why + common::cformat("%s the id of a GRID of the deck: with the deck, %s defined twice.",
-                                 count > 1 ? "have each" : "has",
-                                 count > 1 ? "each would be" : "it would be");
+    reportUnplaced(store_.outputUnplacedNodes());
+    return true;
 }
 
 std::unique_ptr<Set> BulkDataModel::feSet()

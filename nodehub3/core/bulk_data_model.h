@@ -29,8 +29,7 @@ public:
     // displacements cannot be placed in basic coordinates. On failure it
     // reports why and the model stays as it was.
     bool read(const std::filesystem::path& deck);
-    const std::vector<std::filesystem::path>& deckFiles() const { return files_; }
-    const std::vector<UnplacedNode>& unplacedNodes() const { return store_.unplacedNodes(); }
+    const std::vector<std::filesystem::path>& deckFiles() const { return store_.deckFiles(); }
 
     // Refused, with a report, when `output` is one of the files read.
     bool acceptsOutput(const std::filesystem::path& output) const;
@@ -42,7 +41,8 @@ public:
     // data, is a binary file, ends its bulk data with ENDDATA, INCLUDEs a file
     // of the deck or defines a GRID of the deck again (wherever it puts it);
     // the output chosen before then stays. The GRIDs of an output added to are
-    // offered as the deck's are.
+    // offered as the deck's are. What another writer puts in the output
+    // meanwhile is kept (BulkStore::followOutput).
     bool setOutput(const std::filesystem::path& output, OutputUse use = OutputUse::Replace);
 
     std::unique_ptr<Set> feSet() override;
@@ -52,12 +52,10 @@ public:
 private:
     void reportUnplaced(const std::vector<UnplacedNode>& unplaced) const;
     bool addToOutput(const std::filesystem::path& output);
-    std::string readTwiceWithTheDeck(const DeckText& output, const DeckContents& contents) const;
 
     NodePicker& picker_;
     common::CoreUi* ui_;
     BulkStore store_;
-    std::vector<std::filesystem::path> files_;
 };
 
 }  // namespace nodehub3

@@ -79,8 +79,12 @@ int BulkNode::Get(int id)
     return rcOk;
 }
 
+// Ids another writer took in the output since are in use. A change of it that
+// cannot be followed is told by the write that comes next.
 int BulkNode::NextEmptyID()
 {
+    std::string toldAtTheWrite;
+    store_.followOutput(toldAtTheWrite);
     return store_.nextNodeId();
 }
 
@@ -92,8 +96,11 @@ int BulkNode::Put(int id)
     return rcOk;
 }
 
+// As BulkNode::NextEmptyID.
 int BulkElement::NextEmptyID()
 {
+    std::string toldAtTheWrite;
+    store_.followOutput(toldAtTheWrite);
     return store_.nextElementId();
 }
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/atomic_file.h"
 #include "common/text_format.h"
 
 namespace nodehub3 {
 
 namespace {
+
+const char* const caption = "nodehub3";
 
 // The lowest id from 1 that no range holds; 0 when every id that fits a card
 // is taken.
@@ -30,113 +31,154 @@ bool isValidId(int id)
     return id >= 1 && id <= highestCardId;
 }
 
+const auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
+
 }  // namespace
 
-void BulkStore::load(const DeckContents& contents, NodePlacement placement)
+void BulkStore::load(const DeckContents& contents, NodePlacement placement,
+                     std::vector<std::filesystem::path> files)
 {
-    placed_ = std::move(placement.placed);
-    unplaced_ = std::move(placement.unplaced);
-    unplacedGrids_.clear();
-    for (const UnplacedNode& node : unplaced_)
-        unplacedGrids_.insert(node.id);
+    deck_ = Part::of(contents, std::move(placement));
+    output_ = {};
+    files_ = std::move(files);
     systems_ = contents.systems;
     gridDefaults_ = contents.gridDefaults;
-    otherNodeIds_ = contents.scalarPoints;
-    elementIds_ = std::unordered_set<int>(contents.elementIds.begin(), contents.elementIds.end());
-    highestNodeId_ = contents.highestNodeId;
-    highestElementId_ = contents.highestElementId;
-    written_.clear();
+    file_ = {};
+    refusedContent_.reset();
     cardsSinceNote_.clear();
 }
 
 void BulkStore::replaceOutput(const std::filesystem::path& output)
 {
-    output_ = output;
-    written_.clear();
+    file_.replace(output);
+    output_ = {};
+    refusedContent_.reset();
 }
 
-void BulkStore::addToOutput(const std::filesystem::path& output, std::string text,
-                            const DeckContents& contents, const NodePlacement& placement)
+bool BulkStore::addToOutput(const std::filesystem::path& output, std::string& why)
 {
-    output_ = output;
-    written_ = std::move(text);
-    if (!written_.empty() && written_.back() != '\n')
-        written_ += '\n';
-    // Its GRIDs have ids the deck's GRIDs do not have (BulkDataModel refuses
-    // others).
-    for (const UnplacedNode& node : placement.unplaced) {
-        unplacedGrids_.insert(node.id);
-        unplaced_.push_back(node);
+    std::optional<OutputRead> read = readOutputToAddTo(output, deckView(), why);
+    if (!read)
+        return false;
+    takeOutput(output, std::move(*read));
+    return true;
+}
+
+bool BulkStore::followOutput(std::string& error)
+{
+    std::optional<std::string> now;
+    if (!file_.changedByAnother(now, error))
+        return false;
+    if (!now)
+        return true;
+    if (now == refusedContent_) {
+        refusedContent_.reset();
+        error = refusal_;
+        return false;
     }
-    std::vector<PlacedNode> added = placement.placed;
-    const auto byId = [](const PlacedNode& a, const PlacedNode& b) { return a.id < b.id; };
-    std::sort(added.begin(), added.end(), byId);
-    const auto deckNodes = std::ptrdiff_t(placed_.size());
-    placed_.insert(placed_.end(), added.begin(), added.end());
-    std::inplace_merge(placed_.begin(), placed_.begin() + deckNodes, placed_.end(), byId);
-    std::sort(unplaced_.begin(), unplaced_.end(),
-              [](const UnplacedNode& a, const UnplacedNode& b) { return a.id < b.id; });
-    otherNodeIds_.insert(otherNodeIds_.end(), contents.scalarPoints.begin(),
-                         contents.scalarPoints.end());
-    elementIds_.insert(contents.elementIds.begin(), contents.elementIds.end());
-    highestNodeId_ = std::max(highestNodeId_, contents.highestNodeId);
-    highestElementId_ = std::max(highestElementId_, contents.highestElementId);
+    const std::filesystem::path output = file_.path();
+    const std::string name = "\"" + output.string() + "\"";
+    if (!file_.addsTo()) {
+        const std::string question =
+            name
+            + (file_.written()
+                   ? " has changed since nodehub3 last wrote it: another program or window has "
+                     "written to it, and writing it anew would drop their cards."
+                   : " has changed since it was chosen to be replaced: another program or window "
+                     "has written to it, and replacing it would drop their cards.")
+            + " Add the new cards after what it holds now, with ids that are free in it as "
+              "well?\n\"No\" writes nothing.";
+        if (ui_.ask(question, caption, common::Buttons::YesNo) != common::Answer::Yes)
+            return refuseChange(std::move(*now),
+                                "Nothing was written to " + name
+                                    + ": another program or window has changed it, and its "
+                                      "cards are kept.",
+                                error);
+    }
+    std::string why;
+    std::optional<OutputRead> read = readOutputToAddTo(output, deckView(), why);
+    if (!read)
+        return refuseChange(std::move(*now),
+                            "Cannot add the new cards to " + name
+                                + ", which another program or window has changed: " + why,
+                            error);
+    takeOutput(output, std::move(*read));
+    return true;
 }
 
 std::vector<NodeRow> BulkStore::nodeRows() const
 {
     std::vector<NodeRow> rows;
-    rows.reserve(placed_.size());
-    for (const PlacedNode& node : placed_)
+    rows.reserve(deck_.placed.size() + output_.placed.size());
+    auto deck = deck_.placed.begin();
+    auto output = output_.placed.begin();
+    while (deck != deck_.placed.end() || output != output_.placed.end()) {
+        const bool fromDeck = output == output_.placed.end()
+                              || (deck != deck_.placed.end() && deck->id < output->id);
+        const PlacedNode& node = fromDeck ? *deck++ : *output++;
         rows.push_back({node.id, node.basic[0], node.basic[1], node.basic[2]});
+    }
     return rows;
 }
 
-std::vector<PlacedNode>::const_iterator BulkStore::placedNode(int id) const
+std::vector<UnplacedNode> BulkStore::unplacedNodes() const
 {
-    const auto at = std::lower_bound(placed_.begin(), placed_.end(), id,
-                                     [](const PlacedNode& node, int wanted) { return node.id < wanted; });
-    return at != placed_.end() && at->id == id ? at : placed_.end();
+    std::vector<UnplacedNode> nodes;
+    nodes.reserve(deck_.unplaced.size() + output_.unplaced.size());
+    std::merge(deck_.unplaced.begin(), deck_.unplaced.end(), output_.unplaced.begin(),
+               output_.unplaced.end(), std::back_inserter(nodes), byId);
+    return nodes;
 }
 
 std::optional<std::array<double, 3>> BulkStore::position(int id) const
 {
-    const auto found = placedNode(id);
-    if (found == placed_.end())
+    const PlacedNode* node = deck_.placedNode(id);
+    if (!node)
+        node = output_.placedNode(id);
+    if (!node)
         return std::nullopt;
-    return found->basic;
+    return node->basic;
 }
 
 bool BulkStore::isGrid(int id) const
 {
-    return placedNode(id) != placed_.end() || unplacedGrids_.contains(id);
+    return deck_.isGrid(id) || output_.isGrid(id);
 }
 
 int BulkStore::nextNodeId() const
 {
-    if (highestNodeId_ < highestCardId)
-        return highestNodeId_ + 1;
-    std::vector<IdRange> used = otherNodeIds_;
-    for (const PlacedNode& node : placed_)
-        used.push_back({node.id, node.id});
-    for (const int id : unplacedGrids_)
-        used.push_back({id, id});
+    const int highest = std::max(deck_.highestNodeId, output_.highestNodeId);
+    if (highest < highestCardId)
+        return highest + 1;
+    std::vector<IdRange> used;
+    for (const Part* part : {&deck_, &output_}) {
+        used.insert(used.end(), part->scalarPoints.begin(), part->scalarPoints.end());
+        for (const PlacedNode& node : part->placed)
+            used.push_back({node.id, node.id});
+        for (const UnplacedNode& node : part->unplaced)
+            used.push_back({node.id, node.id});
+    }
     return lowestFreeId(std::move(used));
 }
 
 int BulkStore::nextElementId() const
 {
-    if (highestElementId_ < highestCardId)
-        return highestElementId_ + 1;
+    const int highest = std::max(deck_.highestElementId, output_.highestElementId);
+    if (highest < highestCardId)
+        return highest + 1;
     std::vector<IdRange> used;
-    for (const int id : elementIds_)
-        used.push_back({id, id});
+    for (const Part* part : {&deck_, &output_}) {
+        for (const int id : part->elementIds)
+            used.push_back({id, id});
+    }
     return lowestFreeId(std::move(used));
 }
 
 bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string& error)
 {
-    if (!isValidId(id) || isNodeId(id)) {
+    if (!followOutput(error))
+        return false;
+    if (!isValidId(id) || deck_.isNodeId(id) || output_.isNodeId(id)) {
         error = common::cformat("Node id %d is not free.", id);
         return false;
     }
@@ -146,26 +188,29 @@ bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string&
     }
     const std::string cards = common::cformat("$ RBE3 spider at node %d\n", id)
                               + gridCard(id, basic[0], basic[1], basic[2], gridDefaults_);
-    if (!append(cards, error))
+    if (!file_.append(cards, error))
         return false;
-    const auto at = std::lower_bound(placed_.begin(), placed_.end(), id,
-                                     [](const PlacedNode& node, int wanted) { return node.id < wanted; });
-    placed_.insert(at, PlacedNode{id, basic});
-    highestNodeId_ = std::max(highestNodeId_, id);
+    const PlacedNode node{id, basic};
+    output_.placed.insert(
+        std::upper_bound(output_.placed.begin(), output_.placed.end(), node, byId), node);
+    output_.highestNodeId = std::max(output_.highestNodeId, id);
     cardsSinceNote_.push_back(common::cformat("GRID %d", id));
     return true;
 }
 
 bool BulkStore::addElement(const Rbe3Card& card, std::string& error)
 {
-    if (!isValidId(card.id) || elementIds_.contains(card.id)) {
+    if (!followOutput(error))
+        return false;
+    if (!isValidId(card.id) || deck_.elementIds.contains(card.id)
+        || output_.elementIds.contains(card.id)) {
         error = common::cformat("Element id %d is not free.", card.id);
         return false;
     }
-    if (!append(rbe3Card(card), error))
+    if (!file_.append(rbe3Card(card), error))
         return false;
-    elementIds_.insert(card.id);
-    highestElementId_ = std::max(highestElementId_, card.id);
+    output_.elementIds.insert(card.id);
+    output_.highestElementId = std::max(output_.highestElementId, card.id);
     cardsSinceNote_.push_back(common::cformat("RBE3 %d", card.id));
     return true;
 }
@@ -179,29 +224,61 @@ std::string BulkStore::takeWrittenNote()
         const bool last = i + 1 == cardsSinceNote_.size();
         note += (i == 0 ? "" : last ? " and " : ", ") + cardsSinceNote_[i];
     }
-    note += (cardsSinceNote_.size() == 1 ? " was" : " were") + (" written to " + output_.string())
-            + ".";
+    note += (cardsSinceNote_.size() == 1 ? " was" : " were")
+            + (" written to " + file_.path().string()) + ".";
     cardsSinceNote_.clear();
     return note;
 }
 
-bool BulkStore::isNodeId(int id) const
+BulkStore::Part BulkStore::Part::of(const DeckContents& contents, NodePlacement placement)
 {
-    const auto holds = [id](const IdRange& r) { return id >= r.first && id <= r.last; };
-    return isGrid(id) || std::any_of(otherNodeIds_.begin(), otherNodeIds_.end(), holds);
+    Part part;
+    part.placed = std::move(placement.placed);
+    part.unplaced = std::move(placement.unplaced);
+    part.scalarPoints = contents.scalarPoints;
+    part.elementIds = std::unordered_set<int>(contents.elementIds.begin(), contents.elementIds.end());
+    part.highestNodeId = contents.highestNodeId;
+    part.highestElementId = contents.highestElementId;
+    return part;
 }
 
-bool BulkStore::append(const std::string& cards, std::string& error)
+const PlacedNode* BulkStore::Part::placedNode(int id) const
 {
-    if (output_.empty()) {
-        error = "No output file has been chosen.";
-        return false;
-    }
-    std::string content = written_ + cards;
-    if (!common::writeFileAtomically(output_, content, error))
-        return false;
-    written_ = std::move(content);
-    return true;
+    const auto at = std::lower_bound(placed.begin(), placed.end(), id,
+                                     [](const PlacedNode& node, int wanted) { return node.id < wanted; });
+    return at != placed.end() && at->id == id ? &*at : nullptr;
+}
+
+bool BulkStore::Part::isGrid(int id) const
+{
+    return holdsGrid(placed, unplaced, id);
+}
+
+bool BulkStore::Part::isNodeId(int id) const
+{
+    const auto holds = [id](const IdRange& r) { return id >= r.first && id <= r.last; };
+    return isGrid(id) || std::any_of(scalarPoints.begin(), scalarPoints.end(), holds);
+}
+
+DeckView BulkStore::deckView() const
+{
+    return {files_, deck_.placed, deck_.unplaced, systems_};
+}
+
+// The output's part becomes what the file holds, the new cards follow its bytes.
+void BulkStore::takeOutput(const std::filesystem::path& output, OutputRead read)
+{
+    output_ = Part::of(read.contents, std::move(read.placement));
+    file_.addTo(output, std::move(read.bytes));
+    refusedContent_.reset();
+}
+
+bool BulkStore::refuseChange(std::string now, std::string why, std::string& error)
+{
+    refusedContent_ = std::move(now);
+    refusal_ = why;
+    error = std::move(why);
+    return false;
 }
 
 }  // namespace nodehub3

@@ -1,8 +1,11 @@
 #pragma once
-// The nodes and ids of a read deck plus what this run adds to it. Every added
-// card is written at once: the output file is rewritten whole, so after each
-// node and element it holds what it held when added to, everything made so far
-// and never a half card.
+// The nodes and ids of a read deck and of the output the new cards go to.
+// Every added card is written at once: the output file is rewritten whole, so
+// after each node and element it holds what it held when added to, everything
+// made so far and never a half card. Another writer may change the output in
+// between (a second window, an editor): before each write the store follows
+// what the file holds then, so that their cards stay and their ids are not
+// taken again.
 
 #include <array>
 #include <filesystem>
@@ -11,32 +14,50 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/core_ui.h"
 #include "nodehub3/core/basic_positions.h"
 #include "nodehub3/core/deck_contents.h"
 #include "nodehub3/core/node_picker.h"
+#include "nodehub3/core/output_file.h"
+#include "nodehub3/core/output_reading.h"
 #include "nodehub3/core/spider_cards.h"
 
 namespace nodehub3 {
 
 class BulkStore {
 public:
-    // Replaces everything, including what was added before.
-    void load(const DeckContents& contents, NodePlacement placement);
+    // `ui` is asked before the cards of a replaced output that another writer
+    // changed would be dropped.
+    explicit BulkStore(common::CoreUi& ui) : ui_(ui) {}
+
+    // Replaces everything, including the output and what was added to it.
+    // `files` are the deck and its INCLUDEs.
+    void load(const DeckContents& contents, NodePlacement placement,
+              std::vector<std::filesystem::path> files);
+    const std::vector<std::filesystem::path>& deckFiles() const { return files_; }
+
     // New cards go to `output`, which holds only the cards of this run.
     void replaceOutput(const std::filesystem::path& output);
-    // New cards go after `text`, the present content of `output`, whose node
-    // and element ids (`contents`) count as in use. Its GRIDs (`placement`)
-    // are offered beside the deck's, or told why not.
-    void addToOutput(const std::filesystem::path& output, std::string text,
-                     const DeckContents& contents, const NodePlacement& placement);
+    // New cards go after the cards `output` holds, whose node and element ids
+    // count as in use and whose GRIDs are offered beside the deck's. Refused,
+    // with `why`, as readOutputToAddTo refuses; the output chosen before then
+    // stays.
+    bool addToOutput(const std::filesystem::path& output, std::string& why);
+    // The GRIDs of the output that could not be placed, by increasing id.
+    const std::vector<UnplacedNode>& outputUnplacedNodes() const { return output_.unplaced; }
+
+    // Takes in what another writer did to the output since this store last
+    // read or wrote it: the file is read again as at addToOutput and the new
+    // cards follow its cards. An output that was to be replaced is added to
+    // only when the user agrees. False, with `error` set, when the file cannot
+    // be followed so: the next write is refused then with the same `error`,
+    // unless the file changes again.
+    bool followOutput(std::string& error);
 
     // The placed nodes, by increasing id.
     std::vector<NodeRow> nodeRows() const;
-    const std::vector<PlacedNode>& placedNodes() const { return placed_; }
-    // The coordinate systems of the deck.
-    const std::vector<common::CoordinateSystem>& systems() const { return systems_; }
     // The GRIDs that could not be placed, by increasing id.
-    const std::vector<UnplacedNode>& unplacedNodes() const { return unplaced_; }
+    std::vector<UnplacedNode> unplacedNodes() const;
     std::optional<std::array<double, 3>> position(int id) const;
     bool isGrid(int id) const;
 
@@ -45,6 +66,7 @@ public:
     int nextNodeId() const;
     int nextElementId() const;
 
+    // Each follows the output first.
     bool addNode(int id, const std::array<double, 3>& basic, std::string& error);
     bool addElement(const Rbe3Card& card, std::string& error);
 
@@ -53,23 +75,38 @@ public:
     std::string takeWrittenNote();
 
 private:
-    bool isNodeId(int id) const;
-    bool append(const std::string& cards, std::string& error);
+    // The nodes and ids of the deck with its INCLUDEs, or of the output.
+    struct Part {
+        // A deck of a million GRIDs loads into a sorted array at once, where a
+        // tree would allocate a node per GRID.
+        std::vector<PlacedNode> placed;      // by increasing id
+        std::vector<UnplacedNode> unplaced;  // by increasing id
+        std::vector<IdRange> scalarPoints;
+        std::unordered_set<int> elementIds;
+        int highestNodeId = 0;
+        int highestElementId = 0;
 
-    // A deck of a million GRIDs loads into a sorted array at once, where a tree
-    // would allocate a node per GRID.
-    std::vector<PlacedNode> placed_;  // by increasing id
-    std::vector<PlacedNode>::const_iterator placedNode(int id) const;
-    std::vector<UnplacedNode> unplaced_;
-    std::unordered_set<int> unplacedGrids_;
+        static Part of(const DeckContents& contents, NodePlacement placement);
+        const PlacedNode* placedNode(int id) const;
+        bool isGrid(int id) const;
+        bool isNodeId(int id) const;
+    };
+
+    DeckView deckView() const;
+    void takeOutput(const std::filesystem::path& output, OutputRead read);
+    bool refuseChange(std::string now, std::string why, std::string& error);
+
+    common::CoreUi& ui_;
+    Part deck_;
+    Part output_;
+    std::vector<std::filesystem::path> files_;
     std::vector<common::CoordinateSystem> systems_;
     common::GridFieldDefaults gridDefaults_;  // the deck's GRDSET, which new GRIDs must not take
-    std::vector<IdRange> otherNodeIds_;  // scalar points of the deck and the output
-    std::unordered_set<int> elementIds_;
-    int highestNodeId_ = 0;
-    int highestElementId_ = 0;
-    std::filesystem::path output_;
-    std::string written_;
+    OutputFile file_;
+    // A change of the output that could not be followed, and why: a write on
+    // the same bytes is refused without asking again.
+    std::optional<std::string> refusedContent_;
+    std::string refusal_;
     std::vector<std::string> cardsSinceNote_;  // "GRID 5", "RBE3 8"
 };
 

@@ -4,18 +4,19 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <clocale>
-#include <ctime>
 #include <vector>
 
 #include "nodehub3/app/node_selection_dialog.h"
+#include "tests/nodehub3/app/gui_thread_time.h"
 #include "tests/support/recording_ui.h"
 
 using nodehub3::NodeRow;
 using nodehub3::NodeSelectionDialog;
+using nodehub3_tests::StallWatch;
+using nodehub3_tests::threadCpuMs;
 
 namespace {
 
@@ -59,37 +60,6 @@ public:
 
 private:
     const std::vector<NodeRow>& rows_;
-};
-
-// The GUI thread's processor time in milliseconds: what it worked, not what
-// other programs on a busy machine took from it.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
-}
-
-// The longest stretch the GUI thread worked without coming back to its event
-// loop, told by a timer that fires whenever it does.
-class StallWatch : public QObject {
-public:
-    StallWatch()
-    {
-        tick_.setTimerType(Qt::PreciseTimer);
-        connect(&tick_, &QTimer::timeout, this, [this] {
-            const double now = threadCpuMs();
-            longestMs = std::max(longestMs, now - last_);
-            last_ = now;
-        });
-        last_ = threadCpuMs();
-        tick_.start(1);
-    }
-    double longestMs = 0.0;
-
-private:
-    QTimer tick_;
-    double last_ = 0.0;
 };
 
 }  // namespace

@@ -119,6 +119,47 @@ private slots:
         QCOMPARE(c.ids->text(), QString("10, 12, 30"));
     }
 
+    // Shift+click reaches from the row clicked last; a further Shift+click
+    // reaches there instead, as in any list.
+    void shiftClickReachesFromTheRowClickedLast()
+    {
+        NodeSelectionDialog dialog(sampleNodes(), ui);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Controls c(dialog);
+
+        c.clickRow(0);
+        c.clickRow(3, Qt::ShiftModifier);
+        QCOMPARE(c.ids->text(), QString("10-12, 20"));
+        c.clickRow(1, Qt::ShiftModifier);
+        QCOMPARE(c.ids->text(), QString("10-11"));
+        c.clickRow(4, Qt::ControlModifier);
+        QCOMPARE(c.selectedIds(), QStringList({"10", "11", "30"}));
+    }
+
+    // Rows chosen far below the view show chosen once the table is scrolled
+    // there, and answer clicks there.
+    void chosenRowsShowWhereverTheTableIsScrolled()
+    {
+        nodehub3::NodeChoice choice;
+        for (int id = 1; id <= 3000; ++id)
+            choice.nodes.push_back({id, 0.5, 0.5, 0.5});
+        NodeSelectionDialog dialog(choice, ui);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Controls c(dialog);
+
+        c.typeIds("1-2000, 2999-3000");
+        c.table->scrollToBottom();
+        QAbstractItemModel* rows = c.table->model();
+        QTRY_VERIFY(c.table->selectionModel()->isSelected(rows->index(2999, 0)));
+        QVERIFY(!c.table->selectionModel()->isSelected(rows->index(2997, 0)));
+        c.clickRow(2999, Qt::ControlModifier);
+        QCOMPARE(c.ids->text(), QString("1-2000, 2999"));
+        c.table->scrollToTop();
+        QTRY_VERIFY(c.table->selectionModel()->isSelected(rows->index(0, 0)));
+    }
+
     void rowsTheFilterHidesStaySelected()
     {
         NodeSelectionDialog dialog(sampleNodes(), ui);

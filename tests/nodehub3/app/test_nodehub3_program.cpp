@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +264,80 @@ private slots:
                               "their rows; \"Cancel\" ends the program."}));
         QCOMPARE(writtenAfterOk, "GRID 5 and RBE3 8 were written to " + output + ".");
         QCOMPARE(cardsIn(output).size(), std::size_t(2));
+    }
+
+    // Choices whose lists run past what a line edit holds by default (32,767
+    // characters) make spiders on exactly their nodes: the 6,000 rows a filter
+    // shows, picked with Ctrl+A, then 6,000 other ids pasted into "IDs".
+    void aLongChoiceMakesTheSpiderOnExactlyItsNodes()
+    {
+        QTemporaryDir folder;
+        // GRIDs 1000001, 1000004, ...: every third at y = 7.25, which the
+        // filter "7.25" finds, and no three of a choice on one line.
+        QByteArray deck;
+        std::vector<std::string> filtered;
+        std::vector<std::string> pasted;
+        for (int k = 0; k < 18000; ++k) {
+            const std::string id = std::to_string(1000001 + 3 * k);
+            const bool found = k % 3 == 0;
+            deck += QByteArray::fromStdString(common::cformat(
+                "GRID,%s,,%d.,%s,%d.\n", id.c_str(), k, found ? "7.25" : "1.5", k % 7));
+            if (found)
+                filtered.push_back(id);
+            else if (k % 2 == 0)
+                pasted.push_back(id);
+        }
+        QVERIFY(writeFile(folder.filePath("many.bdf"), deck));
+        QString pastedList;
+        for (const std::string& id : pasted)
+            pastedList += QString::fromStdString(id) + ", ";
+        QVERIFY(pastedList.size() > 32767);
+        const QString output = folder.filePath("spiders.bdf");
+        ScriptedServices services;
+        DialogNodePicker picker(services);
+
+        // No check inside the dialogs: a failed one would leave them open.
+        QStringList refused;  // what a dialog said when OK did not close it
+        const auto ok = [&](NodeSelectionDialog& dialog) {
+            clickButton(dialog, QDialogButtonBox::Ok);
+            if (dialog.isVisible()) {
+                refused << dialog.findChild<QLabel*>("problem")->text();
+                clickButton(dialog, QDialogButtonBox::Cancel);
+            }
+        };
+        whenSelectionDialogOpens([&](NodeSelectionDialog& byRows) {
+            auto* table = byRows.findChild<QTableView*>("nodes");
+            QTest::keyClicks(byRows.findChild<QLineEdit*>("filter"), "7.25");
+            if (!QTest::qWaitFor([&] { return table->model()->rowCount() == 6000; }, 20000))
+                refused << "the filter shows no 6,000 rows";
+            table->setFocus();
+            QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+            whenSelectionDialogOpens([&](NodeSelectionDialog& byPaste) {
+                QApplication::clipboard()->setText(pastedList);
+                auto* ids = byPaste.findChild<QLineEdit*>("ids");
+                ids->setFocus();
+                QTest::keyClick(ids, Qt::Key_V, Qt::ControlModifier);
+                whenSelectionDialogOpens([&](NodeSelectionDialog& last) {
+                    clickButton(last, QDialogButtonBox::Cancel);
+                });
+                ok(byPaste);
+            });
+            ok(byRows);
+        });
+        QCOMPARE(runNodeHub({folder.filePath("many.bdf"), output}, services, picker), 0);
+
+        QCOMPARE(refused, QStringList());
+        QCOMPARE(services.messages, QStringList());
+        const std::vector<common::BulkCard> cards = cardsIn(output);
+        QCOMPARE(cards.size(), std::size_t(4));
+        for (const std::size_t k : {1, 3}) {
+            QCOMPARE(cards[k].name, std::string("RBE3"));
+            QVERIFY(cards[k].data.size() > 6);
+            const std::vector<std::string> nodes(cards[k].data.begin() + 6, cards[k].data.end());
+            const std::vector<std::string>& chosen = k == 1 ? filtered : pasted;
+            QCOMPARE(nodes.size(), chosen.size());
+            QVERIFY(nodes == chosen);
+        }
     }
 
     // "1,1,2" is one spider on two nodes, which lie on one line: asked about

@@ -1,4 +1,3 @@
-#include <deque>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -11,54 +10,21 @@
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
 #include "tests/nodehub3/core/deck_helpers.h"
+#include "tests/nodehub3/core/scripted_picker.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 
 using namespace nodehub3;
 using nodehub3_tests::readFile;
+using nodehub3_tests::rowIds;
+using nodehub3_tests::ScriptedPicker;
 using nodehub3_tests::smallLine;
 using nodehub3_tests::TempFolder;
 
 namespace {
 
 const std::filesystem::path fixtures = std::filesystem::path(FIXTURES_DIR) / "nodehub3";
-
-// Answers node selections from a script (nothing = the user cancels) and keeps
-// what it was shown; `onPick` runs before each answer.
-struct ScriptedPicker : NodePicker {
-    std::optional<std::vector<int>> pickNodes(const NodeChoice& choice) override
-    {
-        titles.push_back(choice.title);
-        shown.push_back(choice.nodes);
-        chosen.push_back(choice.chosen);
-        unplaced.push_back(choice.unplaced);
-        written.push_back(choice.written);
-        if (onPick)
-            onPick();
-        if (answers.empty())
-            return std::nullopt;
-        std::vector<int> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    std::deque<std::vector<int>> answers;
-    std::function<void()> onPick;
-    std::vector<std::string> titles;
-    std::vector<std::vector<NodeRow>> shown;
-    std::vector<std::vector<int>> chosen;
-    std::vector<std::vector<UnplacedNode>> unplaced;
-    std::vector<std::string> written;
-};
-
-std::vector<int> rowIds(const std::vector<NodeRow>& rows)
-{
-    std::vector<int> ids;
-    for (const NodeRow& row : rows)
-        ids.push_back(row.id);
-    return ids;
-}
 
 class BulkDataModelTest : public ::testing::Test {
 protected:

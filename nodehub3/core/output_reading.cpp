@@ -1,0 +1,74 @@
+#include "nodehub3/core/output_reading.h"
+
+#include "common/text_format.h"
+#include "common/text_lines.h"
+
+namespace nodehub3 {
+
+namespace {
+
+std::string readTwiceWithTheDeck(const DeckText& output, const DeckContents& contents,
+                                 const DeckView& deck);
+
+}  // namespace
+
+std::optional<OutputRead> readOutputToAddTo(const std::filesystem::path& output,
+                                            const DeckView& deck, std::string& why)
+{
+    DeckText text;
+    OutputRead read;
+    if (!readDeckText(output, text, why))
+        return std::nullopt;
+    if (!parseDeckContents(text, read.contents, why))
+        return std::nullopt;
+    if (text.ended) {
+        why = "its bulk data ends with ENDDATA, after which Nastran reads no card.";
+        return std::nullopt;
+    }
+    if (why = readTwiceWithTheDeck(text, read.contents, deck); !why.empty())
+        return std::nullopt;
+    // The bytes the cards were read from, so that a change made since shows.
+    const common::FileBytes& bytes = *text.contents.front();
+    read.bytes.assign(bytes.data.get(), bytes.size);
+    read.placement = placeNodesBeside(read.contents, text, deck.placed, deck.systems);
+    return read;
+}
+
+namespace {
+
+// Nastran reads the deck and the output together: a file both read, or a GRID
+// both define, would be defined twice. Empty when neither is the case.
+std::string readTwiceWithTheDeck(const DeckText& output, const DeckContents& contents,
+                                 const DeckView& deck)
+{
+    for (std::size_t k = 1; k < output.files.size(); ++k)
+        for (const std::filesystem::path& file : deck.files) {
+            std::error_code ec;
+            if (std::filesystem::equivalent(output.files[k], file, ec))
+                return "it INCLUDEs \"" + output.files[k].string()
+                       + "\", which the deck reads as well: with the deck, its cards would be "
+                         "defined twice.";
+        }
+    const GridRecord* first = nullptr;
+    std::size_t count = 0;
+    for (const GridRecord& grid : contents.grids) {
+        if (!holdsGrid(deck.placed, deck.unplaced, grid.id))
+            continue;
+        if (!first)
+            first = &grid;
+        ++count;
+    }
+    if (!first)
+        return {};
+    std::string why = common::cformat("its GRID %d (%s) ", first->id,
+                                      output.where(first->line).c_str());
+    if (count > 1)
+        why += common::cformat("and %zu more of its GRIDs ", count - 1);
+    return why + common::cformat("%s the id of a GRID of the deck: with the deck, %s defined twice.",
+                                 count > 1 ? "have each" : "has",
+                                 count > 1 ? "each would be" : "it would be");
+}
+
+}  // namespace
+
+}  // namespace nodehub3
