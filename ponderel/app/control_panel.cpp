@@ -494,6 +494,8 @@ void ControlPanel::createGridSelectionGroup()
         placedGroup(this, QStringLiteral("GRID selection"), QRect(7, 379, 179, 92));
     gridList_ = named(new QListWidget, control::GridList);
     gridList_->setSortingEnabled(true);
+    // A bay's 100,000 GRIDs are laid out without measuring each line.
+    gridList_->setUniformItemSizes(true);
     tipEachItem(gridList_);
     // Wide enough for a GRID id of 8 digits beside the scroll bar.
     gridList_->setMinimumWidth(gridList_->fontMetrics().horizontalAdvance(QStringLiteral("88888888")) +
