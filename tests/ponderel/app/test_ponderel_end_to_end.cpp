@@ -95,6 +95,8 @@ void EndToEndTest::plateBayFittedByBothMethodsGivesTheCoreFiles()
     QFile::remove(distribution);
     fitBayOne(control::Gradient);
     QCOMPARE(p.listed(control::ResultList), expected);
+    const QProgressBar* bar = p.panel().progressBar();
+    QCOMPARE(bar->value(), bar->maximum());  // full, whatever number of passes it took
     p.chooseFile(control::WriteDistribution, distribution);
     QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));
 
