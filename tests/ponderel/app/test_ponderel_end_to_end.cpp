@@ -350,11 +350,7 @@ void EndToEndTest::toleranceFieldsShowWhatRetryWidened()
 {
     Program& p = *program;
     const QString example = QString::fromUtf8(FIXTURES_DIR) + QStringLiteral("/../../examples/ponderel/");
-    p.click(control::Wing);
-    p.chooseFile(control::ChooseBayTable, example + QStringLiteral("wing_bays.dat"));
-    p.click(control::ReadBayTable);
-    p.chooseFile(control::ChooseFem, example + QStringLiteral("wing_mesh.dat"));
-    p.click(control::ReadFem);
+    p.readWing(example + QStringLiteral("wing_bays.dat"), example + QStringLiteral("wing_mesh.dat"));
     p.chooseBay(0);
     const auto tolerances = [&p] {
         return QStringList{p.edit(control::ToleranceIxx)->text(),

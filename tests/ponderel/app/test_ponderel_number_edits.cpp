@@ -121,6 +121,16 @@ bool holdsANumber(const QLineEdit& edit)
     return !texts.contains(edit.objectName());
 }
 
+// The example written into `folder` read, its bay 1 shown and fitted by "Gradient".
+void fitBayOneOfTheExampleIn(const QTemporaryDir& folder, Program& p)
+{
+    p.readWing(folder.filePath("wing_bays.dat"), folder.filePath("wing_mesh.dat"));
+    p.chooseBay(0);
+    p.click(control::Selection);
+    p.click(control::Gradient);
+    p.click(control::Run);
+}
+
 QString described(const QLineEdit& edit)
 {
     return edit.objectName() + QStringLiteral(" \"") + edit.text() + QStringLiteral("\"");
@@ -137,11 +147,7 @@ private slots:
         writeScaledExample(folder.path(), kMillimetres);
         program = std::make_unique<Program>();
         Program& p = *program;
-        p.click(control::Wing);
-        p.chooseFile(control::ChooseBayTable, folder.filePath("wing_bays.dat"));
-        p.click(control::ReadBayTable);
-        p.chooseFile(control::ChooseFem, folder.filePath("wing_mesh.dat"));
-        p.click(control::ReadFem);
+        p.readWing(folder.filePath("wing_bays.dat"), folder.filePath("wing_mesh.dat"));
         QVERIFY(p.messageTexts().isEmpty());
     }
     void cleanup() { program.reset(); }
@@ -233,15 +239,7 @@ void NumberEditsTest::sevenDigitIdsAndMillimetreInertiasShowWhole()
     QVERIFY(company.isValid());
     writeScaledExample(company.path(), kMillimetres, 1.0, 1000000);
     Program p;
-    p.click(control::Wing);
-    p.chooseFile(control::ChooseBayTable, company.filePath("wing_bays.dat"));
-    p.click(control::ReadBayTable);
-    p.chooseFile(control::ChooseFem, company.filePath("wing_mesh.dat"));
-    p.click(control::ReadFem);
-    p.chooseBay(0);
-    p.click(control::Selection);
-    p.click(control::Gradient);
-    p.click(control::Run);
+    fitBayOneOfTheExampleIn(company, p);
     QVERIFY(p.messageTexts().isEmpty());
     QCOMPARE(p.edit(control::SmallerMassGrid)->text().trimmed(), QStringLiteral("1001005"));
 
@@ -307,15 +305,7 @@ void NumberEditsTest::heavyGridMassesShowWholeInThePanelsFont()
     Program p;
     const QSize viewSize = p.window.viewPanel()->size();
     const int panelWidth = p.panel().width();
-    p.click(control::Wing);
-    p.chooseFile(control::ChooseBayTable, heavy.filePath("wing_bays.dat"));
-    p.click(control::ReadBayTable);
-    p.chooseFile(control::ChooseFem, heavy.filePath("wing_mesh.dat"));
-    p.click(control::ReadFem);
-    p.chooseBay(0);
-    p.click(control::Selection);
-    p.click(control::Gradient);
-    p.click(control::Run);
+    fitBayOneOfTheExampleIn(heavy, p);
     QCOMPARE(p.edit(control::BiggerMass)->text(), QStringLiteral("119396.078"));
 
     for (int id : {control::Mass, control::Ixx, control::Iyy, control::Izz, control::SmallerMass,

@@ -102,11 +102,7 @@ private:
     // The generated bay read and shown.
     void showGeneratedBay(Program& p)
     {
-        p.click(control::Wing);
-        p.chooseFile(control::ChooseBayTable, folder.filePath("bays.dat"));
-        p.click(control::ReadBayTable);
-        p.chooseFile(control::ChooseFem, folder.filePath("mesh.dat"));
-        p.click(control::ReadFem);
+        p.readWing(folder.filePath("bays.dat"), folder.filePath("mesh.dat"));
         p.chooseBay(0);
     }
 
