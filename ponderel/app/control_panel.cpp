@@ -17,12 +17,12 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "common/text_format.h"
 #include "ponderel/app/dialog_units.h"
 #include "ponderel/app/panel_controls.h"
+#include "ponderel/app/whole_number_edit.h"
 #include "views/ui_services.h"
 
 namespace ponderel_app {
@@ -32,6 +32,9 @@ namespace {
 const QString dataFileFilter = QStringLiteral("Text Files (*.dat);;All Files (*.*)");
 const QString dataFileSuffix = QStringLiteral("dat");
 constexpr int sliderNudge = 50;
+constexpr QRect massPropertiesUnits(7, 239, 193, 95);
+constexpr QRect resultAreaUnits(7, 473, 70, 68);
+constexpr QRect resultListUnits(80, 473, 120, 68);
 
 template <class Widget>
 Widget* named(Widget* widget, int id)
@@ -66,56 +69,6 @@ void tipEachItem(QListWidget* list)
                      });
 }
 
-// A number the program shows (an inertia in t mm^2, a mass with the digits it
-// needs) shows whole: where its field is narrower than the text, the text
-// takes a smaller font.
-class WholeNumberEdit : public QLineEdit {
-public:
-    WholeNumberEdit()
-    {
-        setReadOnly(true);
-        connect(this, &QLineEdit::textChanged, this, [this] { fitText(); });
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLineEdit::resizeEvent(event);
-        fitText();
-    }
-
-private:
-    // The room QLineEdit leaves its text: its contents less the text margins,
-    // two pixels at each side and one for the cursor.
-    double room() const
-    {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-        const QMargins margins = textMargins();
-        return contents.width() - margins.left() - margins.right() - 6;
-    }
-
-    void fitText()
-    {
-        if (!base_)
-            base_ = font();
-        QFont fitted = *base_;
-        const double available = room();
-        const auto width = [&](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(text()); };
-        if (fitted.pointSizeF() > 0 && available > 0 && width(fitted) > available) {
-            constexpr double smallest = 4.0;
-            fitted.setPointSizeF(std::max(smallest, fitted.pointSizeF() * available / width(fitted)));
-            while (width(fitted) > available && fitted.pointSizeF() > smallest)
-                fitted.setPointSizeF(std::max(smallest, fitted.pointSizeF() - 0.25));
-        }
-        if (font() != fitted)
-            setFont(fitted);
-    }
-
-    std::optional<QFont> base_;
-};
-
 QLineEdit* readOnlyEdit(int id)
 {
     return rightAlignedAndTipped(named(new WholeNumberEdit, id));
@@ -126,26 +79,29 @@ QPushButton* button(int id, const QString& text)
     return named(new QPushButton(text), id);
 }
 
-// A group box placed at its position in dialog units, children laid out in a
-// compact grid.
-QGridLayout* placedGroup(QWidget* panel, const QString& title, const QRect& units)
-{
-    auto* group = new QGroupBox(title, panel);
-    group->setGeometry(pixelsOfDialogUnits(units));
-    auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setHorizontalSpacing(3);
-    grid->setVerticalSpacing(1);
-    return grid;
-}
+// Where a placed widget lies in dialog units, for when the panel widens.
+const char* const dialogUnitsProperty = "dialogUnits";
 
 // A child placed at its position in dialog units, relative to `parent`.
 template <class Widget>
 Widget* placed(Widget* widget, QWidget* parent, const QRect& units)
 {
     widget->setParent(parent);
+    widget->setProperty(dialogUnitsProperty, units);
     widget->setGeometry(pixelsOfDialogUnits(units));
     return widget;
+}
+
+// A group box placed at its position in dialog units, children laid out in a
+// compact grid.
+QGridLayout* placedGroup(QWidget* panel, const QString& title, const QRect& units)
+{
+    auto* group = placed(new QGroupBox(title), panel, units);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(1);
+    return grid;
 }
 
 }  // namespace
@@ -435,8 +391,8 @@ void ControlPanel::createIdentificationGroup()
 
 void ControlPanel::createMassPropertiesGroup()
 {
-    QGridLayout* grid =
-        placedGroup(this, QStringLiteral("Mass Properties"), QRect(7, 239, 193, 95));
+    QGridLayout* grid = placedGroup(this, QStringLiteral("Mass Properties"), massPropertiesUnits);
+    massProperties_ = grid->parentWidget();
     bayCombo_ = named(new QComboBox, control::BayCombo);
     connect(bayCombo_, &QComboBox::activated, this, [this] {
         bayShown_ = true;
@@ -494,6 +450,8 @@ void ControlPanel::createGridSelectionGroup()
         placedGroup(this, QStringLiteral("GRID selection"), QRect(7, 379, 179, 92));
     gridList_ = named(new QListWidget, control::GridList);
     gridList_->setSortingEnabled(true);
+    // A bay's 100,000 GRIDs are laid out without measuring each line.
+    gridList_->setUniformItemSizes(true);
     tipEachItem(gridList_);
     // Wide enough for a GRID id of 8 digits beside the scroll bar.
     gridList_->setMinimumWidth(gridList_->fontMetrics().horizontalAdvance(QStringLiteral("88888888")) +
@@ -525,15 +483,14 @@ void ControlPanel::createGridSelectionGroup()
 
 void ControlPanel::createResultArea()
 {
-    auto* area = placed(new QWidget, this, QRect(7, 473, 70, 68));
+    auto* area = placed(new QWidget, this, resultAreaUnits);
+    resultArea_ = area;
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(1);
     grid->addWidget(button(control::Run, QStringLiteral("RUN")), 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Smaller Mass")), 1, 0, 1, 2);
-    // A GRID id of 7 digits and a mass of 2 before the point both show whole;
-    // wider ones in their tooltips.
     grid->setColumnStretch(0, 5);
     grid->setColumnStretch(1, 4);
     grid->addWidget(readOnlyEdit(control::SmallerMassGrid), 2, 0);
@@ -543,10 +500,40 @@ void ControlPanel::createResultArea()
     grid->addWidget(readOnlyEdit(control::BiggerMass), 4, 1);
     connectCommand(control::Run, PanelMessage::Run);
 
-    resultList_ =
-        placed(named(new QListWidget, control::ResultList), this, QRect(80, 473, 120, 68));
+    resultList_ = placed(named(new QListWidget, control::ResultList), this, resultListUnits);
     tipEachItem(resultList_);
     placed(named(new QLineEdit, control::DistributionPath), this, QRect(7, 543, 193, 14));
+}
+
+bool ControlPanel::event(QEvent* event)
+{
+    // A number shown asked for the room it needs.
+    if (event->type() == QEvent::LayoutRequest)
+        fitWideNumbers();
+    return QFrame::event(event);
+}
+
+// The numbers of the mass properties share a row three by three: where the row
+// cannot hold them, the whole panel widens, and stays so. In the result row the
+// list gives the area what its numbers need.
+void ControlPanel::fitWideNumbers()
+{
+    const double scale = acrossScaleFor(massPropertiesUnits.width(), massProperties_->minimumSizeHint().width());
+    if (scale > acrossScale_) {
+        acrossScale_ = scale;
+        for (QWidget* widget : findChildren<QWidget*>()) {
+            const QVariant units = widget->property(dialogUnitsProperty);
+            if (units.isValid())
+                widget->setGeometry(pixelsOfDialogUnits(units.toRect(), acrossScale_));
+        }
+        emit widened();
+    }
+    const QRect design = pixelsOfDialogUnits(resultAreaUnits, acrossScale_);
+    const QRect list = pixelsOfDialogUnits(resultListUnits, acrossScale_);
+    const int width = std::max(design.width(), resultArea_->minimumSizeHint().width());
+    resultArea_->setGeometry(design.x(), design.y(), width, design.height());
+    const int listLeft = design.x() + width + (list.left() - design.right() - 1);
+    resultList_->setGeometry(listLeft, list.y(), list.right() + 1 - listLeft, list.height());
 }
 
 // --- Commands -------------------------------------------------------------------------

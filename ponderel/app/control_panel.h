@@ -71,6 +71,17 @@ public:
     // A component is chosen: the bay table can be read.
     void enableBayTableRow();
 
+    // How much wider than designed the panel is laid out: 1, or more once
+    // the numbers it shows needed room.
+    double acrossScale() const { return acrossScale_; }
+
+signals:
+    // The panel laid itself out wider (acrossScale).
+    void widened();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void createTopRow();
     void createControlGroup();
@@ -83,6 +94,7 @@ private:
     void createControlSurfaceGroup();
     void createGridSelectionGroup();
     void createResultArea();
+    void fitWideNumbers();
 
     void post(PanelMessage message);
     void postToView(PanelMessage message);
@@ -97,10 +109,13 @@ private:
     QObject* view_ = nullptr;
     QComboBox* bayCombo_ = nullptr;
     QListWidget* gridList_ = nullptr;
+    QWidget* massProperties_ = nullptr;
+    QWidget* resultArea_ = nullptr;
     QListWidget* resultList_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     std::vector<QSlider*> sliders_;
     bool bayShown_ = false;
+    double acrossScale_ = 1.0;
 };
 
 }  // namespace ponderel_app

@@ -2,6 +2,8 @@
 // mass: one GRID added or removed, the GRIDs inside the clip box, none, or
 // those of the bay before. The list holds each GRID once.
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +15,7 @@
 #include "ponderel/core/clip_box.h"
 #include "ponderel/core/fit_listing.h"
 #include "ponderel/core/fit_request.h"
+#include "views/command_run.h"
 #include "views/ui_services.h"
 
 namespace ponderel_app {
@@ -34,6 +37,28 @@ std::optional<QString> typedGridText(CommandContext& context)
     if (!id)
         return std::nullopt;
     return gridIdText(*id);
+}
+
+// The GRIDs `ids` as the sorted, empty `list` holds them, in chunks that report
+// progress. One at a time, the sorted list looks for each one's place and
+// repaints: seconds for a bay of 100,000 GRIDs.
+void listInOrder(QListWidget& list, const std::vector<int>& ids, common::CoreUi& progress)
+{
+    constexpr qsizetype chunk = 4096;
+    QStringList texts;
+    texts.reserve(qsizetype(ids.size()));
+    for (int id : ids)
+        texts << gridIdText(id);
+    // The order the list sorts its texts in.
+    std::sort(texts.begin(), texts.end());
+    progress.progressBegin(unsigned(1 + (texts.size() + chunk - 1) / chunk));
+    progress.progressStep();
+    list.setSortingEnabled(false);
+    for (qsizetype first = 0; first < texts.size(); first += chunk) {
+        list.addItems(texts.mid(first, chunk));
+        progress.progressStep();
+    }
+    list.setSortingEnabled(true);
 }
 
 // The count, the current bay's GRID records, the result list and the colours
@@ -107,12 +132,13 @@ void selectGrids(CommandContext& context)
 {
     if (context.tellsThatNoBayIsShown())
         return;
+    const gui::CommandRun run(&context.panel, QStringLiteral("SELECTION"), gui::CommandRun::Cancel::NotOffered,
+                              context.panel.progressBar());
     QListWidget* list = context.panel.gridList();
     list->clear();
     const ponderel::ClipBox box =
         ponderel::clipBoxAt(context.model, context.panel.clipSliderPositions());
-    for (int id : ponderel::gridsInside(context.model, box))
-        list->addItem(gridIdText(id));
+    listInOrder(*list, ponderel::gridsInside(context.model, box), *context.model.ui);
     afterListChange(context);
 }
 

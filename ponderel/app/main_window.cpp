@@ -1,8 +1,11 @@
 #include "ponderel/app/main_window.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 
 #include "ponderel/app/control_panel.h"
@@ -43,11 +46,7 @@ MainWindow::MainWindow(views::GlView& glView, ponderel::MassModel& model, gui::U
     view_->setParent(client);
     view_->setGeometry(pixelsOfDialogUnits(viewDialogUnits));
     panel_->setParent(client);
-    panel_->setGeometry(pixelsOfDialogUnits(panelDialogUnits));
-    // On a screen lower than the window the client scrolls, so that every
-    // control of the panel stays in reach.
-    const QRect used = view_->geometry().united(panel_->geometry());
-    client->setMinimumSize(used.right() + 1, used.bottom() + 1);
+    placePanel();
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -59,6 +58,7 @@ MainWindow::MainWindow(views::GlView& glView, ponderel::MassModel& model, gui::U
     glView.clientRect = {0, 0, viewSize.width(), viewSize.height()};
 
     panel_->setReceivers(this, view_);
+    connect(panel_, &ControlPanel::widened, this, &MainWindow::placePanel);
     connect(view_, &ViewPanel::gridPicked, this, [this](int id) {
         panel_->showNumber(control::GridNumber, gridIdText(id));
     });
@@ -69,6 +69,26 @@ MainWindow::~MainWindow()
 {
     if (model_.ui == &coreUi_)
         model_.ui = &common::SilentUi::instance();
+}
+
+// On a screen lower or narrower than the window the client scrolls, so that
+// every control of the panel stays in reach. A panel that widened for the
+// numbers it shows widens the window as far as the screen allows.
+void MainWindow::placePanel()
+{
+    const QRect design = pixelsOfDialogUnits(panelDialogUnits);
+    panel_->setGeometry(design.x(), design.y(),
+                        pixelsOfDialogUnits(panelDialogUnits, panel_->acrossScale()).width(), design.height());
+    QWidget* client = panel_->parentWidget();
+    const QRect used = view_->geometry().united(panel_->geometry());
+    const int added = used.right() + 1 - client->minimumWidth();
+    client->setMinimumSize(used.right() + 1, used.bottom() + 1);
+    if (!isVisible() || added <= 0 || isMaximized() || isFullScreen())
+        return;
+    const QRect room = screen()->availableGeometry();
+    resize(std::min(width() + added, room.width() - (frameGeometry().width() - width())), height());
+    if (frameGeometry().right() > room.right())
+        move(std::max(room.left(), x() - (frameGeometry().right() - room.right())), y());
 }
 
 bool MainWindow::event(QEvent* event)

@@ -30,6 +30,7 @@ protected:
 
 private:
     void carryOut(PanelMessage message);
+    void placePanel();
 
     ponderel::MassModel& model_;
     ponderel::DisplayArrays display_;

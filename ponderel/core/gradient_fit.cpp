@@ -127,6 +127,7 @@ public:
             ++pass;
             ++passesDone_;
             if (!runPass()) {
+                fillProgress(progress);
                 ui_.message(noMassLeftText(), "Warning!", common::MessageIcon::Warning);
                 return true;
             }
@@ -140,6 +141,7 @@ public:
             ui_.progressStep();
             ++progress;
         }
+        fillProgress(progress);
         return true;
     }
 
@@ -203,6 +205,13 @@ public:
     }
 
 private:
+    // The bar counts the passes round and round; a run that ends shows it full.
+    void fillProgress(unsigned progress)
+    {
+        for (; progress < kProgressRange; ++progress)
+            ui_.progressStep();
+    }
+
     bool cgAxisConverged(std::size_t a) const
     {
         return std::fabs(cgErrors()[a]) < kConvergenceThreshold * lengthUnit_;

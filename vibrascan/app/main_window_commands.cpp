@@ -131,10 +131,13 @@ void MainWindow::calculateFlutterSpeeds()
     if (EvmPlot* plot = plots_->ActivePlot())
         for (const std::shared_ptr<Series>& s : plot->SeriesCollection())
             series.push_back({s->AeMode, s->LegendText.toStdString()});
-    const MachQuestion askMach = [this]() -> std::optional<std::string> {
+    // Once for each file without Mach numbers, its answer for all its curves.
+    const MachQuestion askMach = [this](const std::string& evolutionName) -> std::optional<std::string> {
         const std::optional<QString> answer = ui_.textInput(
             this, programTitle,
-            QStringLiteral("Vibrascan does not know the Mach No. Please enter manually or use EV2 files."), QString());
+            QStringLiteral("Vibrascan does not know the Mach No. of %1.\nPlease enter manually or use EV2 files.")
+                .arg(QString::fromStdString(evolutionName)),
+            QString());
         if (!answer)
             return std::nullopt;
         return answer->toStdString();

@@ -82,6 +82,13 @@ OptionsDialog::OptionsDialog(PlotWindow& plots, gui::UiServices& ui, QWidget* pa
     place(txtVgfThicks_, "txtVgfThicks", 2040, 1320, 4575, 285);
     fitCaptionColumn({acInfoCaption, scaleCaption, ticksCaption}, {txtAcInfo_, txtVgfScale_, txtVgfThicks_},
                      twipsToPixels(90, dpi));
+    // The form is told where it is typed, not first by a refusal.
+    txtVgfScale_->setPlaceholderText(QString::fromUtf8(vgfScaleOrder.data(), qsizetype(vgfScaleOrder.size())));
+    txtVgfScale_->setToolTip(QStringLiteral("Six numbers separated by \"|\": the speed, damping and frequency "
+                                            "ranges of the first plot, e.g. 0|400|0|0.1|0|30"));
+    txtVgfThicks_->setPlaceholderText(QString::fromUtf8(vgfTicksOrder.data(), qsizetype(vgfTicksOrder.size())));
+    txtVgfThicks_->setToolTip(QStringLiteral("Three whole numbers separated by \"|\": the tick counts of the "
+                                             "speed, damping and frequency axes, e.g. 8|4|6"));
 
     auto* apply = new QPushButton(QStringLiteral("Apply"), this);
     place(apply, "btnApply", 4080, 4800, 1095, 375);

@@ -90,13 +90,17 @@ struct Program {
     }
 
     // "Wing", the bay table, the mesh.
-    void readPlate(const char* bayTable = "plate_bays.dat")
+    void readWing(const QString& bayTable, const QString& mesh)
     {
         click(control::Wing);
-        chooseFile(control::ChooseBayTable, fixture(bayTable));
+        chooseFile(control::ChooseBayTable, bayTable);
         click(control::ReadBayTable);
-        chooseFile(control::ChooseFem, fixture("plate_mesh.dat"));
+        chooseFile(control::ChooseFem, mesh);
         click(control::ReadFem);
+    }
+    void readPlate(const char* bayTable = "plate_bays.dat")
+    {
+        readWing(fixture(bayTable), fixture("plate_mesh.dat"));
     }
 
     QStringList listed(int listId)

@@ -95,6 +95,8 @@ void EndToEndTest::plateBayFittedByBothMethodsGivesTheCoreFiles()
     QFile::remove(distribution);
     fitBayOne(control::Gradient);
     QCOMPARE(p.listed(control::ResultList), expected);
+    const QProgressBar* bar = p.panel().progressBar();
+    QCOMPARE(bar->value(), bar->maximum());  // full, whatever number of passes it took
     p.chooseFile(control::WriteDistribution, distribution);
     QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));
 
@@ -348,11 +350,7 @@ void EndToEndTest::toleranceFieldsShowWhatRetryWidened()
 {
     Program& p = *program;
     const QString example = QString::fromUtf8(FIXTURES_DIR) + QStringLiteral("/../../examples/ponderel/");
-    p.click(control::Wing);
-    p.chooseFile(control::ChooseBayTable, example + QStringLiteral("wing_bays.dat"));
-    p.click(control::ReadBayTable);
-    p.chooseFile(control::ChooseFem, example + QStringLiteral("wing_mesh.dat"));
-    p.click(control::ReadFem);
+    p.readWing(example + QStringLiteral("wing_bays.dat"), example + QStringLiteral("wing_mesh.dat"));
     p.chooseBay(0);
     const auto tolerances = [&p] {
         return QStringList{p.edit(control::ToleranceIxx)->text(),

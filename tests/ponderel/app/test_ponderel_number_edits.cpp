@@ -59,9 +59,10 @@ QByteArray movedIds(QByteArray line, int offset)
     return line;
 }
 
-// examples/ponderel in millimetres: coordinates, CG and box x 1000, inertias
-// x 1,000,000; the GRID ids `idOffset` higher.
-void writeExampleInMillimetres(const QString& folder, int idOffset = 0)
+// examples/ponderel with its lengths (coordinates, CG and box) `length` times
+// and its masses `mass` times theirs, the inertias with them; the GRID ids
+// `idOffset` higher.
+void writeScaledExample(const QString& folder, double length, double mass = 1.0, int idOffset = 0)
 {
     const auto rewrite = [&](const char* name, auto scaleLine) {
         QFile in(exampleFolder + QString::fromUtf8(name));
@@ -71,21 +72,28 @@ void writeExampleInMillimetres(const QString& folder, int idOffset = 0)
         while (!in.atEnd())
             out.write(scaleLine(in.readLine()));
     };
-    rewrite("wing_mesh.dat", [idOffset](const QByteArray& line) {
+    rewrite("wing_mesh.dat", [idOffset, length](const QByteArray& line) {
         const QByteArray moved = movedIds(line, idOffset);
-        return line.startsWith("GRID") ? scaledLine(moved, {{24, 8, 3, kMillimetres}}) : moved;
+        return line.startsWith("GRID") ? scaledLine(moved, {{24, 8, 3, length}}) : moved;
     });
-    rewrite("wing_bays.dat", [](const QByteArray& line) {
-        return scaledLine(line, {{65, 10, 3, kMillimetres},
-                                 {95, 10, 3, kMillimetres * kMillimetres},
-                                 {125, 10, 6, kMillimetres}});
+    rewrite("wing_bays.dat", [length, mass](const QByteArray& line) {
+        return scaledLine(line, {{55, 10, 1, mass},
+                                 {65, 10, 3, length},
+                                 {95, 10, 3, mass * length * length},
+                                 {125, 10, 6, length}});
     });
 }
 
-// Whether the edit shows all of its text: the text is narrower than the room
-// the edit gives it (two pixels kept free at each side, one for the cursor).
+// Whether the edit shows all of its text, in a font no smaller than the
+// panel's: the text is narrower than the room the edit gives it (two pixels
+// kept free at each side, one for the cursor).
 bool showsWholeText(const QLineEdit& edit)
 {
+    const QWidget* panel = edit.parentWidget();
+    while (panel && !qobject_cast<const ponderel_app::ControlPanel*>(panel))
+        panel = panel->parentWidget();
+    if (!panel || edit.font().pointSizeF() < panel->font().pointSizeF())
+        return false;
     QStyleOptionFrame option;
     option.initFrom(&edit);
     option.rect = edit.contentsRect();
@@ -113,6 +121,16 @@ bool holdsANumber(const QLineEdit& edit)
     return !texts.contains(edit.objectName());
 }
 
+// The example written into `folder` read, its bay 1 shown and fitted by "Gradient".
+void fitBayOneOfTheExampleIn(const QTemporaryDir& folder, Program& p)
+{
+    p.readWing(folder.filePath("wing_bays.dat"), folder.filePath("wing_mesh.dat"));
+    p.chooseBay(0);
+    p.click(control::Selection);
+    p.click(control::Gradient);
+    p.click(control::Run);
+}
+
 QString described(const QLineEdit& edit)
 {
     return edit.objectName() + QStringLiteral(" \"") + edit.text() + QStringLiteral("\"");
@@ -126,14 +144,10 @@ private slots:
     void init()
     {
         QVERIFY(folder.isValid());
-        writeExampleInMillimetres(folder.path());
+        writeScaledExample(folder.path(), kMillimetres);
         program = std::make_unique<Program>();
         Program& p = *program;
-        p.click(control::Wing);
-        p.chooseFile(control::ChooseBayTable, folder.filePath("wing_bays.dat"));
-        p.click(control::ReadBayTable);
-        p.chooseFile(control::ChooseFem, folder.filePath("wing_mesh.dat"));
-        p.click(control::ReadFem);
+        p.readWing(folder.filePath("wing_bays.dat"), folder.filePath("wing_mesh.dat"));
         QVERIFY(p.messageTexts().isEmpty());
     }
     void cleanup() { program.reset(); }
@@ -142,15 +156,16 @@ private slots:
     void everyNumberWrittenShowsItsStart();
     void sevenDigitIdsAndMillimetreInertiasShowWhole();
     void idNumbersTypedAreToldWhenAMeshReadSetsThemBack();
+    void heavyGridMassesShowWholeInThePanelsFont();
 
 private:
     std::unique_ptr<Program> program;
     QTemporaryDir folder;
 };
 
-// Bay 1 of the example in millimetres: the box, the CG and the inertias (in a
-// smaller font where their fields are narrower) show whole; RUN takes the box
-// back from the edits as it was shown.
+// Bay 1 of the example in millimetres: the box, the CG and the inertias show
+// whole, the panel widened for them; RUN takes the box back from the edits as
+// it was shown.
 void NumberEditsTest::bayValuesShowWholeAndAreReadBackWhole()
 {
     Program& p = *program;
@@ -222,17 +237,9 @@ void NumberEditsTest::sevenDigitIdsAndMillimetreInertiasShowWhole()
 {
     QTemporaryDir company;
     QVERIFY(company.isValid());
-    writeExampleInMillimetres(company.path(), 1000000);
+    writeScaledExample(company.path(), kMillimetres, 1.0, 1000000);
     Program p;
-    p.click(control::Wing);
-    p.chooseFile(control::ChooseBayTable, company.filePath("wing_bays.dat"));
-    p.click(control::ReadBayTable);
-    p.chooseFile(control::ChooseFem, company.filePath("wing_mesh.dat"));
-    p.click(control::ReadFem);
-    p.chooseBay(0);
-    p.click(control::Selection);
-    p.click(control::Gradient);
-    p.click(control::Run);
+    fitBayOneOfTheExampleIn(company, p);
     QVERIFY(p.messageTexts().isEmpty());
     QCOMPARE(p.edit(control::SmallerMassGrid)->text().trimmed(), QStringLiteral("1001005"));
 
@@ -285,6 +292,28 @@ void NumberEditsTest::idNumbersTypedAreToldWhenAMeshReadSetsThemBack()
                  "Reading the FEM mesh sets \"Right side GRID\" to 1000000 (it held 2000000), the "
                  "numbers every mesh starts from. Type yours again if the files of this mesh are "
                  "to use them.")});
+}
+
+// The example's masses ten thousand times theirs: the masses and inertias the
+// panel shows, up to the heaviest GRID's "119396.078", show whole in the
+// panel's own font; the panel widened, the window with it, the view as it was.
+void NumberEditsTest::heavyGridMassesShowWholeInThePanelsFont()
+{
+    QTemporaryDir heavy;
+    QVERIFY(heavy.isValid());
+    writeScaledExample(heavy.path(), 1.0, 10000.0);
+    Program p;
+    const QSize viewSize = p.window.viewPanel()->size();
+    const int panelWidth = p.panel().width();
+    fitBayOneOfTheExampleIn(heavy, p);
+    QCOMPARE(p.edit(control::BiggerMass)->text(), QStringLiteral("119396.078"));
+
+    for (int id : {control::Mass, control::Ixx, control::Iyy, control::Izz, control::SmallerMass,
+                   control::SmallerMassGrid, control::BiggerMass, control::BiggerMassGrid})
+        QVERIFY2(showsWholeText(*p.edit(id)), qPrintable(described(*p.edit(id))));
+    QVERIFY(p.panel().width() > panelWidth);
+    QCOMPARE(p.window.viewPanel()->size(), viewSize);
+    QVERIFY(p.panel().geometry().right() < p.window.centralWidget()->width());
 }
 
 QTEST_MAIN(NumberEditsTest)

@@ -1,8 +1,10 @@
 // RUN on a bay of several hundred GRIDs: the window repaints while the fit
 // works and its bar starts at zero; the progress window's "Cancel" stops the
 // fit and leaves the bay, the lists, the fields, the bar and the files as they were;
-// and the fit's own question boxes take the user's answer meanwhile.
+// and the fit's own question boxes take the user's answer meanwhile. SELECTION
+// of a large bay keeps the window painting the same way.
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -33,14 +35,19 @@ namespace control = ponderel_app::control;
 
 namespace {
 
+enum class MeshOrder { Ascending, Descending };
+
 // The mesh ("mesh.dat") and the bay table ("bays.dat") of a generated wing bay
 // of `gridCount` GRIDs, its box around them all; a CG z of `cgZ` when given.
 void writeGeneratedBay(const QTemporaryDir& folder, std::size_t gridCount,
-                       std::optional<float> cgZ = std::nullopt)
+                       std::optional<float> cgZ = std::nullopt, MeshOrder order = MeshOrder::Ascending)
 {
     const testing_support::GeneratedBay generated = testing_support::generatedWingBay(gridCount);
+    std::vector<ponderel::FemGrid> grids = generated.model.grids();
+    if (order == MeshOrder::Descending)
+        std::reverse(grids.begin(), grids.end());
     std::string mesh;
-    for (const ponderel::FemGrid& g : generated.model.grids())
+    for (const ponderel::FemGrid& g : grids)
         common::appendFormat(mesh, "GRID    %8d        %8.4f%8.4f%8.4f\n", g.id, double(g.x),
                              double(g.y), double(g.z));
     const ponderel::Bay& bay = generated.model.bays[0];
@@ -89,17 +96,20 @@ private slots:
     void theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero();
     void cancelLeavesTheBayListsFieldsAndFilesAsTheyWere();
     void theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns();
+    void selectionOfALargeBayRepaintsTheWindowAndListsInOrder();
 
 private:
-    // The generated bay read, shown, its GRIDs selected and "Genetic" chosen.
+    // The generated bay read and shown.
+    void showGeneratedBay(Program& p)
+    {
+        p.readWing(folder.filePath("bays.dat"), folder.filePath("mesh.dat"));
+        p.chooseBay(0);
+    }
+
+    // The generated bay shown, its GRIDs selected and "Genetic" chosen.
     void prepareGeneticRun(Program& p)
     {
-        p.click(control::Wing);
-        p.chooseFile(control::ChooseBayTable, folder.filePath("bays.dat"));
-        p.click(control::ReadBayTable);
-        p.chooseFile(control::ChooseFem, folder.filePath("mesh.dat"));
-        p.click(control::ReadFem);
-        p.chooseBay(0);
+        showGeneratedBay(p);
         p.click(control::Selection);
         for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
             p.type(id, QStringLiteral("10"));
@@ -278,6 +288,34 @@ void RunAliveTest::theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns()
     QCOMPARE(results->count(), 9);
     QVERIFY2(results->item(8)->text().startsWith(QStringLiteral("Not converged: CG in Z")),
              qPrintable(results->item(8)->text()));
+}
+
+// The list takes its GRIDs in id order whatever the mesh's order, and a GRID
+// added later still goes to its place.
+void RunAliveTest::selectionOfALargeBayRepaintsTheWindowAndListsInOrder()
+{
+    constexpr int gridCount = 20000;
+    writeGeneratedBay(folder, gridCount, std::nullopt, MeshOrder::Descending);
+    Program p;
+    showGeneratedBay(p);
+    testing_support::CommandWatch watch(p.panel().progressBar());
+    watch.run([&p] { p.click(control::Selection); });
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the GRIDs are listed");
+    QVERIFY2(watch.paints > 0, "the window repaints while the GRIDs are listed");
+
+    const QStringList listed = p.listed(control::GridList);
+    QCOMPARE(listed.size(), gridCount);
+    QCOMPARE(listed.first(), QStringLiteral("    1001"));
+    QCOMPARE(listed.last(), QStringLiteral("   21000"));
+    QVERIFY(std::is_sorted(listed.begin(), listed.end()));
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("   20000"));
+    QCOMPARE(p.model().bays[0].gridMasses.size(), std::size_t(gridCount));
+
+    p.type(control::GridNumber, QStringLiteral("1500"));
+    p.click(control::Remove);
+    p.click(control::Add);
+    QCOMPARE(p.listed(control::GridList), listed);
 }
 
 QTEST_MAIN(RunAliveTest)

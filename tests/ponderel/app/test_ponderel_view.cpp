@@ -228,11 +228,7 @@ void ViewTest::exampleWingBayFittedByGradient()
     program = std::make_unique<Program>();
     Program& p = *program;
     const QString examples = QStringLiteral(FIXTURES_DIR "/../../examples/ponderel/");
-    p.click(control::Wing);
-    p.chooseFile(control::ChooseBayTable, examples + "wing_bays.dat");
-    p.click(control::ReadBayTable);
-    p.chooseFile(control::ChooseFem, examples + "wing_mesh.dat");
-    p.click(control::ReadFem);
+    p.readWing(examples + "wing_bays.dat", examples + "wing_mesh.dat");
     // Turned a little, as a drag would, before the bay is chosen.
     p.objects.glView.rotX = 30;
     p.objects.glView.rotY = -20;

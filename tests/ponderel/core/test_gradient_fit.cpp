@@ -86,7 +86,7 @@ TEST(GradientFitEndToEnd, PlateBayAlreadyBalancedIsOnlyRescaledInOnePass)
     EXPECT_EQ(model.bays[0].modelIhh, 8.0f);
     EXPECT_EQ(model.bays[0].tolerance, (std::array<float, 3>{10, 10, 10}));
     EXPECT_EQ(ui.progressTotals, std::vector<unsigned>{100});
-    EXPECT_EQ(ui.progressSteps, 1u) << "one pass";
+    EXPECT_EQ(ui.progressSteps, 100u) << "the bar full at the end";
     EXPECT_TRUE(ui.questions.empty());
 }
 
@@ -122,7 +122,8 @@ TEST_F(GradientFit, AlreadyBalancedBayEndsAfterOnePassForEveryDriver)
         ASSERT_EQ(bay().gridMasses.size(), 4 * c.recordsPerGrid);
         for (const GridMass& g : bay().gridMasses)
             EXPECT_EQ(g.mass, 4.0f / float(bay().gridMasses.size())) << g.gridId;
-        EXPECT_EQ(ui.progressSteps, 1u);
+        EXPECT_EQ(ui.progressTotals, std::vector<unsigned>{100});
+        EXPECT_EQ(ui.progressSteps, 100u) << "the bar full at the end";
     }
 }
 
@@ -206,9 +207,9 @@ TEST_F(GradientFit, UnreachableCentreOfGravityAsksEveryThousandPassesAndNeverGoe
         EXPECT_TRUE(ui.questions[1].text.starts_with("Continue!\nNot met after 2002 passes:\n"));
         EXPECT_EQ(ui.questions[0].caption, "Warning!");
         EXPECT_EQ(ui.questions[0].buttons, common::Buttons::RetryCancel);
-        // 2002 passes on a bar of 100 that starts over.
+        // 2002 passes on a bar of 100 that starts over, full at the end.
         EXPECT_EQ(ui.progressTotals.size(), 21u);
-        EXPECT_EQ(ui.progressSteps, 2u);
+        EXPECT_EQ(ui.progressSteps, 100u);
         for (const GridMass& g : bay().gridMasses)
             EXPECT_GE(g.mass, 0.0f) << g.gridId;
         EXPECT_NEAR(massSum(), 4.0f, 1e-4);
@@ -265,6 +266,7 @@ TEST_F(GradientFit, BayWithoutMassStopsWithAMessageAndNoNonNumbers)
         EXPECT_EQ(g.mass, 0.0f);
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG"});
+    EXPECT_EQ(ui.progressSteps, 100u) << "the bar full at the end";
 }
 
 TEST_F(GradientFit, RefusedRequestChangesNothing)

@@ -441,9 +441,9 @@ private slots:
         QCOMPARE(program.ui.messages.back().caption, QStringLiteral("Vibrascan"));
     }
 
-    // An .evm has no Mach number: the question says so, Cancel on it ends the
-    // command with nothing written and nothing said, a Mach number not above 0
-    // is refused with its error, a number typed writes it.
+    // An .evm has no Mach number: the question says so, naming the file, Cancel
+    // on it ends the command with nothing written and nothing said, a Mach
+    // number not above 0 is refused with its error, a number typed writes it.
     void aCancelledMachQuestionEndsTheTableSilently()
     {
         TwoEvolutions program;
@@ -456,7 +456,8 @@ private slots:
         program.trigger("mnuFlutCalc");
         QCOMPARE(program.ui.textPrompts.size(), std::size_t(3));
         QCOMPARE(program.ui.textPrompts[2],
-                 QStringLiteral("Vibrascan does not know the Mach No. Please enter manually or use EV2 files."));
+                 QStringLiteral("Vibrascan does not know the Mach No. of three_modes.evm.\n"
+                                "Please enter manually or use EV2 files."));
         QVERIFY(program.ui.messages.empty());
         QVERIFY(program.ui.fileFilters.empty());
         QVERIFY(!QFileInfo::exists(file));
@@ -465,7 +466,7 @@ private slots:
         program.trigger("mnuFlutCalc");
         QCOMPARE(program.ui.messages.size(), std::size_t(1));
         QVERIFY2(program.ui.messages[0].text.contains(
-                     QStringLiteral("the Mach number typed is not above 0 (-0.8)")),
+                     QStringLiteral("the Mach number typed for three_modes.evm is not above 0 (-0.8)")),
                  qPrintable(program.ui.messages[0].text));
         QVERIFY(program.ui.fileFilters.empty());
         QVERIFY(!QFileInfo::exists(file));

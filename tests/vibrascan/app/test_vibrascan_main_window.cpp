@@ -406,12 +406,21 @@ private slots:
         QCOMPARE(reported.ui.messages.size(), 1u);
     }
 
-    // Tools > Options: texts that are not six (three) numbers are refused with
-    // the field and its order; the plot keeps what it had.
+    // Tools > Options: the fields say the order of their numbers where they are
+    // typed; texts that are not six (three) numbers are refused with the field
+    // and that order; the plot keeps what it had.
     void scaleAndTickTextsThatDoNotReadAreRefused()
     {
         Program program;
         program.trigger("mnuOptions");
+        const auto* scaleField = program.find<QLineEdit>("txtVgfScale");
+        const auto* ticksField = program.find<QLineEdit>("txtVgfThicks");
+        QCOMPARE(scaleField->placeholderText(), QStringLiteral("Vmin|Vmax|gmin|gmax|fmin|fmax"));
+        QCOMPARE(ticksField->placeholderText(), QStringLiteral("Vticks|gticks|fticks"));
+        QVERIFY2(scaleField->toolTip().startsWith(QStringLiteral("Six numbers separated by \"|\"")),
+                 qPrintable(scaleField->toolTip()));
+        QVERIFY2(ticksField->toolTip().startsWith(QStringLiteral("Three whole numbers separated by \"|\"")),
+                 qPrintable(ticksField->toolTip()));
         program.find<QLineEdit>("txtVgfScale")->setText(QStringLiteral("0|400|0.1"));
         program.find<QLineEdit>("txtVgfThicks")->setText(QStringLiteral("8;4;6"));
         const vibrascan::PlotScale before = program.active().GetScale();
@@ -419,8 +428,8 @@ private slots:
         QCOMPARE(program.ui.messages.size(), 1u);
         QCOMPARE(program.ui.messages[0].text,
                  QStringLiteral("V-g-f Scale: \"0|400|0.1\" is not six \"|\"-separated numbers in the order "
-                                "V | V | g | g | f | f.\nV-g-f Thicks: \"8;4;6\" is not three \"|\"-separated "
-                                "numbers in the order V | g | f."));
+                                "Vmin|Vmax|gmin|gmax|fmin|fmax.\nV-g-f Thicks: \"8;4;6\" is not three \"|\"-separated "
+                                "numbers in the order Vticks|gticks|fticks."));
         QCOMPARE(program.active().GetScale().vmax, before.vmax);
         QCOMPARE(program.active().vthicks(), 7);
 

@@ -32,6 +32,24 @@ double asWritten(float value)
     return number;
 }
 
+// The Mach number the user types for the evolution `name`; nothing when the
+// question was cancelled.
+Result<std::optional<double>> askedMach(const std::string& name, const MachQuestion& askMach)
+{
+    const std::optional<std::string> typed = askMach(name);
+    if (!typed)
+        return std::optional<double>();
+    const std::optional<double> number = parseNumber(*typed);
+    if (!number)
+        return makeError(errnum::TypeMismatch, "the Mach number typed for " + name + " is not a number");
+    // The altitude takes the Mach number squared: a negative one would pass
+    // for its size.
+    if (!(*number > 0.0))
+        return makeError(errnum::InvalidArgument,
+                         "the Mach number typed for " + name + " is not above 0 (" + *typed + ")");
+    return std::optional<double>(*number);
+}
+
 class TableBuilder {
 public:
     void set(int row, int column, CellValue value, std::string bound = {})
@@ -66,6 +84,8 @@ Result<std::optional<FlutterTable>> buildFlutterTable(const std::vector<FlutterT
     table.set(1, firstPointColumn + 2 * m, std::string("Flutter Altitude"));
     table.set(1, firstPointColumn + 3 * m, std::string("MPF(1)"));
 
+    // Typed once for each evolution without Mach numbers, for all its rows.
+    std::map<const EVM*, double> typedMachs;
     int row = 2;
     for (const FlutterTableSeries& s : series) {
         const AeMode& mode = *s.mode;
@@ -103,24 +123,22 @@ Result<std::optional<FlutterTable>> buildFlutterTable(const std::vector<FlutterT
             table.set(row, c, cell(point.speed), speedBound);
             table.set(row, c + m, cell(point.f));
             // Column 4 shows the Mach number the altitude is computed with:
-            // the point's, or the one typed, as a number.
+            // the point's, or the one typed for the evolution, as a number.
             float mach = point.Mach;
             if (mach > 0.0f) {
                 table.set(row, 4, asWritten(mach));
             } else {
-                const std::optional<std::string> typed = askMach();
-                if (!typed)
-                    return std::optional<FlutterTable>();
-                const std::optional<double> number = parseNumber(*typed);
-                if (!number)
-                    return makeError(errnum::TypeMismatch, "the Mach number typed is not a number");
-                // The altitude takes the Mach number squared: a negative one
-                // would pass for its size.
-                if (!(*number > 0.0))
-                    return makeError(errnum::InvalidArgument,
-                                     "the Mach number typed is not above 0 (" + *typed + ")");
-                table.set(row, 4, *number);
-                mach = float(*number);
+                auto typed = typedMachs.find(evolution.get());
+                if (typed == typedMachs.end()) {
+                    const Result<std::optional<double>> answer = askedMach(evolution->Name, askMach);
+                    if (!answer.ok())
+                        return answer.error();
+                    if (!answer.value())
+                        return std::optional<FlutterTable>();
+                    typed = typedMachs.emplace(evolution.get(), *answer.value()).first;
+                }
+                table.set(row, 4, typed->second);
+                mach = float(typed->second);
             }
             const Result<double> altitude = PressureAltitude(double(point.speed), double(mach), "knot");
             if (!altitude.ok())

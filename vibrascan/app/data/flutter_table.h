@@ -44,15 +44,17 @@ struct FlutterTable {
     std::vector<TableCell> cells;
 };
 
-// Asked for every flutter point of an evolution without a Mach number: the text
-// the user typed, or nullopt when the question was cancelled.
-using MachQuestion = std::function<std::optional<std::string>()>;
+// Asked once for each evolution whose flutter points carry no Mach number, with
+// its name (the file's): the text the user typed, or nullopt when the question
+// was cancelled.
+using MachQuestion = std::function<std::optional<std::string>(const std::string& evolutionName)>;
 
 // `referenceDamping` is the damping g typed by the user (the crossings of that
 // level are the flutter points); `speedLimit` bounds the maximum damping. The
 // modes' flutter points are recomputed. The "Mach No." of a row with flutter
 // points is the Mach number its altitudes were computed with: the points' own,
-// else the one typed (read with a point or a comma). Mach numbers and maximum
+// else the one typed for its evolution (read with a point or a comma), which
+// serves every row of that evolution. Mach numbers and maximum
 // dampings of the files are given as the files write them (0.8, not the
 // nearest single-precision value). A typed Mach number that is not a number is
 // error 13, one that is not above 0 error 5; a cancelled question gives no

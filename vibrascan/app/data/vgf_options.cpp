@@ -81,7 +81,7 @@ std::string VgfOptions::update(std::string_view scaleText, std::string_view tick
 {
     std::string why;
     std::optional<VgfScale> scale = scale_;
-    if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", "V | V | g | g | f | f", why)) {
+    if (const auto s = partsOf<6>(scaleText, "V-g-f Scale", vgfScaleOrder, why)) {
         std::string faults = valueFaults(*s);
         if (faults.empty()) {
             scale = VgfScale{float((*s)[0]), float((*s)[1]), float((*s)[2]),
@@ -92,7 +92,7 @@ std::string VgfOptions::update(std::string_view scaleText, std::string_view tick
     }
 
     std::optional<VgfTicks> ticks = ticks_;
-    if (const auto t = partsOf<3>(ticksText, "V-g-f Thicks", "V | g | f", why)) {
+    if (const auto t = partsOf<3>(ticksText, "V-g-f Thicks", vgfTicksOrder, why)) {
         const auto v = tickCount((*t)[0]);
         const auto g = tickCount((*t)[1]);
         const auto f = tickCount((*t)[2]);

@@ -9,6 +9,11 @@
 
 namespace vibrascan {
 
+// The order of the numbers in each text, as the fields show it and a refusal
+// names it.
+inline constexpr std::string_view vgfScaleOrder = "Vmin|Vmax|gmin|gmax|fmin|fmax";
+inline constexpr std::string_view vgfTicksOrder = "Vticks|gticks|fticks";
+
 // Speed, damping and frequency ranges in the order the text gives them.
 struct VgfScale {
     float vmin = 0.0f;

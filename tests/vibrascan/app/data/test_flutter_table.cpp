@@ -98,7 +98,7 @@ TEST(FlutterTable, CellsOfTwoModes)
     const auto second = evolution("fin.evm", 3, {{250, -0.01f, 8, 0}, {350, 0.01f, 9, 0}}, false);
     int asked = 0;
     const Result<std::optional<FlutterTable>> table = buildFlutterTable(
-        {{first->Modes[0], "Case 1"}, {second->Modes[0], "ignored"}}, 0.0, 700.0, [&] {
+        {{first->Modes[0], "Case 1"}, {second->Modes[0], "ignored"}}, 0.0, 700.0, [&](const std::string&) {
             ++asked;
             return std::optional<std::string>("0,45");
         });
@@ -151,7 +151,7 @@ TEST(FlutterTable, NoFlutterPointLeavesTheHeadingsOnOneColumn)
     const auto stable = evolution("stable.evm", 1, {{200, -0.02f, 5, 0}, {300, -0.03f, 4, 0}}, false);
     int asked = 0;
     const Result<std::optional<FlutterTable>> table =
-        buildFlutterTable({{stable->Modes[0], ""}}, 0.0, 700.0, [&] {
+        buildFlutterTable({{stable->Modes[0], ""}}, 0.0, 700.0, [&](const std::string&) {
             ++asked;
             return std::optional<std::string>();
         });
@@ -164,7 +164,7 @@ TEST(FlutterTable, NoFlutterPointLeavesTheHeadingsOnOneColumn)
 
     // The mode lies above a reference damping of -0.025 at its first point
     // and crosses it once after.
-    ASSERT_TRUE(buildFlutterTable({{stable->Modes[0], ""}}, -0.025, 700.0, [] {
+    ASSERT_TRUE(buildFlutterTable({{stable->Modes[0], ""}}, -0.025, 700.0, [](const std::string&) {
                     return std::optional<std::string>("0.3");
                 }).ok());
     EXPECT_EQ(stable->Modes[0]->FlutterPts.size(), 2u);
@@ -181,7 +181,7 @@ TEST(FlutterTable, AnOldLayoutEvolutionShowsTheMachOfItsAltitudes)
     ASSERT_TRUE(old->hasParam);
     ASSERT_EQ(old->Param.Mach, 0.0f);
     const Result<std::optional<FlutterTable>> table =
-        buildFlutterTable({{old->Modes[0], ""}}, 0.0, 700.0, [] { return std::optional<std::string>(); });
+        buildFlutterTable({{old->Modes[0], ""}}, 0.0, 700.0, [](const std::string&) { return std::optional<std::string>(); });
     ASSERT_TRUE(table.ok() && table.value()) << (table.ok() ? "" : table.error().description);
     auto cells = cellMap(*table.value());
     ASSERT_EQ(old->Modes[0]->FlutterPts.size(), 1u);
@@ -214,7 +214,7 @@ TEST(FlutterTable, AModeUnstableFromItsFirstPointIsReportedAsABound)
     const auto touching = evolution("touch.evm", 1, {{150, 0.0f, 6, 0}, {250, -0.02f, 6, 0}}, false);
     int asked = 0;
     const Result<std::optional<FlutterTable>> table = buildFlutterTable(
-        {{withMach->Modes[0], ""}, {withoutMach->Modes[0], ""}, {touching->Modes[0], ""}}, 0.0, 700.0, [&] {
+        {{withMach->Modes[0], ""}, {withoutMach->Modes[0], ""}, {touching->Modes[0], ""}}, 0.0, 700.0, [&](const std::string&) {
             ++asked;
             return std::optional<std::string>("0.7");
         });
@@ -264,11 +264,11 @@ TEST(FlutterTable, ATypedMachThatIsNoNumberOrNotAboveZeroStopsTheTable)
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer.typed);
         const Result<std::optional<FlutterTable>> table = buildFlutterTable(
-            {{fin->Modes[0], ""}}, 0.0, 700.0, [&] { return std::optional<std::string>(answer.typed); });
+            {{fin->Modes[0], ""}}, 0.0, 700.0, [&](const std::string&) { return std::optional<std::string>(answer.typed); });
         ASSERT_FALSE(table.ok());
         EXPECT_EQ(table.error().number, answer.error);
         if (answer.error == errnum::InvalidArgument) {
-            EXPECT_NE(table.error().description.find("the Mach number typed is not above 0 (" +
+            EXPECT_NE(table.error().description.find("the Mach number typed for fin.evm is not above 0 (" +
                                                      std::string(answer.typed) + ")"),
                       std::string::npos)
                 << table.error().description;
@@ -276,9 +276,51 @@ TEST(FlutterTable, ATypedMachThatIsNoNumberOrNotAboveZeroStopsTheTable)
     }
     // Cancelled, the question gives no table and no error.
     const Result<std::optional<FlutterTable>> cancelled =
-        buildFlutterTable({{fin->Modes[0], ""}}, 0.0, 700.0, [] { return std::optional<std::string>(); });
+        buildFlutterTable({{fin->Modes[0], ""}}, 0.0, 700.0, [](const std::string&) { return std::optional<std::string>(); });
     ASSERT_TRUE(cancelled.ok());
     EXPECT_FALSE(cancelled.value());
+}
+
+// Each file without Mach numbers is asked for once, by its name, however many
+// of its curves flutter and in whatever order they are plotted; its answer
+// serves its own rows only, a file with Mach numbers keeps its own.
+TEST(FlutterTable, TheMachIsAskedOnceForEachFileThatLacksItAndServesItsCurvesOnly)
+{
+    const std::vector<Sample> crossing = {{250, -0.01f, 8, 0}, {350, 0.01f, 9, 0}};
+    const auto low = evolution("run_m060.evm", 1, crossing, false);
+    const auto high = evolution("run_m080.evm", 1, crossing, false);
+    const auto given = evolution("run_m070.ev2", 1, {{250, -0.01f, 8, 0.7f}, {350, 0.01f, 9, 0.7f}}, true);
+    for (const auto& file : {low, high}) {
+        const std::shared_ptr<AeMode> second = evolution(file->Name, 2, crossing, false)->Modes[0];
+        second->Parent = file;
+        file->Modes.push_back(second);
+    }
+    const std::map<std::string, std::string> answers = {{"run_m060.evm", "0.6"}, {"run_m080.evm", "0,8"}};
+    std::vector<std::string> asked;
+    const Result<std::optional<FlutterTable>> table = buildFlutterTable(
+        {{low->Modes[0], ""}, {high->Modes[0], ""}, {given->Modes[0], ""}, {low->Modes[1], ""}, {high->Modes[1], ""}},
+        0.0, 700.0, [&](const std::string& name) {
+            asked.push_back(name);
+            return std::optional<std::string>(answers.at(name));
+        });
+    ASSERT_TRUE(table.ok() && table.value()) << (table.ok() ? "" : table.error().description);
+    EXPECT_EQ(asked, (std::vector<std::string>{"run_m060.evm", "run_m080.evm"}));
+
+    auto cells = cellMap(*table.value());
+    const struct {
+        int row;
+        const char* file;
+        double mach;
+    } rows[] = {{2, "run_m060.evm", 0.6}, {3, "run_m080.evm", 0.8}, {4, "run_m070.ev2", 0.7},
+                {5, "run_m060.evm", 0.6}, {6, "run_m080.evm", 0.8}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(text(cells[{r.row, 1}]), r.file);
+        EXPECT_EQ(number(cells[{r.row, 4}]), r.mach);
+        const double speed = number(cells[{r.row, 8}]);
+        EXPECT_NEAR(speed, 300.0, 1e-3);
+        EXPECT_EQ(number(cells[{r.row, 10}]), PressureAltitude(speed, double(float(r.mach)), "knot").value());
+    }
 }
 
 // The examples with mode 1's damping at 400 kn printed as 0: the flutter speed
@@ -308,7 +350,7 @@ TEST_F(FlutterTableFiles, AFlutterPointOnASpeedPointIsReportedFromEitherLayout)
 
         // The .ev2 points give Mach 0.8; it is typed for the .evm.
         const Result<std::optional<FlutterTable>> table = buildFlutterTable(
-            {{evolution->Modes[0], ""}}, 0.0, 700.0, [] { return std::optional<std::string>("0.8"); });
+            {{evolution->Modes[0], ""}}, 0.0, 700.0, [](const std::string&) { return std::optional<std::string>("0.8"); });
         ASSERT_TRUE(table.ok() && table.value()) << (table.ok() ? "" : table.error().description);
         auto cells = cellMap(*table.value());
         ASSERT_TRUE(cells.count({2, 8})) << "no flutter point";
@@ -331,7 +373,7 @@ TEST_F(FlutterTableFiles, MachNumbersAreWrittenAsTheFileGivesThem)
     // Mode 1 crosses g = 0 (the rows' Mach number), mode 2 does not (the header's).
     const Result<std::optional<FlutterTable>> table =
         buildFlutterTable({{evolution->Modes[0], ""}, {evolution->Modes[1], ""}}, 0.0, 700.0,
-                          [] { return std::optional<std::string>(); });
+                          [](const std::string&) { return std::optional<std::string>(); });
     ASSERT_TRUE(table.ok() && table.value()) << (table.ok() ? "" : table.error().description);
     auto cells = cellMap(*table.value());
     ASSERT_FALSE(evolution->Modes[0]->FlutterPts.empty());
@@ -364,7 +406,7 @@ TEST_F(FlutterTableFiles, AModeReachingTheLevelAtItsLastPointIsReportedAsTheEndO
                                      true);
     const Result<std::optional<FlutterTable>> table =
         buildFlutterTable({{reaching->Modes[0], ""}, {returning->Modes[0], ""}}, 0.0, 700.0,
-                          [] { return std::optional<std::string>(); });
+                          [](const std::string&) { return std::optional<std::string>(); });
     ASSERT_TRUE(table.ok() && table.value()) << (table.ok() ? "" : table.error().description);
     auto cells = cellMap(*table.value());
     // Two points at the most: speeds from column 8, frequencies from 10,

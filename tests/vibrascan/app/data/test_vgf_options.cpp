@@ -62,8 +62,8 @@ TEST(VgfOptions, ARefusalNamesTheFieldAndTheOrderItTakes)
 {
     VgfOptions options;
     EXPECT_EQ(options.update("0|300", "8|x|6"),
-              "V-g-f Scale: \"0|300\" is not six \"|\"-separated numbers in the order V | V | g | g | f | f.\n"
-              "V-g-f Thicks: \"8|x|6\" is not three \"|\"-separated numbers in the order V | g | f.");
+              "V-g-f Scale: \"0|300\" is not six \"|\"-separated numbers in the order Vmin|Vmax|gmin|gmax|fmin|fmax.\n"
+              "V-g-f Thicks: \"8|x|6\" is not three \"|\"-separated numbers in the order Vticks|gticks|fticks.");
 }
 
 TEST(VgfOptions, ARangeRefusalNamesTheFieldAndEachAxis)
