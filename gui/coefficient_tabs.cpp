@@ -75,6 +75,25 @@ QString fieldText(const PanelDirectory& panels, int tab, int id)
     return edit ? edit->text() : QString();
 }
 
+enum class FieldKind { Value, Target };
+
+// The number typed in a field the report reads into `typed`, which an empty
+// field leaves empty, and so does a target field that still shows the row
+// "COMPUTE" wrote into it: no target was typed there. False after telling the
+// user of text that is not a number.
+bool readReportField(const PanelDirectory& panels, int tab, int id, const char* name, FieldKind kind,
+                     std::optional<float>& typed, UiServices& ui, QWidget* owner)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(panels.control(tab, id));
+    if (!edit || edit->text().trimmed().isEmpty() || (kind == FieldKind::Target && filledValue(*edit)))
+        return true;
+    const auto value = typedRealOf(*edit, QString::fromUtf8(name), ui, owner);
+    if (!value)
+        return false;
+    typed = float(*value);
+    return true;
+}
+
 }  // namespace
 
 void refreshCoefficientTabs(const PanelDirectory& panels, bool unselectCompatible)
@@ -145,13 +164,10 @@ std::optional<aero::AdjustedCoefficients> coefficientReport(const PanelDirectory
         {HingeMoment, 1288, "Rudder Automatism", &r.rudder.automatism},
     };
     for (const auto& f : fields) {
-        const auto* edit = qobject_cast<const QLineEdit*>(panels.control(f.tab, f.id));
-        if (!edit || edit->text().trimmed().isEmpty())
-            continue;
-        const auto value = typedRealOf(*edit, QString::fromUtf8(f.name), ui, owner);
-        if (!value)
+        std::optional<float> typed;
+        if (!readReportField(panels, f.tab, f.id, f.name, FieldKind::Value, typed, ui, owner))
             return std::nullopt;
-        *f.value = float(*value);
+        *f.value = typed.value_or(0.0f);
     }
     const struct {
         int tab, id;
@@ -171,17 +187,9 @@ std::optional<aero::AdjustedCoefficients> coefficientReport(const PanelDirectory
         {HingeMoment, 1285, "Rudder Adjust B2", &r.rudder.b2Target},
         {HingeMoment, 1286, "Rudder Adjust B3", &r.rudder.b3Target},
     };
-    // A target field that is empty, or still shows the row "COMPUTE" wrote
-    // into it, holds no target.
-    for (const auto& t : targets) {
-        const auto* edit = qobject_cast<const QLineEdit*>(panels.control(t.tab, t.id));
-        if (!edit || edit->text().trimmed().isEmpty() || filledValue(*edit))
-            continue;
-        const auto value = typedRealOf(*edit, QString::fromUtf8(t.name), ui, owner);
-        if (!value)
+    for (const auto& t : targets)
+        if (!readReportField(panels, t.tab, t.id, t.name, FieldKind::Target, *t.target, ui, owner))
             return std::nullopt;
-        *t.target = float(*value);
-    }
     if (const auto* edit = qobject_cast<const QLineEdit*>(panels.control(tab::AeroModel, machId))) {
         const auto mach = typedRealOf(*edit, QStringLiteral("Mach to generate AIC"), ui, owner);
         if (!mach)
