@@ -178,9 +178,9 @@ QWidget* PlotPanel::createInputs()
 // --- Activation --------------------------------------------------------------------------------
 
 // Every visit starts on the wing's first strip, listed and picked out in the
-// view, at the reduced frequency of the last product while its block holds
-// what "Ok" made (else at the first). The mode count stays: it describes the
-// unsteady matrices, which the Non Stationary tab shares.
+// view, at the reduced frequency of the last product while it is one computed
+// (else at the first). The mode count stays: it describes the unsteady
+// matrices, which the Non Stationary tab shares.
 void PlotPanel::tabActivated()
 {
     aero::AeroModelData& model = context_.model;
