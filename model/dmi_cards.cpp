@@ -301,11 +301,20 @@ void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out)
     appendCards(dmiWdownjjCards(wkk), out);
 }
 
-void appendReportRow(float adjusted, float reference, std::string& out)
+void appendReportRow(float adjusted, std::optional<float> reference, std::string& out)
 {
-    const float error = reference == 0.0f ? 0.0f : 100.0f * (adjusted - reference) / reference;
-    for (const float value : {adjusted, reference, error})
-        common::appendTableNumber(out, "%14.3f", static_cast<double>(value));
+    const auto appendValue = [&out](std::optional<float> value) {
+        if (value)
+            common::appendTableNumber(out, "%14.3f", static_cast<double>(*value));
+        else
+            out += common::cformat("%14s", "-");
+    };
+    std::optional<float> error;
+    if (reference && *reference != 0.0f)
+        error = 100.0f * (adjusted - *reference) / *reference;
+    appendValue(adjusted);
+    appendValue(reference);
+    appendValue(error);
     out += '\n';
 }
 

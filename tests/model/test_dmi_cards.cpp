@@ -87,9 +87,13 @@ TEST(DmiWriter, ReportRow)
     std::string out = "$    CL wing     ";
     appendReportRow(1.1f, 1.0f, out);
     EXPECT_EQ(out, "$    CL wing              1.100         1.000        10.000\n");
+    // No reference, or one of 0: nothing to measure the error against.
+    out.clear();
+    appendReportRow(0.5f, std::nullopt, out);
+    EXPECT_EQ(out, "         0.500             -             -\n");
     out.clear();
     appendReportRow(0.5f, 0.0f, out);
-    EXPECT_EQ(out, "         0.500         0.000         0.000\n");
+    EXPECT_EQ(out, "         0.500         0.000             -\n");
     // Numbers as wide as their fields, or wider, never run together.
     out = "$    CL wing/body";
     appendReportRow(-123456784.0f, 1.0f, out);
