@@ -3,6 +3,8 @@
 // those of the bay before. The list holds each GRID once.
 
 #include <algorithm>
+#include <span>
+#include <unordered_set>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -59,6 +61,25 @@ void listInOrder(QListWidget& list, const std::vector<int>& ids, common::CoreUi&
         progress.progressStep();
     }
     list.setSortingEnabled(true);
+}
+
+// The GRIDs of `grids` that the sorted `list` lacks, each added where it sorts;
+// the GRID the user stands on stays current. The list is filled anew in the
+// chunks of listInOrder: a GRID inserted into a long list moves every row
+// after it, and looking each one up in the list took seconds more.
+void listAlso(QListWidget& list, std::span<const ponderel::GridMass> grids, common::CoreUi& progress)
+{
+    std::vector<int> ids = listedGridIds(&list);
+    std::unordered_set<int> listed(ids.begin(), ids.end());
+    for (const ponderel::GridMass& g : grids)
+        if (listed.insert(g.gridId).second)
+            ids.push_back(g.gridId);
+    const QListWidgetItem* current = list.currentItem();
+    const QString currentText = current ? current->text() : QString();
+    list.clear();
+    listInOrder(list, ids, progress);
+    if (!currentText.isNull())
+        list.setCurrentItem(list.findItems(currentText, Qt::MatchExactly).constFirst());
 }
 
 // The count, the current bay's GRID records, the result list and the colours
@@ -166,12 +187,9 @@ void addPreviousBayGrids(CommandContext& context)
     if (previous >= model.bays.size())
         return;
     const ponderel::Bay& bay = model.bays[previous];
-    QListWidget* list = context.panel.gridList();
-    for (const ponderel::GridMass& g : ponderel::pickedGrids(bay, model.componentType)) {
-        const QString text = gridIdText(g.gridId);
-        if (!isListed(list, text))
-            list->addItem(text);
-    }
+    const gui::CommandRun run(&context.panel, QStringLiteral("PREVIOUS"), gui::CommandRun::Cancel::NotOffered,
+                              context.panel.progressBar());
+    listAlso(*context.panel.gridList(), ponderel::pickedGrids(bay, model.componentType), *model.ui);
     context.panel.showNumber(control::TotalGrid, formatted("%8i", int(bay.gridMasses.size())));
     ponderel::buildGridPointVertices(model, &bay, context.display);
 }

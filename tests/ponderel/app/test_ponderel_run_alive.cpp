@@ -2,7 +2,7 @@
 // works and its bar starts at zero; the progress window's "Cancel" stops the
 // fit and leaves the bay, the lists, the fields, the bar and the files as they were;
 // and the fit's own question boxes take the user's answer meanwhile. SELECTION
-// of a large bay keeps the window painting the same way.
+// and PREVIOUS of a large bay keep the window painting the same way.
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +59,14 @@ void writeGeneratedBay(const QTemporaryDir& folder, std::size_t gridCount,
     std::ofstream(folder.filePath("bays.dat").toStdString(), std::ios::binary) << table << "\n";
 }
 
+// A second bay in "bays.dat", the first one's values under id 2.
+void repeatFirstBay(const QTemporaryDir& folder)
+{
+    std::string second = slurp(folder.filePath("bays.dat"));
+    second.replace(0, 5, common::cformat("%5d", 2));
+    std::ofstream(folder.filePath("bays.dat").toStdString(), std::ios::binary | std::ios::app) << second;
+}
+
 using testing_support::PaintsDuringRun;
 
 QWidget* shownProgressWindow()
@@ -97,6 +105,7 @@ private slots:
     void cancelLeavesTheBayListsFieldsAndFilesAsTheyWere();
     void theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns();
     void selectionOfALargeBayRepaintsTheWindowAndListsInOrder();
+    void previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder();
 
 private:
     // The generated bay read and shown.
@@ -316,6 +325,47 @@ void RunAliveTest::selectionOfALargeBayRepaintsTheWindowAndListsInOrder()
     p.click(control::Remove);
     p.click(control::Add);
     QCOMPARE(p.listed(control::GridList), listed);
+}
+
+// The bay before holds its GRIDs in descending order, not every one of them;
+// the bay shown lists one of them and one of its own. Each GRID is listed
+// once, in id order, and the GRID the user stands on stays current.
+void RunAliveTest::previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder()
+{
+    writeGeneratedBay(folder, 20000);
+    repeatFirstBay(folder);
+    Program p;
+    showGeneratedBay(p);
+    p.click(control::Selection);
+    std::vector<ponderel::GridMass>& before = p.model().bays[0].gridMasses;
+    std::erase_if(before, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
+    std::reverse(before.begin(), before.end());
+    p.chooseBay(1);
+    for (const char* id : {"1501", "2000"}) {
+        p.type(control::GridNumber, QString::fromUtf8(id));
+        p.click(control::Add);
+    }
+    QListWidget* list = p.control<QListWidget>(control::GridList);
+    list->setCurrentRow(1);
+    QStringList expected = p.listed(control::GridList);
+    for (const ponderel::GridMass& g : before)
+        expected << QString::fromStdString(common::cformat("%8d", g.gridId));
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+
+    testing_support::CommandWatch watch(p.panel().progressBar());
+    watch.run([&p] { p.click(control::Previous); });
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the GRIDs are listed");
+    QVERIFY2(watch.paints > 0, "the window repaints while the GRIDs are listed");
+
+    QCOMPARE(p.listed(control::GridList), expected);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("    2000"));
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("   18000"));
+    const std::vector<ponderel::GridMass>& shown = p.model().bays[1].gridMasses;
+    QCOMPARE(shown.size(), std::size_t(2));
+    QCOMPARE(shown[0].gridId, 1501);
+    QCOMPARE(shown[1].gridId, 2000);
 }
 
 QTEST_MAIN(RunAliveTest)
