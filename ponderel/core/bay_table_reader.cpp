@@ -249,8 +249,6 @@ bool readBayTable(MassModel& model, const std::filesystem::path& path, BayCompon
         bay.tolerance = defaultTolerance(component);
         bays.push_back(std::move(bay));
     }
-    if (reader.failed())
-        return false;
     if (bays.empty()) {
         model.ui->message(path.filename().string() + " holds no bay.", "Error!",
                           common::MessageIcon::Error);

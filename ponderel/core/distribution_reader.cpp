@@ -249,8 +249,6 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
         reader.reportLineError(reader.lineNumber(), error);
         return false;
     }
-    if (reader.failed())
-        return false;
     if (!sawBay) {
         model.ui->message(path.filename().string() + " holds no \"$ BAY:\" block.", "Error!",
                           common::MessageIcon::Error);

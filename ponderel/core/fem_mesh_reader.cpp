@@ -367,8 +367,6 @@ void describeDropped(const BayMeshData& mesh, const char* cardName,
 bool readFemMesh(MassModel& model, const std::filesystem::path& path)
 {
     common::CoreUi& ui = *model.ui;
-    if (!LineFileReader(ui).open(path))
-        return false;
     const auto refuse = [&](const std::string& error) {
         ui.message(error, "Error!", common::MessageIcon::Error);
         return false;
@@ -381,8 +379,10 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     bool readText = false;
     progress.runAside(
         [&] { readText = common::readDeckText(path, text, error, common::FileNaming::Name); });
-    if (!readText)
-        return refuse(error);
+    if (!readText) {
+        tellUnreadable(ui, path, error);
+        return false;
+    }
     progress.nextStage();
 
     const std::vector<common::LineBatch> lineBatches = common::cardBatches(text);
