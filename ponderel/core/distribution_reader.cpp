@@ -130,7 +130,8 @@ bool readReals(std::string_view line, std::size_t column, std::span<float* const
 {
     std::string expanded;
     if (line.find('\t') != std::string_view::npos) {
-        if (const std::optional<common::TabOverrun> overrun = common::tabOverrun(withKeyBlanked(line, column))) {
+        const std::optional<common::TabOverrun> overrun = common::tabOverrun(withKeyBlanked(line, column));
+        if (overrun) {
             error = common::cformat("the %ss: %s", what, common::tabOverrunMessage(*overrun).c_str());
             return false;
         }

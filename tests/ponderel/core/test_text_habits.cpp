@@ -35,7 +35,8 @@ const Habit kHabits[] = {
     {"utf16", [](std::string_view text) { return testing_support::asUtf16Le(text); }},
     {"utf16_unmarked", [](std::string_view text) { return testing_support::asUtf16Le(text, false); }},
     {"dos_end", testing_support::withDosEnd},
-    {"crlf_dos_end", [](std::string_view text) { return testing_support::withDosEnd(testing_support::withCrLf(text)); }},
+    {"crlf_dos_end",
+     [](std::string_view text) { return testing_support::withDosEnd(testing_support::withCrLf(text)); }},
 };
 
 const std::filesystem::path kExamples =
@@ -48,7 +49,8 @@ protected:
     // `original` as `habit` writes it.
     std::filesystem::path written(const std::filesystem::path& original, const Habit& habit)
     {
-        return file(std::string(habit.name) + "_" + original.filename().string(), habit.write(slurp(original)));
+        return file(std::string(habit.name) + "_" + original.filename().string(),
+                    habit.write(slurp(original)));
     }
 
     // The messages shown since the last look, one per line.
@@ -128,7 +130,8 @@ TEST_F(TextHabits, TheBayTableReadsEveryBayAsThePlainFile)
         EXPECT_TRUE(readBayTable(read, written(kExamples / "wing_bays.dat", habit), BayComponent::Wing));
         EXPECT_EQ(shown(), "");
         expectSameBays(read, plain);
-        EXPECT_EQ((std::array<float, 2>{read.minY, read.maxY}), (std::array<float, 2>{plain.minY, plain.maxY}));
+        EXPECT_EQ((std::array<float, 2>{read.minY, read.maxY}),
+                  (std::array<float, 2>{plain.minY, plain.maxY}));
     }
 }
 
@@ -161,7 +164,8 @@ TEST_F(TextHabits, AFolderOrABinaryFileIsRefusedAsSuch)
     const MassModel before = plain;
     std::filesystem::create_directory(folder / "bays.dat");
     // A picture's first bytes.
-    const std::filesystem::path picture = file("picture.dat", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    const std::filesystem::path picture =
+        file("picture.dat", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     struct Case {
         std::filesystem::path path;
         std::string expected;
