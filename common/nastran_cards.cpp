@@ -177,8 +177,8 @@ std::optional<int> idFrom(const BulkCard& card, std::size_t i, int lowest, const
 {
     const std::optional<std::int64_t> value = card.integer(i);
     if (!value || *value < lowest || *value > highestCardId) {
-        error = cformat("%s \"%s\" is not an id from %d to %d.", what,
-                        std::string(card.field(i)).c_str(), lowest, highestCardId);
+        error = cformat("%s %s is not an id from %d to %d.", what, quotedText(card.field(i)).c_str(),
+                        lowest, highestCardId);
         return std::nullopt;
     }
     return static_cast<int>(*value);
@@ -207,7 +207,7 @@ std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* 
         return 0.0;
     const std::optional<double> value = card.real(i);
     if (!value || !std::isfinite(*value)) {
-        error = cformat("%s \"%s\" is not a number.", what, std::string(card.field(i)).c_str());
+        error = cformat("%s %s is not a number.", what, quotedText(card.field(i)).c_str());
         return std::nullopt;
     }
     return value;
@@ -275,9 +275,8 @@ std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLi
         const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
         around = firstLine.substr(from, end == std::string_view::npos ? end : end - from);
     }
-    return std::string(nameOfCardCutByComma(card)) + ": the fixed-field line holds a comma (\"" +
-           std::string(around) +
-           "\"), which makes it free field and shifts every field; write a decimal point.";
+    return std::string(nameOfCardCutByComma(card)) + ": the fixed-field line holds a comma (" +
+           quotedText(around) + "), which makes it free field and shifts every field; write a decimal point.";
 }
 
 }  // namespace common
