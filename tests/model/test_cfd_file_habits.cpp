@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -85,17 +84,9 @@ TEST(CfdFileHabits, ExamplesWrittenInOtherToolsHabitsReadAsThePlainFiles)
     ASSERT_EQ(plain.titles, exampleZone);
     ASSERT_GT(plain.numbers.size(), 1000u);
 
-    const struct {
-        const char* name;
-        std::function<std::string(std::string_view)> written;
-    } habits[] = {
-        {"lone CR", withLoneCr},
-        {"CR LF", withCrLf},
-        {"mixed line ends", withMixedLineEnds},
-        {"UTF-16 with its byte-order mark", [](std::string_view t) { return asUtf16Le(t); }},
-        {"UTF-16 with CR LF", [](std::string_view t) { return asUtf16Le(withCrLf(t)); }},
-        {"DOS end byte", withDosEnd},
-    };
+    // A spreadsheet's "Unicode text" on Windows: each line end is four bytes.
+    std::vector<TextHabit> habits(std::begin(readableHabits), std::end(readableHabits));
+    habits.push_back({"UTF-16 with CR LF", [](std::string_view text) { return asUtf16Le(withCrLf(text)); }});
     ScratchFolder folder;
     for (const auto& habit : habits) {
         SCOPED_TRACE(habit.name);

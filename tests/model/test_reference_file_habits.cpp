@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,25 +95,13 @@ protected:
 
 TEST_F(ReferenceFileHabits, ExamplesWrittenInOtherToolsHabitsReadAsThePlainFiles)
 {
-    using namespace testing_support;
-    const struct {
-        const char* name;
-        std::function<std::string(std::string_view)> written;
-    } habits[] = {
-        {"lone CR", withLoneCr},
-        {"CR LF", withCrLf},
-        {"mixed line ends", withMixedLineEnds},
-        {"UTF-16 with its byte-order mark", [](std::string_view t) { return asUtf16Le(t); }},
-        {"UTF-16 without a byte-order mark", [](std::string_view t) { return asUtf16Le(t, false); }},
-        {"DOS end byte", withDosEnd},
-    };
     for (const TableReader* reader : readers) {
         SCOPED_TRACE(reader->name);
         ASSERT_TRUE(reader->read(model, reader->example));
         const Values plain = reader->values(model);
         ASSERT_GE(plain.size(), 20u);
         const std::string text = read(reader->example);
-        for (const auto& habit : habits) {
+        for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
             SCOPED_TRACE(habit.name);
             resizeZeroed(model.unsteadyTunnelCp, model.unsteadyTunnelCp.rows(), 15);
             ui.messages.clear();

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,20 +80,8 @@ protected:
 
 TEST_F(SurfaceMeshHabits, TheExampleWrittenInOtherToolsHabitsReadsAsThePlainFile)
 {
-    using namespace testing_support;
-    const struct {
-        const char* name;
-        std::function<std::string(std::string_view)> written;
-    } habits[] = {
-        {"lone CR", withLoneCr},
-        {"CR LF", withCrLf},
-        {"mixed line ends", withMixedLineEnds},
-        {"UTF-16 with its byte-order mark", [](std::string_view t) { return asUtf16Le(t); }},
-        {"UTF-16 with CR LF", [](std::string_view t) { return asUtf16Le(withCrLf(t)); }},
-        {"DOS end byte", withDosEnd},
-    };
     const std::string text = read(example);
-    for (const auto& habit : habits) {
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
         SCOPED_TRACE(habit.name);
         model.nodes.clear();
         ui.messages.clear();

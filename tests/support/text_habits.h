@@ -65,4 +65,29 @@ inline std::string asUtf16Le(std::string_view text, bool byteOrderMark = true)
     return out;
 }
 
+// Each way of writing a text that a reader takes as the text itself.
+struct TextHabit {
+    const char* name;
+    std::string (*written)(std::string_view text);
+};
+
+inline std::string asUtf16LeWithMark(std::string_view text)
+{
+    return asUtf16Le(text);
+}
+
+inline std::string asUtf16LeWithoutMark(std::string_view text)
+{
+    return asUtf16Le(text, false);
+}
+
+inline constexpr TextHabit readableHabits[] = {
+    {"lone CR", withLoneCr},
+    {"CR LF", withCrLf},
+    {"mixed line ends", withMixedLineEnds},
+    {"UTF-16 with its byte-order mark", asUtf16LeWithMark},
+    {"UTF-16 without a byte-order mark", asUtf16LeWithoutMark},
+    {"DOS end-of-file byte", withDosEnd},
+};
+
 }  // namespace testing_support
