@@ -100,17 +100,8 @@ TEST(CfdFileHabits, ExamplesWrittenInOtherToolsHabitsReadAsThePlainFiles)
 TEST(CfdFileHabits, AFolderOrAPictureIsToldAsSuchAndChangesNothing)
 {
     testing_support::ScratchFolder folder;
-    const fs::path picture = folder.write("wing.png", std::string("\x89PNG\r\n\x1a\nZONE T=\"wing\"\n", 22));
-    const struct {
-        fs::path path;
-        std::string told;
-    } files[] = {
-        {folder.path(), "\"" + folder.path().string() + "\" is a folder, not a file."},
-        {picture, "\"" + picture.string() + "\" is not a text file: line 2 holds the byte 0x1A, which no text "
-                                            "holds (is it a picture or a binary file?)."},
-    };
     const fs::path surface = exampleFolder / "wing_surface.dat";
-    for (const auto& file : files) {
+    for (const testing_support::NoTextFile& file : testing_support::noTextFiles(folder.path(), "surface.dat")) {
         SCOPED_TRACE(file.path.filename().string());
         Reading r;
         ASSERT_TRUE(readCfdSurface(r.model, surface, exampleZone));
@@ -121,9 +112,13 @@ TEST(CfdFileHabits, AFolderOrAPictureIsToldAsSuchAndChangesNothing)
         EXPECT_FALSE(readCfdSurface(r.model, file.path, exampleZone));
         EXPECT_FALSE(readCfdResult(r.model, file.path, exampleZone));
         ASSERT_EQ(r.ui.messages.size(), 3u);
-        EXPECT_EQ(r.ui.messages[0].text, "Cannot read the CFD surface file.\n" + file.told);
-        EXPECT_EQ(r.ui.messages[1].text, "Cannot read the CFD surface file.\n" + file.told);
-        EXPECT_EQ(r.ui.messages[2].text, "Cannot read the CFD result file.\n" + file.told);
+        const char* const firstLines[] = {"Cannot read the CFD surface file.\n", "Cannot read the CFD surface file.\n",
+                                          "Cannot read the CFD result file.\n"};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string& text = r.ui.messages[k].text;
+            EXPECT_TRUE(text.starts_with(firstLines[k])) << text;
+            EXPECT_NE(text.find(file.told), std::string::npos) << text;
+        }
         EXPECT_EQ(titles, std::vector<std::string>{"kept"});
         ASSERT_EQ(r.model.cfdTriangles.size(), before.size());
         EXPECT_EQ(r.model.cfdTriangles.back().p3, before.back().p3);

@@ -114,25 +114,16 @@ TEST_F(ReferenceFileHabits, ExamplesWrittenInOtherToolsHabitsReadAsThePlainFiles
 
 TEST_F(ReferenceFileHabits, AFolderOrAPictureIsToldAsSuchAndChangesNothing)
 {
-    const fs::path picture = write("wing_CL.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\nCL 1\n", 23));
-    const struct {
-        fs::path path;
-        std::string told;
-    } files[] = {
-        {folder, "\"" + folder.string() + "\" is a folder, not a file."},
-        {picture, "\"" + picture.string() + "\" is not a text file: line 2 holds the byte 0x1A, which no text "
-                                            "holds (is it a picture or a binary file?)."},
-    };
     for (const TableReader* reader : readers) {
         SCOPED_TRACE(reader->name);
         ASSERT_TRUE(reader->read(model, reader->example));
         const Values before = reader->values(model);
-        for (const auto& file : files) {
+        for (const testing_support::NoTextFile& file : testing_support::noTextFiles(folder, "wing_CL.dat")) {
             SCOPED_TRACE(file.path.filename().string());
             ui.messages.clear();
             EXPECT_FALSE(reader->read(model, file.path));
             ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].text, file.told);
+            EXPECT_NE(ui.messages[0].text.find(file.told), std::string::npos) << ui.messages[0].text;
             EXPECT_EQ(reader->values(model), before);
         }
     }

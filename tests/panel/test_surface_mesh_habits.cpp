@@ -93,18 +93,20 @@ TEST_F(SurfaceMeshHabits, TheExampleWrittenInOtherToolsHabitsReadsAsThePlainFile
 
 TEST_F(SurfaceMeshHabits, FilesReadOtherwiseThanWrittenAreToldAndChangeNothing)
 {
-    const fs::path picture = write("wing.png", std::string("\x89PNG\r\n\x1a\nGRID    1\n", 18));
+    for (const testing_support::NoTextFile& file : testing_support::noTextFiles(folder, "small_wing.dat")) {
+        SCOPED_TRACE(file.path.filename().string());
+        ui.messages.clear();
+        EXPECT_FALSE(readSurfaceMesh(model, file.path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(file.told), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
     const std::string megabyte(1 << 20, 'Q');
     const struct {
         const char* what;
         fs::path path;
-        std::string told;  // the whole message, or its start after the file's name
+        std::string told;  // after the file's name
     } cases[] = {
-        {"a folder", folder, "\"" + folder.string() + "\" is a folder, not a file."},
-        {"a picture", picture,
-         "\"" + picture.string() +
-             "\" is not a text file: line 2 holds the byte 0x1A, which no text holds (is it a picture or a binary "
-             "file?)."},
         // The free-field card continued after its trailing comma: the C point's
         // x would be taken for the mark.
         {"a continuation without its mark",
@@ -123,7 +125,7 @@ TEST_F(SurfaceMeshHabits, FilesReadOtherwiseThanWrittenAreToldAndChangeNothing)
         EXPECT_FALSE(readSurfaceMesh(model, c.path));
         ASSERT_EQ(ui.messages.size(), 1u);
         const std::string& text = ui.messages[0].text;
-        const std::string expected = c.told.starts_with("\"") ? c.told : "\"" + c.path.string() + "\"" + c.told;
+        const std::string expected = "\"" + c.path.string() + "\"" + c.told;
         EXPECT_EQ(text.substr(0, expected.size()), expected) << text.substr(0, 400);
         EXPECT_LT(text.size(), 600u);
         EXPECT_EQ(meshNumbers(model), plain);

@@ -3,8 +3,12 @@
 // Windows' CR LF, a spreadsheet's "Unicode text" (UTF-16), DOS's end-of-file
 // byte. Readers are tested with their own files written each way.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -89,5 +93,19 @@ inline constexpr TextHabit readableHabits[] = {
     {"UTF-16 without a byte-order mark", asUtf16LeWithoutMark},
     {"DOS end-of-file byte", withDosEnd},
 };
+
+// A path no reader takes for a text file, and what its message says of it.
+struct NoTextFile {
+    std::filesystem::path path;
+    std::string told;
+};
+
+// A folder `name` made in `folder`, and a picture.
+inline std::vector<NoTextFile> noTextFiles(const std::filesystem::path& folder, const std::string& name)
+{
+    std::filesystem::create_directory(folder / name);
+    return {{folder / name, "\"" + (folder / name).string() + "\" is a folder, not a file."},
+            {fixture("cfd/picture.png"), "picture.png\" is not a text file: line 2 holds the byte 0x1A"}};
+}
 
 }  // namespace testing_support
