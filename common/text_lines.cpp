@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "common/huge_pages.h"
 #include "common/text_format.h"
@@ -292,6 +293,23 @@ std::optional<ControlByte> firstControlByte(std::string_view text)
     return ControlByte{line, bytes[at]};
 }
 
+namespace {
+
+std::size_t convertedTextLines(const std::filesystem::path& path)
+{
+    FileBytes bytes;
+    std::string error;
+    if (!readTextFile(path, bytes, error))
+        return 0;
+    LineCursor cursor(bytes.text());
+    std::string_view line;
+    while (cursor.next(line)) {
+    }
+    return cursor.number();
+}
+
+}  // namespace
+
 std::size_t countTextLines(const std::filesystem::path& path)
 {
     std::error_code notThere;
@@ -304,7 +322,14 @@ std::size_t countTextLines(const std::filesystem::path& path)
     std::size_t lineEnds = 0;
     char last = '\n', beforeLast = '\n';
     std::size_t got = 0;
+    bool firstBlock = true;
     while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        // The bytes of UTF-16 line ends are no line ends of their own (CR LF
+        // is "\r\0\n\0"): such a file is counted in the text it reads as.
+        if (std::exchange(firstBlock, false) && utf16Form(std::string_view(block.data(), got)) != Utf16::No) {
+            std::fclose(file);
+            return convertedTextLines(path);
+        }
         const char* const end = block.data() + got;
         lineEnds += std::size_t(std::count(static_cast<const char*>(block.data()), end, '\n'));
         // A CR ends a line too, unless the LF after it does.

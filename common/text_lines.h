@@ -105,8 +105,9 @@ struct ControlByte {
 std::optional<ControlByte> firstControlByte(std::string_view text);
 
 // How many lines LineCursor would give of the file's text, counted without
-// keeping them (the range of a progress that steps once per line); 0 when the
-// file cannot be read.
+// keeping them (the range of a progress that steps once per line); UTF-16
+// text is read whole and counted in the text it reads as. 0 when the file
+// cannot be read.
 std::size_t countTextLines(const std::filesystem::path& path);
 
 }  // namespace common

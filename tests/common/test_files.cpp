@@ -177,6 +177,7 @@ TEST_F(LineReading, Utf16TextReadsAsItsUtf8)
         std::string error;
         ASSERT_TRUE(readTextLines(folder / "in.txt", lines, error)) << error;
         ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(countTextLines(folder / "in.txt"), 2u);
         EXPECT_EQ(lines[0], "TUNEL\t1.");
         EXPECT_EQ(lines[1], "$ \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
     }

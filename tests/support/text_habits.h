@@ -3,8 +3,12 @@
 // Windows' CR LF, a spreadsheet's "Unicode text" (UTF-16), DOS's end-of-file
 // byte. Readers are tested with their own files written each way.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -63,6 +67,45 @@ inline std::string asUtf16Le(std::string_view text, bool byteOrderMark = true)
         out += '\0';
     }
     return out;
+}
+
+// Each way of writing a text that a reader takes as the text itself.
+struct TextHabit {
+    const char* name;
+    std::string (*written)(std::string_view text);
+};
+
+inline std::string asUtf16LeWithMark(std::string_view text)
+{
+    return asUtf16Le(text);
+}
+
+inline std::string asUtf16LeWithoutMark(std::string_view text)
+{
+    return asUtf16Le(text, false);
+}
+
+inline constexpr TextHabit readableHabits[] = {
+    {"lone CR", withLoneCr},
+    {"CR LF", withCrLf},
+    {"mixed line ends", withMixedLineEnds},
+    {"UTF-16 with its byte-order mark", asUtf16LeWithMark},
+    {"UTF-16 without a byte-order mark", asUtf16LeWithoutMark},
+    {"DOS end-of-file byte", withDosEnd},
+};
+
+// A path no reader takes for a text file, and what its message says of it.
+struct NoTextFile {
+    std::filesystem::path path;
+    std::string told;
+};
+
+// A folder `name` made in `folder`, and a picture.
+inline std::vector<NoTextFile> noTextFiles(const std::filesystem::path& folder, const std::string& name)
+{
+    std::filesystem::create_directory(folder / name);
+    return {{folder / name, "\"" + (folder / name).string() + "\" is a folder, not a file."},
+            {fixture("cfd/picture.png"), "picture.png\" is not a text file: line 2 holds the byte 0x1A"}};
 }
 
 }  // namespace testing_support
