@@ -106,6 +106,7 @@ private slots:
     void theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns();
     void selectionOfALargeBayRepaintsTheWindowAndListsInOrder();
     void previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder();
+    void aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder();
 
 private:
     // The generated bay read and shown.
@@ -366,6 +367,37 @@ void RunAliveTest::previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder()
     QCOMPARE(shown.size(), std::size_t(2));
     QCOMPARE(shown[0].gridId, 1501);
     QCOMPARE(shown[1].gridId, 2000);
+}
+
+// The bay chosen holds its GRIDs in descending order, not every one of them;
+// the list shows exactly those, in id order, in place of the other bay's.
+void RunAliveTest::aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder()
+{
+    writeGeneratedBay(folder, 20000);
+    repeatFirstBay(folder);
+    Program p;
+    showGeneratedBay(p);
+    p.click(control::Selection);
+    std::vector<ponderel::GridMass>& chosen = p.model().bays[0].gridMasses;
+    std::erase_if(chosen, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
+    std::reverse(chosen.begin(), chosen.end());
+    QStringList expected;
+    for (const ponderel::GridMass& g : chosen)
+        expected << QString::fromStdString(common::cformat("%8d", g.gridId));
+    std::sort(expected.begin(), expected.end());
+    p.chooseBay(1);
+    p.type(control::GridNumber, QStringLiteral("1500"));
+    p.click(control::Add);
+
+    testing_support::CommandWatch watch(p.panel().progressBar());
+    watch.run([&p] { p.chooseBay(0); });
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the GRIDs are listed");
+    QVERIFY2(watch.paints > 0, "the window repaints while the GRIDs are listed");
+
+    QCOMPARE(p.listed(control::GridList), expected);
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("   18000"));
+    QCOMPARE(p.model().bays[0].gridMasses.size(), std::size_t(18000));
 }
 
 QTEST_MAIN(RunAliveTest)
