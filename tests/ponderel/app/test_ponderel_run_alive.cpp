@@ -126,6 +126,22 @@ private:
         p.click(control::Genetic);
     }
 
+    // Two generated bays of 20,000 GRIDs. The first is shown and holds its
+    // GRIDs in descending order, every tenth left out; then the second is
+    // shown, with none. The first bay's GRIDs.
+    const std::vector<ponderel::GridMass>& showSecondBayAfterAScatteredFirst(Program& p)
+    {
+        writeGeneratedBay(folder, 20000);
+        repeatFirstBay(folder);
+        showGeneratedBay(p);
+        p.click(control::Selection);
+        std::vector<ponderel::GridMass>& first = p.model().bays[0].gridMasses;
+        std::erase_if(first, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
+        std::reverse(first.begin(), first.end());
+        p.chooseBay(1);
+        return first;
+    }
+
     QTemporaryDir folder;
 };
 
@@ -333,15 +349,8 @@ void RunAliveTest::selectionOfALargeBayRepaintsTheWindowAndListsInOrder()
 // once, in id order, and the GRID the user stands on stays current.
 void RunAliveTest::previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder()
 {
-    writeGeneratedBay(folder, 20000);
-    repeatFirstBay(folder);
     Program p;
-    showGeneratedBay(p);
-    p.click(control::Selection);
-    std::vector<ponderel::GridMass>& before = p.model().bays[0].gridMasses;
-    std::erase_if(before, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
-    std::reverse(before.begin(), before.end());
-    p.chooseBay(1);
+    const std::vector<ponderel::GridMass>& before = showSecondBayAfterAScatteredFirst(p);
     for (const char* id : {"1501", "2000"}) {
         p.type(control::GridNumber, QString::fromUtf8(id));
         p.click(control::Add);
@@ -369,23 +378,16 @@ void RunAliveTest::previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder()
     QCOMPARE(shown[1].gridId, 2000);
 }
 
-// The bay chosen holds its GRIDs in descending order, not every one of them;
-// the list shows exactly those, in id order, in place of the other bay's.
+// The bay chosen again holds its GRIDs in descending order, not every one of
+// them; the list shows exactly those, in id order, in place of the other
+// bay's.
 void RunAliveTest::aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder()
 {
-    writeGeneratedBay(folder, 20000);
-    repeatFirstBay(folder);
     Program p;
-    showGeneratedBay(p);
-    p.click(control::Selection);
-    std::vector<ponderel::GridMass>& chosen = p.model().bays[0].gridMasses;
-    std::erase_if(chosen, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
-    std::reverse(chosen.begin(), chosen.end());
     QStringList expected;
-    for (const ponderel::GridMass& g : chosen)
+    for (const ponderel::GridMass& g : showSecondBayAfterAScatteredFirst(p))
         expected << QString::fromStdString(common::cformat("%8d", g.gridId));
     std::sort(expected.begin(), expected.end());
-    p.chooseBay(1);
     p.type(control::GridNumber, QStringLiteral("1500"));
     p.click(control::Add);
 
