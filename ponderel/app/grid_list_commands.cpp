@@ -2,16 +2,13 @@
 // mass: one GRID added or removed, the GRIDs inside the clip box, none, or
 // those of the bay before. The list holds each GRID once.
 
-#include <algorithm>
-#include <span>
-#include <unordered_set>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include "ponderel/app/commands.h"
 #include "ponderel/app/control_panel.h"
+#include "ponderel/app/grid_listing.h"
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
 #include "ponderel/core/clip_box.h"
@@ -41,47 +38,6 @@ std::optional<QString> typedGridText(CommandContext& context)
     return gridIdText(*id);
 }
 
-// The GRIDs `ids` as the sorted, empty `list` holds them, in chunks that report
-// progress. One at a time, the sorted list looks for each one's place and
-// repaints: seconds for a bay of 100,000 GRIDs.
-void listInOrder(QListWidget& list, const std::vector<int>& ids, common::CoreUi& progress)
-{
-    constexpr qsizetype chunk = 4096;
-    QStringList texts;
-    texts.reserve(qsizetype(ids.size()));
-    for (int id : ids)
-        texts << gridIdText(id);
-    // The order the list sorts its texts in.
-    std::sort(texts.begin(), texts.end());
-    progress.progressBegin(unsigned(1 + (texts.size() + chunk - 1) / chunk));
-    progress.progressStep();
-    list.setSortingEnabled(false);
-    for (qsizetype first = 0; first < texts.size(); first += chunk) {
-        list.addItems(texts.mid(first, chunk));
-        progress.progressStep();
-    }
-    list.setSortingEnabled(true);
-}
-
-// The GRIDs of `grids` that the sorted `list` lacks, each added where it sorts;
-// the GRID the user stands on stays current. The list is filled anew in the
-// chunks of listInOrder: a GRID inserted into a long list moves every row
-// after it, and looking each one up in the list took seconds more.
-void listAlso(QListWidget& list, std::span<const ponderel::GridMass> grids, common::CoreUi& progress)
-{
-    std::vector<int> ids = listedGridIds(&list);
-    std::unordered_set<int> listed(ids.begin(), ids.end());
-    for (const ponderel::GridMass& g : grids)
-        if (listed.insert(g.gridId).second)
-            ids.push_back(g.gridId);
-    const QListWidgetItem* current = list.currentItem();
-    const QString currentText = current ? current->text() : QString();
-    list.clear();
-    listInOrder(list, ids, progress);
-    if (!currentText.isNull())
-        list.setCurrentItem(list.findItems(currentText, Qt::MatchExactly).constFirst());
-}
-
 // The count, the current bay's GRID records, the result list and the colours
 // of the GRIDs follow the list: new records hold no fit, so the last fit's
 // results go with the old ones.
@@ -102,14 +58,6 @@ void afterListChange(CommandContext& context)
 }
 
 }  // namespace
-
-std::vector<int> listedGridIds(const QListWidget* list)
-{
-    std::vector<int> ids;
-    for (int row = 0; row < list->count(); ++row)
-        ids.push_back(integerOf(list->item(row)->text()));
-    return ids;
-}
 
 void addGrid(CommandContext& context)
 {

@@ -106,6 +106,7 @@ private slots:
     void theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns();
     void selectionOfALargeBayRepaintsTheWindowAndListsInOrder();
     void previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder();
+    void aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder();
 
 private:
     // The generated bay read and shown.
@@ -123,6 +124,22 @@ private:
         for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
             p.type(id, QStringLiteral("10"));
         p.click(control::Genetic);
+    }
+
+    // Two generated bays of 20,000 GRIDs. The first is shown and holds its
+    // GRIDs in descending order, every tenth left out; then the second is
+    // shown, with none. The first bay's GRIDs.
+    const std::vector<ponderel::GridMass>& showSecondBayAfterAScatteredFirst(Program& p)
+    {
+        writeGeneratedBay(folder, 20000);
+        repeatFirstBay(folder);
+        showGeneratedBay(p);
+        p.click(control::Selection);
+        std::vector<ponderel::GridMass>& first = p.model().bays[0].gridMasses;
+        std::erase_if(first, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
+        std::reverse(first.begin(), first.end());
+        p.chooseBay(1);
+        return first;
     }
 
     QTemporaryDir folder;
@@ -332,15 +349,8 @@ void RunAliveTest::selectionOfALargeBayRepaintsTheWindowAndListsInOrder()
 // once, in id order, and the GRID the user stands on stays current.
 void RunAliveTest::previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder()
 {
-    writeGeneratedBay(folder, 20000);
-    repeatFirstBay(folder);
     Program p;
-    showGeneratedBay(p);
-    p.click(control::Selection);
-    std::vector<ponderel::GridMass>& before = p.model().bays[0].gridMasses;
-    std::erase_if(before, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
-    std::reverse(before.begin(), before.end());
-    p.chooseBay(1);
+    const std::vector<ponderel::GridMass>& before = showSecondBayAfterAScatteredFirst(p);
     for (const char* id : {"1501", "2000"}) {
         p.type(control::GridNumber, QString::fromUtf8(id));
         p.click(control::Add);
@@ -366,6 +376,30 @@ void RunAliveTest::previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder()
     QCOMPARE(shown.size(), std::size_t(2));
     QCOMPARE(shown[0].gridId, 1501);
     QCOMPARE(shown[1].gridId, 2000);
+}
+
+// The bay chosen again holds its GRIDs in descending order, not every one of
+// them; the list shows exactly those, in id order, in place of the other
+// bay's.
+void RunAliveTest::aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder()
+{
+    Program p;
+    QStringList expected;
+    for (const ponderel::GridMass& g : showSecondBayAfterAScatteredFirst(p))
+        expected << QString::fromStdString(common::cformat("%8d", g.gridId));
+    std::sort(expected.begin(), expected.end());
+    p.type(control::GridNumber, QStringLiteral("1500"));
+    p.click(control::Add);
+
+    testing_support::CommandWatch watch(p.panel().progressBar());
+    watch.run([&p] { p.chooseBay(0); });
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the GRIDs are listed");
+    QVERIFY2(watch.paints > 0, "the window repaints while the GRIDs are listed");
+
+    QCOMPARE(p.listed(control::GridList), expected);
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("   18000"));
+    QCOMPARE(p.model().bays[0].gridMasses.size(), std::size_t(18000));
 }
 
 QTEST_MAIN(RunAliveTest)
