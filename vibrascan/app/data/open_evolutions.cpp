@@ -84,7 +84,8 @@ std::shared_ptr<EVM> loadEvolution(const std::filesystem::path& file, const Evol
 {
     const std::string name = file.filename().string();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    // A folder is no missing file: reading it tells what it is.
+    if (!std::filesystem::exists(file, error)) {
         refusals.notFound(file);
         return nullptr;
     }

@@ -111,6 +111,22 @@ TEST_F(OpenEvolutions, AnUnreadableFileIsNamedWithItsErrorAndTheOthersLoad)
     EXPECT_EQ(statusTexts, waitThenReady);
 }
 
+// A folder given for a file is no missing file: it is told as what it is.
+TEST_F(OpenEvolutions, AFolderIsToldAsAFolder)
+{
+    const fs::path run = folder / "run.evm";
+    fs::create_directories(run);
+    const OpenedEvolutions opened = open({run});
+
+    EXPECT_EQ(opened.refused, (std::vector<fs::path>{run}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(text.rfind("Modal evolution file not read:\n" + run.string() + "\nError #  75 ", 0), 0u) << text;
+    EXPECT_NE(text.find("Path/File access error: \"" + run.string() + "\" is a folder, not a file."),
+              std::string::npos)
+        << text;
+}
+
 // However many files are refused, and for whatever reason, the user is told
 // once, every refused file in the order given; the rest load.
 TEST_F(OpenEvolutions, EveryRefusalIsToldInOneMessage)
