@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +154,37 @@ TEST_F(OpenEvolutions, EveryRefusalIsToldInOneMessage)
     EXPECT_LT(notRead, loaded) << text;
     EXPECT_NE(loaded, std::string::npos) << text;
     EXPECT_EQ(statusTexts, waitThenReady);
+}
+
+// Thirty unreadable files of a workspace: the first two are told in full,
+// the others a line each with the standard text of their error, so that the
+// message can be read.
+TEST_F(OpenEvolutions, ManyRefusalsAreToldTwoInFullAndTheOthersALineEach)
+{
+    const std::string picture = read(testing_support::fixture("cfd/picture.png"));
+    std::vector<fs::path> files;
+    for (int k = 1; k <= 30; ++k)
+        files.push_back(write("run_" + std::to_string(k) + ".evm", picture));
+    files.push_back(folder / "gone.ev2");
+
+    const OpenedEvolutions opened = open(files);
+
+    EXPECT_EQ(opened.refused, files);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    const std::string& text = ui.messages[0].text;
+    std::string rest = "\n\nAnd 29 more files were not loaded:";
+    for (std::size_t i = 2; i < 30; ++i)
+        rest += "\n" + files[i].string() + " (Invalid procedure call or argument)";
+    rest += "\n" + files[30].string() + " (File not found)";
+    ASSERT_GT(text.size(), rest.size());
+    EXPECT_EQ(text.substr(text.size() - rest.size()), rest) << text;
+    const std::string inFull = text.substr(0, text.size() - rest.size());
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_NE(inFull.find("Modal evolution file not read:\n" + files[i].string() + "\nError #  5 "),
+                  std::string::npos)
+            << inFull;
+    EXPECT_EQ(std::count(inFull.begin(), inFull.end(), '\n'), 2 * 3 + 2) << inFull;
 }
 
 TEST_F(OpenEvolutions, NoFilesChangeNothing)
