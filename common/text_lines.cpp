@@ -93,8 +93,10 @@ bool isAsciiText(unsigned char c)
 
 // UTF-16 by its byte-order mark, or, without one, by its first characters:
 // mostly ASCII text, each with a zero byte beside it, and no character zero,
-// as no other file begins.
-Utf16 utf16Form(std::string_view bytes)
+// as no other file begins. A text whose NULs are characters may hold many
+// beside ASCII: it is taken for UTF-16 only when its very first character,
+// too, stands beside a zero byte.
+Utf16 utf16Form(std::string_view bytes, NulBytes nul)
 {
     if (bytes.starts_with("\xFF\xFE"))
         return Utf16::LittleEndian;
@@ -102,6 +104,8 @@ Utf16 utf16Form(std::string_view bytes)
         return Utf16::BigEndian;
     const std::size_t units = std::min<std::size_t>(bytes.size(), 512) / 2;
     if (units < 2)
+        return Utf16::No;
+    if (nul == NulBytes::Characters && bytes[0] != 0 && bytes[1] != 0)
         return Utf16::No;
     std::size_t little = 0, big = 0;
     for (std::size_t i = 0; i < 2 * units; i += 2) {
@@ -188,30 +192,40 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
     return true;
 }
 
-bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
+bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error, NulBytes nul)
 {
     FileBytes read;
-    if (!readFileBytes(path, read, error))
+    if (!readFileBytes(path, read, error) || !decodeText(read, path, error, nul))
         return false;
-    const std::string_view raw(read.data.get(), read.size);
-    if (const Utf16 form = utf16Form(raw); form != Utf16::No) {
+    bytes = std::move(read);
+    return true;
+}
+
+bool decodeText(FileBytes& bytes, const std::filesystem::path& path, std::string& error, NulBytes nul)
+{
+    const std::string_view raw(bytes.data.get(), bytes.size);
+    const Utf16 form = utf16Form(raw, nul);
+    FileBytes utf8;
+    if (form != Utf16::No) {
         if (raw.size() % 2 != 0) {
             error = nameInMessage(path)
                     + " is UTF-16 text that ends within a character: is the file cut?";
             return false;
         }
         const std::string text = utf8OfUtf16(raw, form);
-        read.data.reset(new char[text.size()]);
-        std::memcpy(read.data.get(), text.data(), text.size());
-        read.size = text.size();
+        utf8.data.reset(new char[text.size()]);
+        std::memcpy(utf8.data.get(), text.data(), text.size());
+        utf8.size = text.size();
     }
-    if (const std::optional<ControlByte> control = firstControlByte(read.text())) {
+    const FileBytes& decoded = form == Utf16::No ? bytes : utf8;
+    if (const std::optional<ControlByte> control = firstControlByte(decoded.text(), nul)) {
         error = cformat("%s is not a text file: line %zu holds the byte 0x%02X, which no text holds "
                         "(is it a picture or a binary file?).",
                         nameInMessage(path).c_str(), control->line, unsigned(control->byte));
         return false;
     }
-    bytes = std::move(read);
+    if (form != Utf16::No)
+        bytes = std::move(utf8);
     return true;
 }
 
@@ -252,37 +266,53 @@ bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& 
 
 namespace {
 
-// Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL.
-constexpr std::array<bool, 256> controlBytes = [] {
+// Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL; NUL too where
+// it is no character.
+constexpr std::array<bool, 256> controlBytes(NulBytes nul)
+{
     std::array<bool, 256> control{};
     for (int c = 0; c < 0x20; ++c)
         control[std::size_t(c)] = c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
+    control[0] = nul == NulBytes::NotText;
     control[0x7f] = true;
     return control;
-}();
+}
 
-// Whether any of the 64 bytes from `block` is a control byte: branch-free,
-// so that the compiler checks many bytes at once.
+// Whether any of the 64 bytes from `block` is a control byte, the first of
+// them below tab being `lowest`: branch-free, so that the compiler checks
+// many bytes at once.
+template <unsigned char lowest>
 bool blockHoldsControl(const unsigned char* block)
 {
     unsigned char found = 0;
     for (int i = 0; i < 64; ++i) {
         const unsigned char c = block[i];
-        found |= (c < '\t') | (static_cast<unsigned char>(c - '\r' - 1) < 0x20 - '\r' - 1) | (c == 0x7f);
+        found |= (static_cast<unsigned char>(c - lowest) < '\t' - lowest) |
+                 (static_cast<unsigned char>(c - '\r' - 1) < 0x20 - '\r' - 1) | (c == 0x7f);
     }
     return found != 0;
 }
 
-}  // namespace
-
-std::optional<ControlByte> firstControlByte(std::string_view text)
+// The offset of the first control byte of `text`, or its size.
+template <NulBytes nul>
+std::size_t firstControlAt(std::string_view text)
 {
+    static constexpr std::array<bool, 256> isControl = controlBytes(nul);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = 0;
-    while (at + 64 <= text.size() && !blockHoldsControl(bytes + at))
+    while (at + 64 <= text.size() && !blockHoldsControl<nul == NulBytes::Characters ? 1 : 0>(bytes + at))
         at += 64;
-    for (; at < text.size() && !controlBytes[bytes[at]]; ++at) {
+    for (; at < text.size() && !isControl[bytes[at]]; ++at) {
     }
+    return at;
+}
+
+}  // namespace
+
+std::optional<ControlByte> firstControlByte(std::string_view text, NulBytes nul)
+{
+    const std::size_t at = nul == NulBytes::Characters ? firstControlAt<NulBytes::Characters>(text)
+                                                       : firstControlAt<NulBytes::NotText>(text);
     if (at == text.size())
         return std::nullopt;
     std::size_t line = 1;
@@ -290,7 +320,7 @@ std::optional<ControlByte> firstControlByte(std::string_view text)
     std::string_view skipped;
     while (cursor.next(skipped) && cursor.position() <= text.data() + at)
         ++line;
-    return ControlByte{line, bytes[at]};
+    return ControlByte{line, static_cast<unsigned char>(text[at])};
 }
 
 namespace {

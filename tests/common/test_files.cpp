@@ -224,6 +224,66 @@ TEST_F(LineReading, AFinalEndOfFileByteIsSkippedAndControlBytesRefuseTheFile)
     }
 }
 
+// Where NUL bytes are characters of a format (the flutter viewer's workspace
+// parts the fields of a value with them) they read as such, from UTF-16 too,
+// and many of them beside ASCII do not make the text pass for UTF-16.
+TEST_F(LineReading, NulBytesReadAsCharactersWhereAFormatHoldsThem)
+{
+    using namespace std::string_literals;
+    const std::string fields = "[A]\r\nKey=1\0"s + "2\0\0"s + "3\r\n";
+    std::string manyNuls = "[A]\r\nKey=";
+    for (int i = 0; i < 200; ++i)
+        manyNuls += "a\0"s;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : fields)
+        utf16 += std::string(1, c) + '\0';
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"UTF-8", fields, fields},
+        {"UTF-16", utf16, fields},
+        {"NULs beside ASCII", manyNuls, manyNuls},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.vsw", c.bytes);
+        FileBytes bytes;
+        std::string error;
+        ASSERT_TRUE(readTextFile(folder / "in.vsw", bytes, error, NulBytes::Characters)) << error;
+        EXPECT_EQ(bytes.text(), c.text);
+    }
+    spit(folder / "in.vsw", fields);
+    FileBytes bytes;
+    std::string error;
+    EXPECT_FALSE(readTextFile(folder / "in.vsw", bytes, error));
+    EXPECT_NE(error.find("is not a text file: line 2 holds the byte 0x00"), std::string::npos) << error;
+}
+
+// A reader that tells a file it cannot read from one that is not text reads
+// the bytes first: a folder fails there, a picture in the decoding, which
+// leaves the bytes as they were.
+TEST_F(LineReading, ReadingAndDecodingFailApart)
+{
+    FileBytes bytes;
+    std::string error;
+    EXPECT_FALSE(readFileBytes(folder, bytes, error));
+    EXPECT_EQ(error, "\"" + folder.string() + "\" is a folder, not a file.");
+
+    const std::string picture("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    spit(folder / "in.png", picture);
+    ASSERT_TRUE(readFileBytes(folder / "in.png", bytes, error)) << error;
+    EXPECT_FALSE(decodeText(bytes, folder / "in.png", error));
+    EXPECT_NE(error.find("in.png\" is not a text file: line 2 holds the byte 0x1A"), std::string::npos) << error;
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), picture);
+
+    spit(folder / "in.txt", std::string("\xFF\xFEG\0R\0", 6));
+    ASSERT_TRUE(readFileBytes(folder / "in.txt", bytes, error)) << error;
+    ASSERT_TRUE(decodeText(bytes, folder / "in.txt", error)) << error;
+    EXPECT_EQ(bytes.text(), "GR");
+}
+
 TEST_F(AtomicWriting, CommitReplacesTheTargetWithAllTheText)
 {
     const fs::path target = folder / "out.dat";

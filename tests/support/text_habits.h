@@ -36,10 +36,11 @@ inline std::string withCrLf(std::string_view text)
     return withLineEnds(text, "\r\n");
 }
 
-// Line ends taken in turn from LF, CR LF and CR.
+// Line ends taken in turn from LF, CR and CR LF. A lone CR is never followed
+// by the LF of an empty line, which would make the two one CR LF.
 inline std::string withMixedLineEnds(std::string_view text)
 {
-    static constexpr std::string_view ends[] = {"\n", "\r\n", "\r"};
+    static constexpr std::string_view ends[] = {"\n", "\r", "\r\n"};
     std::string out;
     std::size_t line = 0;
     for (const char c : text) {
