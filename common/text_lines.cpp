@@ -356,7 +356,7 @@ std::size_t countTextLines(const std::filesystem::path& path)
     while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
         // The bytes of UTF-16 line ends are no line ends of their own (CR LF
         // is "\r\0\n\0"): such a file is counted in the text it reads as.
-        if (std::exchange(firstBlock, false) && utf16Form(std::string_view(block.data(), got)) != Utf16::No) {
+        if (std::exchange(firstBlock, false) && utf16Form(std::string_view(block.data(), got), NulBytes::NotText) != Utf16::No) {
             std::fclose(file);
             return convertedTextLines(path);
         }
