@@ -133,17 +133,9 @@ TEST_F(UnsteadyModeShapes, FilesAsOtherToolsSaveThemReadAsThemselvesOrSayWhyNot)
                 EXPECT_EQ(model.initialUnsteadyDownwash[i][j], reference[i][j]) << i << ", " << j;
     }
 
-    std::filesystem::create_directory(folder / "folder.pch");
-    const struct {
-        std::filesystem::path file;
-        const char* told;
-    } refused[] = {
-        {folder / "folder.pch", "folder.pch\" is a folder, not a file."},
-        {testing_support::fixture("cfd/picture.png"), "picture.png\" is not a text file: line 2 holds the byte 0x1A"},
-    };
-    for (const auto& r : refused) {
+    for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.pch")) {
         ui.messages.clear();
-        EXPECT_FALSE(readUnsteadyModeShapes(model, r.file, {0.5}, numbers));
+        EXPECT_FALSE(readUnsteadyModeShapes(model, r.path, {0.5}, numbers));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text.find("cannot open Mode Shape file \n"), 0u) << ui.messages[0].text;
         EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text;

@@ -1043,22 +1043,13 @@ TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
         EXPECT_EQ(summary(other), reference);
     }
 
-    fs::create_directory(folder / "folder.dat");
-    const struct {
-        fs::path file;
-        std::string readerSays;
-    } refused[] = {
-        {folder / "folder.dat", "\"" + (folder / "folder.dat").string() + "\" is a folder, not a file."},
-        {testing_support::fixture("cfd/picture.png"),
-         "picture.png\" is not a text file: line 2 holds the byte 0x1A"},
-    };
-    for (const auto& r : refused) {
-        SCOPED_TRACE(r.file.string());
+    for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
+        SCOPED_TRACE(r.path.string());
         for (const bool grids : {false, true}) {
             ui.messages.clear();
-            EXPECT_FALSE(grids ? readGridPoints(model, r.file) : readAeroModelFile(model, r.file));
+            EXPECT_FALSE(grids ? readGridPoints(model, r.path) : readAeroModelFile(model, r.path));
             ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_NE(ui.messages[0].text.find(r.readerSays), std::string::npos) << ui.messages[0].text;
+            EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text;
             EXPECT_EQ(summary(model), reference);
         }
     }

@@ -409,19 +409,10 @@ TEST_F(DmiFiles, FilesAsOtherToolsSaveThemReadAsThemselves)
         }
     }
 
-    fs::create_directory(folder / "folder.dat");
-    const struct {
-        fs::path file;
-        std::string told;
-    } refused[] = {
-        {folder / "folder.dat", "\"" + (folder / "folder.dat").string() + "\" is a folder, not a file."},
-        {testing_support::fixture("cfd/picture.png"),
-         "picture.png\" is not a text file: line 2 holds the byte 0x1A"},
-    };
-    for (const auto& r : refused) {
+    for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
         for (const bool matrix : {false, true}) {
             ui.messages.clear();
-            EXPECT_FALSE(matrix ? readDmiMatrix(model, r.file) : readDmiFactors(model, r.file));
+            EXPECT_FALSE(matrix ? readDmiMatrix(model, r.path) : readDmiFactors(model, r.path));
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text;
             EXPECT_EQ(model.correctionFactors[1][16], 1.25);

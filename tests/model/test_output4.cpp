@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -557,30 +558,21 @@ TEST_F(Output4Test, AsciiFilesAsOtherToolsSaveThemReadAsThemselves)
     const auto shown = [](const std::string& start) { return start + std::string(40 - start.size(), '7') + "..."; };
     std::string longValue = asciiFixture("\n");
     longValue.insert(longValue.find("-2.000000000E+00"), megabyte);
-    fs::create_directory(folder / "folder.op4");
-    const struct {
-        const char* what;
-        fs::path file;
-        std::string told;
-    } refused[] = {
-        {"a folder", folder / "folder.op4", "Unable to open the file\n\n\"" + (folder / "folder.op4").string() +
-                                               "\" is a folder, not a file."},
-        {"a picture", testing_support::fixture("cfd/picture.png"),
-         "picture.png\" is not a text file: line 2 holds the byte 0x1A"},
-        {"a binary file", write("binary.op4", testing_support::binaryOutput4TestFile(3, 1).content),
-         "binary.op4\" is not a text file: line 1 holds the byte 0x"},
-        {"a format of a megabyte", write("format.op4", "       3       3       1       4AJJ     1P," + megabyte),
-         "unsupported number format \"" + shown("1P,") + "\" in the header"},
-        {"a value of a megabyte", write("value.op4", longValue),
-         "line 3: \"" + shown("7") + "\" after the record's values, in columns 81-1048656."},
-        {"lone CR line ends and a value of a megabyte", write("value.op4", testing_support::withLoneCr(longValue)),
-         "line 3: \"" + shown("7") + "\" after the record's values, in columns 81-1048656."},
-    };
-    for (const auto& r : refused) {
-        SCOPED_TRACE(r.what);
+    std::vector<testing_support::NoTextFile> refused = testing_support::noTextFiles(folder, "folder.op4");
+    refused.insert(refused.end(),
+                   {{write("binary.op4", testing_support::binaryOutput4TestFile(3, 1).content),
+                     "binary.op4\" is not a text file: line 1 holds the byte 0x"},
+                    {write("format.op4", "       3       3       1       4AJJ     1P," + megabyte),
+                     "unsupported number format \"" + shown("1P,") + "\" in the header"},
+                    {write("value.op4", longValue),
+                     "line 3: \"" + shown("7") + "\" after the record's values, in columns 81-1048656."},
+                    {write("value_cr.op4", testing_support::withLoneCr(longValue)),
+                     "line 3: \"" + shown("7") + "\" after the record's values, in columns 81-1048656."}});
+    for (const testing_support::NoTextFile& r : refused) {
+        SCOPED_TRACE(r.path.filename().string());
         ui.messages.clear();
         model.ajj[0][0].x = 42.0;
-        EXPECT_FALSE(readAjjOp4Ascii(model, r.file));
+        EXPECT_FALSE(readAjjOp4Ascii(model, r.path));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text.substr(0, 400);
         EXPECT_LT(ui.messages[0].text.size(), 400u);
