@@ -307,12 +307,34 @@ std::size_t firstControlAt(std::string_view text)
     return at;
 }
 
+// The same for a text of many megabytes in slices on all threads: an ASCII
+// matrix file of half a gigabyte, whose records are parsed on all threads,
+// spent a tenth of its read in the search on one.
+template <NulBytes nul>
+std::size_t firstControlInSlices(std::string_view text)
+{
+    constexpr std::size_t sliceBytes = std::size_t{4} << 20;
+    if (text.size() < 2 * sliceBytes)
+        return firstControlAt<nul>(text);
+    const auto slices = static_cast<long long>((text.size() + sliceBytes - 1) / sliceBytes);
+    std::size_t first = text.size();
+#pragma omp parallel for schedule(dynamic, 1) reduction(min : first)
+    for (long long slice = 0; slice < slices; ++slice) {
+        const std::size_t from = static_cast<std::size_t>(slice) * sliceBytes;
+        const std::string_view part = text.substr(from, sliceBytes);
+        const std::size_t found = firstControlAt<nul>(part);
+        if (found != part.size())
+            first = std::min(first, from + found);
+    }
+    return first;
+}
+
 }  // namespace
 
 std::optional<ControlByte> firstControlByte(std::string_view text, NulBytes nul)
 {
-    const std::size_t at = nul == NulBytes::Characters ? firstControlAt<NulBytes::Characters>(text)
-                                                       : firstControlAt<NulBytes::NotText>(text);
+    const std::size_t at = nul == NulBytes::Characters ? firstControlInSlices<NulBytes::Characters>(text)
+                                                       : firstControlInSlices<NulBytes::NotText>(text);
     if (at == text.size())
         return std::nullopt;
     std::size_t line = 1;

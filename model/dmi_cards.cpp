@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/fixed_fields.h"
+#include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
@@ -142,6 +143,10 @@ public:
             if (const auto overrun = common::tabOverrun(lines[n]))
                 return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
             const DmiLine line = splitLine(expanded);
+            // The data of a free-field line continued after a trailing comma:
+            // its first value would be taken for the mark and lost.
+            if (common::isNumberMark(line.first))
+                return fail(n, common::numberMarkMessage(line.first));
             if (isDmiCard(line)) {
                 if (inCard && !endCard())
                     return false;
@@ -170,14 +175,16 @@ private:
         const std::string_view field = dataField(line, 1);
         const auto column = common::strictInt(field);
         if (column == 0)
-            return fail(n, "a second DMI header card, of the matrix " + name + ", after the cards of " + header.name +
-                               " (line " + std::to_string(headerLine_ + 1) +
+            return fail(n, "a second DMI header card, of the matrix " + common::quotedText(name) +
+                               ", after the cards of " + common::quotedText(header.name) + " (line " +
+                               std::to_string(headerLine_ + 1) +
                                "): the file holds more than one matrix, and one is read from it.");
         if (name != header.name)
-            return fail(n, "a column card of the matrix " + name + " among the cards of " + header.name +
-                               " (header on line " + std::to_string(headerLine_ + 1) + ").");
+            return fail(n, "a column card of the matrix " + common::quotedText(name) + " among the cards of " +
+                               common::quotedText(header.name) + " (header on line " +
+                               std::to_string(headerLine_ + 1) + ").");
         if (!column || *column < 1 || *column > maxIndex)
-            return fail(n, "the column card has no column number J (its field 3): \"" + std::string(field) + "\".");
+            return fail(n, "the column card has no column number J (its field 3): " + common::quotedText(field) + ".");
         const auto [first, isNew] = columnLines_.try_emplace(*column, n);
         if (!isNew)
             return fail(n, "column " + std::to_string(*column) + " is given again (first on line " +
@@ -198,9 +205,9 @@ private:
             if (field.find('.') != std::string_view::npos) {
                 const auto value = common::strictReal(field);
                 if (!value)
-                    return fail(n, "\"" + std::string(field) + "\" is not a number.");
+                    return fail(n, common::quotedText(field) + " is not a number.");
                 if (!std::isfinite(*value))
-                    return fail(n, "\"" + std::string(field) + "\" is not a finite number.");
+                    return fail(n, common::quotedText(field) + " is not a finite number.");
                 if (row_ < 0)
                     return fail(n, "a value before the first row index of the column.");
                 if (row_ >= maxIndex)
@@ -211,7 +218,7 @@ private:
             } else {
                 const auto row = common::strictInt(field);
                 if (!row || *row < 1 || *row > maxIndex)
-                    return fail(n, "\"" + std::string(field) + "\" is neither a value nor a row index.");
+                    return fail(n, common::quotedText(field) + " is neither a value nor a row index.");
                 row_ = *row - 1;
                 rowWithoutValue_ = true;
             }
@@ -349,7 +356,7 @@ bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
     if (header.name != "WKK") {
         model.ui->message(common::cformat("\"%s\" holds the matrix %s of %lld rows, not WKK factors: a factor file "
                                           "holds a WKK matrix of 2 rows a box, %lld for the model's %lld boxes.",
-                                          path.string().c_str(), header.name.c_str(),
+                                          path.string().c_str(), common::quotedText(header.name).c_str(),
                                           static_cast<long long>(header.rows), static_cast<long long>(2 * n),
                                           static_cast<long long>(n)),
                           caption, common::MessageIcon::Error);
@@ -395,7 +402,7 @@ bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path)
     if (!read)
         return false;
     if (header.name != "WKK" && header.name != "WDOWNJJ") {
-        model.ui->message("\"" + path.string() + "\" holds the matrix " + header.name +
+        model.ui->message("\"" + path.string() + "\" holds the matrix " + common::quotedText(header.name) +
                               ", neither WKK nor WDOWNJJ: nothing was read.",
                           caption, common::MessageIcon::Error);
         return false;

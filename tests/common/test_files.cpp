@@ -284,6 +284,46 @@ TEST_F(LineReading, ReadingAndDecodingFailApart)
     EXPECT_EQ(bytes.text(), "GR");
 }
 
+// Every byte value at every place of a text of several blocks, the block
+// edges included: only the control bytes are found, on their own line.
+TEST(ControlBytes, EachIsFoundWhereverItStandsAndNoOtherByteIs)
+{
+    std::string text;
+    for (int line = 0; line < 4; ++line)
+        text += std::string(49, 'a') + '\n';
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool control = c < '\t' || (c > '\r' && c < 0x20) || c == 0x7f;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(c);
+            const std::optional<ControlByte> found = firstControlByte(changed);
+            ASSERT_EQ(found.has_value(), control) << "byte " << byte << " at " << at;
+            if (found) {
+                EXPECT_EQ(found->byte, c);
+                EXPECT_EQ(found->line, at / 50 + 1) << "byte " << byte << " at " << at;
+            }
+        }
+    }
+
+    // A text of many megabytes, searched in slices: the first byte is found,
+    // in whichever slice, and none in a text without one.
+    std::string large;
+    for (int line = 0; line < 400000; ++line)
+        large += std::string(49, 'a') + '\n';
+    EXPECT_FALSE(firstControlByte(large));
+    const std::size_t mega = std::size_t{1} << 20;
+    for (const std::size_t at : {std::size_t{0}, 4 * mega - 1, 4 * mega, 13 * mega + 7, large.size() - 2}) {
+        std::string changed = large;
+        changed[at] = '\0';
+        changed[large.size() - 1] = '\x1B';
+        const std::optional<ControlByte> found = firstControlByte(changed);
+        ASSERT_TRUE(found) << at;
+        EXPECT_EQ(found->byte, 0) << at;
+        EXPECT_EQ(found->line, at / 50 + 1) << at;
+    }
+}
+
 TEST_F(AtomicWriting, CommitReplacesTheTargetWithAllTheText)
 {
     const fs::path target = folder / "out.dat";
