@@ -695,7 +695,11 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     return true;
 }
 
-bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
+namespace {
+
+// `tellTabs`: a tab that skips a field is told, unless the model file's read
+// told it just before.
+bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, bool tellTabs)
 {
     ModelFileText text;
     std::string error;
@@ -723,13 +727,21 @@ bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
     }
     model.grids.swap(grids);
     model.structureElements.clear();
-    tellTabSkip(model, path, text, tabSkip);
+    if (tellTabs)
+        tellTabSkip(model, path, text, tabSkip);
     return true;
+}
+
+}  // namespace
+
+bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
+{
+    return readGridPointsOf(model, path, true);
 }
 
 bool readGridPointsOfNewModel(AeroModelData& model, const std::filesystem::path& path)
 {
-    if (readGridPoints(model, path))
+    if (readGridPointsOf(model, path, false))
         return true;
     model.grids.clear();
     model.structureElements.clear();

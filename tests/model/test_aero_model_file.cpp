@@ -1118,6 +1118,10 @@ TEST_F(AeroModelFileTest, ATabThatLeavesAFieldBlankAfterAFullOneIsToldOnce)
                                        "moves on past field 3 (columns 17-24)"),
               std::string::npos)
         << ui.messages[0].text;
+    // The GRIDs of the model just read, as the AeroModel tab reads them after
+    // it: told once, by the model's read.
+    ASSERT_TRUE(readGridPointsOfNewModel(model, folder / "panel.dat"));
+    EXPECT_EQ(ui.messages.size(), 1u);
 
     // Tabs that each end a field short of its last column are no such tab.
     ui.messages.clear();
