@@ -154,12 +154,12 @@ public:
                     return false;
                 inCard = true;
                 cardLine_ = n;
-                if (!walk(n, line, 2, line.large ? 2 : 6, sink))
+                if (!walk(n, lines[n], line, 2, line.large ? 2 : 6, sink))
                     return false;
             } else {
                 if (!inCard)
                     return fail(n, "a continuation line outside any column card.");
-                if (!walk(n, line, 0, line.large ? 4 : 8, sink))
+                if (!walk(n, lines[n], line, 0, line.large ? 4 : 8, sink))
                     return false;
             }
             continues_ = line.continues;
@@ -195,13 +195,16 @@ private:
     }
 
     // `count` data fields from `first`: a field with a decimal point is a value
-    // at the current row, an integer sets the row; a blank field ends the line.
-    bool walk(std::size_t n, const DmiLine& line, std::size_t first, std::size_t count, const EntrySink& sink)
+    // at the current row, an integer sets the row; a blank field ends the line,
+    // and an entry after it, which would be lost, refuses the file.
+    bool walk(std::size_t n, std::string_view text, const DmiLine& line, std::size_t first, std::size_t count,
+              const EntrySink& sink)
     {
-        for (std::size_t k = first; k < first + count && k < line.data.size(); ++k) {
+        const std::size_t end = std::min(first + count, line.data.size());
+        for (std::size_t k = first; k < end; ++k) {
             const std::string_view field = line.data[k];
             if (field.empty())
-                return true;
+                return entriesAfterBlank(n, text, line, k, end);
             if (field.find('.') != std::string_view::npos) {
                 const auto value = common::strictReal(field);
                 if (!value)
@@ -224,6 +227,32 @@ private:
             }
         }
         return true;
+    }
+
+    // Data field `blank` ends the line: true when no entry follows it before
+    // `end`, else a refusal naming the blank field, the entry and, when a tab
+    // made the field blank, the tab.
+    bool entriesAfterBlank(std::size_t n, std::string_view text, const DmiLine& line, std::size_t blank,
+                           std::size_t end)
+    {
+        std::size_t k = blank + 1;
+        while (k < end && line.data[k].empty())
+            ++k;
+        if (k == end)
+            return true;
+        const std::size_t width = line.large ? 16 : 8;
+        const auto fieldText = [&](std::size_t i) {
+            return "field " + std::to_string(i + 2) + " (columns " + std::to_string(9 + width * i) + "-" +
+                   std::to_string(8 + width * (i + 1)) + ")";
+        };
+        const std::optional<common::TabSkip> tab = common::tabSkip(text);
+        std::string why = (tab ? "a tab right after the full " + fieldText(blank - 1) + " leaves " + fieldText(blank) +
+                                     " blank"
+                               : fieldText(blank) + " is blank") +
+                          ", which ends the column's entries on the line, but field " + std::to_string(k + 2) +
+                          " holds " + common::quotedText(line.data[k]) + ", which would be lost." +
+                          (tab ? " Put a blank before the tab." : "");
+        return fail(n, why);
     }
 
     // A card that announces a continuation the file lacks, or ends on a row

@@ -441,6 +441,16 @@ TEST_F(DmiFiles, CardsThatWouldReadOtherValuesOrMessagesOfAMegabyteAreRefusedSho
         {"a small-field line that starts with a row index",
          header + "DMI      WDOWNJJ       2       1 0.50000\n       3 0.12500\n",
          "line 3: the line starts with the number \"3\""},
+        {"a tab that leaves a field blank between two values", header + "DMI\tWDOWNJJ\t2\t1\t0.500000\t0.125\n",
+         "line 2: a tab right after the full field 5 (columns 33-40) leaves field 6 (columns 41-48) blank, which "
+         "ends the column's entries on the line, but field 7 holds \"0.125\", which would be lost. Put a blank "
+         "before the tab."},
+        {"a blank field between two values", header + "DMI     WDOWNJJ        2       1 0.50000         0.12500\n",
+         "line 2: field 6 (columns 41-48) is blank, which ends the column's entries on the line, but field 7 "
+         "holds \"0.12500\", which would be lost."},
+        {"a large-field continuation with a blank field",
+         header + "DMI*    WDOWNJJ         2               1               0.5\n*       0.25                            0.125\n",
+         "line 3: field 3 (columns 25-40) is blank"},
         {"a value of a megabyte", header + "DMI,WDOWNJJ,2,1,0.5" + megabyte + "x\n",
          "line 2: \"" + shown("0.5") + "\" is not a number."},
         {"a row index of a megabyte", header + "DMI,WDOWNJJ,2,x" + megabyte + "\n",
