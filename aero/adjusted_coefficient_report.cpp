@@ -22,7 +22,7 @@ std::string machText(float mach)
     return common::cformat("%.9g", static_cast<double>(mach));
 }
 
-void row(std::string& out, const std::string& label, float adjusted, float reference)
+void row(std::string& out, const std::string& label, float adjusted, std::optional<float> reference)
 {
     out += label;
     appendReportRow(adjusted, reference, out);
@@ -35,21 +35,21 @@ void row(std::string& out, const std::string& label, const CoefficientRow& value
 
 // The sum aims at wing and body only when both were aimed at; one target
 // alone says nothing of the other.
-float wingBodyReference(const AdjustedCoefficients& v)
+std::optional<float> wingBodyReference(const AdjustedCoefficients& v)
 {
-    if (v.clWing.reference == 0.0f || v.clFuselage.reference == 0.0f)
-        return 0.0f;
-    return v.clWing.reference + v.clFuselage.reference;
+    if (!v.clWing.reference || !v.clFuselage.reference)
+        return std::nullopt;
+    return *v.clWing.reference + *v.clFuselage.reference;
 }
 
 void hingeRows(std::string& out, const char* surface, const char* automatism,
                const HingeReportRows& rows)
 {
     const std::string name = std::string("$  ") + surface;
-    row(out, name + "B1", rows.b1, 0.0f);
-    row(out, name + "B2", rows.b2, 0.0f);
-    row(out, name + "B3", rows.b3, 0.0f);
-    row(out, std::string("$  ") + automatism + "(" + rows.percentText + ")", rows.automatism, 0.0f);
+    row(out, name + "B1", rows.b1, std::nullopt);
+    row(out, name + "B2", rows.b2, rows.b2Target);
+    row(out, name + "B3", rows.b3, rows.b3Target);
+    row(out, std::string("$  ") + automatism + "(" + rows.percentText + ")", rows.automatism, std::nullopt);
     out += blank;
 }
 
@@ -70,10 +70,10 @@ std::string adjustedCoefficientReport(const AdjustedCoefficients& v)
     row(out, "$    CL htail    ", v.clHtail);
     row(out, "$    CL nacelle  ", v.clNacelle);
     row(out, "$    CL pylon    ", v.clPylon);
-    row(out, "$    CL total    ", v.clTotal, 0.0f);
-    row(out, "$    CM total    ", v.cmTotal, 0.0f);
-    row(out, "$    CY total    ", v.cyTotal, 0.0f);
-    row(out, "$    CN total    ", v.cnTotal, 0.0f);
+    row(out, "$    CL total    ", v.clTotal, std::nullopt);
+    row(out, "$    CM total    ", v.cmTotal, std::nullopt);
+    row(out, "$    CY total    ", v.cyTotal, std::nullopt);
+    row(out, "$    CN total    ", v.cnTotal, std::nullopt);
     row(out, "$    CY vtail    ", v.cyVtail);
     out += blank;
     out += "$                           HINGE MOMENT COEFFICIENTS                           \n";

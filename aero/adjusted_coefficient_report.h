@@ -6,25 +6,27 @@
 // values are those the Global Adjust and Hinge Moment tabs show when the file
 // is written; the tabs read them from their fields.
 
+#include <optional>
 #include <string>
 
 namespace aero {
 
-// An adjusted coefficient and its reference (0 where the tab has none: a
-// target of 0 aims at nothing).
+// An adjusted coefficient and its target as typed, if one was.
 struct CoefficientRow {
     float adjusted = 0.0f;
-    float reference = 0.0f;
+    std::optional<float> reference;
 };
 
 // B1, B2, B3 and the automatism of one control surface, with the text of its
-// automatism percentage as typed.
+// automatism percentage as typed and the B2 and B3 targets typed for "ADJUST".
 struct HingeReportRows {
     float b1 = 0.0f;
     float b2 = 0.0f;
     float b3 = 0.0f;
     float automatism = 0.0f;
     std::string percentText;
+    std::optional<float> b2Target;
+    std::optional<float> b3Target;
 };
 
 struct AdjustedCoefficients {
@@ -46,9 +48,11 @@ struct AdjustedCoefficients {
 
 // The whole block, lines ending in a newline. The Mach has two decimals, or
 // as many more as it needs. Each row is its label and the adjusted value, the
-// reference and the error in percent (0 against a zero reference), computed
-// in single precision; "CL wing/body" is the sum of the wing and fuselage rows,
-// its reference the sum of their targets when both have one, else none.
+// reference and the error in percent, computed in single precision; a row
+// without a reference (the totals, B1, the automatisms, a row whose target was
+// not typed) shows "-" for both (appendReportRow). "CL wing/body" is the sum of
+// the wing and fuselage rows, its reference the sum of their targets when both
+// have one, else none.
 std::string adjustedCoefficientReport(const AdjustedCoefficients& values);
 
 }  // namespace aero

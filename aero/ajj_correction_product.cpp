@@ -50,7 +50,6 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 // frequency typed in "Kr"; nullopt, told to the user, when it formed none.
 std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reducedFrequency)
 {
-    const std::vector<double>& computed = model.unsteadyFrequencies;
     const std::string field = "\"Kr\" holds " + frequencyText(reducedFrequency);
     if (!hasUnsteadyPressures(model)) {
         model.ui->message(field + ", but no unsteady pressures have been computed: press \"Compute\" on the Non "
@@ -58,16 +57,15 @@ std::optional<std::uint32_t> computedBlockAt(AeroModelData& model, double reduce
                           attention, common::MessageIcon::Warning);
         return std::nullopt;
     }
-    const auto found = std::find(computed.begin(), computed.end(), reducedFrequency);
-    if (found == computed.end()) {
+    const std::optional<std::uint32_t> block = computedBlock(model, reducedFrequency);
+    if (!block) {
         std::string listed;
-        for (double k : computed)
+        for (double k : model.unsteadyFrequencies)
             listed += (listed.empty() ? "" : ", ") + frequencyText(k);
         model.ui->message(field + ", which is not one of the reduced frequencies computed (" + listed + ").",
                           attention, common::MessageIcon::Warning);
-        return std::nullopt;
     }
-    return static_cast<std::uint32_t>(found - computed.begin());
+    return block;
 }
 
 // An AJJ read from the file "Compute" read for a reduced frequency is that
@@ -153,6 +151,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::uint32_t> computedBlock(const AeroModelData& model, double reducedFrequency)
+{
+    const std::vector<double>& computed = model.unsteadyFrequencies;
+    const auto found = std::find(computed.begin(), computed.end(), reducedFrequency);
+    if (!hasUnsteadyPressures(model) || found == computed.end())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(found - computed.begin());
+}
 
 AjjRead readAjjFile(AeroModelData& model, const std::filesystem::path& path, AjjFormat format)
 {

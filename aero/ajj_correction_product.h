@@ -3,6 +3,7 @@
 // matrix read from a DMI file (complexFactors), and the unsteady pressures of
 // that reduced frequency's block formed anew with the corrected AJJ.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +21,10 @@ enum class AjjRead {
 
 // The AJJ file `path` (blank: none named) in `format` into ajj.
 AjjRead readAjjFile(AeroModelData& model, const std::filesystem::path& path, AjjFormat format);
+
+// The block of the unsteady pressures that "Compute" formed at
+// `reducedFrequency` for the present boxes; nullopt when it formed none.
+std::optional<std::uint32_t> computedBlock(const AeroModelData& model, double reducedFrequency);
 
 enum class CorrectionSide {
     Premultiply,  // complexFactors x ajj

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/staged_progress.h"
 #include "model/aero_model_data.h"
@@ -79,6 +80,29 @@ bool assembleBoxInfluence(const AeroModelData& model, double beta, alglib::real_
     return true;
 }
 
+// The block columns, each short, run here between two moves of the bar: a
+// new thread (and thread team) for each would cost more than the smaller
+// ones take.
+std::optional<linalg::Result> invertBoxInfluence(common::CoreUi& ui, alglib::real_2d_array& influence)
+{
+    constexpr unsigned barSteps = 1000;
+    ui.progressBegin(barSteps);
+    unsigned shown = 0;
+    linalg::SteppedInverse inverse(influence);
+    while (!inverse.finished()) {
+        if (inverse.blockColumnNext())
+            inverse.runStep();
+        else
+            ui.runAside([&] { inverse.runStep(); });
+        for (const auto reached = static_cast<unsigned>(std::lround(barSteps * inverse.shareDone())); shown < reached;
+             ++shown)
+            ui.progressStep();
+        if (ui.cancelRequested())
+            return std::nullopt;
+    }
+    return inverse.result();
+}
+
 bool boxVlmAicReady(const AeroModelData& model)
 {
     if (model.boxes.empty()) {
@@ -110,19 +134,18 @@ bool computeBoxVlmAic(AeroModelData& model)
     if (!sized)
         return false;
 
-    // Three stages on one bar: the influence rows, the inverse (one library
-    // call, run aside), the rows of pressure jumps.
+    // Three stages on one bar: the influence rows, the inverse, the rows of
+    // pressure jumps.
     common::StagedProgress stages(*model.ui, 3);
     const common::BoundUi bound(model.ui, stages);
     if (!assembleBoxInfluence(model, beta, influence))
         return false;
     stages.nextStage();
-    linalg::Result inverted;
-    stages.runAside([&] { inverted = linalg::invertInPlace(influence); });
-    if (stages.cancelRequested())
+    const std::optional<linalg::Result> inverted = invertBoxInfluence(stages, influence);
+    if (!inverted)
         return false;
-    if (!inverted) {
-        model.ui->message("The influence matrix of the boxes cannot be inverted: " + inverted.message +
+    if (!*inverted) {
+        model.ui->message("The influence matrix of the boxes cannot be inverted: " + inverted->message +
                               " Check the model for coincident or degenerate boxes.",
                           caption, common::MessageIcon::Error);
         return false;

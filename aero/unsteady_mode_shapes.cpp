@@ -60,7 +60,7 @@ bool modeBlocks(const AeroModelData& model, const std::filesystem::path& path, s
     common::FileBytes bytes;
     std::string error;
     if (!common::readTextFile(path, bytes, error))
-        return refuse(model, "cannot open Mode Shape file ");
+        return refuse(model, "cannot open Mode Shape file \n" + error);
     const std::string cannotRead = "The mode-shape file \"" + path.string() + "\" cannot be read.\n";
     std::vector<PunchBlock> blocks;
     if (!parsePunchBlocks(common::lineViews(bytes.text()), blocks, error))

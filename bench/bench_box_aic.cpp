@@ -5,10 +5,14 @@
 // the same run. "AIC - Generate" as the tab runs it (the AIC, the unit-case
 // pressures and the corrected pressures, cancel looked for as the program
 // looks) against its bare kernel of the same run: the influence assembly and
-// a bare dgetrf + dgetri of its matrix.
+// a bare dgetrf + dgetri of its matrix. The inverse in the steps the command
+// runs (its two library calls aside, on threads of their own) against the
+// bare dgetrf + dgetri.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -128,7 +132,8 @@ void BM_VlmAic(benchmark::State& state)
     state.counters["threads"] = omp_get_max_threads();
 }
 
-// Answers "go on" at every look, as the program's run does when nobody cancels.
+// Answers "go on" at every look, as the program's run does when nobody
+// cancels, and runs aside on another thread, as the program does.
 class WatchedUi : public common::CoreUi {
 public:
     void progressBegin(unsigned) override {}
@@ -143,8 +148,28 @@ public:
         ++looks;
         return false;
     }
+    void runAside(const std::function<void()>& work) override
+    {
+        std::thread aside(work);
+        aside.join();
+    }
     unsigned looks = 0;
 };
+
+// The inverse as "AIC - Generate" runs it, step by step with its two library
+// calls aside, against BM_BareLapackInverseBaseline.
+void BM_InverseInStepsAside(benchmark::State& state)
+{
+    const alglib::real_2d_array influence = influenceOf(state.range(0));
+    WatchedUi ui;
+    for (auto _ : state) {
+        state.PauseTiming();
+        alglib::real_2d_array work = influence;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(aero::invertBoxInfluence(ui, work));
+    }
+    state.counters["threads"] = omp_get_max_threads();
+}
 
 void BM_AicGenerateCommand(benchmark::State& state)
 {
@@ -188,6 +213,7 @@ BENCHMARK(BM_AssembleAllThreads)->Apply([](auto* b) { applySizes(b, {1000, 2500,
 BENCHMARK(BM_InverseAlglibBaseline)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InverseFacade)->Apply([](auto* b) { applySizes(b, {1000, 2500, 4000}, 150); })->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLapackInverseBaseline)->Apply([](auto* b) { applySizes(b, {1000, 4000}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InverseInStepsAside)->Apply([](auto* b) { applySizes(b, {1000, 4000}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VlmAic)->Apply([](auto* b) { applySizes(b, {1000, 4000}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareKernelBaseline)->Apply([](auto* b) { applySizes(b, {4006}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AicGenerateCommand)->Apply([](auto* b) { applySizes(b, {4006}, 150); })->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #include "common/cut_numbers.h"
 
+#include "common/text_format.h"
+
 namespace common {
 
 std::optional<CutNumber> numberCutByField(std::string_view line, ColumnRange field)
@@ -18,7 +20,7 @@ std::string columnsText(ColumnRange columns)
 
 std::string cutNumberText(std::string_view line, const CutNumber& cut)
 {
-    return "the number \"" + std::string(columns(line, cut.number.first, cut.number.last)) + "\" in " +
+    return "the number " + quotedText(columns(line, cut.number.first, cut.number.last)) + " in " +
            columnsText(cut.number) + " is cut by " + columnsText(cut.field);
 }
 

@@ -275,9 +275,8 @@ std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLi
         const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
         around = firstLine.substr(from, end == std::string_view::npos ? end : end - from);
     }
-    return std::string(nameOfCardCutByComma(card)) + ": the fixed-field line holds a comma (\"" +
-           std::string(around) +
-           "\"), which makes it free field and shifts every field; write a decimal point.";
+    return std::string(nameOfCardCutByComma(card)) + ": the fixed-field line holds a comma (" +
+           quotedText(around) + "), which makes it free field and shifts every field; write a decimal point.";
 }
 
 }  // namespace common

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "common/huge_pages.h"
 #include "common/text_format.h"
@@ -92,8 +93,10 @@ bool isAsciiText(unsigned char c)
 
 // UTF-16 by its byte-order mark, or, without one, by its first characters:
 // mostly ASCII text, each with a zero byte beside it, and no character zero,
-// as no other file begins.
-Utf16 utf16Form(std::string_view bytes)
+// as no other file begins. A text whose NULs are characters may hold many
+// beside ASCII: it is taken for UTF-16 only when its very first character,
+// too, stands beside a zero byte.
+Utf16 utf16Form(std::string_view bytes, NulBytes nul)
 {
     if (bytes.starts_with("\xFF\xFE"))
         return Utf16::LittleEndian;
@@ -101,6 +104,8 @@ Utf16 utf16Form(std::string_view bytes)
         return Utf16::BigEndian;
     const std::size_t units = std::min<std::size_t>(bytes.size(), 512) / 2;
     if (units < 2)
+        return Utf16::No;
+    if (nul == NulBytes::Characters && bytes[0] != 0 && bytes[1] != 0)
         return Utf16::No;
     std::size_t little = 0, big = 0;
     for (std::size_t i = 0; i < 2 * units; i += 2) {
@@ -165,7 +170,7 @@ std::string utf8OfUtf16(std::string_view bytes, Utf16 form)
 
 bool isUtf16Text(std::string_view bytes)
 {
-    return utf16Form(bytes) != Utf16::No;
+    return utf16Form(bytes, NulBytes::NotText) != Utf16::No;
 }
 
 bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
@@ -192,30 +197,40 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
     return true;
 }
 
-bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
+bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error, NulBytes nul)
 {
     FileBytes read;
-    if (!readFileBytes(path, read, error))
+    if (!readFileBytes(path, read, error) || !decodeText(read, path, error, nul))
         return false;
-    const std::string_view raw(read.data.get(), read.size);
-    if (const Utf16 form = utf16Form(raw); form != Utf16::No) {
+    bytes = std::move(read);
+    return true;
+}
+
+bool decodeText(FileBytes& bytes, const std::filesystem::path& path, std::string& error, NulBytes nul)
+{
+    const std::string_view raw(bytes.data.get(), bytes.size);
+    const Utf16 form = utf16Form(raw, nul);
+    FileBytes utf8;
+    if (form != Utf16::No) {
         if (raw.size() % 2 != 0) {
             error = nameInMessage(path)
                     + " is UTF-16 text that ends within a character: is the file cut?";
             return false;
         }
         const std::string text = utf8OfUtf16(raw, form);
-        read.data.reset(new char[text.size()]);
-        std::memcpy(read.data.get(), text.data(), text.size());
-        read.size = text.size();
+        utf8.data.reset(new char[text.size()]);
+        std::memcpy(utf8.data.get(), text.data(), text.size());
+        utf8.size = text.size();
     }
-    if (const std::optional<ControlByte> control = firstControlByte(read.text())) {
+    const FileBytes& decoded = form == Utf16::No ? bytes : utf8;
+    if (const std::optional<ControlByte> control = firstControlByte(decoded.text(), nul)) {
         error = cformat("%s is not a text file: line %zu holds the byte 0x%02X, which no text holds "
                         "(is it a picture or a binary file?).",
                         nameInMessage(path).c_str(), control->line, unsigned(control->byte));
         return false;
     }
-    bytes = std::move(read);
+    if (form != Utf16::No)
+        bytes = std::move(utf8);
     return true;
 }
 
@@ -256,37 +271,75 @@ bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& 
 
 namespace {
 
-// Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL.
-constexpr std::array<bool, 256> controlBytes = [] {
+// Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL; NUL too where
+// it is no character.
+constexpr std::array<bool, 256> controlBytes(NulBytes nul)
+{
     std::array<bool, 256> control{};
     for (int c = 0; c < 0x20; ++c)
         control[std::size_t(c)] = c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
+    control[0] = nul == NulBytes::NotText;
     control[0x7f] = true;
     return control;
-}();
+}
 
-// Whether any of the 64 bytes from `block` is a control byte: branch-free,
-// so that the compiler checks many bytes at once.
+// Whether any of the 64 bytes from `block` is a control byte, the first of
+// them below tab being `lowest`: branch-free, so that the compiler checks
+// many bytes at once.
+template <unsigned char lowest>
 bool blockHoldsControl(const unsigned char* block)
 {
     unsigned char found = 0;
     for (int i = 0; i < 64; ++i) {
         const unsigned char c = block[i];
-        found |= (c < '\t') | (static_cast<unsigned char>(c - '\r' - 1) < 0x20 - '\r' - 1) | (c == 0x7f);
+        found |= (static_cast<unsigned char>(c - lowest) < '\t' - lowest) |
+                 (static_cast<unsigned char>(c - '\r' - 1) < 0x20 - '\r' - 1) | (c == 0x7f);
     }
     return found != 0;
 }
 
-}  // namespace
-
-std::optional<ControlByte> firstControlByte(std::string_view text)
+// The offset of the first control byte of `text`, or its size.
+template <NulBytes nul>
+std::size_t firstControlAt(std::string_view text)
 {
+    static constexpr std::array<bool, 256> isControl = controlBytes(nul);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t at = 0;
-    while (at + 64 <= text.size() && !blockHoldsControl(bytes + at))
+    while (at + 64 <= text.size() && !blockHoldsControl<nul == NulBytes::Characters ? 1 : 0>(bytes + at))
         at += 64;
-    for (; at < text.size() && !controlBytes[bytes[at]]; ++at) {
+    for (; at < text.size() && !isControl[bytes[at]]; ++at) {
     }
+    return at;
+}
+
+// The same for a text of many megabytes in slices on all threads: an ASCII
+// matrix file of half a gigabyte, whose records are parsed on all threads,
+// spent a tenth of its read in the search on one.
+template <NulBytes nul>
+std::size_t firstControlInSlices(std::string_view text)
+{
+    constexpr std::size_t sliceBytes = std::size_t{4} << 20;
+    if (text.size() < 2 * sliceBytes)
+        return firstControlAt<nul>(text);
+    const auto slices = static_cast<long long>((text.size() + sliceBytes - 1) / sliceBytes);
+    std::size_t first = text.size();
+#pragma omp parallel for schedule(dynamic, 1) reduction(min : first)
+    for (long long slice = 0; slice < slices; ++slice) {
+        const std::size_t from = static_cast<std::size_t>(slice) * sliceBytes;
+        const std::string_view part = text.substr(from, sliceBytes);
+        const std::size_t found = firstControlAt<nul>(part);
+        if (found != part.size())
+            first = std::min(first, from + found);
+    }
+    return first;
+}
+
+}  // namespace
+
+std::optional<ControlByte> firstControlByte(std::string_view text, NulBytes nul)
+{
+    const std::size_t at = nul == NulBytes::Characters ? firstControlInSlices<NulBytes::Characters>(text)
+                                                       : firstControlInSlices<NulBytes::NotText>(text);
     if (at == text.size())
         return std::nullopt;
     std::size_t line = 1;
@@ -294,8 +347,25 @@ std::optional<ControlByte> firstControlByte(std::string_view text)
     std::string_view skipped;
     while (cursor.next(skipped) && cursor.position() <= text.data() + at)
         ++line;
-    return ControlByte{line, bytes[at]};
+    return ControlByte{line, static_cast<unsigned char>(text[at])};
 }
+
+namespace {
+
+std::size_t convertedTextLines(const std::filesystem::path& path)
+{
+    FileBytes bytes;
+    std::string error;
+    if (!readTextFile(path, bytes, error))
+        return 0;
+    LineCursor cursor(bytes.text());
+    std::string_view line;
+    while (cursor.next(line)) {
+    }
+    return cursor.number();
+}
+
+}  // namespace
 
 std::size_t countTextLines(const std::filesystem::path& path)
 {
@@ -309,7 +379,14 @@ std::size_t countTextLines(const std::filesystem::path& path)
     std::size_t lineEnds = 0;
     char last = '\n', beforeLast = '\n';
     std::size_t got = 0;
+    bool firstBlock = true;
     while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+        // The bytes of UTF-16 line ends are no line ends of their own (CR LF
+        // is "\r\0\n\0"): such a file is counted in the text it reads as.
+        if (std::exchange(firstBlock, false) && utf16Form(std::string_view(block.data(), got), NulBytes::NotText) != Utf16::No) {
+            std::fclose(file);
+            return convertedTextLines(path);
+        }
         const char* const end = block.data() + got;
         lineEnds += std::size_t(std::count(static_cast<const char*>(block.data()), end, '\n'));
         // A CR ends a line too, unless the LF after it does.

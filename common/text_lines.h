@@ -65,10 +65,22 @@ struct FileBytes {
 // opened or read), naming the file by its path.
 bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error);
 
+// Whether a NUL byte is a character of the text, as in the flutter viewer's
+// workspace, which parts the fields of a value with it; elsewhere it tells a
+// binary file.
+enum class NulBytes { NotText, Characters };
+
 // Reads the whole file as text: UTF-16 text comes out as UTF-8; a file with
 // a control byte other than tab, CR, LF, vertical tab or form feed is refused
 // as not a text file. Otherwise as readFileBytes.
-bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error);
+bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::string& error,
+                  NulBytes nul = NulBytes::NotText);
+
+// The second half of readTextFile, for a reader that tells a file it cannot
+// read apart from one that is not text: makes the bytes readFileBytes read
+// from `path` its text, or leaves them as they were and says why in `error`.
+bool decodeText(FileBytes& bytes, const std::filesystem::path& path, std::string& error,
+                NulBytes nul = NulBytes::NotText);
 
 // Reads a text file (readTextFile) line by line; each line comes without its
 // line end.
@@ -107,11 +119,12 @@ struct ControlByte {
     std::size_t line = 0;  // 1-based
     unsigned char byte = 0;
 };
-std::optional<ControlByte> firstControlByte(std::string_view text);
+std::optional<ControlByte> firstControlByte(std::string_view text, NulBytes nul = NulBytes::NotText);
 
 // How many lines LineCursor would give of the file's text, counted without
-// keeping them (the range of a progress that steps once per line); 0 when the
-// file cannot be read.
+// keeping them (the range of a progress that steps once per line); UTF-16
+// text is read whole and counted in the text it reads as. 0 when the file
+// cannot be read.
 std::size_t countTextLines(const std::filesystem::path& path);
 
 }  // namespace common

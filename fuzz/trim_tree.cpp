@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "aero/unsteady_trim_tree.h"
+#include "common/text_lines.h"
 #include "fuzz/aero_state.h"
 #include "model/matrix_shape.h"
 
@@ -51,18 +52,12 @@ struct Input {
     std::vector<ReferenceFile> files;
 };
 
+// The input's lines as every reader splits a text, the first maxLines.
 std::vector<std::string> splitLines(std::string_view text)
 {
-    std::vector<std::string> lines;
-    while (!text.empty() && lines.size() < maxLines) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string line(text.substr(0, end));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        text.remove_prefix(std::min(end + 1, text.size()));
-    }
-    return lines;
+    std::vector<std::string_view> lines = common::lineViews(text);
+    lines.resize(std::min(lines.size(), maxLines));
+    return {lines.begin(), lines.end()};
 }
 
 // Items nest under the last item one level up; a deeper jump nests one level.

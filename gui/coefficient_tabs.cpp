@@ -75,6 +75,25 @@ QString fieldText(const PanelDirectory& panels, int tab, int id)
     return edit ? edit->text() : QString();
 }
 
+enum class FieldKind { Value, Target };
+
+// The number typed in a field the report reads into `typed`, which an empty
+// field leaves empty, and so does a target field that still shows the row
+// "COMPUTE" wrote into it: no target was typed there. False after telling the
+// user of text that is not a number.
+bool readReportField(const PanelDirectory& panels, int tab, int id, const char* name, FieldKind kind,
+                     std::optional<float>& typed, UiServices& ui, QWidget* owner)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(panels.control(tab, id));
+    if (!edit || edit->text().trimmed().isEmpty() || (kind == FieldKind::Target && filledValue(*edit)))
+        return true;
+    const auto value = typedRealOf(*edit, QString::fromUtf8(name), ui, owner);
+    if (!value)
+        return false;
+    typed = float(*value);
+    return true;
+}
+
 }  // namespace
 
 void refreshCoefficientTabs(const PanelDirectory& panels, bool unselectCompatible)
@@ -122,21 +141,15 @@ std::optional<aero::AdjustedCoefficients> coefficientReport(const PanelDirectory
         float* value;
     } fields[] = {
         {GlobalAdjust, 1181, "CL - TRIM ALFA: WING", &r.clWing.adjusted},
-        {GlobalAdjust, 1197, "CL - TRIM ALFA: WING target", &r.clWing.reference},
         {GlobalAdjust, 1189, "CL - TRIM ALFA: FUS", &r.clFuselage.adjusted},
-        {GlobalAdjust, 1193, "CL - TRIM ALFA: FUS target", &r.clFuselage.reference},
         {GlobalAdjust, 1139, "CL - TRIM ALFA: HTAIL", &r.clHtail.adjusted},
-        {GlobalAdjust, 1143, "CL - TRIM ALFA: HTAIL target", &r.clHtail.reference},
         {GlobalAdjust, 1172, "CL - TRIM ALFA: ENG", &r.clNacelle.adjusted},
-        {GlobalAdjust, 1178, "CL - TRIM ALFA: ENG target", &r.clNacelle.reference},
         {GlobalAdjust, 1151, "CL - TRIM ALFA: PYLON", &r.clPylon.adjusted},
-        {GlobalAdjust, 1155, "CL - TRIM ALFA: PYLON target", &r.clPylon.reference},
         {GlobalAdjust, 1127, "CL - TRIM ALFA: A/C", &r.clTotal},
         {GlobalAdjust, 1126, "CM - TRIM ALFA: A/C", &r.cmTotal},
         {GlobalAdjust, 1133, "CY - TRIM BETA: A/C", &r.cyTotal},
         {GlobalAdjust, 1132, "CN - TRIM BETA: A/C", &r.cnTotal},
         {GlobalAdjust, 1145, "CY - TRIM BETA: VTAIL", &r.cyVtail.adjusted},
-        {GlobalAdjust, 1149, "CY - TRIM BETA: VTAIL target", &r.cyVtail.reference},
         {HingeMoment, 1214, "Aileron B1", &r.aileron.b1},
         {HingeMoment, 1231, "Aileron B2", &r.aileron.b2},
         {HingeMoment, 1259, "Aileron B3", &r.aileron.b3},
@@ -151,14 +164,32 @@ std::optional<aero::AdjustedCoefficients> coefficientReport(const PanelDirectory
         {HingeMoment, 1288, "Rudder Automatism", &r.rudder.automatism},
     };
     for (const auto& f : fields) {
-        const auto* edit = qobject_cast<const QLineEdit*>(panels.control(f.tab, f.id));
-        if (!edit || edit->text().trimmed().isEmpty())
-            continue;
-        const auto value = typedRealOf(*edit, QString::fromUtf8(f.name), ui, owner);
-        if (!value)
+        std::optional<float> typed;
+        if (!readReportField(panels, f.tab, f.id, f.name, FieldKind::Value, typed, ui, owner))
             return std::nullopt;
-        *f.value = float(*value);
+        *f.value = typed.value_or(0.0f);
     }
+    const struct {
+        int tab, id;
+        const char* name;
+        std::optional<float>* target;
+    } targets[] = {
+        {GlobalAdjust, 1197, "CL - TRIM ALFA: WING target", &r.clWing.reference},
+        {GlobalAdjust, 1193, "CL - TRIM ALFA: FUS target", &r.clFuselage.reference},
+        {GlobalAdjust, 1143, "CL - TRIM ALFA: HTAIL target", &r.clHtail.reference},
+        {GlobalAdjust, 1178, "CL - TRIM ALFA: ENG target", &r.clNacelle.reference},
+        {GlobalAdjust, 1155, "CL - TRIM ALFA: PYLON target", &r.clPylon.reference},
+        {GlobalAdjust, 1149, "CY - TRIM BETA: VTAIL target", &r.cyVtail.reference},
+        {HingeMoment, 1265, "Aileron Adjust B2", &r.aileron.b2Target},
+        {HingeMoment, 1266, "Aileron Adjust B3", &r.aileron.b3Target},
+        {HingeMoment, 1270, "Elevator Adjust B2", &r.elevator.b2Target},
+        {HingeMoment, 1271, "Elevator Adjust B3", &r.elevator.b3Target},
+        {HingeMoment, 1285, "Rudder Adjust B2", &r.rudder.b2Target},
+        {HingeMoment, 1286, "Rudder Adjust B3", &r.rudder.b3Target},
+    };
+    for (const auto& t : targets)
+        if (!readReportField(panels, t.tab, t.id, t.name, FieldKind::Target, *t.target, ui, owner))
+            return std::nullopt;
     if (const auto* edit = qobject_cast<const QLineEdit*>(panels.control(tab::AeroModel, machId))) {
         const auto mach = typedRealOf(*edit, QStringLiteral("Mach to generate AIC"), ui, owner);
         if (!mach)

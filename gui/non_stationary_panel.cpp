@@ -433,8 +433,8 @@ void NonStationaryPanel::tabActivated()
     frequency_->setCurrentIndex(frequency_->count() > 0 ? 0 : -1);
     aero::countStrips(model);
     showStripCount();
-    aero::fillUnsteadyStripList(model);
-    refreshStripList();
+    // The view picks out the strip listed, not one another tab chose.
+    showStrip();
     mode_->clear();
     for (std::size_t m = 1; m <= model.modeShapes.size(); ++m)
         mode_->addItem(countText(int(m)));

@@ -18,7 +18,6 @@
 #include "aero/ajj_correction_product.h"
 #include "aero/model_readiness.h"
 #include "aero/strip_coefficients.h"
-#include "aero/strip_lists.h"
 #include "aero/strip_selection.h"
 #include "gui/compact_fields.h"
 #include "gui/strip_list_view.h"
@@ -178,8 +177,10 @@ QWidget* PlotPanel::createInputs()
 
 // --- Activation --------------------------------------------------------------------------------
 
-// Every visit starts on the wing's first strip, listed. The mode count stays:
-// it describes the unsteady matrices, which the Non Stationary tab shares.
+// Every visit starts on the wing's first strip, listed and picked out in the
+// view, at the reduced frequency of the last product while it is one computed
+// (else at the first). The mode count stays: it describes the unsteady
+// matrices, which the Non Stationary tab shares.
 void PlotPanel::tabActivated()
 {
     aero::AeroModelData& model = context_.model;
@@ -187,7 +188,7 @@ void PlotPanel::tabActivated()
     modelRadio_->setChecked(true);
     model.selectedModeOffset = 0;
     model.selectedCase = 0;
-    model.currentFrequency = 0;
+    model.currentFrequency = productFrequency_ ? aero::computedBlock(model, *productFrequency_).value_or(0) : 0;
     model.selectedComponent = aero::component::Wing;
     model.selectedStrip = 0;
     case_->setCurrentIndex(0);
@@ -196,8 +197,7 @@ void PlotPanel::tabActivated()
     aero::countStrips(model);
     showStripCount();
     refillStripCombo(strip_, model.stripCount);
-    aero::fillUnsteadyStripList(model);
-    showListedRows();
+    showStrip();
     showHeldFile(ajjPath_, model.ajjFile, shownAjjFile_, false);
     showHeldFile(adjustPath_, model.complexFactorsFile, shownAdjustFile_, false);
 }
@@ -269,6 +269,7 @@ void PlotPanel::multiplyByCorrection()
     component_->setEnabled(true);
     if (outcome != aero::DmiCorrection::Multiplied)
         return;
+    productFrequency_ = reducedFrequency;
     model.selectedComponent = aero::component::Wing;
     component_->setCurrentIndex(int(aero::component::Wing));
     aero::countStrips(model);

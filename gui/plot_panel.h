@@ -7,6 +7,7 @@
 // controls and the names of the files it last showed as held by the model.
 
 #include <filesystem>
+#include <optional>
 
 #include <QString>
 
@@ -72,6 +73,7 @@ private:
     QRadioButton* curveRadio_ = nullptr;
     QString shownAjjFile_;     // the AJJ file "Input AIC" last named as held
     QString shownAdjustFile_;  // the DMI file "Input Adjust" last named as held
+    std::optional<double> productFrequency_;  // the reduced frequency of the last product made
 };
 
 }  // namespace gui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/deck_cards.h"
+#include "common/fixed_fields.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/box_generation.h"
@@ -44,6 +45,12 @@ constexpr NamedCard readCards[] = {
     {"CAERO1", CardKind::Caero1},  {"AEFACT", CardKind::Aefact},   {"SET1", CardKind::Set1},
 };
 
+// The first tab of the cards read that leaves a field blank after a full one.
+struct TabSkipNote {
+    std::string card;  // its name, upper case
+    common::BulkCard::TabSkipAt at;
+};
+
 // The cards and keys of one file, gathered before anything of the model changes.
 struct ModelFileContents {
     std::vector<Caero1Card> caero1Cards;
@@ -56,6 +63,7 @@ struct ModelFileContents {
     std::vector<std::size_t> cord2rLines;  // 1-based, for messages
     std::int64_t setIds = 0;  // of all SET1 cards so far
     ModelFileKeys keys;
+    std::optional<TabSkipNote> tabSkip;
 };
 
 // Nastran takes card names in either case.
@@ -69,16 +77,30 @@ std::string upperCase(std::string_view text)
 
 // A card is told by its name alone: a name written elsewhere in a line (a
 // remark, RSPLINE, ASET1) makes no card. Every other spline card is taken up
-// to be refused rather than passed over.
+// to be refused rather than passed over; a longer word is no card name.
 std::optional<CardKind> cardKind(std::string_view name)
 {
+    constexpr std::size_t longestName = 8;
     for (const NamedCard& card : readCards) {
         if (card.name == name)
             return card.kind;
     }
-    if (name.substr(0, 6) == "SPLINE")
+    if (name.substr(0, 6) == "SPLINE" && name.size() <= longestName)
         return CardKind::OtherSpline;
     return std::nullopt;
+}
+
+// Keeps the note of the earlier line.
+void keepFirst(std::optional<TabSkipNote>& note, const std::optional<TabSkipNote>& other)
+{
+    if (other && (!note || other->at.line < note->at.line))
+        note = other;
+}
+
+void noteTabSkip(const CardText& card, std::optional<TabSkipNote>& note)
+{
+    if (card.tabSkip)
+        keepFirst(note, TabSkipNote{upperCase(card.name), *card.tabSkip});
 }
 
 std::string idText(std::int32_t id)
@@ -127,8 +149,8 @@ Spline1Card readSpline1(const CardText& card)
 
 [[noreturn]] void throwNotASystem(const CardText& card, std::size_t i, const char* name)
 {
-    throw CardError(card.lineOf(i), card.name + " field " + name + ": \"" + std::string(card.field(i)) +
-                                        "\" is not a coordinate system id");
+    throw CardError(card.lineOf(i), card.name + " field " + name + ": " + common::quotedText(card.field(i)) +
+                                        " is not a coordinate system id");
 }
 
 // A coordinate-system id; blank is basic.
@@ -327,6 +349,7 @@ void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& co
         if (isFlowSystemCard(name)) {
             const CardText card = gatherCard(lines, i);
             checkFlowSystem(card);
+            noteTabSkip(card, contents.tabSkip);
             i = card.end;
             continue;
         }
@@ -341,6 +364,7 @@ void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& co
                 applyModelFileKeys(lines[k], k + 1, contents.keys);
         }
         appendCard(*kind, card, contents);
+        noteTabSkip(card, contents.tabSkip);
         i = card.end;
     }
     dropClosingZeros(contents.aefactCards);
@@ -515,6 +539,7 @@ common::BulkCard bulkCard(const CardText& card)
 struct FileGridCards {
     std::vector<FileGrid> grids;
     std::vector<common::BulkCard> systemCards;
+    std::optional<TabSkipNote> tabSkip;
 };
 
 FileGridCards readGridCards(const std::vector<std::string>& lines)
@@ -533,6 +558,7 @@ FileGridCards readGridCards(const std::vector<std::string>& lines)
             cards.grids.push_back(readGrid(card));
         else
             cards.systemCards.push_back(bulkCard(card));
+        noteTabSkip(card, cards.tabSkip);
         i = card.end;
     }
     return cards;
@@ -557,6 +583,7 @@ void placeCardsInBasic(const std::vector<std::string>& lines, ModelFileContents&
         const FileGridCards file = readGridCards(lines);
         if (!systems.read(file.systemCards, file.grids, fault))
             throwFault(fault);
+        keepFirst(contents.tabSkip, file.tabSkip);
     }
     for (std::size_t k = 0; k < axes.size(); ++k) {
         if (!systems.placeInBasic(contents.cord2rCards[k], contents.cord2rLines[k], fault))
@@ -599,6 +626,17 @@ void tellLackingKeys(const AeroModelData& model, const std::filesystem::path& pa
         model.ui->message("The aerodynamic model file \"" + path.string() +
                               "\" is read, but it lacks \"$\" keys (the key name anywhere in a line, its value in "
                               "columns 22-31):" + lacking,
+                          "Attention!", common::MessageIcon::Warning);
+}
+
+// A tab right after a full field is read as Nastran reads it, but seldom meant:
+// the value after it lands a field further on.
+void tellTabSkip(const AeroModelData& model, const std::filesystem::path& path, const ModelFileText& text,
+                 const std::optional<TabSkipNote>& note)
+{
+    if (note)
+        model.ui->message("\"" + path.string() + "\", " + text.placeOf(note->at.line) + ": " + note->card + ": " +
+                              common::tabSkipMessage(note->at.skip),
                           "Attention!", common::MessageIcon::Warning);
 }
 
@@ -652,11 +690,16 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     }
     adoptBoxModel(model, *staged);
     discardBoxResults(model);
+    tellTabSkip(model, path, text, contents.tabSkip);
     tellLackingKeys(model, path, contents.keys);
     return true;
 }
 
-bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
+namespace {
+
+// `tellTabs`: a tab that skips a field is told, unless the model file's read
+// told it just before.
+bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, bool tellTabs)
 {
     ModelFileText text;
     std::string error;
@@ -665,8 +708,10 @@ bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
         return false;
     }
     std::vector<GridPoint> grids;
+    std::optional<TabSkipNote> tabSkip;
     try {
         const FileGridCards cards = readGridCards(text.lines);
+        tabSkip = cards.tabSkip;
         std::vector<std::size_t> lines(cards.grids.size());
         for (std::size_t k = 0; k < cards.grids.size(); ++k)
             lines[k] = cards.grids[k].line;
@@ -682,12 +727,21 @@ bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
     }
     model.grids.swap(grids);
     model.structureElements.clear();
+    if (tellTabs)
+        tellTabSkip(model, path, text, tabSkip);
     return true;
+}
+
+}  // namespace
+
+bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
+{
+    return readGridPointsOf(model, path, true);
 }
 
 bool readGridPointsOfNewModel(AeroModelData& model, const std::filesystem::path& path)
 {
-    if (readGridPoints(model, path))
+    if (readGridPointsOf(model, path, false))
         return true;
     model.grids.clear();
     model.structureElements.clear();

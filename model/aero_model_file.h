@@ -47,7 +47,8 @@ bool readGridPoints(AeroModelData& model, const std::filesystem::path& path);
 
 // The GRID points of a model file just read into the model. The GRIDs held
 // belonged to the model before: when the file's cannot be read the model keeps
-// none, so that no spline pairs the new boxes with the old points.
+// none, so that no spline pairs the new boxes with the old points. A tab that
+// skips a field is not told again: the model file's read told it.
 bool readGridPointsOfNewModel(AeroModelData& model, const std::filesystem::path& path);
 
 }  // namespace aero

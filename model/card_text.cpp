@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "common/fixed_fields.h"
+#include "common/nastran_cards.h"
 #include "common/numbers.h"
+#include "common/text_format.h"
 
 namespace aero {
 
@@ -138,8 +140,8 @@ void appendLine(CardText& card, std::string_view line, std::size_t lineNumber)
 [[noreturn]] void throwField(const CardText& card, std::size_t i, std::string_view name,
                              std::string_view problem)
 {
-    throw CardError(card.lineOf(i), card.name + " field " + std::string(name) + ": \"" +
-                                        std::string(card.field(i)) + "\" " + std::string(problem));
+    throw CardError(card.lineOf(i), card.name + " field " + std::string(name) + ": " +
+                                        common::quotedText(card.field(i)) + " " + std::string(problem));
 }
 
 [[noreturn]] void throwCut(const CardText& card, const CardText::CutNumber& cut, const std::string& what)
@@ -147,17 +149,29 @@ void appendLine(CardText& card, std::string_view line, std::size_t lineNumber)
     throw cutNumberError(card.lineOf(cut.field), what, cut.text, cut.number, cut.fieldColumns);
 }
 
+// A line of the card read otherwise than written. The reader ends every
+// refusal with its own full stop.
+[[noreturn]] void refuseLine(const CardText& card, std::size_t lineNumber, std::string why)
+{
+    if (why.back() == '.')
+        why.pop_back();
+    throw CardError(lineNumber, card.name + ": " + why);
+}
+
 // A tab after a text too long for its field shifts every later field.
 void refuseTabOverrun(const CardText& card, std::string_view line, std::size_t lineNumber)
 {
-    const std::optional<common::TabOverrun> overrun = common::tabOverrun(line);
-    if (!overrun)
+    if (const std::optional<common::TabOverrun> overrun = common::tabOverrun(line))
+        refuseLine(card, lineNumber, common::tabOverrunMessage(*overrun));
+}
+
+// The first tab of the card that leaves a field blank after a full one.
+void noteTabSkip(CardText& card, std::string_view line, std::size_t lineNumber)
+{
+    if (card.tabSkip)
         return;
-    // The reader ends every refusal with its own full stop.
-    std::string why = card.name + ": " + common::tabOverrunMessage(*overrun);
-    if (why.back() == '.')
-        why.pop_back();
-    throw CardError(lineNumber, why);
+    if (const std::optional<common::TabSkip> skip = common::tabSkip(line))
+        card.tabSkip = common::BulkCard::TabSkipAt{lineNumber, *skip};
 }
 
 void refuseCut(const CardText& card, std::size_t i, std::string_view name)
@@ -173,8 +187,8 @@ CardError cutNumberError(std::size_t line, const std::string& what, std::string_
                          common::ColumnRange numberColumns, common::ColumnRange cutting)
 {
     const auto text = [](common::ColumnRange c) { return std::to_string(c.first) + "-" + std::to_string(c.last); };
-    return CardError(line, what + ": the number \"" + std::string(number) + "\" in columns " + text(numberColumns) +
-                               " is cut by columns " + text(cutting));
+    return CardError(line, what + ": the number " + common::quotedText(number) + " in columns " +
+                               text(numberColumns) + " is cut by columns " + text(cutting));
 }
 
 bool isCommentLine(std::string_view line)
@@ -224,15 +238,21 @@ CardText gatherCard(const std::vector<std::string>& lines, std::size_t first)
     if (card.name.back() == '*')
         card.name.pop_back();
     refuseTabOverrun(card, lines[first], first + 1);
+    noteTabSkip(card, lines[first], first + 1);
     appendLine(card, lastLine, first + 1);
     std::size_t last = first;
     for (std::size_t j = first + 1; j < lines.size(); ++j) {
         if (common::isBlank(lines[j]) || isCommentLine(lines[j]))
             continue;
         std::string line = common::expandTabs(lines[j]);
+        // A number where the mark belongs is the data of a free-field line
+        // continued after a trailing comma: taken for the mark, it would be lost.
+        if (const std::string_view mark = lineMark(line); common::isNumberMark(mark))
+            refuseLine(card, j + 1, common::numberMarkMessage(mark));
         if (!isContinuation(line))
             break;
         refuseTabOverrun(card, lines[j], j + 1);
+        noteTabSkip(card, lines[j], j + 1);
         appendLine(card, line, j + 1);
         last = j;
         lastLine = std::move(line);

@@ -10,12 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/fixed_fields.h"
+#include "common/nastran_cards.h"
 
 namespace aero {
 
@@ -64,6 +66,9 @@ struct CardText {
         common::ColumnRange number, fieldColumns;
     };
     std::vector<CutNumber> cutNumbers;
+    // The first of its lines where a tab right after a full field leaves the
+    // next one blank: read as written, but seldom meant, so the reader tells it.
+    std::optional<common::BulkCard::TabSkipAt> tabSkip;
 
     bool reaches(std::size_t i) const { return i < data.size(); }
     std::string_view field(std::size_t i) const;
@@ -73,7 +78,8 @@ struct CardText {
 // The card whose first line is lines[first] (a line that starts a card), with
 // the continuation lines that follow it; comment and blank lines between them
 // are passed over. A line whose column 73 announces a continuation that does
-// not follow throws.
+// not follow, or a line after it whose first field holds a number where the
+// continuation mark belongs, throws.
 CardText gatherCard(const std::vector<std::string>& lines, std::size_t first);
 
 // Throws for the first cut number of the card, naming the field by its

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/numbers.h"
+#include "common/text_format.h"
 #include "common/text_lines.h"
 
 namespace aero {
@@ -164,16 +165,16 @@ bool namesPressure(std::string_view name)
     return key == "CP" || key == "PRESSURECOEFFICIENT" || key == "COEFFICIENTOFPRESSURE" || key == "COEFPRESSURE";
 }
 
-std::string quoted(const std::string& title)
-{
-    return "\"" + title + "\"";
-}
-
+// The names as a message lists them: the first few, each quoted short (a
+// VARIABLES line may run on for a megabyte).
 std::string listed(const std::vector<std::string>& names)
 {
+    constexpr std::size_t shown = 10;
     std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + quoted(name);
+    for (std::size_t k = 0; k < names.size() && k < shown; ++k)
+        text += (k == 0 ? "" : ", ") + common::quotedText(names[k]);
+    if (names.size() > shown)
+        text += " and " + std::to_string(names.size() - shown) + " more";
     return text;
 }
 
@@ -310,7 +311,7 @@ private:
         const auto countFault = [&](const std::optional<std::int64_t>& count, const std::string& text,
                                     const char* what) -> std::string {
             if (!text.empty() && !(count && *count >= 0))
-                return std::string("its ") + what + " \"" + text + "\" is not a count";
+                return std::string("its ") + what + " " + common::quotedText(text) + " is not a count";
             if (!count)
                 return std::string("its header gives no ") + what;
             return {};
@@ -326,17 +327,19 @@ private:
             else if (kinds.elementType == "QUADRILATERAL" || kinds.elementType == "FEQUADRILATERAL")
                 corners = 4;
             else
-                fault = "its elements are of the type " + kinds.elementType +
+                fault = "its elements are of the type " + common::quotedText(kinds.elementType) +
                         "; only surfaces of triangles and quadrilaterals are read";
         }
         if (fault.empty() && (kinds.packing == "BLOCK" || kinds.packing == "FEBLOCK"))
             fault = "its values are in BLOCK packing (each variable over all nodes in turn), which is not read: "
                     "write the zone in POINT packing, one line per node";
         else if (fault.empty() && !kinds.packing.empty() && kinds.packing != "POINT" && kinds.packing != "FEPOINT")
-            fault = "its packing " + kinds.packing + " is not read: write the zone in POINT packing, one line per node";
+            fault = "its packing " + common::quotedText(kinds.packing) +
+                    " is not read: write the zone in POINT packing, one line per node";
         if (fault.empty())
             return true;
-        error_ = "Zone " + quoted(zone.title) + " (line " + std::to_string(headerLine_) + "): " + fault + ".";
+        error_ = "Zone " + common::quotedText(zone.title) + " (line " + std::to_string(headerLine_) + "): " + fault +
+                 ".";
         return false;
     }
 
@@ -355,7 +358,7 @@ private:
                     if (!xyz[k].isNumber)
                         return fail("the node line does not start with three numbers (x, y, z)");
                     if (xyz[k].fault)
-                        return fail(std::string("the node's ") + "xyz"[k] + " \"" + std::string(fields[k]) + "\" " +
+                        return fail(std::string("the node's ") + "xyz"[k] + " " + common::quotedText(fields[k]) + " " +
                                     xyz[k].fault);
                 }
                 zone.coordinates.push_back({xyz[0].value, xyz[1].value, xyz[2].value});
@@ -365,12 +368,13 @@ private:
                 const std::string_view field = blankField(line, pressure_.index);
                 const std::string what = pressure_.name.empty()
                                              ? std::string("value (its fourth)")
-                                             : pressure_.name + " (its value " + std::to_string(pressure_.index + 1) + ")";
+                                             : common::quotedText(pressure_.name) + " (its value " +
+                                                   std::to_string(pressure_.index + 1) + ")";
                 const NodeValue value = nodeValue(field);
                 if (!value.isNumber)
                     return fail("the node line does not hold a number as its " + what);
                 if (value.fault)
-                    return fail("the node's " + what + " \"" + std::string(field) + "\" " + value.fault);
+                    return fail("the node's " + what + " " + common::quotedText(field) + " " + value.fault);
                 zone.values.push_back(value.value);
             }
         }
@@ -428,7 +432,7 @@ private:
     bool endsInside(const CfdZone& zone)
     {
         if (!lines_.reader().failed())
-            error_ = "The file ends inside zone " + quoted(zone.title) +
+            error_ = "The file ends inside zone " + common::quotedText(zone.title) +
                      ", before all its nodes and elements (truncated?).";
         return false;
     }
@@ -545,13 +549,13 @@ std::vector<std::string> cfdZoneWarnings(const CfdZoneRead& read)
 {
     std::vector<std::string> warnings;
     for (const CfdZone& zone : read.zones) {
-        const std::string name = "Zone " + quoted(zone.title);
+        const std::string name = "Zone " + common::quotedText(zone.title);
         if (zone.skippedElements > 0)
             warnings.push_back(name + ": " + std::to_string(zone.skippedElements) +
                                " element(s) name nodes outside the zone and were skipped.");
     }
     for (const std::string& title : read.missedTitles)
-        warnings.push_back("Zone " + quoted(title) +
+        warnings.push_back("Zone " + common::quotedText(title) +
                            " was not found after the zones selected before it (select the zones in "
                            "the order of the file).");
     return warnings;

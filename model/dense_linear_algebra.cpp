@@ -207,6 +207,10 @@ Result invertStored(Lapack* a, ae_int_t n, lapack_int ld)
     return ok();
 }
 
+// The width of dgetri's block columns: what LAPACK's ilaenv gives it, and
+// so the width LAPACKE_dgetri works in.
+constexpr ae_int_t inverseBlockWidth = 64;
+
 // a := inverse(a); on failure `a` is kept when `keep`, and left as LAPACK left
 // it otherwise.
 template <class Lapack, class Matrix>
@@ -392,6 +396,110 @@ Result invertInPlace(alglib::real_2d_array& a)
 Result invertInPlace(alglib::complex_2d_array& a)
 {
     return invertSquare<lapack_complex_double>(a, false);
+}
+
+SteppedInverse::SteppedInverse(alglib::real_2d_array& a) : n_(a.rows())
+{
+    if (a.cols() != n_) {
+        result_ = badShape("inverse of a non-square matrix");
+        finished_ = true;
+        return;
+    }
+    if (n_ == 0) {
+        finished_ = true;
+        return;
+    }
+    a_ = &a[0][0];
+    ld_ = stride(a);
+    const double n = static_cast<double>(n_);
+    total_ = 2.0 / 3.0 * n * n * n;
+    if (n_ <= inverseBlockWidth) {
+        total_ += 4.0 / 3.0 * n * n * n;
+        return;
+    }
+    total_ += n * n * n / 3.0;
+    blockStart_ = (n_ - 1) / inverseBlockWidth * inverseBlockWidth;
+    for (ae_int_t first = blockStart_; first >= 0; first -= inverseBlockWidth)
+        total_ += blockColumnWork(first);
+}
+
+void SteppedInverse::runStep()
+{
+    if (finished_)
+        return;
+    const double n = static_cast<double>(n_);
+    const auto order = static_cast<lapack_int>(n_);
+    switch (next_) {
+    case Step::Factor:
+        result_ = factorize(a_, n_, ld_, pivots_);
+        finished_ = !result_;
+        done_ += 2.0 / 3.0 * n * n * n;
+        next_ = Step::InvertUpper;
+        return;
+    case Step::InvertUpper:
+        // A matrix of one block column: dgetri's unblocked code, whole.
+        if (n_ <= inverseBlockWidth) {
+            if (inverseFromFactors(a_, order, ld_, pivots_) != 0)
+                result_ = singular(n_);
+            done_ = total_;
+            finished_ = true;
+            return;
+        }
+        if (LAPACKE_dtrtri_work(LAPACK_COL_MAJOR, 'U', 'N', order, a_, ld_) != 0) {
+            result_ = singular(n_);
+            finished_ = true;
+            return;
+        }
+        sizeWork(lowerBlock_, static_cast<std::size_t>(n_ * inverseBlockWidth));
+        done_ += n * n * n / 3.0;
+        next_ = Step::BlockColumns;
+        return;
+    case Step::BlockColumns:
+        invertBlockColumn();
+        return;
+    }
+}
+
+// One pass of dgetri's blocked loop: inv(A) L = inv(U) solved for the block
+// column at blockStart_, the columns right of it being done; after the first
+// block column, the column exchanges of the factors undone from the last.
+void SteppedInverse::invertBlockColumn()
+{
+    const ae_int_t first = blockStart_;
+    const ae_int_t width = std::min(inverseBlockWidth, n_ - first);
+    const auto at = [this](ae_int_t i, ae_int_t j) -> double& { return a_[i + j * ld_]; };
+    for (ae_int_t j = first; j < first + width; ++j)
+        for (ae_int_t i = j + 1; i < n_; ++i) {
+            lowerBlock_[static_cast<std::size_t>(i + (j - first) * n_)] = at(i, j);
+            at(i, j) = 0.0;
+        }
+    const auto order = static_cast<int>(n_);
+    if (first + width < n_)
+        cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, order, static_cast<int>(width),
+                    static_cast<int>(n_ - first - width), -1.0, &at(0, first + width), ld_,
+                    &lowerBlock_[static_cast<std::size_t>(first + width)], order, 1.0, &at(0, first), ld_);
+    cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasNoTrans, CblasUnit, order, static_cast<int>(width), 1.0,
+                &lowerBlock_[static_cast<std::size_t>(first)], order, &at(0, first), ld_);
+    done_ += blockColumnWork(first);
+    if (first > 0) {
+        blockStart_ -= inverseBlockWidth;
+        return;
+    }
+    for (ae_int_t j = n_ - 2; j >= 0; --j) {
+        const ae_int_t p = pivots_[static_cast<std::size_t>(j)] - 1;
+        if (p != j)
+            cblas_dswap(order, &at(0, j), 1, &at(0, p), 1);
+    }
+    done_ = total_;
+    finished_ = true;
+}
+
+// The product and the triangular solve of the block column at `first`.
+double SteppedInverse::blockColumnWork(ae_int_t first) const
+{
+    const double n = static_cast<double>(n_);
+    const double width = static_cast<double>(std::min(inverseBlockWidth, n_ - first));
+    return 2.0 * n * width * (n - static_cast<double>(first) - width) + n * width * width;
 }
 
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b)

@@ -63,6 +63,45 @@ Result invert(alglib::complex_2d_array& a);
 Result invertInPlace(alglib::real_2d_array& a);
 Result invertInPlace(alglib::complex_2d_array& a);
 
+// invertInPlace of a real matrix in steps, for a caller that tells progress
+// and looks for a cancel between them: the LU factors, the inverse of U, then
+// the block columns of the inverse from the last, and the column exchanges
+// with the last block. The steps are the operations of invertInPlace (LAPACK's
+// dgetrf and dgetri) in their order, so the inverse is the same bit for bit.
+// The factors and the inverse of U are one library call each, seconds long
+// at thousands of unknowns; a block column is a small part of the work.
+// Steps run one at a time, each on any thread; `a` must outlive the object and
+// holds nothing of use until the last step has run, nor after a failure.
+class SteppedInverse {
+public:
+    explicit SteppedInverse(alglib::real_2d_array& a);
+    bool finished() const { return finished_; }
+    bool blockColumnNext() const { return !finished_ && next_ == Step::BlockColumns; }
+    // The next step; a failure (a singular matrix) finishes the inverse.
+    void runStep();
+    // The share of the whole work (its floating-point operations) done so
+    // far, from 0 to 1.
+    double shareDone() const { return total_ > 0.0 ? done_ / total_ : 1.0; }
+    // Ok once finished without a failure.
+    const Result& result() const { return result_; }
+
+private:
+    void invertBlockColumn();
+    double blockColumnWork(alglib::ae_int_t first) const;
+
+    double* a_ = nullptr;
+    alglib::ae_int_t n_ = 0;
+    int ld_ = 1;
+    std::vector<int> pivots_;
+    WorkArray<double> lowerBlock_;  // L's block column being replaced by the inverse's
+    enum class Step { Factor, InvertUpper, BlockColumns } next_ = Step::Factor;
+    alglib::ae_int_t blockStart_ = 0;  // first column of the next block column
+    double done_ = 0.0;
+    double total_ = 0.0;
+    bool finished_ = false;
+    Result result_;
+};
+
 // Solves a x = b for every column of b, in place of b; `a` is not changed.
 Result solve(const alglib::real_2d_array& a, alglib::real_2d_array& b);
 Result solve(const alglib::real_2d_array& a, alglib::real_1d_array& b);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/fixed_fields.h"
+#include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
@@ -142,6 +143,10 @@ public:
             if (const auto overrun = common::tabOverrun(lines[n]))
                 return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
             const DmiLine line = splitLine(expanded);
+            // The data of a free-field line continued after a trailing comma:
+            // its first value would be taken for the mark and lost.
+            if (common::isNumberMark(line.first))
+                return fail(n, common::numberMarkMessage(line.first));
             if (isDmiCard(line)) {
                 if (inCard && !endCard())
                     return false;
@@ -149,12 +154,12 @@ public:
                     return false;
                 inCard = true;
                 cardLine_ = n;
-                if (!walk(n, line, 2, line.large ? 2 : 6, sink))
+                if (!walk(n, lines[n], line, 2, line.large ? 2 : 6, sink))
                     return false;
             } else {
                 if (!inCard)
                     return fail(n, "a continuation line outside any column card.");
-                if (!walk(n, line, 0, line.large ? 4 : 8, sink))
+                if (!walk(n, lines[n], line, 0, line.large ? 4 : 8, sink))
                     return false;
             }
             continues_ = line.continues;
@@ -170,14 +175,16 @@ private:
         const std::string_view field = dataField(line, 1);
         const auto column = common::strictInt(field);
         if (column == 0)
-            return fail(n, "a second DMI header card, of the matrix " + name + ", after the cards of " + header.name +
-                               " (line " + std::to_string(headerLine_ + 1) +
+            return fail(n, "a second DMI header card, of the matrix " + common::quotedText(name) +
+                               ", after the cards of " + common::quotedText(header.name) + " (line " +
+                               std::to_string(headerLine_ + 1) +
                                "): the file holds more than one matrix, and one is read from it.");
         if (name != header.name)
-            return fail(n, "a column card of the matrix " + name + " among the cards of " + header.name +
-                               " (header on line " + std::to_string(headerLine_ + 1) + ").");
+            return fail(n, "a column card of the matrix " + common::quotedText(name) + " among the cards of " +
+                               common::quotedText(header.name) + " (header on line " +
+                               std::to_string(headerLine_ + 1) + ").");
         if (!column || *column < 1 || *column > maxIndex)
-            return fail(n, "the column card has no column number J (its field 3): \"" + std::string(field) + "\".");
+            return fail(n, "the column card has no column number J (its field 3): " + common::quotedText(field) + ".");
         const auto [first, isNew] = columnLines_.try_emplace(*column, n);
         if (!isNew)
             return fail(n, "column " + std::to_string(*column) + " is given again (first on line " +
@@ -188,19 +195,22 @@ private:
     }
 
     // `count` data fields from `first`: a field with a decimal point is a value
-    // at the current row, an integer sets the row; a blank field ends the line.
-    bool walk(std::size_t n, const DmiLine& line, std::size_t first, std::size_t count, const EntrySink& sink)
+    // at the current row, an integer sets the row; a blank field ends the line,
+    // and an entry after it, which would be lost, refuses the file.
+    bool walk(std::size_t n, std::string_view text, const DmiLine& line, std::size_t first, std::size_t count,
+              const EntrySink& sink)
     {
-        for (std::size_t k = first; k < first + count && k < line.data.size(); ++k) {
+        const std::size_t end = std::min(first + count, line.data.size());
+        for (std::size_t k = first; k < end; ++k) {
             const std::string_view field = line.data[k];
             if (field.empty())
-                return true;
+                return entriesAfterBlank(n, text, line, k, end);
             if (field.find('.') != std::string_view::npos) {
                 const auto value = common::strictReal(field);
                 if (!value)
-                    return fail(n, "\"" + std::string(field) + "\" is not a number.");
+                    return fail(n, common::quotedText(field) + " is not a number.");
                 if (!std::isfinite(*value))
-                    return fail(n, "\"" + std::string(field) + "\" is not a finite number.");
+                    return fail(n, common::quotedText(field) + " is not a finite number.");
                 if (row_ < 0)
                     return fail(n, "a value before the first row index of the column.");
                 if (row_ >= maxIndex)
@@ -211,12 +221,38 @@ private:
             } else {
                 const auto row = common::strictInt(field);
                 if (!row || *row < 1 || *row > maxIndex)
-                    return fail(n, "\"" + std::string(field) + "\" is neither a value nor a row index.");
+                    return fail(n, common::quotedText(field) + " is neither a value nor a row index.");
                 row_ = *row - 1;
                 rowWithoutValue_ = true;
             }
         }
         return true;
+    }
+
+    // Data field `blank` ends the line: true when no entry follows it before
+    // `end`, else a refusal naming the blank field, the entry and, when a tab
+    // made the field blank, the tab.
+    bool entriesAfterBlank(std::size_t n, std::string_view text, const DmiLine& line, std::size_t blank,
+                           std::size_t end)
+    {
+        std::size_t k = blank + 1;
+        while (k < end && line.data[k].empty())
+            ++k;
+        if (k == end)
+            return true;
+        const std::size_t width = line.large ? 16 : 8;
+        const auto fieldText = [&](std::size_t i) {
+            return "field " + std::to_string(i + 2) + " (columns " + std::to_string(9 + width * i) + "-" +
+                   std::to_string(8 + width * (i + 1)) + ")";
+        };
+        const std::optional<common::TabSkip> tab = common::tabSkip(text);
+        std::string why = (tab ? "a tab right after the full " + fieldText(blank - 1) + " leaves " + fieldText(blank) +
+                                     " blank"
+                               : fieldText(blank) + " is blank") +
+                          ", which ends the column's entries on the line, but field " + std::to_string(k + 2) +
+                          " holds " + common::quotedText(line.data[k]) + ", which would be lost." +
+                          (tab ? " Put a blank before the tab." : "");
+        return fail(n, why);
     }
 
     // A card that announces a continuation the file lacks, or ends on a row
@@ -301,11 +337,20 @@ void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out)
     appendCards(dmiWdownjjCards(wkk), out);
 }
 
-void appendReportRow(float adjusted, float reference, std::string& out)
+void appendReportRow(float adjusted, std::optional<float> reference, std::string& out)
 {
-    const float error = reference == 0.0f ? 0.0f : 100.0f * (adjusted - reference) / reference;
-    for (const float value : {adjusted, reference, error})
-        common::appendTableNumber(out, "%14.3f", static_cast<double>(value));
+    const auto appendValue = [&out](std::optional<float> value) {
+        if (value)
+            common::appendTableNumber(out, "%14.3f", static_cast<double>(*value));
+        else
+            out += common::cformat("%14s", "-");
+    };
+    std::optional<float> error;
+    if (reference && *reference != 0.0f)
+        error = 100.0f * (adjusted - *reference) / *reference;
+    appendValue(adjusted);
+    appendValue(reference);
+    appendValue(error);
     out += '\n';
 }
 
@@ -340,7 +385,7 @@ bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
     if (header.name != "WKK") {
         model.ui->message(common::cformat("\"%s\" holds the matrix %s of %lld rows, not WKK factors: a factor file "
                                           "holds a WKK matrix of 2 rows a box, %lld for the model's %lld boxes.",
-                                          path.string().c_str(), header.name.c_str(),
+                                          path.string().c_str(), common::quotedText(header.name).c_str(),
                                           static_cast<long long>(header.rows), static_cast<long long>(2 * n),
                                           static_cast<long long>(n)),
                           caption, common::MessageIcon::Error);
@@ -386,7 +431,7 @@ bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path)
     if (!read)
         return false;
     if (header.name != "WKK" && header.name != "WDOWNJJ") {
-        model.ui->message("\"" + path.string() + "\" holds the matrix " + header.name +
+        model.ui->message("\"" + path.string() + "\" holds the matrix " + common::quotedText(header.name) +
                               ", neither WKK nor WDOWNJJ: nothing was read.",
                           caption, common::MessageIcon::Error);
         return false;

@@ -6,6 +6,7 @@
 // column (writeCards), usually after a report of "$" comment lines.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <libalglib/ap.h>
@@ -27,7 +28,9 @@ void appendDmiWdownjj(const alglib::real_2d_array& wkk, std::string& out);
 // One numeric row of the adjusted-coefficient report, appended to a line the
 // caller began with its "$" label: adjusted, reference and the error in percent,
 // "%14.3f" each; a number that fills its field stands apart from the text before it.
-void appendReportRow(float adjusted, float reference, std::string& out);
+// A row without a reference shows "-" for it and for the error, and so does the
+// error against a reference of 0: a 0.000 there would read as a target met.
+void appendReportRow(float adjusted, std::optional<float> reference, std::string& out);
 
 // Reads a per-box factor file (a WKK matrix of 2 nbox rows holding each box's
 // factor twice on the diagonal) into every case column of correctionFactors.

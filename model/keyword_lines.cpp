@@ -1,10 +1,13 @@
 #include "model/keyword_lines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
+#include "common/cut_numbers.h"
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
+#include "common/text_format.h"
 #include "common/text_lines.h"
 
 namespace aero {
@@ -37,10 +40,27 @@ bool namesKeyword(std::string_view line, std::string_view keyword)
     return true;
 }
 
-std::string columnsText(const KeywordField& field)
+common::ColumnRange columnsOf(const KeywordField& field)
 {
-    return "columns " + std::to_string(field.firstColumn) + "-" +
-           std::to_string(field.firstColumn + fieldWidth - 1);
+    return {field.firstColumn, field.firstColumn + fieldWidth - 1};
+}
+
+// Why a record line cannot be read as its fields stand, or empty: a tab after
+// a text longer than its field shifts every later field (a spreadsheet's
+// "-12.4999999"), and a number that runs on past the last field's last column
+// would be read cut ("7.1475" as 7.147). Text after a blank stays a comment.
+std::string layoutFault(std::string_view text, std::string_view expanded, std::span<const KeywordField> fields)
+{
+    const KeywordField& last = *std::max_element(
+        fields.begin(), fields.end(), [](const KeywordField& a, const KeywordField& b) { return a.firstColumn < b.firstColumn; });
+    const common::ColumnRange lastColumns = columnsOf(last);
+    if (const std::optional<common::TabOverrun> overrun = common::tabOverrun(text);
+        overrun && overrun->columns.first <= lastColumns.last)
+        return common::tabOverrunMessage(*overrun);
+    if (const std::optional<common::ColumnRange> run = common::numberAcrossEdge(expanded, lastColumns.last))
+        return "the " + std::string(last.name) + ": " + common::cutNumberText(expanded, {*run, lastColumns}) +
+               " (are the columns shifted?).";
+    return {};
 }
 
 }  // namespace
@@ -60,20 +80,23 @@ bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyw
     while (reader.next(text)) {
         if (!namesKeyword(text, keyword) || isComment(text))
             continue;
+        const std::string where = "\"" + path.string() + "\", line " + std::to_string(reader.lineNumber()) + ": ";
         const std::string line = common::expandTabs(text);
+        if (const std::string fault = layoutFault(text, line, fields); !fault.empty()) {
+            error = where + fault;
+            return false;
+        }
         KeywordValues values{};
         for (std::size_t k = 0; k < fields.size() && k < maxKeywordFields; ++k) {
             const KeywordField& field = fields[k];
-            const std::string_view text =
-                common::columns(line, field.firstColumn, field.firstColumn + fieldWidth - 1);
+            const common::ColumnRange range = columnsOf(field);
+            const std::string_view text = common::columns(line, range.first, range.last);
             const std::optional<double> value = common::strictReal(text);
             const char* fault = value ? common::realFault(*value, true) : "is not a number";
             if (fault) {
-                std::string why = std::string(fault) + ": \"" + std::string(common::trim(text)) + "\".";
-                if (common::isBlank(text))
-                    why = "is missing.";
-                error = "\"" + path.string() + "\", line " + std::to_string(reader.lineNumber()) +
-                        ": the " + std::string(field.name) + " (" + columnsText(field) + ") " + why;
+                const std::string why =
+                    common::isBlank(text) ? "is missing." : std::string(fault) + ": " + common::quotedText(text) + ".";
+                error = where + "the " + std::string(field.name) + " (" + common::columnsText(range) + ") " + why;
                 return false;
             }
             values[k] = common::toSingle(*value);

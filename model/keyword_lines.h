@@ -3,7 +3,9 @@
 // pressures): every line that contains the file's keyword anywhere, or whose
 // first word is the keyword in any case ("tunel"), except comment lines
 // (first non-blank character "$"), carries numbers in 8-column fields; a tab
-// moves to the next field boundary.
+// moves to the next field boundary. A line is refused where a tab follows a
+// text longer than its field (every later field would be read a field off),
+// or where a number runs on past the last field's last column.
 
 #include <array>
 #include <cstddef>
@@ -26,8 +28,9 @@ using KeywordValues = std::array<double, maxKeywordFields>;
 
 // The values of `fields`, in their order, of every record line of the file,
 // each rounded to single precision. False, with `error` naming the file and
-// the line, when the file cannot be read, a field is blank or not a number, or
-// no line names the keyword; `records` is then left as it was.
+// the line, when the file cannot be read, a record line is laid out otherwise
+// than its fields (see above), a field is blank or not a number, or no line
+// names the keyword; `records` is then left as it was.
 // `recordLines`, when given, receives the 1-based line of each record.
 bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyword,
                         std::span<const KeywordField> fields, std::vector<KeywordValues>& records,

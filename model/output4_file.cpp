@@ -1,7 +1,6 @@
 #include "model/output4_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,11 +8,6 @@
 #include <new>
 #include <optional>
 #include <unordered_map>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/atomic_file.h"
 #include "common/fixed_fields.h"
@@ -120,12 +114,6 @@ const char* valueFault(double value, Output4Reader::Precision precision)
     return common::realFault(value, precision == Output4Reader::Precision::Single);
 }
 
-// Lines of text in memory, as every text reader splits them.
-class TextCursor : public common::LineCursor {
-public:
-    TextCursor(const char* begin, const char* end) : LineCursor(std::string_view(begin, std::size_t(end - begin))) {}
-};
-
 }  // namespace
 
 // A column record found in the file whose values are still to be parsed.
@@ -153,66 +141,23 @@ bool Output4Reader::fail(const std::string& what)
     return false;
 }
 
+// The ASCII form is text as other tools write it; the binary form is bytes.
 bool Output4Reader::loadFile()
 {
-    const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        openFailed_ = true;
-        error_ = "Cannot open " + describe(path_) + ": " + std::strerror(errno);
-        return false;
-    }
-    auto readError = [&] {
-        error_ = "Error reading " + describe(path_) + ": " + std::strerror(errno);
-        ::close(descriptor);
-        return false;
-    };
-    // A regular file is read whole in one go; the one byte more finds its end
-    // at once. Anything else grows the buffer as it comes.
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return readError();
-    std::size_t capacity = static_cast<std::size_t>(std::max<off_t>(0, status.st_size)) + 1;
+    std::string error;
     try {
-        content_ = allocatePages(capacity);
-        for (;;) {
-            if (size_ == capacity) {
-                auto larger = allocatePages(2 * capacity);
-                std::memcpy(larger.get(), content_.get(), size_);
-                content_ = std::move(larger);
-                capacity *= 2;
-            }
-            const ssize_t got = ::read(descriptor, content_.get() + size_, capacity - size_);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return readError();
-            if (got == 0)
-                break;
-            size_ += static_cast<std::size_t>(got);
+        const bool read = format_ == Format::Ascii ? common::readTextFile(path_, bytes_, error)
+                                                   : common::readFileBytes(path_, bytes_, error);
+        if (!read) {
+            openFailed_ = true;
+            error_ = error;
+            return false;
         }
     } catch (const std::bad_alloc&) {
-        ::close(descriptor);
         return fail("not enough memory to read the file.");
     }
-    ::close(descriptor);
+    content_ = format_ == Format::Ascii ? bytes_.text() : std::string_view(bytes_.data.get(), bytes_.size);
     return true;
-}
-
-// Whole files take hundreds of megabytes: in huge pages where the system gives
-// them, since on a virtual machine a fault per 4 KB page costs more than
-// reading the file.
-std::unique_ptr<char, Output4Reader::ReleasePages> Output4Reader::allocatePages(std::size_t size)
-{
-    void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
-        throw std::bad_alloc();
-    ::madvise(pages, size, MADV_HUGEPAGE);
-    return std::unique_ptr<char, ReleasePages>(static_cast<char*>(pages), ReleasePages{size});
-}
-
-void Output4Reader::ReleasePages::operator()(char* pages) const
-{
-    ::munmap(pages, size);
 }
 
 bool Output4Reader::readHeader(Output4Header& header)
@@ -341,7 +286,7 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
         count, static_cast<std::int64_t>(pending.dataSize / 2 + 1))));
     const auto perLine = static_cast<std::size_t>(header_.numbersPerLine);
     const auto width = static_cast<std::size_t>(header_.fieldWidth);
-    TextCursor lines(pending.data, pending.data + pending.dataSize);
+    common::LineCursor lines(std::string_view(pending.data, pending.dataSize));
     std::string_view line;
     std::int64_t taken = 0;
     double real = 0.0;
@@ -356,14 +301,14 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
                 return "line " + std::to_string(lineNumber) + " ends at column " + std::to_string(line.size()) +
                        (begin < line.size() ? ", within the value due in columns " : ", before the value due in columns ") +
                        std::to_string(begin + 1) + "-" + std::to_string(begin + width) +
-                       (begin < line.size() ? " (\"" + std::string(common::trim(line.substr(begin))) + "\")" : "") +
+                       (begin < line.size() ? " (" + common::quotedText(line.substr(begin)) + ")" : "") +
                        ": is the line cut?";
             const std::string_view field = line.substr(begin, width);
             const std::optional<double> value = fieldValue(field);
             const char* fault = value ? valueFault(*value, precision_) : "is not a number";
             if (fault)
                 return "line " + std::to_string(lineNumber) + ", columns " + std::to_string(begin + 1) + "-" +
-                       std::to_string(begin + width) + ": \"" + std::string(field) + "\" " + fault + ".";
+                       std::to_string(begin + width) + ": " + common::quotedText(field) + " " + fault + ".";
             if (pending.endRecord)
                 continue;
             if (taken % 2 == 0)
@@ -373,8 +318,8 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
         }
         // Text past the record's values is a line of another layout.
         if (line.size() > k * width && !common::isBlank(line.substr(k * width)))
-            return "line " + std::to_string(lineNumber) + ": \"" + std::string(common::trim(line.substr(k * width))) +
-                   "\" after the record's values, in columns " + std::to_string(k * width + 1) + "-" +
+            return "line " + std::to_string(lineNumber) + ": " + common::quotedText(line.substr(k * width)) +
+                   " after the record's values, in columns " + std::to_string(k * width + 1) + "-" +
                    std::to_string(line.size()) + ".";
     }
     return {};
@@ -382,18 +327,16 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
 
 bool Output4Reader::nextLine(std::string_view& line)
 {
-    TextCursor cursor(content_.get() + position_, content_.get() + size_);
+    common::LineCursor cursor(content_.substr(position_));
     if (!cursor.next(line))
         return false;
-    position_ = static_cast<std::size_t>(cursor.position() - content_.get());
+    position_ = static_cast<std::size_t>(cursor.position() - content_.data());
     ++lineNumber_;
     return true;
 }
 
 bool Output4Reader::readAsciiHeader(Output4Header& header)
 {
-    if (position_ == 0 && std::string_view(content_.get(), size_).starts_with(common::utf8ByteOrderMark))
-        position_ = common::utf8ByteOrderMark.size();
     std::string_view line;
     if (!nextLine(line))
         return fail("the file is empty.");
@@ -410,9 +353,8 @@ bool Output4Reader::readAsciiHeader(Output4Header& header)
     header.name = std::string(common::trim(common::columns(line, 33, 40)));
     if (!parseFortranFormat(common::columns(line, 41, line.size()), header.numbersPerLine,
                             header.fieldWidth))
-        return fail("unsupported number format \"" +
-                    std::string(common::trim(common::columns(line, 41, line.size()))) +
-                    "\" in the header (expected one such as 1P,5E16.9).");
+        return fail("unsupported number format " + common::quotedText(common::columns(line, 41, line.size())) +
+                    " in the header (expected one such as 1P,5E16.9).");
     return true;
 }
 
@@ -442,21 +384,21 @@ std::string Output4Reader::scanAsciiRecord(PendingRecord& record)
     record.firstRow = *irow;
     record.words = *nw;
     record.endRecord = endRecord;
-    record.data = content_.get() + position_;
+    record.data = content_.data() + position_;
     record.firstLine = lineNumber_ + 1;
     const std::int64_t lines = (*nw + header_.numbersPerLine - 1) / header_.numbersPerLine;
     std::int64_t present = 0;
     while (present < lines && nextLine(line))
         ++present;
     record.truncated = present < lines;
-    record.dataSize = static_cast<std::size_t>(content_.get() + position_ - record.data);
+    record.dataSize = static_cast<std::size_t>(content_.data() + position_ - record.data);
     return {};
 }
 
 std::string Output4Reader::binaryRecordBytes(const unsigned char*& bytes, std::size_t& size)
 {
-    const std::size_t left = size_ - position_;
-    const auto* at = reinterpret_cast<const unsigned char*>(content_.get() + position_);
+    const std::size_t left = content_.size() - position_;
+    const auto* at = reinterpret_cast<const unsigned char*>(content_.data() + position_);
     if (left < 4)
         return "the file ends before its end record (truncated?).";
     std::int32_t lead = 0, trail = 0;
@@ -479,10 +421,10 @@ std::string Output4Reader::binaryRecordBytes(const unsigned char*& bytes, std::s
 // Whether the first record's length markers make sense read big-endian.
 bool Output4Reader::bigEndianMarkers() const
 {
-    const std::size_t left = size_ - position_;
+    const std::size_t left = content_.size() - position_;
     if (left < 8)
         return false;
-    const auto* at = reinterpret_cast<const unsigned char*>(content_.get() + position_);
+    const auto* at = reinterpret_cast<const unsigned char*>(content_.data() + position_);
     const auto bigEndian = [](const unsigned char* b) {
         return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
     };
@@ -556,15 +498,15 @@ void Output4Reader::noteLaterContent()
     for (;;) {
         if (format_ == Format::Ascii) {
             std::size_t blankLines = 0;
-            TextCursor cursor(content_.get() + position_, content_.get() + size_);
+            common::LineCursor cursor(content_.substr(position_));
             std::string_view line;
             while (cursor.next(line) && common::isBlank(line)) {
-                position_ = static_cast<std::size_t>(cursor.position() - content_.get());
+                position_ = static_cast<std::size_t>(cursor.position() - content_.data());
                 ++blankLines;
             }
             lineNumber_ += blankLines;
         }
-        if (position_ >= size_)
+        if (position_ >= content_.size())
             break;
         const std::string where = format_ == Format::Ascii ? "line " + std::to_string(lineNumber_ + 1)
                                                            : "byte " + std::to_string(position_ + 1);

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <libalglib/ap.h>
+
+#include "common/text_lines.h"
 
 namespace common {
 class AtomicFile;
@@ -38,7 +39,8 @@ struct Output4Record {
 };
 
 // Reads one file: the header, then every column record. The whole file is read
-// into memory once and its records are parsed on all processors. Every layout
+// into memory once (the ASCII form as every text file is read: any line ends,
+// UTF-16) and its records are parsed on all processors. Every layout
 // it does not support (real or sparse matrices, other word sizes) and every
 // malformed or truncated part is an error with a message naming the file and
 // the place; of several faults the first in the file is told.
@@ -101,14 +103,8 @@ private:
     std::filesystem::path path_;
     Format format_;
     Precision precision_;
-    // The file's bytes, in memory of their own (see allocatePages).
-    struct ReleasePages {
-        std::size_t size;
-        void operator()(char* pages) const;
-    };
-    static std::unique_ptr<char, ReleasePages> allocatePages(std::size_t size);
-    std::unique_ptr<char, ReleasePages> content_;
-    std::size_t size_ = 0;
+    common::FileBytes bytes_;
+    std::string_view content_;   // ASCII: the text of bytes_; binary: all of them
     std::size_t position_ = 0;   // next unread byte of content_
     std::size_t lineNumber_ = 0; // ASCII: 1-based number of the line last read
     bool openFailed_ = false;

@@ -42,8 +42,7 @@ struct PunchBlock {
 
 // Splits the lines into blocks and reads the grid points of the real
 // eigenvector blocks (the data of other blocks is passed over). A malformed
-// data line, or a byte no text holds, fails the whole file: `error` then names
-// its line and the fault.
+// data line fails the whole file: `error` then names its line and the fault.
 bool parsePunchBlocks(const std::vector<std::string_view>& lines, std::vector<PunchBlock>& blocks,
                       std::string& error);
 

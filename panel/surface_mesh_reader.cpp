@@ -72,12 +72,15 @@ public:
             else if (common::CoordinateSystemCards::reads(card.name))
                 ok = readSystem(card);
             else if (!passedOver(card.name))
-                ok = fail(card, "the card " + card.name +
+                ok = fail(card, "the card " + common::quotedText(card.name) +
                                     " does not belong in a panel mesh, which holds GRID, CQUAD4, CTRIA3 and "
                                     "coordinate-system (CORD1R/C/S, CORD2R/C/S, GRDSET) cards (properties and "
                                     "materials are passed over).");
             if (!ok)
                 return false;
+            if (card.tabSkip && !passedOver(card.name) && tabSkipNote.empty())
+                tabSkipNote =
+                    where(card.tabSkip->line) + card.name + ": " + common::tabSkipMessage(card.tabSkip->skip);
         }
         return true;
     }
@@ -85,7 +88,7 @@ public:
     // Tells where in the file the fault lies.
     bool fail(std::size_t line, const std::string& what)
     {
-        error_ = "\"" + path_.string() + "\", line " + std::to_string(line) + ": " + what;
+        error_ = where(line) + what;
         return false;
     }
     bool fail(const std::string& what)
@@ -93,6 +96,10 @@ public:
         error_ = "\"" + path_.string() + "\": " + what;
         return false;
     }
+
+    // The first line of a card read where a tab right after a full field
+    // leaves the next one blank, told once a read; empty when none does.
+    std::string tabSkipNote;
 
     // Where the file places them, until placeInBasic.
     std::vector<FileGrid> grids;
@@ -130,10 +137,17 @@ public:
 private:
     bool fail(const common::BulkCard& card, const std::string& what) { return fail(card.line, what); }
 
-    std::string label(const common::BulkCard& card) const
+    std::string where(std::size_t line) const
     {
-        const std::string first(card.field(0));
-        return card.name + (first.empty() ? std::string() : " " + first);
+        return "\"" + path_.string() + "\", line " + std::to_string(line) + ": ";
+    }
+
+    // The card by its name and id; by its name alone when its first field
+    // holds no id, which the message then quotes.
+    static std::string label(const common::BulkCard& card)
+    {
+        const std::string_view first = card.field(0);
+        return card.name + (common::strictInt(first) ? " " + std::string(first) : std::string());
     }
 
     std::optional<std::uint32_t> id(const common::BulkCard& card, std::size_t i, const char* what)
@@ -145,7 +159,7 @@ private:
         }
         const auto value = common::strictInt(text);
         if (!value || *value < 1 || *value > std::numeric_limits<std::int32_t>::max()) {
-            fail(card, label(card) + ": \"" + std::string(text) + "\" is not a valid " + what + ".");
+            fail(card, label(card) + ": " + common::quotedText(text) + " is not a valid " + what + ".");
             return std::nullopt;
         }
         return static_cast<std::uint32_t>(*value);
@@ -160,7 +174,7 @@ private:
             return 0.0;
         const auto value = common::strictReal(text);
         if (!value || !std::isfinite(static_cast<float>(*value))) {
-            fail(card, label(card) + ": \"" + std::string(text) + "\" is not a valid " + what + ".");
+            fail(card, label(card) + ": " + common::quotedText(text) + " is not a valid " + what + ".");
             return std::nullopt;
         }
         return *value;
@@ -204,7 +218,7 @@ private:
     {
         const auto value = common::strictInt(card.field(i));
         if (!value || *value < 0 || *value > std::numeric_limits<std::int32_t>::max()) {
-            fail(card, label(card) + ": \"" + std::string(card.field(i)) + "\" is not a valid " + what + ".");
+            fail(card, label(card) + ": " + common::quotedText(card.field(i)) + " is not a valid " + what + ".");
             return std::nullopt;
         }
         return static_cast<std::int32_t>(*value);
@@ -387,8 +401,10 @@ bool assemble(MeshCards& cards, float beta, PanelMesh& mesh)
     return true;
 }
 
+// `warning`: what the user should hear of a mesh read.
 bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float beta, const SurfaceMeshNeeds& needs,
-               PanelMesh& mesh, std::vector<Cord2rCard>& systems, SurfaceMeshRead& result, std::string& error)
+               PanelMesh& mesh, std::vector<Cord2rCard>& systems, SurfaceMeshRead& result, std::string& error,
+               std::string& warning)
 {
     std::vector<std::string> lines;
     if (!common::readTextLines(path, lines, error))
@@ -410,6 +426,7 @@ bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float be
     for (std::size_t k = 0; k < mesh.wakeRow.size(); ++k)
         ui.progressStep();
     systems = std::move(meshCards.systems);
+    warning = std::move(meshCards.tabSkipNote);
     return true;
 }
 
@@ -427,10 +444,10 @@ SurfaceMeshRead readSurfaceMesh(AeroModelData& model, const std::filesystem::pat
     }
     PanelMesh mesh;
     std::vector<Cord2rCard> systems;
-    std::string error;
+    std::string error, warning;
     bool built = false;
     const bool fitted = withMemoryCheck(*model.ui, "the panel mesh and its wake", caption, [&] {
-        built = buildMesh(model, path, beta, needs, mesh, systems, result, error);
+        built = buildMesh(model, path, beta, needs, mesh, systems, result, error, warning);
         return true;
     });
     if (!fitted)
@@ -447,6 +464,8 @@ SurfaceMeshRead readSurfaceMesh(AeroModelData& model, const std::filesystem::pat
     model.panelCord2rCards = std::move(systems);
     model.beta = beta;
     result.read = true;
+    if (!warning.empty())
+        model.ui->message(warning, caption, common::MessageIcon::Warning);
     return result;
 }
 

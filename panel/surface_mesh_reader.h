@@ -35,7 +35,10 @@ struct SurfaceMeshRead {
 // and neighbours), wake row, shed wake and wake nodes of the model, its
 // panelCord2rCards and beta = sqrt(1 - mach^2). The shed wake is laid out for
 // steadySteps + unsteadySteps time steps. On any fault of the file, or a Mach
-// number of 1 or more, the user is told and the model stays as it was.
+// number of 1 or more, the user is told and the model stays as it was. A tab
+// right after a full field that leaves the next field blank (a value meant
+// for it read one field on) is told as a warning with the mesh read, at the
+// first card line that has one.
 SurfaceMeshRead readSurfaceMesh(AeroModelData& model, const std::filesystem::path& path,
                                 const SurfaceMeshNeeds& needs = {});
 

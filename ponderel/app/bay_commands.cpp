@@ -3,18 +3,21 @@
 
 #include <filesystem>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaObject>
 
 #include "ponderel/app/commands.h"
 #include "ponderel/app/control_panel.h"
+#include "ponderel/app/grid_listing.h"
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
 #include "ponderel/app/view_camera.h"
 #include "ponderel/core/bay_readiness.h"
 #include "ponderel/core/bay_table_reader.h"
 #include "ponderel/core/fit_listing.h"
+#include "views/command_run.h"
 #include "views/gl_view.h"
 #include "views/ui_services.h"
 
@@ -152,17 +155,19 @@ void showBay(CommandContext& context)
     const std::optional<ponderel::Bounds> mesh = ponderel::meshBounds(context.model);
     frameBox(context.glView, bay->cg, mesh ? ponderel::unite(*mesh, box) : box);
 
-    // The sliders move once this command is done, as the panel's own message.
+    const gui::CommandRun run(&panel, QStringLiteral("BAY %1").arg(panel.bayCombo()->currentText().trimmed()),
+                              gui::CommandRun::Cancel::NotOffered, panel.progressBar());
+    listInOrder(*panel.gridList(), ponderel::pickedGrids(*bay, context.model.componentType), *context.model.ui);
+    panel.showNumber(control::TotalGrid, formatted("%8i", int(bay->gridMasses.size())));
+    showFitListing(panel, ponderel::storedFitListing(*bay));
+    ponderel::buildGridPointVertices(context.model, bay, context.display);
+
+    // The sliders move once this command is done, as the panel's own message;
+    // posted after the listing, whose progress steps handle pending events.
     const ponderel::ClipSliderPositions positions =
         ponderel::clipSliderPositionsFor(context.model, {bay->boxMin, bay->boxMax});
     QMetaObject::invokeMethod(
         &panel, [&panel, positions] { panel.moveClipSliders(positions); }, Qt::QueuedConnection);
-
-    for (const ponderel::GridMass& g : ponderel::pickedGrids(*bay, context.model.componentType))
-        panel.gridList()->addItem(gridIdText(g.gridId));
-    panel.showNumber(control::TotalGrid, formatted("%8i", int(bay->gridMasses.size())));
-    showFitListing(panel, ponderel::storedFitListing(*bay));
-    ponderel::buildGridPointVertices(context.model, bay, context.display);
 }
 
 void applyClipBox(CommandContext& context)

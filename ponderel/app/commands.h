@@ -4,13 +4,9 @@
 // and rebuilds what the view draws; the main window redraws the view after
 // every command.
 
-#include <vector>
-
 #include <QString>
 
 #include "ponderel/core/display_arrays.h"
-
-class QListWidget;
 
 namespace gui {
 class UiServices;
@@ -64,8 +60,6 @@ void showTolerances(ControlPanel& panel, const ponderel::Bay& bay);
 // The bay's box from the six clip edits, as they read now; false, with the
 // box unchanged, after telling the user of an edit that holds no number.
 bool takeBayBoxFromEdits(ControlPanel& panel, ponderel::Bay& bay, gui::UiServices& ui);
-// The GRID ids of list 1017, in list order.
-std::vector<int> listedGridIds(const QListWidget* list);
 
 // Files (file_commands.cpp)
 void loadMesh(CommandContext& context);

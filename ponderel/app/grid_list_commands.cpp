@@ -2,14 +2,13 @@
 // mass: one GRID added or removed, the GRIDs inside the clip box, none, or
 // those of the bay before. The list holds each GRID once.
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 
 #include "ponderel/app/commands.h"
 #include "ponderel/app/control_panel.h"
+#include "ponderel/app/grid_listing.h"
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
 #include "ponderel/core/clip_box.h"
@@ -39,28 +38,6 @@ std::optional<QString> typedGridText(CommandContext& context)
     return gridIdText(*id);
 }
 
-// The GRIDs `ids` as the sorted, empty `list` holds them, in chunks that report
-// progress. One at a time, the sorted list looks for each one's place and
-// repaints: seconds for a bay of 100,000 GRIDs.
-void listInOrder(QListWidget& list, const std::vector<int>& ids, common::CoreUi& progress)
-{
-    constexpr qsizetype chunk = 4096;
-    QStringList texts;
-    texts.reserve(qsizetype(ids.size()));
-    for (int id : ids)
-        texts << gridIdText(id);
-    // The order the list sorts its texts in.
-    std::sort(texts.begin(), texts.end());
-    progress.progressBegin(unsigned(1 + (texts.size() + chunk - 1) / chunk));
-    progress.progressStep();
-    list.setSortingEnabled(false);
-    for (qsizetype first = 0; first < texts.size(); first += chunk) {
-        list.addItems(texts.mid(first, chunk));
-        progress.progressStep();
-    }
-    list.setSortingEnabled(true);
-}
-
 // The count, the current bay's GRID records, the result list and the colours
 // of the GRIDs follow the list: new records hold no fit, so the last fit's
 // results go with the old ones.
@@ -81,14 +58,6 @@ void afterListChange(CommandContext& context)
 }
 
 }  // namespace
-
-std::vector<int> listedGridIds(const QListWidget* list)
-{
-    std::vector<int> ids;
-    for (int row = 0; row < list->count(); ++row)
-        ids.push_back(integerOf(list->item(row)->text()));
-    return ids;
-}
 
 void addGrid(CommandContext& context)
 {
@@ -166,12 +135,9 @@ void addPreviousBayGrids(CommandContext& context)
     if (previous >= model.bays.size())
         return;
     const ponderel::Bay& bay = model.bays[previous];
-    QListWidget* list = context.panel.gridList();
-    for (const ponderel::GridMass& g : ponderel::pickedGrids(bay, model.componentType)) {
-        const QString text = gridIdText(g.gridId);
-        if (!isListed(list, text))
-            list->addItem(text);
-    }
+    const gui::CommandRun run(&context.panel, QStringLiteral("PREVIOUS"), gui::CommandRun::Cancel::NotOffered,
+                              context.panel.progressBar());
+    listAlso(*context.panel.gridList(), ponderel::pickedGrids(bay, model.componentType), *model.ui);
     context.panel.showNumber(control::TotalGrid, formatted("%8i", int(bay.gridMasses.size())));
     ponderel::buildGridPointVertices(model, &bay, context.display);
 }

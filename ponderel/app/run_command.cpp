@@ -9,6 +9,7 @@
 
 #include "ponderel/app/commands.h"
 #include "ponderel/app/control_panel.h"
+#include "ponderel/app/grid_listing.h"
 #include "ponderel/app/panel_controls.h"
 #include "ponderel/app/panel_text.h"
 #include "ponderel/core/genetic_fit.h"

@@ -27,6 +27,8 @@ constexpr std::size_t kValueWidth = 10;
 // Columns up to here must be present; the Ihh target after them may be left out.
 constexpr std::size_t kBoxMaxZColumn = 175;
 constexpr std::size_t kRequiredLength = kBoxMaxZColumn + 1;
+// The last column read (the Ihh target's); what follows is a comment.
+constexpr std::size_t kLastColumn = kBoxMaxZColumn + 2 * kValueWidth;
 
 std::array<float, 3> defaultTolerance(BayComponent component)
 {
@@ -101,11 +103,16 @@ bool parseColumns(std::string_view line, Bay& bay, std::string& error);
 
 // The number that runs on across the first or the last column of `field`:
 // within the field it would read as another number. Two numbers that fill
-// their fields side by side ("180032000.52532000.0") are no such run.
+// their fields side by side ("180032000.52532000.0") are no such run; a
+// number that starts in the field and runs on past its last column is one,
+// whatever stands before it ("3.75000E+02" right after "     0.250" reads
+// as 3.75 in its 10 columns).
 std::optional<common::CutNumber> numberCutByColumns(std::string_view line, common::ColumnRange field)
 {
     for (const std::size_t edge : {field.first - 1, field.last}) {
-        const std::optional<common::ColumnRange> run = common::numberAcrossEdge(line, edge);
+        std::optional<common::ColumnRange> run = common::numberAcrossEdge(line, edge);
+        if (run && edge == field.last)
+            run->first = std::max(run->first, field.first);
         if (run && common::strictReal(common::columns(line, run->first, run->last)))
             return common::CutNumber{*run, field};
     }
@@ -116,6 +123,15 @@ std::optional<common::CutNumber> numberCutByColumns(std::string_view line, commo
 bool parseBay(std::string_view line, Bay& bay, std::string& error)
 {
     const CharacterColumns columns = characterColumns(line);
+    // A tab stands for as many columns as the editor likes; the values after
+    // it would be read from other columns than the ones they show in.
+    if (const std::size_t tab = columns.text.find('\t'); tab < kLastColumn) {
+        error = common::cformat("a tab in column %zu: the table is read in fixed columns, which a tab "
+                                "does not keep (is it a spreadsheet's tab-separated text?). Write the "
+                                "table with blanks, each value in its columns.",
+                                tab + 1);
+        return false;
+    }
     if (!parseColumns(columns.text, bay, error)) {
         if (columns.wide)
             error += " Columns are counted in characters, each character beyond ASCII as one.";
@@ -135,10 +151,12 @@ bool parseColumns(std::string_view line, Bay& bay, std::string& error)
             line.size(), kBoxMaxZColumn + kValueWidth);
         return false;
     }
+    const std::string_view idField = fieldAt(line, kIdColumn, kIdWidth);
     const std::optional<int> id = readIntField(line, kIdColumn, kIdWidth);
-    if (!id || common::isBlank(fieldAt(line, kIdColumn, kIdWidth))) {
-        error = "the bay number in " + columnRange(kIdColumn, kIdWidth) + " is not an integer (\"" +
-                std::string(fieldAt(line, kIdColumn, kIdWidth)) + "\").";
+    if (!id || common::isBlank(idField)) {
+        error = "the bay number in " + columnRange(kIdColumn, kIdWidth)
+                + (common::isBlank(idField) ? std::string(" is blank.")
+                                            : " is not an integer (" + common::quotedText(idField) + ").");
         return false;
     }
     bay.id = *id;
@@ -181,15 +199,15 @@ bool parseColumns(std::string_view line, Bay& bay, std::string& error)
         if (const std::string_view text = fieldAt(line, f.column, kValueWidth);
             line.size() < f.column + kValueWidth && !common::isBlank(text) && text.front() == ' ') {
             // Right-justified, as the table's numbers are, and cut short.
-            error = common::cformat("the line ends at column %zu, within the %s in %s (\"%s\"); is it cut short?",
-                                    line.size(), f.name, columns(f).c_str(), std::string(text).c_str());
+            error = common::cformat("the line ends at column %zu, within the %s in %s (%s); is it cut short?",
+                                    line.size(), f.name, columns(f).c_str(), common::quotedText(text).c_str());
             return false;
         }
         const std::optional<float> number = readFloatField(line, f.column, kValueWidth);
         if (!number) {
-            error = common::cformat("the %s in %s %s (\"%s\").", f.name, columns(f).c_str(),
+            error = common::cformat("the %s in %s %s (%s).", f.name, columns(f).c_str(),
                                     floatFieldFault(line, f.column, kValueWidth),
-                                    std::string(fieldAt(line, f.column, kValueWidth)).c_str());
+                                    common::quotedText(fieldAt(line, f.column, kValueWidth)).c_str());
             return false;
         }
         f.value = *number;
@@ -249,8 +267,6 @@ bool readBayTable(MassModel& model, const std::filesystem::path& path, BayCompon
         bay.tolerance = defaultTolerance(component);
         bays.push_back(std::move(bay));
     }
-    if (reader.failed())
-        return false;
     if (bays.empty()) {
         model.ui->message(path.filename().string() + " holds no bay.", "Error!",
                           common::MessageIcon::Error);

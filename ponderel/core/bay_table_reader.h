@@ -15,8 +15,10 @@ namespace ponderel {
 // are skipped. Columns are counted in characters (an editor pads a description
 // holding "é" to 50 of them), each byte that starts no UTF-8 character as one.
 // A file that cannot be read, holds no bay, a line cut short (before the box's
-// z maximum, or within a right-justified value), a number that runs on across
-// the columns of its field (which would read as another number), a field that
+// z maximum, or within a right-justified value), a tab before the Ihh
+// target's last column (a tab keeps no columns), a number that runs on across
+// the columns of its field (which would read as another number; the Ihh
+// target's too, text after a blank being a comment), a field that
 // is no number or beyond single precision, a mass not above zero, a negative
 // inertia (Ihh included), a box whose minimum lies above its maximum or a bay
 // id given twice is reported, naming the line and columns, and leaves the

@@ -79,11 +79,14 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
                                 indent + 1);
         return std::nullopt;
     }
-    const std::vector<std::string_view> lines{expanded};
-    const std::vector<common::BulkCard> cards = common::parseBulkCards(lines);
+    const std::vector<common::BulkCard> cards = common::parseBulkCards(std::span(&line, 1));
     if (cards.size() != 1 || cards[0].name != kConm2Name) {
-        error = "the line begins as a CONM2 card but is none (\"" +
-                (cards.empty() ? std::string() : cards[0].name) + "\").";
+        error = "the line begins as a CONM2 card but is none ("
+                + common::quotedText(cards.empty() ? std::string() : cards[0].name) + ").";
+        return std::nullopt;
+    }
+    if (cards[0].fault) {
+        error = common::cardFaultMessage(cards[0]);
         return std::nullopt;
     }
     const bool freeField = expanded.find(',') != std::string::npos;
@@ -100,21 +103,54 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
     return static_cast<int>(*id);
 }
 
-// One real per entry of `values`, from consecutive 8-column fields from `column`.
-// The writer fills every field and nothing after them: a blank field or more
-// text means a damaged line, never a zero.
+// The "$" line with its key, the text before 0-based column `column`, blanked
+// and its tabs kept: a tab after the key ends no field.
+std::string withKeyBlanked(std::string_view line, std::size_t column)
+{
+    std::string fields(line);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < fields.size() && at < column; ++i) {
+        if (fields[i] == '\t') {
+            at += kFieldWidth - at % kFieldWidth;
+        } else {
+            fields[i] = ' ';
+            ++at;
+        }
+    }
+    return fields;
+}
+
+// One real per entry of `values`, from consecutive 8-column fields from `column`
+// (a multiple of 8), tabs expanded as in the cards: an editor may have put
+// them for blanks. A tab after a number longer than its field would move
+// every later one a field on. The writer fills every field and nothing after
+// them: a blank field or more text means a damaged line, never a zero.
 bool readReals(std::string_view line, std::size_t column, std::span<float* const> values,
                const char* what, std::string& error)
 {
+    std::string expanded;
+    if (line.find('\t') != std::string_view::npos) {
+        const std::optional<common::TabOverrun> overrun = common::tabOverrun(withKeyBlanked(line, column));
+        if (overrun) {
+            error = common::cformat("the %ss: %s", what, common::tabOverrunMessage(*overrun).c_str());
+            return false;
+        }
+        expanded = common::expandTabs(line);
+        line = expanded;
+    }
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::size_t start = column + k * kFieldWidth;
         const std::string_view field = fieldAt(line, start, kFieldWidth);
         const std::optional<float> value = readFloatField(line, start, kFieldWidth);
-        if (!value || common::isBlank(field)) {
-            error = common::cformat("the %s in %s %s (\"%s\").", what,
+        if (common::isBlank(field)) {
+            error = common::cformat("the %s in %s is blank.", what, columnRange(start, kFieldWidth).c_str());
+            return false;
+        }
+        if (!value) {
+            error = common::cformat("the %s in %s %s (%s).", what,
                                     columnRange(start, kFieldWidth).c_str(),
                                     floatFieldFault(line, start, kFieldWidth),
-                                    std::string(field).c_str());
+                                    common::quotedText(field).c_str());
             return false;
         }
         *values[k] = *value;
@@ -249,8 +285,6 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
         reader.reportLineError(reader.lineNumber(), error);
         return false;
     }
-    if (reader.failed())
-        return false;
     if (!sawBay) {
         model.ui->message(path.filename().string() + " holds no \"$ BAY:\" block.", "Error!",
                           common::MessageIcon::Error);

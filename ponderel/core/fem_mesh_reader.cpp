@@ -42,6 +42,9 @@ struct MeshCards {
     std::pmr::vector<FemBar> bars;
     std::pmr::vector<std::pair<int, std::string_view>> elementCards;  // of every element card
     std::optional<common::CardFault> fault;
+    // The first card whose fields are read where a tab after a full field
+    // leaves the next one blank, told with the mesh.
+    std::optional<std::string> tabSkipNote;
 };
 
 // The batches, each kept by the thread that collects it in one growing buffer
@@ -95,10 +98,15 @@ public:
             return false;
         }
         std::string error;
-        if (take(card, error))
-            return true;
-        mesh_.fault = common::CardFault{card.line - 1, text_.where(card.line - 1) + ": " + error};
-        return false;
+        if (!take(card, error)) {
+            mesh_.fault = common::CardFault{card.line - 1, text_.where(card.line - 1) + ": " + error};
+            return false;
+        }
+        if (card.tabSkip && !mesh_.tabSkipNote && readsFields(card.name)) {
+            mesh_.tabSkipNote = text_.where(card.tabSkip->line - 1) + ": " + card.name + ": "
+                                + common::tabSkipMessage(card.tabSkip->skip);
+        }
+        return true;
     }
 
 private:
@@ -106,6 +114,13 @@ private:
     {
         return name == "GRID" || common::CoordinateSystemCards::reads(name)
                || !common::elementCardName(name).empty();
+    }
+
+    // Of the other element cards only the id is read, which no tab can skip.
+    static bool readsFields(std::string_view name)
+    {
+        return name == "GRID" || name == "CQUAD4" || name == "CBAR"
+               || common::CoordinateSystemCards::reads(name);
     }
 
     bool take(const common::BulkCard& card, std::string& error)
@@ -157,8 +172,8 @@ private:
             const std::optional<double> value = card.real(2 + k);
             const char* fault = !value ? "is not a number" : common::realFault(*value, true);
             if (fault) {
-                error = common::cformat("GRID %d: %s %s (\"%.*s\").", grid.id, names[k], fault,
-                                        static_cast<int>(field.size()), field.data());
+                error = common::cformat("GRID %d: %s %s (%s).", grid.id, names[k], fault,
+                                        common::quotedText(field).c_str());
                 return false;
             }
             grid.position[k] = *value;
@@ -218,8 +233,8 @@ private:
         const std::string_view field = card.field(i);
         if (field.empty())
             return owner + " has no " + what + " (the card looks cut short).";
-        return common::cformat("%s: %s is not a positive integer (\"%.*s\").", owner.c_str(),
-                               what.c_str(), static_cast<int>(field.size()), field.data());
+        return common::cformat("%s: %s is not a positive integer (%s).", owner.c_str(), what.c_str(),
+                               common::quotedText(field).c_str());
     }
 
     const common::DeckText& text_;
@@ -234,6 +249,7 @@ struct JoinedMesh {
     std::vector<FemBar> bars;
     common::CoordinateSystemCards systems;
     BayMeshData::ElementCards elementCards;
+    std::optional<std::string> tabSkipNote;  // the first in the deck
 };
 
 // Joins the batches as a reading card by card meets them: the first fault
@@ -269,6 +285,8 @@ bool joinBatches(const common::DeckText& text, std::vector<std::optional<MeshCar
         }
         if (!fault)
             fault = batch.fault;
+        if (!all.tabSkipNote)
+            all.tabSkipNote = batch.tabSkipNote;
         append(all.grids, batch.grids);
         append(all.gridLines, batch.gridLines);
         append(all.quads, batch.quads);
@@ -367,8 +385,6 @@ void describeDropped(const BayMeshData& mesh, const char* cardName,
 bool readFemMesh(MassModel& model, const std::filesystem::path& path)
 {
     common::CoreUi& ui = *model.ui;
-    if (!LineFileReader(ui).open(path))
-        return false;
     const auto refuse = [&](const std::string& error) {
         ui.message(error, "Error!", common::MessageIcon::Error);
         return false;
@@ -381,8 +397,10 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     bool readText = false;
     progress.runAside(
         [&] { readText = common::readDeckText(path, text, error, common::FileNaming::Name); });
-    if (!readText)
-        return refuse(error);
+    if (!readText) {
+        tellUnreadable(ui, path, error);
+        return false;
+    }
     progress.nextStage();
 
     const std::vector<common::LineBatch> lineBatches = common::cardBatches(text);
@@ -419,6 +437,8 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
                           std::move(mesh.bars), std::move(mesh.elementCards));
     model.gridDefaults = mesh.systems.gridFieldDefaults();
     std::string report;
+    if (mesh.tabSkipNote)
+        report += *mesh.tabSkipNote + "\n";
     for (const std::string& note : text.notes)
         report += note + "\n";
     describeDropped(model, "CQUAD4", dropped.quads, report);

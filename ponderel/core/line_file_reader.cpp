@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <fstream>
 
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
@@ -14,19 +15,26 @@ bool LineFileReader::open(const std::filesystem::path& path)
     path_ = path;
     if (reader_.open(path))
         return true;
-    ui_.message("Error Open File!\n" + path.filename().string(), "Error!", common::MessageIcon::Warning);
+    tellUnreadable(ui_, path, reader_.error());
     return false;
 }
 
 bool LineFileReader::next(std::string_view& line)
 {
-    if (!reader_.next(line_)) {
-        if (reader_.failed())
-            ui_.message(reader_.error(), "Error!", common::MessageIcon::Error);
+    if (!reader_.next(line_))
         return false;
-    }
     line = line_;
     return true;
+}
+
+void tellUnreadable(common::CoreUi& ui, const std::filesystem::path& path, const std::string& error)
+{
+    std::error_code unknown;
+    const bool opens = std::filesystem::is_directory(path, unknown) || std::ifstream(path).is_open();
+    if (opens)
+        ui.message(error, "Error!", common::MessageIcon::Error);
+    else
+        ui.message("Error Open File!\n" + path.filename().string(), "Error!", common::MessageIcon::Warning);
 }
 
 void LineFileReader::reportLineError(std::size_t line, const std::string& what) const

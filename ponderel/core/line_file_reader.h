@@ -18,17 +18,16 @@ class LineFileReader {
 public:
     explicit LineFileReader(common::CoreUi& ui) : ui_(ui) {}
 
-    // Opens the file; when it cannot be opened the user is told "Error Open File!"
-    // and the file's name.
+    // Reads the file as text (common::readTextFile); when it cannot be read the
+    // user is told why (tellUnreadable).
     bool open(const std::filesystem::path& path);
 
-    // The next line without its line end (LF or CRLF); false at the end of the
-    // file or on a read error, which the user is told.
+    // The next line without its line end (CR LF, LF or a lone CR); false at the
+    // end of the file.
     bool next(std::string_view& line);
 
     // 1-based number of the line last returned.
     std::size_t lineNumber() const { return reader_.lineNumber(); }
-    bool failed() const { return reader_.failed(); }
 
     // Tells the user what is wrong with line `line` of the file, naming both.
     void reportLineError(std::size_t line, const std::string& what) const;
@@ -39,6 +38,11 @@ private:
     std::filesystem::path path_;
     std::string line_;
 };
+
+// Tells the user why `path` was not read: "Error Open File!" and its name when
+// it cannot be opened, else `error` (a folder, a file that is no text, a fault
+// in a file it includes).
+void tellUnreadable(common::CoreUi& ui, const std::filesystem::path& path, const std::string& error);
 
 // The `width` characters from 0-based column `start`; a short line gives the
 // part it holds, which reads as blank padding.

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,62 @@ TEST(BoxVlmAic, CancelKeepsTheAicHeld)
             for (alglib::ae_int_t j = 0; j < held.cols(); ++j)
                 ASSERT_EQ(model.aic[i][j], held[i][j]);
     }
+}
+
+namespace {
+
+// Where the bar stands each time the command looks for a cancel.
+class BarAtLooks : public testing_support::RecordingUi {
+public:
+    bool cancelRequested() override
+    {
+        bars.push_back(progressSteps);
+        return RecordingUi::cancelRequested();
+    }
+    // The looks inside the inverse's stage, between 100 and 200 on the bar of
+    // 300 (at 200 its last one and the next stage's first).
+    std::vector<unsigned> inverseStage() const
+    {
+        std::vector<unsigned> inside;
+        std::copy_if(bars.begin(), bars.end(), std::back_inserter(inside),
+                     [](unsigned bar) { return bar > 100 && bar < 200; });
+        return inside;
+    }
+    std::vector<unsigned> bars;
+};
+
+}  // namespace
+
+// The inverse, the longest of the three stages, moves the bar step by step by
+// each step's share of the work (2 n^3 in all): the LU factors a third, the
+// inverse of U a sixth, then the five block columns from the last, 2, 6, 10,
+// 14 and 18 %; the command looks for a cancel after each step. One asked for
+// within the stage stops the command at the next step, well before the
+// stage's end, the AIC held kept.
+TEST(BoxVlmAic, InverseMovesTheBarAndStopsWithinItsStage)
+{
+    AeroModelData model;
+    testing_support::flatWing(model, 4.0, 1.0, 40, 8);  // 320 boxes
+    model.mach = 0.3f;
+    BarAtLooks watched;
+    model.ui = &watched;
+    ASSERT_TRUE(computeBoxVlmAic(model));
+    EXPECT_EQ(watched.inverseStage(), (std::vector<unsigned>{133, 150, 152, 158, 168, 182}));
+    EXPECT_EQ(watched.progressSteps, 300u);
+    const alglib::real_2d_array held = model.aic;
+
+    model.mach = 0.7f;
+    BarAtLooks cancelled;
+    cancelled.cancelAfterSteps(140);
+    model.ui = &cancelled;
+    EXPECT_FALSE(computeBoxVlmAic(model));
+    EXPECT_TRUE(cancelled.messages.empty());
+    EXPECT_EQ(cancelled.progressSteps, 150u);
+    EXPECT_EQ(cancelled.inverseStage(), (std::vector<unsigned>{133, 150}));
+    ASSERT_EQ(model.aic.rows(), held.rows());
+    for (alglib::ae_int_t i = 0; i < held.rows(); ++i)
+        for (alglib::ae_int_t j = 0; j < held.cols(); ++j)
+            ASSERT_EQ(model.aic[i][j], held[i][j]);
 }
 
 TEST(UnitCases, DownwashTable)

@@ -7,6 +7,7 @@
 #include "tests/aero/unsteady_tab_files.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_habits.h"
 
 using namespace aero;
 using testing_support::ModeShapePoint;
@@ -110,6 +111,35 @@ TEST_F(UnsteadyModeShapes, RefusedFilesChangeNothing)
         EXPECT_EQ(model.modeCount, 7u);
         EXPECT_EQ(model.unsteadyDownwash.cols(), 20);
         EXPECT_EQ(model.unsteadyDownwash[0][0], alglib::complex(5.0, 5.0));
+    }
+}
+
+// A mode-shape file as other tools save a text reads as the file itself; a
+// file that cannot be read says why.
+TEST_F(UnsteadyModeShapes, FilesAsOtherToolsSaveThemReadAsThemselvesOrSayWhyNot)
+{
+    const std::string plain = testing_support::modeShapePunch({1, 2}, {modeShape(1), modeShape(2)});
+    ASSERT_TRUE(readUnsteadyModeShapes(model, write("plain.pch", plain), {0.5}, numbers));
+    const alglib::complex_2d_array reference = model.initialUnsteadyDownwash;
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        ui.messages.clear();
+        model.initialUnsteadyDownwash[11][16] = alglib::complex(5.0, 5.0);
+        ASSERT_TRUE(readUnsteadyModeShapes(model, write("modes.pch", habit.written(plain)), {0.5}, numbers))
+            << ui.messages.at(0).text;
+        EXPECT_TRUE(ui.messages.empty());
+        for (alglib::ae_int_t i = 0; i < 12; ++i)
+            for (alglib::ae_int_t j = 15; j < 17; ++j)
+                EXPECT_EQ(model.initialUnsteadyDownwash[i][j], reference[i][j]) << i << ", " << j;
+    }
+
+    for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.pch")) {
+        ui.messages.clear();
+        EXPECT_FALSE(readUnsteadyModeShapes(model, r.path, {0.5}, numbers));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.find("cannot open Mode Shape file \n"), 0u) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(model.initialUnsteadyDownwash[0][15], reference[0][15]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/cut_numbers.h"
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
 #include "common/text_lines.h"
@@ -160,4 +161,21 @@ TEST(FixedFields, NumberAcrossAnEdgeIsFoundWhole)
             EXPECT_EQ(run->last, c.last);
         }
     }
+}
+
+// The cut number as a message quotes it: whole when short, its first
+// characters of a run as long as a line of a megabyte.
+TEST(FixedFields, ACutNumberIsQuotedShort)
+{
+    const std::string shortRun = "      7.1475";
+    const std::optional<CutNumber> cut = numberCutByField(shortRun, {5, 11});
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cutNumberText(shortRun, *cut), "the number \"7.1475\" in columns 7-12 is cut by columns 5-11");
+
+    const std::string longRun = "       1" + std::string(1 << 20, '0');
+    const std::optional<CutNumber> longCut = numberCutByField(longRun, {1, 8});
+    ASSERT_TRUE(longCut.has_value());
+    const std::string text = cutNumberText(longRun, *longCut);
+    EXPECT_EQ(text.substr(0, 22), "the number \"1000000000");
+    EXPECT_LT(text.size(), 120u) << text.substr(0, 200);
 }

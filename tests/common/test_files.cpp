@@ -178,6 +178,7 @@ TEST_F(LineReading, Utf16TextReadsAsItsUtf8)
         std::string error;
         ASSERT_TRUE(readTextLines(folder / "in.txt", lines, error)) << error;
         ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(countTextLines(folder / "in.txt"), 2u);
         EXPECT_EQ(lines[0], "TUNEL\t1.");
         EXPECT_EQ(lines[1], "$ \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80");
     }
@@ -222,6 +223,106 @@ TEST_F(LineReading, AFinalEndOfFileByteIsSkippedAndControlBytesRefuseTheFile)
         EXPECT_EQ(error, "\"" + (folder / "in.dat").string() + "\" is not a text file: " + c.told
                              + ", which no text holds (is it a picture or a binary file?).");
         EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    }
+}
+
+// Where NUL bytes are characters of a format (the flutter viewer's workspace
+// parts the fields of a value with them) they read as such, from UTF-16 too,
+// and many of them beside ASCII do not make the text pass for UTF-16.
+TEST_F(LineReading, NulBytesReadAsCharactersWhereAFormatHoldsThem)
+{
+    using namespace std::string_literals;
+    const std::string fields = "[A]\r\nKey=1\0"s + "2\0\0"s + "3\r\n";
+    std::string manyNuls = "[A]\r\nKey=";
+    for (int i = 0; i < 200; ++i)
+        manyNuls += "a\0"s;
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : fields)
+        utf16 += std::string(1, c) + '\0';
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"UTF-8", fields, fields},
+        {"UTF-16", utf16, fields},
+        {"NULs beside ASCII", manyNuls, manyNuls},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.vsw", c.bytes);
+        FileBytes bytes;
+        std::string error;
+        ASSERT_TRUE(readTextFile(folder / "in.vsw", bytes, error, NulBytes::Characters)) << error;
+        EXPECT_EQ(bytes.text(), c.text);
+    }
+    spit(folder / "in.vsw", fields);
+    FileBytes bytes;
+    std::string error;
+    EXPECT_FALSE(readTextFile(folder / "in.vsw", bytes, error));
+    EXPECT_NE(error.find("is not a text file: line 2 holds the byte 0x00"), std::string::npos) << error;
+}
+
+// A reader that tells a file it cannot read from one that is not text reads
+// the bytes first: a folder fails there, a picture in the decoding, which
+// leaves the bytes as they were.
+TEST_F(LineReading, ReadingAndDecodingFailApart)
+{
+    FileBytes bytes;
+    std::string error;
+    EXPECT_FALSE(readFileBytes(folder, bytes, error));
+    EXPECT_EQ(error, "\"" + folder.string() + "\" is a folder, not a file.");
+
+    const std::string picture("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
+    spit(folder / "in.png", picture);
+    ASSERT_TRUE(readFileBytes(folder / "in.png", bytes, error)) << error;
+    EXPECT_FALSE(decodeText(bytes, folder / "in.png", error));
+    EXPECT_NE(error.find("in.png\" is not a text file: line 2 holds the byte 0x1A"), std::string::npos) << error;
+    EXPECT_EQ(std::string(bytes.data.get(), bytes.size), picture);
+
+    spit(folder / "in.txt", std::string("\xFF\xFEG\0R\0", 6));
+    ASSERT_TRUE(readFileBytes(folder / "in.txt", bytes, error)) << error;
+    ASSERT_TRUE(decodeText(bytes, folder / "in.txt", error)) << error;
+    EXPECT_EQ(bytes.text(), "GR");
+}
+
+// Every byte value at every place of a text of several blocks, the block
+// edges included: only the control bytes are found, on their own line.
+TEST(ControlBytes, EachIsFoundWhereverItStandsAndNoOtherByteIs)
+{
+    std::string text;
+    for (int line = 0; line < 4; ++line)
+        text += std::string(49, 'a') + '\n';
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto c = static_cast<unsigned char>(byte);
+        const bool control = c < '\t' || (c > '\r' && c < 0x20) || c == 0x7f;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(c);
+            const std::optional<ControlByte> found = firstControlByte(changed);
+            ASSERT_EQ(found.has_value(), control) << "byte " << byte << " at " << at;
+            if (found) {
+                EXPECT_EQ(found->byte, c);
+                EXPECT_EQ(found->line, at / 50 + 1) << "byte " << byte << " at " << at;
+            }
+        }
+    }
+
+    // A text of many megabytes, searched in slices: the first byte is found,
+    // in whichever slice, and none in a text without one.
+    std::string large;
+    for (int line = 0; line < 400000; ++line)
+        large += std::string(49, 'a') + '\n';
+    EXPECT_FALSE(firstControlByte(large));
+    const std::size_t mega = std::size_t{1} << 20;
+    for (const std::size_t at : {std::size_t{0}, 4 * mega - 1, 4 * mega, 13 * mega + 7, large.size() - 2}) {
+        std::string changed = large;
+        changed[at] = '\0';
+        changed[large.size() - 1] = '\x1B';
+        const std::optional<ControlByte> found = firstControlByte(changed);
+        ASSERT_TRUE(found) << at;
+        EXPECT_EQ(found->byte, 0) << at;
+        EXPECT_EQ(found->line, at / 50 + 1) << at;
     }
 }
 

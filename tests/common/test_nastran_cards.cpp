@@ -212,4 +212,11 @@ TEST(NastranCards, FixedFieldLinesCutByACommaAreKnownByTheirName)
             EXPECT_EQ(cardCutByCommaMessage(cards[0], c.line), c.message);
         }
     }
+    // A comma in a field of a megabyte: the message quotes its first characters.
+    const std::string longLine = "GRID         109       0     1," + std::string(1 << 20, '0');
+    const std::vector<BulkCard> cards = parseBulkCards({longLine});
+    ASSERT_EQ(cards.size(), 1u);
+    const std::string message = cardCutByCommaMessage(cards[0], longLine);
+    EXPECT_EQ(message.substr(0, 48), "GRID: the fixed-field line holds a comma (\"1,000");
+    EXPECT_LT(message.size(), 200u);
 }

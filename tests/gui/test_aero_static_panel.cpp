@@ -18,9 +18,9 @@
 #include <QtTest>
 
 #include "aero/case_columns.h"
-#include "aero/selection_centroid.h"
 #include "aero/strip_lists.h"
 #include "tests/gui/example_aircraft.h"
+#include "tests/gui/shown_strip.h"
 
 using gui::tab::AeroModel;
 using gui::tab::AeroStatic;
@@ -124,25 +124,9 @@ void AeroStaticPanelTest::activationShowsTheListedStripInTheView()
     auto* list = control<QTreeWidget>(1102);
     QVERIFY(list->topLevelItemCount() > 0);
     QCOMPARE(listTexts(list), coreRows(model, aero::component::Wing, 0));
-    std::vector<std::int32_t> listed;
-    for (int r = 0; r < list->topLevelItemCount(); ++r)
-        listed.push_back(list->topLevelItem(r)->text(0).trimmed().toInt());
-    QStringList greenBoxes, listedBoxes;
-    for (std::size_t b = 0; b < model.boxes.size(); ++b) {
-        const aero::VertexC4UB& v = model.boxQuadVertices.vertices[4 * b];
-        if (v.r == 0 && v.g == 255 && v.b == 0)
-            greenBoxes << QString::number(model.boxes[b].id);
-        if (std::find(listed.begin(), listed.end(), std::int32_t(model.boxes[b].id)) != listed.end())
-            listedBoxes << QString::number(model.boxes[b].id);
-    }
-    QCOMPARE(greenBoxes, listedBoxes);
-
-    aero::AeroModelData copy = model;
-    copy.selectedBoxIds = listed;
-    QVERIFY(aero::computeSelectionCentroid(copy, aero::CentroidOf::Selection));
-    QCOMPARE(program->glView.pivotX, float(copy.selectionCentroid[0]));
-    QCOMPARE(program->glView.pivotY, float(copy.selectionCentroid[1]));
-    QCOMPARE(program->glView.pivotZ, float(copy.selectionCentroid[2]));
+    const testing_support::ShownStrip shown = testing_support::shownStrip(model, list);
+    QCOMPARE(shown.pickedOut, shown.listed);
+    QCOMPARE(std::optional(testing_support::pivotOf(program->glView)), testing_support::listedCentroid(model, list));
 }
 
 void AeroStaticPanelTest::choicesListAndCentreTheStrip()

@@ -27,6 +27,7 @@
 #include "model/strips.h"
 #include "tests/gui/command_watch.h"
 #include "tests/gui/program_fixture.h"
+#include "tests/gui/shown_strip.h"
 #include "tests/gui/unsteady_example.h"
 
 using gui::tab::AeroModel;
@@ -50,6 +51,7 @@ private slots:
     void init();
     void cleanup() { program.reset(); }
 
+    void activationShowsTheListedStripInTheView();
     void frequenciesAndFilesEnableCompute();
     void frequenciesAreNewAndAboveZero();
     void ajjFilesAreListedOnceAndStayCorrectable();
@@ -86,6 +88,26 @@ void NonStationaryPanelTest::init()
     program->click(AeroModel, 1014);
     QVERIFY(!program->model.boxes.empty());
     program->showTab(NonStationary);
+}
+
+// Before any "Compute", a visit lists the wing's first strip, and the view
+// picks out and turns about that strip, not the one chosen on Pressure Adjust.
+void NonStationaryPanelTest::activationShowsTheListedStripInTheView()
+{
+    aero::AeroModelData& model = program->model;
+    program->showTab(gui::tab::PressureAdjust);
+    choose(program->control<QComboBox>(gui::tab::PressureAdjust, 1113), 5);
+    program->showTab(NonStationary);
+
+    auto* list = control<QTreeWidget>(1266);
+    QVERIFY(list->topLevelItemCount() > 0);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const std::size_t b = aero::findBoxIndex(model, list->topLevelItem(row)->text(0).toUInt());
+        QVERIFY(qAbs(model.boxes[b].centre[1] - aero::stripStation(model, 0)) < 0.001);
+    }
+    const testing_support::ShownStrip shown = testing_support::shownStrip(model, list);
+    QCOMPARE(shown.pickedOut, shown.listed);
+    QCOMPARE(std::optional(testing_support::pivotOf(program->glView)), testing_support::listedCentroid(model, list));
 }
 
 void NonStationaryPanelTest::addFrequency(const QString& text)

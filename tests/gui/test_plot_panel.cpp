@@ -27,6 +27,7 @@
 #include "model/strips.h"
 #include "tests/gui/command_watch.h"
 #include "tests/gui/example_aircraft.h"
+#include "tests/gui/shown_strip.h"
 #include "tests/gui/unsteady_example.h"
 
 using gui::tab::NonStationary;
@@ -111,6 +112,8 @@ private slots:
     void productsEqualTheDirectProduct();
     void refusedProductsChangeNothing();
     void theProductKeepsToTheAjjsFrequency();
+    void theListShowsTheProductOnEveryVisit();
+    void activationShowsTheListedStripInTheView();
     void theAdjustFieldNamesTheFileHeld();
     void theAicFieldNamesTheFileHeld();
     void readingTheAjjNeedsAFileAndAFormat();
@@ -338,6 +341,58 @@ void PlotPanelTest::theProductKeepsToTheAjjsFrequency()
     QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
     QCOMPARE(model.currentFrequency, 0u);
     refusedAt(QStringLiteral("0,3"), refusal(QStringLiteral("0.3"), ajjFile, QStringLiteral("0.1")));
+}
+
+// "Ok" at the second reduced frequency lists that block's new pressures,
+// and so does every later visit while the block holds them; the view picks
+// out the strip listed.
+void PlotPanelTest::theListShowsTheProductOnEveryVisit()
+{
+    aero::AeroModelData& model = program->model;
+    computeUnsteadyExample();
+    auto* list = control<QTreeWidget>(1102);
+    const QStringList listedBefore = rowTexts(list);
+    QVERIFY(!listedBefore.isEmpty());
+    pickCorrection(dmiFile);
+    multiply(1382, QStringLiteral("0.3"));  // the AJJ "Compute" read last, the one of 0.3
+    QVERIFY2(program->ui.messages.empty(), qPrintable(testing_support::lastMessage(*program)));
+
+    const auto expectProductListed = [&] {
+        QVERIFY(list->topLevelItemCount() > 0);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const std::size_t b = aero::findBoxIndex(model, list->topLevelItem(row)->text(0).toUInt());
+            const alglib::complex cp = model.unsteadyCp[alglib::ae_int_t(b)][18 + aero::unsteadycol::Pitch];
+            QCOMPARE(list->topLevelItem(row)->text(1), QString::fromStdString(common::cformat("%8.3f", cp.x)));
+            QCOMPARE(list->topLevelItem(row)->text(2), QString::fromStdString(common::cformat("%8.3f", cp.y)));
+        }
+        QVERIFY(rowTexts(list) != listedBefore);
+        const testing_support::ShownStrip shown = testing_support::shownStrip(model, list);
+        QCOMPARE(shown.pickedOut, shown.listed);
+    };
+    expectProductListed();
+    for (int tab : {NonStationary, gui::tab::AeroModel}) {
+        if (QTest::currentTestFailed())
+            return;
+        program->showTab(tab);
+        program->showTab(Plot);
+        expectProductListed();
+    }
+}
+
+// A visit picks out and turns about the strip it lists, not one chosen on
+// another tab. (The list stays empty until "Compute".)
+void PlotPanelTest::activationShowsTheListedStripInTheView()
+{
+    aero::AeroModelData& model = program->model;
+    computeUnsteadyExample();
+    program->showTab(gui::tab::PressureAdjust);
+    choose(program->control<QComboBox>(gui::tab::PressureAdjust, 1113), 5);
+    program->showTab(Plot);
+    auto* list = control<QTreeWidget>(1102);
+    QVERIFY(list->topLevelItemCount() > 0);
+    const testing_support::ShownStrip shown = testing_support::shownStrip(model, list);
+    QCOMPARE(shown.pickedOut, shown.listed);
+    QCOMPARE(std::optional(testing_support::pivotOf(program->glView)), testing_support::listedCentroid(model, list));
 }
 
 // "Input Adjust" names the file whose matrix the model holds: a file the DMI

@@ -103,6 +103,15 @@ QString reportedValue(const QStringList& lines, const char* label)
     return QString();
 }
 
+// The reference and error cells of the report line that starts with `label`.
+QStringList referenceAndError(const QStringList& lines, const char* label)
+{
+    for (const QString& line : lines)
+        if (line.startsWith(QString::fromUtf8(label)))
+            return {line.mid(31, 14), line.mid(45, 14)};
+    return {};
+}
+
 // A field's value as the report writes it.
 QString asReported(double shown)
 {
@@ -195,6 +204,7 @@ private slots:
 
     void steadyRoadEndsInFilesTheAeroModelTabReadsBack();
     void forceReportsTheCoefficientsOfTheFactorsItWrites();
+    void forceReportsTheTargetsTypedAndNoneElsewhere();
     void scaledFamilyIsWrittenAndTheFactorsRestored();
     void scaledFamilyThatCannotWriteChangesNothing();
     void failedFamilyBringsNoRowsOfAModelReadBefore();
@@ -410,6 +420,41 @@ void WkkPanelTest::forceReportsTheCoefficientsOfTheFactorsItWrites()
     click(1325);
     QVERIFY(lastMessage(*program).contains(QStringLiteral("Mach to generate AIC")));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("force_refused.dat"))));
+}
+
+// A hinge-moment target and a coefficient target typed: their rows show them
+// and the error against them; a target field that still holds what "COMPUTE"
+// wrote there, and every row without a target field, shows "-" for both.
+void WkkPanelTest::forceReportsTheTargetsTypedAndNoneElsewhere()
+{
+    const auto clear = qScopeGuard([this] {
+        for (const auto& [tab, id] : {std::pair(HingeMoment, 1265), std::pair(HingeMoment, 1266),
+                                      std::pair(GlobalAdjust, 1197)})
+            edit(tab, id)->clear();
+    });
+    program->showTab(HingeMoment);
+    program->click(HingeMoment, 1237);  // fills the empty targets with the rows
+    edit(HingeMoment, 1265)->setText(QStringLiteral("0,5"));
+    edit(GlobalAdjust, 1197)->setText(QStringLiteral("3.8"));
+    program->showTab(Wkk);
+    const QString file = path(QStringLiteral("force_targets.dat"));
+    program->ui.files.push_back(file);
+    click(1325);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    const QStringList lines = fileLines(file);
+
+    const auto errorText = [](const QLineEdit* shown, float target) {
+        const float adjusted = float(shown->text().trimmed().toDouble());
+        return QString::asprintf("%14.3f", double(100.0f * (adjusted - target) / target));
+    };
+    const QString dash = QStringLiteral("%1").arg(QStringLiteral("-"), 14);
+    QCOMPARE(referenceAndError(lines, "$  Aileron     B2"),
+             QStringList({QString::asprintf("%14.3f", 0.5), errorText(edit(HingeMoment, 1231), 0.5f)}));
+    QCOMPARE(referenceAndError(lines, "$    CL wing     "),
+             QStringList({QString::asprintf("%14.3f", 3.8), errorText(edit(GlobalAdjust, 1181), 3.8f)}));
+    for (const char* label : {"$  Aileron     B1", "$  Aileron     B3", "$  Rudder      B2", "$    CL total    ",
+                              "$    CL wing/body", "$    CY vtail    "})
+        QCOMPARE(referenceAndError(lines, label), QStringList({dash, dash}));
 }
 
 // Wing scaled by "1,10" and 0.90, from factors whose right wing is not the

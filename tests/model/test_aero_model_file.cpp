@@ -20,6 +20,7 @@
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_habits.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -28,6 +29,8 @@ using testing_support::CardForm;
 namespace {
 
 const fs::path fixtures = fs::path(FIXTURES_DIR) / "aero";
+const fs::path exampleModel = fs::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vavivozavev" /
+                              "aero_model.dat";
 
 // Everything a model-file read sets, as text, so that two models compare whole
 // and a difference shows where it is.
@@ -1018,4 +1021,139 @@ TEST_F(AeroModelFileTest, KeysTheFileLacksAreTold)
     ASSERT_TRUE(readAeroModelFile(
         model, fs::path(FIXTURES_DIR) / ".." / ".." / "examples" / "vavivozavev" / "aero_model.dat"));
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
+// The example model as other tools save it reads as the file itself, with the
+// same messages; a folder or a picture is refused as such, and the model stays.
+TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
+{
+    const std::string plain = read(exampleModel);
+    ASSERT_TRUE(readBoth(write("plain.dat", plain)));
+    const std::string reference = summary(model);
+    const std::size_t plainMessages = ui.messages.size();
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        AeroModelData other;
+        other.ui = &ui;
+        ui.messages.clear();
+        const fs::path path = write("habit.dat", habit.written(plain));
+        EXPECT_TRUE(readAeroModelFile(other, path) && readGridPoints(other, path))
+            << (ui.messages.empty() ? "" : ui.messages.back().text);
+        EXPECT_EQ(ui.messages.size(), plainMessages);
+        EXPECT_EQ(summary(other), reference);
+    }
+
+    for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
+        SCOPED_TRACE(r.path.string());
+        for (const bool grids : {false, true}) {
+            ui.messages.clear();
+            EXPECT_FALSE(grids ? readGridPoints(model, r.path) : readAeroModelFile(model, r.path));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text;
+            EXPECT_EQ(summary(model), reference);
+        }
+    }
+}
+
+// A free-field card continued after a trailing comma on a line without a mark:
+// the first value of that line would be taken for the mark and lost, so the
+// card is refused, naming the line.
+TEST_F(AeroModelFileTest, ALineThatStartsWithANumberAfterACardIsRefused)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const struct {
+        std::string deck;
+        const char* readerSays;
+    } cases[] = {
+        {fourBoxes + "CORD2R,901,0,1.0,0.0,0.1,1.0,0.0,1.0,\n2.0,0.0,0.0\n",
+         "Line 9: CORD2R: the line starts with the number \"2.0\" where a continuation mark belongs"},
+        // Read as the list up to 0.7 without a word before.
+        {"CAERO1  1010001 1               2       0               5       1       +C1\n"
+         "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
+         "AEFACT,5,0.0,.1,.2,.3,.4,.5,.6,.7,\n$ the rest of the list\n.8,.9,1.0\n",
+         "Line 10: AEFACT: the line starts with the number \".8\" where a continuation mark belongs"},
+        {"CAERO1  1010001 1               2       2                       1\n"
+         "0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
+         "Line 7: CAERO1: the line starts with the number \"0.0\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("number_mark.dat", allKeys + c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_FALSE(ui.messages[0].text.ends_with("..")) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
+// A tab right after a full field moves on past the next one, which is read as
+// blank: read as Nastran reads it, but told once a read, at its first line.
+TEST_F(AeroModelFileTest, ATabThatLeavesAFieldBlankAfterAFullOneIsToldOnce)
+{
+    const std::string skippingGrids = "GRID\t22\t\t1234.567\t50.0\nGRID\t23\t\t1234.567\t60.0\n";
+    ASSERT_TRUE(readGridPoints(model, write("grids.dat", fourBoxes + gridCard + skippingGrids)));
+    ASSERT_EQ(model.grids.size(), 3u);
+    EXPECT_EQ(model.grids[1].x, static_cast<double>(1234.567f));
+    EXPECT_EQ(model.grids[1].y, 0.0);
+    EXPECT_EQ(model.grids[1].z, 50.0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "\"" + (folder / "grids.dat").string() +
+                  "\", line 4: GRID: a tab right after the full field 4 (columns 25-32) moves on past field 5 "
+                  "(columns 33-40), which is read as blank, and every later field a field on. If a value was meant "
+                  "for field 5, put a blank before the tab.");
+    EXPECT_EQ(ui.messages[0].caption, "Attention!");
+    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+
+    // In the cards of the box model: the first line of the file that has one.
+    ui.messages.clear();
+    const std::string skippingPanel = "CAERO1  1010001 1               2       2                       1\n"
+                                      "+C1\t-1.00000\t0.0\t1.0\t0.0\t-3.0\t0.0\t1.0\n";
+    ASSERT_TRUE(readAeroModelFile(model, write("panel.dat", allKeys + skippingPanel + skippingGrids)))
+        << ui.messages.at(0).text;
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("\", line 7: CAERO1: a tab right after the full field 2 (columns 9-16) "
+                                       "moves on past field 3 (columns 17-24)"),
+              std::string::npos)
+        << ui.messages[0].text;
+    // The GRIDs of the model just read, as the AeroModel tab reads them after
+    // it: told once, by the model's read.
+    ASSERT_TRUE(readGridPointsOfNewModel(model, folder / "panel.dat"));
+    EXPECT_EQ(ui.messages.size(), 1u);
+
+    // Tabs that each end a field short of its last column are no such tab.
+    ui.messages.clear();
+    ASSERT_TRUE(readGridPoints(model, write("grids.dat", "GRID\t22\t\t1234.56\t\t50.0\n")));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
+// A message quotes a few tens of characters of a field, whatever its length:
+// a message box of a megabyte would not fit the screen.
+TEST_F(AeroModelFileTest, MessagesQuoteAFieldCutShort)
+{
+    const std::string megabyte(1 << 20, '7');
+    // The first 40 characters of a quoted text.
+    const auto shown = [](const std::string& start) { return start + std::string(40 - start.size(), '7') + "..."; };
+    const struct {
+        std::string deck;
+        std::string readerSays;
+    } cases[] = {
+        {"CAERO1,1010001,1,,2,2,,,1\n,0.0,-1.0,0.0,2.O" + megabyte + ",0.0,-3.0,0.0,1.0\n",
+         "Line 2: CAERO1 field X12: \"" + shown("2.O") + "\" is not a number."},
+        {"$ AREA_REF           " + megabyte + "\n" + fourBoxes,
+         "Line 1: AREA_REF: the number \"" + shown("") + "\" in columns 22-1048597 is cut by columns 22-31."},
+        {"CAERO1  1010001 1       5       2       2                       1       +C1\n"
+         "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
+         "CORD2C,x" + megabyte + ",0,0.0,0.0,0.0,0.0,0.0,1.0,\n,1.0,0.0,0.0\n",
+         "Line 3: CORD2C: CID \"" + shown("x") + "\" is not an id from 1 to 99999999."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("long.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_LT(ui.messages[0].text.size(), 400u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+    }
 }

@@ -365,7 +365,7 @@ TEST(CfdSurface, ZoneHeadersAreReadByTheirNames)
          "Zone \"square\" (line 1): its header gives no element count (E= or Elements=)."},
         {"a node count in words", "ZONE T=\"square\"\nN=four, E=2, ET=TRIANGLE",
          "its node count (N= or Nodes=) \"four\" is not a count."},
-        {"bricks", "ZONE T=\"square\"\nN=4, E=2, ZONETYPE=FEBRICK", "its elements are of the type FEBRICK"},
+        {"bricks", "ZONE T=\"square\"\nN=4, E=2, ZONETYPE=FEBRICK", "its elements are of the type \"FEBRICK\""},
         {"block packing", "ZONE T=\"square\"\nN=4, E=2, ET=TRIANGLE, F=FEBLOCK", "its values are in BLOCK packing"},
     };
     testing_support::ScratchFolder folder;

@@ -135,6 +135,49 @@ TEST(DenseLinearAlgebra, InverseInPlaceWorksOnStorageWhoseRowsArePadded)
     EXPECT_EQ(linalg::invertInPlace(notSquare).status, linalg::Status::InvalidShape);
 }
 
+// Step by step, the inverse is invertInPlace's bit for bit: one block column
+// (dgetri's unblocked code) or several, the last one narrower, with rows in an
+// order that makes the factorisation exchange them. The share of the work
+// done grows with each step and ends at 1.
+TEST(DenseLinearAlgebra, SteppedInverseIsTheInverseInPlace)
+{
+    for (ae_int_t n : {1, 40, 64, 65, 300, 700}) {
+        SCOPED_TRACE(n);
+        alglib::real_2d_array a = randomMatrix(n, n, static_cast<unsigned>(n) + 20);
+        for (ae_int_t i = 0; i < n / 2; ++i)
+            for (ae_int_t j = 0; j < n; ++j)
+                std::swap(a[i][j], a[n - 1 - i][j]);
+        alglib::real_2d_array whole = a, stepped = a;
+        ASSERT_TRUE(linalg::invertInPlace(whole));
+        linalg::SteppedInverse inverse(stepped);
+        double share = inverse.shareDone();
+        EXPECT_EQ(share, 0.0);
+        int steps = 0;
+        while (!inverse.finished()) {
+            inverse.runStep();
+            ++steps;
+            EXPECT_GT(inverse.shareDone(), share);
+            share = inverse.shareDone();
+        }
+        ASSERT_TRUE(inverse.result());
+        EXPECT_EQ(share, 1.0);
+        EXPECT_EQ(steps, n <= 64 ? 2 : 2 + (n + 63) / 64);
+        for (ae_int_t i = 0; i < n; ++i)
+            for (ae_int_t j = 0; j < n; ++j)
+                ASSERT_EQ(stepped[i][j], whole[i][j]) << i << " " << j;
+    }
+
+    alglib::real_2d_array rankOne("[[1,2,3],[2,4,6],[3,6,9]]");
+    linalg::SteppedInverse singular(rankOne);
+    singular.runStep();
+    EXPECT_TRUE(singular.finished());
+    EXPECT_EQ(singular.result().status, linalg::Status::Singular);
+    alglib::real_2d_array notSquare("[[1,2]]");
+    const linalg::SteppedInverse refused(notSquare);
+    EXPECT_TRUE(refused.finished());
+    EXPECT_EQ(refused.result().status, linalg::Status::InvalidShape);
+}
+
 TEST(DenseLinearAlgebra, SolveAndProducts)
 {
     const alglib::real_2d_array a = randomMatrix(5, 5, 3);

@@ -12,6 +12,7 @@
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_habits.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -87,9 +88,13 @@ TEST(DmiWriter, ReportRow)
     std::string out = "$    CL wing     ";
     appendReportRow(1.1f, 1.0f, out);
     EXPECT_EQ(out, "$    CL wing              1.100         1.000        10.000\n");
+    // No reference, or one of 0: nothing to measure the error against.
+    out.clear();
+    appendReportRow(0.5f, std::nullopt, out);
+    EXPECT_EQ(out, "         0.500             -             -\n");
     out.clear();
     appendReportRow(0.5f, 0.0f, out);
-    EXPECT_EQ(out, "         0.500         0.000         0.000\n");
+    EXPECT_EQ(out, "         0.500         0.000             -\n");
     // Numbers as wide as their fields, or wider, never run together.
     out = "$    CL wing/body";
     appendReportRow(-123456784.0f, 1.0f, out);
@@ -163,12 +168,12 @@ TEST_F(DmiFiles, FactorFileNamesWhatItHoldsAndWhatIsExpected)
         {"WDOWNJJ of the model's boxes",
          "DMI      WDOWNJJ       0       1       1       1               3       3\n"
          "DMI      WDOWNJJ       1       1 0.50000\n",
-         "holds the matrix WDOWNJJ of 3 rows, not WKK factors: a factor file holds a WKK matrix of 2 rows a box, "
+         "holds the matrix \"WDOWNJJ\" of 3 rows, not WKK factors: a factor file holds a WKK matrix of 2 rows a box, "
          "6 for the model's 3 boxes."},
         {"WDOWNJJ of as many rows as the factors",
          "DMI      WDOWNJJ       0       1       1       1               6       6\n"
          "DMI      WDOWNJJ       2       2 0.50000\n",
-         "holds the matrix WDOWNJJ of 6 rows, not WKK factors"},
+         "holds the matrix \"WDOWNJJ\" of 6 rows, not WKK factors"},
         {"WKK of another model", factorFile(two, 2),
          "holds a WKK matrix of 4 rows, for 2 boxes (2 rows a box); the model has 3 boxes."},
     };
@@ -267,7 +272,7 @@ TEST_F(DmiFiles, OtherMatricesAndBadCards)
     model.complexFactorsFile = "held.dat";
     EXPECT_FALSE(readDmiMatrix(model, write("DMI      OTHER         0       1       1       1               3       3\n")));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].text.find("OTHER, neither WKK nor WDOWNJJ"), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[0].text.find("\"OTHER\", neither WKK nor WDOWNJJ"), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(model.complexFactors[0][0].x, 7.0);
 
     const std::string bad[] = {
@@ -352,10 +357,10 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
         {"free field", freeField(written), nullptr},
         {"lower case", lowerCase(written), nullptr},
         {"a second matrix after the first", written + wdownjj,
-         "line 9: a second DMI header card, of the matrix WDOWNJJ, after the cards of WKK (line 2): the file holds "
+         "line 9: a second DMI header card, of the matrix \"WDOWNJJ\", after the cards of \"WKK\" (line 2): the file holds "
          "more than one matrix"},
         {"a column card of another matrix", written + "DMI     WDOWNJJ        1       1  0.5000\n",
-         "line 9: a column card of the matrix WDOWNJJ among the cards of WKK (header on line 2)."},
+         "line 9: a column card of the matrix \"WDOWNJJ\" among the cards of \"WKK\" (header on line 2)."},
         {"a column given twice", twice, "line 7: column 3 is given again (first on line 5)"},
     };
     for (const auto& h : habits) {
@@ -380,5 +385,88 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
                 EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text;
             }
         }
+    }
+}
+
+// A factor file as other tools save it reads as the file itself, through
+// either reader; a folder or a picture is refused as such.
+TEST_F(DmiFiles, FilesAsOtherToolsSaveThemReadAsThemselves)
+{
+    const double factors[] = {0.9, 1.25, -0.5};
+    std::string plain = factorFile(factors, 3);
+    std::erase(plain, '\r');
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        ui.messages.clear();
+        resizeZeroed(model.correctionFactors, 3, 20);
+        const fs::path path = write(habit.written(plain));
+        ASSERT_TRUE(readDmiFactors(model, path)) << ui.messages.at(0).text;
+        ASSERT_TRUE(readDmiMatrix(model, path)) << ui.messages.at(0).text;
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(model.correctionFactors[k][16], static_cast<double>(static_cast<float>(factors[k])));
+            EXPECT_EQ(model.complexFactors[k][k].x, factors[k]);
+        }
+    }
+
+    for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
+        for (const bool matrix : {false, true}) {
+            ui.messages.clear();
+            EXPECT_FALSE(matrix ? readDmiMatrix(model, r.path) : readDmiFactors(model, r.path));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text;
+            EXPECT_EQ(model.correctionFactors[1][16], 1.25);
+        }
+    }
+}
+
+// A free-field column card continued after a trailing comma, on a line without
+// a mark: its first value would be taken for the mark and lost, and every value
+// after it would land a row early. Refused, naming the line; a message quotes
+// a few tens of characters of a field, however long.
+TEST_F(DmiFiles, CardsThatWouldReadOtherValuesOrMessagesOfAMegabyteAreRefusedShortly)
+{
+    const std::string header = "DMI      WDOWNJJ       0       1       1       1               3       3\n";
+    const std::string megabyte(1 << 20, '7');
+    const auto shown = [](const std::string& start) { return start + std::string(40 - start.size(), '7') + "..."; };
+    const struct {
+        const char* what;
+        std::string text;
+        std::string told;
+    } cases[] = {
+        {"a line that starts with a value", header + "DMI,WDOWNJJ,2,1,0.5,\n0.25,0.125\n",
+         "line 3: the line starts with the number \"0.25\" where a continuation mark belongs"},
+        {"after a comment line", header + "DMI,WDOWNJJ,2,1,0.5,\n$ row 2 on\n 0.25,0.125\n",
+         "line 4: the line starts with the number \"0.25\""},
+        {"a small-field line that starts with a row index",
+         header + "DMI      WDOWNJJ       2       1 0.50000\n       3 0.12500\n",
+         "line 3: the line starts with the number \"3\""},
+        {"a tab that leaves a field blank between two values", header + "DMI\tWDOWNJJ\t2\t1\t0.500000\t0.125\n",
+         "line 2: a tab right after the full field 5 (columns 33-40) leaves field 6 (columns 41-48) blank, which "
+         "ends the column's entries on the line, but field 7 holds \"0.125\", which would be lost. Put a blank "
+         "before the tab."},
+        {"a blank field between two values", header + "DMI     WDOWNJJ        2       1 0.50000         0.12500\n",
+         "line 2: field 6 (columns 41-48) is blank, which ends the column's entries on the line, but field 7 "
+         "holds \"0.12500\", which would be lost."},
+        {"a large-field continuation with a blank field",
+         header + "DMI*    WDOWNJJ         2               1               0.5\n*       0.25                            0.125\n",
+         "line 3: field 3 (columns 25-40) is blank"},
+        {"a value of a megabyte", header + "DMI,WDOWNJJ,2,1,0.5" + megabyte + "x\n",
+         "line 2: \"" + shown("0.5") + "\" is not a number."},
+        {"a row index of a megabyte", header + "DMI,WDOWNJJ,2,x" + megabyte + "\n",
+         "line 2: \"" + shown("x") + "\" is neither a value nor a row index."},
+        {"a matrix name of a megabyte", "DMI,W" + megabyte + ",0,1,1,1,,3,3\n",
+         "holds the matrix \"" + shown("W") + "\", neither WKK nor WDOWNJJ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        resizeZeroed(model.complexFactors, 3, 3);
+        EXPECT_FALSE(readDmiMatrix(model, write(c.text)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_LT(ui.messages[0].text.size(), 400u);
+        EXPECT_NE(ui.messages[0].text.find(c.told), std::string::npos) << ui.messages[0].text.substr(0, 400);
+        EXPECT_EQ(model.complexFactors[1][1].x, 0.0);
+        EXPECT_TRUE(model.complexFactorsFile.empty());
     }
 }

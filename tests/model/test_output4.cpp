@@ -7,10 +7,12 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/aero_model_data.h"
+#include "model/matrix_shape.h"
 #include "model/output4_file.h"
 #include "model/output4_readers.h"
 #include "common/text_format.h"
@@ -18,6 +20,7 @@
 #include "tests/model/output4_test_files.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_habits.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -319,10 +322,10 @@ TEST_F(Output4Test, ValuesThatAreNoFiniteNumbersAreRefusedNamingTheirPlace)
         std::string content;
         const char* message;  // null: read
     } cases[] = {
-        {"NaN", AjjAscii, asciiWith("             nan"), "line 3, columns 17-32: \"             nan\" is not a finite number."},
-        {"infinity", AjjAscii, asciiWith("       -Infinity"), "line 3, columns 17-32: \"       -Infinity\" is not a finite number."},
-        {"overflow", AicAscii, asciiWith("  1.00000000E999"), "line 3, columns 17-32: \"  1.00000000E999\" is not a finite number."},
-        {"beyond single precision", AicAscii, asciiWith("  -1.0000000E+39"), "line 3, columns 17-32: \"  -1.0000000E+39\" is beyond single precision."},
+        {"NaN", AjjAscii, asciiWith("             nan"), "line 3, columns 17-32: \"nan\" is not a finite number."},
+        {"infinity", AjjAscii, asciiWith("       -Infinity"), "line 3, columns 17-32: \"-Infinity\" is not a finite number."},
+        {"overflow", AicAscii, asciiWith("  1.00000000E999"), "line 3, columns 17-32: \"1.00000000E999\" is not a finite number."},
+        {"beyond single precision", AicAscii, asciiWith("  -1.0000000E+39"), "line 3, columns 17-32: \"-1.0000000E+39\" is beyond single precision."},
         {"beyond single precision, for the double AJJ", AjjAscii, asciiWith("  -1.0000000E+39"), nullptr},
         {"binary NaN", AjjBinary, binaryWith(92, std::nan("")), "record of column 1: the imaginary part of row 1 is not a finite number."},
         {"binary infinity", AicBinary, binaryWith(100, -HUGE_VAL), "record of column 1: the real part of row 2 is not a finite number."},
@@ -530,6 +533,50 @@ TEST_F(Output4Test, AsciiLinesCutShortOrRunOnAreRefused)
         EXPECT_EQ(model.ajj[0][2].x, 42.0);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text;
+    }
+}
+
+// An ASCII file as other tools save a text reads as the file itself, without a
+// word; a folder, a picture or a binary file is refused as such, and a line of a
+// megabyte is quoted in part, so that the message fits the screen.
+TEST_F(Output4Test, AsciiFilesAsOtherToolsSaveThemReadAsThemselves)
+{
+    useBoxes(3);
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        ui.messages.clear();
+        resizeZeroed(model.ajj, 3, 3);
+        const bool read = readAjjOp4Ascii(model, write("ajj.op4", habit.written(asciiFixture("\n"))));
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        if (read)
+            expectFixtureMatrix(model.ajj);
+        else
+            ADD_FAILURE() << "not read";
+    }
+
+    const std::string megabyte(1 << 20, '7');
+    const auto shown = [](const std::string& start) { return start + std::string(40 - start.size(), '7') + "..."; };
+    std::string longValue = asciiFixture("\n");
+    longValue.insert(longValue.find("-2.000000000E+00"), megabyte);
+    std::vector<testing_support::NoTextFile> refused = testing_support::noTextFiles(folder, "folder.op4");
+    refused.insert(refused.end(),
+                   {{write("binary.op4", testing_support::binaryOutput4TestFile(3, 1).content),
+                     "binary.op4\" is not a text file: line 1 holds the byte 0x"},
+                    {write("format.op4", "       3       3       1       4AJJ     1P," + megabyte),
+                     "unsupported number format \"" + shown("1P,") + "\" in the header"},
+                    {write("value.op4", longValue),
+                     "line 3: \"" + shown("7") + "\" after the record's values, in columns 81-1048656."},
+                    {write("value_cr.op4", testing_support::withLoneCr(longValue)),
+                     "line 3: \"" + shown("7") + "\" after the record's values, in columns 81-1048656."}});
+    for (const testing_support::NoTextFile& r : refused) {
+        SCOPED_TRACE(r.path.filename().string());
+        ui.messages.clear();
+        model.ajj[0][0].x = 42.0;
+        EXPECT_FALSE(readAjjOp4Ascii(model, r.path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text.substr(0, 400);
+        EXPECT_LT(ui.messages[0].text.size(), 400u);
+        EXPECT_EQ(model.ajj[0][0].x, 42.0);
     }
 }
 

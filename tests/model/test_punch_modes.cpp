@@ -15,6 +15,7 @@
 #include "model/punch_modes.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/table_words.h"
+#include "tests/support/text_habits.h"
 
 using namespace aero;
 namespace fs = std::filesystem;
@@ -561,6 +562,11 @@ TEST_F(PunchFiles, TheExampleAsOtherToolsWriteItReadsTheSameOrIsRefused)
         {"text beside the point type",
          [](const std::string& l, std::size_t n) { return n == 12 ? l.substr(0, 12) + "X" + l.substr(13) : l; },
          "line 12: columns 11-20 hold \"X    G\""},
+        // Quoted in part: a message of a megabyte would not fit the screen.
+        {"a megabyte of digits after T3",
+         [](const std::string& l, std::size_t n) { return n == 12 ? l.substr(0, 72) + std::string(1 << 20, '7') : l; },
+         "line 12: T3: the number \"6.250000E-027777777777777777777777777777...\" in columns 61-1048648 is cut by "
+         "columns 57-72"},
     };
     for (const auto& h : habits) {
         SCOPED_TRACE(h.habit);
@@ -584,8 +590,43 @@ TEST_F(PunchFiles, TheExampleAsOtherToolsWriteItReadsTheSameOrIsRefused)
         EXPECT_EQ(model.modeShapes[0][0].gridId, 7);
         EXPECT_EQ(ui.messages.size(), 1u);
         if (!ui.messages.empty()) {
-            EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text;
+            EXPECT_NE(ui.messages[0].text.find(h.told), std::string::npos) << ui.messages[0].text.substr(0, 400);
+            EXPECT_LT(ui.messages[0].text.size(), 400u);
         }
+    }
+}
+
+// The example saved as other tools save a text reads as the example, for the
+// modes and for the downwash of one of them.
+TEST_F(PunchFiles, TheExampleSavedAsOtherToolsSaveATextReadsAsItself)
+{
+    AeroModelData reference;
+    ASSERT_TRUE(readPunchModes(reference, exampleModes));
+    const std::vector<ModeGridDisplacement>& mode2 = reference.modeShapes.at(1);
+    model.boxes.resize(mode2.size());
+    model.referenceValues[refvalue::ChordRef] = 2.0;
+    std::ifstream in(exampleModes, std::ios::binary);
+    const std::string plain(std::istreambuf_iterator<char>(in), {});
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        ui.messages.clear();
+        model.modeShapes.clear();
+        resizeZeroed(model.unsteadyDownwash, mode2.size(), 20);
+        const fs::path path = write(habit.written(plain));
+        ASSERT_TRUE(readPunchModes(model, path)) << ui.messages.at(0).text;
+        ASSERT_TRUE(readPunchModeDownwash(model, path, 2, 3, 0.5f)) << ui.messages.at(0).text;
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        ASSERT_EQ(model.modeShapes.size(), reference.modeShapes.size());
+        for (std::size_t m = 0; m < model.modeShapes.size(); ++m) {
+            ASSERT_EQ(model.modeShapes[m].size(), reference.modeShapes[m].size());
+            for (std::size_t g = 0; g < model.modeShapes[m].size(); ++g) {
+                EXPECT_EQ(model.modeShapes[m][g].gridId, reference.modeShapes[m][g].gridId);
+                EXPECT_EQ(model.modeShapes[m][g].t3, reference.modeShapes[m][g].t3);
+                EXPECT_EQ(model.modeShapes[m][g].r3, reference.modeShapes[m][g].r3);
+            }
+        }
+        // -R2 + i 2 k / CHORD_REF T3, at the precision the file gives.
+        EXPECT_NEAR(model.unsteadyDownwash[0][3].y, 0.5 * mode2[0].t3, 1e-6 * std::abs(mode2[0].t3));
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(WedgeMesh, RefusesBadMeshesAndKeepsTheModel)
         {fixture("duplicate_grid.dat"), {}, "line 4: GRID 2 is defined twice (first on line 2)"},
         {twiceBody, {}, "line 31: element id 21 is defined twice, by the CQUAD4 on line 23 and the CTRIA3 on line 31."},
         {twiceWake, {}, "line 30: element id 11 is defined twice, by the CQUAD4 on line 25 and the CQUAD4 on line 30."},
-        {fixture("unknown_card.dat"), {}, "line 6: the card CQUAD8 does not belong in a panel mesh"},
+        {fixture("unknown_card.dat"), {}, "line 6: the card \"CQUAD8\" does not belong in a panel mesh"},
         {commaGrid, {}, "line 8: GRID: the fixed-field line holds a comma (\"0,0\")"},
         {fixture("truncated.dat"), {}, "CQUAD4 1 ends before its G4"},
         {tabbedGrid, {}, "line 9: GRID: field 4 (columns 25-32) holds \"0.0000000\", longer than its 8 columns"},

@@ -3,8 +3,12 @@
 // Windows' CR LF, a spreadsheet's "Unicode text" (UTF-16), DOS's end-of-file
 // byte. Readers are tested with their own files written each way.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -32,10 +36,11 @@ inline std::string withCrLf(std::string_view text)
     return withLineEnds(text, "\r\n");
 }
 
-// Line ends taken in turn from LF, CR LF and CR.
+// Line ends taken in turn from LF, CR and CR LF. A lone CR is never followed
+// by the LF of an empty line, which would make the two one CR LF.
 inline std::string withMixedLineEnds(std::string_view text)
 {
-    static constexpr std::string_view ends[] = {"\n", "\r\n", "\r"};
+    static constexpr std::string_view ends[] = {"\n", "\r", "\r\n"};
     std::string out;
     std::size_t line = 0;
     for (const char c : text) {
@@ -89,5 +94,19 @@ inline constexpr TextHabit readableHabits[] = {
     {"UTF-16 without a byte-order mark", asUtf16LeWithoutMark},
     {"DOS end-of-file byte", withDosEnd},
 };
+
+// A path no reader takes for a text file, and what its message says of it.
+struct NoTextFile {
+    std::filesystem::path path;
+    std::string told;
+};
+
+// A folder `name` made in `folder`, and a picture.
+inline std::vector<NoTextFile> noTextFiles(const std::filesystem::path& folder, const std::string& name)
+{
+    std::filesystem::create_directory(folder / name);
+    return {{folder / name, "\"" + (folder / name).string() + "\" is a folder, not a file."},
+            {fixture("cfd/picture.png"), "picture.png\" is not a text file: line 2 holds the byte 0x1A"}};
+}
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include "vibrascan/app/data/mixed_export.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/workspace_file.h"
+#include "vibrascan/app/data/workspace_series.h"
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/app/main_window.h"
 #include "vibrascan/app/plot_window.h"
@@ -249,13 +250,9 @@ void MainWindow::openWorkspace(const QString& path)
         workspaceFile_ = path;
         rememberWorkspace();
     }
-    if (!modes.leftOut.empty()) {
-        QString lines;
-        for (const std::string& line : modes.leftOut)
-            lines += QStringLiteral("\n") + QString::fromStdString(line);
-        ui_.message(this, QStringLiteral("These series of the workspace were left out:") + lines, programTitle,
+    if (!modes.leftOut.empty())
+        ui_.message(this, QString::fromStdString(leftOutMessage(modes.leftOut)), programTitle,
                     common::MessageIcon::Warning);
-    }
 }
 
 }  // namespace vibrascan

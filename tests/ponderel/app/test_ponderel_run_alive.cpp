@@ -2,7 +2,7 @@
 // works and its bar starts at zero; the progress window's "Cancel" stops the
 // fit and leaves the bay, the lists, the fields, the bar and the files as they were;
 // and the fit's own question boxes take the user's answer meanwhile. SELECTION
-// of a large bay keeps the window painting the same way.
+// and PREVIOUS of a large bay keep the window painting the same way.
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +59,14 @@ void writeGeneratedBay(const QTemporaryDir& folder, std::size_t gridCount,
     std::ofstream(folder.filePath("bays.dat").toStdString(), std::ios::binary) << table << "\n";
 }
 
+// A second bay in "bays.dat", the first one's values under id 2.
+void repeatFirstBay(const QTemporaryDir& folder)
+{
+    std::string second = slurp(folder.filePath("bays.dat"));
+    second.replace(0, 5, common::cformat("%5d", 2));
+    std::ofstream(folder.filePath("bays.dat").toStdString(), std::ios::binary | std::ios::app) << second;
+}
+
 using testing_support::PaintsDuringRun;
 
 QWidget* shownProgressWindow()
@@ -97,6 +105,8 @@ private slots:
     void cancelLeavesTheBayListsFieldsAndFilesAsTheyWere();
     void theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns();
     void selectionOfALargeBayRepaintsTheWindowAndListsInOrder();
+    void previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder();
+    void aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder();
 
 private:
     // The generated bay read and shown.
@@ -114,6 +124,22 @@ private:
         for (int id : {control::ToleranceIxx, control::ToleranceIyy, control::ToleranceIzz})
             p.type(id, QStringLiteral("10"));
         p.click(control::Genetic);
+    }
+
+    // Two generated bays of 20,000 GRIDs. The first is shown and holds its
+    // GRIDs in descending order, every tenth left out; then the second is
+    // shown, with none. The first bay's GRIDs.
+    const std::vector<ponderel::GridMass>& showSecondBayAfterAScatteredFirst(Program& p)
+    {
+        writeGeneratedBay(folder, 20000);
+        repeatFirstBay(folder);
+        showGeneratedBay(p);
+        p.click(control::Selection);
+        std::vector<ponderel::GridMass>& first = p.model().bays[0].gridMasses;
+        std::erase_if(first, [](const ponderel::GridMass& g) { return g.gridId % 10 == 0; });
+        std::reverse(first.begin(), first.end());
+        p.chooseBay(1);
+        return first;
     }
 
     QTemporaryDir folder;
@@ -316,6 +342,64 @@ void RunAliveTest::selectionOfALargeBayRepaintsTheWindowAndListsInOrder()
     p.click(control::Remove);
     p.click(control::Add);
     QCOMPARE(p.listed(control::GridList), listed);
+}
+
+// The bay before holds its GRIDs in descending order, not every one of them;
+// the bay shown lists one of them and one of its own. Each GRID is listed
+// once, in id order, and the GRID the user stands on stays current.
+void RunAliveTest::previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder()
+{
+    Program p;
+    const std::vector<ponderel::GridMass>& before = showSecondBayAfterAScatteredFirst(p);
+    for (const char* id : {"1501", "2000"}) {
+        p.type(control::GridNumber, QString::fromUtf8(id));
+        p.click(control::Add);
+    }
+    QListWidget* list = p.control<QListWidget>(control::GridList);
+    list->setCurrentRow(1);
+    QStringList expected = p.listed(control::GridList);
+    for (const ponderel::GridMass& g : before)
+        expected << QString::fromStdString(common::cformat("%8d", g.gridId));
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+
+    testing_support::CommandWatch watch(p.panel().progressBar());
+    watch.run([&p] { p.click(control::Previous); });
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the GRIDs are listed");
+    QVERIFY2(watch.paints > 0, "the window repaints while the GRIDs are listed");
+
+    QCOMPARE(p.listed(control::GridList), expected);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("    2000"));
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("   18000"));
+    const std::vector<ponderel::GridMass>& shown = p.model().bays[1].gridMasses;
+    QCOMPARE(shown.size(), std::size_t(2));
+    QCOMPARE(shown[0].gridId, 1501);
+    QCOMPARE(shown[1].gridId, 2000);
+}
+
+// The bay chosen again holds its GRIDs in descending order, not every one of
+// them; the list shows exactly those, in id order, in place of the other
+// bay's.
+void RunAliveTest::aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder()
+{
+    Program p;
+    QStringList expected;
+    for (const ponderel::GridMass& g : showSecondBayAfterAScatteredFirst(p))
+        expected << QString::fromStdString(common::cformat("%8d", g.gridId));
+    std::sort(expected.begin(), expected.end());
+    p.type(control::GridNumber, QStringLiteral("1500"));
+    p.click(control::Add);
+
+    testing_support::CommandWatch watch(p.panel().progressBar());
+    watch.run([&p] { p.chooseBay(0); });
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.timerFired > 0, "timers fire while the GRIDs are listed");
+    QVERIFY2(watch.paints > 0, "the window repaints while the GRIDs are listed");
+
+    QCOMPARE(p.listed(control::GridList), expected);
+    QCOMPARE(p.edit(control::TotalGrid)->text(), QStringLiteral("   18000"));
+    QCOMPARE(p.model().bays[0].gridMasses.size(), std::size_t(18000));
 }
 
 QTEST_MAIN(RunAliveTest)

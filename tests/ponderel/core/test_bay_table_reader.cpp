@@ -155,6 +155,17 @@ TEST_F(BayTableReading, ValuesMayBeLeftJustifiedAndTheLineEndAfterTheLast)
     EXPECT_EQ(model.bays[0].boxMax[2], 3.5f);
 }
 
+TEST_F(BayTableReading, TextAfterTheIhhColumnsIsAComment)
+{
+    const std::string line = bayLine(1, "NOTE", kValues);
+    for (const std::string comment : {"  12 kg of it fuel", "\t$ from the mass list", "$7"}) {
+        SCOPED_TRACE(comment);
+        ASSERT_TRUE(readBayTable(model, file("note.dat", line + comment + "\n"), BayComponent::Wing))
+            << ui.messages.back().text;
+        EXPECT_EQ(model.bays[0].ihhTarget, 7.0f);
+    }
+}
+
 TEST_F(BayTableReading, ASecondTableReplacesTheFirstCompletely)
 {
     ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
@@ -195,9 +206,11 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
          "cut.dat, line 2: the line ends at column 150; a bay needs the columns up to 185 (the Ihh "
          "target in columns 186-195 may be left out)."},
         {"text.dat", text + "\n",
-         "text.dat, line 1: the box z min in columns 166-175 is not a number (\"      4.x \")."},
+         "text.dat, line 1: the box z min in columns 166-175 is not a number (\"4.x\")."},
         {"noid.dat", "     " + good.substr(5) + "\n",
-         "noid.dat, line 1: the bay number in columns 1-5 is not an integer (\"     \")."},
+         "noid.dat, line 1: the bay number in columns 1-5 is blank."},
+        {"textid.dat", "  1.5" + good.substr(5) + "\n",
+         "textid.dat, line 1: the bay number in columns 1-5 is not an integer (\"1.5\")."},
         {"twice.dat", good + "\n" + bayLine(2, "B", kValues) + "\n" + good + "\n",
          "twice.dat, line 3: bay 1 is already given on line 1."},
         {"empty.dat", "\n  \n", "empty.dat holds no bay."},
@@ -210,7 +223,7 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
          "zero."},
         {"huge.dat", huge + "\n",
          "huge.dat, line 1: the Izz in columns 116-125 is beyond single precision "
-         "(\"  1.0E+300\")."},
+         "(\"1.0E+300\")."},
         {"inertia.dat", good + "\n" + bayLine(8, "I", changed(5, -2)) + "\n",
          "inertia.dat, line 2: bay 8 has an Iyy of -2 (columns 106-115); an inertia cannot be "
          "negative."},
@@ -224,12 +237,28 @@ TEST_F(BayTableReading, MalformedTablesAreToldAndLeaveTheBaysAlone)
         {"past.dat", good.substr(0, 185) + " 1234.56E+02\n",
          "past.dat, line 1: the Ihh: the number \"1234.56E+02\" in columns 187-197 is cut by "
          "columns 186-195 (are the columns shifted?)."},
+        // 11 characters after the box's z max, without a blank: read as 3.75.
+        {"filled.dat", good.substr(0, 185) + "3.75000E+02\n",
+         "filled.dat, line 1: the Ihh: the number \"3.75000E+02\" in columns 186-196 is cut by "
+         "columns 186-195 (are the columns shifted?)."},
+        {"digits.dat", good + std::string(1 << 20, '5') + "\n",
+         "digits.dat, line 1: the Ihh: the number \"7.00055555555555555555555555555555555555...\" in "
+         "columns 191-1048771 is cut by columns 186-195 (are the columns shifted?)."},
+        // A spreadsheet's tab-separated text, and a tab typed into a description.
+        {"tab.dat", "1\tINNER WING\t120.0\t0.75\t1.5\t0.02\n",
+         "tab.dat, line 1: a tab in column 2: the table is read in fixed columns, which a tab does not "
+         "keep (is it a spreadsheet's tab-separated text?). Write the table with blanks, each value "
+         "in its columns."},
+        {"tabbed.dat", "    1INNER\tWING" + good.substr(15) + "\n",
+         "tabbed.dat, line 1: a tab in column 11: the table is read in fixed columns, which a tab does "
+         "not keep (is it a spreadsheet's tab-separated text?). Write the table with blanks, each "
+         "value in its columns."},
         {"across.dat", good.substr(0, 100) + "  1234.567     " + good.substr(115) + "\n",
          "across.dat, line 1: the Ixx: the number \"1234.567\" in columns 103-110 is cut by "
          "columns 96-105 (are the columns shifted?)."},
         {"short.dat", good.substr(0, 192) + "\n",
          "short.dat, line 1: the line ends at column 192, within the Ihh in columns 186-195 "
-         "(\"     7.\"); is it cut short?"},
+         "(\"7.\"); is it cut short?"},
         // An editor that pads in bytes moves the values after a wide character.
         {"bytes.dat", "   11FRAME \xC3\xA9" + std::string(42, ' ') + "123.456789" + good.substr(65) + "\n",
          "bytes.dat, line 1: the mass: the number \"123.456789\" in columns 55-64 is cut by "

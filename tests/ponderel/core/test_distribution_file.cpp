@@ -564,15 +564,15 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
         {"limits.dat",
          "$ BAY:    1\n$ ERROR INITIAL                             1.0     2.0     3.0\n"
          "$ LIMITS:        -0.5000  2.5abc -0.5000  2.5000 -0.5000  0.5000\n",
-         "limits.dat, line 3: the limit in columns 25-32 is not a number (\"  2.5abc\")."},
+         "limits.dat, line 3: the limit in columns 25-32 is not a number (\"2.5abc\")."},
         // A line cut short or run on is damaged: its blanks are no zeros.
         {"cut.dat", "$ BAY:    1\n$ ERROR INITIAL                             1.0     2.0\n",
-         "cut.dat, line 2: the initial error in columns 57-64 is not a number (\"\")."},
+         "cut.dat, line 2: the initial error in columns 57-64 is blank."},
         {"huge.dat", "$ BAY:    1\n$ ERROR INITIAL                         1.0E+300    2.0     3.0\n",
          "huge.dat, line 2: the initial error in columns 41-48 is beyond single precision "
          "(\"1.0E+300\")."},
         {"blank.dat", "$ BAY:    1\n$ LIMITS:        -0.5000         -0.5000  2.5000 -0.5000  0.5000\n",
-         "blank.dat, line 2: the limit in columns 25-32 is not a number (\"        \")."},
+         "blank.dat, line 2: the limit in columns 25-32 is blank."},
         {"long.dat", "$ BAY:    1\n$ LIMITS:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000  9.0000\n",
          "long.dat, line 2: the line goes on after its last limit, from column 65."},
         {"conm2.dat", "$ BAY:    1\nCONM2   10000101\n",
@@ -603,6 +603,18 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
          "shifted.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
         {"other_card.dat", "$ BAY:    1\nCONM21  10000101     101          1.0000\n",
          "other_card.dat, line 2: the line begins as a CONM2 card but is none (\"CONM21\")."},
+        {"long_name.dat", "$ BAY:    1\nCONM2" + std::string(1 << 20, 'X') + ",10000101,101,,1.0\n",
+         "long_name.dat, line 2: the line begins as a CONM2 card but is none (\"CONM2XXXXXXXXXXXXXXXXXXXXX"
+         "XXXXXXXXXXXXXX...\")."},
+        // A tab after a text longer than its field moves every later one a field on.
+        {"tab_limits.dat", "$ BAY:    1\n$ LIMITS:\t-12.4999999\t2.5000\t-0.5000\t2.5000\t-0.5000\t0.5000\n",
+         "tab_limits.dat, line 2: the limits: field 3 (columns 17-24) holds \"-12.4999999\", longer than "
+         "its 8 columns, and a tab ends it: every later field would be read a field off. Shorten it to 8 "
+         "characters."},
+        {"tab_conm2.dat", "$ BAY:    1\nCONM2\t100001011\t101\t\t1.0\n",
+         "tab_conm2.dat, line 2: CONM2: field 2 (columns 9-16) holds \"100001011\", longer than its 8 "
+         "columns, and a tab ends it: every later field would be read a field off. Shorten it to 8 "
+         "characters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -665,6 +677,62 @@ TEST_F(DistributionFile, EveryFormOfTheCardsGivesTheSameBay)
         kDefaultRightSideOffset));
     ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
     EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 12345678);
+}
+
+namespace {
+
+// `text` as an editor that turns blanks into tabs saves it: each run of two
+// or more blanks up to an 8-column tab stop becomes a tab.
+std::string tabified(std::string_view text)
+{
+    std::string out;
+    std::size_t column = 0;
+    std::size_t blanks = 0;
+    for (const char c : text) {
+        if (c == ' ') {
+            ++blanks;
+            if (++column % 8 == 0) {
+                out += blanks > 1 ? std::string("\t") : std::string(blanks, ' ');
+                blanks = 0;
+            }
+            continue;
+        }
+        out.append(blanks, ' ');
+        blanks = 0;
+        out += c;
+        column = c == '\n' ? 0 : column + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The "$" lines are read by their columns, as the cards are once their tabs
+// are expanded.
+TEST_F(DistributionFile, AFileWhoseBlanksAnEditorTurnedIntoTabsRestoresAsWritten)
+{
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    const std::string written = slurp(fixture("plate_wing_distribution.dat"));
+    const std::string tabbed = tabified(written);
+    ASSERT_NE(tabbed.find("$ ERROR INITIAL \t\t\t    10.0     0.0    10.0\n"), std::string::npos);
+    ASSERT_NE(tabbed.find("$ LIMITS:\t  1.5000"), std::string::npos);
+    ASSERT_TRUE(readPreviousResult(model, file("tabbed.dat", tabbed), kDefaultRightSideOffset))
+        << ui.messages.back().text;
+    MassModel plain = model;
+    ASSERT_TRUE(readPreviousResult(plain, fixture("plate_wing_distribution.dat"), kDefaultRightSideOffset));
+    EXPECT_TRUE(ui.messages.empty());
+    for (std::size_t b = 0; b < plain.bays.size(); ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(model.bays[b].tolerance, plain.bays[b].tolerance);
+        EXPECT_EQ(model.bays[b].boxMin, plain.bays[b].boxMin);
+        EXPECT_EQ(model.bays[b].boxMax, plain.bays[b].boxMax);
+        ASSERT_EQ(model.bays[b].gridMasses.size(), plain.bays[b].gridMasses.size());
+        for (std::size_t g = 0; g < plain.bays[b].gridMasses.size(); ++g)
+            EXPECT_EQ(model.bays[b].gridMasses[g].gridId, plain.bays[b].gridMasses[g].gridId);
+    }
+    EXPECT_EQ(model.bays[1].tolerance, (std::array<float, 3>{10, 0, 10}));
+    EXPECT_EQ(model.bays[1].boxMin[0], 1.5f);
 }
 
 // A distribution file of another model (the fin's read into a wing session)

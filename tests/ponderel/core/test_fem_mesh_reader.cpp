@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -271,6 +272,37 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
         {"comma.dat", grid + "GRID         102             1,5      0.      0.\n",
          "comma.dat, line 2: GRID: the fixed-field line holds a comma (\"1,5\"), which makes it "
          "free field and shifts every field; write a decimal point."},
+        // Free-field cards continued after a trailing comma on a line without a
+        // mark: its first value would be taken for the mark (C at (0, 0, 0)).
+        {"continued.dat",
+         grid + "CORD2R,100,0,0.25,0.,0.,0.25,0.,1.,\n1.25,0.,0.\n"
+             + cardLine({"GRID", "102", "100", "1.", "0.", "0."}),
+         "continued.dat, line 3: CORD2R: the line starts with the number \"1.25\" where a continuation "
+         "mark belongs (\"+\", \"*\" or a blank field); it would be taken for the mark and lost. A "
+         "free-field card continued after a trailing comma needs the next line to start with \",\" or "
+         "\"+\"."},
+        {"continued_grid.dat", grid + "GRID,102,,1.,0.,\n0.\n",
+         "continued_grid.dat, line 3: GRID: the line starts with the number \"0.\" where a continuation "
+         "mark belongs (\"+\", \"*\" or a blank field); it would be taken for the mark and lost. A "
+         "free-field card continued after a trailing comma needs the next line to start with \",\" or "
+         "\"+\"."},
+        // A field of a megabyte is quoted by its beginning.
+        {"long_x.dat", "GRID,101,,0.," + std::string(1 << 20, 'a') + ",0.\n",
+         "long_x.dat, line 1: GRID 101: X2 is not a number "
+         "(\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\")."},
+        {"long_id.dat", grid + "CBAR,1,1,101," + std::string(1 << 20, '7') + "x\n",
+         "long_id.dat, line 2: CBAR 1: GRID 2 is not a positive integer "
+         "(\"7777777777777777777777777777777777777777...\")."},
+        {"long_cp.dat", "GRID,101," + std::string(1 << 20, 'c') + ",0.,0.,0.\n",
+         "long_cp.dat, line 1: GRID 101: CP \"cccccccccccccccccccccccccccccccccccccccc...\" is not an id "
+         "from 0 to 99999999."},
+        {"long_cord.dat", grid + "CORD2R,3,,0.,0.,0.,0.,0.,1.,\n," + std::string(1 << 20, 'k') + ",0.,0.\n",
+         "long_cord.dat, line 2: CORD2R: coordinate \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\" is not a "
+         "number."},
+        {"long_comma.dat", grid + "GRID         102             1," + std::string(1 << 20, '5') + "\n",
+         "long_comma.dat, line 2: GRID: the fixed-field line holds a comma "
+         "(\"1,55555555555555555555555555555555555555...\"), which makes it free field and shifts "
+         "every field; write a decimal point."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -418,6 +450,35 @@ TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
         EXPECT_EQ(ui.messages[0].caption, "Error!");
         expectPlate();
     }
+}
+
+// "GRID<TAB>106<TAB><TAB>1234.567<TAB>50.0": the X of 8 characters fills its
+// field, the tab after it moves on past Y to Z. Read so, as Nastran reads it,
+// and told once, with the first such card read, beside the ENDDATA note.
+TEST_F(MeshReading, ATabThatSkipsAFieldAfterAFullOneIsToldOnce)
+{
+    // A card whose fields are not read is not told.
+    const std::string cards = "PSHELL\t7\t1\t12345678\t\t1.0\n"
+                              "GRID\t106\t\t1234.567\t50.0\n"
+                              "GRID\t107\t\t12.34567\t5.0\n";
+    const std::string mesh = ponderel_test::withCards("plate_mesh.dat", cards) + "GRID,108,,0.,0.,0.\n";
+    const auto line = std::size_t(std::count(mesh.begin(), mesh.begin() + mesh.find("GRID\t106"), '\n')) + 1;
+    ASSERT_TRUE(readFemMesh(model, file("tabs.dat", mesh)));
+    ASSERT_EQ(model.grids().size(), 7u);
+    const FemGrid& tabbed = model.grids()[5];
+    EXPECT_EQ(tabbed.id, 106);
+    EXPECT_EQ((std::array<float, 3>{tabbed.x, tabbed.y, tabbed.z}),
+              (std::array<float, 3>{1234.567f, 0.0f, 50.0f}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Attention");
+    EXPECT_EQ(ui.messages[0].text,
+              common::cformat("tabs.dat, line %zu: GRID: a tab right after the full field 4 (columns "
+                              "25-32) moves on past field 5 (columns 33-40), which is read as blank, and "
+                              "every later field a field on. If a value was meant for field 5, put a blank "
+                              "before the tab.\n"
+                              "tabs.dat, line %zu: ENDDATA ends the deck; nothing after it is read, from "
+                              "tabs.dat, line %zu (\"GRID,108,,0.,0.,0.\") on.",
+                              line, line + 2, line + 3));
 }
 
 // An ENDDATA in an included file ends the mesh; what it leaves unread is told

@@ -49,7 +49,6 @@ TEST_F(LineFileReading, LinesComeWithoutLineEndsAndAMissingFileIsTold)
     ASSERT_TRUE(reader.next(line));
     EXPECT_EQ(line, "last");
     EXPECT_FALSE(reader.next(line));
-    EXPECT_FALSE(reader.failed());
     EXPECT_TRUE(ui.messages.empty());
 
     EXPECT_FALSE(reader.open(folder / "missing.dat"));

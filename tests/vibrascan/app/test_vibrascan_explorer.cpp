@@ -4,24 +4,31 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/program_state.h"
+#include "vibrascan/app/data/workspace_file.h"
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
 #include "vibrascan/controls/plot_pane.h"
 #include "vibrascan/controls/x_axis.h"
+#include "views/ui_services.h"
 
 using namespace vibrascan_test;
 using vibrascan::EvmPlot;
@@ -626,6 +633,67 @@ private slots:
                  qPrintable(leftOut));
         QVERIFY(leftOut.contains(QStringLiteral("PLOT1, Serie(3): File(1)")));
         QVERIFY(!leftOut.contains(QStringLiteral("Serie(2)")));
+    }
+
+    // A workspace of thirty files that do not read: the files refused and the
+    // series left out are told in a box each, the first few named and the
+    // others summed up, and the program's own message boxes keep within the
+    // screen.
+    void aWorkspaceOfThirtyUnreadableFilesIsToldInBoxesWithinTheScreen()
+    {
+        QTemporaryDir folder;
+        std::ifstream in(FIXTURES_DIR "/cfd/picture.png", std::ios::binary);
+        const std::string picture(std::istreambuf_iterator<char>(in), {});
+        vibrascan::Workspace workspace;
+        vibrascan::WorkspacePlot& plot = workspace.plots.emplace_back();
+        plot.caption = "Plot1";
+        plot.velocity = {"V", 100.0f, 700.0f, 6};
+        plot.frequency = {"f", 0.0f, 8.0f, 4};
+        plot.damping = {"g", -0.1f, 0.06f, 4};
+        for (int k = 1; k <= 30; ++k) {
+            const std::string name = "run_" + std::to_string(k) + ".evm";
+            std::ofstream(folder.filePath(QString::fromStdString(name)).toStdString(), std::ios::binary) << picture;
+            workspace.files.push_back(name);
+            plot.series.push_back({k, 1, "", 4, 1, 0, name, 0, 0});
+        }
+        const QString file = folder.filePath(QStringLiteral("thirty.vsw"));
+        QVERIFY(!vibrascan::writeWorkspace(workspace, file.toStdString()));
+
+        Program program;
+        gui::QtUiServices shownByTheProgram;
+        std::vector<QRect> frames;
+        std::vector<QString> shownTexts;
+        program.ui.onMessage = [&](const testing_support::ShownBox& message) {
+            QTimer::singleShot(0, [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                        frames.push_back(box->frameGeometry());
+                        shownTexts.push_back(box->text());
+                        box->accept();
+                    }
+            });
+            shownByTheProgram.message(&program.window, message.text, message.caption, common::MessageIcon::Error);
+        };
+        program.window.openWorkspace(file);
+
+        QCOMPARE(program.ui.messages.size(), 2u);
+        const QString& refused = program.ui.messages[0].text;
+        QCOMPARE(refused.count(QStringLiteral("Modal evolution file not read:")), 2);
+        QVERIFY2(refused.contains(QStringLiteral("\n\nAnd 28 more files were not loaded:\n") +
+                                  folder.filePath(QStringLiteral("run_3.evm")) +
+                                  QStringLiteral(" (Invalid procedure call or argument)\n")),
+                 qPrintable(refused));
+        const QString& leftOut = program.ui.messages[1].text;
+        QCOMPARE(leftOut.count(QLatin1Char('\n')), 6);
+        QVERIFY2(leftOut.endsWith(QStringLiteral("\nand 25 more.")), qPrintable(leftOut));
+
+        QCOMPARE(frames.size(), 2u);
+        const QRect screen = program.window.screen()->availableGeometry();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            QVERIFY2(frames[i].height() <= screen.height() && frames[i].width() <= screen.width(),
+                     qPrintable(QStringLiteral("%1 x %2").arg(frames[i].width()).arg(frames[i].height())));
+            QVERIFY2(shownTexts[i].count(QLatin1Char('\n')) < 24, qPrintable(shownTexts[i]));
+        }
     }
 
     // Written only when asked for, to the path given.

@@ -656,7 +656,7 @@ private slots:
         QCOMPARE(program.find<QLineEdit>("txtAcInfo")->text(), path);
         QCOMPARE(program.ui.messages.size(), 1u);
         QVERIFY2(program.ui.messages[0].text.contains(
-                     QStringLiteral("flutter mechanism WBT, vmin and vmax (fields 9 and 10): the minimum 750 is "
+                     QStringLiteral("flutter mechanism \"WBT\", vmin and vmax (fields 9 and 10): the minimum 750 is "
                                     "not below the maximum 100")),
                  qPrintable(program.ui.messages[0].text));
         QCOMPARE(program.window.optionsDialog().ACinfo().Filename, fixture("aircraft.inp"));

@@ -40,7 +40,7 @@ KeyLine cutAtEquals(std::string_view line, const TextSource& source)
 template <typename T>
 void addUnique(KeyedList<T>& list, std::string key, T item, const TextSource& source)
 {
-    const std::string shown = key;
+    const std::string shown = common::quotedText(key);
     if (!list.add(std::move(key), std::move(item)))
         throwError(errnum::DuplicateKey, "the key " + shown + " is repeated (" + source.where() + ")");
 }
@@ -79,7 +79,7 @@ void readMassConfigs(TextSource& source, AirplaneInfo& info)
 
 // A field of a mechanism row, as messages name it.
 struct MechanismField {
-    std::string name;  // e.g. "flutter mechanism WBT, fmin (field 3)"
+    std::string name;  // e.g. "flutter mechanism "WBT", fmin (field 3)"
     const TextSource& source;
 
     std::string where() const { return name + ", " + source.where(); }
@@ -96,7 +96,7 @@ float tickCount(std::string_view text, const MechanismField& field)
     const float value = singleField(text, field.where());
     const std::optional<std::int16_t> count = toInteger16(value);
     if (!count)
-        field.refuse(errnum::Overflow, "\"" + std::string(text) + "\" is outside 1..32767");
+        field.refuse(errnum::Overflow, common::quotedText(text) + " is outside 1..32767");
     if (const std::optional<std::string> fault = tickCountFault(*count))
         field.refuse(errnum::InvalidArgument, *fault);
     return value;
@@ -115,8 +115,8 @@ void readMechanisms(TextSource& source, AirplaneInfo& info)
     forEachRow(source, [&](std::string_view line) {
         const std::vector<std::string_view> f = fields(line, 11, source);
         auto field = [&](std::string_view name, std::string_view columns) {
-            return MechanismField{"flutter mechanism " + std::string(f[0]) + ", " + std::string(name) + " (" +
-                                      std::string(columns) + ")",
+            return MechanismField{"flutter mechanism " + common::quotedText(f[0]) + ", " + std::string(name) +
+                                      " (" + std::string(columns) + ")",
                                   source};
         };
         auto real = [&](std::size_t i, std::string_view name) {

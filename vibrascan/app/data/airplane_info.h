@@ -72,9 +72,9 @@ public:
     // counts rounded half to even) is refused like a malformed row, naming the
     // mechanism and its fields. An envelope whose Mach number is no number
     // (13) or shows as another's does (457) is refused, naming its line. A
-    // missing file (error 53), a binary one and one that gives no mass
-    // configuration (5) are refused, naming the file. On failure nothing is
-    // added.
+    // missing file (error 53), a folder or a file that cannot be read (75),
+    // one that is not text and one that gives no mass configuration (5) are
+    // refused, naming the file. On failure nothing is added.
     Status Create();
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/fixed_fields.h"
+#include "common/text_format.h"
 #include "vibrascan/app/data/app_error.h"
 #include "vibrascan/app/data/field_values.h"
 #include "vibrascan/app/data/key_line.h"
@@ -34,7 +35,7 @@ bool skipTo(TextSource& source, std::string_view header)
 [[noreturn]] void throwNoValue(std::string_view key, const TextSource& source)
 {
     throwError(errnum::SubscriptOutOfRange,
-               "the key " + std::string(key) + " has no \"=\" and no value (" + source.where() + ")");
+               "the key " + common::quotedText(key) + " has no \"=\" and no value (" + source.where() + ")");
 }
 
 void readProcessingSection(TextSource& source, Ev2FileContent& content)
@@ -67,7 +68,7 @@ std::string collectionKey(std::string_view key, const TextSource& source)
     const std::size_t open = key.find_first_of("()");
     if (open == std::string_view::npos)
         throwError(errnum::SubscriptOutOfRange,
-                   "the key " + std::string(key) + " has no parenthesis (" + source.where() + ")");
+                   "the key " + common::quotedText(key) + " has no parenthesis (" + source.where() + ")");
     const std::size_t close = key.find_first_of("()", open + 1);
     return std::string(key.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
 }
@@ -77,8 +78,8 @@ void addKeyed(KeyedList<std::string>& list, std::string_view key, std::string_vi
 {
     std::string collection = collectionKey(key, source);
     if (!list.add(collection, std::string(value)))
-        throwError(errnum::DuplicateKey, "the key " + std::string(key) + " is repeated (" +
-                                             source.where() + ")");
+        throwError(errnum::DuplicateKey,
+                   "the key " + common::quotedText(key) + " is repeated (" + source.where() + ")");
 }
 
 bool is(std::string_view key, std::string_view name)
@@ -176,8 +177,9 @@ void checkRowMach(const HeaderMach& header, float row, std::string_view rowText,
     if (std::fabs(static_cast<double>(row) - static_cast<double>(header.value)) <= machAgreement)
         return;
     throwError(errnum::InvalidArgument,
-               "Mach_number=" + header.text + " on line " + std::to_string(header.line) +
-                   " and the row's Mach number " + std::string(rowText) + " on " + source.where() + " differ");
+               "Mach_number=" + common::quotedText(header.text) + " on line " + std::to_string(header.line) +
+                   " and the row's Mach number " + common::quotedText(rowText) + " on " + source.where() +
+                   " differ");
 }
 
 struct Row {

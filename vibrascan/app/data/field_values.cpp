@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "common/text_format.h"
 #include "vibrascan/app/data/app_error.h"
 #include "vibrascan/app/data/number_text.h"
 
@@ -15,15 +16,14 @@ double numberField(std::string_view text, const FieldPlace& where)
 {
     const auto value = parseNumber(text);
     if (!value)
-        throwError(errnum::TypeMismatch,
-                   "\"" + std::string(text) + "\" is not a number (" + where.text() + ")");
+        throwError(errnum::TypeMismatch, common::quotedText(text) + " is not a number (" + where.text() + ")");
     return *value;
 }
 
 [[noreturn]] void throwOverflow(std::string_view text, const FieldPlace& where, std::string_view range)
 {
-    throwError(errnum::Overflow, "\"" + std::string(text) + "\" is outside " + std::string(range) +
-                                     " (" + where.text() + ")");
+    throwError(errnum::Overflow,
+               common::quotedText(text) + " is outside " + std::string(range) + " (" + where.text() + ")");
 }
 
 }  // namespace

@@ -16,23 +16,27 @@ bool anyHolds(const std::vector<std::string>& arguments, std::string_view part)
     });
 }
 
-// Why files were not loaded, told once at the end of an opening.
+// Why files were not loaded, told once at the end of an opening. Up to three
+// are told in full; of more, the first two, and the others a line each, so
+// that thirty unreadable files of a workspace make a message whose box shows
+// that there are more.
 class Refusals {
 public:
     void notFound(const std::filesystem::path& file)
     {
-        add(file, "Modal evolution file not found:\n" + file.string(), true);
+        add(file, "Modal evolution file not found:\n" + file.string(),
+            standardDescription(errnum::FileNotFound), true);
     }
     void notRead(const std::filesystem::path& file, const AppError& error)
     {
         add(file,
             "Modal evolution file not read:\n" + file.string() + "\n" +
                 errorMessageText(error, ErrorPlace::Module, "mdlMain"),
-            true);
+            standardDescription(error.number), true);
     }
     void alreadyLoaded(const std::filesystem::path& file)
     {
-        add(file, "Modal Evolution [" + file.filename().string() + "] Already Loaded.", false);
+        add(file, "Modal Evolution [" + file.filename().string() + "] Already Loaded.", "Already Loaded", false);
     }
 
     const std::vector<std::filesystem::path>& files() const { return files_; }
@@ -44,21 +48,43 @@ public:
         if (files_.empty())
             return;
         if (anError_)
-            ui.message(text_, "Error", common::MessageIcon::Error);
+            ui.message(text(), "Error", common::MessageIcon::Error);
         else
-            ui.message(text_, std::string(programTitle), common::MessageIcon::Warning);
+            ui.message(text(), std::string(programTitle), common::MessageIcon::Warning);
     }
 
 private:
-    void add(const std::filesystem::path& file, const std::string& why, bool error)
+    static constexpr std::size_t toldWhole = 3;
+    static constexpr std::size_t inFullOfMany = 2;
+
+    struct Reason {
+        std::string full;
+        std::string brief;  // the standard text of the error
+    };
+
+    void add(const std::filesystem::path& file, std::string full, std::string brief, bool error)
     {
         files_.push_back(file);
-        text_ += (text_.empty() ? "" : "\n\n") + why;
+        reasons_.push_back({std::move(full), std::move(brief)});
         anError_ = anError_ || error;
     }
 
+    std::string text() const
+    {
+        const std::size_t inFull = files_.size() <= toldWhole ? files_.size() : inFullOfMany;
+        std::string text;
+        for (std::size_t i = 0; i < inFull; ++i)
+            text += (i == 0 ? "" : "\n\n") + reasons_[i].full;
+        if (inFull == files_.size())
+            return text;
+        text += "\n\nAnd " + std::to_string(files_.size() - inFull) + " more files were not loaded:";
+        for (std::size_t i = inFull; i < files_.size(); ++i)
+            text += "\n" + files_[i].string() + " (" + reasons_[i].brief + ")";
+        return text;
+    }
+
     std::vector<std::filesystem::path> files_;
-    std::string text_;
+    std::vector<Reason> reasons_;
     bool anError_ = false;
 };
 
@@ -84,7 +110,8 @@ std::shared_ptr<EVM> loadEvolution(const std::filesystem::path& file, const Evol
 {
     const std::string name = file.filename().string();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    // A folder is no missing file: reading it tells what it is.
+    if (!std::filesystem::exists(file, error)) {
         refusals.notFound(file);
         return nullptr;
     }

@@ -27,7 +27,8 @@ struct OpenedEvolutions {
 // Loads each file that reads into `evolutions`, in turn, with the next Id. A
 // file is refused when it is missing, cannot be read or has the file name of
 // an evolution loaded already; the others load all the same, and the user is
-// told once, in one message, which were refused and why. `statusText` shows a
+// told once, in one message, which were refused and why (up to three in
+// full; of more, the first two, and the others a line each). `statusText` shows a
 // waiting text while the files are read and "Ready" when the opening ends;
 // `ui` has a progress step per file.
 OpenedEvolutions OpenEvols(EvolutionCollection& evolutions,

@@ -8,14 +8,17 @@
 
 namespace vibrascan {
 
-TextSource::TextSource(const std::filesystem::path& file) : path_(file)
+TextSource::TextSource(const std::filesystem::path& file, common::NulBytes nul) : path_(file)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    if (!std::filesystem::exists(file, ec))
         throwError(errnum::FileNotFound, "\"" + file.string() + "\"");
     std::string error;
-    if (!common::readTextFile(file, bytes_, error))
+    if (!common::readFileBytes(file, bytes_, error))
         throwError(errnum::FileAccess, error);
+    // The file was there and read: what it holds is the wrong argument.
+    if (!common::decodeText(bytes_, file, error, nul))
+        throwError(errnum::InvalidArgument, error);
     lines_ = common::lineViews(bytes_.text());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The lines of one text file, read whole and handed out one at a time, with the
-// errors of reading (53, 62) and a way to say where a field came from. The
+// errors of reading (53, 75, 5, 62) and a way to say where a field came from. The
 // lines are views into the file's bytes, which the source holds.
 
 #include <cstddef>
@@ -16,9 +16,10 @@ namespace vibrascan {
 
 class TextSource {
 public:
-    // Reads the whole file (LF or CRLF line ends); throws error 53 when there is
-    // no such file and 75 when it cannot be read.
-    explicit TextSource(const std::filesystem::path& file);
+    // Reads the whole file as text (common::readTextFile: any line ends,
+    // UTF-16). Throws error 53 when nothing is at the path, 75 when it is a
+    // folder or cannot be read, and 5 when it holds no text.
+    explicit TextSource(const std::filesystem::path& file, common::NulBytes nul = common::NulBytes::NotText);
 
     bool atEnd() const { return next_ >= lines_.size(); }
     // The next line; reading past the last one throws error 62.

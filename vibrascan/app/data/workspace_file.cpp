@@ -4,17 +4,15 @@
 #include <cctype>
 #include <cmath>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 
 #include "common/atomic_file.h"
 #include "common/fixed_fields.h"
 #include "common/text_format.h"
-#include "common/text_lines.h"
 #include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/number_text.h"
+#include "vibrascan/app/data/text_source.h"
 #include "vibrascan/app/data/text_split.h"
 
 namespace vibrascan {
@@ -101,15 +99,12 @@ public:
         std::map<std::string, std::size_t> index;  // lower-case key to entry
     };
 
-    explicit IniText(const std::string& text)
+    explicit IniText(TextSource& source)
     {
         Section* section = nullptr;
-        std::size_t lineNumber = 0;
-        std::string_view body = text;
-        if (body.starts_with(common::utf8ByteOrderMark))
-            body.remove_prefix(common::utf8ByteOrderMark.size());
-        for (std::string_view line : common::lineViews(body)) {
-            ++lineNumber;
+        while (!source.atEnd()) {
+            std::string_view line = source.next();
+            const std::size_t lineNumber = source.lineNumber();
             // Editors indent keys, and sections with them.
             while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
                 line.remove_prefix(1);
@@ -228,7 +223,7 @@ public:
         const IniText::Entry& entry = required(section, key);
         const auto value = wholeNumber<std::int16_t>(entry.value, entry, key);
         if (value < 0)
-            refuse(entry, key, "holds \"" + entry.value + "\", a negative count");
+            refuse(entry, key, "holds " + common::quotedText(entry.value) + ", a negative count");
         return value;
     }
 
@@ -242,11 +237,10 @@ public:
     {
         const std::optional<double> value = parseNumber(text);
         if (!value)
-            refuse(required(section, key), key, "holds \"" + std::string(text) + "\", not a number");
+            refuse(required(section, key), key, "holds " + common::quotedText(text) + ", not a number");
         // Saved again, an infinity would be a text that no reader takes.
         if (!std::isfinite(float(*value)))
-            refuse(required(section, key), key,
-                   "holds \"" + std::string(text) + "\", beyond single precision");
+            refuse(required(section, key), key, "holds " + common::quotedText(text) + ", beyond single precision");
         return float(*value);
     }
 
@@ -261,8 +255,8 @@ public:
             for (const IniText::Section& s : ini_.sections()) {
                 const int k = entryNumber(s.name, stem, false);
                 if (k == 0 || k > count)
-                    throwError(errnum::TypeMismatch, "line " + std::to_string(s.line) + ": [" +
-                                                         upper(s.name) + "]" + beyond);
+                    throwError(errnum::TypeMismatch, "line " + std::to_string(s.line) + ": " +
+                                                         common::quotedText("[" + upper(s.name) + "]") + beyond);
             }
             return;
         }
@@ -272,7 +266,7 @@ public:
         for (const IniText::Entry& entry : s->entries) {
             const int k = entryNumber(entry.key, stem, true);
             if (k == 0 || k > count)
-                refuse(entry, entry.key, beyond.substr(1));
+                refuse(entry, common::quotedText(entry.key), beyond.substr(1));
         }
     }
 
@@ -298,7 +292,7 @@ private:
         const std::optional<double> value = parseNumber(text);
         if (!value || *value != std::trunc(*value) || *value < double(std::numeric_limits<Integer>::min()) ||
             *value > double(std::numeric_limits<Integer>::max()))
-            refuse(entry, key, "holds \"" + std::string(text) + "\", not a whole number");
+            refuse(entry, key, "holds " + common::quotedText(text) + ", not a whole number");
         return Integer(*value);
     }
 
@@ -367,9 +361,9 @@ WorkspaceSeries readSeries(const Reader& reader, const std::string& section, con
     return series;
 }
 
-Workspace readFromText(const std::string& text)
+Workspace readFromLines(TextSource& source)
 {
-    const IniText ini(text);
+    const IniText ini(source);
     const Reader reader(ini);
     Workspace workspace;
     const char* general = "GENERAL INFORMATION";
@@ -479,14 +473,14 @@ Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& f
 
 Result<Workspace> readWorkspace(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return makeError(errnum::FileNotFound, file.string());
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad())
-        return makeError(errnum::FileAccess, file.string());
+    std::optional<TextSource> source;
     try {
-        return readFromText(text);
+        source.emplace(file, common::NulBytes::Characters);
+    } catch (const AppErrorException& e) {
+        return e.error();
+    }
+    try {
+        return readFromLines(*source);
     } catch (const AppErrorException& e) {
         AppError error = e.error();
         error.description += " (" + file.filename().string() + ")";

@@ -80,8 +80,9 @@ Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& f
 // naming the key and its line: counts are whole, not negative and equal to the
 // entries that follow them, a line holds exactly the fields of its key, a
 // single-precision value lies within single precision, an axis keeps the axis
-// rule (axis_rule.h) and a series names one of the workspace's own files. A file
-// that cannot be read is error 53 or 75.
+// rule (axis_rule.h) and a series names one of the workspace's own files. A
+// missing file is error 53, a folder or a file that cannot be read 75, and one
+// that is not text 5. Lines may end in CR LF, LF or CR; UTF-16 text is read.
 // Numbers may have a decimal point or comma.
 Result<Workspace> readWorkspace(const std::filesystem::path& file);
 

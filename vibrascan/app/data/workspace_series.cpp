@@ -59,4 +59,15 @@ WorkspaceModes workspaceModes(const Workspace& workspace, const std::vector<std:
     return bound;
 }
 
+std::string leftOutMessage(const std::vector<std::string>& leftOut)
+{
+    constexpr std::size_t shown = 5;
+    std::string text = "These series of the workspace were left out:";
+    for (std::size_t i = 0; i < leftOut.size() && i < shown; ++i)
+        text += "\n" + leftOut[i];
+    if (leftOut.size() > shown)
+        text += "\nand " + std::to_string(leftOut.size() - shown) + " more.";
+    return text;
+}
+
 }  // namespace vibrascan

@@ -39,4 +39,8 @@ struct WorkspaceModes {
 WorkspaceModes workspaceModes(const Workspace& workspace, const std::vector<std::filesystem::path>& files,
                               const std::vector<std::shared_ptr<EVM>>& listed);
 
+// The message that tells the series left out: the first few, and how many
+// more (a workspace of thirty missing files leaves thirty out).
+std::string leftOutMessage(const std::vector<std::string>& leftOut);
+
 }  // namespace vibrascan

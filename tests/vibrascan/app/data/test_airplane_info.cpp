@@ -167,8 +167,7 @@ TEST_F(AircraftFile, AFileWithoutMassConfigurationsOrOfNoTextIsRefused)
         info.Filename = write("nomass.inp", c.text).string();
         const Status status = info.Create();
         ASSERT_TRUE(status);
-        const bool text = std::string_view(c.why).find("not a text file") == std::string_view::npos;
-        EXPECT_EQ(status->number, text ? errnum::InvalidArgument : errnum::FileAccess) << status->description;
+        EXPECT_EQ(status->number, errnum::InvalidArgument) << status->description;
         EXPECT_NE(status->description.find(c.why), std::string::npos) << status->description;
         EXPECT_NE(status->description.find("nomass.inp"), std::string::npos) << status->description;
         EXPECT_EQ(keys(info.MassConfs), (Keys{"OLD"}));
@@ -188,20 +187,20 @@ TEST_F(AircraftFile, MechanismsWhoseAxesAPlotCannotTakeAreRefused)
         const char* named;
     } cases[] = {
         {"M|m|12|0|6|-0.1|0.05|3|100|700|6", errnum::InvalidArgument,
-         "flutter mechanism M, fmin and fmax (fields 3 and 4)"},
+         "flutter mechanism \"M\", fmin and fmax (fields 3 and 4)"},
         {"M|m|0|12|6|-0.1|-0.05|3|100|700|6", errnum::InvalidArgument,
-         "flutter mechanism M, gmin and gmax (fields 6 and 7)"},
+         "flutter mechanism \"M\", gmin and gmax (fields 6 and 7)"},
         {"M|m|0|12|6|-0.1|0|3|100|700|6", errnum::InvalidArgument,
-         "flutter mechanism M, gmin and gmax (fields 6 and 7)"},
+         "flutter mechanism \"M\", gmin and gmax (fields 6 and 7)"},
         {"M|m|0|12|6|-0.1|0.05|3|750|100|6", errnum::InvalidArgument,
-         "flutter mechanism M, vmin and vmax (fields 9 and 10)"},
+         "flutter mechanism \"M\", vmin and vmax (fields 9 and 10)"},
         {"M|m|0|12|6|-0.1|0.05|3|100|100|6", errnum::InvalidArgument,
-         "flutter mechanism M, vmin and vmax (fields 9 and 10)"},
-        {"M|m|0|12|0|-0.1|0.05|3|100|700|6", errnum::InvalidArgument, "flutter mechanism M, fthick (field 5)"},
+         "flutter mechanism \"M\", vmin and vmax (fields 9 and 10)"},
+        {"M|m|0|12|0|-0.1|0.05|3|100|700|6", errnum::InvalidArgument, "flutter mechanism \"M\", fthick (field 5)"},
         // Halves round to the even neighbour, as the plot takes them.
-        {"M|m|0|12|6|-0.1|0.05|0.5|100|700|6", errnum::InvalidArgument, "flutter mechanism M, gthick (field 8)"},
-        {"M|m|0|12|6|-0.1|0.05|3|100|700|-2", errnum::InvalidArgument, "flutter mechanism M, vthick (field 11)"},
-        {"M|m|0|12|6|-0.1|0.05|3|100|700|40000", errnum::Overflow, "flutter mechanism M, vthick (field 11)"},
+        {"M|m|0|12|6|-0.1|0.05|0.5|100|700|6", errnum::InvalidArgument, "flutter mechanism \"M\", gthick (field 8)"},
+        {"M|m|0|12|6|-0.1|0.05|3|100|700|-2", errnum::InvalidArgument, "flutter mechanism \"M\", vthick (field 11)"},
+        {"M|m|0|12|6|-0.1|0.05|3|100|700|40000", errnum::Overflow, "flutter mechanism \"M\", vthick (field 11)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

@@ -445,8 +445,8 @@ TEST_F(Ev2File, TheHeaderMachNumberAgreesWithTheRows)
         ASSERT_TRUE(loaded.status);
         EXPECT_EQ(loaded.status->number, errnum::InvalidArgument);
         const std::string& description = loaded.status->description;
-        EXPECT_NE(description.find("Mach_number=" + header + " on line 5"), std::string::npos) << description;
-        EXPECT_NE(description.find(std::string(c.rows) + " on line 12"), std::string::npos) << description;
+        EXPECT_NE(description.find("Mach_number=\"" + header + "\" on line 5"), std::string::npos) << description;
+        EXPECT_NE(description.find("\"" + std::string(c.rows) + "\" on line 12"), std::string::npos) << description;
         EXPECT_NE(description.find("mach.ev2"), std::string::npos) << description;
         EXPECT_TRUE(loaded.evm->Modes.empty());
     }

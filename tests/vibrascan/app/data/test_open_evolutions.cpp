@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,6 +112,22 @@ TEST_F(OpenEvolutions, AnUnreadableFileIsNamedWithItsErrorAndTheOthersLoad)
     EXPECT_EQ(statusTexts, waitThenReady);
 }
 
+// A folder given for a file is no missing file: it is told as what it is.
+TEST_F(OpenEvolutions, AFolderIsToldAsAFolder)
+{
+    const fs::path run = folder / "run.evm";
+    fs::create_directories(run);
+    const OpenedEvolutions opened = open({run});
+
+    EXPECT_EQ(opened.refused, (std::vector<fs::path>{run}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0].text;
+    EXPECT_EQ(text.rfind("Modal evolution file not read:\n" + run.string() + "\nError #  75 ", 0), 0u) << text;
+    EXPECT_NE(text.find("Path/File access error: \"" + run.string() + "\" is a folder, not a file."),
+              std::string::npos)
+        << text;
+}
+
 // However many files are refused, and for whatever reason, the user is told
 // once, every refused file in the order given; the rest load.
 TEST_F(OpenEvolutions, EveryRefusalIsToldInOneMessage)
@@ -137,6 +154,37 @@ TEST_F(OpenEvolutions, EveryRefusalIsToldInOneMessage)
     EXPECT_LT(notRead, loaded) << text;
     EXPECT_NE(loaded, std::string::npos) << text;
     EXPECT_EQ(statusTexts, waitThenReady);
+}
+
+// Thirty unreadable files of a workspace: the first two are told in full,
+// the others a line each with the standard text of their error, so that the
+// message can be read.
+TEST_F(OpenEvolutions, ManyRefusalsAreToldTwoInFullAndTheOthersALineEach)
+{
+    const std::string picture = read(testing_support::fixture("cfd/picture.png"));
+    std::vector<fs::path> files;
+    for (int k = 1; k <= 30; ++k)
+        files.push_back(write("run_" + std::to_string(k) + ".evm", picture));
+    files.push_back(folder / "gone.ev2");
+
+    const OpenedEvolutions opened = open(files);
+
+    EXPECT_EQ(opened.refused, files);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    const std::string& text = ui.messages[0].text;
+    std::string rest = "\n\nAnd 29 more files were not loaded:";
+    for (std::size_t i = 2; i < 30; ++i)
+        rest += "\n" + files[i].string() + " (Invalid procedure call or argument)";
+    rest += "\n" + files[30].string() + " (File not found)";
+    ASSERT_GT(text.size(), rest.size());
+    EXPECT_EQ(text.substr(text.size() - rest.size()), rest) << text;
+    const std::string inFull = text.substr(0, text.size() - rest.size());
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_NE(inFull.find("Modal evolution file not read:\n" + files[i].string() + "\nError #  5 "),
+                  std::string::npos)
+            << inFull;
+    EXPECT_EQ(std::count(inFull.begin(), inFull.end(), '\n'), 2 * 3 + 2) << inFull;
 }
 
 TEST_F(OpenEvolutions, NoFilesChangeNothing)

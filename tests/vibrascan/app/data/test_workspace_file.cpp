@@ -201,14 +201,16 @@ TEST_F(WorkspaceFile, RefusesWhatWouldBeMisreadOrLostNamingKeyAndLine)
         std::string text;
         std::string key;  // the line it names begins with this key
         std::string what;
+        bool keyFromFile = false;  // quoted as the file writes it
     } cases[] = {
         {replacedOnce(whole, "NoOfFiles=2", "NoOfFiles=1"), "File(2)",
-         "is not one of the 1 that NoOfFiles gives"},
+         "is not one of the 1 that NoOfFiles gives", true},
         {replacedOnce(whole, "NoOfFiles=2", "NoOfFiles=-1"), "NoOfFiles", "holds \"-1\", a negative count"},
         {replacedOnce(whole, "NoOfFiles=2", "NoOfFiles=2.4"), "NoOfFiles", "holds \"2.4\", not a whole number"},
         {replacedOnce(whole, "NoOfSeries=2", "NoOfSeries=1"), "Serie(2)",
-         "is not one of the 1 that NoOfSeries gives"},
-        {replacedOnce(whole, "NoOfPlots=2", "NoOfPlots=1"), "[PLOT2]", "is not one of the 1 that NoOfPlots gives"},
+         "is not one of the 1 that NoOfSeries gives", true},
+        {replacedOnce(whole, "NoOfPlots=2", "NoOfPlots=1"), "[PLOT2]", "is not one of the 1 that NoOfPlots gives",
+         true},
         {replacedOnce(whole, "0" + nul + "12.5" + nul + "5", "0" + nul + "12.5" + nul + "5.5"), "freqAxis",
          "holds \"5.5\", not a whole number"},
         {replacedOnce(whole, "wing bending" + nul + "255" + nul + "16711680",
@@ -233,8 +235,8 @@ TEST_F(WorkspaceFile, RefusesWhatWouldBeMisreadOrLostNamingKeyAndLine)
          "names mode 0; modes count from 1"},
     };
     for (const auto& c : cases) {
-        const std::string expected =
-            "line " + std::to_string(lineOf(c.text, c.key)) + ": " + c.key + " " + c.what;
+        const std::string key = c.keyFromFile ? "\"" + c.key + "\"" : c.key;
+        const std::string expected = "line " + std::to_string(lineOf(c.text, c.key)) + ": " + key + " " + c.what;
         const Result<Workspace> read = readWorkspace(write("damaged.vsw", c.text));
         if (read.ok()) {
             ADD_FAILURE() << "accepted; expected: " << expected;

@@ -112,3 +112,18 @@ TEST_F(WorkspaceSeriesBinding, SeriesThatFindNoModeAreLeftOutSayingWhy)
                                  "PLOT1, Serie(4): \"three_modes.evm\" has no mode 9.",
                              }));
 }
+
+// Thirty missing files leave thirty series out: the message names the first
+// five and counts the others.
+TEST(LeftOutMessage, NamesTheFirstFiveSeriesAndCountsTheOthers)
+{
+    std::vector<std::string> leftOut;
+    for (int j = 1; j <= 30; ++j)
+        leftOut.push_back("PLOT1, Serie(" + std::to_string(j) + "): File(" + std::to_string(j) + ") is not loaded.");
+    const std::string heading = "These series of the workspace were left out:";
+    EXPECT_EQ(leftOutMessage({leftOut.begin(), leftOut.begin() + 5}),
+              heading + "\n" + leftOut[0] + "\n" + leftOut[1] + "\n" + leftOut[2] + "\n" + leftOut[3] + "\n" +
+                  leftOut[4]);
+    EXPECT_EQ(leftOutMessage(leftOut), heading + "\n" + leftOut[0] + "\n" + leftOut[1] + "\n" + leftOut[2] + "\n" +
+                                           leftOut[3] + "\n" + leftOut[4] + "\nand 25 more.");
+}

@@ -1,0 +1,157 @@
+// The panel mesh as other tools write it: the example mesh with other line
+// ends, as UTF-16 or with a DOS end byte reads as the plain file; a folder or
+// a picture is told as such; a free-field card continued without a mark, a
+// tab that leaves a field blank after a full one, and fields of a megabyte
+// are told, naming file and line.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/aero_model_data.h"
+#include "panel/surface_mesh_reader.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/text_habits.h"
+
+using namespace aero;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path example =
+    fs::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "vavivozavev" / "panel" / "small_wing.dat";
+
+// Every number of the mesh a read sets, in order.
+std::vector<double> meshNumbers(const AeroModelData& model)
+{
+    std::vector<double> numbers;
+    for (const PanelNode& node : model.nodes) {
+        numbers.push_back(node.id);
+        numbers.insert(numbers.end(), node.position.begin(), node.position.end());
+    }
+    for (const BodyPanel& panel : model.panels) {
+        numbers.push_back(panel.eid);
+        numbers.insert(numbers.end(), panel.node.begin(), panel.node.end());
+    }
+    for (const WakePanel& wake : model.wakeRow)
+        numbers.insert(numbers.end(), wake.node.begin(), wake.node.end());
+    for (const Cord2rCard& system : model.panelCord2rCards) {
+        numbers.push_back(system.cid);
+        for (const std::array<double, 3>* point : {&system.a, &system.b, &system.c, &system.axis1, &system.axis2})
+            numbers.insert(numbers.end(), point->begin(), point->end());
+    }
+    return numbers;
+}
+
+class SurfaceMeshHabits : public testing_support::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        model.ui = &ui;
+        model.mach = 0.3f;
+        model.steadySteps = 2;
+        ASSERT_TRUE(readSurfaceMesh(model, example));
+        plain = meshNumbers(model);
+        ui.messages.clear();
+    }
+
+    // The example with the lines from the one starting with `first` up to the
+    // one before the line starting with `next` replaced by `lines`.
+    std::string exampleWith(std::string_view first, std::string_view next, const std::string& lines)
+    {
+        const std::string text = read(example);
+        const std::size_t from = text.find("\n" + std::string(first)) + 1;
+        const std::size_t to = text.find("\n" + std::string(next), from) + 1;
+        return text.substr(0, from) + lines + text.substr(to);
+    }
+
+    AeroModelData model;
+    testing_support::RecordingUi ui;
+    std::vector<double> plain;
+};
+
+}  // namespace
+
+TEST_F(SurfaceMeshHabits, TheExampleWrittenInOtherToolsHabitsReadsAsThePlainFile)
+{
+    const std::string text = read(example);
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        model.nodes.clear();
+        ui.messages.clear();
+        EXPECT_TRUE(readSurfaceMesh(model, write("mesh.dat", habit.written(text))));
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
+}
+
+TEST_F(SurfaceMeshHabits, FilesReadOtherwiseThanWrittenAreToldAndChangeNothing)
+{
+    for (const testing_support::NoTextFile& file : testing_support::noTextFiles(folder, "small_wing.dat")) {
+        SCOPED_TRACE(file.path.filename().string());
+        ui.messages.clear();
+        EXPECT_FALSE(readSurfaceMesh(model, file.path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(file.told), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
+    const std::string megabyte(1 << 20, 'Q');
+    const struct {
+        const char* what;
+        fs::path path;
+        std::string told;  // after the file's name
+    } cases[] = {
+        // The free-field card continued after its trailing comma: the C point's
+        // x would be taken for the mark.
+        {"a continuation without its mark",
+         write("mesh.dat", exampleWith("CORD2R       100", "CORD2R       200",
+                                       "CORD2R,100,0,0.25,0.,0.,0.25,0.,1.,\n1.25,0.,0.\n")),
+         ", line 6: CORD2R: the line starts with the number \"1.25\" where a continuation mark belongs"},
+        {"an id of a megabyte", write("long_id.dat", exampleWith("GRID*                  1", "GRID*                  2",
+                                                                 "GRID," + megabyte + ",,0.,-4.86,0.\n")),
+         ", line 9: GRID: \"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\" is not a valid ID."},
+        {"a card name of a megabyte", write("long_name.dat", read(example) + megabyte + ",1,2\n"),
+         ", line 197: the card \"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\" does not belong in a panel mesh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        EXPECT_FALSE(readSurfaceMesh(model, c.path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        const std::string expected = "\"" + c.path.string() + "\"" + c.told;
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << text.substr(0, 400);
+        EXPECT_LT(text.size(), 600u);
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
+}
+
+// "GRID<TAB>998<TAB><TAB>1.250000<TAB>0.5": the X that fills its field sends
+// the value meant for Y on to Z. Read as Nastran reads it, and told once a
+// read, at its first line.
+TEST_F(SurfaceMeshHabits, ATabThatSkipsAFieldAfterAFullOneIsToldOnce)
+{
+    const fs::path path = write("mesh.dat", read(example) + "GRID\t998\t\t1.250000\t0.5\nGRID\t999\t\t1.500000\t0.5\n");
+    ASSERT_TRUE(readSurfaceMesh(model, path));
+    ASSERT_EQ(model.nodes.size(), 65u);
+    EXPECT_EQ(model.nodes[63].position, (Vector3{1.25, 0.0, 0.5}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+    EXPECT_EQ(ui.messages[0].text,
+              "\"" + path.string() +
+                  "\", line 197: GRID: a tab right after the full field 4 (columns 25-32) moves on past field 5 "
+                  "(columns 33-40), which is read as blank, and every later field a field on. If a value was meant "
+                  "for field 5, put a blank before the tab.");
+
+    // Without such a tab, no word.
+    ui.messages.clear();
+    ASSERT_TRUE(readSurfaceMesh(model, write("mesh.dat", read(example) + "GRID\t998\t\t1.25000\t0.5\n")));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(model.nodes.back().position, (Vector3{1.25, 0.5, 0.0}));
+}

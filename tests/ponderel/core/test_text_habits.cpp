@@ -1,0 +1,189 @@
+// ponderel's files as other tools write them: lines ended by old Mac editors
+// (CR), Windows (CR LF) or both in one file, a byte-order mark, a
+// spreadsheet's or editor's UTF-16, DOS's end-of-file byte. The mesh, the bay
+// table and the distribution file read as they do from the plain file; a
+// folder or a binary file is refused as such and leaves the model alone.
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "ponderel/core/bay_table_reader.h"
+#include "ponderel/core/distribution_file.h"
+#include "ponderel/core/fem_mesh_reader.h"
+#include "tests/ponderel/core/ponderel_test_files.h"
+#include "tests/support/recording_ui.h"
+#include "tests/support/text_habits.h"
+
+using namespace ponderel;
+using ponderel_test::fixture;
+using ponderel_test::slurp;
+
+namespace {
+
+struct Habit {
+    const char* name;
+    std::string (*write)(std::string_view text);
+};
+
+const Habit kHabits[] = {
+    {"cr", testing_support::withLoneCr},
+    {"crlf", testing_support::withCrLf},
+    {"mixed", testing_support::withMixedLineEnds},
+    {"bom", [](std::string_view text) { return "\xEF\xBB\xBF" + std::string(text); }},
+    {"utf16", [](std::string_view text) { return testing_support::asUtf16Le(text); }},
+    {"utf16_unmarked", [](std::string_view text) { return testing_support::asUtf16Le(text, false); }},
+    {"dos_end", testing_support::withDosEnd},
+    {"crlf_dos_end",
+     [](std::string_view text) { return testing_support::withDosEnd(testing_support::withCrLf(text)); }},
+};
+
+const std::filesystem::path kExamples =
+    std::filesystem::path(FIXTURES_DIR).parent_path().parent_path() / "examples" / "ponderel";
+
+class TextHabits : public ponderel_test::ScratchFolder {
+protected:
+    TextHabits() { plain.ui = read.ui = &ui; }
+
+    // `original` as `habit` writes it.
+    std::filesystem::path written(const std::filesystem::path& original, const Habit& habit)
+    {
+        return file(std::string(habit.name) + "_" + original.filename().string(),
+                    habit.write(slurp(original)));
+    }
+
+    // The messages shown since the last look, one per line.
+    std::string shown()
+    {
+        std::string text;
+        for (const auto& message : ui.messages)
+            text += message.text + "\n";
+        ui.messages.clear();
+        return text;
+    }
+
+    testing_support::RecordingUi ui;
+    MassModel plain;
+    MassModel read;
+};
+
+void expectSameGrids(const MassModel& read, const MassModel& plain)
+{
+    ASSERT_EQ(read.grids().size(), plain.grids().size());
+    for (std::size_t i = 0; i < plain.grids().size(); ++i) {
+        const FemGrid& a = read.grids()[i];
+        const FemGrid& b = plain.grids()[i];
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ((std::array<float, 3>{a.x, a.y, a.z}), (std::array<float, 3>{b.x, b.y, b.z})) << a.id;
+    }
+    EXPECT_EQ(read.quads().size(), plain.quads().size());
+    EXPECT_EQ(read.bars().size(), plain.bars().size());
+}
+
+void expectSameBays(const MassModel& read, const MassModel& plain)
+{
+    ASSERT_EQ(read.bays.size(), plain.bays.size());
+    for (std::size_t b = 0; b < plain.bays.size(); ++b) {
+        const Bay& x = read.bays[b];
+        const Bay& y = plain.bays[b];
+        SCOPED_TRACE(y.id);
+        EXPECT_EQ(x.id, y.id);
+        EXPECT_EQ(x.description, y.description);
+        EXPECT_EQ(x.mass, y.mass);
+        EXPECT_EQ(x.cg, y.cg);
+        EXPECT_EQ((std::array<float, 4>{x.ixx, x.iyy, x.izz, x.ihhTarget}),
+                  (std::array<float, 4>{y.ixx, y.iyy, y.izz, y.ihhTarget}));
+        EXPECT_EQ(x.boxMin, y.boxMin);
+        EXPECT_EQ(x.boxMax, y.boxMax);
+        EXPECT_EQ(x.tolerance, y.tolerance);
+        ASSERT_EQ(x.gridMasses.size(), y.gridMasses.size());
+        for (std::size_t g = 0; g < y.gridMasses.size(); ++g)
+            EXPECT_EQ(x.gridMasses[g].gridId, y.gridMasses[g].gridId);
+    }
+}
+
+}  // namespace
+
+TEST_F(TextHabits, TheMeshReadsAsThePlainFile)
+{
+    // The example ends in ENDDATA: nothing after it is told, an end-of-file byte neither.
+    ASSERT_TRUE(readFemMesh(plain, kExamples / "wing_mesh.dat"));
+    ASSERT_EQ(plain.grids().size(), 25u);
+    for (const Habit& habit : kHabits) {
+        SCOPED_TRACE(habit.name);
+        EXPECT_TRUE(readFemMesh(read, written(kExamples / "wing_mesh.dat", habit)));
+        EXPECT_EQ(shown(), "");
+        expectSameGrids(read, plain);
+    }
+}
+
+// A bay table whose lines end in a lone CR once read as one line, bay 1
+// alone, without a word.
+TEST_F(TextHabits, TheBayTableReadsEveryBayAsThePlainFile)
+{
+    ASSERT_TRUE(readBayTable(plain, kExamples / "wing_bays.dat", BayComponent::Wing));
+    ASSERT_EQ(plain.bays.size(), 2u);
+    for (const Habit& habit : kHabits) {
+        SCOPED_TRACE(habit.name);
+        read.bays.clear();
+        EXPECT_TRUE(readBayTable(read, written(kExamples / "wing_bays.dat", habit), BayComponent::Wing));
+        EXPECT_EQ(shown(), "");
+        expectSameBays(read, plain);
+        EXPECT_EQ((std::array<float, 2>{read.minY, read.maxY}),
+                  (std::array<float, 2>{plain.minY, plain.maxY}));
+    }
+}
+
+TEST_F(TextHabits, TheDistributionFileRestoresAsThePlainFile)
+{
+    for (MassModel* model : {&plain, &read}) {
+        ASSERT_TRUE(readFemMesh(*model, fixture("plate_mesh.dat")));
+        ASSERT_TRUE(readBayTable(*model, fixture("plate_bays.dat"), BayComponent::Wing));
+    }
+    ASSERT_TRUE(readPreviousResult(plain, fixture("plate_wing_distribution.dat"), kDefaultRightSideOffset));
+    ASSERT_EQ(plain.bays[0].gridMasses.size(), 4u);
+    const std::vector<Bay> bays = read.bays;
+    for (const Habit& habit : kHabits) {
+        SCOPED_TRACE(habit.name);
+        read.bays = bays;
+        EXPECT_TRUE(readPreviousResult(read, written(fixture("plate_wing_distribution.dat"), habit),
+                                       kDefaultRightSideOffset));
+        EXPECT_EQ(shown(), "");
+        expectSameBays(read, plain);
+    }
+}
+
+// Each refused with what it is, not as a file that cannot be opened or a bay
+// number that is no integer.
+TEST_F(TextHabits, AFolderOrABinaryFileIsRefusedAsSuch)
+{
+    ASSERT_TRUE(readFemMesh(plain, fixture("plate_mesh.dat")));
+    ASSERT_TRUE(readBayTable(plain, fixture("plate_bays.dat"), BayComponent::Wing));
+    ASSERT_TRUE(readPreviousResult(plain, fixture("plate_wing_distribution.dat"), kDefaultRightSideOffset));
+    const MassModel before = plain;
+    std::filesystem::create_directory(folder / "bays.dat");
+    // A picture's first bytes.
+    const std::filesystem::path picture =
+        file("picture.dat", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    struct Case {
+        std::filesystem::path path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {folder / "bays.dat", "\"" + (folder / "bays.dat").string() + "\" is a folder, not a file."},
+        {picture, "\"" + picture.string()
+                      + "\" is not a text file: line 2 holds the byte 0x1A, which no text holds (is it a "
+                        "picture or a binary file?)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.filename().string());
+        EXPECT_FALSE(readFemMesh(plain, c.path));
+        EXPECT_FALSE(readBayTable(plain, c.path, BayComponent::Fuselage));
+        EXPECT_FALSE(readPreviousResult(plain, c.path, kDefaultRightSideOffset));
+        EXPECT_EQ(shown(), c.expected + "\n" + c.expected + "\n" + c.expected + "\n");
+        expectSameGrids(plain, before);
+        expectSameBays(plain, before);
+        EXPECT_EQ(plain.componentType, BayComponent::Wing);
+    }
+}
