@@ -133,14 +133,22 @@ TEST(DeckHabits, TheExampleSavedInAnyWayGivesTheSameSpider)
     }
 }
 
-// A folder, or a line of a megabyte that a message quotes: the message says
-// what is wrong in a few lines.
-TEST(DeckHabits, AFolderOrAHugeFieldIsToldInAShortMessage)
+// A folder, a picture, or a line of a megabyte that a message quotes: the
+// message says what is wrong in a few lines, for the deck and for an output to
+// add to.
+TEST(DeckHabits, AFolderAPictureOrAHugeFieldIsToldInAShortMessage)
 {
     TempFolder folder;
     ReadModel read(threeNodes);
-    EXPECT_FALSE(read.model.read(folder.path()));
-    EXPECT_EQ(toldText(read.ui), "\"" + folder.path().string() + "\" is a folder, not a file.\n");
+    for (const testing_support::NoTextFile& file : testing_support::noTextFiles(folder.path(), "deck.bdf")) {
+        SCOPED_TRACE(file.path);
+        read.ui.messages.clear();
+        EXPECT_FALSE(read.model.read(file.path));
+        EXPECT_FALSE(read.model.setOutput(file.path, OutputUse::AddTo));
+        ASSERT_EQ(read.ui.messages.size(), 2u);
+        EXPECT_NE(read.ui.messages[0].text.find(file.told), std::string::npos) << read.ui.messages[0].text;
+        EXPECT_NE(read.ui.messages[1].text.find(file.told), std::string::npos) << read.ui.messages[1].text;
+    }
 
     const std::string huge(1 << 20, '7');
     const std::string grid = smallLine({"GRID", "1", "", "0.", "0.", "0."});
