@@ -168,6 +168,11 @@ std::string utf8OfUtf16(std::string_view bytes, Utf16 form)
 
 }  // namespace
 
+bool isUtf16Text(std::string_view bytes)
+{
+    return utf16Form(bytes, NulBytes::NotText) != Utf16::No;
+}
+
 bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::string& error)
 {
     std::error_code notThere;

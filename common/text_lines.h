@@ -23,6 +23,11 @@ constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 // The byte DOS editors and `copy` put after a file's last line.
 constexpr char dosEndOfFile = '\x1A';
 
+// Whether a file's bytes, as they stand, are UTF-16 text, which readTextFile
+// reads as the UTF-8 it stands for: a writer adding to the file cannot
+// append UTF-8 to them.
+bool isUtf16Text(std::string_view bytes);
+
 // The lines of a text in memory, one at a time, each without its line end
 // (CR LF, LF or a lone CR).
 class LineCursor {

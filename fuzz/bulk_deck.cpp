@@ -24,7 +24,8 @@ StateBytes deckState(const common::DeckText& text, const nodehub3::DeckContents&
 {
     StateBytes out;
     out << text.files << text.lines << text.origins << text.notes << contents.grids << contents.systems
-        << contents.scalarPoints << contents.elementIds << contents.highestNodeId << contents.highestElementId;
+        << contents.scalarPoints << contents.elementIds << contents.highestNodeId << contents.highestElementId
+        << contents.notes;
     return out;
 }
 

@@ -48,8 +48,9 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
     progress.nextStage();
     progress.runAside([&] { store_.load(contents, placeNodes(contents, text), text.files); });
     progress.nextStage();
-    for (const std::string& note : text.notes)
-        ui_->message(note, caption, common::MessageIcon::Warning);
+    for (const std::vector<std::string>* notes : {&text.notes, &contents.notes})
+        for (const std::string& note : *notes)
+            ui_->message(note, caption, common::MessageIcon::Warning);
     reportUnplaced(store_.unplacedNodes());
     return true;
 }

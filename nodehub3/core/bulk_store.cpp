@@ -268,6 +268,8 @@ DeckView BulkStore::deckView() const
 // The output's part becomes what the file holds, the new cards follow its bytes.
 void BulkStore::takeOutput(const std::filesystem::path& output, OutputRead read)
 {
+    for (const std::string& note : read.contents.notes)
+        ui_.message(note, caption, common::MessageIcon::Warning);
     output_ = Part::of(read.contents, std::move(read.placement));
     file_.addTo(output, std::move(read.bytes));
     refusedContent_.reset();

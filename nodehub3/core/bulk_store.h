@@ -39,9 +39,10 @@ public:
     // New cards go to `output`, which holds only the cards of this run.
     void replaceOutput(const std::filesystem::path& output);
     // New cards go after the cards `output` holds, whose node and element ids
-    // count as in use and whose GRIDs are offered beside the deck's. Refused,
-    // with `why`, as readOutputToAddTo refuses; the output chosen before then
-    // stays.
+    // count as in use and whose GRIDs are offered beside the deck's; the notes
+    // of its read (a tab that leaves a field blank) go to `ui`, here and at
+    // each read that follows it. Refused, with `why`, as readOutputToAddTo
+    // refuses; the output chosen before then stays.
     bool addToOutput(const std::filesystem::path& output, std::string& why);
     // The GRIDs of the output that could not be placed, by increasing id.
     const std::vector<UnplacedNode>& outputUnplacedNodes() const { return output_.unplaced; }

@@ -38,6 +38,7 @@ struct BatchContents {
     int highestNodeId = 0;
     int highestElementId = 0;
     std::optional<common::CardFault> fault;
+    std::optional<std::string> tabSkipNote;  // the batch's first
 };
 
 class CardParser {
@@ -87,6 +88,9 @@ bool CardParser::take(const BulkCard& card)
                                                             + common::cardFaultMessage(card)};
         return false;
     }
+    if (card.tabSkip && !batch_.tabSkipNote && isCardRead(card.name))
+        batch_.tabSkipNote = text_.where(card.tabSkip->line - 1) + ": " + card.name + ": "
+                             + common::tabSkipMessage(card.tabSkip->skip);
     if (card.name == "GRID")
         return readGrid(card);
     if (common::CoordinateSystemCards::reads(card.name)) {
@@ -129,6 +133,8 @@ bool joinBatches(const DeckText& text, std::vector<BatchContents>& batches, Deck
                                batch.elementIds.end());
         read.highestNodeId = std::max(read.highestNodeId, batch.highestNodeId);
         read.highestElementId = std::max(read.highestElementId, batch.highestElementId);
+        if (batch.tabSkipNote && read.notes.empty())
+            read.notes.push_back(std::move(*batch.tabSkipNote));
         batch = {};
     }
     std::vector<int> gridIds(read.grids.size());

@@ -39,6 +39,9 @@ struct DeckContents {
     int highestNodeId = 0;
     int highestElementId = 0;
     common::GridFieldDefaults gridDefaults;  // GRDSET's CP, CD and PS
+    // What the read passed over that the user should hear of, naming file and
+    // line: the first tab that leaves a field blank after a full one.
+    std::vector<std::string> notes;
 };
 
 // On malformed cards `contents` is left as it was and `error` names the card,

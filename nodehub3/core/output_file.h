@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nodehub3 {
 
@@ -16,7 +17,9 @@ public:
     // The new cards replace `output`. What it holds now is what the user chose
     // to replace: a change made to it before the first write shows as well.
     void replace(const std::filesystem::path& output);
-    // The new cards follow `held`, what `output` holds now.
+    // The new cards follow `held`, what `output` holds now, in its habits:
+    // they end their lines as its first line ends (CR LF, LF or a lone CR),
+    // and a DOS end-of-file byte after its last line stays the last byte.
     void addTo(const std::filesystem::path& output, std::string held);
 
     const std::filesystem::path& path() const { return path_; }
@@ -30,8 +33,9 @@ public:
     // again.
     bool changedByAnother(std::optional<std::string>& now, std::string& error) const;
 
-    // Writes the file whole, `cards` after what it held, or after the cards
-    // of this run when it is replaced; on failure it stays as it was.
+    // Writes the file whole, `cards` (lines ended by LF) after what it held,
+    // or after the cards of this run when it is replaced; on failure it stays
+    // as it was.
     bool append(const std::string& cards, std::string& error);
 
 private:
@@ -40,7 +44,9 @@ private:
 
     std::filesystem::path path_;
     std::optional<std::string> held_;  // as last read or written; nothing: no file
-    std::string before_;               // what the new cards follow
+    std::string before_;               // what the new cards follow, its last line ended
+    std::string_view lineEnd_ = "\n";   // of the new cards' lines
+    std::string_view end_;             // what follows the new cards: an end-of-file byte
     bool addsTo_ = false;
     bool written_ = false;
 };

@@ -15,6 +15,14 @@ std::string readTwiceWithTheDeck(const DeckText& output, const DeckContents& con
 std::optional<OutputRead> readOutputToAddTo(const std::filesystem::path& output,
                                             const DeckView& deck, std::string& why)
 {
+    common::FileBytes bytes;
+    if (!common::readFileBytes(output, bytes, why))
+        return std::nullopt;
+    if (common::isUtf16Text(std::string_view(bytes.data.get(), bytes.size))) {
+        why = "it is UTF-16 text, which cards in UTF-8 cannot follow. Save it as UTF-8 text (or "
+              "plain text) and add to it then.";
+        return std::nullopt;
+    }
     DeckText text;
     OutputRead read;
     if (!readDeckText(output, text, why))
@@ -28,8 +36,8 @@ std::optional<OutputRead> readOutputToAddTo(const std::filesystem::path& output,
     if (why = readTwiceWithTheDeck(text, read.contents, deck); !why.empty())
         return std::nullopt;
     // The bytes the cards were read from, so that a change made since shows.
-    const common::FileBytes& bytes = *text.contents.front();
-    read.bytes.assign(bytes.data.get(), bytes.size);
+    const common::FileBytes& readFrom = *text.contents.front();
+    read.bytes.assign(readFrom.data.get(), readFrom.size);
     read.placement = placeNodesBeside(read.contents, text, deck.placed, deck.systems);
     return read;
 }

@@ -28,8 +28,8 @@ struct OutputRead {
 };
 
 // Nothing, with `why` set, when `output` cannot be read as bulk data, is a
-// binary file, ends its bulk data with ENDDATA, INCLUDEs a file of the deck or
-// defines a GRID of the deck again (wherever it puts it).
+// binary file or UTF-16 text, ends its bulk data with ENDDATA, INCLUDEs a file
+// of the deck or defines a GRID of the deck again (wherever it puts it).
 std::optional<OutputRead> readOutputToAddTo(const std::filesystem::path& output,
                                             const DeckView& deck, std::string& why);
 

@@ -172,6 +172,7 @@ TEST_F(LineReading, Utf16TextReadsAsItsUtf8)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_TRUE(isUtf16Text(c.bytes));
         spit(folder / "in.txt", c.bytes);
         std::vector<std::string> lines;
         std::string error;
@@ -188,6 +189,7 @@ TEST_F(LineReading, Utf16TextReadsAsItsUtf8)
     EXPECT_FALSE(readTextLines(folder / "in.txt", lines, error));
     EXPECT_NE(error.find("is UTF-16 text that ends within a character"), std::string::npos) << error;
     EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    EXPECT_FALSE(isUtf16Text("TUNEL\t1.\r\n$ \xC3\xA9t\xC3\xA9\r\n"));
 }
 
 // A DOS end-of-file byte after the last line is no part of the text; anywhere
