@@ -180,6 +180,13 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
                 error = locate(path, firstLine) + ": " + error;
                 return false;
             }
+            // Longer than any path: a quote left open and closed lines later.
+            constexpr std::size_t longestPath = 4096;
+            if (name.size() > longestPath) {
+                error = locate(path, firstLine) + ": INCLUDE " + quotedText(name) + ": a file name of "
+                        + std::to_string(name.size()) + " characters; is its closing quote missing?";
+                return false;
+            }
             std::filesystem::path included(name);
             if (included.is_relative())
                 included = path.parent_path() / included;

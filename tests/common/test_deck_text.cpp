@@ -179,6 +179,10 @@ TEST_F(DeckTextReading, AnIncludeNameWithoutItsClosingQuoteIsToldAtItsLine)
         {"ENDDATA", "INCLUDE 'wing/\n   wing_left.dat\nENDDATA\n",
          at("master.dat", 1) + open + "; line 3 holds \"ENDDATA\"."},
         {"end of file", "INCLUDE 'wing/wing_left.dat\n", at("master.dat", 1) + open + "."},
+        // Closed by a comment's apostrophe a megabyte of cards later: told short.
+        {"closed far on", "INCLUDE 'wing/wing_left.dat\n" + std::string(1 << 20, 'G') + "\n$ don't\n",
+         at("master.dat", 1) + ": INCLUDE \"wing/wing_left.dat" + std::string(22, 'G')
+             + "...\": a file name of 1048599 characters; is its closing quote missing?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
