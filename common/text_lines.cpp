@@ -13,16 +13,37 @@
 
 namespace common {
 
+namespace {
+
+bool holdsLoneCr(std::string_view text)
+{
+    const char* const end = text.data() + text.size();
+    for (const char* cr = text.data();
+         (cr = static_cast<const char*>(std::memchr(cr, '\r', std::size_t(end - cr)))); ++cr) {
+        if (cr + 1 == end || cr[1] != '\n')
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LineCursor::LineCursor(std::string_view text)
+    : next_(text.data()), end_(next_ + text.size()), loneCr_(holdsLoneCr(text))
+{
+}
+
 bool LineCursor::next(std::string_view& line)
 {
     if (next_ >= end_)
         return false;
-    // Most files end their lines in LF: find that first, then a CR within the
-    // line, which ends it there (CR LF, or a lone CR of an old Mac file).
     const auto* newline = static_cast<const char*>(std::memchr(next_, '\n', std::size_t(end_ - next_)));
     const char* lineEnd = newline ? newline : end_;
-    const auto* cr = static_cast<const char*>(std::memchr(next_, '\r', std::size_t(lineEnd - next_)));
+    const auto* cr = loneCr_ ? static_cast<const char*>(std::memchr(next_, '\r', std::size_t(lineEnd - next_)))
+                     : lineEnd > next_ && lineEnd[-1] == '\r' ? lineEnd - 1
+                                                                : nullptr;
     if (cr) {
+        // CR LF, or a lone CR of an old Mac file.
         line = std::string_view(next_, std::size_t(cr - next_));
         next_ = cr + 1 == lineEnd && newline ? newline + 1 : cr + 1;
     } else {
@@ -284,18 +305,23 @@ constexpr std::array<bool, 256> controlBytes(NulBytes nul)
 }
 
 // Whether any of the 64 bytes from `block` is a control byte, the first of
-// them below tab being `lowest`: branch-free, so that the compiler checks
-// many bytes at once.
+// them below tab being `lowest`: sixteen bytes at a time.
 template <unsigned char lowest>
 bool blockHoldsControl(const unsigned char* block)
 {
-    unsigned char found = 0;
-    for (int i = 0; i < 64; ++i) {
-        const unsigned char c = block[i];
-        found |= (static_cast<unsigned char>(c - lowest) < '\t' - lowest) |
-                 (static_cast<unsigned char>(c - '\r' - 1) < 0x20 - '\r' - 1) | (c == 0x7f);
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    Bytes found{};
+    for (int i = 0; i < 64; i += 16) {
+        Bytes c;
+        std::memcpy(&c, block + i, sizeof c);
+        const Bytes belowTab = static_cast<Bytes>(c - lowest) < static_cast<unsigned char>('\t' - lowest);
+        const Bytes belowBlank = static_cast<Bytes>(c - static_cast<unsigned char>('\r' + 1))
+                                 < static_cast<unsigned char>(0x20 - '\r' - 1);
+        found |= belowTab | belowBlank | static_cast<Bytes>(c == static_cast<unsigned char>(0x7f));
     }
-    return found != 0;
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
 }
 
 // The offset of the first control byte of `text`, or its size.

@@ -32,7 +32,7 @@ bool isUtf16Text(std::string_view bytes);
 // (CR LF, LF or a lone CR).
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view text) : next_(text.data()), end_(next_ + text.size()) {}
+    explicit LineCursor(std::string_view text);
 
     // Next line into `line`; false after the last.
     bool next(std::string_view& line);
@@ -45,6 +45,9 @@ private:
     const char* next_;
     const char* end_;
     std::size_t number_ = 0;
+    // A CR that no LF follows: only then is a line searched for a CR, which
+    // costs a second search of every line.
+    bool loneCr_ = false;
 };
 
 // The lines LineCursor gives of `text`, as views into it: for large files,
