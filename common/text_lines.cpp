@@ -13,8 +13,6 @@
 
 namespace common {
 
-namespace {
-
 bool holdsLoneCr(std::string_view text)
 {
     const char* const end = text.data() + text.size();
@@ -26,10 +24,13 @@ bool holdsLoneCr(std::string_view text)
     return false;
 }
 
-}  // namespace
-
 LineCursor::LineCursor(std::string_view text)
-    : next_(text.data()), end_(next_ + text.size()), loneCr_(holdsLoneCr(text))
+    : LineCursor(text, holdsLoneCr(text))
+{
+}
+
+LineCursor::LineCursor(std::string_view text, bool loneCr)
+    : next_(text.data()), end_(next_ + text.size()), loneCr_(loneCr)
 {
 }
 

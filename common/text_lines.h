@@ -28,11 +28,18 @@ constexpr char dosEndOfFile = '\x1A';
 // append UTF-8 to them.
 bool isUtf16Text(std::string_view bytes);
 
+// Whether `text` holds a CR that no LF follows: an old Mac editor's line end.
+bool holdsLoneCr(std::string_view text);
+
 // The lines of a text in memory, one at a time, each without its line end
 // (CR LF, LF or a lone CR).
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text);
+    // For a part of a text whose CRs were looked at once (`loneCr` is
+    // holdsLoneCr of the whole): a reader that starts a cursor for every few
+    // lines must not search the rest of the text each time.
+    LineCursor(std::string_view text, bool loneCr);
 
     // Next line into `line`; false after the last.
     bool next(std::string_view& line);

@@ -157,6 +157,7 @@ bool Output4Reader::loadFile()
         return fail("not enough memory to read the file.");
     }
     content_ = format_ == Format::Ascii ? bytes_.text() : std::string_view(bytes_.data.get(), bytes_.size);
+    loneCr_ = format_ == Format::Ascii && common::holdsLoneCr(content_);
     return true;
 }
 
@@ -286,7 +287,7 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
         count, static_cast<std::int64_t>(pending.dataSize / 2 + 1))));
     const auto perLine = static_cast<std::size_t>(header_.numbersPerLine);
     const auto width = static_cast<std::size_t>(header_.fieldWidth);
-    common::LineCursor lines(std::string_view(pending.data, pending.dataSize));
+    common::LineCursor lines(std::string_view(pending.data, pending.dataSize), loneCr_);
     std::string_view line;
     std::int64_t taken = 0;
     double real = 0.0;
@@ -327,7 +328,7 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
 
 bool Output4Reader::nextLine(std::string_view& line)
 {
-    common::LineCursor cursor(content_.substr(position_));
+    common::LineCursor cursor(content_.substr(position_), loneCr_);
     if (!cursor.next(line))
         return false;
     position_ = static_cast<std::size_t>(cursor.position() - content_.data());
@@ -498,7 +499,7 @@ void Output4Reader::noteLaterContent()
     for (;;) {
         if (format_ == Format::Ascii) {
             std::size_t blankLines = 0;
-            common::LineCursor cursor(content_.substr(position_));
+            common::LineCursor cursor(content_.substr(position_), loneCr_);
             std::string_view line;
             while (cursor.next(line) && common::isBlank(line)) {
                 position_ = static_cast<std::size_t>(cursor.position() - content_.data());

@@ -78,6 +78,20 @@ TEST_F(LineReading, LinesEndAtCrLfLfOrALoneCrAlikeInEveryReading)
         DeckText deck;
         ASSERT_TRUE(readDeckText(folder / "in.dat", deck, error)) << error;
         EXPECT_EQ(std::vector<std::string>(deck.lines.begin(), deck.lines.end()), c.lines);
+
+        // A reader that starts a cursor at every line, the whole text's CRs
+        // looked at once, reads the same lines.
+        const std::string_view text = bytes.text();
+        const bool loneCr = holdsLoneCr(text);
+        std::vector<std::string> restarted;
+        for (std::size_t at = 0; at < text.size();) {
+            LineCursor cursor(text.substr(at), loneCr);
+            std::string_view line;
+            ASSERT_TRUE(cursor.next(line));
+            restarted.emplace_back(line);
+            at = static_cast<std::size_t>(cursor.position() - text.data());
+        }
+        EXPECT_EQ(restarted, c.lines);
     }
 }
 
