@@ -146,10 +146,14 @@ bool Output4Reader::loadFile()
 {
     std::string error;
     try {
-        const bool read = format_ == Format::Ascii ? common::readTextFile(path_, bytes_, error)
-                                                   : common::readFileBytes(path_, bytes_, error);
-        if (!read) {
+        if (!common::readFileBytes(path_, bytes_, error)) {
             openFailed_ = true;
+            error_ = error;
+            return false;
+        }
+        // A file that opens but holds no text is refused for that, not as one
+        // that cannot be opened.
+        if (format_ == Format::Ascii && !common::decodeText(bytes_, path_, error)) {
             error_ = error;
             return false;
         }

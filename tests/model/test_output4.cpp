@@ -577,6 +577,8 @@ TEST_F(Output4Test, AsciiFilesAsOtherToolsSaveThemReadAsThemselves)
         EXPECT_NE(ui.messages[0].text.find(r.told), std::string::npos) << ui.messages[0].text.substr(0, 400);
         EXPECT_LT(ui.messages[0].text.size(), 400u);
         EXPECT_EQ(model.ajj[0][0].x, 42.0);
+        // Only a file that cannot be read is one that cannot be opened.
+        EXPECT_EQ(ui.messages[0].text.starts_with("Unable to open the file"), r.path.filename() == "folder.op4");
     }
 }
 
