@@ -245,7 +245,9 @@ private:
             return "field " + std::to_string(i + 2) + " (columns " + std::to_string(9 + width * i) + "-" +
                    std::to_string(8 + width * (i + 1)) + ")";
         };
-        const std::optional<common::TabSkip> tab = common::tabSkip(text);
+        std::optional<common::TabSkip> tab = common::tabSkip(text);
+        if (tab && tab->field != blank + 2)
+            tab.reset();  // a tab elsewhere on the line did not blank this field
         std::string why = (tab ? "a tab right after the full " + fieldText(blank - 1) + " leaves " + fieldText(blank) +
                                      " blank"
                                : fieldText(blank) + " is blank") +

@@ -448,6 +448,10 @@ TEST_F(DmiFiles, CardsThatWouldReadOtherValuesOrMessagesOfAMegabyteAreRefusedSho
         {"a blank field between two values", header + "DMI     WDOWNJJ        2       1 0.50000         0.12500\n",
          "line 2: field 6 (columns 41-48) is blank, which ends the column's entries on the line, but field 7 "
          "holds \"0.12500\", which would be lost."},
+        {"a blank field before a tab that skips another",
+         header + "DMI     WDOWNJJ        2       1 0.50000        0.125000\t0.25\n",
+         "line 2: field 6 (columns 41-48) is blank, which ends the column's entries on the line, but field 7 "
+         "holds \"0.125000\", which would be lost."},
         {"a large-field continuation with a blank field",
          header + "DMI*    WDOWNJJ         2               1               0.5\n*       0.25                            0.125\n",
          "line 3: field 3 (columns 25-40) is blank"},
