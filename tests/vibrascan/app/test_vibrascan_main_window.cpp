@@ -244,6 +244,33 @@ private slots:
                                 "last 1,395,000 were left out."));
     }
 
+    // A workspace's rich text that cannot be read leaves the box's text, and
+    // the user hears which box and why instead of nothing.
+    void aWorkspaceTextThatCannotBeReadIsTold()
+    {
+        vibrascan::Workspace workspace;
+        vibrascan::WorkspacePlot plot;
+        plot.caption = "Broken legend";
+        plot.legend.rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0 Wing {\\b bending\\par\r\n}";
+        plot.velocity = {"V", 0.0f, 700.0f, 7};
+        plot.frequency = {"f", 0.0f, 20.0f, 4};
+        plot.damping = {"g", 0.0f, 0.1f, 5};
+        workspace.plots = {plot};
+        const QString file = home.path() + QStringLiteral("/broken_legend.vsw");
+        QVERIFY(!vibrascan::writeWorkspace(workspace, file.toStdString()));
+        Program program;
+        const QString before = program.active().Legend()->Text();
+        program.window.openWorkspace(file);
+        QCOMPARE(program.active().Legend()->Text(), before);
+        QCOMPARE(program.ui.messages.size(), std::size_t(1));
+        const QString& told = program.ui.messages[0].text;
+        QVERIFY2(told.startsWith(QStringLiteral("Text boxes of the workspace that could not be read:\nPLOT1, Legend: ")),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral("the rich text ends inside a group (a \"}\" is missing); the box keeps "
+                                              "its text.")),
+                 qPrintable(told));
+    }
+
     // Work the session would lose makes closing ask; what it started with, the
     // options' plot defaults, the window's layout and a change undone do not.
     void closingAsksOnlyWhenThereIsWorkToKeep()
