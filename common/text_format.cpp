@@ -472,20 +472,58 @@ bool fixedFormShowsTooFew(double value, int width, int decimals)
 
 }  // namespace
 
+namespace {
+
+bool continuesCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The bytes of the UTF-8 character that `lead` begins.
+std::size_t characterBytes(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
+// The bytes of a character that the text was cut from at its end: the last
+// character when its lead byte promises more bytes than follow it.
+std::size_t partCharacterAtEnd(std::string_view text)
+{
+    std::size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < 3 && continuesCharacter(text[lead - 1]))
+        --lead;
+    if (lead == 0)
+        return 0;
+    --lead;
+    const std::size_t present = text.size() - lead;
+    return characterBytes(text[lead]) > present ? present : 0;
+}
+
+}  // namespace
+
 std::string quotedText(std::string_view text, std::size_t longest)
 {
     text = trim(text);
-    // Cut between characters, never within the bytes of one (UTF-8).
+    // A field cut from a line by its columns may begin or end inside a
+    // character: the bytes of such a part are left out, and "..." stands for them.
+    std::size_t partBytes = 0;
+    while (partBytes < text.size() && continuesCharacter(text[partBytes]))
+        ++partBytes;
+    const bool cutAtStart = partBytes > 0;
+    text.remove_prefix(partBytes);
+    partBytes = partCharacterAtEnd(text);
+    bool cutAtEnd = partBytes > 0;
+    text.remove_suffix(partBytes);
+    // Cut between characters, never within the bytes of one.
     std::size_t characters = 0, end = 0;
     for (; end < text.size(); ++end) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-        if (startsCharacter && characters++ == longest)
+        if (!continuesCharacter(text[end]) && characters++ == longest)
             break;
     }
-    std::string shown = "\"" + std::string(text.substr(0, end));
-    if (end < text.size())
-        shown += "...";
-    return shown + "\"";
+    cutAtEnd = cutAtEnd || end < text.size();
+    return "\"" + std::string(cutAtStart ? "..." : "") + std::string(text.substr(0, end)) +
+           (cutAtEnd ? "..." : "") + "\"";
 }
 
 std::string cformat(const char* format, ...)

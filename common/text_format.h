@@ -18,6 +18,9 @@ namespace common {
 // A text of a file as a message quotes it: trimmed, in double quotes, and cut
 // after `longest` characters with "..." (a line of a megabyte would make a
 // message box taller than the screen and freeze the window that lays it out).
+// Only whole characters are quoted: the bytes of a UTF-8 character that the
+// text was cut from (a fixed field cuts a line by its bytes) give "..." in
+// their place.
 std::string quotedText(std::string_view text, std::size_t longest = 40);
 
 // snprintf under the "C" locale.

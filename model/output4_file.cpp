@@ -108,6 +108,34 @@ std::optional<double> fieldValue(std::string_view field)
     return common::strictReal(field);
 }
 
+// Why a file read as binary holds text, or nothing: its records would be
+// taken for lengths of gigabytes and the file for one cut short. A binary
+// file begins with the length of its header record, whose bytes are no text.
+std::optional<std::string> textInsteadOfRecords(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return "the file holds UTF-16 text, not the records of a binary OUTPUT4 file.";
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const std::string_view line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    const bool text = !line.empty() && std::none_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t') || byte == 0x7F;
+    });
+    if (!text)
+        return std::nullopt;
+    // NCOL, NROW, NF and NTYPE in 8 columns each.
+    const std::size_t headerFields[] = {1, 9, 17, 25};
+    const bool asciiHeader = std::all_of(std::begin(headerFields), std::end(headerFields), [line](std::size_t first) {
+        return common::strictInt(common::columns(line, first, first + 7)).has_value();
+    });
+    if (asciiHeader)
+        return "the file is an ASCII OUTPUT4 file (its first line is a header in text), not a binary one: "
+               "read it as \"ASC II\".";
+    return "the file holds text, not the records of a binary OUTPUT4 file (its first line is " +
+           common::quotedText(line) + ").";
+}
+
 // Why a value read cannot be kept, or null when it can.
 const char* valueFault(double value, Output4Reader::Precision precision)
 {
@@ -441,6 +469,8 @@ bool Output4Reader::readBinaryHeader(Output4Header& header)
 {
     const unsigned char* bytes = nullptr;
     std::size_t size = 0;
+    if (const std::optional<std::string> text = textInsteadOfRecords(content_.substr(position_)))
+        return fail(*text);
     if (bigEndianMarkers())
         return fail("the file is big-endian (its record lengths and numbers are written with the most significant "
                     "byte first); only little-endian binary files are read: write it on a little-endian machine or "

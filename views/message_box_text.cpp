@@ -26,6 +26,46 @@ QString cutLine(const QString& line)
     return line.size() > longestShownLine ? line.left(longestShownLine) + QStringLiteral("...") : line;
 }
 
+// `text` cut after `length` characters, never between the two halves of one.
+QString leftCharacters(const QString& text, qsizetype length)
+{
+    if (length < text.size() && length > 0 && text[length - 1].isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+// The details of a message too long for them hold its first whole lines and
+// tell how many more there are; the box's sentence says which part they hold.
+struct Details {
+    QString text;
+    QString sentence;
+};
+
+Details detailsOf(const QString& text, const QStringList& lines)
+{
+    if (text.size() <= longestDetails)
+        return {text, QObject::tr("(The whole message is under \"Show Details...\".)")};
+    qsizetype used = 0;
+    qsizetype kept = 0;
+    while (kept < lines.size() && used + lines[kept].size() <= longestDetails) {
+        used += lines[kept].size() + 1;
+        ++kept;
+    }
+    QStringList held = lines.mid(0, kept);
+    QString sentence = QObject::tr("(The first %1 of its %2 lines are under \"Show Details...\".)")
+                           .arg(kept)
+                           .arg(lines.size());
+    if (kept == 0) {
+        held << leftCharacters(lines.front(), longestDetails) + QStringLiteral("...");
+        kept = 1;
+        sentence = QObject::tr("(The beginning of the message is under \"Show Details...\".)");
+    }
+    const qsizetype more = lines.size() - kept;
+    if (more > 0)
+        held << (more == 1 ? QObject::tr("... and 1 more line.") : QObject::tr("... and %1 more lines.").arg(more));
+    return {held.join(QLatin1Char('\n')), sentence};
+}
+
 }  // namespace
 
 void setFittedText(QMessageBox& box, const QString& text)
@@ -44,10 +84,10 @@ void setFittedText(QMessageBox& box, const QString& text)
         box.setText(text);
         return;
     }
-    shown << QString() << QObject::tr("(The whole message is under \"Show Details...\".)");
+    const Details details = detailsOf(text, lines);
+    shown << QString() << details.sentence;
     box.setText(shown.join(QLatin1Char('\n')));
-    box.setDetailedText(text.size() > longestDetails ? text.left(longestDetails) + QStringLiteral("\n...")
-                                                     : text);
+    box.setDetailedText(details.text);
 }
 
 }  // namespace gui

@@ -10,7 +10,9 @@ class QMessageBox;
 namespace gui {
 
 // Puts `text` into `box`: whole when it is short, else its first lines with
-// the whole text under "Show Details...".
+// the whole text under "Show Details..."; of a text longer than the details
+// hold (100,000 characters), its first whole lines and "... and N more
+// lines.", the box saying which part the details hold.
 void setFittedText(QMessageBox& box, const QString& text);
 
 }  // namespace gui

@@ -22,11 +22,12 @@ namespace ponderel {
 
 namespace {
 
-// Lines are recognised by how the writer begins them, in either case, so that
-// a description holding "BAY:" or "LIMITS:" is not taken for one.
-constexpr std::string_view kBayPrefix = "$ BAY:";
-constexpr std::string_view kLimitsPrefix = "$ LIMITS:";
-constexpr std::string_view kTolerancePrefix = "$ ERROR INITIAL";
+// "$" lines are recognised by the words the writer begins them with, in either
+// case, so that a description holding "BAY:" or "LIMITS:" is not taken for one.
+// An editor may have put other blanks or tabs between the words.
+constexpr std::string_view kBayKey[] = {"BAY:"};
+constexpr std::string_view kLimitsKey[] = {"LIMITS:"};
+constexpr std::string_view kToleranceKey[] = {"ERROR", "INITIAL"};
 constexpr std::string_view kConm2Name = "CONM2";
 constexpr std::size_t kFieldWidth = 8;
 constexpr std::size_t kLimitsColumn = 16;
@@ -39,6 +40,29 @@ bool startsWithAnyCase(std::string_view line, std::string_view prefix)
                return std::toupper(static_cast<unsigned char>(a)) ==
                       std::toupper(static_cast<unsigned char>(b));
            });
+}
+
+bool isBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Where the "$" key `words` ends when `line` begins with it: "$", any run of
+// blanks and tabs, then the words, each after at least one blank or tab.
+std::optional<std::size_t> keyEnd(std::string_view line, std::span<const std::string_view> words)
+{
+    if (line.empty() || line.front() != '$')
+        return std::nullopt;
+    std::size_t at = 1;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const std::size_t blanksFrom = at;
+        while (at < line.size() && isBlankOrTab(line[at]))
+            ++at;
+        if ((w > 0 && at == blanksFrom) || !startsWithAnyCase(line.substr(at), words[w]))
+            return std::nullopt;
+        at += words[w].size();
+    }
+    return at;
 }
 
 // What the file says about one bay of the model.
@@ -227,9 +251,8 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
         return error.empty();
     };
     while (error.empty() && reader.next(line)) {
-        if (startsWithAnyCase(line, kBayPrefix)) {
-            const std::optional<std::int64_t> id =
-                common::strictInt(line.substr(kBayPrefix.size()));
+        if (const std::optional<std::size_t> bayKeyEnd = keyEnd(line, kBayKey)) {
+            const std::optional<std::int64_t> id = common::strictInt(line.substr(*bayKeyEnd));
             if (!id) {
                 error = "the bay number after \"$ BAY:\" is not an integer.";
                 break;
@@ -254,12 +277,12 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
         if (current == kNoBay)
             continue;
         Bay& bay = bays[current];
-        if (startsWithAnyCase(line, kLimitsPrefix)) {
+        if (keyEnd(line, kLimitsKey)) {
             float* const limits[] = {&bay.boxMin[0], &bay.boxMax[0], &bay.boxMin[1],
                                      &bay.boxMax[1], &bay.boxMin[2], &bay.boxMax[2]};
             if (firstInBlock(given.limits, "box (\"$ LIMITS:\")"))
                 readReals(line, kLimitsColumn, limits, "limit", error);
-        } else if (startsWithAnyCase(line, kTolerancePrefix)) {
+        } else if (keyEnd(line, kToleranceKey)) {
             float* const tolerances[] = {&bay.tolerance[0], &bay.tolerance[1], &bay.tolerance[2]};
             if (firstInBlock(given.tolerances, "tolerance (\"$ ERROR INITIAL\")"))
                 readReals(line, kToleranceColumn, tolerances, "initial error", error);

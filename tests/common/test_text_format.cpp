@@ -372,4 +372,19 @@ TEST(TextFormat, QuotedTextIsTrimmedAndCut)
     EXPECT_EQ(quotedText("abc", 2), "\"ab...\"");
     // Two-byte characters in UTF-8 are never cut in half.
     EXPECT_EQ(quotedText("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\"\xC3\xA9\xC3\xA9...\"");
+    // A text that a field's columns cut inside a character (a byte of its
+    // start or end left over) quotes whole characters; "..." stands for the part.
+    const struct {
+        const char* text;
+        const char* quoted;
+    } cut[] = {
+        {"1.23456\xC3", "\"1.23456...\""},                      // é cut after its first byte
+        {"\xA9" "5.0", "\"...5.0\""},                            // and its second byte left over
+        {"\x82\xAC" "12\xE2\x82", "\"...12...\""},              // € cut at both ends
+        {"ab\xF0\x9F\x98", "\"ab...\""},                        // a four-byte character
+        {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},  // all whole
+        {"\xA9", "\"...\""},
+    };
+    for (const auto& c : cut)
+        EXPECT_EQ(quotedText(c.text), c.quoted) << c.text;
 }

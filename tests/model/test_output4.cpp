@@ -422,6 +422,36 @@ TEST_F(Output4Test, FilesCutAnywhereAreRefusedWithTheMessageOfTheirFirstFault)
     EXPECT_GT(checked, 0);
 }
 
+// A text file read as binary would take its first characters for a record
+// length of gigabytes and be told cut short: the message names what it is.
+TEST_F(Output4Test, ATextFileReadAsBinaryIsToldForWhatItIs)
+{
+    useBoxes(3);
+    ASSERT_TRUE(readAjjOp4Ascii(model, write("good.op4", asciiFixture("\n"))));
+    const std::string ascii = "the file is an ASCII OUTPUT4 file (its first line is a header in text), not a binary "
+                              "one: read it as \"ASC II\".";
+    const struct {
+        const char* what;
+        std::string content;
+        std::string told;
+    } cases[] = {
+        {"ASCII, LF", asciiFixture("\n"), ascii},
+        {"ASCII, CR LF, with a byte-order mark", "\xEF\xBB\xBF" + asciiFixture("\r\n"), ascii},
+        {"other text", "hello world\n", "the file holds text, not the records of a binary OUTPUT4 file (its first "
+                                          "line is \"hello world\")."},
+        {"UTF-16 text", std::string("\xFF\xFE" "3\0 \0", 6),
+         "the file holds UTF-16 text, not the records of a binary OUTPUT4 file."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const fs::path path = write("text.op4", c.content);
+        EXPECT_FALSE(readAjjOp4Binary(model, path)) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].text, "\"" + path.string() + "\": " + c.told) << c.what;
+        expectFixtureMatrix(model.ajj);
+    }
+}
+
 TEST_F(Output4Test, LengthsAndCountsInTinyFilesAreCheckedBeforeMemoryIsTaken)
 {
     useBoxes(1);

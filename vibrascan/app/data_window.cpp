@@ -197,6 +197,11 @@ QWidget* DataWindow::buildTitleOptions()
     layout->addWidget(button(QStringLiteral("Auto Header"), "btnMakHead"), 0, 0);
     layout->addWidget(button(QStringLiteral("Auto Ref. Speed"), "btnAutoRef"), 1, 0);
     auto* title = named(new PasteGuardedTextEdit, "txtTitle");
+    title->setTextName(QStringLiteral("The title"));
+    connect(
+        title, &PasteGuardedTextEdit::textLeftOut, this,
+        [this](const QString& message) { ui_.message(this, message, programTitle, common::MessageIcon::Warning); },
+        Qt::QueuedConnection);
     title->setMinimumHeight(60);
     layout->addWidget(title, 0, 1, 2, 2);
     layout->addWidget(named(new QLabel(QStringLiteral("Subtitle:")), "Label1"), 2, 0);

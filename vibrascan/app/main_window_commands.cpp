@@ -244,7 +244,7 @@ void MainWindow::openWorkspace(const QString& path)
         return;
     }
     const WorkspaceModes modes = workspaceModes(workspace, files, listed);
-    applyWorkspacePlots(workspace, modes, *plots_, *explorer_);
+    const QStringList unread = applyWorkspacePlots(workspace, modes, *plots_, *explorer_);
     plots_->ActivatePlot(plots_->evpVgf().front());
     if (untouched) {
         workspaceFile_ = path;
@@ -253,6 +253,10 @@ void MainWindow::openWorkspace(const QString& path)
     if (!modes.leftOut.empty())
         ui_.message(this, QString::fromStdString(leftOutMessage(modes.leftOut)), programTitle,
                     common::MessageIcon::Warning);
+    if (!unread.isEmpty())
+        ui_.message(this, QStringLiteral("Text boxes of the workspace that could not be read:\n") +
+                              unread.join(QLatin1Char('\n')),
+                    programTitle, common::MessageIcon::Warning);
 }
 
 }  // namespace vibrascan

@@ -102,6 +102,13 @@ EvmPlot* PlotWindow::loadPlot()
             emit plotMenuRequested(QCursor::pos());
     });
     connect(plot, &EvmPlot::DblClick, this, &PlotWindow::plotPropertiesRequested);
+    // Told once the paste or the command that cut the text is over.
+    connect(
+        plot, &EvmPlot::textLeftOut, this,
+        [this](const QString& message) {
+            ui_.message(this, message, QStringLiteral("Vibrascan"), common::MessageIcon::Warning);
+        },
+        Qt::QueuedConnection);
     evpVgf_.push_back(plot);
     return plot;
 }

@@ -26,10 +26,14 @@ WorkspaceTextBox boxOf(const emfRichTextBox& box)
     return saved;
 }
 
-void applyBox(const WorkspaceTextBox& saved, emfRichTextBox& box)
+// A rich text that cannot be read leaves the box's text, and `problems` says so.
+void applyBox(const WorkspaceTextBox& saved, emfRichTextBox& box, const QString& where, QStringList& problems)
 {
-    if (saved.rtf)
-        box.setTextRTF(QString::fromStdString(*saved.rtf));
+    if (saved.rtf) {
+        if (const Status refused = box.setTextRTF(QString::fromStdString(*saved.rtf)))
+            problems << QStringLiteral("%1: %2; the box keeps its text.")
+                            .arg(where, QString::fromStdString(refused->description));
+    }
     if (saved.position) {
         box.setLeft(saved.position->first);
         box.setTop(saved.position->second);
@@ -120,9 +124,10 @@ std::optional<QString> workspaceCaptionProblem(const Workspace& workspace, const
     return std::nullopt;
 }
 
-void applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes, PlotWindow& plots,
-                         ExplorerWindow& explorer)
+QStringList applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes, PlotWindow& plots,
+                                ExplorerWindow& explorer)
 {
+    QStringList problems;
     EvmPlot* last = nullptr;
     for (std::size_t k = 0; k < workspace.plots.size(); ++k) {
         const WorkspacePlot& saved = workspace.plots[k];
@@ -130,9 +135,10 @@ void applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes
         EvmPlot* plot = k == 0 ? plots.evpVgf().front() : plots.AddPlot(caption);
         plot->setCaption(caption);
         explorer.enterPlot(plot);
-        applyBox(saved.header, *plot->Header());
-        applyBox(saved.mechanism, *plot->Mechanism());
-        applyBox(saved.legend, *plot->Legend());
+        const QString section = QStringLiteral("PLOT%1, ").arg(k + 1);
+        applyBox(saved.header, *plot->Header(), section + QStringLiteral("Header"), problems);
+        applyBox(saved.mechanism, *plot->Mechanism(), section + QStringLiteral("Mechanism"), problems);
+        applyBox(saved.legend, *plot->Legend(), section + QStringLiteral("Legend"), problems);
         plot->setVLabel(QString::fromStdString(saved.velocity.label));
         plot->setVthicks(saved.velocity.ticks);
         plot->setFLabel(QString::fromStdString(saved.frequency.label));
@@ -162,6 +168,7 @@ void applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes
     }
     if (last)
         last->plot();
+    return problems;
 }
 
 }  // namespace vibrascan

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 #include "vibrascan/app/data/workspace_file.h"
 #include "vibrascan/app/data/workspace_series.h"
@@ -35,8 +36,9 @@ std::optional<QString> workspaceCaptionProblem(const Workspace& workspace, const
 // The first plot section goes into the first plot, each further one into a
 // new plot; each gets its node in the explorer. A series gets its mode from
 // `modes`; one left out there is not made. Checked first with
-// workspaceCaptionProblem.
-void applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes, PlotWindow& plots,
-                         ExplorerWindow& explorer);
+// workspaceCaptionProblem. A text box whose rich text cannot be read keeps its
+// text; the result says which, and why.
+QStringList applyWorkspacePlots(const Workspace& workspace, const WorkspaceModes& modes, PlotWindow& plots,
+                                ExplorerWindow& explorer);
 
 }  // namespace vibrascan

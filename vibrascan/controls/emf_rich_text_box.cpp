@@ -83,6 +83,7 @@ emfRichTextBox::emfRichTextBox(QWidget* parent)
     box_->setPalette(transparent);
     box_->viewport()->setAutoFillBackground(false);
     box_->viewport()->installEventFilter(this);
+    connect(box_, &PasteGuardedTextEdit::textLeftOut, this, &emfRichTextBox::textLeftOut);
     setupDocument();
 }
 
@@ -127,9 +128,14 @@ QString emfRichTextBox::Text() const
     return lines.join(crLf);
 }
 
+void emfRichTextBox::setTextName(const QString& name)
+{
+    box_->setTextName(name);
+}
+
 void emfRichTextBox::setText(const QString& text)
 {
-    box_->document()->setPlainText(withParagraphBreaks(text));
+    box_->document()->setPlainText(box_->fitted(withParagraphBreaks(text), true));
 }
 
 QString emfRichTextBox::TextRTF() const
@@ -150,6 +156,7 @@ Status emfRichTextBox::setTextRTF(const QString& rtf)
     // The editor deletes a document it made itself; one set here is the box's.
     QTextDocument* previous = box_->document();
     const bool previousIsOurs = previous->parent() == box_;
+    box_->fitDocument(*reading.document);
     QTextDocument* document = reading.document.release();
     document->setParent(box_);
     box_->setDocument(document);
@@ -169,7 +176,7 @@ QString emfRichTextBox::SelText() const
 void emfRichTextBox::setSelText(const QString& text)
 {
     QTextCursor cursor = box_->textCursor();
-    cursor.insertText(withParagraphBreaks(text));
+    cursor.insertText(box_->fitted(withParagraphBreaks(text), false));
     box_->setTextCursor(cursor);
 }
 

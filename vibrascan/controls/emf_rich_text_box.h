@@ -15,9 +15,9 @@
 #include <QWidget>
 
 #include "vibrascan/app/data/app_error.h"
+#include "vibrascan/controls/paste_guarded_text_edit.h"
 
 class QPainter;
-class QTextEdit;
 
 namespace vibrascan {
 
@@ -42,7 +42,12 @@ public:
     // font moves.
     void drawEMF(QPainter& target) const;
 
-    // The plain text, lines separated by CR LF.
+    // How a message names the box ("The plot's header").
+    void setTextName(const QString& name);
+
+    // The plain text, lines separated by CR LF. Every text set, by these
+    // setters, Clone or a paste, is cut to what the box lays out at once
+    // (PasteGuardedTextEdit::longestText), and textLeftOut tells the cut.
     QString Text() const;
     void setText(const QString& text);
 
@@ -83,6 +88,7 @@ signals:
     // Y in pixels of the box.
     void MouseDown(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
+    void textLeftOut(const QString& message);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,7 +101,7 @@ private:
     void setupDocument();
     int dpi() const;
 
-    QTextEdit* box_;
+    PasteGuardedTextEdit* box_;
     QFont font_;
     std::int32_t foreColor_ = 0;
 };

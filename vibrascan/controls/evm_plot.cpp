@@ -30,6 +30,7 @@ constexpr double titleHeightTwips = 375;
 
 struct TextBoxDesign {
     const char* name;
+    const char* shownName;  // as messages name it
     const char* text;
     double points;
     bool bold;
@@ -37,9 +38,9 @@ struct TextBoxDesign {
 };
 
 constexpr std::array<TextBoxDesign, 3> textBoxDesigns = {{
-    {"Header", "Insert Header", 20.25, false, 1200, 120, 6015, 3495},
-    {"Legend", "Insert Legend", 14.25, false, 1920, 9720, 6615, 4815},
-    {"Mechanism", "Insert Subtitle", 18.0, true, 3960, 2640, 6375, 1095},
+    {"Header", "The plot's header", "Insert Header", 20.25, false, 1200, 120, 6015, 3495},
+    {"Legend", "The plot's legend", "Insert Legend", 14.25, false, 1920, 9720, 6615, 4815},
+    {"Mechanism", "The plot's subtitle", "Insert Subtitle", 18.0, true, 3960, 2640, 6375, 1095},
 }};
 
 }  // namespace
@@ -93,6 +94,8 @@ EvmPlot::EvmPlot(QWidget* parent) : QWidget(parent)
         const TextBoxDesign& design = textBoxDesigns[i];
         auto* box = new emfRichTextBox(this);
         box->setObjectName(QString::fromLatin1(design.name));
+        box->setTextName(QString::fromLatin1(design.shownName));
+        connect(box, &emfRichTextBox::textLeftOut, this, &EvmPlot::textLeftOut);
         QFont font(QStringLiteral("Arial"));
         font.setPointSizeF(design.points);
         font.setBold(design.bold);

@@ -132,6 +132,8 @@ signals:
     void DblClick();
     // The plot became visible and has drawn itself at its scale.
     void Show();
+    // A text given to one of its text boxes was cut to what the box holds.
+    void textLeftOut(const QString& message);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -735,6 +735,48 @@ TEST_F(DistributionFile, AFileWhoseBlanksAnEditorTurnedIntoTabsRestoresAsWritten
     EXPECT_EQ(model.bays[1].boxMin[0], 1.5f);
 }
 
+// An editor or a hand may part the words of a "$" key by other blanks or a
+// tab; the values keep their columns. The bays read as from the file written.
+TEST_F(DistributionFile, KeysMayPartTheirWordsByAnyBlanksAndTabs)
+{
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+    const std::string written = slurp(fixture("plate_wing_distribution.dat"));
+    MassModel plain = model;
+    ASSERT_TRUE(readPreviousResult(plain, fixture("plate_wing_distribution.dat"), kDefaultRightSideOffset));
+    ASSERT_EQ(plain.bays[1].tolerance, (std::array<float, 3>{10, 0, 10}));
+    const auto everywhere = [&written](const std::string& from, const std::string& to) {
+        std::string text = written;
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        EXPECT_NE(text, written) << from;
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a tab between ERROR and INITIAL", everywhere("$ ERROR INITIAL", "$ ERROR\tINITIAL")},
+        {"two blanks between ERROR and INITIAL", everywhere("$ ERROR INITIAL ", "$ ERROR  INITIAL")},
+        {"a tab after the sign", everywhere("$ BAY:", "$\tBAY:")},
+        {"two blanks after the sign", everywhere("$ LIMITS: ", "$  LIMITS:")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MassModel read = model;
+        ASSERT_TRUE(readPreviousResult(read, file("keys.dat", c.text), kDefaultRightSideOffset))
+            << ui.messages.back().text;
+        ASSERT_EQ(read.bays.size(), plain.bays.size());
+        for (std::size_t b = 0; b < plain.bays.size(); ++b) {
+            EXPECT_EQ(read.bays[b].tolerance, plain.bays[b].tolerance) << b;
+            EXPECT_EQ(read.bays[b].boxMin, plain.bays[b].boxMin) << b;
+            EXPECT_EQ(read.bays[b].boxMax, plain.bays[b].boxMax) << b;
+            EXPECT_EQ(read.bays[b].gridMasses.size(), plain.bays[b].gridMasses.size()) << b;
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // A distribution file of another model (the fin's read into a wing session)
 // would leave the bays on GRIDs that no RUN can fit.
 TEST_F(DistributionFile, AFileOfAnotherModelIsToldAndLeavesTheBaysAlone)

@@ -263,6 +263,9 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
          "system 2 refers back to itself."},
         {"badcp.dat", cardLine({"GRID", "101", "x", "0.", "0.", "0."}),
          "badcp.dat, line 1: GRID 101: CP \"x\" is not an id from 0 to 99999999."},
+        // A field whose columns cut a character: the message quotes whole ones.
+        {"utf8.dat", "GRID         101              0.1.23456\xC3" "\xA9     0.\n",
+         "utf8.dat, line 1: GRID 101: X2 is not a number (\"1.23456...\")."},
         {"cord.dat", grid + cardLine({"CORD2S", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
                          cardLine({"", "1.", "abc", "0."}),
          "cord.dat, line 2: CORD2S: coordinate \"abc\" is not a number."},

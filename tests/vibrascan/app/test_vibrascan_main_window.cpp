@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -165,6 +166,109 @@ private slots:
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(box->toPlainText(), QStringLiteral("kept and pasted"));
         }
+    }
+
+    // A box lays out its text whole at every change, at a cost that grows with
+    // the square of a line's length: a paste of a megabyte held the window for
+    // minutes. Every paste and every text the program puts in a box is cut to
+    // what a box lays out at once, and the user is told what was left out.
+    void aLongTextIsCutToWhatABoxLaysOutAtOnceAndTold()
+    {
+        constexpr int longest = vibrascan::PasteGuardedTextEdit::longestText;
+        // 100,000 ranges on one line, as pasted from a list: 1.4 MB.
+        const QString ranges = QStringLiteral("100000-100001,").repeated(100000);
+        Program program;
+        const struct {
+            QTextEdit* box;
+            const char* name;
+            bool html;
+        } boxes[] = {
+            {program.find<QTextEdit>("txtTitle"), "The title", false},
+            {program.active().Header()->ucRichTextBox(), "The plot's header", false},
+            {program.active().Legend()->ucRichTextBox(), "The plot's legend", true},
+            {program.active().Mechanism()->ucRichTextBox(), "The plot's subtitle", false},
+        };
+        for (const auto& b : boxes) {
+            b.box->setPlainText(QStringLiteral("kept "));
+            b.box->moveCursor(QTextCursor::End);
+            auto* data = new QMimeData;
+            if (b.html)
+                data->setHtml(QStringLiteral("<b>") + ranges + QStringLiteral("</b>"));
+            else
+                data->setText(ranges);
+            QGuiApplication::clipboard()->setMimeData(data);
+            program.ui.messages.clear();
+            QElapsedTimer pasting;
+            pasting.start();
+            QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            QVERIFY2(pasting.elapsed() < 5000, qPrintable(QString::number(pasting.elapsed())));
+            QCOMPARE(b.box->toPlainText(), QStringLiteral("kept ") + ranges.left(longest - 5));
+            QCOMPARE(program.ui.messages.size(), std::size_t(1));
+            QCOMPARE(program.ui.messages[0].text,
+                     QString::fromLatin1(b.name) +
+                         QStringLiteral(" holds at most 5,000 characters: of the 1,400,000 pasted, the last "
+                                        "1,395,005 were left out."));
+        }
+
+        // Texts the program sets: a legend built from long legend texts, and
+        // a workspace's rich text.
+        program.ui.messages.clear();
+        program.active().Legend()->setText(ranges);
+        QCoreApplication::processEvents();
+        QCOMPARE(program.active().Legend()->Text().size(), longest);
+        QCOMPARE(program.ui.messages.size(), std::size_t(1));
+        QVERIFY(program.ui.messages[0].text.startsWith(QStringLiteral("The plot's legend holds at most 5,000")));
+
+        vibrascan::Workspace workspace;
+        vibrascan::WorkspacePlot plot;
+        plot.caption = "Long header";
+        plot.header.rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n\\pard\\f0\\fs40 " +
+                          ranges.toStdString() + "\\par\r\n}";
+        plot.velocity = {"V", 0.0f, 700.0f, 7};
+        plot.frequency = {"f", 0.0f, 20.0f, 4};
+        plot.damping = {"g", 0.0f, 0.1f, 5};
+        workspace.plots = {plot};
+        const QString file = home.path() + QStringLiteral("/long_header.vsw");
+        QVERIFY(!vibrascan::writeWorkspace(workspace, file.toStdString()));
+        program.ui.messages.clear();
+        QElapsedTimer opening;
+        opening.start();
+        program.window.openWorkspace(file);
+        QCoreApplication::processEvents();
+        QVERIFY2(opening.elapsed() < 5000, qPrintable(QString::number(opening.elapsed())));
+        QCOMPARE(program.active().Header()->Text(), ranges.left(longest));
+        QCOMPARE(program.ui.messages.size(), std::size_t(1));
+        QCOMPARE(program.ui.messages[0].text,
+                 QStringLiteral("The plot's header holds at most 5,000 characters: of the 1,400,000 it was given, the "
+                                "last 1,395,000 were left out."));
+    }
+
+    // A workspace's rich text that cannot be read leaves the box's text, and
+    // the user hears which box and why instead of nothing.
+    void aWorkspaceTextThatCannotBeReadIsTold()
+    {
+        vibrascan::Workspace workspace;
+        vibrascan::WorkspacePlot plot;
+        plot.caption = "Broken legend";
+        plot.legend.rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0 Wing {\\b bending\\par\r\n}";
+        plot.velocity = {"V", 0.0f, 700.0f, 7};
+        plot.frequency = {"f", 0.0f, 20.0f, 4};
+        plot.damping = {"g", 0.0f, 0.1f, 5};
+        workspace.plots = {plot};
+        const QString file = home.path() + QStringLiteral("/broken_legend.vsw");
+        QVERIFY(!vibrascan::writeWorkspace(workspace, file.toStdString()));
+        Program program;
+        const QString before = program.active().Legend()->Text();
+        program.window.openWorkspace(file);
+        QCOMPARE(program.active().Legend()->Text(), before);
+        QCOMPARE(program.ui.messages.size(), std::size_t(1));
+        const QString& told = program.ui.messages[0].text;
+        QVERIFY2(told.startsWith(QStringLiteral("Text boxes of the workspace that could not be read:\nPLOT1, Legend: ")),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral("the rich text ends inside a group (a \"}\" is missing); the box keeps "
+                                              "its text.")),
+                 qPrintable(told));
     }
 
     // Work the session would lose makes closing ask; what it started with, the

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fixed_fields.h"
 #include "common/text_format.h"
 #include "vibrascan/app/data/axis_rule.h"
 #include "vibrascan/app/data/field_values.h"
@@ -173,6 +174,22 @@ void readEnvelopes(TextSource& source, AirplaneInfo& info)
     });
 }
 
+// Outside the sections stand a title, notes and empty lines. A heading of no
+// section (a misspelt one) and a row left out of its section by an empty line
+// would drop the rows without a word.
+void checkFreeLine(std::string_view line, const TextSource& source)
+{
+    const std::string_view text = common::trim(line);
+    if (!text.empty() && text.front() == '[')
+        throwError(errnum::InvalidArgument,
+                   common::quotedText(text) + " is the heading of no section; the sections are "
+                   "[MASS CONFIG. DESCRIPTION], [FLUTTER MECHANISM] and [FLUTTER ENVELOPE] (" + source.where() + ")");
+    if (!text.empty() && text.front() != ';' && text.find('|') != std::string_view::npos)
+        throwError(errnum::InvalidArgument,
+                   common::quotedText(text) + " is a row outside the sections: an empty line above it ended its "
+                   "section (" + source.where() + ")");
+}
+
 }  // namespace
 
 std::string machText(float mach)
@@ -204,6 +221,8 @@ Status AirplaneInfo::Create()
                 readMechanisms(source, read);
             else if (containsIgnoringCase(line, "[FLUTTER ENVELOPE]"))
                 readEnvelopes(source, read);
+            else
+                checkFreeLine(line, source);
         }
         // The header blames the reference evolution for any mass configuration
         // missing here: a file without one would blame every evolution.

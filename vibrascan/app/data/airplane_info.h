@@ -9,7 +9,10 @@
 //   [FLUTTER ENVELOPE]           TAG=CeTag|VdTag|VLTag      (optional first line)
 //                                Mach=Ceiling|Vd|VL
 //
-// Blanks around the key and after "=" belong to neither.
+// Blanks around the key and after "=" belong to neither. Outside the sections
+// stand a title, notes and empty lines; a line there that begins with "[" but
+// names no section, or holds "|" as a row does (but a note beginning with
+// ";"), is refused naming its line (error 5).
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "vibrascan/app/data/ev2_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -18,18 +19,79 @@ namespace vibrascan {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part)
+constexpr std::string_view processingSection = "PROCESSING DATA INFO";
+constexpr std::string_view modelSection = "MODEL DATA INFO";
+constexpr std::string_view resultSection = "RESULT DATA SUMMARY";
+
+// Whether any line of the file is the heading of the section `name`.
+bool holdsHeading(const TextSource& source, std::string_view name)
 {
-    return text.find(part) != std::string_view::npos;
+    const std::vector<std::string_view>& lines = source.lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [name](std::string_view line) { return isSectionHeading(line, name); });
 }
 
-// Reads up to and including the line `header`; false, at the end, without it.
-bool skipTo(TextSource& source, std::string_view header)
+std::string headingList(std::initializer_list<std::string_view> names)
 {
-    while (!source.atEnd())
-        if (source.next() == header)
-            return true;
-    return false;
+    std::string list;
+    for (std::string_view name : names)
+        list += std::string(list.empty() ? "" : " or ") + "[" + std::string(name) + "]";
+    return list;
+}
+
+// Reads up to and including the first section's heading: a title may stand
+// before it, but no other heading.
+void skipTitle(TextSource& source)
+{
+    for (;;) {
+        const std::string_view line = source.next();
+        if (isSectionHeading(line, processingSection))
+            return;
+        if (sectionName(line))
+            throwError(errnum::InvalidArgument, common::quotedText(line) + " stands before the first section, [" +
+                                                    std::string(processingSection) + "] (" + source.where() + ")");
+    }
+}
+
+// Reads up to and including the next section heading, which must be one of
+// `expected`; only empty lines may stand before it. Its name, or nothing at
+// the end of the file.
+std::optional<std::string_view> nextHeading(TextSource& source, std::initializer_list<std::string_view> expected)
+{
+    while (!source.atEnd()) {
+        const std::string_view line = source.next();
+        if (common::isBlank(line))
+            continue;
+        for (std::string_view name : expected)
+            if (isSectionHeading(line, name))
+                return name;
+        throwError(errnum::InvalidArgument, common::quotedText(line) + " stands between the sections, where only "
+                                                "an empty line or the heading " + headingList(expected) +
+                                                " may stand (" + source.where() + ")");
+    }
+    return std::nullopt;
+}
+
+// Notes may follow the results table; a section would be passed over with them.
+void refuseSectionsAfterTable(TextSource& source)
+{
+    while (!source.atEnd()) {
+        const std::string_view line = source.next();
+        if (isSectionHeading(line, processingSection) || isSectionHeading(line, modelSection))
+            throwError(errnum::InvalidArgument,
+                       common::quotedText(line) + " comes after the results table; its section belongs before [" +
+                           std::string(resultSection) + "] (" + source.where() + ")");
+    }
+}
+
+// A line of a key section that is no key line: a heading ends the section
+// (it is read again as the next one's), anything else is refused.
+void endSectionAtHeading(TextSource& source, std::string_view line, std::string_view section)
+{
+    if (!sectionName(line))
+        throwError(errnum::InvalidArgument, common::quotedText(line) + " in the section [" + std::string(section) +
+                                                "] is no key line (key=value) (" + source.where() + ")");
+    source.rewind(source.position() - 1);
 }
 
 [[noreturn]] void throwNoValue(std::string_view key, const TextSource& source)
@@ -53,10 +115,14 @@ void readProcessingSection(TextSource& source, Ev2FileContent& content)
             target = &content.EV2ver;
         else if (equalsIgnoringCase(key, "Running_date"))
             target = &content.RunDate;
-        if (!target)
-            continue;
+        if (!entry && !target) {
+            endSectionAtHeading(source, line, processingSection);
+            return;
+        }
         if (!entry)
             throwNoValue(key, source);
+        if (!target)
+            continue;
         // The value ends at a second "=".
         *target = std::string(common::trim(entry->value.substr(0, entry->value.find('='))));
     }
@@ -152,7 +218,8 @@ std::optional<HeaderMach> readModelSection(TextSource& source, Ev2FileContent& c
             const std::string_view key = common::trim(line);
             if (needsValue(key))
                 throwNoValue(key, source);
-            continue;
+            endSectionAtHeading(source, line, modelSection);
+            return mach;
         }
         const bool isMach = is(entry->key, "Mach_number");
         if (isMach && mach)
@@ -365,13 +432,13 @@ void ReadEv2Old(TextSource& source, Ev2FileContent& content)
             throwError(errnum::InputPastEndOfFile, "no line [Result Data Summary] in \"" +
                                                        source.path().string() + "\"");
         const std::string_view line = source.next();
-        if (line == "[Result Data Summary]")
+        if (isSectionHeading(line, resultSection))
             break;
-        if (contains(line, "Struct. Modes:;;;"))
+        if (containsIgnoringCase(line, "Struct. Modes:;;;"))
             content.nm = countAfterLastSemicolon(line, source);
-        else if (contains(line, "Aeroel. Modes:;;;"))
+        else if (containsIgnoringCase(line, "Aeroel. Modes:;;;"))
             content.na = countAfterLastSemicolon(line, source);
-        else if (contains(line, "No. of Speeds:;;;"))
+        else if (containsIgnoringCase(line, "No. of Speeds:;;;"))
             content.ns = countAfterLastSemicolon(line, source);
     }
     for (int i = 0; i < 2; ++i)
@@ -386,28 +453,28 @@ Ev2FileContent ReadEv2(const std::filesystem::path& file)
 {
     TextSource source(file);
     Ev2FileContent content;
-    if (!skipTo(source, "[PROCESSING DATA INFO]")) {
+    if (!holdsHeading(source, processingSection)) {
         content.EV2ver = "1.0.0";
-        source.rewind(0);
         ReadEv2Old(source, content);
         return content;
     }
+    skipTitle(source);
     readProcessingSection(source, content);
 
     // A file without the model section still has its results read.
-    const std::size_t afterProcessing = source.position();
+    std::optional<std::string_view> heading = nextHeading(source, {modelSection, resultSection});
     std::optional<HeaderMach> headerMach;
-    if (skipTo(source, "[MODEL DATA INFO]"))
+    if (heading == modelSection) {
         headerMach = readModelSection(source, content);
-    else
-        source.rewind(afterProcessing);
-
-    if (!skipTo(source, "[RESULT DATA SUMMARY]"))
+        heading = nextHeading(source, {resultSection});
+    }
+    if (!heading)
         throwError(errnum::InputPastEndOfFile, "no line [RESULT DATA SUMMARY] in \"" +
                                                    source.path().string() + "\"");
     for (int i = 0; i < 3; ++i)
         source.next();
     readTable(source, Layout::Current, content, headerMach);
+    refuseSectionsAfterTable(source);
     checkCounts(content, source);
     return content;
 }

@@ -7,11 +7,17 @@
 //   [RESULT DATA SUMMARY]   three heading lines, then one row per speed point:
 //                           mode|point|Mach|sigma|-|speed|G|f|-|-|marker labels...
 //
-// Keys are read in any letter case, with blanks around "=" and the value.
+// Keys and headings are read in any letter case, with blanks around "=" and
+// the value, around a heading and inside its brackets. A title may stand
+// before the first section and notes after the results table, but no heading;
+// only empty lines stand between the sections, and a key section may also
+// end at the next heading. A line of a key section that holds no "=", a line
+// between the sections that is no heading expected there and a heading out of
+// its place are refused (error 5), naming the line.
 // Marker labels come as (label, share) pairs or as triples of a label and two
 // numbers, as many as the row holds, with or without a closing "|".
 //
-// The old layout ("1.0.0") has count lines ("Struct. Modes:;;;23"), then after
+// The old layout ("1.0.0") has free lines and count lines ("Struct. Modes:;;;23"), then after
 // "[Result Data Summary]" and two heading lines the same rows split at ";".
 // ReadEv2 throws AppError; EVM turns it into a Status.
 
@@ -43,7 +49,7 @@ struct Ev2FileContent {
     std::optional<bool> hasMPF;
 };
 
-// Reads either layout: a file without the line "[PROCESSING DATA INFO]" is an
+// Reads either layout: a file without the heading [PROCESSING DATA INFO] is an
 // old-layout file. The results table ends at an empty line or the end of the
 // file, and a last line that is no data row ends it too. A row whose label
 // fields make neither pairs nor triples is refused (error 9). A second Mach_number

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/cut_numbers.h"
 #include "common/fixed_fields.h"
 #include "vibrascan/app/data/app_error.h"
 #include "vibrascan/app/data/evm.h"
@@ -23,6 +24,16 @@ std::string columnsWhere(std::size_t first, std::size_t last, const TextSource& 
     return "columns " + std::to_string(first) + "-" + std::to_string(last) + " of " + source.where();
 }
 
+// A line ends at its last field: digits running on past it would be read
+// cut ("8.0547777" as 8.054).
+void refuseNumberPastColumn(std::string_view line, std::size_t last, common::ColumnRange field,
+                            const TextSource& source)
+{
+    if (const std::optional<common::ColumnRange> run = common::numberAcrossEdge(line, last))
+        throwError(errnum::InvalidArgument,
+                   common::cutNumberText(line, {*run, field}) + " (" + source.where() + ")");
+}
+
 // One record starting after column `offset` of the line; `expectedMode` is the
 // position the point's mode will take.
 Point readRecord(std::string_view line, std::size_t offset, std::size_t expectedMode,
@@ -39,6 +50,8 @@ Point readRecord(std::string_view line, std::size_t offset, std::size_t expected
         throwError(errnum::SubscriptOutOfRange,
                    "a record of mode " + std::to_string(modeNumber) + " where mode " +
                        std::to_string(expectedMode) + " is expected (" + where(1, 3)() + ")");
+    if (offset + recordWidth == lineWidth)
+        refuseNumberPastColumn(line, lineWidth, {offset + 32, offset + 40}, source);
     Point point;
     point.kfreq = singleField(field(4, 10), where(4, 10));
     point.speed = singleField(field(11, 19), where(11, 19));
@@ -138,6 +151,7 @@ EvmFileContent ReadEvm(const std::filesystem::path& file)
     for (int i = 0; i < 3; ++i)
         source.next();
     const std::string_view counts = source.next();
+    refuseNumberPastColumn(counts, 72, {65, 72}, source);
     EvmFileContent content;
     content.ns = integer16Field(common::columns(counts, 61, 64), columnsWhere(61, 64, source));
     content.na = integer16Field(common::columns(counts, 65, 72), columnsWhere(65, 72, source));

@@ -31,7 +31,9 @@ struct EvmFileContent {
 // must be numbered 1, 2, ... in order (error 9) and their speeds must not go
 // backwards (error 5, speed_order.h); a file that ends inside a mode is
 // truncated (error 62). Data that end after a complete mode but before na
-// modes give the complete modes and keep the header's na.
+// modes give the complete modes and keep the header's na. Digits that run on
+// past the last column of a line (80, or 72 on the count line) are refused
+// (error 5): the columns would read another number.
 EvmFileContent ReadEvm(const std::filesystem::path& file);
 
 // The text PrintEVM writes, lines ending in CR LF. A number that its columns

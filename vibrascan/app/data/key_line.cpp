@@ -29,6 +29,20 @@ std::optional<KeyLine> splitKeyLine(std::string_view line)
     return KeyLine{common::trim(line.substr(0, equals)), common::trim(line.substr(equals + 1))};
 }
 
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    const std::string_view heading = common::trim(line);
+    if (heading.size() < 2 || heading.front() != '[' || heading.back() != ']')
+        return std::nullopt;
+    return common::trim(heading.substr(1, heading.size() - 2));
+}
+
+bool isSectionHeading(std::string_view line, std::string_view name)
+{
+    const std::optional<std::string_view> heading = sectionName(line);
+    return heading && equalsIgnoringCase(*heading, name);
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameLetter);

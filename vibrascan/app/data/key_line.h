@@ -16,6 +16,15 @@ struct KeyLine {
 // Nothing when the line has no "=".
 std::optional<KeyLine> splitKeyLine(std::string_view line);
 
+// The name of a section heading "[name]", trimmed, as editors and other tools
+// write it too (blanks around the line or inside its brackets); nothing when
+// the line is no heading.
+std::optional<std::string_view> sectionName(std::string_view line);
+
+// Whether `line` is the heading of the section `name` ("MODEL DATA INFO"),
+// its name compared without regard to letter case.
+bool isSectionHeading(std::string_view line, std::string_view name);
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool containsIgnoringCase(std::string_view text, std::string_view part);
 

@@ -29,6 +29,8 @@ public:
     // True when every line still to come is blank (or none is left).
     bool restIsBlank() const;
 
+    const std::vector<std::string_view>& lines() const { return lines_; }
+
     // Index of the line next() returns; rewind() goes back to such an index.
     std::size_t position() const { return next_; }
     void rewind(std::size_t position) { next_ = position; }

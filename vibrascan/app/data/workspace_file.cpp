@@ -11,6 +11,7 @@
 #include "common/fixed_fields.h"
 #include "common/text_format.h"
 #include "vibrascan/app/data/axis_rule.h"
+#include "vibrascan/app/data/key_line.h"
 #include "vibrascan/app/data/number_text.h"
 #include "vibrascan/app/data/text_source.h"
 #include "vibrascan/app/data/text_split.h"
@@ -21,6 +22,10 @@ namespace {
 
 constexpr char nul = '\0';
 const std::string missingGeneral = "   ";
+// Files, plots and series are counted, and series name their file, in 16 bits.
+constexpr int mostEntries = std::numeric_limits<std::int16_t>::max();
+constexpr const char* mostEntriesText = "32,767";
+static_assert(mostEntries == 32767);
 const std::string missingPlotItem = "Empty";
 
 // CR LF pairs of a rich text as NUL characters, and back.
@@ -95,7 +100,7 @@ public:
     struct Section {
         std::string name;  // lower case
         std::size_t line = 0;
-        std::vector<Entry> entries;  // the first of each key, in file order
+        std::vector<Entry> entries;  // in file order
         std::map<std::string, std::size_t> index;  // lower-case key to entry
     };
 
@@ -109,20 +114,30 @@ public:
             while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
                 line.remove_prefix(1);
             if (!line.empty() && line.front() == '[') {
-                const std::size_t close = line.find(']');
-                section = &sectionNamed(
-                    lower(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)), lineNumber);
+                const std::optional<std::string_view> name = sectionName(line);
+                if (!name)
+                    refuseLine(line, lineNumber, "is no section heading [name]");
+                section = &sectionNamed(lower(*name), lineNumber);
                 continue;
             }
             const std::size_t equals = line.find('=');
-            if (equals == std::string_view::npos)
+            if (equals == std::string_view::npos) {
+                // Besides keys only empty lines and notes (";") are known.
+                if (!common::isBlank(line) && line.front() != ';')
+                    refuseLine(line, lineNumber, "is neither a key line (key=value) nor a section heading");
                 continue;
+            }
             const std::string_view key = common::trim(line.substr(0, equals));
             if (!section)
                 section = &sectionNamed("", 0);
-            // The first entry of a key counts.
-            if (section->index.try_emplace(lower(key), section->entries.size()).second)
-                section->entries.push_back({std::string(key), std::string(line.substr(equals + 1)), lineNumber});
+            // A key given twice would leave one of its values unread.
+            const auto [entry, isNew] = section->index.try_emplace(lower(key), section->entries.size());
+            if (!isNew)
+                throwError(errnum::TypeMismatch,
+                           "line " + std::to_string(lineNumber) + ": " + std::string(key) +
+                               " is given a second time in its section (first on line " +
+                               std::to_string(section->entries[entry->second].line) + ")");
+            section->entries.push_back({std::string(key), std::string(line.substr(equals + 1)), lineNumber});
         }
     }
 
@@ -141,6 +156,12 @@ public:
     const std::deque<Section>& sections() const { return sections_; }
 
 private:
+    [[noreturn]] static void refuseLine(std::string_view line, std::size_t lineNumber, const char* what)
+    {
+        throwError(errnum::TypeMismatch,
+                   "line " + std::to_string(lineNumber) + ": " + common::quotedText(line) + " " + what);
+    }
+
     // A section given twice is read as one.
     Section& sectionNamed(const std::string& name, std::size_t line)
     {
@@ -217,10 +238,15 @@ public:
         return parts;
     }
 
-    // A count of the entries that follow it: whole and not negative.
-    int count(std::string_view section, std::string_view key) const
+    // A count of the entries that follow it: whole, not negative and within
+    // what `holder` ("files a workspace") can hold.
+    int count(std::string_view section, std::string_view key, std::string_view holder) const
     {
         const IniText::Entry& entry = required(section, key);
+        const std::optional<double> number = parseNumber(entry.value);
+        if (number && *number == std::trunc(*number) && *number > mostEntries)
+            refuse(entry, key, "holds " + common::quotedText(entry.value) + ", more than the " +
+                                   mostEntriesText + " " + std::string(holder) + " can hold");
         const auto value = wholeNumber<std::int16_t>(entry.value, entry, key);
         if (value < 0)
             refuse(entry, key, "holds " + common::quotedText(entry.value) + ", a negative count");
@@ -372,13 +398,13 @@ Workspace readFromLines(TextSource& source)
     workspace.modified = reader.text(general, "Date_Modified", missingGeneral);
 
     const char* files = "MODAL EVOLUTION FILES";
-    const int fileCount = reader.count(files, "NoOfFiles");
+    const int fileCount = reader.count(files, "NoOfFiles", "files a workspace");
     for (int i = 1; i <= fileCount; ++i)
         // Blanks around a name are no part of it; blanks inside are.
         workspace.files.emplace_back(common::trim(reader.requiredText(files, "File(" + std::to_string(i) + ")")));
     reader.checkEntries(files, "File", fileCount, "NoOfFiles");
 
-    const int plotCount = reader.count("PLOTS", "NoOfPlots");
+    const int plotCount = reader.count("PLOTS", "NoOfPlots", "plots a workspace");
     for (int k = 1; k <= plotCount; ++k) {
         const std::string section = "PLOT" + std::to_string(k);
         WorkspacePlot plot;
@@ -389,7 +415,7 @@ Workspace readFromLines(TextSource& source)
         plot.velocity = readAxis(reader, section, "velAxis", PlotAxis::Speed);
         plot.frequency = readAxis(reader, section, "freqAxis", PlotAxis::Frequency);
         plot.damping = readAxis(reader, section, "gAxis", PlotAxis::Damping);
-        const int seriesCount = reader.count(section, "NoOfSeries");
+        const int seriesCount = reader.count(section, "NoOfSeries", "series a plot");
         for (int j = 1; j <= seriesCount; ++j)
             plot.series.push_back(
                 readSeries(reader, section, "Serie(" + std::to_string(j) + ")", workspace.files.size()));
@@ -398,6 +424,25 @@ Workspace readFromLines(TextSource& source)
     }
     reader.checkEntries("", "plot", plotCount, "NoOfPlots");
     return workspace;
+}
+
+// What a workspace holds beyond the counts its reader takes.
+std::optional<std::string> beyondWhatIsRead(const Workspace& workspace)
+{
+    const auto beyond = [](std::size_t count, const std::string& what) -> std::optional<std::string> {
+        if (count <= std::size_t(mostEntries))
+            return std::nullopt;
+        return std::to_string(count) + " " + what + " are more than the " + mostEntriesText +
+               " a workspace can hold";
+    };
+    if (auto excess = beyond(workspace.files.size(), "files"))
+        return excess;
+    if (auto excess = beyond(workspace.plots.size(), "plots"))
+        return excess;
+    for (const WorkspacePlot& plot : workspace.plots)
+        if (auto excess = beyond(plot.series.size(), "series of the plot " + common::quotedText(plot.caption)))
+            return excess;
+    return std::nullopt;
 }
 
 void appendTextBox(std::string& out, const char* textKey, const char* positionKey,
@@ -464,6 +509,9 @@ std::string workspaceText(const Workspace& workspace)
 
 Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& file)
 {
+    // A file that could not be read again would lose the work it was saved for.
+    if (const std::optional<std::string> excess = beyondWhatIsRead(workspace))
+        return makeError(errnum::Overflow, file.string() + ": " + *excess + "; it was not written");
     common::AtomicFile out(file);
     out.write(workspaceText(workspace));
     if (out.commit())

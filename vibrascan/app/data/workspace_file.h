@@ -69,21 +69,26 @@ struct Workspace {
 // significant digits.
 std::string workspaceText(const Workspace& workspace);
 
-// Writes the whole file or leaves the old one (error 75).
+// Writes the whole file or leaves the old one (error 75). A workspace of more
+// files, plots or series of a plot than its reader takes (32,767) is not
+// written (error 6).
 Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& file);
 
 // Reads a workspace. Keys are looked up by section and name without regard to
 // letter case or blanks around them, and file names without the blanks around
-// them; missing descriptive items read as three blanks, a missing
-// caption as "Empty", a missing text box or position as absent. A count, axis
-// or series that is missing or malformed refuses the whole file with error 13
-// naming the key and its line: counts are whole, not negative and equal to the
-// entries that follow them, a line holds exactly the fields of its key, a
-// single-precision value lies within single precision, an axis keeps the axis
-// rule (axis_rule.h) and a series names one of the workspace's own files. A
-// missing file is error 53, a folder or a file that cannot be read 75, and one
-// that is not text 5. Lines may end in CR LF, LF or CR; UTF-16 text is read.
-// Numbers may have a decimal point or comma.
+// them; missing descriptive items read as three blanks, a missing caption as
+// "Empty", a missing text box or position as absent. A count, axis or series
+// that is missing or malformed refuses the whole file with error 13 naming the
+// key and its line: counts are whole, not negative, at most 32,767 and equal
+// to the entries that follow them, a line holds exactly the fields of its key,
+// a single-precision value lies within single precision, an axis keeps the
+// axis rule (axis_rule.h) and a series names one of the workspace's own files.
+// So is a line that is neither a key line, a section heading ("[name]", blanks
+// inside the brackets or after them allowed), an empty line nor a note
+// beginning with ";", and a key given twice in its section. A missing file is
+// error 53, a folder or a file that cannot be read 75, and one that is not
+// text 5. Lines may end in CR LF, LF or CR; UTF-16 text is read. Numbers may
+// have a decimal point or comma.
 Result<Workspace> readWorkspace(const std::filesystem::path& file);
 
 }  // namespace vibrascan

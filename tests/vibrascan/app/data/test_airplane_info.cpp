@@ -83,16 +83,41 @@ TEST_F(AircraftFile, SectionsMayBeEmptyUntaggedOrEndWithTheFile)
     Status status;
     AirplaneInfo info = read("[MASS CONFIG. DESCRIPTION]\nM=a|2|b|c|d\n\n"
                              "[FLUTTER ENVELOPE]\n0.7=300|350,5|400\n\n[MASS CONFIG. DESCRIPTION]\n\n"
-                             "K=x|1|y|z|w\n[FLUTTER MECHANISM]",
+                             "; a note\n[Flutter Mechanism]",
                              status);
     ASSERT_FALSE(status) << status->description;
     EXPECT_EQ(info.CeTag + info.VdTag + info.VLTag, "");
     EXPECT_EQ(keys(info.FlutterEnvs), (Keys{"0.7"}));
     EXPECT_EQ(info.FlutterEnvs.find("0.7")->Vd, 350.5f);
-    // The second mass section ended at once; its would-be row lies outside
-    // any section.
     EXPECT_EQ(keys(info.MassConfs), (Keys{"M"}));
     EXPECT_TRUE(info.FlutterMechs.empty());
+}
+
+// Outside the sections stand a title and notes. A heading of no section (a
+// misspelt one) or a row that an empty line left outside its section would
+// lose the section's rows without a word: both are refused, named.
+TEST_F(AircraftFile, LinesThatWouldLoseRowsAreRefusedNamingThem)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        const char* told;
+    } cases[] = {
+        {"a misspelt heading", "TP-100\n[MASS CONFIG. DESCRIPTION]\nM=a|2|b|c|d\n\n[FLUTER MECHANISM]\nW|w|0|8|8|-0.1|0.06|6|100|700|6\n",
+         "\"[FLUTER MECHANISM]\" is the heading of no section; the sections are [MASS CONFIG. DESCRIPTION], "
+         "[FLUTTER MECHANISM] and [FLUTTER ENVELOPE] (line 5 of"},
+        {"a row after an empty line", "[MASS CONFIG. DESCRIPTION]\nM=a|2|b|c|d\n\nK=x|1|y|z|w\n",
+         "\"K=x|1|y|z|w\" is a row outside the sections: an empty line above it ended its section (line 4 of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Status status;
+        const AirplaneInfo info = read(c.text, status);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->number, errnum::InvalidArgument);
+        EXPECT_NE(status->description.find(c.told), std::string::npos) << status->description;
+        EXPECT_TRUE(info.MassConfs.empty());
+    }
 }
 
 TEST_F(AircraftFile, MalformedFilesAreRejectedAndAddNothing)

@@ -246,6 +246,18 @@ TEST_F(Ev2File, HabitsOfOtherWritersReadAsThePlainFile)
         {"keys in capitals",
          keyLines([&upper](const std::string& key, const std::string& value) { return upper(key) + "=" + value; })},
         {"labels without the closing separator", replaced("|\n", "\n")},
+        // Headings as editors and other tools leave them.
+        {"blanks and a tab after the headings",
+         replacedEverywhere(plain, {{"INFO]\n", "INFO]  \t\n"}, {"SUMMARY]\n", "SUMMARY] \n"}})},
+        {"headings in mixed case",
+         replacedEverywhere(plain, {{"[PROCESSING DATA INFO]", "[Processing Data Info]"},
+                                    {"[MODEL DATA INFO]", "[Model Data Info]"},
+                                    {"[RESULT DATA SUMMARY]", "[result data summary]"}})},
+        {"headings indented, blanks inside the brackets",
+         replacedEverywhere(plain, {{"[MODEL DATA INFO]", "  [ MODEL DATA INFO ]"},
+                                    {"[RESULT DATA SUMMARY]", "\t[RESULT DATA SUMMARY ]"}})},
+        {"a key section ended by the next heading", replaced("Nominal\n\n[RESULT", "Nominal\n[RESULT")},
+        {"empty lines before and between the sections", "\n  \n" + replaced("\n\n[MODEL", "\n\n\n\t\n[MODEL")},
     };
 
     // What a reader of the file sees of it.
@@ -382,7 +394,7 @@ TEST_F(Ev2File, ASpeedGoingBackwardsInAModeIsRefusedNamingTheModeAndLine)
     }
 }
 
-TEST_F(Ev2File, SectionsAreFoundByTheirExactHeaders)
+TEST_F(Ev2File, SectionsAreFoundByTheirHeadings)
 {
     const std::string results =
         "[RESULT DATA SUMMARY]\nh\nh\nh\n" + joined({row(1, 100, -0.1), row(1, 200, 0.1)});
@@ -398,9 +410,9 @@ TEST_F(Ev2File, SectionsAreFoundByTheirExactHeaders)
     ASSERT_FALSE(loaded.status) << loaded.status->description;
     EXPECT_EQ(pointCounts(*loaded.evm), (std::vector<std::size_t>{0, 1}));
 
-    // Without "[PROCESSING DATA INFO]" (here with a trailing blank) the file is
-    // of the old layout, which needs "[Result Data Summary]".
-    loaded = loadText("[PROCESSING DATA INFO] \nProgram_version=1\n\n[MODEL DATA INFO]\n\n" + results);
+    // Without the heading [PROCESSING DATA INFO] the file is of the old
+    // layout, which needs [Result Data Summary].
+    loaded = loadText("[PROCESSING DATA]\nProgram_version=1\n\n[MODEL DATA INFO]\nMach_number=0.80\n");
     ASSERT_TRUE(loaded.status);
     EXPECT_EQ(loaded.status->number, errnum::InputPastEndOfFile);
     EXPECT_NE(loaded.status->description.find("[Result Data Summary]"), std::string::npos);
@@ -409,6 +421,53 @@ TEST_F(Ev2File, SectionsAreFoundByTheirExactHeaders)
     loaded = loadText(currentLayout("", {}, "\n"));
     ASSERT_FALSE(loaded.status) << loaded.status->description;
     EXPECT_TRUE(loaded.evm->Modes.empty());
+
+    // The old layout's heading and count lines as other tools write them.
+    loaded = loadText("STRUCT. MODES:;;;23\nAeroel. modes:;;;1\nNo. of speeds:;;;2\n[RESULT DATA SUMMARY] \nh\nh\n" +
+                      joined({row(1, 100, -0.1, 11, ';'), row(1, 200, 0.1, 11, ';')}));
+    ASSERT_FALSE(loaded.status) << loaded.status->description;
+    EXPECT_EQ(loaded.evm->EV2ver, "1.0.0");
+    EXPECT_EQ(loaded.evm->nm, 23);
+    EXPECT_EQ(loaded.evm->ns, 2);
+    EXPECT_EQ(pointCounts(*loaded.evm), (std::vector<std::size_t>{2}));
+}
+
+// A line the reader cannot place would drop what it holds, or a whole section
+// (a misspelt heading: Mach 0, no mass configuration): it is refused, named.
+TEST_F(Ev2File, LinesOutsideTheirPlaceAreRefusedNamingThem)
+{
+    const std::string processing = "[PROCESSING DATA INFO]\nProgram_version=1.0\n\n";
+    const std::string results = "[RESULT DATA SUMMARY]\nh\nh\nh\n" + joined({row(1, 100, -0.1)});
+    const struct {
+        const char* name;
+        std::string text;
+        const char* told;
+    } cases[] = {
+        {"a misspelt heading", processing + "[MODEL DATA INF]\nMach_number=0.80\n\n" + results,
+         "\"[MODEL DATA INF]\" stands between the sections, where only an empty line or the heading "
+         "[MODEL DATA INFO] or [RESULT DATA SUMMARY] may stand (line 4 of"},
+        {"a note between the sections", processing + "[MODEL DATA INFO]\nMach_number=0.80\n\nnote\n" + results,
+         "\"note\" stands between the sections, where only an empty line or the heading [RESULT DATA SUMMARY] "
+         "may stand (line 7 of"},
+        {"a section before the first", "Flutter results\n[MODEL DATA INFO]\nMach_number=0.80\n\n" + processing +
+                                           results,
+         "\"[MODEL DATA INFO]\" stands before the first section, [PROCESSING DATA INFO] (line 2 of"},
+        {"the model section after the table", processing + results + "\nnotes\n[MODEL DATA INFO]\nMach_number=0.80\n",
+         "\"[MODEL DATA INFO]\" comes after the results table; its section belongs before [RESULT DATA SUMMARY] "
+         "(line 11 of"},
+        {"a model line without its sign", processing + "[MODEL DATA INFO]\nMach_number 0.80\n\n" + results,
+         "\"Mach_number 0.80\" in the section [MODEL DATA INFO] is no key line (key=value) (line 5 of"},
+        {"a processing line without its sign", "[PROCESSING DATA INFO]\nversion 1.0\n\n" + results,
+         "\"version 1.0\" in the section [PROCESSING DATA INFO] is no key line (key=value) (line 2 of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = loadText(c.text);
+        ASSERT_TRUE(loaded.status);
+        EXPECT_EQ(loaded.status->number, errnum::InvalidArgument);
+        EXPECT_NE(loaded.status->description.find(c.told), std::string::npos) << loaded.status->description;
+        EXPECT_NE(loaded.status->description.find("case.ev2"), std::string::npos) << loaded.status->description;
+    }
 }
 
 // "Auto Header" shows the header's Mach number and the flutter table computes
@@ -456,7 +515,7 @@ TEST_F(Ev2File, ModelKeysFollowTheirRules)
 {
     const Loaded loaded = loadText(currentLayout(
         "No_of_modif=2\nNO_OF_MODIF=2\nLegend(2)=second\nLegend)1(=first\n"
-        "Comment without sign\nModif(x=open only\n",
+        "Comment=a key of no use here\nModif(x=open only\n",
         {row(1, 100, 0.1)}));
     ASSERT_FALSE(loaded.status) << loaded.status->description;
     EXPECT_EQ(loaded.evm->Param.Mach, 0.0f) << "no Mach_number key";

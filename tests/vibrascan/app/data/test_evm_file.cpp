@@ -67,6 +67,13 @@ std::vector<std::string> crlfLines(const std::string& text)
     return lines;
 }
 
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 using EvmFile = TempFolder;
 
 }  // namespace
@@ -193,6 +200,38 @@ TEST_F(EvmFile, MalformedFilesAreRejectedAndLeaveTheEvolutionAsItWas)
     const Loaded missing = load(folder / "missing.evm");
     ASSERT_TRUE(missing.status);
     EXPECT_EQ(missing.status->number, errnum::FileNotFound);
+}
+
+// Digits that run on past the last column of a line would be read cut
+// ("8.0547777" as 8.054): refused, naming the number and the line; a line
+// that ends at its last column, or goes on after a blank, reads.
+TEST_F(EvmFile, DigitsPastTheLastColumnAreRefusedNamingLineAndColumns)
+{
+    // Both records on line 5, the second ending at column 80.
+    const std::string records = evmText(counts(2, 1), modeRecords(1, 2));
+    const struct {
+        const char* name;
+        std::string text;
+        const char* told;  // nullptr: read
+    } cases[] = {
+        {"record", replacedOnce(records, "    1.200\n", "    1.2007777\n"),
+         "the number \"1.2007777\" in columns 76-84 is cut by columns 72-80 (line 5 of"},
+        {"mode count", replacedOnce(records, "       1\n", "       12\n"),
+         "the number \"12\" in columns 72-73 is cut by columns 65-72 (line 4 of"},
+        {"a note after a blank", replacedOnce(records, "    1.200\n", "    1.200 checked\n"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = load(write("digits.evm", c.text));
+        if (!c.told) {
+            EXPECT_FALSE(loaded.status) << loaded.status->description;
+            continue;
+        }
+        ASSERT_TRUE(loaded.status);
+        EXPECT_EQ(loaded.status->number, errnum::InvalidArgument);
+        EXPECT_NE(loaded.status->description.find(c.told), std::string::npos) << loaded.status->description;
+        EXPECT_NE(loaded.status->description.find("digits.evm"), std::string::npos);
+    }
 }
 
 // 450 typed as 390 after 400: a flutter speed would fall between the two.

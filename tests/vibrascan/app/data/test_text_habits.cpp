@@ -3,6 +3,8 @@
 // byte; a folder, a file that is not text and a line of a megabyte are
 // refused in a short message that says what they are.
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -85,6 +87,25 @@ Read workspaceOf(const fs::path& file)
     return workspaceText(read.value());
 }
 
+// Each section heading ("[MODEL DATA INFO]") as a hand or another tool may
+// leave it: indented, in small letters, with blanks and a tab after it.
+std::string withLooseHeadings(std::string_view text)
+{
+    std::string out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line(text.substr(start, end - start));
+        if (line.starts_with('[')) {
+            for (char& c : line)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+            line = " " + line + "  \t";
+        }
+        out += line + std::string(text.substr(end, 1));
+        start = end + 1;
+    }
+    return out;
+}
+
 struct Reader {
     const char* example;
     Read (*read)(const fs::path&);
@@ -128,6 +149,7 @@ TEST_F(TextHabits, EveryReaderTakesTheSameValuesWhateverWroteTheFile)
         {"DOS end-of-file byte", [](std::string_view text) { return withDosEnd(withCrLf(text)); }},
         {"UTF-16", [](std::string_view text) { return asUtf16Le(withCrLf(text)); }},
         {"UTF-16 without byte-order mark", [](std::string_view text) { return asUtf16Le(withCrLf(text), false); }},
+        {"section headings indented, in small letters, blanks and a tab after them", withLooseHeadings},
     };
     for (const Reader& reader : readers) {
         const Read plain = reader.read(examples / reader.example);

@@ -187,6 +187,17 @@ TEST_F(WorkspaceFile, DamagedFilesAreRefusedWithTheKeyAndLine)
 
     EXPECT_EQ(readWorkspace(folder / "missing.vsw").error().number, errnum::FileNotFound);
     EXPECT_EQ(writeWorkspace(twoPlots(), folder / "no" / "such.vsw")->number, errnum::FileAccess);
+
+    // A workspace its reader would refuse is not written.
+    Workspace many = twoPlots();
+    many.files.assign(32768, "/data/run.evm");
+    const Status tooMany = writeWorkspace(many, folder / "many.vsw");
+    ASSERT_TRUE(tooMany);
+    EXPECT_EQ(tooMany->number, errnum::Overflow);
+    EXPECT_NE(tooMany->description.find("32768 files are more than the 32,767 a workspace can hold"),
+              std::string::npos)
+        << tooMany->description;
+    EXPECT_FALSE(std::filesystem::exists(folder / "many.vsw"));
 }
 
 // Counts that do not match their entries, lines with more fields than their
@@ -233,6 +244,17 @@ TEST_F(WorkspaceFile, RefusesWhatWouldBeMisreadOrLostNamingKeyAndLine)
          "names File(3) of a workspace that lists 2 files"},
         {replacedOnce(whole, serie1, "Serie(1)=1" + nul + "0" + nul + "B"), "Serie(1)",
          "names mode 0; modes count from 1"},
+        // Counts are kept in 16 bits.
+        {replacedOnce(whole, "NoOfFiles=2", "NoOfFiles=60000"), "NoOfFiles",
+         "holds \"60000\", more than the 32,767 files a workspace can hold"},
+        {replacedOnce(whole, "NoOfSeries=2", "NoOfSeries=40000"), "NoOfSeries",
+         "holds \"40000\", more than the 32,767 series a plot can hold"},
+        // A line the reader cannot place would drop what it holds.
+        {replacedOnce(whole, "Caption=Plot 1", "Caption Plot 1"), "Caption Plot 1",
+         "is neither a key line (key=value) nor a section heading", true},
+        {replacedOnce(whole, "[PLOT2]", "[PLOT2"), "[PLOT2", "is no section heading [name]", true},
+        {replacedOnce(whole, "[PLOT2]", "[PLOT2] second plot"), "[PLOT2] second plot",
+         "is no section heading [name]", true},
     };
     for (const auto& c : cases) {
         const std::string key = c.keyFromFile ? "\"" + c.key + "\"" : c.key;
@@ -246,6 +268,15 @@ TEST_F(WorkspaceFile, RefusesWhatWouldBeMisreadOrLostNamingKeyAndLine)
         EXPECT_NE(read.error().description.find(expected), std::string::npos)
             << read.error().description << "\nexpected: " << expected;
     }
+
+    // A key given twice would leave one of its values unread.
+    const std::string twice = replacedOnce(whole, "File(2)=", "File(1)=/elsewhere/wing.evm\r\nFile(2)=");
+    const Result<Workspace> repeated = readWorkspace(write("twice.vsw", twice));
+    ASSERT_FALSE(repeated.ok());
+    EXPECT_NE(repeated.error().description.find("line 11: File(1) is given a second time in its section (first "
+                                                "on line 10)"),
+              std::string::npos)
+        << repeated.error().description;
 
     // An optional key that is absent keeps its default.
     const std::string bare = replacedOnce(whole, "HeadPos=120.5" + nul + "60\r\n", "");
@@ -282,6 +313,10 @@ TEST_F(WorkspaceFile, HabitsOfEditorsReadAsThePlainFile)
         {"blanks around file names and the sign",
          replacedOnce(replacedOnce(plain, "File(1)=/data/run 1/wing.evm", "File(1) =  /data/run 1/wing.evm "),
                       "File(2)=", "File(2)\t= ")},
+        {"section headings with blanks after them or inside the brackets, in any case",
+         replacedOnce(replacedOnce(replacedOnce(plain, "[PLOT1]", "[ Plot1 ] \t"), "[PLOTS]", "[Plots]  "),
+                      "[MODAL EVOLUTION FILES]", "[ Modal Evolution Files]")},
+        {"notes and empty lines", "; written by hand\r\n\r\n" + replacedOnce(plain, "[PLOTS]", "; the plots\r\n  \r\n[PLOTS]")},
     };
     ASSERT_EQ(twoPlots().files.at(0), "/data/run 1/wing.evm");
     for (const auto& habit : habits) {
