@@ -16,10 +16,12 @@
 
 #include "nodehub3/app/node_selection_dialog.h"
 #include "nodehub3/core/id_list.h"
+#include "tests/nodehub3/app/clipboard_text.h"
 #include "tests/nodehub3/app/gui_thread_time.h"
 #include "tests/support/recording_ui.h"
 
 using nodehub3::NodeSelectionDialog;
+using nodehub3_tests::putOnClipboard;
 using nodehub3_tests::StallWatch;
 using nodehub3_tests::threadCpuMs;
 
@@ -68,7 +70,7 @@ private slots:
         auto* ids = dialog.findChild<QLineEdit*>("ids");
         auto* filter = dialog.findChild<QLineEdit*>("filter");
         auto* table = dialog.findChild<QTableView*>("nodes");
-        QApplication::clipboard()->setText(list);
+        QVERIFY(putOnClipboard(list));
         ids->setFocus();
         QTest::keyClick(ids, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(ids->text(), QString());
@@ -129,7 +131,6 @@ private slots:
             list += QString::number(id == 150000 ? 3000000 : id) + ", ";
         }
         QVERIFY(list.size() > 2000000);
-        QApplication::clipboard()->setText(list);
 
         // The longest a key of `keys` kept the GUI thread, its events handled.
         using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
@@ -150,6 +151,7 @@ private slots:
             plain.setMaxLength(INT_MAX);
             plain.show();
             QVERIFY(QTest::qWaitForWindowExposed(&plain));
+            QVERIFY(putOnClipboard(list));
             pasteIntoLineEditMs = longestKeyMs(&plain, paste);
         }
 
@@ -169,6 +171,7 @@ private slots:
         const double keyInShortLineMs = longestKeyMs(ids, keys);
 
         ids->selectAll();
+        QVERIFY(putOnClipboard(list));
         const double pasteMs = longestKeyMs(ids, paste);
         QCOMPARE(ids->text(), QString());
         QCOMPARE(ids->placeholderText(),

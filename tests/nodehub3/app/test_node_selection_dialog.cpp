@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <clocale>
 
 #include "nodehub3/app/node_selection_dialog.h"
+#include "tests/nodehub3/app/clipboard_text.h"
 #include "tests/support/recording_ui.h"
 
 using nodehub3::NodeSelectionDialog;
@@ -213,7 +213,7 @@ private slots:
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             const Controls c(dialog);
-            QApplication::clipboard()->setText(pasted);
+            QVERIFY(nodehub3_tests::putOnClipboard(pasted));
             c.ids->setFocus();
             QTest::keyClick(c.ids, Qt::Key_V, Qt::ControlModifier);
             QVERIFY2(!c.problem->isVisible(), qPrintable(c.problem->text()));
@@ -261,7 +261,7 @@ private slots:
                 }
                 return dialog.width() <= screen.width() && dialog.height() <= screen.height();
             };
-            QApplication::clipboard()->setText(c.pasted);
+            QVERIFY(nodehub3_tests::putOnClipboard(c.pasted));
             controls.ids->setFocus();
             QTest::keyClick(controls.ids, Qt::Key_V, Qt::ControlModifier);
             QVERIFY2(withinScreen(), qPrintable(QString("%1 x %2").arg(dialog.width()).arg(dialog.height())));

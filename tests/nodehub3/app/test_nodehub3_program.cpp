@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include "nodehub3/app/program.h"
 #include "nodehub3/app/ui_services.h"
 #include "nodehub3/core/output_lock.h"
+#include "tests/nodehub3/app/clipboard_text.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "views/command_run.h"
 
@@ -314,7 +314,8 @@ private slots:
             table->setFocus();
             QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
             whenSelectionDialogOpens([&](NodeSelectionDialog& byPaste) {
-                QApplication::clipboard()->setText(pastedList);
+                if (!nodehub3_tests::putOnClipboard(pastedList))
+                    refused << "the clipboard never held the list";
                 auto* ids = byPaste.findChild<QLineEdit*>("ids");
                 ids->setFocus();
                 QTest::keyClick(ids, Qt::Key_V, Qt::ControlModifier);
