@@ -79,10 +79,17 @@ int BulkNode::Get(int id)
     return rcOk;
 }
 
-bool IdChoiceHold::take()
+int IdChoiceHold::choose(const std::function<int()>& next)
 {
+    failure_.clear();
     hold_ = store_.holdOutput(failure_);
-    return hold_ != nullptr;
+    std::string toldAtTheWrite;
+    if (hold_)
+        store_.followOutput(toldAtTheWrite);
+    const int id = next();
+    if (id <= 0)
+        free();
+    return id;
 }
 
 bool IdChoiceHold::write(const std::function<bool(std::string& error)>& write, std::string& error)
@@ -98,17 +105,9 @@ void IdChoiceHold::free()
     failure_.clear();
 }
 
-// Ids another writer took in the output since are in use. A change of it that
-// cannot be followed is told by the write that comes next.
 int BulkNode::NextEmptyID()
 {
-    std::string toldAtTheWrite;
-    if (held_.take())
-        store_.followOutput(toldAtTheWrite);
-    const int id = store_.nextNodeId();
-    if (id <= 0)
-        held_.free();
-    return id;
+    return held_.choose([this] { return store_.nextNodeId(); });
 }
 
 int BulkNode::Put(int id)
@@ -119,16 +118,9 @@ int BulkNode::Put(int id)
     return rcOk;
 }
 
-// As BulkNode::NextEmptyID.
 int BulkElement::NextEmptyID()
 {
-    std::string toldAtTheWrite;
-    if (held_.take())
-        store_.followOutput(toldAtTheWrite);
-    const int id = store_.nextElementId();
-    if (id <= 0)
-        held_.free();
-    return id;
+    return held_.choose([this] { return store_.nextElementId(); });
 }
 
 int BulkElement::PutNodeList(short offset, int count, const std::vector<int>& nodes,

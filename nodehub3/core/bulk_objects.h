@@ -37,9 +37,11 @@ class IdChoiceHold {
 public:
     explicit IdChoiceHold(BulkStore& store) : store_(store) {}
 
-    // Takes the lock for the choice: false when it cannot, which the write
-    // then tells.
-    bool take();
+    // The id `next` gives once the lock is taken and the output followed,
+    // what another writer took in it since counting as in use. A lock that
+    // cannot be taken, or a change that cannot be followed, is told by the
+    // write that comes next.
+    int choose(const std::function<int()>& next);
     // Runs `write`, unless the choice could not take the lock, and frees it.
     bool write(const std::function<bool(std::string& error)>& write, std::string& error);
     void free();
