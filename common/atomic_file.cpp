@@ -30,14 +30,28 @@ mode_t modeForTarget(const std::filesystem::path& target)
     return 0666 & ~mask;
 }
 
+// A file its owner made read-only, or one this user may not write: the
+// rename would replace it all the same, as a write in place would not. As
+// editors do, a file without any write permission counts as read-only for
+// the superuser too, whom the system lets write anything.
+bool isReadOnly(const std::filesystem::path& target, const struct stat& st)
+{
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
 {
     // Told now rather than after the whole text was written.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
         error_ = "\"" + target.string() + "\" is a folder";
+        return;
+    }
+    if (exists && isReadOnly(target, st)) {
+        error_ = "Cannot write \"" + target.string() + "\": the file is read-only.";
         return;
     }
     std::filesystem::path folder = target.parent_path();

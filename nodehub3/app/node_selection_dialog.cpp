@@ -1,8 +1,11 @@
 #include "nodehub3/app/node_selection_dialog.h"
 
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +99,7 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
     resize(480, 520);
 
     connect(ids_, &QLineEdit::textEdited, this, &NodeSelectionDialog::takeLine);
+    ids_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, &NodeSelectionDialog::filterEdited);
     connect(choice_, &ChosenRowsSelection::chosenChanged, this, &NodeSelectionDialog::rowsPicked);
     connect(buttons_, &QDialogButtonBox::accepted, this, &NodeSelectionDialog::okClicked);
@@ -127,6 +131,7 @@ void NodeSelectionDialog::filterDone(const std::string& filter, const std::vecto
 // What the user did in the table replaces what the line said.
 void NodeSelectionDialog::rowsPicked()
 {
+    refusedApart_.clear();
     typedList_.clear();
     lineError_.clear();
     problem_->hide();
@@ -136,8 +141,7 @@ void NodeSelectionDialog::rowsPicked()
 void NodeSelectionDialog::okClicked()
 {
     if (!lineError_.empty()) {
-        problem_->setText(QString::fromStdString(lineError_));
-        problem_->show();
+        showProblem(lineError_);
         ids_->setFocus();
         return;
     }
@@ -155,8 +159,7 @@ void NodeSelectionDialog::okClicked()
     if (!leftOut.empty()
         && ui_.ask(leftOut + "\nGo on without them?", "nodehub3", common::Buttons::YesNo)
                != common::Answer::Yes) {
-        problem_->setText(QString::fromStdString(leftOut));
-        problem_->show();
+        showProblem(leftOut);
         ids_->setFocus();
         return;
     }
@@ -164,17 +167,42 @@ void NodeSelectionDialog::okClicked()
     accept();
 }
 
+bool NodeSelectionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ids_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste))
+            return pastedApart();
+        if (key->matches(QKeySequence::Copy) && !refusedApart_.isEmpty() && ids_->text().isEmpty()) {
+            QGuiApplication::clipboard()->setText(refusedApart_);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void NodeSelectionDialog::takeLine()
 {
-    const QString line = ids_->text();
+    takeList(ids_->text());
+}
+
+void NodeSelectionDialog::takeList(const QString& list)
+{
+    refusedApart_.clear();
+    ids_->setPlaceholderText(listExample);
     std::vector<IdSpan> spans;
     std::vector<int> ids;
     std::string error;
-    if (!parseIdList(line.toStdString(), spans, error)
+    if (!parseIdList(list.toStdString(), spans, error)
         || !selectIds(spans, nodes_->ids(), unplaced_, ids, error)) {
         lineError_ = error;
-        problem_->setText(QString::fromStdString(error));
-        problem_->show();
+        showProblem(error);
+        if (list.size() > longestListShown) {
+            refusedApart_ = list;
+            ids_->clear();
+            ids_->setPlaceholderText(
+                tr("Paste of %1 characters refused; Ctrl+C copies it").arg(list.size()));
+        }
         return;
     }
     lineError_.clear();
@@ -185,10 +213,27 @@ void NodeSelectionDialog::takeLine()
     for (const int id : ids)
         rows.push_back(nodes_->rowOf(id));
     choice_->choose(rows);
-    if (line.size() > longestListShown)
+    if (list.size() > longestListShown)
         showChoiceInLine(ids);
-    else
-        ids_->setPlaceholderText(listExample);
+}
+
+// Each change of a line edit lays its whole text out again: at 2.7 million
+// characters a paste took seconds, and so did every key after it.
+bool NodeSelectionDialog::pastedApart()
+{
+    QString list = ids_->text();
+    const int from = ids_->hasSelectedText() ? ids_->selectionStart() : ids_->cursorPosition();
+    list.replace(from, ids_->selectedText().size(), QGuiApplication::clipboard()->text());
+    if (list.size() <= longestListShown)
+        return false;
+    takeList(list);
+    return true;
+}
+
+void NodeSelectionDialog::showProblem(const std::string& problem)
+{
+    problem_->setText(QString::fromStdString(problem));
+    problem_->show();
 }
 
 void NodeSelectionDialog::showChoiceInLine(const std::vector<int>& ids)

@@ -6,6 +6,9 @@
 // that a list of any length is taken whole: one too long to show (a paste of
 // thousands of ids, the rows of a filter) leaves the line empty, telling how
 // many nodes are chosen, rather than cut, and the line stays quick to type in.
+// A paste that long which is refused is kept apart the same way: the line
+// tells that it was refused, the message below why, Ctrl+C in the line copies
+// it to be corrected, and what is typed or pasted next replaces it.
 // It opens with the choice's ids chosen; a GRID that is not offered is told
 // why when typed. Ranges that leave out nodes (GRIDs not offered, ids no node
 // has) are told at OK, and the user goes on without them or changes the line;
@@ -53,11 +56,19 @@ private slots:
     void rowsPicked();
     void okClicked();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The line as typed: its nodes are chosen, or what is wrong is shown.
     void takeLine();
+    // `list` as if typed into the line, which shows it only when it is short.
+    void takeList(const QString& list);
+    // A paste that makes the line too long to show is taken without it.
+    bool pastedApart();
     // The choice written into the line, or, too long to show, its count.
     void showChoiceInLine(const std::vector<int>& ids);
+    void showProblem(const std::string& problem);
     std::vector<int> choiceIds() const;
 
     common::CoreUi& ui_;
@@ -72,6 +83,7 @@ private:
     QLabel* problem_;
     QDialogButtonBox* buttons_;
     std::string lineError_;          // why the line as typed names no nodes; empty when it does
+    QString refusedApart_;           // a refused list too long to show in the line
     std::vector<IdSpan> typedList_;  // the list typed, for what its ranges leave out
     std::vector<int> chosen_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "nodehub3/app/lock_wait_window.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
 #include "views/command_run.h"
@@ -105,7 +106,8 @@ int runNodeHub(const QStringList& arguments, UiServices& ui, NodePicker& picker)
     if (input.isEmpty())
         return 0;
 
-    BulkDataModel model(picker, &ui);
+    LockWaitWindow lockWait;
+    BulkDataModel model(picker, &ui, &lockWait);
     {
         // The program has no window of its own yet: the progress window shows
         // the read of a large deck.

@@ -14,6 +14,7 @@
 #include "nodehub3/core/deck_contents.h"
 #include "nodehub3/core/model_interface.h"
 #include "nodehub3/core/node_picker.h"
+#include "nodehub3/core/output_lock.h"
 
 namespace nodehub3 {
 
@@ -22,7 +23,10 @@ enum class OutputUse { Replace, AddTo };
 class BulkDataModel : public Model {
 public:
     // `ui` hears of failed reads and writes; none given, nothing is shown.
-    explicit BulkDataModel(NodePicker& picker, common::CoreUi* ui = nullptr);
+    // `wait` shows a wait for another nodehub3 writing the output; none given,
+    // it is waited for without a word, at most half a minute.
+    explicit BulkDataModel(NodePicker& picker, common::CoreUi* ui = nullptr,
+                           LockWait* wait = nullptr);
 
     // Reads the deck and reports, with the place of their cards, the GRIDs
     // that are not offered: their position or the directions of their

@@ -79,34 +79,62 @@ int BulkNode::Get(int id)
     return rcOk;
 }
 
-// Ids another writer took in the output since are in use. A change of it that
-// cannot be followed is told by the write that comes next.
+int IdChoiceHold::choose(const std::function<int()>& next)
+{
+    failure_.clear();
+    hold_ = store_.holdOutput(failure_);
+    std::string toldAtTheWrite;
+    if (hold_)
+        store_.followOutput(toldAtTheWrite);
+    const int id = next();
+    if (id <= 0)
+        free();
+    return id;
+}
+
+bool IdChoiceHold::write(const std::function<bool(std::string& error)>& write, std::string& error)
+{
+    const bool written = failure_.empty() ? write(error) : (error = failure_, false);
+    free();
+    return written;
+}
+
+void IdChoiceHold::free()
+{
+    hold_.reset();
+    failure_.clear();
+}
+
 int BulkNode::NextEmptyID()
 {
-    std::string toldAtTheWrite;
-    store_.followOutput(toldAtTheWrite);
-    return store_.nextNodeId();
+    return held_.choose([this] { return store_.nextNodeId(); });
 }
 
 int BulkNode::Put(int id)
 {
     std::string error;
-    if (!store_.addNode(id, {x, y, z}, error))
+    if (!held_.write([&](std::string& e) { return store_.addNode(id, {x, y, z}, e); }, error))
         return reportFailure(ui_, error);
     return rcOk;
 }
 
-// As BulkNode::NextEmptyID.
 int BulkElement::NextEmptyID()
 {
-    std::string toldAtTheWrite;
-    store_.followOutput(toldAtTheWrite);
-    return store_.nextElementId();
+    return held_.choose([this] { return store_.nextElementId(); });
 }
 
 int BulkElement::PutNodeList(short offset, int count, const std::vector<int>& nodes,
                              const std::vector<int>* /*faces: an RBE3 has none*/,
                              const std::vector<double>& weights, const std::vector<int>& dofs)
+{
+    const int listed = listNodes(offset, count, nodes, weights, dofs);
+    if (listed != rcOk)
+        held_.free();
+    return listed;
+}
+
+int BulkElement::listNodes(short offset, int count, const std::vector<int>& nodes,
+                           const std::vector<double>& weights, const std::vector<int>& dofs)
 {
     if (offset < 0 || static_cast<std::size_t>(offset) > entries_.size() || count < 1)
         return rcFailed;
@@ -128,7 +156,10 @@ int BulkElement::Put(int id)
 {
     Rbe3Card card;
     std::string error;
-    if (!describe(id, card, error) || !store_.addElement(card, error))
+    const auto store = [&](std::string& e) {
+        return describe(id, card, e) && store_.addElement(card, e);
+    };
+    if (!held_.write(store, error))
         return reportFailure(ui_, error);
     return rcOk;
 }

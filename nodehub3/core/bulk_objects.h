@@ -1,6 +1,7 @@
 #pragma once
 // The set, node and element objects that a BulkDataModel hands out.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,32 @@ private:
     std::string writtenNote_;  // shown with the set until it is cleared
 };
 
+// The output's lock from the choice of a new id (NextEmptyID) to the write
+// that stores it (Put), so that no other nodehub3 takes the id in between.
+// Freed at the write, when no id was found, at a failure and with its object,
+// so that no box the user reads keeps another window waiting.
+class IdChoiceHold {
+public:
+    explicit IdChoiceHold(BulkStore& store) : store_(store) {}
+
+    // The id `next` gives once the lock is taken and the output followed,
+    // what another writer took in it since counting as in use. A lock that
+    // cannot be taken, or a change that cannot be followed, is told by the
+    // write that comes next.
+    int choose(const std::function<int()>& next);
+    // Runs `write`, unless the choice could not take the lock, and frees it.
+    bool write(const std::function<bool(std::string& error)>& write, std::string& error);
+    void free();
+
+private:
+    BulkStore& store_;
+    BulkStore::OutputHold hold_;
+    std::string failure_;  // why the choice could not take it
+};
+
 class BulkNode : public Node {
 public:
-    BulkNode(BulkStore& store, common::CoreUi& ui) : store_(store), ui_(ui) {}
+    BulkNode(BulkStore& store, common::CoreUi& ui) : store_(store), ui_(ui), held_(store) {}
 
     int Get(int id) override;
     int NextEmptyID() override;
@@ -39,12 +63,13 @@ public:
 private:
     BulkStore& store_;
     common::CoreUi& ui_;
+    IdChoiceHold held_;
 };
 
 // Stores interpolating rigid elements (RBE3) only.
 class BulkElement : public Element {
 public:
-    BulkElement(BulkStore& store, common::CoreUi& ui) : store_(store), ui_(ui) {}
+    BulkElement(BulkStore& store, common::CoreUi& ui) : store_(store), ui_(ui), held_(store) {}
 
     int NextEmptyID() override;
     int PutNodeList(short offset, int count, const std::vector<int>& nodes,
@@ -53,10 +78,13 @@ public:
     int Put(int id) override;
 
 private:
+    int listNodes(short offset, int count, const std::vector<int>& nodes,
+                  const std::vector<double>& weights, const std::vector<int>& dofs);
     bool describe(int id, Rbe3Card& card, std::string& error) const;
 
     BulkStore& store_;
     common::CoreUi& ui_;
+    IdChoiceHold held_;
     std::vector<Rbe3Entry> entries_;
 };
 

@@ -60,50 +60,77 @@ bool BulkStore::addToOutput(const std::filesystem::path& output, std::string& wh
     std::optional<OutputRead> read = readOutputToAddTo(output, deckView(), why);
     if (!read)
         return false;
-    takeOutput(output, std::move(*read));
+    tell(takeOutput(output, std::move(*read)));
     return true;
+}
+
+BulkStore::OutputHold BulkStore::holdOutput(std::string& error)
+{
+    OutputHold hold = hold_.lock();
+    if (hold && lock_.held())
+        return hold;
+    if (file_.path().empty()) {
+        error = "No output file has been chosen.";
+        return nullptr;
+    }
+    if (!lock_.take(file_.path(), wait_, error))
+        return nullptr;
+    if (!hold) {
+        hold = OutputHold(&lock_, [](OutputLock* lock) { lock->release(); });
+        hold_ = hold;
+    }
+    return hold;
 }
 
 bool BulkStore::followOutput(std::string& error)
 {
-    std::optional<std::string> now;
-    if (!file_.changedByAnother(now, error))
-        return false;
-    if (!now)
-        return true;
-    if (now == refusedContent_) {
-        refusedContent_.reset();
-        error = refusal_;
-        return false;
-    }
-    const std::filesystem::path output = file_.path();
-    const std::string name = "\"" + output.string() + "\"";
-    if (!file_.addsTo()) {
-        const std::string question =
-            name
-            + (file_.written()
-                   ? " has changed since nodehub3 last wrote it: another program or window has "
-                     "written to it, and writing it anew would drop their cards."
-                   : " has changed since it was chosen to be replaced: another program or window "
-                     "has written to it, and replacing it would drop their cards.")
-            + " Add the new cards after what it holds now, with ids that are free in it as "
-              "well?\n\"No\" writes nothing.";
-        if (ui_.ask(question, caption, common::Buttons::YesNo) != common::Answer::Yes)
+    for (;;) {
+        std::optional<std::string> now;
+        if (!file_.changedByAnother(now, error))
+            return false;
+        if (!now)
+            return true;
+        if (now == refusedContent_) {
+            refusedContent_.reset();
+            error = refusal_;
+            return false;
+        }
+        const std::filesystem::path output = file_.path();
+        const std::string name = "\"" + output.string() + "\"";
+        if (!file_.addsTo()) {
+            const std::string question =
+                name
+                + (file_.written()
+                       ? " has changed since nodehub3 last wrote it: another program or window "
+                         "has written to it, and writing it anew would drop their cards."
+                       : " has changed since it was chosen to be replaced: another program or "
+                         "window has written to it, and replacing it would drop their cards.")
+                + " Add the new cards after what it holds now, with ids that are free in it as "
+                  "well?\n\"No\" writes nothing.";
+            common::Answer answer = common::Answer::No;
+            if (!withLockFreed([&] { answer = ui_.ask(question, caption, common::Buttons::YesNo); },
+                               error))
+                return false;
+            if (answer != common::Answer::Yes)
+                return refuseChange(std::move(*now),
+                                    "Nothing was written to " + name
+                                        + ": another program or window has changed it, and its "
+                                          "cards are kept.",
+                                    error);
+        }
+        std::string why;
+        std::optional<OutputRead> read = readOutputToAddTo(output, deckView(), why);
+        if (!read)
             return refuseChange(std::move(*now),
-                                "Nothing was written to " + name
-                                    + ": another program or window has changed it, and its "
-                                      "cards are kept.",
+                                "Cannot add the new cards to " + name
+                                    + ", which another program or window has changed: " + why,
                                 error);
+        const std::vector<std::string> notes = takeOutput(output, std::move(*read));
+        if (notes.empty())
+            return true;
+        if (!withLockFreed([&] { tell(notes); }, error))
+            return false;
     }
-    std::string why;
-    std::optional<OutputRead> read = readOutputToAddTo(output, deckView(), why);
-    if (!read)
-        return refuseChange(std::move(*now),
-                            "Cannot add the new cards to " + name
-                                + ", which another program or window has changed: " + why,
-                            error);
-    takeOutput(output, std::move(*read));
-    return true;
 }
 
 std::vector<NodeRow> BulkStore::nodeRows() const
@@ -176,7 +203,8 @@ int BulkStore::nextElementId() const
 
 bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string& error)
 {
-    if (!followOutput(error))
+    const OutputHold hold = holdOutput(error);
+    if (!hold || !followOutput(error))
         return false;
     if (!isValidId(id) || deck_.isNodeId(id) || output_.isNodeId(id)) {
         error = common::cformat("Node id %d is not free.", id);
@@ -200,7 +228,8 @@ bool BulkStore::addNode(int id, const std::array<double, 3>& basic, std::string&
 
 bool BulkStore::addElement(const Rbe3Card& card, std::string& error)
 {
-    if (!followOutput(error))
+    const OutputHold hold = holdOutput(error);
+    if (!hold || !followOutput(error))
         return false;
     if (!isValidId(card.id) || deck_.elementIds.contains(card.id)
         || output_.elementIds.contains(card.id)) {
@@ -266,13 +295,32 @@ DeckView BulkStore::deckView() const
 }
 
 // The output's part becomes what the file holds, the new cards follow its bytes.
-void BulkStore::takeOutput(const std::filesystem::path& output, OutputRead read)
+std::vector<std::string> BulkStore::takeOutput(const std::filesystem::path& output, OutputRead read)
 {
-    for (const std::string& note : read.contents.notes)
-        ui_.message(note, caption, common::MessageIcon::Warning);
     output_ = Part::of(read.contents, std::move(read.placement));
     file_.addTo(output, std::move(read.bytes));
     refusedContent_.reset();
+    return std::move(read.contents.notes);
+}
+
+void BulkStore::tell(const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes)
+        ui_.message(note, caption, common::MessageIcon::Warning);
+}
+
+// Runs `box` with the lock, if held, freed while the user reads it: another
+// window need not wait for them. False, with `error` set, when the lock
+// cannot be taken back.
+bool BulkStore::withLockFreed(const std::function<void()>& box, std::string& error)
+{
+    if (!lock_.held()) {
+        box();
+        return true;
+    }
+    lock_.release();
+    box();
+    return lock_.take(file_.path(), wait_, error);
 }
 
 bool BulkStore::refuseChange(std::string now, std::string why, std::string& error)

@@ -5,10 +5,13 @@
 // made so far and never a half card. Another writer may change the output in
 // between (a second window, an editor): before each write the store follows
 // what the file holds then, so that their cards stay and their ids are not
-// taken again.
+// taken again. Another nodehub3 cannot change it between that look and the
+// write: both happen under the output's lock (OutputLock).
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -19,6 +22,7 @@
 #include "nodehub3/core/deck_contents.h"
 #include "nodehub3/core/node_picker.h"
 #include "nodehub3/core/output_file.h"
+#include "nodehub3/core/output_lock.h"
 #include "nodehub3/core/output_reading.h"
 #include "nodehub3/core/spider_cards.h"
 
@@ -27,8 +31,9 @@ namespace nodehub3 {
 class BulkStore {
 public:
     // `ui` is asked before the cards of a replaced output that another writer
-    // changed would be dropped.
-    explicit BulkStore(common::CoreUi& ui) : ui_(ui) {}
+    // changed would be dropped; `wait` shows a wait for another nodehub3 that
+    // holds the output's lock.
+    BulkStore(common::CoreUi& ui, LockWait& wait) : ui_(ui), wait_(wait) {}
 
     // Replaces everything, including the output and what was added to it.
     // `files` are the deck and its INCLUDEs.
@@ -47,12 +52,21 @@ public:
     // The GRIDs of the output that could not be placed, by increasing id.
     const std::vector<UnplacedNode>& outputUnplacedNodes() const { return output_.unplaced; }
 
+    // The output's lock, held until the last copy of what this returns goes;
+    // a hold taken while another is alive is that one. Null, with `error` set,
+    // when it cannot be taken: no output is chosen, its lock file cannot be
+    // made, or the wait for another nodehub3 was given up.
+    using OutputHold = std::shared_ptr<OutputLock>;
+    OutputHold holdOutput(std::string& error);
+
     // Takes in what another writer did to the output since this store last
     // read or wrote it: the file is read again as at addToOutput and the new
     // cards follow its cards. An output that was to be replaced is added to
     // only when the user agrees. False, with `error` set, when the file cannot
     // be followed so: the next write is refused then with the same `error`,
-    // unless the file changes again.
+    // unless the file changes again. Under a hold, the lock is freed while a
+    // question or a note is shown, and what the file holds is looked at again
+    // once the lock is back.
     bool followOutput(std::string& error);
 
     // The placed nodes, by increasing id.
@@ -67,7 +81,8 @@ public:
     int nextNodeId() const;
     int nextElementId() const;
 
-    // Each follows the output first.
+    // Each follows the output first and writes it, under a hold of its own
+    // unless one is alive.
     bool addNode(int id, const std::array<double, 3>& basic, std::string& error);
     bool addElement(const Rbe3Card& card, std::string& error);
 
@@ -94,10 +109,16 @@ private:
     };
 
     DeckView deckView() const;
-    void takeOutput(const std::filesystem::path& output, OutputRead read);
+    // The notes of the read, which are the caller's to show.
+    std::vector<std::string> takeOutput(const std::filesystem::path& output, OutputRead read);
+    void tell(const std::vector<std::string>& notes);
+    bool withLockFreed(const std::function<void()>& box, std::string& error);
     bool refuseChange(std::string now, std::string why, std::string& error);
 
     common::CoreUi& ui_;
+    LockWait& wait_;
+    OutputLock lock_;
+    std::weak_ptr<OutputLock> hold_;
     Part deck_;
     Part output_;
     std::vector<std::filesystem::path> files_;

@@ -13,9 +13,11 @@ namespace nodehub3 {
 
 namespace {
 
+// Line ends part ids as blanks do: a column copied from a spreadsheet is one
+// id a line.
 bool isSeparator(char c)
 {
-    return c == ',' || c == ' ' || c == '\t';
+    return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool isDigit(char c)
@@ -33,7 +35,7 @@ private:
     std::optional<int> id();
     void skipBlanks();
     // The item from `start` to the end of the word being read, for messages.
-    std::string item(std::size_t start) const;
+    std::string_view item(std::size_t start) const;
 
     std::string_view text_;
     std::size_t pos_ = 0;
@@ -62,7 +64,7 @@ bool IdScanner::parse(std::vector<IdSpan>& spans, std::string& error)
             }
         }
         if (!first || !last || (pos_ < text_.size() && !isSeparator(text_[pos_]))) {
-            error = "\"" + item(start) + "\" is not an id or a range.";
+            error = common::quotedText(item(start)) + " is not an id or a range.";
             return false;
         }
         if (*last < *first) {
@@ -92,12 +94,12 @@ void IdScanner::skipBlanks()
         ++pos_;
 }
 
-std::string IdScanner::item(std::size_t start) const
+std::string_view IdScanner::item(std::size_t start) const
 {
     std::size_t end = pos_;
     while (end < text_.size() && !isSeparator(text_[end]))
         ++end;
-    return std::string(text_.substr(start, end - start));
+    return text_.substr(start, end - start);
 }
 
 // Lists of what a range leaves out stop after this many items.

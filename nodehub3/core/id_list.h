@@ -1,6 +1,6 @@
 #pragma once
-// Lists of ids as a user types them: "101, 105-110" (commas or blanks between
-// items, a hyphen for a range).
+// Lists of ids as a user types or pastes them: "101, 105-110" (commas, blanks
+// or line ends between items, a hyphen for a range).
 
 #include <string>
 #include <string_view>
@@ -15,7 +15,8 @@ struct IdSpan {
     int last = 0;
 };
 
-// On malformed text `spans` is left as it was and `error` says what is wrong.
+// On malformed text `spans` is left as it was and `error` says what is wrong,
+// quoting at most 40 characters of it.
 bool parseIdList(std::string_view text, std::vector<IdSpan>& spans, std::string& error);
 
 // The ids of `available` (sorted) that the spans name, sorted and unique. A

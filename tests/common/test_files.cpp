@@ -441,6 +441,33 @@ TEST_F(AtomicWriting, RefusedWriteIsToldAndLeavesTheOldFile)
     std::signal(SIGXFSZ, oldHandler);
 }
 
+// A file made read-only is refused, as editors refuse it, and left as it is:
+// also by the superuser, whom the system would let write it. The rename would
+// have replaced it and kept it read-only.
+TEST_F(AtomicWriting, AReadOnlyTargetIsRefusedAndLeftAsItIs)
+{
+    const fs::path target = folder / "kept.dat";
+    spit(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(target, "new", error));
+    EXPECT_EQ(error, "Cannot write \"" + target.string() + "\": the file is read-only.");
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    AtomicFileSet files;
+    files.file(folder / "other.dat").write("new other");
+    files.file(target).write("new");
+    EXPECT_FALSE(files.commit());
+    EXPECT_EQ(files.error(), error);
+    EXPECT_EQ(slurp(target), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    EXPECT_TRUE(writeFileAtomically(target, "new", error)) << error;
+    EXPECT_EQ(slurp(target), "new");
+}
+
 TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)
 {
     const fs::path target = folder / "new.dat";

@@ -3,12 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
 #include <clocale>
 
 #include "nodehub3/app/node_selection_dialog.h"
+#include "tests/nodehub3/app/clipboard_text.h"
 #include "tests/support/recording_ui.h"
 
 using nodehub3::NodeSelectionDialog;
@@ -199,6 +201,75 @@ private slots:
             c.click(QDialogButtonBox::Ok);
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+    }
+
+    // A column copied from a spreadsheet (one id a line, CR LF or LF) or a
+    // list that ends in a line end is pasted as the ids it lists.
+    void aPastedColumnOfIdsChoosesItsNodes()
+    {
+        for (const char* pasted : {"10\r\n11\r\n30\r\n", "10\n11\n30", "10, 11, 30\n"}) {
+            NodeSelectionDialog dialog(sampleNodes(), ui);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const Controls c(dialog);
+            QVERIFY(nodehub3_tests::putOnClipboard(pasted));
+            c.ids->setFocus();
+            QTest::keyClick(c.ids, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY2(!c.problem->isVisible(), qPrintable(c.problem->text()));
+            QCOMPARE(c.selectedIds(), QStringList({"10", "11", "30"}));
+            c.click(QDialogButtonBox::Ok);
+            QCOMPARE(dialog.chosenIds(), (std::vector<int>{10, 11, 30}));
+        }
+    }
+
+    // A refused paste is quoted in a short line however long it is (a column
+    // with a wrong entry, a token of 5,000 digits, a line of a megabyte): the
+    // dialog keeps within the screen, OK and Cancel on it, and so it does
+    // once the line is mended.
+    void aRefusedPasteKeepsTheDialogWithinTheScreen()
+    {
+        QString column;
+        for (int k = 0; k < 2000; ++k)
+            column += k == 1000 ? "12a\r\n" : "10\r\n";
+        const QString digits(5000, '7');
+        QString megabyte;
+        while (megabyte.size() < 1000000)
+            megabyte += "10;11;12;";
+        const struct {
+            QString pasted;
+            QString problem;
+        } cases[] = {
+            {column, "\"12a\" is not an id or a range."},
+            {digits, "\"" + QString(40, '7') + "...\" is not an id or a range."},
+            {megabyte, "\"10;11;12;10;11;12;10;11;12;10;11;12;10;1...\" is not an id or a range."},
+        };
+        for (const auto& c : cases) {
+            NodeSelectionDialog dialog(sampleNodes(), ui);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            const Controls controls(dialog);
+            const QRect screen = dialog.screen()->availableGeometry();
+            const auto withinScreen = [&] {
+                QApplication::processEvents();
+                for (const QDialogButtonBox::StandardButton button :
+                     {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+                    const QPushButton* shown = controls.buttons->button(button);
+                    const QRect onScreen(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+                    if (!screen.contains(onScreen))
+                        return false;
+                }
+                return dialog.width() <= screen.width() && dialog.height() <= screen.height();
+            };
+            QVERIFY(nodehub3_tests::putOnClipboard(c.pasted));
+            controls.ids->setFocus();
+            QTest::keyClick(controls.ids, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY2(withinScreen(), qPrintable(QString("%1 x %2").arg(dialog.width()).arg(dialog.height())));
+            QCOMPARE(controls.problem->text(), c.problem);
+            QVERIFY(controls.problem->isVisible());
+            controls.typeIds("10");
+            QVERIFY(!controls.problem->isVisible());
+            QVERIFY2(withinScreen(), qPrintable(QString("%1 x %2").arg(dialog.width()).arg(dialog.height())));
         }
     }
 

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -25,6 +24,8 @@
 #include "nodehub3/app/node_selection_dialog.h"
 #include "nodehub3/app/program.h"
 #include "nodehub3/app/ui_services.h"
+#include "nodehub3/core/output_lock.h"
+#include "tests/nodehub3/app/clipboard_text.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "views/command_run.h"
 
@@ -313,7 +314,8 @@ private slots:
             table->setFocus();
             QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
             whenSelectionDialogOpens([&](NodeSelectionDialog& byPaste) {
-                QApplication::clipboard()->setText(pastedList);
+                if (!nodehub3_tests::putOnClipboard(pastedList))
+                    refused << "the clipboard never held the list";
                 auto* ids = byPaste.findChild<QLineEdit*>("ids");
                 ids->setFocus();
                 QTest::keyClick(ids, Qt::Key_V, Qt::ControlModifier);
@@ -586,6 +588,58 @@ private slots:
         }
         QCOMPARE(contents(deck), deckBefore);
         QVERIFY(!QFile::exists(folder.filePath("out.bdf")));
+    }
+
+    // A spider to be written while another nodehub3 writes the output waits
+    // for it, and the progress window says so, with "Cancel": freed, the lock
+    // lets the spider into the file; cancelled, nothing is written, and the
+    // user is told.
+    void aWriteWaitingForAnotherNodehub3SaysSo()
+    {
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
+        for (const bool cancel : {false, true}) {
+            QTemporaryDir folder;
+            const QString output = folder.filePath("spiders.bdf");
+            OutputLock other;
+            std::string error;
+            QVERIFY(other.take(QFile::encodeName(output).toStdString(), BoundedLockWait::instance(),
+                               error));
+            ScriptedServices services;
+            ListPicker picker;
+            picker.sets = {{1, 2, 3}};
+            QString told;
+            QTimer watch;
+            connect(&watch, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() != QLatin1String("commandProgress") || !w->isVisible()
+                        || !told.isEmpty())
+                        continue;
+                    told = w->findChild<QLabel*>("commandTitle")->text();
+                    if (cancel)
+                        QTest::mouseClick(w->findChild<QPushButton*>("commandCancel"), Qt::LeftButton);
+                    else
+                        other.release();
+                }
+            });
+            watch.start(10);
+            QCOMPARE(runNodeHub({fixtures + "/three_nodes.bdf", output}, services, picker), 0);
+            watch.stop();
+
+            QCOMPARE(told, "Waiting for another nodehub3 writing \"" + output + "\"");
+            if (cancel) {
+                QVERIFY(!QFile::exists(output));
+                QCOMPARE(services.messages,
+                         QStringList({"Nothing was written to \"" + output
+                                          + "\": another nodehub3 is writing it, and the wait "
+                                            "for it was given up.",
+                                      "The new node 5 could not be stored. No RBE3 spider was "
+                                      "made for this selection."}));
+            } else {
+                QCOMPARE(cardsIn(output).size(), std::size_t(2));
+                QCOMPARE(services.messages, QStringList());
+            }
+        }
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(500));
     }
 
     // The program has no window until its save dialog: the read of a large

@@ -43,6 +43,12 @@ TEST(IdList, ListsAndRangesInAnySpacing)
         {"", ""},
         {" , ", ""},
         {"2147483647", "[2147483647,2147483647]"},
+        // Columns copied from a spreadsheet, lists ended by a line end.
+        {"8000121\r\n8001431\r\n", "[8000121,8000121][8001431,8001431]"},
+        {"8000121\n8001431\n8001432", "[8000121,8000121][8001431,8001431][8001432,8001432]"},
+        {"1\r2\r", "[1,1][2,2]"},
+        {"58555986\n", "[58555986,58555986]"},
+        {"1, 2, 5-7,\n", "[1,1][2,2][5,7]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -68,6 +74,10 @@ TEST(IdList, MalformedTextIsRejectedAndNamed)
         {"2147483648", "\"2147483648\" is not an id or a range."},
         {"9-7", "The range 9-7 runs backwards."},
         {"3-", "\"3-\" is not an id or a range."},
+        {"10\n12a\n30", "\"12a\" is not an id or a range."},
+        // What cannot be an id is quoted up to 40 characters.
+        {"4, 12345678901234567890123456789012345678901234567890",
+         "\"1234567890123456789012345678901234567890...\" is not an id or a range."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

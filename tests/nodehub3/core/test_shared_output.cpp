@@ -1,16 +1,26 @@
 // An output that another writer changes while the spider builder runs: a
 // second window on the same file, an editor.
 
+#include <array>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "common/nastran_cards.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
+#include "nodehub3/core/output_lock.h"
 #include "tests/nodehub3/core/deck_helpers.h"
 #include "tests/nodehub3/core/scripted_picker.h"
 #include "tests/support/recording_ui.h"
@@ -62,7 +72,271 @@ void append(const std::filesystem::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary | std::ios::app) << text;
 }
 
+extern "C" char** environ;
+
+// Starts the writer of tests/nodehub3/writer with `arguments`, its standard
+// output going to `log`; 0 when it could not be started.
+pid_t startWriter(const std::vector<std::string>& arguments, const std::filesystem::path& log)
+{
+    std::vector<std::string> words = {SPIDER_WRITER};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? 0 : pid;
+}
+
+// What one writer printed: the notes of what was written, and its messages.
+struct WriterLog {
+    std::vector<std::pair<int, int>> spiders;  // GRID and RBE3 of each note
+    std::vector<std::string> messages;
+};
+
+WriterLog readWriterLog(const std::filesystem::path& log)
+{
+    WriterLog read;
+    std::istringstream lines(readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        int grid = 0;
+        int rbe3 = 0;
+        if (std::sscanf(line.c_str(), "written: GRID %d and RBE3 %d were written", &grid, &rbe3) == 2)
+            read.spiders.emplace_back(grid, rbe3);
+        else
+            read.messages.push_back(line);
+    }
+    return read;
+}
+
 }  // namespace
+
+// Stands in for the window that shows a wait for another nodehub3's lock:
+// it records what it waited for, runs `during` at its first look and gives up
+// when the lock is still held then.
+struct ScriptedLockWait : LockWait {
+    bool waitUntil(const std::string& awaited, const std::function<bool()>& free) override
+    {
+        this->awaited.push_back(awaited);
+        if (during)
+            std::exchange(during, nullptr)();
+        return free();
+    }
+    std::vector<std::string> awaited;
+    std::function<void()> during;
+};
+
+// A user whose answers first look whether the output's lock is free while
+// the question is open.
+struct LockProbingUi : testing_support::RecordingUi {
+    common::Answer ask(const std::string& text, const std::string& caption,
+                       common::Buttons buttons) override
+    {
+        OutputLock probe;
+        BoundedLockWait noWait(std::chrono::milliseconds(0));
+        std::string error;
+        lockFreeWhileAsked.push_back(probe.take(output, noWait, error));
+        return RecordingUi::ask(text, caption, buttons);
+    }
+    std::filesystem::path output;
+    std::vector<bool> lockFreeWhileAsked;
+};
+
+// Another nodehub3 holds the output's lock when a spider is to be written:
+// the model waits, says what for, and then follows what the other wrote, its
+// cards kept and its ids not taken again. The lock file goes with the last
+// lock; one that a crashed process left behind blocks nobody.
+TEST(SharedOutput, AWriteWaitsForAnotherNodehub3AndFollowsWhatItWrote)
+{
+    for (const bool leftByACrash : {false, true}) {
+        SCOPED_TRACE(leftByACrash ? "a lock file left by a crash" : "another holds the lock");
+        TempFolder folder;
+        const std::filesystem::path output = folder.write("out.bdf", earlier);
+        const std::filesystem::path lockFile = OutputLock::lockFileOf(output);
+        EXPECT_EQ(lockFile, folder.path() / ".out.bdf.lock");
+        testing_support::RecordingUi ui;
+        ScriptedLockWait wait;
+        ScriptedPicker picker;
+        BulkDataModel model(picker, &ui, &wait);
+        ASSERT_TRUE(model.read(deck));
+        ASSERT_TRUE(model.setOutput(output, OutputUse::AddTo));
+        OutputLock other;
+        std::string error;
+        if (leftByACrash)
+            folder.write(lockFile.filename(), "");
+        else
+            ASSERT_TRUE(other.take(output, BoundedLockWait::instance(), error)) << error;
+        wait.during = [&] {
+            append(output, byHand);
+            other.release();
+        };
+        picker.answers = {{1, 2, 3}};
+        MainCode(model, ui);
+
+        const std::vector<std::string> awaited = {"another nodehub3 writing \"" + output.string() + "\""};
+        EXPECT_EQ(wait.awaited, leftByACrash ? std::vector<std::string>() : awaited);
+        const std::vector<std::string> alone = {"GRID 5", "CONM2 8", "GRID 6",
+                                                "RBE3 9 at 6 on 1 2 3"};
+        const std::vector<std::string> afterTheOther = {
+            "GRID 5", "CONM2 8", "GRID 40", "CONM2 60", "GRID 41", "RBE3 61 at 41 on 1 2 3"};
+        EXPECT_EQ(cardsOf(output), leftByACrash ? alone : afterTheOther);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        EXPECT_FALSE(std::filesystem::exists(lockFile));
+    }
+}
+
+// A wait given up writes nothing and says why; a question about the output
+// is asked with the lock free, so that another window need not wait for the
+// user's answer.
+TEST(SharedOutput, AWaitGivenUpWritesNothingAndAQuestionLeavesTheLockFree)
+{
+    TempFolder folder;
+    const std::filesystem::path output = folder.write("out.bdf", earlier);
+    LockProbingUi ui;
+    ui.output = output;
+    ui.scriptAnswers({common::Answer::Yes});
+    ScriptedLockWait wait;
+    ScriptedPicker picker;
+    BulkDataModel model(picker, &ui, &wait);
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output, OutputUse::Replace));
+    picker.answers = {{1, 2, 3}, {1, 2, 4}};
+    OutputLock other;
+    std::string error;
+    picker.onPick = [&] {
+        if (picker.titles.size() == 1)
+            append(output, byHand);
+        else
+            ASSERT_TRUE(other.take(output, BoundedLockWait::instance(), error)) << error;
+    };
+    MainCode(model, ui);
+
+    EXPECT_EQ(ui.lockFreeWhileAsked, std::vector<bool>{true});
+    EXPECT_EQ(cardsOf(output), (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 40", "CONM2 60",
+                                                         "GRID 41", "RBE3 61 at 41 on 1 2 3"}));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Nothing was written to \"" + output.string()
+                                       + "\": another nodehub3 is writing it, and the wait for it "
+                                         "was given up.");
+    EXPECT_EQ(ui.messages[1].text,
+              "The new node 42 could not be stored. No RBE3 spider was made for this selection.");
+    EXPECT_EQ(wait.awaited.size(), 1u);
+}
+
+// An output its owner made read-only between two spiders is not written over:
+// the next spider is refused, naming the file, which stays as it was.
+TEST(SharedOutput, AnOutputMadeReadOnlyIsNotWrittenOver)
+{
+    for (const OutputUse use : {OutputUse::Replace, OutputUse::AddTo}) {
+        TempFolder folder;
+        const std::filesystem::path output = folder.write("out.bdf", earlier);
+        testing_support::RecordingUi ui;
+        ScriptedPicker picker;
+        BulkDataModel model(picker, &ui);
+        ASSERT_TRUE(model.read(deck));
+        ASSERT_TRUE(model.setOutput(output, use));
+        picker.answers = {{1, 2, 3}, {1, 2, 4}};
+        std::string madeReadOnly;
+        picker.onPick = [&] {
+            if (picker.titles.size() == 2) {
+                std::filesystem::permissions(output, std::filesystem::perms::owner_read
+                                                         | std::filesystem::perms::group_read
+                                                         | std::filesystem::perms::others_read);
+                madeReadOnly = readFile(output);
+            }
+        };
+        MainCode(model, ui);
+
+        EXPECT_EQ(readFile(output), madeReadOnly);
+        EXPECT_EQ(cardsOf(output).size(), use == OutputUse::Replace ? 2u : 4u);
+        const int node = use == OutputUse::Replace ? 6 : 7;
+        std::vector<std::string> messages;
+        for (const testing_support::ShownMessage& message : ui.messages)
+            messages.push_back(message.text);
+        EXPECT_EQ(messages,
+                  (std::vector<std::string>{
+                      "Cannot write \"" + output.string() + "\": the file is read-only.",
+                      "The new node " + std::to_string(node)
+                          + " could not be stored. No RBE3 spider was made for this selection."}));
+        EXPECT_EQ(std::filesystem::status(output).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::group_read
+                      | std::filesystem::perms::others_read);
+    }
+}
+
+// Two processes add spiders to one output of 2 MB as fast as they can, as two
+// windows whose users press OK together: every spider each was told it wrote
+// is in the file once, its RBE3 on its own GRID at its own centroid, and no
+// write was refused.
+TEST(SharedOutput, TwoProcessesWritingAtOnceKeepEverySpiderWithItsOwnGrid)
+{
+    TempFolder folder;
+    std::string earlierGrids;
+    for (int k = 0; k < 40000; ++k)
+        earlierGrids += smallLine({"GRID", std::to_string(1000001 + k), "", "7.", "7.", "7."});
+    const std::filesystem::path output = folder.write("out.bdf", earlierGrids);
+    constexpr int spiders = 12;
+    struct Writer {
+        std::vector<std::string> nodes;
+        std::array<double, 3> centroid;
+        std::filesystem::path log;
+        pid_t pid = 0;
+    };
+    Writer writers[] = {{{"1", "2", "3"}, {1.0, 1.0, 0.0}, folder.path() / "a.log"},
+                        {{"2", "3", "4"}, {8.0 / 3, 8.0 / 3, 5.0 / 3}, folder.path() / "b.log"}};
+    for (Writer& writer : writers) {
+        std::vector<std::string> arguments = {deck.string(), output.string(),
+                                              std::to_string(spiders)};
+        arguments.insert(arguments.end(), writer.nodes.begin(), writer.nodes.end());
+        writer.pid = startWriter(arguments, writer.log);
+        ASSERT_NE(writer.pid, 0);
+    }
+    for (const Writer& writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer.pid, &status, 0), writer.pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    std::map<int, std::vector<std::array<double, 3>>> grids;  // of the new ids
+    std::map<int, std::vector<std::vector<std::string>>> rbe3s;  // reference node, then nodes
+    for (const common::BulkCard& card :
+         common::parseBulkCards(nodehub3_tests::splitText(readFile(output)))) {
+        const int id = static_cast<int>(card.integer(0).value_or(0));
+        if (card.name == "GRID" && id > 1040000)
+            grids[id].push_back({*card.real(2), *card.real(3), *card.real(4)});
+        if (card.name == "RBE3") {
+            std::vector<std::string> fields = {card.data.at(2)};
+            fields.insert(fields.end(), card.data.begin() + 6, card.data.end());
+            rbe3s[id].push_back(fields);
+        }
+    }
+    std::size_t told = 0;
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.log.filename().string());
+        const WriterLog log = readWriterLog(writer.log);
+        EXPECT_EQ(log.messages, std::vector<std::string>());
+        EXPECT_EQ(log.spiders.size(), std::size_t{spiders});
+        told += log.spiders.size();
+        for (const auto& [grid, rbe3] : log.spiders) {
+            SCOPED_TRACE("GRID " + std::to_string(grid) + ", RBE3 " + std::to_string(rbe3));
+            ASSERT_EQ(grids[grid].size(), 1u);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(grids[grid][0][k], writer.centroid[k], 1e-9);
+            ASSERT_EQ(rbe3s[rbe3].size(), 1u);
+            std::vector<std::string> expected = {std::to_string(grid)};
+            expected.insert(expected.end(), writer.nodes.begin(), writer.nodes.end());
+            EXPECT_EQ(rbe3s[rbe3][0], expected);
+        }
+    }
+    EXPECT_EQ(grids.size(), told);
+    EXPECT_EQ(rbe3s.size(), told);
+    EXPECT_EQ(readFile(output).substr(0, earlierGrids.size()), earlierGrids);
+}
 
 // Two windows add to one output, each while the other has a selection open:
 // each follows what the other wrote, so the file keeps every card of both and
