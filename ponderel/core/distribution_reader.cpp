@@ -85,8 +85,8 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
                 + common::quotedText(cards.empty() ? std::string() : cards[0].name) + ").";
         return std::nullopt;
     }
-    if (cards[0].fault) {
-        error = common::cardFaultMessage(cards[0]);
+    if (const auto fault = common::refusedFault(cards[0], true)) {
+        error = common::cardFaultMessage(cards[0], *fault);
         return std::nullopt;
     }
     const bool freeField = expanded.find(',') != std::string::npos;

@@ -188,7 +188,7 @@ TEST(DeckHabits, ATabThatSkipsAFieldAfterAFullOneIsToldOnce)
     std::string batch;  // lines enough to put what follows in another batch of cards
     for (int id = 2; id < 6000; ++id)
         batch += smallLine({"GRID", std::to_string(id), "", "0.", "0.", "0."});
-    const std::string systemSkipping = "\t1.000000\t\t0.";
+    const std::string systemSkipping = "\t1.000000\t0.";
     struct Case {
         const char* what;
         std::string deck;
