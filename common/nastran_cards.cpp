@@ -56,19 +56,33 @@ constexpr std::size_t firstDataColumn = 9;
 constexpr std::size_t lastDataColumn = 72;
 
 // One line of a card as its form lays it out.
+// `count` up to a multiple of `perLine`, 8 or 4.
+std::size_t roundUp(std::size_t count, std::size_t perLine)
+{
+    return (count + perLine - 1) & ~(perLine - 1);
+}
+
+// The views view the line.
 struct LineFields {
-    std::string mark;  // field 1: the card's name or the continuation mark, trimmed
+    std::string_view mark;  // field 1: the card's name or the continuation mark, trimmed
     LineForm form = LineForm::Small;
     std::size_t perLine = smallPerLine;  // data fields a line (or an implied line) holds
     std::vector<std::string> data;
-    std::string field10;      // the mark that ends the line, trimmed
-    bool announces = false;   // a "+" or "*" in column 73
+    std::string_view field10;  // the mark that ends the line, trimmed
+    bool announces = false;    // a "+" or "*" in column 73
 };
+
+// A comma before any inline "$" comment makes a free-field line.
+bool isFreeField(std::string_view line)
+{
+    const std::size_t comma = line.find(',');
+    return comma != std::string_view::npos && line.substr(0, comma).find('$') == std::string_view::npos;
+}
 
 LineFields splitLine(std::string_view line)
 {
     LineFields fields;
-    if (withoutComment(line).find(',') != std::string_view::npos) {
+    if (isFreeField(line)) {
         const std::vector<std::string_view> tokens = splitFreeField(line);
         fields.mark = tokens[0];
         fields.form = LineForm::Free;
@@ -92,9 +106,10 @@ LineFields splitLine(std::string_view line)
     fields.data.reserve(fields.perLine);
     for (std::size_t first = firstDataColumn; first <= lastDataColumn; first += width)
         fields.data.emplace_back(trim(columns(line, first, first + width - 1)));
-    fields.field10 = trim(columns(line, 73, 80));
-    const std::string_view announced = columns(line, 73, 73);
-    fields.announces = announced == "+" || announced == "*";
+    if (line.size() > lastDataColumn) {
+        fields.field10 = trim(columns(line, 73, 80));
+        fields.announces = line[lastDataColumn] == '+' || line[lastDataColumn] == '*';
+    }
     return fields;
 }
 
@@ -105,35 +120,27 @@ LineFields splitLine(std::string_view line)
 std::string_view nameField(const LineFields& fields, std::string_view line)
 {
     if (fields.form == LineForm::Free)
-        return std::string_view(fields.mark).substr(0, fields.mark.find_first_of(" \t"));
+        return fields.mark.substr(0, fields.mark.find_first_of(" \t"));
     std::size_t end = std::min<std::size_t>(line.size(), 8);
     while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
         ++end;
     return line.substr(0, end);
 }
 
+// spoiledFirstFieldMessage for a field that has such a byte, looked for first.
+std::optional<std::string> spoiledFirstField(std::string_view field)
+{
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E)
+            return spoiledFirstFieldMessage(field);
+    }
+    return std::nullopt;
+}
+
 bool startsCard(std::string_view mark)
 {
     return !mark.empty() && std::isalpha(static_cast<unsigned char>(mark[0]));
-}
-
-// Fields that each fill their columns may touch, as Nastran writes them
-// ("12345.67234.5678"); a number standing inside two fields is one number
-// cut in two. `firstField`: the data index of the line's first data field.
-void recordCutNumbers(BulkCard& card, std::string_view line, std::size_t firstField, LineForm form)
-{
-    if (form == LineForm::Free)
-        return;
-    const std::size_t width = form == LineForm::Large ? 16 : 8;
-    for (std::size_t edge = firstDataColumn + width - 1; edge + width <= lastDataColumn; edge += width) {
-        const std::optional<ColumnRange> run = numberAcrossEdge(line, edge);
-        if (!run || run->first <= edge + 1 - width || run->last >= edge + width)
-            continue;
-        const std::size_t left = firstField + (edge + 1 - firstDataColumn) / width - 1;
-        const std::string text(columns(line, run->first, run->last));
-        card.cutNumbers.push_back({left, text, *run, {edge + 1 - width, edge}});
-        card.cutNumbers.push_back({left + 1, text, *run, {edge + 1, edge + width}});
-    }
 }
 
 BulkCard::LineFault lineFault(std::size_t line, std::string message, bool anyCard = false)
@@ -174,7 +181,7 @@ public:
             line = expanded_;
         }
         LineFields fields = splitLine(line);
-        if (const std::optional<std::string> spoiled = spoiledFirstFieldMessage(nameField(fields, line))) {
+        if (const std::optional<std::string> spoiled = spoiledFirstField(nameField(fields, line))) {
             BulkCard& record = begin(fields, number);
             record.fault = lineFault(number, *spoiled, true);
             return;
@@ -185,7 +192,6 @@ public:
                 card.fault = lineFault(number, tabOverrunMessage(*overrun));
             if (skip)
                 card.tabSkip = BulkCard::TabSkipAt{number, *skip};
-            recordCutNumbers(card, line, 0, fields.form);
             return;
         }
         if (!inCard_)
@@ -197,10 +203,9 @@ public:
             card.tabSkip = BulkCard::TabSkipAt{number, *skip};
         // Its fields continue the card's numbering, a small-field line at a
         // multiple of 8 and a large-field one at a multiple of 4.
-        const std::size_t first = (card.data.size() + fields.perLine - 1) / fields.perLine * fields.perLine;
+        const std::size_t first = roundUp(card.data.size(), fields.perLine);
         card.data.resize(first);
         card.continuations.push_back({number, first, fields.form});
-        recordCutNumbers(card, line, first, fields.form);
         append(card, fields, number);
     }
 
@@ -231,10 +236,16 @@ private:
 
     void append(BulkCard& card, LineFields& fields, std::size_t number)
     {
-        card.data.insert(card.data.end(), std::make_move_iterator(fields.data.begin()),
-                         std::make_move_iterator(fields.data.end()));
-        card.reach = (card.data.size() + fields.perLine - 1) / fields.perLine * fields.perLine;
-        announced_ = std::move(fields.field10);
+        if (card.data.empty())
+            card.data = std::move(fields.data);
+        else
+            card.data.insert(card.data.end(), std::make_move_iterator(fields.data.begin()),
+                             std::make_move_iterator(fields.data.end()));
+        card.reach = roundUp(card.data.size(), fields.perLine);
+        if (fields.field10.empty())
+            announced_.clear();
+        else
+            announced_ = fields.field10;
         announcedLine_ = number;
         announces_ = fields.announces;
     }
@@ -363,6 +374,43 @@ bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& car
 
 namespace {
 
+// Fields that each fill their columns may touch, as Nastran writes them
+// ("12345.67234.5678"); a number standing inside two fields is one number
+// cut in two. `firstField`: the data index of the line's first data field.
+void recordCutNumbers(BulkCard& card, std::string_view line, std::size_t firstField, LineForm form)
+{
+    if (form == LineForm::Free)
+        return;
+    const std::size_t width = form == LineForm::Large ? 16 : 8;
+    for (std::size_t edge = firstDataColumn + width - 1; edge + width <= lastDataColumn; edge += width) {
+        const std::optional<ColumnRange> run = numberAcrossEdge(line, edge);
+        if (!run || run->first <= edge + 1 - width || run->last >= edge + width)
+            continue;
+        const std::size_t left = firstField + (edge + 1 - firstDataColumn) / width - 1;
+        const std::string text(columns(line, run->first, run->last));
+        card.cutNumbers.push_back({left, text, *run, {edge + 1 - width, edge}});
+        card.cutNumbers.push_back({left + 1, text, *run, {edge + 1, edge + width}});
+    }
+}
+
+}  // namespace
+
+void findCutNumbers(BulkCard& card, std::span<const std::string> lines)
+{
+    card.cutNumbers.clear();
+    std::string expanded;
+    const auto take = [&](std::size_t line, std::size_t firstField, LineForm form) {
+        const std::string_view text = withoutByteOrderMark(lines[line - 1]);
+        expanded = expandTabs(text);
+        recordCutNumbers(card, expanded, firstField, form);
+    };
+    take(card.line, 0, card.form);
+    for (const BulkCard::Continuation& next : card.continuations)
+        take(next.line, next.field, next.form);
+}
+
+namespace {
+
 std::optional<int> idFrom(const BulkCard& card, std::size_t i, int lowest, const char* what,
                           std::string& error)
 {
@@ -404,13 +452,17 @@ std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* 
     return value;
 }
 
-std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool reads)
+std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool (*reads)(std::string_view name))
 {
-    if (card.fault && (reads || card.fault->anyCard))
-        return card.fault;
-    if (reads)
-        return valuePastLastField(card);
-    return std::nullopt;
+    if (card.fault) {
+        if (card.fault->anyCard || reads(card.name))
+            return card.fault;
+        return std::nullopt;
+    }
+    std::optional<BulkCard::LineFault> past = valuePastLastField(card);
+    if (past && !reads(card.name))
+        past.reset();
+    return past;
 }
 
 std::string cardFaultMessage(const BulkCard& card, const BulkCard::LineFault& fault, const LinePlace& place)
@@ -430,26 +482,54 @@ std::string cardFaultMessage(const BulkCard& card)
 
 std::optional<std::size_t> dataFieldCount(std::string_view name)
 {
-    struct Layout {
-        std::string_view name;
-        std::size_t fields;
-    };
     // Continuation fields count as the card's, blank ones between included.
-    static constexpr Layout layouts[] = {
-        {"GRID", 8},    {"GRDSET", 8},  {"CORD1R", 8},  {"CORD1C", 8},  {"CORD1S", 8},
-        {"CORD2R", 11}, {"CORD2C", 11}, {"CORD2S", 11}, {"CORD3G", 7},  {"CORD3R", 4},
-        {"CQUAD4", 15}, {"CTRIA3", 14}, {"CBAR", 16},   {"CONM2", 14},  {"CAERO1", 16},
-        {"SPLINE1", 12}, {"SPLINE2", 12}, {"AERO", 6},  {"AEROS", 7},
-    };
-    for (const Layout& layout : layouts) {
-        if (layout.name == name)
-            return layout.fields;
+    // By length first: every card of a deck is asked.
+    switch (name.size()) {
+    case 4:
+        if (name == "GRID")
+            return 8;
+        if (name == "CBAR")
+            return 16;
+        if (name == "AERO")
+            return 6;
+        break;
+    case 5:
+        if (name == "CONM2")
+            return 14;
+        if (name == "AEROS")
+            return 7;
+        break;
+    case 6:
+        if (name == "CQUAD4")
+            return 15;
+        if (name == "CTRIA3")
+            return 14;
+        if (name == "CAERO1")
+            return 16;
+        if (name == "GRDSET")
+            return 8;
+        if (name == "CORD1R" || name == "CORD1C" || name == "CORD1S")
+            return 8;
+        if (name == "CORD2R" || name == "CORD2C" || name == "CORD2S")
+            return 11;
+        if (name == "CORD3G")
+            return 7;
+        if (name == "CORD3R")
+            return 4;
+        break;
+    case 7:
+        if (name == "SPLINE1" || name == "SPLINE2")
+            return 12;
+        break;
     }
     return std::nullopt;
 }
 
 std::optional<BulkCard::LineFault> valuePastLastField(const BulkCard& card)
 {
+    constexpr std::size_t fewestFields = 4;  // of the cards dataFieldCount knows
+    if (card.data.size() <= fewestFields)
+        return std::nullopt;
     const std::optional<std::size_t> count = dataFieldCount(card.name);
     if (!count || card.data.size() <= *count)
         return std::nullopt;

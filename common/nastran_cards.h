@@ -48,7 +48,7 @@ struct BulkCard {
     bool lacksAnnouncedContinuation = false;
     // A number that runs across the edge between two fixed-column data fields
     // without filling either, recorded for both: the fields would read two
-    // other numbers.
+    // other numbers. Found on demand (findCutNumbers).
     struct CutNumber {
         std::size_t field = 0;  // data index
         std::string text;       // the number as written
@@ -106,6 +106,10 @@ struct BulkCard {
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
 std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
 
+// Records in `card.cutNumbers` the numbers that field edges cut in its lines,
+// `lines` being those it was parsed from.
+void findCutNumbers(BulkCard& card, std::span<const std::string> lines);
+
 bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
                    std::string& error);
 
@@ -125,9 +129,10 @@ std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* 
 using LinePlace = std::function<std::string(std::size_t)>;
 
 // The fault a reader refuses `card` for: any of a card whose fields it reads
-// (`reads`), a value past the last data field of such a card included
-// (valuePastLastField); a line that is no card at all whatever it reads.
-std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool reads);
+// (`reads` of its name), a value past the last data field of such a card
+// included (valuePastLastField); a line that is no card at all whatever it
+// reads. `reads` is asked only of a card with such a fault.
+std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool (*reads)(std::string_view name));
 
 // What to tell the user of a card refused for `fault`: the card's name and what
 // is wrong, lines other than the fault's own named by `place`.

@@ -1,7 +1,6 @@
 #include "model/aero_model_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,15 +68,6 @@ struct ModelFileContents {
     std::optional<TabSkipNote> tabSkip;
 };
 
-// Nastran takes card names in either case.
-std::string upperCase(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
-
 // A message of the shared card reader as a CardError holds it: the reader ends
 // every refusal with its own full stop.
 std::string withoutFullStop(std::string why)
@@ -112,7 +102,7 @@ void keepFirst(std::optional<TabSkipNote>& note, const std::optional<TabSkipNote
 void noteTabSkip(const BulkCard& card, std::optional<TabSkipNote>& note)
 {
     if (card.tabSkip)
-        keepFirst(note, TabSkipNote{upperCase(card.name), *card.tabSkip});
+        keepFirst(note, TabSkipNote{card.name, *card.tabSkip});
 }
 
 std::string idText(std::int32_t id)
@@ -147,7 +137,7 @@ Spline1Card readSpline1(const BulkCard& card)
 // cover no box or the wrong ones, and give them mode shapes from nothing.
 [[noreturn]] void refuseSpline(const BulkCard& card)
 {
-    const std::string name = upperCase(card.name);
+    const std::string& name = card.name;
     std::string why;
     if (name == "SPLINE4" || name == "SPLINE5")
         why = "its boxes are given by an AELIST, which the program does not read";
@@ -358,11 +348,21 @@ void refuseFaults(const BulkCard& card, bool reads, const ModelFileText& text,
 {
     if (const std::string_view cut = common::nameOfCardCutByComma(card); !cut.empty() && readsName(cut))
         throw CardError(card.line, withoutFullStop(common::cardCutByCommaMessage(card, text.lines[card.line - 1])));
-    if (const std::optional<BulkCard::LineFault> fault = common::refusedFault(card, reads))
+    if (const std::optional<BulkCard::LineFault> fault = common::refusedFault(card, readsName))
         throw CardError(fault->line, withoutFullStop(common::cardFaultMessage(
                                          card, *fault, [&text](std::size_t line) { return text.placeOf(line); })));
     if (reads && card.lacksAnnouncedContinuation)
         throw CardError(card.lastLine(), card.name + ": the continuation line announced in column 73 is missing");
+}
+
+// The cards of the file with the numbers their field edges cut, which the
+// field reads refuse.
+std::vector<BulkCard> modelFileCards(const ModelFileText& text)
+{
+    std::vector<BulkCard> cards = common::parseBulkCards(text.lines);
+    for (BulkCard& card : cards)
+        common::findCutNumbers(card, text.lines);
+    return cards;
 }
 
 // Lines that are no card at all are told before any card: a card above one
@@ -692,7 +692,7 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     contents.keys = {model.componentRanges, model.referenceValues, model.hingeCord2rIds};
     try {
         const bool parsed = withMemoryCheck(*model.ui, "the aerodynamic model file", problemCaption, [&] {
-            const std::vector<BulkCard> cards = common::parseBulkCards(text.lines);
+            const std::vector<BulkCard> cards = modelFileCards(text);
             parseModelFile(text, cards, contents);
             refuseRepeatedIds(contents, text);
             placeCardsInBasic(text, cards, contents);
@@ -749,7 +749,7 @@ bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, b
     std::vector<GridPoint> grids;
     std::optional<TabSkipNote> tabSkip;
     try {
-        const FileGridCards cards = readGridCards(text, common::parseBulkCards(text.lines));
+        const FileGridCards cards = readGridCards(text, modelFileCards(text));
         tabSkip = cards.tabSkip;
         std::vector<std::size_t> lines(cards.grids.size());
         for (std::size_t k = 0; k < cards.grids.size(); ++k)

@@ -85,7 +85,7 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
                 + common::quotedText(cards.empty() ? std::string() : cards[0].name) + ").";
         return std::nullopt;
     }
-    if (const auto fault = common::refusedFault(cards[0], true)) {
+    if (const auto fault = common::refusedFault(cards[0], [](std::string_view) { return true; })) {
         error = common::cardFaultMessage(cards[0], *fault);
         return std::nullopt;
     }

@@ -222,6 +222,20 @@ TEST(NastranCards, FixedFieldLinesCutByACommaAreKnownByTheirName)
     EXPECT_LT(message.size(), 200u);
 }
 
+namespace {
+
+bool readsNone(std::string_view)
+{
+    return false;
+}
+
+bool readsAll(std::string_view)
+{
+    return true;
+}
+
+}  // namespace
+
 // A continuation whose mark names another card's (lines moved by hand or by a
 // tool) is faulted at its line, naming both marks and the line that announced
 // the other; Nastran takes "+C23" and "*C23" for one mark, in any case.
@@ -278,8 +292,8 @@ TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
         SCOPED_TRACE(spoil.name);
         const std::vector<BulkCard> cards = parseBulkCards({"PARAM   AUTOSPC YES", spoil.spoiled(grid)});
         ASSERT_EQ(cards.size(), 2u);
-        EXPECT_FALSE(refusedFault(cards[0], false));
-        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], false);
+        EXPECT_FALSE(refusedFault(cards[0], readsNone));
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->line, 2u);
         const std::string message = cardFaultMessage(cards[1], *fault);
@@ -332,7 +346,7 @@ TEST(NastranCards, AValuePastTheCardsLastFieldIsFound)
             continue;
         EXPECT_EQ(past->line, c.line);
         EXPECT_TRUE(past->message.starts_with(c.place)) << past->message;
-        EXPECT_EQ(refusedFault(cards[0], true)->message, past->message);
-        EXPECT_FALSE(refusedFault(cards[0], false));
+        EXPECT_EQ(refusedFault(cards[0], readsAll)->message, past->message);
+        EXPECT_FALSE(refusedFault(cards[0], readsNone));
     }
 }

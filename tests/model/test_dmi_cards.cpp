@@ -383,6 +383,10 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
          "it announces (line 5)"},
         {"a mark after a full field 9, with a tab after it",
          replaced(written, "1.2500", "1.2500       5  0.0000       6  0.0000+C1\t\n+C1\n$"), nullptr},
+        {"a large-field column card continued by a small-field line",
+         replaced(written, "DMI          WKK       3       3  1.2500",
+                  "DMI*    WKK                            3               3\n+         1.2500\n$"),
+         nullptr},
         {"files joined byte for byte",
          replaced(written, "DMI          WKK       3", "\xEF\xBB\xBF" "DMI          WKK       3"), nullptr},
     };
