@@ -79,13 +79,8 @@ void parseCardBatches(const DeckText& text, std::span<const LineBatch> batches, 
     for (std::ptrdiff_t b = 0; b < count; ++b) {
         const LineBatch& batch = batches[static_cast<std::size_t>(b)];
         std::vector<BulkCard> cards = parseBulkCards(lines.subspan(batch.first, batch.end - batch.first));
-        for (BulkCard& card : cards) {
-            card.line += batch.first;
-            if (card.fault)
-                card.fault->line += batch.first;
-            if (card.tabSkip)
-                card.tabSkip->line += batch.first;
-        }
+        for (BulkCard& card : cards)
+            card.shiftLines(batch.first);
         take(static_cast<std::size_t>(b), cards);
         ++done;
         // The calling thread is thread 0 of the team: only it talks to the user.

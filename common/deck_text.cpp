@@ -5,6 +5,7 @@
 
 #include "common/fixed_fields.h"
 #include "common/huge_pages.h"
+#include "common/nastran_cards.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
 
@@ -172,6 +173,8 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
     LineCursor cursor(bytes->text());
     std::string_view line;
     while (!text_.ended && cursor.next(line)) {
+        // Files joined byte for byte keep the second one's byte-order mark.
+        line = withoutByteOrderMark(line);
         if (std::toupper(static_cast<unsigned char>(line.empty() ? ' ' : line[0])) == 'I'
             && startsWord(line, "INCLUDE")) {
             const std::size_t firstLine = cursor.number();

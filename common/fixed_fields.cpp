@@ -165,9 +165,19 @@ std::optional<TabOverrun> tabOverrun(std::string_view line)
     if (line.empty())
         return std::nullopt;
     const bool large = isLargeFieldLine(expandTabs(line));
-    const auto overruns = [large](const TextBeforeTab& text) {
-        return text.present && text.first < continuationColumn
-               && text.last + 1 > fieldAt(text.first, large).second.last;
+    // A continuation mark right after a full last data field ("    151.+M1")
+    // is field 10: the tab after it shifts no field.
+    const auto markAfterLastField = [line](const TextBeforeTab& text, std::size_t fieldEnd) {
+        if (fieldEnd != continuationColumn || text.last < continuationColumn)
+            return false;
+        const char mark = line[text.from + (continuationColumn - text.first)];
+        return mark == '+' || mark == '*';
+    };
+    const auto overruns = [large, markAfterLastField](const TextBeforeTab& text) {
+        if (!text.present || text.first >= continuationColumn)
+            return false;
+        const std::size_t fieldEnd = fieldAt(text.first, large).second.last;
+        return text.last + 1 > fieldEnd && !markAfterLastField(text, fieldEnd);
     };
     const std::optional<TextBeforeTab> text = firstTab(line, overruns);
     if (!text)

@@ -1,6 +1,9 @@
 #include "common/nastran_cards.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <unordered_set>
 
@@ -21,61 +24,263 @@ std::string upper(std::string_view text)
     return out;
 }
 
-std::vector<std::string> splitFreeField(std::string_view line)
+bool isCommentOrBlank(std::string_view line)
 {
-    const std::size_t comment = line.find('$');
-    if (comment != std::string_view::npos)
-        line = line.substr(0, comment);
-    std::vector<std::string> tokens;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = line.find(',', start);
-        tokens.emplace_back(trim(line.substr(start, comma == std::string_view::npos ? line.npos
-                                                                                     : comma - start)));
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
-    }
-    return tokens;
+    const std::string_view text = trim(line);
+    return text.empty() || text.front() == '$';
 }
 
-// Data fields of one line, by its form; `mark` receives its first field and
-// `large` whether the line holds 16-column (4 a line) fields.
-std::vector<std::string> lineData(std::string_view line, bool largeContinuation, std::string& mark,
-                                  bool& large)
+// The part of a line before an inline "$" comment.
+std::string_view withoutComment(std::string_view line)
 {
+    return line.substr(0, line.find('$'));
+}
+
+std::vector<std::string_view> splitFreeField(std::string_view line)
+{
+    line = withoutComment(line);
+    std::vector<std::string_view> tokens;
+    for (;;) {
+        const std::size_t comma = line.find(',');
+        tokens.push_back(trim(line.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            return tokens;
+        line.remove_prefix(comma + 1);
+    }
+}
+
+constexpr std::size_t smallPerLine = 8;
+constexpr std::size_t largePerLine = 4;
+// Data fields of a fixed-column line stand in columns 9-72.
+constexpr std::size_t firstDataColumn = 9;
+constexpr std::size_t lastDataColumn = 72;
+
+// One line of a card as its form lays it out.
+// `count` up to a multiple of `perLine`, 8 or 4.
+std::size_t roundUp(std::size_t count, std::size_t perLine)
+{
+    return (count + perLine - 1) & ~(perLine - 1);
+}
+
+// The views view the line.
+struct LineFields {
+    std::string_view mark;  // field 1: the card's name or the continuation mark, trimmed
+    LineForm form = LineForm::Small;
+    std::size_t perLine = smallPerLine;  // data fields a line (or an implied line) holds
     std::vector<std::string> data;
-    if (line.find(',') != std::string_view::npos) {
-        std::vector<std::string> tokens = splitFreeField(line);
-        mark = tokens[0];
-        large = (!mark.empty() && mark.back() == '*') || largeContinuation;
-        const std::size_t perLine = large ? 4 : 8;
+    std::string_view field10;  // the mark that ends the line, trimmed
+    bool announces = false;    // a "+" or "*" in column 73
+};
+
+// A comma before any inline "$" comment makes a free-field line.
+bool isFreeField(std::string_view line)
+{
+    const std::size_t comma = line.find(',');
+    return comma != std::string_view::npos && line.substr(0, comma).find('$') == std::string_view::npos;
+}
+
+LineFields splitLine(std::string_view line)
+{
+    LineFields fields;
+    if (isFreeField(line)) {
+        const std::vector<std::string_view> tokens = splitFreeField(line);
+        fields.mark = tokens[0];
+        fields.form = LineForm::Free;
+        const bool large = (!fields.mark.empty() && fields.mark.back() == '*') || line.front() == '*';
+        fields.perLine = large ? largePerLine : smallPerLine;
         // Groups of a marker and its data fields: field 10 of a long line is the
         // marker of an implied continuation.
         for (std::size_t i = 1; i < tokens.size(); ++i) {
-            if ((i - 1) % (perLine + 1) == perLine)
-                continue;
-            data.push_back(tokens[i]);
+            if ((i - 1) % (fields.perLine + 1) != fields.perLine)
+                fields.data.emplace_back(tokens[i]);
+            else if (i + 1 == tokens.size())
+                fields.field10 = tokens[i];
         }
-        return data;
+        return fields;
     }
-    mark = std::string(trim(columns(line, 1, 8)));
-    large = (!mark.empty() && mark.back() == '*') || largeContinuation;
-    data.reserve(large ? 4 : 8);
-    if (large) {
-        for (std::size_t first = 9; first <= 57; first += 16)
-            data.emplace_back(trim(columns(line, first, first + 15)));
-    } else {
-        for (std::size_t k = 2; k <= 9; ++k)
-            data.emplace_back(trim(smallField(line, k)));
+    fields.mark = trim(columns(line, 1, 8));
+    const bool large = line.front() == '*' || (!fields.mark.empty() && fields.mark.back() == '*');
+    fields.form = large ? LineForm::Large : LineForm::Small;
+    fields.perLine = large ? largePerLine : smallPerLine;
+    const std::size_t width = large ? 16 : 8;
+    fields.data.reserve(fields.perLine);
+    for (std::size_t first = firstDataColumn; first <= lastDataColumn; first += width)
+        fields.data.emplace_back(trim(columns(line, first, first + width - 1)));
+    if (line.size() > lastDataColumn) {
+        fields.field10 = trim(columns(line, 73, 80));
+        fields.announces = line[lastDataColumn] == '+' || line[lastDataColumn] == '*';
     }
-    return data;
+    return fields;
+}
+
+// Field 1 as a name or a mark is read from it: the whole of columns 1-8 with
+// the rest of a character that column 8 cuts, or a free-field line's first
+// field up to a blank (after which a comma that cut a fixed-field line leaves
+// data).
+std::string_view nameField(const LineFields& fields, std::string_view line)
+{
+    if (fields.form == LineForm::Free)
+        return fields.mark.substr(0, fields.mark.find_first_of(" \t"));
+    std::size_t end = std::min<std::size_t>(line.size(), 8);
+    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        ++end;
+    return line.substr(0, end);
+}
+
+// spoiledFirstFieldMessage for a field that has such a byte, looked for first.
+std::optional<std::string> spoiledFirstField(std::string_view field)
+{
+    for (const char c : field) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E)
+            return spoiledFirstFieldMessage(field);
+    }
+    return std::nullopt;
 }
 
 bool startsCard(std::string_view mark)
 {
     return !mark.empty() && std::isalpha(static_cast<unsigned char>(mark[0]));
 }
+
+BulkCard::LineFault lineFault(std::size_t line, std::string message, bool anyCard = false)
+{
+    BulkCard::LineFault fault;
+    fault.line = line;
+    fault.message = std::move(message);
+    fault.anyCard = anyCard;
+    return fault;
+}
+
+BulkCard::LineFault markFault(std::size_t line, std::string_view mark, std::string_view announced,
+                              std::size_t announcedLine)
+{
+    BulkCard::LineFault fault = lineFault(line, {});
+    fault.mark = mark;
+    fault.announced = announced;
+    fault.announcedLine = announcedLine;
+    return fault;
+}
+
+// Gathers the lines of a text into cards, one line at a time.
+class CardGatherer {
+public:
+    explicit CardGatherer(std::vector<BulkCard>& cards) : cards_(cards) {}
+
+    void take(std::string_view line, std::size_t number)
+    {
+        line = withoutByteOrderMark(line);
+        if (isCommentOrBlank(line))
+            return;
+        std::optional<TabOverrun> overrun;
+        std::optional<TabSkip> skip;
+        if (line.find('\t') != std::string_view::npos) {
+            overrun = tabOverrun(line);
+            skip = tabSkip(line);
+            expanded_ = expandTabs(line);
+            line = expanded_;
+        }
+        LineFields fields = splitLine(line);
+        if (const std::optional<std::string> spoiled = spoiledFirstField(nameField(fields, line))) {
+            BulkCard& record = begin(fields, number);
+            record.fault = lineFault(number, *spoiled, true);
+            return;
+        }
+        if (startsCard(fields.mark)) {
+            BulkCard& card = begin(fields, number);
+            if (overrun)
+                card.fault = lineFault(number, tabOverrunMessage(*overrun));
+            if (skip)
+                card.tabSkip = BulkCard::TabSkipAt{number, *skip};
+            return;
+        }
+        if (!inCard_)
+            return;
+        BulkCard& card = cards_.back();
+        if (!card.fault)
+            card.fault = continuationFault(fields, line, number, overrun);
+        if (skip && !card.tabSkip)
+            card.tabSkip = BulkCard::TabSkipAt{number, *skip};
+        // Its fields continue the card's numbering, a small-field line at a
+        // multiple of 8 and a large-field one at a multiple of 4.
+        const std::size_t first = roundUp(card.data.size(), fields.perLine);
+        card.data.resize(first);
+        card.continuations.push_back({number, first, fields.form});
+        append(card, fields, number);
+    }
+
+    // After the last line.
+    void finish()
+    {
+        endCard();
+        for (BulkCard& card : cards_) {
+            while (!card.data.empty() && card.data.back().empty())
+                card.data.pop_back();
+        }
+    }
+
+private:
+    BulkCard& begin(LineFields& fields, std::size_t number)
+    {
+        endCard();
+        BulkCard& card = cards_.emplace_back();
+        card.name = upper(fields.mark);
+        if (!card.name.empty() && card.name.back() == '*')
+            card.name.pop_back();
+        card.line = number;
+        card.form = fields.form;
+        append(card, fields, number);
+        inCard_ = true;
+        return card;
+    }
+
+    void append(BulkCard& card, LineFields& fields, std::size_t number)
+    {
+        if (card.data.empty())
+            card.data = std::move(fields.data);
+        else
+            card.data.insert(card.data.end(), std::make_move_iterator(fields.data.begin()),
+                             std::make_move_iterator(fields.data.end()));
+        card.reach = roundUp(card.data.size(), fields.perLine);
+        if (fields.field10.empty())
+            announced_.clear();
+        else
+            announced_ = fields.field10;
+        announcedLine_ = number;
+        announces_ = fields.announces;
+    }
+
+    void endCard()
+    {
+        if (inCard_ && announces_)
+            cards_.back().lacksAnnouncedContinuation = true;
+        inCard_ = announces_ = false;
+    }
+
+    // What makes a continuation line read otherwise than written, in the
+    // order a reader meets them.
+    std::optional<BulkCard::LineFault> continuationFault(const LineFields& fields, std::string_view line,
+                                                         std::size_t number,
+                                                         const std::optional<TabOverrun>& overrun) const
+    {
+        if (isNumberMark(fields.mark))
+            return lineFault(number, numberMarkMessage(fields.mark));
+        if (fields.form == LineForm::Free && !nameCutByComma(fields.mark).empty())
+            return lineFault(number, commaCutMessage(line));
+        if (marksDiffer(announced_, fields.mark))
+            return markFault(number, fields.mark, announced_, announcedLine_);
+        if (overrun)
+            return lineFault(number, tabOverrunMessage(*overrun));
+        return std::nullopt;
+    }
+
+    std::vector<BulkCard>& cards_;
+    std::string expanded_;
+    bool inCard_ = false;
+    std::string announced_;  // field 10 of the card's last line so far
+    std::size_t announcedLine_ = 0;
+    bool announces_ = false;
+};
 
 }  // namespace
 
@@ -94,6 +299,52 @@ std::optional<std::int64_t> BulkCard::integer(std::size_t i) const
     return strictInt(field(i));
 }
 
+std::size_t BulkCard::lineOf(std::size_t i) const
+{
+    if (!reaches(i))
+        return line;
+    std::size_t at = line;
+    for (const Continuation& next : continuations) {
+        if (next.field > i)
+            break;
+        at = next.line;
+    }
+    return at;
+}
+
+std::string BulkCard::fieldPlace(std::size_t i) const
+{
+    std::size_t first = 0;
+    LineForm lineForm = form;
+    for (const Continuation& next : continuations) {
+        if (next.field > i)
+            break;
+        first = next.field;
+        lineForm = next.form;
+    }
+    const std::size_t k = i - first;  // on its line
+    if (lineForm == LineForm::Free)
+        return "its free-field line's data field " + std::to_string(k + 1);
+    const std::size_t width = lineForm == LineForm::Large ? 16 : 8;
+    const std::size_t from = firstDataColumn + width * k;
+    return "field " + std::to_string(k + 2) + " (columns " + std::to_string(from) + "-" +
+           std::to_string(from + width - 1) + ")";
+}
+
+void BulkCard::shiftLines(std::size_t lines)
+{
+    line += lines;
+    for (Continuation& next : continuations)
+        next.line += lines;
+    if (fault) {
+        fault->line += lines;
+        if (fault->announcedLine != 0)
+            fault->announcedLine += lines;
+    }
+    if (tabSkip)
+        tabSkip->line += lines;
+}
+
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
 {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
@@ -104,59 +355,10 @@ std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
 {
     std::vector<BulkCard> cards;
     cards.reserve(lines.size());
-    bool inCard = false;
-    std::string expanded;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::string_view line = lines[n];
-        std::optional<TabOverrun> overrun;
-        std::optional<TabSkip> skip;
-        if (line.find('\t') != std::string_view::npos) {
-            overrun = tabOverrun(line);
-            skip = tabSkip(line);
-            expanded = expandTabs(line);
-            line = expanded;
-        }
-        if (line.empty() || line[0] == '$' || isBlank(line))
-            continue;
-        const bool starMark = line[0] == '*';
-        std::string mark;
-        bool large = false;
-        std::vector<std::string> data = lineData(line, starMark, mark, large);
-        if (startsCard(mark)) {
-            BulkCard card;
-            card.name = upper(mark);
-            if (!card.name.empty() && card.name.back() == '*')
-                card.name.pop_back();
-            card.data = std::move(data);
-            card.line = n + 1;
-            if (overrun)
-                card.fault = BulkCard::LineFault{n + 1, tabOverrunMessage(*overrun)};
-            if (skip)
-                card.tabSkip = BulkCard::TabSkipAt{n + 1, *skip};
-            cards.push_back(std::move(card));
-            inCard = true;
-            continue;
-        }
-        if (!inCard)
-            continue;
-        BulkCard& card = cards.back();
-        if (!card.fault && isNumberMark(mark))
-            card.fault = BulkCard::LineFault{n + 1, numberMarkMessage(mark)};
-        if (overrun && !card.fault)
-            card.fault = BulkCard::LineFault{n + 1, tabOverrunMessage(*overrun)};
-        if (skip && !card.tabSkip)
-            card.tabSkip = BulkCard::TabSkipAt{n + 1, *skip};
-        // A continuation: its fields continue the card's numbering, a small-field
-        // line at a multiple of 8 and a large-field one at a multiple of 4.
-        std::vector<std::string>& target = card.data;
-        const std::size_t step = large ? 4 : 8;
-        target.resize((target.size() + step - 1) / step * step);
-        target.insert(target.end(), data.begin(), data.end());
-    }
-    for (BulkCard& card : cards) {
-        while (!card.data.empty() && card.data.back().empty())
-            card.data.pop_back();
-    }
+    CardGatherer gatherer(cards);
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        gatherer.take(lines[n], n + 1);
+    gatherer.finish();
     return cards;
 }
 
@@ -168,6 +370,43 @@ bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& car
         return false;
     cards = parseBulkCards(lines);
     return true;
+}
+
+namespace {
+
+// Fields that each fill their columns may touch, as Nastran writes them
+// ("12345.67234.5678"); a number standing inside two fields is one number
+// cut in two. `firstField`: the data index of the line's first data field.
+void recordCutNumbers(BulkCard& card, std::string_view line, std::size_t firstField, LineForm form)
+{
+    if (form == LineForm::Free)
+        return;
+    const std::size_t width = form == LineForm::Large ? 16 : 8;
+    for (std::size_t edge = firstDataColumn + width - 1; edge + width <= lastDataColumn; edge += width) {
+        const std::optional<ColumnRange> run = numberAcrossEdge(line, edge);
+        if (!run || run->first <= edge + 1 - width || run->last >= edge + width)
+            continue;
+        const std::size_t left = firstField + (edge + 1 - firstDataColumn) / width - 1;
+        const std::string text(columns(line, run->first, run->last));
+        card.cutNumbers.push_back({left, text, *run, {edge + 1 - width, edge}});
+        card.cutNumbers.push_back({left + 1, text, *run, {edge + 1, edge + width}});
+    }
+}
+
+}  // namespace
+
+void findCutNumbers(BulkCard& card, std::span<const std::string> lines)
+{
+    card.cutNumbers.clear();
+    std::string expanded;
+    const auto take = [&](std::size_t line, std::size_t firstField, LineForm form) {
+        const std::string_view text = withoutByteOrderMark(lines[line - 1]);
+        expanded = expandTabs(text);
+        recordCutNumbers(card, expanded, firstField, form);
+    };
+    take(card.line, 0, card.form);
+    for (const BulkCard::Continuation& next : card.continuations)
+        take(next.line, next.field, next.form);
 }
 
 namespace {
@@ -213,11 +452,180 @@ std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* 
     return value;
 }
 
+std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool (*reads)(std::string_view name))
+{
+    if (card.fault) {
+        if (card.fault->anyCard || reads(card.name))
+            return card.fault;
+        return std::nullopt;
+    }
+    std::optional<BulkCard::LineFault> past = valuePastLastField(card);
+    if (past && !reads(card.name))
+        past.reset();
+    return past;
+}
+
+std::string cardFaultMessage(const BulkCard& card, const BulkCard::LineFault& fault, const LinePlace& place)
+{
+    if (fault.anyCard)
+        return fault.message;
+    if (fault.announcedLine == 0)
+        return card.name + ": " + fault.message;
+    const std::string where = place ? place(fault.announcedLine) : "line " + std::to_string(fault.announcedLine);
+    return card.name + ": " + markMismatchMessage(fault.mark, fault.announced, where);
+}
+
 std::string cardFaultMessage(const BulkCard& card)
 {
-    if (!card.fault)
-        return {};
-    return card.name + ": " + card.fault->message;
+    return card.fault ? cardFaultMessage(card, *card.fault) : std::string();
+}
+
+std::optional<std::size_t> dataFieldCount(std::string_view name)
+{
+    // Continuation fields count as the card's, blank ones between included.
+    // By length first: every card of a deck is asked.
+    switch (name.size()) {
+    case 4:
+        if (name == "GRID")
+            return 8;
+        if (name == "CBAR")
+            return 16;
+        if (name == "AERO")
+            return 6;
+        break;
+    case 5:
+        if (name == "CONM2")
+            return 14;
+        if (name == "AEROS")
+            return 7;
+        break;
+    case 6:
+        if (name == "CQUAD4")
+            return 15;
+        if (name == "CTRIA3")
+            return 14;
+        if (name == "CAERO1")
+            return 16;
+        if (name == "GRDSET")
+            return 8;
+        if (name == "CORD1R" || name == "CORD1C" || name == "CORD1S")
+            return 8;
+        if (name == "CORD2R" || name == "CORD2C" || name == "CORD2S")
+            return 11;
+        if (name == "CORD3G")
+            return 7;
+        if (name == "CORD3R")
+            return 4;
+        break;
+    case 7:
+        if (name == "SPLINE1" || name == "SPLINE2")
+            return 12;
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<BulkCard::LineFault> valuePastLastField(const BulkCard& card)
+{
+    constexpr std::size_t fewestFields = 4;  // of the cards dataFieldCount knows
+    if (card.data.size() <= fewestFields)
+        return std::nullopt;
+    const std::optional<std::size_t> count = dataFieldCount(card.name);
+    if (!count || card.data.size() <= *count)
+        return std::nullopt;
+    std::size_t i = *count;
+    while (card.data[i].empty())
+        ++i;  // the last field is not blank
+    return lineFault(
+        card.lineOf(i),
+        cformat("%s holds %s, past the last of the card's %zu data fields, where nothing is read. A line "
+                "takes the form its first character gives (\"*\": 4 fields of 16 columns, else 8 fields of 8), "
+                "so a card that mixes large-field and small-field lines moves its values on: write its lines "
+                "in one form.",
+                card.fieldPlace(i).c_str(), quotedText(card.data[i]).c_str(), *count));
+}
+
+namespace {
+
+// The character that starts `text`, a UTF-8 sequence, as a message names it.
+std::string characterName(std::string_view text)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::uint32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
+    bool whole = length > 1 && length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+        whole = (byte(k) & 0xC0) == 0x80;
+        code = code << 6 | (byte(k) & 0x3Fu);
+    }
+    if (!whole)
+        return cformat("the byte 0x%02X", lead);
+    std::string name = cformat("the character U+%04X", code);
+    if (code == 0xA0)
+        name += " (a no-break space)";
+    else if (code >= 0x2000 && code <= 0x200D)
+        name += " (a space of typography, zero-width or other)";
+    else if (code == 0xFEFF)
+        name += " (a byte-order mark: files joined byte for byte?)";
+    else if (code >= 0xFF01 && code <= 0xFF5E)
+        name += " (a full-width form)";
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
+{
+    const auto spoiled = std::find_if(firstField.begin(), firstField.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte > 0x7E;
+    });
+    if (spoiled == firstField.end())
+        return std::nullopt;
+    const auto at = static_cast<std::size_t>(spoiled - firstField.begin());
+    const std::string before = at == 0 ? std::string("starts with ")
+                                       : "holds " + quotedText(firstField.substr(0, at)) + " and then ";
+    return "field 1 " + before + characterName(firstField.substr(at)) +
+           ", which no card name or continuation mark holds: the line would be taken for an unknown "
+           "card and dropped. Write the name in ASCII letters and digits, and plain blanks after it.";
+}
+
+std::string_view withoutByteOrderMark(std::string_view line)
+{
+    if (line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    return line;
+}
+
+namespace {
+
+std::string_view markName(std::string_view mark)
+{
+    if (!mark.empty() && (mark.front() == '+' || mark.front() == '*'))
+        mark.remove_prefix(1);
+    return mark;
+}
+
+}  // namespace
+
+bool marksDiffer(std::string_view announced, std::string_view mark)
+{
+    const std::string_view a = markName(announced);
+    const std::string_view b = markName(mark);
+    if (a.empty() || b.empty())
+        return false;
+    return a.size() != b.size() || !std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string markMismatchMessage(std::string_view mark, std::string_view announced, const std::string& where)
+{
+    return "the continuation line's mark " + quotedText(mark) + " is not " + quotedText(announced) +
+           ", the mark that field 10 of the line before it announces (" + where +
+           "): the line continues another card. Put each continuation line right below its card, or make "
+           "the marks agree.";
 }
 
 bool isNumberMark(std::string_view firstField)
@@ -256,10 +664,15 @@ std::string_view elementCardName(std::string_view name)
 
 std::string_view nameOfCardCutByComma(const BulkCard& card)
 {
-    const std::size_t blank = card.name.find_first_of(" \t");
-    if (blank == std::string::npos)
+    return nameCutByComma(card.name);
+}
+
+std::string_view nameCutByComma(std::string_view firstField)
+{
+    const std::size_t blank = firstField.find_first_of(" \t");
+    if (blank == std::string_view::npos)
         return {};
-    std::string_view name = std::string_view(card.name).substr(0, blank);
+    std::string_view name = firstField.substr(0, blank);
     if (name.ends_with('*'))
         name.remove_suffix(1);  // a large-field line
     return name;
@@ -267,16 +680,21 @@ std::string_view nameOfCardCutByComma(const BulkCard& card)
 
 std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLine)
 {
+    return std::string(nameOfCardCutByComma(card)) + ": " + commaCutMessage(firstLine);
+}
+
+std::string commaCutMessage(std::string_view line)
+{
     std::string_view around;
-    const std::size_t comma = firstLine.find(',');
+    const std::size_t comma = line.find(',');
     if (comma != std::string_view::npos) {
-        const std::size_t start = firstLine.find_last_of(" \t", comma);
-        const std::size_t end = firstLine.find_first_of(" \t", comma);
+        const std::size_t start = line.find_last_of(" \t", comma);
+        const std::size_t end = line.find_first_of(" \t", comma);
         const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
-        around = firstLine.substr(from, end == std::string_view::npos ? end : end - from);
+        around = line.substr(from, end == std::string_view::npos ? end : end - from);
     }
-    return std::string(nameOfCardCutByComma(card)) + ": the fixed-field line holds a comma (" +
-           quotedText(around) + "), which makes it free field and shifts every field; write a decimal point.";
+    return "the fixed-field line holds a comma (" + quotedText(around) +
+           "), which makes it free field and shifts every field; write a decimal point.";
 }
 
 }  // namespace common

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,18 +22,56 @@ namespace common {
 // Ids above this do not fit a small-field card.
 constexpr int highestCardId = 99999999;
 
+// How one line of a card lays out its data fields: by its own first field,
+// as Nastran reads it ("*" large field, else small field), or by commas.
+enum class LineForm : unsigned char { Small, Large, Free };
+
 struct BulkCard {
     std::string name;               // upper case, without the large-field "*"
-    std::vector<std::string> data;  // data fields in order, trimmed: 8 per line of small field
+    std::vector<std::string> data;  // data fields in order, trimmed, trailing blanks dropped
     std::size_t line = 0;           // 1-based line of the card's first line
-    // A line of the card read otherwise than written: a reader refuses the
-    // card. A tab that ends a field whose text is longer than the field (it
-    // shifts every field after it), or a number where the continuation mark
-    // belongs (the data of a free-field line continued after a trailing
-    // comma, whose first value would be taken for the mark).
+    LineForm form = LineForm::Small;  // of its first line
+    // Each line after the first, with the index in `data` of its first data
+    // field: a small-field line starts at a multiple of 8, a large-field one
+    // at a multiple of 4. Empty for a card of one line.
+    struct Continuation {
+        std::size_t line = 0;  // 1-based, numbered as `line`
+        std::size_t field = 0;
+        LineForm form = LineForm::Small;
+    };
+    std::vector<Continuation> continuations;
+    // Data fields its lines have room for, blank or not: a continuation line
+    // of blank fields still gives the card its fields.
+    std::size_t reach = 0;
+    // Its last line announces a continuation ("+" or "*" in column 73) that
+    // no line gives: a file cut short, mostly.
+    bool lacksAnnouncedContinuation = false;
+    // A number that runs across the edge between two fixed-column data fields
+    // without filling either, recorded for both: the fields would read two
+    // other numbers. Found on demand (findCutNumbers).
+    struct CutNumber {
+        std::size_t field = 0;  // data index
+        std::string text;       // the number as written
+        ColumnRange number, columns;
+    };
+    std::vector<CutNumber> cutNumbers;
+    // A line of the card read otherwise than written: a tab that ends a field
+    // whose text is longer than the field (it shifts every field after it), a
+    // number where the continuation mark belongs (the data of a free-field
+    // line continued after a trailing comma, whose first value would be taken
+    // for the mark), a continuation whose mark names another card's, a comma
+    // that cuts a fixed-field continuation line. A reader refuses a card it
+    // reads for it. A line that is neither a card nor a continuation (its
+    // first field holds a character no name or mark holds) is a record of its
+    // own whose fault every reader refuses.
     struct LineFault {
         std::size_t line = 0;  // 1-based, numbered as `line`
         std::string message;   // without the card's name
+        bool anyCard = false;  // refused whatever card the reader reads
+        // A continuation mark that is not the one announced: the marks and the
+        // line that announced it, told by cardFaultMessage.
+        std::string mark, announced;
+        std::size_t announcedLine = 0;
     };
     std::optional<LineFault> fault;
     // The first of its lines where a tab right after a full field leaves the
@@ -47,16 +86,29 @@ struct BulkCard {
     std::string_view field(std::size_t i) const;
     std::optional<double> real(std::size_t i) const;  // strict; nullopt when blank or not a number
     std::optional<std::int64_t> integer(std::size_t i) const;
+    bool reaches(std::size_t i) const { return i < reach; }
+    // The line of data field i; the first line for a field the card does not reach.
+    std::size_t lineOf(std::size_t i) const;
+    std::size_t lastLine() const { return continuations.empty() ? line : continuations.back().line; }
+    // "field 4 (columns 25-32)" of data field i, counted on its line.
+    std::string fieldPlace(std::size_t i) const;
+    // Adds `lines` to every line number it holds.
+    void shiftLines(std::size_t lines);
 };
 
-// Splits text lines into cards. Comment lines ("$" first) and blank lines are
-// skipped; a continuation line that follows no card is ignored. A tab moves to
-// the next 8-column field boundary (expandTabs). A card's `fault` tells where a
-// tab ends a field whose text is longer than the field, or where a line after
-// it starts with a number; its `tabSkip` where a tab after a full field leaves
-// the next one blank.
+// Splits text lines into cards. Comment lines (a "$" first, after blanks or
+// not) and blank lines are skipped, and so is a UTF-8 byte-order mark that
+// starts a line (files joined byte for byte); a continuation line that follows
+// no card is ignored. A tab moves to the next 8-column field boundary
+// (expandTabs). A card's `fault` tells where a line of it is read otherwise
+// than written; its `tabSkip` where a tab after a full field leaves the next
+// one blank.
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
 std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
+
+// Records in `card.cutNumbers` the numbers that field edges cut in its lines,
+// `lines` being those it was parsed from.
+void findCutNumbers(BulkCard& card, std::span<const std::string> lines);
 
 bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
                    std::string& error);
@@ -72,9 +124,50 @@ std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, const cha
 std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* what,
                                std::string& error);
 
-// What to tell the user of a card with a fault: its name and what is wrong;
-// empty for any other card.
+// Names a line of the cards parsed (1-based, numbered as BulkCard::line) as
+// a message does: "line 12" by default.
+using LinePlace = std::function<std::string(std::size_t)>;
+
+// The fault a reader refuses `card` for: any of a card whose fields it reads
+// (`reads` of its name), a value past the last data field of such a card
+// included (valuePastLastField); a line that is no card at all whatever it
+// reads. `reads` is asked only of a card with such a fault.
+std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool (*reads)(std::string_view name));
+
+// What to tell the user of a card refused for `fault`: the card's name and what
+// is wrong, lines other than the fault's own named by `place`.
+std::string cardFaultMessage(const BulkCard& card, const BulkCard::LineFault& fault,
+                             const LinePlace& place = {});
+// The same for the card's own fault; empty for a card without one.
 std::string cardFaultMessage(const BulkCard& card);
+
+// The number of data fields of a card of fixed layout that a reader of ours
+// reads (GRID 8, CORD2R 11, CAERO1 16, ...); nothing for a list card or a card
+// none reads.
+std::optional<std::size_t> dataFieldCount(std::string_view name);
+
+// The first value of `card` past its last data field (dataFieldCount), which
+// no reader would take: a large-field card continued by a small-field line,
+// mostly.
+std::optional<BulkCard::LineFault> valuePastLastField(const BulkCard& card);
+
+// Why a line whose first field holds a byte that no card name or continuation
+// mark holds (a no-break space, a zero-width space, a full-width letter, a
+// byte-order mark inside the line, a control byte) is refused; nothing for a
+// first field of printable ASCII.
+std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField);
+
+// `line` without a UTF-8 byte-order mark at its start.
+std::string_view withoutByteOrderMark(std::string_view line);
+
+// Whether a continuation's mark (its field 1) names another card than the one
+// that field 10 of the line before it announces: both hold more than a bare
+// "+" or "*", and they differ once a leading "+" or "*" is dropped.
+bool marksDiffer(std::string_view announced, std::string_view mark);
+
+// Why such a continuation is refused: `where` names the line that announced
+// the other mark.
+std::string markMismatchMessage(std::string_view mark, std::string_view announced, const std::string& where);
 
 // A first field that holds a number: neither a card's name, which starts with
 // a letter, nor a continuation mark ("+", "*" or a blank field).
@@ -94,9 +187,15 @@ std::string_view elementCardName(std::string_view name);
 // card's name, takes in the columns after the name. For such a card, the name
 // it was meant to have ("GRID"); empty for any other card.
 std::string_view nameOfCardCutByComma(const BulkCard& card);
+// The same from a free-field line's first field: the name before the blank
+// that a name never holds ("GRID" of "GRID    10005   12"); empty for a
+// field without such a blank.
+std::string_view nameCutByComma(std::string_view firstField);
 
 // What to tell the user of a card cut by a comma, from its first line: the
 // name and the text around the first comma.
 std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLine);
+// "the fixed-field line holds a comma ("0,505"), which makes it free field ...".
+std::string commaCutMessage(std::string_view line);
 
 }  // namespace common

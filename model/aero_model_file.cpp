@@ -1,9 +1,9 @@
 #include "model/aero_model_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,8 @@
 namespace aero {
 
 namespace {
+
+using common::BulkCard;
 
 const std::string problemCaption = "Problema";
 // Beyond any model whose matrices fit in memory; guards against a count typed wrong.
@@ -66,13 +68,13 @@ struct ModelFileContents {
     std::optional<TabSkipNote> tabSkip;
 };
 
-// Nastran takes card names in either case.
-std::string upperCase(std::string_view text)
+// A message of the shared card reader as a CardError holds it: the reader ends
+// every refusal with its own full stop.
+std::string withoutFullStop(std::string why)
 {
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
+    if (!why.empty() && why.back() == '.')
+        why.pop_back();
+    return why;
 }
 
 // A card is told by its name alone: a name written elsewhere in a line (a
@@ -97,10 +99,10 @@ void keepFirst(std::optional<TabSkipNote>& note, const std::optional<TabSkipNote
         note = other;
 }
 
-void noteTabSkip(const CardText& card, std::optional<TabSkipNote>& note)
+void noteTabSkip(const BulkCard& card, std::optional<TabSkipNote>& note)
 {
     if (card.tabSkip)
-        keepFirst(note, TabSkipNote{upperCase(card.name), *card.tabSkip});
+        keepFirst(note, TabSkipNote{card.name, *card.tabSkip});
 }
 
 std::string idText(std::int32_t id)
@@ -109,10 +111,10 @@ std::string idText(std::int32_t id)
 }
 
 // The points as written, in system RID: placeCardsInBasic places them.
-Cord2rCard readCord2r(const CardText& card)
+Cord2rCard readCord2r(const BulkCard& card)
 {
     if (!card.reaches(8))
-        throw CardError(card.firstLine, card.name + ": the continuation line with point C is missing");
+        throw CardError(card.line, card.name + ": the continuation line with point C is missing");
     static const char* const pointFields[9] = {"A1", "A2", "A3", "B1", "B2", "B3", "C1", "C2", "C3"};
     Cord2rCard cord;
     cord.cid = intField(card, 0, "CID");
@@ -125,7 +127,7 @@ Cord2rCard readCord2r(const CardText& card)
     return cord;
 }
 
-Spline1Card readSpline1(const CardText& card)
+Spline1Card readSpline1(const BulkCard& card)
 {
     return {intField(card, 0, "EID"), intField(card, 1, "CAERO"), intField(card, 2, "BOX1"),
             intField(card, 3, "BOX2"), intField(card, 4, "SETG")};
@@ -133,9 +135,9 @@ Spline1Card readSpline1(const CardText& card)
 
 // Read as a SPLINE1, a spline whose boxes are not the range BOX1-BOX2 would
 // cover no box or the wrong ones, and give them mode shapes from nothing.
-[[noreturn]] void refuseSpline(const CardText& card)
+[[noreturn]] void refuseSpline(const BulkCard& card)
 {
-    const std::string name = upperCase(card.name);
+    const std::string& name = card.name;
     std::string why;
     if (name == "SPLINE4" || name == "SPLINE5")
         why = "its boxes are given by an AELIST, which the program does not read";
@@ -143,18 +145,18 @@ Spline1Card readSpline1(const CardText& card)
         why = "it ties a single box to GRID components in a layout of its own, which the program does not read";
     else
         why = "the program reads a spline's boxes only from SPLINE1 and SPLINE2 cards";
-    throw CardError(card.firstLine, name + " " + idText(intField(card, 0, "EID")) + ": " + why +
+    throw CardError(card.line, name + " " + idText(intField(card, 0, "EID")) + ": " + why +
                                         "; give its boxes as the range BOX1 to BOX2 of a SPLINE1");
 }
 
-[[noreturn]] void throwNotASystem(const CardText& card, std::size_t i, const char* name)
+[[noreturn]] void throwNotASystem(const BulkCard& card, std::size_t i, const char* name)
 {
     throw CardError(card.lineOf(i), card.name + " field " + name + ": " + common::quotedText(card.field(i)) +
                                         " is not a coordinate system id");
 }
 
 // A coordinate-system id; blank is basic.
-std::int32_t systemField(const CardText& card, std::size_t i, const char* name)
+std::int32_t systemField(const BulkCard& card, std::size_t i, const char* name)
 {
     const std::int32_t id = intField(card, i, name);
     if (id < 0)
@@ -163,12 +165,12 @@ std::int32_t systemField(const CardText& card, std::size_t i, const char* name)
 }
 
 // Points 1 and 4 as written, in system CP: placeCardsInBasic places them.
-Caero1Card readCaero1(const CardText& card)
+Caero1Card readCaero1(const BulkCard& card)
 {
     Caero1Card caero;
     caero.eid = intField(card, 0, "EID");
     if (!card.reaches(8))
-        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) +
+        throw CardError(card.line, card.name + " " + idText(caero.eid) +
                                             ": the continuation line with the corner points is missing");
     caero.pid = intField(card, 1, "PID");
     caero.cp = systemField(card, 2, "CP");
@@ -187,12 +189,12 @@ Caero1Card readCaero1(const CardText& card)
     caero.z4 = realFieldAsWritten(card, 14, "Z4");
     caero.x43 = realField(card, 15, "X43");
     if (caero.nspan < 0 || caero.nchord < 0)
-        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) +
+        throw CardError(card.line, card.name + " " + idText(caero.eid) +
                                             ": NSPAN and NCHORD must not be negative");
     // Boxes of a panel without chord or span all lie on a line: they have no
     // area, and their mirror search would pair every one with every other.
     if (caero.x12 == 0.0 && caero.x43 == 0.0)
-        throw CardError(card.firstLine, card.name + " " + idText(caero.eid) + ": the panel has no chord");
+        throw CardError(card.line, card.name + " " + idText(caero.eid) + ": the panel has no chord");
     return caero;
 }
 
@@ -205,7 +207,7 @@ void checkSpan(const Caero1Card& caero, std::size_t line)
 
 // The box model takes the flow along basic x: an aerodynamic system other
 // than basic (ACSID of AERO or AEROS) would turn every box against it.
-void checkFlowSystem(const CardText& card)
+void checkFlowSystem(const BulkCard& card)
 {
     const std::int32_t acsid = systemField(card, 0, "ACSID");
     if (acsid != 0)
@@ -220,7 +222,7 @@ bool isFlowSystemCard(std::string_view name)
 }
 
 // Blank fields are gaps, not values.
-AefactCard readAefact(const CardText& card)
+AefactCard readAefact(const BulkCard& card)
 {
     AefactCard list;
     list.sid = intField(card, 0, "SID");
@@ -239,7 +241,7 @@ bool isThru(std::string_view field)
 
 // Grid ids, with "a THRU b" standing for every id from a to b. `fileIds` counts
 // the ids of the file's SET1 cards read so far.
-Set1Card readSet1(const CardText& card, std::int64_t& fileIds)
+Set1Card readSet1(const BulkCard& card, std::int64_t& fileIds)
 {
     Set1Card set;
     set.sid = intField(card, 0, "SID");
@@ -275,26 +277,26 @@ Set1Card readSet1(const CardText& card, std::int64_t& fileIds)
     return set;
 }
 
-void appendCard(CardKind kind, const CardText& card, ModelFileContents& contents)
+void appendCard(CardKind kind, const BulkCard& card, ModelFileContents& contents)
 {
     switch (kind) {
     case CardKind::Cord2r:
         contents.cord2rCards.push_back(readCord2r(card));
-        contents.cord2rLines.push_back(card.firstLine);
+        contents.cord2rLines.push_back(card.line);
         break;
     case CardKind::Spline1:
         contents.spline1Cards.push_back(readSpline1(card));
         break;
     case CardKind::Caero1:
         contents.caero1Cards.push_back(readCaero1(card));
-        contents.caero1Lines.push_back(card.firstLine);
+        contents.caero1Lines.push_back(card.line);
         break;
     case CardKind::Aefact:
         contents.aefactCards.push_back(readAefact(card));
         break;
     case CardKind::Set1:
         contents.set1Cards.push_back(readSet1(card, contents.setIds));
-        contents.set1Lines.push_back(card.firstLine);
+        contents.set1Lines.push_back(card.line);
         break;
     case CardKind::OtherSpline:
         refuseSpline(card);
@@ -337,35 +339,75 @@ void refuseRepeatedIds(const ModelFileContents& contents, const ModelFileText& t
                       text);
 }
 
-// Keys are searched in every line the loop takes up, comment lines between a
-// card and its continuation included, but not in the card's own continuation
-// lines.
-void parseModelFile(const std::vector<std::string>& lines, ModelFileContents& contents)
+// A card the reader reads is refused for a line read otherwise than written, a
+// value past its last field or a continuation its last line announces and no
+// line gives; a line that is no card at all is refused whatever it is. A
+// decimal comma that cut one of the cards read is told as such.
+void refuseFaults(const BulkCard& card, bool reads, const ModelFileText& text,
+                  bool (*readsName)(std::string_view))
 {
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        applyModelFileKeys(lines[i], i + 1, contents.keys);
-        const std::string name = cardName(lines[i]);
-        if (isFlowSystemCard(name)) {
-            const CardText card = gatherCard(lines, i);
+    if (const std::string_view cut = common::nameOfCardCutByComma(card); !cut.empty() && readsName(cut))
+        throw CardError(card.line, withoutFullStop(common::cardCutByCommaMessage(card, text.lines[card.line - 1])));
+    if (const std::optional<BulkCard::LineFault> fault = common::refusedFault(card, readsName))
+        throw CardError(fault->line, withoutFullStop(common::cardFaultMessage(
+                                         card, *fault, [&text](std::size_t line) { return text.placeOf(line); })));
+    if (reads && card.lacksAnnouncedContinuation)
+        throw CardError(card.lastLine(), card.name + ": the continuation line announced in column 73 is missing");
+}
+
+// The cards of the file with the numbers their field edges cut, which the
+// field reads refuse.
+std::vector<BulkCard> modelFileCards(const ModelFileText& text)
+{
+    std::vector<BulkCard> cards = common::parseBulkCards(text.lines);
+    for (BulkCard& card : cards)
+        common::findCutNumbers(card, text.lines);
+    return cards;
+}
+
+// Lines that are no card at all are told before any card: a card above one
+// of them would miss the continuation it may be.
+void refuseLinesOfNoCard(const std::vector<BulkCard>& cards)
+{
+    for (const BulkCard& card : cards) {
+        if (card.fault && card.fault->anyCard)
+            throw CardError(card.fault->line, withoutFullStop(common::cardFaultMessage(card, *card.fault)));
+    }
+}
+
+bool isModelCard(std::string_view name)
+{
+    return isFlowSystemCard(name) || cardKind(name).has_value();
+}
+
+// Keys are searched in every line but the continuation lines of the cards read,
+// in file order with the cards, comment lines between a card and its
+// continuation included.
+void parseModelFile(const ModelFileText& text, const std::vector<BulkCard>& cards, ModelFileContents& contents)
+{
+    refuseLinesOfNoCard(cards);
+    std::size_t next = 0;
+    std::span<const BulkCard::Continuation> continuationLines;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+        const std::size_t number = i + 1;
+        if (!continuationLines.empty() && continuationLines.front().line == number) {
+            continuationLines = continuationLines.subspan(1);
+            continue;
+        }
+        applyModelFileKeys(text.lines[i], number, contents.keys);
+        if (next == cards.size() || cards[next].line != number)
+            continue;
+        const BulkCard& card = cards[next++];
+        const bool reads = isModelCard(card.name);
+        refuseFaults(card, reads, text, isModelCard);
+        if (!reads)
+            continue;
+        continuationLines = card.continuations;
+        if (isFlowSystemCard(card.name))
             checkFlowSystem(card);
-            noteTabSkip(card, contents.tabSkip);
-            i = card.end;
-            continue;
-        }
-        const std::optional<CardKind> kind = cardKind(name);
-        if (!kind) {
-            ++i;
-            continue;
-        }
-        const CardText card = gatherCard(lines, i);
-        for (std::size_t k = i + 1; k < card.end; ++k) {
-            if (isCommentLine(lines[k]))
-                applyModelFileKeys(lines[k], k + 1, contents.keys);
-        }
-        appendCard(*kind, card, contents);
+        else
+            appendCard(*cardKind(card.name), card, contents);
         noteTabSkip(card, contents.tabSkip);
-        i = card.end;
     }
     dropClosingZeros(contents.aefactCards);
 }
@@ -500,7 +542,7 @@ std::string textFailure(const char* what, const std::filesystem::path& path, con
 
 // A coordinate-system id of a GRID: blank is none, -1 only where `fluid`
 // (a CD marking a fluid point).
-std::optional<std::int32_t> gridSystemField(const CardText& card, std::size_t i, const char* name, bool fluid)
+std::optional<std::int32_t> gridSystemField(const BulkCard& card, std::size_t i, const char* name, bool fluid)
 {
     if (card.field(i).empty())
         return std::nullopt;
@@ -510,58 +552,54 @@ std::optional<std::int32_t> gridSystemField(const CardText& card, std::size_t i,
     return id;
 }
 
-FileGrid readGrid(const CardText& card)
+FileGrid readGrid(const BulkCard& card)
 {
     FileGrid grid;
     grid.id = intField(card, 0, "ID");
+    if (grid.id < 1 || grid.id > common::highestCardId)
+        throw CardError(card.lineOf(0), card.name + " field ID: " + common::quotedText(card.field(0)) +
+                                            " is not an id from 1 to " + std::to_string(common::highestCardId));
     grid.cp = gridSystemField(card, 1, "CP", false);
     grid.position = {realFieldAsWritten(card, 2, "X1"), realFieldAsWritten(card, 3, "X2"),
                      realFieldAsWritten(card, 4, "X3")};
     grid.cd = gridSystemField(card, 5, "CD", true);
-    grid.line = card.firstLine;
+    grid.line = card.line;
     return grid;
-}
-
-// The card as the coordinate-system library reads it: fields only, so a
-// number its columns cut is refused here.
-common::BulkCard bulkCard(const CardText& card)
-{
-    refuseCutNumbers(card);
-    common::BulkCard bulk;
-    bulk.name = upperCase(card.name);
-    bulk.data = card.data;
-    bulk.line = card.firstLine;
-    return bulk;
 }
 
 // The GRID cards of a model file and its coordinate-system cards (GRDSET
 // included), in file order.
 struct FileGridCards {
     std::vector<FileGrid> grids;
-    std::vector<common::BulkCard> systemCards;
+    std::vector<BulkCard> systemCards;
     std::optional<TabSkipNote> tabSkip;
 };
 
-FileGridCards readGridCards(const std::vector<std::string>& lines)
+bool isGridOrSystemCard(std::string_view name)
 {
-    FileGridCards cards;
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        const std::string name = cardName(lines[i]);
-        const bool grid = name == "GRID";
-        if (!grid && !common::CoordinateSystemCards::reads(name)) {
-            ++i;
+    return name == "GRID" || common::CoordinateSystemCards::reads(name);
+}
+
+FileGridCards readGridCards(const ModelFileText& text, const std::vector<BulkCard>& cards)
+{
+    refuseLinesOfNoCard(cards);
+    FileGridCards read;
+    for (const BulkCard& card : cards) {
+        const bool reads = isGridOrSystemCard(card.name);
+        refuseFaults(card, reads, text, isGridOrSystemCard);
+        if (!reads)
             continue;
+        if (card.name == "GRID") {
+            read.grids.push_back(readGrid(card));
+        } else {
+            // The coordinate-system library reads fields only: a number its
+            // columns cut is refused here.
+            refuseCutNumbers(card);
+            read.systemCards.push_back(card);
         }
-        const CardText card = gatherCard(lines, i);
-        if (grid)
-            cards.grids.push_back(readGrid(card));
-        else
-            cards.systemCards.push_back(bulkCard(card));
-        noteTabSkip(card, cards.tabSkip);
-        i = card.end;
+        noteTabSkip(card, read.tabSkip);
     }
-    return cards;
+    return read;
 }
 
 [[noreturn]] void throwFault(const PlacementFault& fault)
@@ -572,7 +610,7 @@ FileGridCards readGridCards(const std::vector<std::string>& lines)
 // The hinge axes and the panels' leading-edge points in basic coordinates and
 // single precision. The systems of the file are read only when an axis (RID)
 // or a panel (CP) is given in one.
-void placeCardsInBasic(const std::vector<std::string>& lines, ModelFileContents& contents)
+void placeCardsInBasic(const ModelFileText& text, const std::vector<BulkCard>& cards, ModelFileContents& contents)
 {
     const auto& axes = contents.cord2rCards;
     const auto& panels = contents.caero1Cards;
@@ -580,7 +618,7 @@ void placeCardsInBasic(const std::vector<std::string>& lines, ModelFileContents&
     PlacementFault fault;
     if (std::any_of(axes.begin(), axes.end(), [](const Cord2rCard& card) { return card.rid != 0; }) ||
         std::any_of(panels.begin(), panels.end(), [](const Caero1Card& card) { return card.cp != 0; })) {
-        const FileGridCards file = readGridCards(lines);
+        const FileGridCards file = readGridCards(text, cards);
         if (!systems.read(file.systemCards, file.grids, fault))
             throwFault(fault);
         keepFirst(contents.tabSkip, file.tabSkip);
@@ -654,9 +692,10 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     contents.keys = {model.componentRanges, model.referenceValues, model.hingeCord2rIds};
     try {
         const bool parsed = withMemoryCheck(*model.ui, "the aerodynamic model file", problemCaption, [&] {
-            parseModelFile(text.lines, contents);
+            const std::vector<BulkCard> cards = modelFileCards(text);
+            parseModelFile(text, cards, contents);
             refuseRepeatedIds(contents, text);
-            placeCardsInBasic(text.lines, contents);
+            placeCardsInBasic(text, cards, contents);
             return true;
         });
         if (!parsed)
@@ -710,7 +749,7 @@ bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, b
     std::vector<GridPoint> grids;
     std::optional<TabSkipNote> tabSkip;
     try {
-        const FileGridCards cards = readGridCards(text.lines);
+        const FileGridCards cards = readGridCards(text, modelFileCards(text));
         tabSkip = cards.tabSkip;
         std::vector<std::size_t> lines(cards.grids.size());
         for (std::size_t k = 0; k < cards.grids.size(); ++k)

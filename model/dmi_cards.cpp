@@ -52,8 +52,10 @@ std::string upperCase(std::string_view text)
 struct DmiLine {
     std::string first;                   // field 1, upper case
     std::vector<std::string_view> data;  // the data fields, trimmed
+    std::string_view mark;  // field 10, trimmed: the continuation mark that ends the line
     bool large = false;
     bool continues = false;  // a continuation mark ends the line
+    bool free = false;
 };
 
 DmiLine splitLine(std::string_view line)
@@ -74,11 +76,14 @@ DmiLine splitLine(std::string_view line)
         // Every line of fields ends with a field for the continuation mark.
         const std::size_t perLine = split.large ? 4 : 8;
         for (std::size_t i = 1; i < tokens.size(); ++i) {
-            if (i % (perLine + 1) != 0)
+            if (i % (perLine + 1) != 0) {
                 split.data.push_back(tokens[i]);
-            else if (i + 1 == tokens.size())
+            } else if (i + 1 == tokens.size()) {
+                split.mark = tokens[i];
                 split.continues = tokens[i].starts_with('+') || tokens[i].starts_with('*');
+            }
         }
+        split.free = true;
         return split;
     }
     split.first = upperCase(common::trim(common::columns(line, 1, 8)));
@@ -86,9 +91,23 @@ DmiLine splitLine(std::string_view line)
     const std::size_t width = split.large ? 16 : 8;
     for (std::size_t from = 9; from < 73; from += width)
         split.data.push_back(common::trim(common::columns(line, from, from + width - 1)));
-    const std::string_view marker = common::trim(common::columns(line, 73, 80));
-    split.continues = marker.starts_with('+') || marker.starts_with('*');
+    split.mark = common::trim(common::columns(line, 73, 80));
+    split.continues = split.mark.starts_with('+') || split.mark.starts_with('*');
     return split;
+}
+
+// Why the line's first field can be neither a card's name nor a continuation
+// mark: a character no name holds, or a decimal comma that cut the fixed-field
+// line into free-field pieces; nothing for a sound line.
+std::optional<std::string> firstFieldFault(const DmiLine& line, std::string_view text)
+{
+    std::string_view first = line.first;
+    if (line.free) {
+        if (!common::nameCutByComma(first).empty())
+            return "DMI: " + common::commaCutMessage(text);
+        first = first.substr(0, first.find(' '));
+    }
+    return common::spoiledFirstFieldMessage(first);
 }
 
 bool isDmiCard(const DmiLine& line)
@@ -114,12 +133,15 @@ public:
         std::string first;  // the header, which `card` views
         DmiLine card;
         for (; n < lines.size(); ++n) {
-            if (isComment(lines[n]))
+            const std::string_view text = common::withoutByteOrderMark(lines[n]);
+            if (isComment(text) || common::isBlank(text))
                 continue;
-            first = common::expandTabs(lines[n]);
+            first = common::expandTabs(text);
             card = splitLine(first);
+            if (const std::optional<std::string> fault = firstFieldFault(card, first))
+                return fail(n, *fault);
             if (isDmiCard(card)) {
-                if (const auto overrun = common::tabOverrun(lines[n]))
+                if (const auto overrun = common::tabOverrun(text))
                     return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
                 break;
             }
@@ -134,15 +156,21 @@ public:
         if (!rows)
             return fail(n, "the header card has no number of rows M (its field 8, columns 57-64).");
         header.rows = *rows;
+        rows_ = *rows;
 
         bool inCard = false;
+        std::string announced;  // field 10 of the line before, and its index
+        std::size_t announcedLine = 0;
         for (++n; n < lines.size(); ++n) {
-            const std::string expanded = common::expandTabs(lines[n]);
+            const std::string_view text = common::withoutByteOrderMark(lines[n]);
+            const std::string expanded = common::expandTabs(text);
             if (isComment(expanded) || common::isBlank(expanded))
                 continue;
-            if (const auto overrun = common::tabOverrun(lines[n]))
+            if (const auto overrun = common::tabOverrun(text))
                 return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
             const DmiLine line = splitLine(expanded);
+            if (const std::optional<std::string> fault = firstFieldFault(line, expanded))
+                return fail(n, *fault);
             // The data of a free-field line continued after a trailing comma:
             // its first value would be taken for the mark and lost.
             if (common::isNumberMark(line.first))
@@ -154,15 +182,20 @@ public:
                     return false;
                 inCard = true;
                 cardLine_ = n;
-                if (!walk(n, lines[n], line, 2, line.large ? 2 : 6, sink))
+                if (!walk(n, text, line, 2, line.large ? 2 : 6, sink))
                     return false;
             } else {
                 if (!inCard)
                     return fail(n, "a continuation line outside any column card.");
-                if (!walk(n, lines[n], line, 0, line.large ? 4 : 8, sink))
+                if (common::marksDiffer(announced, line.first))
+                    return fail(n, "DMI: " + common::markMismatchMessage(line.first, announced,
+                                                                         "line " + std::to_string(announcedLine + 1)));
+                if (!walk(n, text, line, 0, line.large ? 4 : 8, sink))
                     return false;
             }
             continues_ = line.continues;
+            announced = line.mark;
+            announcedLine = n;
         }
         return !inCard || endCard();
     }
@@ -213,8 +246,10 @@ private:
                     return fail(n, common::quotedText(field) + " is not a finite number.");
                 if (row_ < 0)
                     return fail(n, "a value before the first row index of the column.");
-                if (row_ >= maxIndex)
-                    return fail(n, "the column runs past row " + std::to_string(maxIndex) + ".");
+                if (row_ >= rows_)
+                    return fail(n, "the column's entries run past row " + std::to_string(rows_) +
+                                       ", the last of the matrix (the header's M, line " +
+                                       std::to_string(headerLine_ + 1) + ").");
                 sink(row_, column_, *value);
                 ++row_;
                 rowWithoutValue_ = false;
@@ -222,6 +257,10 @@ private:
                 const auto row = common::strictInt(field);
                 if (!row || *row < 1 || *row > maxIndex)
                     return fail(n, common::quotedText(field) + " is neither a value nor a row index.");
+                if (*row > rows_)
+                    return fail(n, "row index " + std::to_string(*row) + " lies past row " + std::to_string(rows_) +
+                                       ", the last of the matrix (the header's M, line " +
+                                       std::to_string(headerLine_ + 1) + ").");
                 row_ = *row - 1;
                 rowWithoutValue_ = true;
             }
@@ -281,6 +320,7 @@ private:
     std::unordered_map<std::int64_t, std::size_t> columnLines_;  // the card line of each column
     std::int64_t column_ = 0;
     std::int64_t row_ = -1;
+    std::int64_t rows_ = 0;  // the header's M
     std::size_t headerLine_ = 0;
     std::size_t cardLine_ = 0;
     bool continues_ = false;

@@ -40,9 +40,14 @@ struct ElementCard {
 
 // Property and material cards and the bulk-data delimiters carry nothing of
 // the surface.
-bool passedOver(const std::string& name)
+bool passedOver(std::string_view name)
 {
     return name.starts_with("P") || name.starts_with("MAT") || name.starts_with("BEGIN") || name == "ENDDATA";
+}
+
+bool readsFields(std::string_view name)
+{
+    return !passedOver(name);
 }
 
 // The cards of the file, each checked field by field.
@@ -59,10 +64,11 @@ public:
             if (const std::string_view cut = common::nameOfCardCutByComma(card);
                 cut == "GRID" || cut == "CQUAD4" || cut == "CTRIA3" || common::CoordinateSystemCards::reads(cut))
                 ok = fail(card, common::cardCutByCommaMessage(card, lines[card.line - 1]));
-            // A line read otherwise than written: a tab after a text too long for its
-            // field, or a number where the continuation mark belongs.
-            else if (card.fault && !passedOver(card.name))
-                ok = fail(card.fault->line, common::cardFaultMessage(card));
+            // A line read otherwise than written (a tab after a text too long for its
+            // field, a number where the continuation mark belongs, a continuation of
+            // another card), a value past the card's last field, or no card at all.
+            else if (const auto fault = common::refusedFault(card, readsFields))
+                ok = fail(fault->line, common::cardFaultMessage(card, *fault));
             else if (card.name == "GRID")
                 ok = readGrid(card);
             else if (card.name == "CQUAD4")

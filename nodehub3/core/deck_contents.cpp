@@ -71,6 +71,15 @@ bool isCardRead(std::string_view name)
 
 bool CardParser::take(const BulkCard& card)
 {
+    // A line read otherwise than written (a tab after a text too long for its
+    // field, a number where the continuation mark belongs, a continuation of
+    // another card), a value past the card's last field, or no card at all.
+    if (const auto fault = common::refusedFault(card, isCardRead)) {
+        const auto place = [this](std::size_t line) { return text_.where(line - 1); };
+        batch_.fault = common::CardFault{card.line - 1, place(fault->line) + ": "
+                                                            + common::cardFaultMessage(card, *fault, place)};
+        return false;
+    }
     // A decimal comma would drop the card without a word.
     const std::string_view cutName = common::nameOfCardCutByComma(card);
     if (!cutName.empty()) {
@@ -79,13 +88,6 @@ bool CardParser::take(const BulkCard& card)
         batch_.fault = common::CardFault{
             card.line - 1, text_.where(card.line - 1) + ": "
                                + common::cardCutByCommaMessage(card, text_.lines[card.line - 1])};
-        return false;
-    }
-    // A line read otherwise than written: a tab after a text too long for its
-    // field, or a number where the continuation mark belongs.
-    if (card.fault && isCardRead(card.name)) {
-        batch_.fault = common::CardFault{card.line - 1, text_.where(card.fault->line - 1) + ": "
-                                                            + common::cardFaultMessage(card)};
         return false;
     }
     if (card.tabSkip && !batch_.tabSkipNote && isCardRead(card.name))

@@ -109,8 +109,8 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
                 + common::quotedText(cards.empty() ? std::string() : cards[0].name) + ").";
         return std::nullopt;
     }
-    if (cards[0].fault) {
-        error = common::cardFaultMessage(cards[0]);
+    if (const auto fault = common::refusedFault(cards[0], [](std::string_view) { return true; })) {
+        error = common::cardFaultMessage(cards[0], *fault);
         return std::nullopt;
     }
     const bool freeField = expanded.find(',') != std::string::npos;
@@ -125,6 +125,20 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
         return std::nullopt;
     }
     return static_cast<int>(*id);
+}
+
+// Why a line that is neither a comment nor blank is no card at all: its first
+// field holds a character no card name holds (a no-break space, a full-width
+// letter), so that a CONM2 written so would be passed over; nothing otherwise.
+std::optional<std::string> lineOfNoCard(std::string_view line)
+{
+    const std::string_view text = common::trim(line);
+    if (text.empty() || text.front() == '$')
+        return std::nullopt;
+    const std::vector<common::BulkCard> cards = common::parseBulkCards(std::span(&line, 1));
+    if (cards.size() != 1 || !cards[0].fault || !cards[0].fault->anyCard)
+        return std::nullopt;
+    return common::cardFaultMessage(cards[0]);
 }
 
 // The "$" line with its key, the text before 0-based column `column`, blanked
@@ -251,6 +265,12 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
         return error.empty();
     };
     while (error.empty() && reader.next(line)) {
+        // Files joined byte for byte keep the second one's byte-order mark.
+        line = common::withoutByteOrderMark(line);
+        if (const std::optional<std::string> spoiled = lineOfNoCard(line)) {
+            error = *spoiled;
+            break;
+        }
         if (const std::optional<std::size_t> bayKeyEnd = keyEnd(line, kBayKey)) {
             const std::optional<std::int64_t> id = common::strictInt(line.substr(*bayKeyEnd));
             if (!id) {

@@ -90,11 +90,13 @@ public:
 
     bool add(const common::BulkCard& card)
     {
-        // A line read otherwise than written: a tab after a text too long for its
-        // field, or a number where the continuation mark belongs.
-        if (card.fault && readsCard(card.name)) {
-            mesh_.fault = common::CardFault{card.line - 1, text_.where(card.fault->line - 1) + ": "
-                                                               + common::cardFaultMessage(card)};
+        // A line read otherwise than written (a tab after a text too long for its
+        // field, a number where the continuation mark belongs, a continuation of
+        // another card), a value past the card's last field, or no card at all.
+        if (const auto fault = common::refusedFault(card, readsCard)) {
+            const auto place = [this](std::size_t line) { return text_.where(line - 1); };
+            mesh_.fault = common::CardFault{card.line - 1, place(fault->line) + ": "
+                                                               + common::cardFaultMessage(card, *fault, place)};
             return false;
         }
         std::string error;

@@ -71,6 +71,11 @@ TEST(FixedFields, ATabAfterATextLongerThanItsFieldIsFound)
         {"CQUAD4  12345678\t9", 0, 0, 0, ""},
         {"GRID*\t1001\t\t1234567890123456\t2.", 0, 0, 0, ""},
         {"GRID\t1\t\t1.\t2.\t3.\t\t\t\t+GRIDLONGMARK\t", 0, 0, 0, ""},
+        // A continuation mark right after a full last data field is field 10.
+        {"CAERO1  1010001 1               2       2                           151.+M1\t", 0, 0, 0, ""},
+        {"GRID*   1001                            1.              123456.789012345*G1\t", 0, 0, 0, ""},
+        // Digits that run on past column 72 are no mark.
+        {"CAERO1  1010001 1               2       2                           151.234\t", 9, 65, 72, "151.234"},
         // Not fixed-field text.
         {"$ comment\t123456789\t", 0, 0, 0, ""},
         {"GRID\t1\t$ 123456789\t", 0, 0, 0, ""},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/nastran_cards.h"
+#include "tests/support/text_habits.h"
 
 using namespace common;
 
@@ -219,4 +220,133 @@ TEST(NastranCards, FixedFieldLinesCutByACommaAreKnownByTheirName)
     const std::string message = cardCutByCommaMessage(cards[0], longLine);
     EXPECT_EQ(message.substr(0, 48), "GRID: the fixed-field line holds a comma (\"1,000");
     EXPECT_LT(message.size(), 200u);
+}
+
+namespace {
+
+bool readsNone(std::string_view)
+{
+    return false;
+}
+
+bool readsAll(std::string_view)
+{
+    return true;
+}
+
+}  // namespace
+
+// A continuation whose mark names another card's (lines moved by hand or by a
+// tool) is faulted at its line, naming both marks and the line that announced
+// the other; Nastran takes "+C23" and "*C23" for one mark, in any case.
+TEST(NastranCards, AContinuationMarkedForAnotherCardIsFaulted)
+{
+    const struct {
+        const char* first;
+        const char* continuation;
+        const char* mark;  // empty: read as the card's continuation
+        const char* announced;
+    } cases[] = {
+        {"CORD2R       901       0      1.      0.     0.1      1.      0.      1.+C23", "+C24          2.      0.      0.",
+         "+C24", "+C23"},
+        {"CORD2R,901,0,1.,0.,0.1,1.,0.,1.,+C23", "+C24,2.,0.,0.", "+C24", "+C23"},
+        {"CORD2R*              901               0              1.              0.*C23",
+         "*C24                 0.1", "*C24", "*C23"},
+        // The mark of a free-field line's implied continuation is the one after
+        // its first eight data fields; the last one announces the next line.
+        {"CORD2R,901,0,1.,0.,0.1,1.,0.,1.,+C23,2.,0.,0.,,,,,,+C25", "+C26,1.", "+C26", "+C25"},
+        {"CORD2R       901       0      1.      0.     0.1      1.      0.      1.+C23", "*C23          2.", "", ""},
+        {"CORD2R       901       0      1.      0.     0.1      1.      0.      1.+c23", "+C23          2.", "", ""},
+        {"CORD2R       901       0      1.      0.     0.1      1.      0.      1.+", "+C24          2.", "", ""},
+        {"CORD2R       901       0      1.      0.     0.1      1.      0.      1.", "+C24          2.", "", ""},
+        {"CORD2R       901       0      1.      0.     0.1      1.      0.      1.+C23", "              2.", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.continuation);
+        const std::vector<BulkCard> cards = parseBulkCards({c.first, "$ moved", c.continuation});
+        ASSERT_EQ(cards.size(), 1u);
+        if (!*c.mark) {
+            EXPECT_FALSE(cards[0].fault);
+            continue;
+        }
+        ASSERT_TRUE(cards[0].fault);
+        EXPECT_EQ(cards[0].fault->line, 3u);
+        EXPECT_EQ(cardFaultMessage(cards[0], *cards[0].fault, [](std::size_t line) {
+                      return "deck.bdf, line " + std::to_string(line);
+                  }),
+                  std::string("CORD2R: the continuation line's mark \"") + c.mark + "\" is not \"" + c.announced +
+                      "\", the mark that field 10 of the line before it announces (deck.bdf, line 1): the line "
+                      "continues another card. Put each continuation line right below its card, or make the marks "
+                      "agree.");
+    }
+}
+
+// A card's name is ASCII letters and digits: a line whose first field holds
+// another byte is a record of no card, which every reader refuses; a
+// byte-order mark that starts a line, and blanks before a comment's "$", are
+// passed over.
+TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
+{
+    const std::string grid = "GRID         101            1.5-3  -.5E+2      2.";
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+        SCOPED_TRACE(spoil.name);
+        const std::vector<BulkCard> cards = parseBulkCards({"PARAM   AUTOSPC YES", spoil.spoiled(grid)});
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_FALSE(refusedFault(cards[0], readsNone));
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->line, 2u);
+        const std::string message = cardFaultMessage(cards[1], *fault);
+        EXPECT_TRUE(message.starts_with("field 1 ")) << message;
+        EXPECT_NE(message.find(spoil.told), std::string::npos) << message;
+    }
+    EXPECT_EQ(*spoiledFirstFieldMessage("GRID\xC2\xA0"),
+              "field 1 holds \"GRID\" and then the character U+00A0 (a no-break space), which no card name or "
+              "continuation mark holds: the line would be taken for an unknown card and dropped. Write the name in "
+              "ASCII letters and digits, and plain blanks after it.");
+    EXPECT_NE(spoiledFirstFieldMessage("\x0C").value_or("").find("starts with the byte 0x0C"), std::string::npos);
+
+    const std::vector<BulkCard> joined =
+        parseBulkCards({"\xEF\xBB\xBF$ second file", "   $ indented remark 1,2", "\xEF\xBB\xBF" + grid});
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0].name, "GRID");
+    EXPECT_EQ(joined[0].line, 3u);
+    EXPECT_FALSE(joined[0].fault);
+}
+
+// Each line takes the form its first character gives: a large-field card
+// continued by a small-field line (or the other way round) moves values past
+// the card's last field, where no reader takes them. Found with its line and
+// field; a list card has no last field.
+TEST(NastranCards, AValuePastTheCardsLastFieldIsFound)
+{
+    const struct {
+        std::vector<std::string> lines;
+        std::size_t line;  // 0: none
+        const char* place;
+    } cases[] = {
+        {{"GRID*                101                             1.              2.+G1", "+G1     3.75"}, 2,
+         "field 2 (columns 9-16) holds \"3.75\""},
+        {{"GRID         101              1.      2.", "*G1                 3.75"}, 2,
+         "field 2 (columns 9-24) holds \"3.75\""},
+        {{"GRID,101,,1.,2.,3.,,,,+", "+,,,4."}, 2, "its free-field line's data field 3 holds \"4.\""},
+        {{"GRID*                101                             1.              2.", "*                   3.75"}, 0,
+         ""},
+        {{"GRID         101              1.      2.      3.", "+"}, 0, ""},
+        {{"SET1           7       1       2       3       4       5       6       7", "+             8       9"}, 0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        const std::vector<BulkCard> cards = parseBulkCards(c.lines);
+        ASSERT_EQ(cards.size(), 1u);
+        const std::optional<BulkCard::LineFault> past = valuePastLastField(cards[0]);
+        ASSERT_EQ(past.has_value(), c.line != 0);
+        if (!past)
+            continue;
+        EXPECT_EQ(past->line, c.line);
+        EXPECT_TRUE(past->message.starts_with(c.place)) << past->message;
+        EXPECT_EQ(refusedFault(cards[0], readsAll)->message, past->message);
+        EXPECT_FALSE(refusedFault(cards[0], readsNone));
+    }
 }

@@ -1157,3 +1157,221 @@ TEST_F(AeroModelFileTest, MessagesQuoteAFieldCutShort)
         EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
     }
 }
+
+namespace {
+
+// `text` left-justified in a field of `width` columns.
+std::string field(std::string_view text, std::size_t width)
+{
+    std::string out(text);
+    out.resize(width, ' ');
+    return out;
+}
+
+// A hinge axis whose continuation is marked `mark` in field 10.
+std::string hingeAxis(int id, const char* mark)
+{
+    return field("CORD2R", 8) + field(std::to_string(id), 16) + "1.0     0.0     0.1     1.0     0.0     1.0     " + mark +
+           "\n";
+}
+
+}  // namespace
+
+// A decimal comma makes a fixed-field line free field: its first field takes
+// in the columns after the name, and the card would be passed over as one the
+// program does not read. Refused as the other deck readers refuse it.
+TEST_F(AeroModelFileTest, ADecimalCommaInAFixedFieldCardIsRefused)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const std::string otherPanel = "CAERO1  1250001 1               2       2                       1,0     +C2\n"
+                                   "+C2     5.0     -1.0    0.0     1.0     5.0     -3.0    0.0     1.0\n";
+    const struct {
+        std::string deck;
+        bool grids;
+        const char* readerSays;
+    } cases[] = {
+        {fourBoxes + otherPanel, false, "Line 3: CAERO1: the fixed-field line holds a comma (\"1,0\")"},
+        {fourBoxes + "CAERO1  1250001 1               2       2                       1       +C2\n"
+                     "+C2     5,0     -1.0    0.0     1.0     5.0     -3.0    0.0     1.0\n",
+         false, "Line 4: CAERO1: the fixed-field line holds a comma (\"5,0\")"},
+        {fourBoxes + hingeAxis(901, "+CR1") + "+CR1    2,0     0.0     0.0\n", false,
+         "Line 4: CORD2R: the fixed-field line holds a comma (\"2,0\")"},
+        {fourBoxes + "SPLINE1 7       1010001 1010001 1010004 3       0,0\n", false,
+         "Line 3: SPLINE1: the fixed-field line holds a comma (\"0,0\")"},
+        {fourBoxes + "GRID    10005           12,3100 -8,2500 0,4500\n", true,
+         "Line 3: GRID: the fixed-field line holds a comma (\"12,3100\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        const fs::path path = write("comma.dat", c.deck);
+        EXPECT_FALSE(c.grids ? readGridPoints(model, path) : readAeroModelFile(model, path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
+// A card name holds ASCII letters and digits: a character pasted from another
+// program into its first field would make it a card the program does not read,
+// dropped without a word. Such a line is refused, naming it; a byte-order mark
+// that starts a line (files joined byte for byte) is passed over, as at the
+// start of a file.
+TEST_F(AeroModelFileTest, AFirstFieldSpoiledByAPastedCharacterIsRefused)
+{
+    const std::string deck = allKeys + fourBoxes + gridCard;
+    ASSERT_TRUE(readBoth(write("plain.dat", deck)));
+    const std::string before = summary(model);
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+        SCOPED_TRACE(spoil.name);
+        const struct {
+            const char* start;
+            const char* line;
+        } lines[] = {{"CAERO1", "Line 6: field 1 "}, {"+C1", "Line 7: field 1 "}, {"GRID", "Line 8: field 1 "}};
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.start);
+            ui.messages.clear();
+            const fs::path path =
+                write("spoiled.dat", testing_support::withLineChanged(deck, line.start, spoil.spoiled));
+            EXPECT_FALSE(readAeroModelFile(model, path));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_NE(ui.messages[0].text.find(line.line), std::string::npos) << ui.messages[0].text;
+            EXPECT_NE(ui.messages[0].text.find(spoil.told), std::string::npos) << ui.messages[0].text;
+            EXPECT_EQ(summary(model), before);
+        }
+    }
+
+    // An INCLUDE spoiled so would leave out the whole file it names.
+    write("panels.dat", fourBoxes);
+    ui.messages.clear();
+    EXPECT_FALSE(readAeroModelFile(model, write("master.dat", allKeys + "INCLUDE\xC2\xA0'panels.dat'\n" + gridCard)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 6: field 1 holds \"INCLUDE\" and then the character U+00A0"),
+              std::string::npos)
+        << ui.messages[0].text;
+
+    // Two files joined: the second one's mark starts a line.
+    for (const char* start : {"CAERO1", "$ AREA_REF", "+C1", "INCLUDE"}) {
+        SCOPED_TRACE(start);
+        const std::string joined = std::string(start) == "INCLUDE" ? allKeys + "INCLUDE 'panels.dat'\n" + gridCard : deck;
+        ui.messages.clear();
+        ASSERT_TRUE(readBoth(write("joined.dat", testing_support::withLineChanged(
+                                                     joined, start, testing_support::withByteOrderMarkFirst))))
+            << ui.messages.at(0).text;
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
+// Lines moved by hand: a continuation whose mark names another card's would
+// give the card above it another card's values (a hinge axis across the
+// aircraft). Refused, naming both marks and lines; marks Nastran takes for
+// the same ("+C23" and a large-field "*C23") read as one.
+TEST_F(AeroModelFileTest, AContinuationMarkedForAnotherCardIsRefused)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const std::string large = "CORD2R*              901                             1.0             0.0*C23\n";
+    const struct {
+        std::string deck;
+        const char* readerSays;
+    } cases[] = {
+        {fourBoxes + hingeAxis(901, "+C23") + "+C24    2.0     0.0     0.0\n" + hingeAxis(902, "+C24") +
+             "+C23    2.0     5.0     0.0\n",
+         "Line 4: CORD2R: the continuation line's mark \"+C24\" is not \"+C23\", the mark that field 10 of the line "
+         "before it announces (line 3)"},
+        {fourBoxes + "CORD2R,901,,1.0,0.0,0.1,1.0,0.0,1.0,+C23\n$ moved\n+C24,2.0,0.0,0.0\n",
+         "Line 5: CORD2R: the continuation line's mark \"+C24\" is not \"+C23\""},
+        {fourBoxes + large + "*C24                 0.1             1.0             0.0             1.0\n",
+         "Line 4: CORD2R: the continuation line's mark \"*C24\" is not \"*C23\""},
+        {"CAERO1  1010001 1               2       2                       1       +CA1\n"
+         "+CA2    0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
+         "Line 2: CAERO1: the continuation line's mark \"+CA2\" is not \"+CA1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("moved.dat", c.deck)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+
+    // One mark with either leading character, in either case; a bare "+".
+    for (const std::string& deck :
+         {fourBoxes + hingeAxis(901, "+C23") + field("*c23", 8) + field("2.0", 16) + field("0.0", 16) + "0.0\n",
+          fourBoxes + hingeAxis(901, "+") + "+C24    2.0     0.0     0.0\n"}) {
+        SCOPED_TRACE(deck);
+        ui.messages.clear();
+        ASSERT_TRUE(readAeroModelFile(model, write("marks.dat", deck))) << ui.messages.at(0).text;
+        ASSERT_EQ(model.cord2rCards.size(), 1u);
+        EXPECT_EQ(model.cord2rCards[0].c[0], 2.0);
+    }
+}
+
+// Each line is laid out by its own first character: a large-field GRID*
+// continued by a small-field line (or the other way round) puts X3 past the
+// card's last field, where it would be dropped. Refused, naming line and field.
+TEST_F(AeroModelFileTest, AValuePastTheCardsLastFieldIsRefused)
+{
+    ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
+    const std::string before = summary(model);
+    const struct {
+        std::string deck;
+        bool grids;
+        const char* readerSays;
+    } cases[] = {
+        {fourBoxes + "GRID*                 21                             0.0            -1.0+G1\n"
+                     "+G1     3.75\n",
+         true, "Line 4: GRID: field 2 (columns 9-16) holds \"3.75\", past the last of the card's 8 data fields"},
+        {fourBoxes + "GRID    21              0.0     -1.0                                    +G1\n"
+                     "*G1                 3.75\n",
+         true, "Line 4: GRID: field 2 (columns 9-24) holds \"3.75\", past the last of the card's 8 data fields"},
+        {fourBoxes.substr(0, fourBoxes.find('\n') + 1) + field("*C1", 8) + field("0.0", 16) + field("-1.0", 16) +
+             field("0.0", 16) + "1.0\n+       0.0     -3.0    0.0     1.0\n",
+         false, "Line 3: CAERO1: field 2 (columns 9-16) holds \"0.0\", past the last of the card's 16 data fields"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        ui.messages.clear();
+        const fs::path path = write("mixed.dat", c.deck);
+        EXPECT_FALSE(c.grids ? readGridPoints(model, path) : readAeroModelFile(model, path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(summary(model), before);
+    }
+}
+
+// A right-justified card whose continuation mark follows a full field 9,
+// with a tab after the mark: field 9 ends at column 72, the mark is field 10,
+// and the tab shifts nothing.
+TEST_F(AeroModelFileTest, ATabAfterAMarkThatFollowsAFullField9ReadsTheCard)
+{
+    const std::string corners = "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n";
+    const std::string panel = field("CAERO1", 8) + field("1010001", 8) + field("1", 8) + field("", 8) +
+                              field("2", 8) + field("2", 8) + field("", 16) + "       1";
+    ASSERT_TRUE(readAeroModelFile(model, write("plain.dat", panel + "+C1\n" + corners)));
+    const std::string plain = summary(model);
+    ASSERT_TRUE(readAeroModelFile(model, write("tab.dat", panel + "+C1\t\n" + corners))) << ui.messages.at(0).text;
+    EXPECT_EQ(summary(model), plain);
+}
+
+// Nastran takes GRID ids from 1 to 99999999; the other readers refuse the rest.
+TEST_F(AeroModelFileTest, GridIdsOutsideNastransRangeAreRefused)
+{
+    ASSERT_TRUE(readGridPoints(model, fixtures / "two_caero.dat"));
+    const std::size_t grids = model.grids.size();
+    for (const char* id : {"0", "-5"}) {
+        SCOPED_TRACE(id);
+        ui.messages.clear();
+        EXPECT_FALSE(readGridPoints(model, write("ids.dat", gridCard + field("GRID", 8) + field(id, 16) +
+                                                                "1.0     -1.0    0.0\n")));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find("Line 2: GRID field ID: \"" + std::string(id) +
+                                           "\" is not an id from 1 to 99999999"),
+                  std::string::npos)
+            << ui.messages[0].text;
+        EXPECT_EQ(model.grids.size(), grids);
+    }
+}

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,12 @@ using namespace aero;
 namespace fs = std::filesystem;
 
 namespace {
+
+// `text` with its first `what` replaced by `with`.
+std::string replaced(std::string text, const std::string& what, const std::string& with)
+{
+    return text.replace(text.find(what), what.size(), with);
+}
 
 alglib::real_2d_array zeros(int n)
 {
@@ -349,11 +356,12 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
     appendDmiWdownjj(zeros(3), wdownjj);
     std::string twice = written;
     twice.insert(twice.find("DMI          WKK       5"), written.substr(written.find("DMI          WKK       3"), 80) + "\n");
-    const struct {
-        const char* habit;
+    struct Habit {
+        std::string habit;
         std::string text;
         const char* told;  // null: the factors read
-    } habits[] = {
+    };
+    std::vector<Habit> habits = {
         {"free field", freeField(written), nullptr},
         {"lower case", lowerCase(written), nullptr},
         {"a second matrix after the first", written + wdownjj,
@@ -362,7 +370,30 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
         {"a column card of another matrix", written + "DMI     WDOWNJJ        1       1  0.5000\n",
          "line 9: a column card of the matrix \"WDOWNJJ\" among the cards of \"WKK\" (header on line 2)."},
         {"a column given twice", twice, "line 7: column 3 is given again (first on line 5)"},
+        {"a decimal comma", replaced(written, "0.9000", "0,9000"),
+         "line 3: DMI: the fixed-field line holds a comma (\"0,9000\")"},
+        {"a row index past the matrix's rows",
+         replaced(written, "WKK       6       6", "WKK       6       7"),
+         "line 8: row index 7 lies past row 6, the last of the matrix (the header's M, line 2)."},
+        {"entries that run past the matrix's rows", replaced(written, "6 -0.5000", "6 -0.5000 -0.5000"),
+         "line 8: the column's entries run past row 6, the last of the matrix (the header's M, line 2)."},
+        {"a continuation marked for another card",
+         replaced(written, "1.2500", "1.2500" + std::string(32, ' ') + "+C1\n+C2            4  1.2500\n$"),
+         "line 6: DMI: the continuation line's mark \"+C2\" is not \"+C1\", the mark that field 10 of the line before "
+         "it announces (line 5)"},
+        {"a mark after a full field 9, with a tab after it",
+         replaced(written, "1.2500", "1.2500       5  0.0000       6  0.0000+C1\t\n+C1\n$"), nullptr},
+        {"a large-field column card continued by a small-field line",
+         replaced(written, "DMI          WKK       3       3  1.2500",
+                  "DMI*    WKK                            3               3\n+         1.2500\n$"),
+         nullptr},
+        {"files joined byte for byte",
+         replaced(written, "DMI          WKK       3", "\xEF\xBB\xBF" "DMI          WKK       3"), nullptr},
     };
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
+        habits.push_back({spoil.name,
+                          testing_support::withLineChanged(written, "DMI          WKK       3", spoil.spoiled),
+                          "line 5: field 1 "});
     for (const auto& h : habits) {
         SCOPED_TRACE(h.habit);
         for (const bool matrix : {false, true}) {

@@ -155,3 +155,57 @@ TEST_F(SurfaceMeshHabits, ATabThatSkipsAFieldAfterAFullOneIsToldOnce)
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_EQ(model.nodes.back().position, (Vector3{1.25, 0.5, 0.0}));
 }
+
+// Lines the card reader cannot place are refused, naming their line: a first
+// field spoiled by a character pasted from another program, a continuation
+// marked for another card, a value past the card's last field (a large-field
+// GRID* continued by a small-field line). A mark right after a full field 9
+// with a tab after it is read as the mark it is.
+TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
+{
+    const std::string text = read(example);
+    const std::string axis = "CORD2R       100       0  0.2500  0.0000  0.0000  0.2500  0.0000  1.0000";
+    const std::string axisEnd = "          1.2500  0.0000  0.0000\n";
+    struct Case {
+        std::string what;
+        std::string mesh;
+        std::string told;  // after the file's name
+    };
+    std::vector<Case> cases = {
+        {"a continuation marked for another card",
+         exampleWith(axis, "CORD2R       200", axis + "+C1\n+C2       1.2500  0.0000  0.0000\n"),
+         ", line 6: CORD2R: the continuation line's mark \"+C2\" is not \"+C1\", the mark that field 10 of the "
+         "line before it announces (line 5)"},
+        {"a large-field GRID continued by a small-field line",
+         exampleWith("GRID*                  1", "GRID*                  2",
+                     "GRID*                  1                     0.000000000    -4.860000000+G1\n+G1     0.5\n"),
+         ", line 10: GRID: field 2 (columns 9-16) holds \"0.5\", past the last of the card's 8 data fields"},
+    };
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+        cases.push_back({std::string(spoil.name) + " in a CQUAD4",
+                         testing_support::withLineChanged(text, "CQUAD4         1", spoil.spoiled),
+                         ", line 135: field 1 "});
+        cases.push_back({std::string(spoil.name) + " in a GRID*",
+                         testing_support::withLineChanged(text, "GRID*                  1", spoil.spoiled),
+                         ", line 9: field 1 "});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const fs::path path = write("placed.dat", c.mesh);
+        EXPECT_FALSE(readSurfaceMesh(model, path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string expected = "\"" + path.string() + "\"" + c.told;
+        EXPECT_EQ(ui.messages[0].text.substr(0, expected.size()), expected) << ui.messages[0].text;
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
+
+    for (const std::string& mesh : {exampleWith(axis, "CORD2R       200", axis + "+C1\t\n+C1 " + axisEnd.substr(4)),
+                                    testing_support::withLineChanged(text, "CQUAD4         1",
+                                                                     testing_support::withByteOrderMarkFirst)}) {
+        model.nodes.clear();
+        ui.messages.clear();
+        EXPECT_TRUE(readSurfaceMesh(model, write("placed.dat", mesh))) << ui.messages.at(0).text;
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
+}

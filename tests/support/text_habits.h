@@ -3,7 +3,9 @@
 // Windows' CR LF, a spreadsheet's "Unicode text" (UTF-16), DOS's end-of-file
 // byte. Readers are tested with their own files written each way.
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +109,95 @@ inline std::vector<NoTextFile> noTextFiles(const std::filesystem::path& folder, 
     std::filesystem::create_directory(folder / name);
     return {{folder / name, "\"" + (folder / name).string() + "\" is a folder, not a file."},
             {fixture("cfd/picture.png"), "picture.png\" is not a text file: line 2 holds the byte 0x1A"}};
+}
+
+// A card line's first field as text pasted from other programs spoils it, and
+// what a reader's refusal names of it.
+struct NameFieldSpoil {
+    const char* name;
+    std::string (*spoiled)(std::string_view cardLine);
+    const char* told;
+};
+
+// The card's name or the continuation mark that starts the line.
+inline std::size_t nameLength(std::string_view cardLine)
+{
+    std::size_t length = 0;
+    while (length < cardLine.size() && cardLine[length] != ' ' && cardLine[length] != ',')
+        ++length;
+    return length;
+}
+
+// `inserted` right after the name, in place of the blank there.
+inline std::string afterName(std::string_view cardLine, std::string_view inserted)
+{
+    const std::size_t name = nameLength(cardLine);
+    return std::string(cardLine.substr(0, name)) + std::string(inserted) + std::string(cardLine.substr(name + 1));
+}
+
+inline std::string withNoBreakSpace(std::string_view cardLine)
+{
+    return afterName(cardLine, "\xC2\xA0");
+}
+
+// Every blank of columns 1-8 after the name a no-break space.
+inline std::string withNoBreakSpaces(std::string_view cardLine)
+{
+    const std::size_t name = nameLength(cardLine);
+    std::string out(cardLine.substr(0, name));
+    for (std::size_t k = name; k < 8; ++k)
+        out += "\xC2\xA0";
+    return out + std::string(cardLine.substr(8));
+}
+
+inline std::string withZeroWidthSpace(std::string_view cardLine)
+{
+    return afterName(cardLine, "\xE2\x80\x8B ");
+}
+
+inline std::string withByteOrderMarkInside(std::string_view cardLine)
+{
+    return afterName(cardLine, "\xEF\xBB\xBF ");
+}
+
+// The first letter of the name or mark in its full-width form (U+FF21 on
+// for A on).
+inline std::string withFullWidthLetter(std::string_view cardLine)
+{
+    const std::size_t at = cardLine.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const char letter[] = {'\xEF', '\xBC', static_cast<char>(0xA1 + (cardLine[at] - 'A')), '\0'};
+    return std::string(cardLine.substr(0, at)) + letter + std::string(cardLine.substr(at + 1));
+}
+
+inline constexpr NameFieldSpoil spoiledNameFields[] = {
+    {"a no-break space after the name", withNoBreakSpace, "U+00A0 (a no-break space)"},
+    {"no-break spaces for the blanks after the name", withNoBreakSpaces, "U+00A0 (a no-break space)"},
+    {"a zero-width space after the name", withZeroWidthSpace, "U+200B"},
+    {"a byte-order mark after the name", withByteOrderMarkInside, "U+FEFF (a byte-order mark"},
+    {"a full-width first letter", withFullWidthLetter, "(a full-width form)"},
+};
+
+// `text` with the first line that starts with `start` changed by `change`.
+inline std::string withLineChanged(std::string_view text, std::string_view start,
+                                   const std::function<std::string(std::string_view)>& change)
+{
+    std::size_t at = 0;
+    if (!text.starts_with(start)) {
+        const std::size_t found = text.find("\n" + std::string(start));
+        if (found == std::string_view::npos)
+            return std::string(text);
+        at = found + 1;
+    }
+    const std::size_t end = text.find('\n', at);
+    const std::size_t length = end == std::string_view::npos ? text.size() - at : end - at;
+    return std::string(text.substr(0, at)) + change(text.substr(at, length)) + std::string(text.substr(at + length));
+}
+
+// A line as the second of two files joined byte for byte (`copy /b`, `cat`)
+// starts when the second was saved with a UTF-8 byte-order mark.
+inline std::string withByteOrderMarkFirst(std::string_view line)
+{
+    return "\xEF\xBB\xBF" + std::string(line);
 }
 
 }  // namespace testing_support

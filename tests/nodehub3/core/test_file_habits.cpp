@@ -188,7 +188,7 @@ TEST(DeckHabits, ATabThatSkipsAFieldAfterAFullOneIsToldOnce)
     std::string batch;  // lines enough to put what follows in another batch of cards
     for (int id = 2; id < 6000; ++id)
         batch += smallLine({"GRID", std::to_string(id), "", "0.", "0.", "0."});
-    const std::string systemSkipping = "\t1.000000\t\t0.";
+    const std::string systemSkipping = "\t1.000000\t0.";
     struct Case {
         const char* what;
         std::string deck;
@@ -358,5 +358,68 @@ TEST(OutputHabits, AUtf16OutputIsNotAddedTo)
                                          + "\": it is UTF-16 text, which cards in UTF-8 cannot follow. "
                                            "Save it as UTF-8 text (or plain text) and add to it then.\n");
         EXPECT_EQ(readFile(output), text);
+    }
+}
+
+// Lines the card reader cannot place are refused, by the read of the deck and
+// of an output to add to, naming file and line: a first field spoiled by a
+// character pasted from another program (an INCLUDE so spoiled would leave out
+// the file it names), a continuation marked for another card, a value past
+// the card's last field. A byte-order mark that starts a line (files joined
+// byte for byte) is passed over, and a mark right after a full field 9 with a
+// tab after it is read as the mark it is.
+TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
+{
+    const std::string grid = smallLine({"GRID", "9", "", "0.", "0.", "0."});
+    const std::string system = smallLine({"CORD2R", "5", "", "0.", "0.", "0.", "0.", "0.", "1.", "+C5"});
+    const std::string deck = "BEGIN BULK\n" + grid + system + "+C5           1.      0.      0.\n";
+    struct Case {
+        std::string what;
+        std::string deck;
+        std::size_t line;
+        std::string told;  // after "<file>, line <line>: "
+    };
+    std::vector<Case> cases = {
+        {"a continuation marked for another card", testing_support::withLineChanged(deck, "+C5", [](std::string_view line) {
+             return "+C6" + std::string(line.substr(3));
+         }),
+         4, "CORD2R: the continuation line's mark \"+C6\" is not \"+C5\", the mark that field 10 of the line before it "
+            "announces ("},
+        {"a large-field GRID continued by a small-field line",
+         "BEGIN BULK\nGRID*                  9                              0.              0.+G\n+G          3.75\n", 3,
+         "GRID: field 2 (columns 9-16) holds \"3.75\", past the last of the card's 8 data fields"},
+        {"an INCLUDE", "BEGIN BULK\nINCLUDE\xC2\xA0'part.bdf'\n", 2,
+         "field 1 holds \"INCLUDE\" and then the character U+00A0"},
+    };
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
+        cases.push_back({spoil.name, testing_support::withLineChanged(deck, "GRID", spoil.spoiled), 2, "field 1 "});
+    TempFolder folder;
+    folder.write("part.bdf", deck.substr(std::string("BEGIN BULK\n").size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = folder.write("deck.bdf", c.deck);
+        const std::string told = path.string() + ", line " + std::to_string(c.line) + ": " + c.told;
+        ScriptedPicker picker;
+        RecordingUi ui;
+        BulkDataModel model(picker, &ui);
+        EXPECT_FALSE(model.read(path));
+        EXPECT_NE(toldText(ui).find(told), std::string::npos) << toldText(ui);
+
+        ReadModel added(threeNodes);
+        EXPECT_FALSE(added.model.setOutput(path, OutputUse::AddTo));
+        EXPECT_NE(toldText(added.ui).find(told), std::string::npos) << toldText(added.ui);
+    }
+
+    const std::string fullField9 = smallLine({"CORD2R", "5", "", "0.", "0.", "0.", "0.", "0.", "1.0000"});
+    for (const std::string& readable :
+         {testing_support::withLineChanged(deck, "GRID", testing_support::withByteOrderMarkFirst),
+          "BEGIN BULK\n" + testing_support::withByteOrderMarkFirst("INCLUDE 'part.bdf'") + "\n",
+          "BEGIN BULK\n" + grid + fullField9.substr(0, 72) + "+C5\t\n+C5           1.      0.      0.\n"}) {
+        SCOPED_TRACE(readable);
+        ReadModel model(folder.write("deck.bdf", readable));
+        MainCode(model.model, model.ui);
+        ASSERT_EQ(model.picker.shown.size(), 1u);
+        ASSERT_EQ(model.picker.shown[0].size(), 1u);
+        EXPECT_EQ(model.picker.shown[0][0].id, 9);
     }
 }

@@ -4,8 +4,10 @@
 // table and the distribution file read as they do from the plain file; a
 // folder or a binary file is refused as such and leaves the model alone.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -185,5 +187,124 @@ TEST_F(TextHabits, AFolderOrABinaryFileIsRefusedAsSuch)
         expectSameGrids(plain, before);
         expectSameBays(plain, before);
         EXPECT_EQ(plain.componentType, BayComponent::Wing);
+    }
+}
+
+namespace {
+
+// The 1-based line of `text` that starts with `start`.
+std::size_t lineStarting(const std::string& text, const std::string& start)
+{
+    const std::size_t at = text.find("\n" + start);
+    return static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) +
+           2;
+}
+
+}  // namespace
+
+// Lines the card reader cannot place are refused, naming file and line: a
+// first field spoiled by a character pasted from another program (an INCLUDE
+// so spoiled would leave out the file it names), a continuation marked for
+// another card, a value past the card's last field. A byte-order mark that
+// starts a line (files joined byte for byte) is passed over, and a mark right
+// after a full field 9 with a tab after it is read as the mark it is.
+TEST_F(TextHabits, MeshLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
+{
+    const std::string mesh = slurp(kExamples / "wing_mesh.dat");
+    ASSERT_TRUE(readFemMesh(plain, kExamples / "wing_mesh.dat"));
+    const std::string bar = "CBAR         101       2    1002    1012      0.      0.      1.";
+    const std::string grid = "GRID        1012           0.500   1.500   0.020";
+    const std::size_t barLine = lineStarting(mesh, bar);
+    const std::size_t gridLine = lineStarting(mesh, grid);
+    struct Case {
+        std::string what;
+        std::string mesh;
+        std::string told;
+    };
+    std::vector<Case> cases = {
+        {"a continuation marked for another card",
+         testing_support::withLineChanged(mesh, bar, [&](std::string_view) { return bar + "        +B101\n+B102"; }),
+         "mesh.dat, line " + std::to_string(barLine + 1) +
+             ": CBAR: the continuation line's mark \"+B102\" is not \"+B101\", the mark that field 10 of the line "
+             "before it announces (mesh.dat, line " + std::to_string(barLine) + ")"},
+        {"a large-field GRID continued by a small-field line",
+         testing_support::withLineChanged(
+             mesh, grid, [](std::string_view) { return std::string("GRID*               1012                "
+                                                                   "           0.500           1.500+G\n+G      0.020"); }),
+         "mesh.dat, line " + std::to_string(gridLine + 1) +
+             ": GRID: field 2 (columns 9-16) holds \"0.020\", past the last of the card's 8 data fields"},
+        {"an INCLUDE", "INCLUDE\xC2\xA0'wing.dat'\n",
+         "mesh.dat, line 1: field 1 holds \"INCLUDE\" and then the character U+00A0"},
+    };
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+        cases.push_back({std::string(spoil.name) + " in a GRID", testing_support::withLineChanged(mesh, grid, spoil.spoiled),
+                         "mesh.dat, line " + std::to_string(gridLine) + ": field 1 "});
+        cases.push_back({std::string(spoil.name) + " in a CBAR", testing_support::withLineChanged(mesh, bar, spoil.spoiled),
+                         "mesh.dat, line " + std::to_string(barLine) + ": field 1 "});
+    }
+    file("wing.dat", mesh);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read = MassModel();
+        read.ui = &ui;
+        EXPECT_FALSE(readFemMesh(read, file("mesh.dat", c.mesh)));
+        const std::string told = shown();
+        EXPECT_EQ(told.substr(0, c.told.size()), c.told) << told;
+        EXPECT_TRUE(read.grids().empty());
+    }
+
+    const std::string fullField9 = bar + "     GGG+B1\t\n+B1";
+    for (const std::string& readable :
+         {testing_support::withLineChanged(mesh, grid, testing_support::withByteOrderMarkFirst),
+          "$ joined\n" + testing_support::withByteOrderMarkFirst("INCLUDE 'wing.dat'") + "\n",
+          testing_support::withLineChanged(mesh, bar, [&](std::string_view) { return fullField9; })}) {
+        SCOPED_TRACE(readable.substr(0, 40));
+        EXPECT_TRUE(readFemMesh(read, file("mesh.dat", readable)));
+        EXPECT_EQ(shown(), "");
+        expectSameGrids(read, plain);
+    }
+}
+
+// A CONM2 whose first field holds a character pasted from another program
+// would be passed over, and its GRID's mass with it: refused, naming the line.
+// A byte-order mark that starts a line (files joined byte for byte) is passed
+// over, and a mark right after a full field 9 with a tab after it is read as
+// the mark it is.
+TEST_F(TextHabits, DistributionLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
+{
+    for (MassModel* model : {&plain, &read}) {
+        ASSERT_TRUE(readFemMesh(*model, fixture("plate_mesh.dat")));
+        ASSERT_TRUE(readBayTable(*model, fixture("plate_bays.dat"), BayComponent::Wing));
+    }
+    const std::string distribution = slurp(fixture("plate_wing_distribution.dat"));
+    ASSERT_TRUE(readPreviousResult(plain, fixture("plate_wing_distribution.dat"), kDefaultRightSideOffset));
+    const std::vector<Bay> bays = read.bays;
+    const std::string card = "CONM2   10000102";
+    const std::size_t line = lineStarting(distribution, card);
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+        SCOPED_TRACE(spoil.name);
+        read.bays = bays;
+        EXPECT_FALSE(readPreviousResult(
+            read, file("spoiled.dat", testing_support::withLineChanged(distribution, card, spoil.spoiled)),
+            kDefaultRightSideOffset));
+        const std::string told = shown();
+        const std::string expected = "spoiled.dat, line " + std::to_string(line) + ": field 1 ";
+        EXPECT_EQ(told.substr(0, expected.size()), expected) << told;
+        EXPECT_NE(told.find(spoil.told), std::string::npos) << told;
+        EXPECT_EQ(read.bays[0].gridMasses.size(), bays[0].gridMasses.size());
+    }
+
+    const auto fullField9 = [](std::string_view conm2) {
+        return std::string(conm2.substr(0, 64)) + "     0.0+C1\t\n+C1";
+    };
+    for (const std::string& readable :
+         {testing_support::withLineChanged(distribution, "$ BAY:    2", testing_support::withByteOrderMarkFirst),
+          testing_support::withLineChanged(distribution, card, testing_support::withByteOrderMarkFirst),
+          testing_support::withLineChanged(distribution, card, fullField9)}) {
+        SCOPED_TRACE(readable.substr(readable.find(card) - 30, 60));
+        read.bays = bays;
+        EXPECT_TRUE(readPreviousResult(read, file("readable.dat", readable), kDefaultRightSideOffset));
+        EXPECT_EQ(shown(), "");
+        expectSameBays(read, plain);
     }
 }
