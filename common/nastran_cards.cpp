@@ -143,6 +143,20 @@ bool startsCard(std::string_view mark)
     return !mark.empty() && std::isalpha(static_cast<unsigned char>(mark[0]));
 }
 
+// A first field of printable ASCII that is neither a name (a letter first), a
+// continuation mark ("+", "*" or blank) nor a number (refused as a mark in
+// its place): a replication ("=") or deletion ("/") line, which no reader of
+// ours carries out, or text moved out of its columns. Taken for a
+// continuation, its values would join the card above.
+std::optional<std::string> unplacedFirstFieldMessage(std::string_view mark)
+{
+    if (mark.empty() || startsCard(mark) || mark.front() == '+' || mark.front() == '*' || isNumberMark(mark))
+        return std::nullopt;
+    return "field 1 holds " + quotedText(mark) +
+           ", which is neither a card's name nor a continuation mark (\"+\", \"*\" or a blank field): the line "
+           "cannot be placed, and taken for a continuation its values would join the card above.";
+}
+
 BulkCard::LineFault lineFault(std::size_t line, std::string message, bool anyCard = false)
 {
     BulkCard::LineFault fault;
@@ -184,6 +198,11 @@ public:
         if (const std::optional<std::string> spoiled = spoiledFirstField(nameField(fields, line))) {
             BulkCard& record = begin(fields, number);
             record.fault = lineFault(number, *spoiled, true);
+            return;
+        }
+        if (const std::optional<std::string> unplaced = unplacedFirstFieldMessage(fields.mark)) {
+            BulkCard& record = begin(fields, number);
+            record.fault = lineFault(number, *unplaced, true);
             return;
         }
         if (startsCard(fields.mark)) {

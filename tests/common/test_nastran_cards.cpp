@@ -314,6 +314,29 @@ TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
     EXPECT_FALSE(joined[0].fault);
 }
 
+// A first field that is neither a name, a mark nor a number (a replication
+// or deletion line, text out of its columns) is a record of no card, which
+// every reader refuses; the card above keeps its own fields only.
+TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
+{
+    const std::string grid = "GRID         101              1.      2.      3.";
+    for (const std::string& line : {std::string("=            102"), std::string("==(3)"),
+                                    std::string("/       12      1"), std::string("=,102,,1.0"),
+                                    std::string("&C1           7."), std::string("(  101   )")}) {
+        SCOPED_TRACE(line);
+        const std::vector<BulkCard> cards = parseBulkCards({grid, line});
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0].data, (std::vector<std::string>{"101", "", "1.", "2.", "3."}));
+        EXPECT_FALSE(cards[0].fault);
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->line, 2u);
+        const std::string message = cardFaultMessage(cards[1], *fault);
+        EXPECT_TRUE(message.starts_with("field 1 holds ")) << message;
+        EXPECT_NE(message.find("neither a card's name nor a continuation mark"), std::string::npos) << message;
+    }
+}
+
 // Each line takes the form its first character gives: a large-field card
 // continued by a small-field line (or the other way round) moves values past
 // the card's last field, where no reader takes them. Found with its line and
