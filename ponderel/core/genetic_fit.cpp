@@ -310,7 +310,7 @@ bool memoryAllows(const MassModel& model, std::size_t picked, bool mirrored)
                                 common::cformat("A \"Genetic\" fit of %zu GRIDs", picked),
                                 fitting >= 2 ? common::cformat("Select at most about %zu GRIDs, or ",
                                                                fitting) + gradient
-                                             : "Free memory, or " + gradient),
+                                             : "Close other programs, or " + gradient),
         "Attention", common::MessageIcon::Warning);
     return false;
 }

@@ -112,6 +112,36 @@ TEST(SelectBestCandidate, NearlyEvenCandidatesGiveTheWinnerOfTryingEveryPair)
     EXPECT_EQ(selectBestCandidate(w, bay, ui)->masses, tried);
 }
 
+// The same search over the masses of the picked GRIDs alone, their mirror
+// images' being the same, chooses what it chooses over the whole masses.
+TEST(SelectBestCandidate, AMirroredPopulationChoosesAsItsWholeMassesDo)
+{
+    const std::vector<std::vector<float>> held = {
+        {4, 0, 0.5f}, {3, 1, 0}, {0, 2, 2}, {1.25f, 1.5f, 1}, {1.5f, 1.25f, 1}};
+    FitWorkspace whole = workspaceWith(held);
+    FitWorkspace mirrored(whole.records, whole.hinge, true);
+    for (GridMass mirror : whole.records) {
+        mirror.y = -mirror.y;
+        mirrored.records.push_back(mirror);
+    }
+    whole.records = mirrored.records;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        MassCandidate& candidate = mirrored.population.emplace_back();
+        candidate.masses = held[i];
+        mirrored.recompute(candidate);
+        mirrored.wholeMasses(held[i], whole.population[i].masses);
+        whole.recompute(whole.population[i]);
+    }
+    Bay mirroredBay = bayFor(mirrored);
+    Bay wholeBay = bayFor(whole);
+    const MassCandidate fromHeld = *selectBestCandidate(mirrored, mirroredBay, ui);
+    const MassCandidate fromWhole = *selectBestCandidate(whole, wholeBay, ui);
+    EXPECT_EQ(fromHeld.masses, (std::vector<float>{1.375f, 1.375f, 1, 1.375f, 1.375f, 1}));
+    EXPECT_EQ(fromHeld.masses, fromWhole.masses);
+    EXPECT_EQ(fromHeld.inertia, fromWhole.inertia);
+    EXPECT_EQ(mirroredBay.gridMasses[4].mass, 1.375f);
+}
+
 TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)
 {
     FitWorkspace w = workspaceWith({{2, 1, 1}});

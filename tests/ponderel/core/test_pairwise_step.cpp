@@ -1,3 +1,4 @@
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,4 +107,42 @@ TEST(PairwiseMassStep, ALoneCandidateBracketsOnlyWhenItSitsOnTheTarget)
     EXPECT_TRUE(stepped(w, 1.0f, 0.0f, FitQuantity::CgX));
     EXPECT_EQ(w.population[0].masses[0], 2.0f);
     EXPECT_FALSE(stepped(w, 1.5f, 0.0f, FitQuantity::CgX));
+}
+
+// A mirrored bay's candidates hold the masses of the picked GRIDs alone: a
+// step gives them what it gives the whole masses, bit for bit.
+TEST(PairwiseMassStep, AMirroredWorkspaceStepsAsItsWholeMassesDo)
+{
+    const std::vector<GridMass> picked = {
+        {1, 0, 0.0f, 1.0f, 0.3f}, {2, 0, 2.0f, 0.5f, -0.2f}, {3, 0, 1.1f, 2.0f, 0.1f}, {4, 0, 3.0f, 1.4f, 0.0f}};
+    std::vector<GridMass> records = picked;
+    for (GridMass mirror : picked) {
+        mirror.gridId += 100;
+        mirror.y = -mirror.y;
+        records.push_back(mirror);
+    }
+    FitWorkspace mirrored(records, {}, true);
+    FitWorkspace whole(records, {});
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        MassCandidate& held = mirrored.population.emplace_back();
+        held.masses.assign(picked.size(), 0.0f);
+        held.masses[i] = 1.5f;
+        mirrored.recompute(held);
+        MassCandidate& all = whole.population.emplace_back();
+        mirrored.wholeMasses(held.masses, all.masses);
+        whole.recompute(all);
+    }
+    for (const auto& [target, tolerance, quantity] :
+         {std::tuple{1.7f, 0.0f, FitQuantity::CgX}, std::tuple{0.0f, 0.0f, FitQuantity::CgZ},
+          std::tuple{9.0f, 5.0f, FitQuantity::Iyy}}) {
+        ASSERT_EQ(stepped(mirrored, target, tolerance, quantity), stepped(whole, target, tolerance, quantity));
+        for (std::size_t i = 0; i < picked.size(); ++i) {
+            std::vector<float> masses;
+            mirrored.wholeMasses(mirrored.population[i].masses, masses);
+            EXPECT_EQ(masses, whole.population[i].masses);
+            EXPECT_EQ(mirrored.population[i].inertia, whole.population[i].inertia);
+            EXPECT_EQ(mirrored.population[i].cg, whole.population[i].cg);
+            EXPECT_EQ(mirrored.population[i].massSpread, whole.population[i].massSpread);
+        }
+    }
 }
