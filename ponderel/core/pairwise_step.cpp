@@ -166,8 +166,8 @@ void addInterpolations(float* trial, const float* massesI, const PartnerGroup& g
     }
 }
 
-// The records of a band: [first, end).
-struct Band {
+// Candidates or records [first, end).
+struct Range {
     std::size_t first;
     std::size_t end;
 };
@@ -247,7 +247,7 @@ public:
         trial_.resize(n_ * width_);
         shares_.resize(rowsPerPart_ * n_);
         const std::size_t band = part / partsPerBand();
-        const Band records{band * width_, std::min(held_, (band + 1) * width_)};
+        const Range records{band * width_, std::min(held_, (band + 1) * width_)};
         const std::size_t first = part % partsPerBand() * rowsPerPart_;
         const std::size_t end = std::min(n_, first + rowsPerPart_);
 #pragma omp parallel for schedule(dynamic, 4)
@@ -300,7 +300,7 @@ private:
     // the interpolations, one float sum per record, a few partners at a time
     // while the sums stay in registers. The shares start with the part's
     // first candidate, the sums with the band's first record.
-    void sumBlock(const Band& candidates, const Band& records, std::size_t firstShared,
+    void sumBlock(const Range& candidates, const Range& records, std::size_t firstShared,
                   std::size_t bandStart)
     {
         const std::vector<MassCandidate>& population = workspace_.population;
@@ -326,7 +326,7 @@ private:
 
     // Each candidate's sums over the band, divided by its number of partners,
     // become its masses there.
-    void takeMeans(const Band& records)
+    void takeMeans(const Range& records)
     {
         const std::size_t width = records.end - records.first;
 #pragma omp parallel for schedule(static)
