@@ -83,9 +83,9 @@ std::size_t tileSide(std::size_t candidates, std::size_t held)
 // precision below that of one met already; the Gram matrix's own rounding lies
 // far below single precision's. Whatever order the pairs are met in, the
 // winner is the one `better` puts first: what trying every pair in turn gives.
-class EvenestSearch {
+class MostEvenSearch {
 public:
-    explicit EvenestSearch(const FitWorkspace& workspace)
+    explicit MostEvenSearch(const FitWorkspace& workspace)
         : workspace_(workspace),
           population_(workspace.population),
           n_(population_.size()),
@@ -281,7 +281,7 @@ private:
 std::optional<MassCandidate> selectBestCandidate(const FitWorkspace& workspace, Bay& bay,
                                                  common::CoreUi& ui)
 {
-    EvenestSearch search(workspace);
+    MostEvenSearch search(workspace);
     ui.progressBegin(unsigned(search.parts()));
     if (!runParts(ui, search.parts(), [&](std::size_t p) { search.part(p); }))
         return std::nullopt;
