@@ -4,32 +4,56 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "model/dense_linear_algebra.h"
+#include "ponderel/core/fit_parts.h"
 #include "ponderel/core/fit_request.h"
 
 namespace ponderel {
 
 namespace {
 
-void copyCandidateMasses(const FitWorkspace& workspace, std::span<const float> from,
-                         MassCandidate& to)
-{
-    to.masses.assign(from.begin(), from.end());
-    workspace.recompute(to);
-}
+// The pairs are searched a tile of the Gram matrix at a time: a block of
+// first candidates against a block of second ones, each product a part of
+// the search (fit_parts.h). Masses go into the product a chunk of records at
+// a time, so that none of it is held for the whole population.
+constexpr double kProductsPerTile = double(std::uint64_t(1) << 33);
+constexpr std::size_t kNarrowestTile = 64;
+constexpr std::size_t kRecordChunk = 512;
 
-// Candidates k < l of the population, whose mean is tried.
-struct CandidatePair {
-    std::size_t k;
-    std::size_t l;
+// A candidate alone, or the mean of candidates k and l > k, with the spread
+// of its masses in single precision.
+struct Choice {
+    float spread = 0.0f;
+    bool pair = false;
+    std::size_t k = 0;
+    std::size_t l = 0;
 };
 
-// The spread of the mean of `a` and `b` in single precision, as it decides.
-float meanSpread(const std::vector<float>& a, const std::vector<float>& b, std::vector<float>& mean)
+// `a` is spread more evenly than `b`, or as evenly and met first.
+bool better(const Choice& a, const Choice& b)
 {
-    for (std::size_t r = 0; r < mean.size(); ++r)
+    if (a.spread < b.spread)
+        return true;
+    if (!(a.spread == b.spread))
+        return false;
+    return std::tie(a.pair, a.k, a.l) < std::tie(b.pair, b.k, b.l);
+}
+
+// The spread of the mean of `a` and `b` in single precision, as it decides;
+// the mean, with a mass for every record, is left in `mean`.
+float meanSpread(const FitWorkspace& workspace, const std::vector<float>& a,
+                 const std::vector<float>& b, std::vector<float>& mean)
+{
+    const std::size_t held = workspace.heldCount();
+    mean.resize(workspace.records.size());
+    for (std::size_t r = 0; r < held; ++r)
         mean[r] = (a[r] + b[r]) / 2.0f;
+    if (workspace.mirrored)
+        std::copy(mean.begin(), mean.begin() + std::ptrdiff_t(held), mean.begin() + std::ptrdiff_t(held));
     return massSpread(mean, totalMass(mean));
 }
 
@@ -44,108 +68,236 @@ double singlePrecisionSlack(double meanMass, double spread, std::size_t count)
     return 2.0 * unitRoundoff * ((n + 1.0) * std::fabs(meanMass) + (n / 2.0 + 3.0) * spread);
 }
 
-// The exact spreads of all pair means, from the Gram matrix of the candidates'
-// masses (in double, about a common level so that nothing cancels), and the
-// pairs whose mean may show a spread in single precision of at most `bound`,
-// the smallest of the candidates' own, in the order they are tried. The Gram
-// matrix's own rounding lies far below single precision's.
-std::vector<CandidatePair> pairsThatMayWin(const FitWorkspace& workspace, float bound)
+// The side of a tile: its product takes about kProductsPerTile.
+std::size_t tileSide(std::size_t candidates, std::size_t held)
 {
-    const std::vector<MassCandidate>& population = workspace.population;
-    const std::size_t n = population.size();
-    const std::size_t count = workspace.records.size();
-    if (n < 2 || count == 0)
-        return {};
-    const double level = population[0].mass / static_cast<double>(count);
-    alglib::real_2d_array centred;
-    centred.setlength(alglib::ae_int_t(n), alglib::ae_int_t(count));
-    std::vector<double> sums(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        double* row = &centred[alglib::ae_int_t(i)][0];
-        for (std::size_t r = 0; r < count; ++r) {
-            row[r] = population[i].masses[r] - level;
-            sums[i] += row[r];
+    const auto side = static_cast<std::size_t>(std::sqrt(kProductsPerTile / double(std::max<std::size_t>(held, 1))));
+    return std::clamp(side, kNarrowestTile, std::max<std::size_t>(candidates, kNarrowestTile));
+}
+
+// The search for the most even candidate or pair mean. Only the spread
+// decides, so a mean's other properties are worked out only for the winner.
+// The exact spreads of all pair means, from the Gram matrix of the
+// candidates' masses (in double, about a common level so that nothing
+// cancels), leave out the pairs whose mean cannot show a spread in single
+// precision below that of one met already; the Gram matrix's own rounding lies
+// far below single precision's. Whatever order the pairs are met in, the
+// winner is the one `better` puts first: what trying every pair in turn gives.
+class MostEvenSearch {
+public:
+    explicit MostEvenSearch(const FitWorkspace& workspace)
+        : workspace_(workspace),
+          population_(workspace.population),
+          n_(population_.size()),
+          held_(workspace.heldCount()),
+          count_(workspace.records.size()),
+          side_(tileSide(n_, held_)),
+          copies_(workspace.mirrored ? 2.0 : 1.0)
+    {
+        const std::size_t blocks = n_ < 2 || count_ == 0 ? 0 : (n_ + side_ - 1) / side_;
+        for (std::size_t a = 0; a < blocks; ++a) {
+            for (std::size_t b = a; b < blocks; ++b)
+                tiles_.emplace_back(a, b);
         }
     }
-    alglib::real_2d_array gram;
-    gram.setlength(alglib::ae_int_t(n), alglib::ae_int_t(n));
-    aero::linalg::multiply(1.0, centred, aero::linalg::Op::None, centred,
-                           aero::linalg::Op::Transpose, 0.0, gram);
 
-    const auto exactSpread = [&](std::size_t k, std::size_t l) {
-        const double squares = (gram[k][k] + 2.0 * gram[k][l] + gram[l][l]) / 4.0;
-        const double sum = (sums[k] + sums[l]) / 2.0;
-        return std::sqrt(std::max(squares - sum * sum / double(count), 0.0) / double(count));
-    };
-    const auto meanMass = [&](std::size_t k, std::size_t l) {
-        return level + (sums[k] + sums[l]) / 2.0 / double(count);
-    };
-    // The pair that is most even in exact arithmetic bounds the winner too.
-    CandidatePair mostEven{0, 1};
-    double smallest = exactSpread(0, 1);
-    for (std::size_t k = 0; k < n; ++k) {
-        for (std::size_t l = k + 1; l < n; ++l) {
-            const double spread = exactSpread(k, l);
-            if (spread < smallest) {
-                smallest = spread;
-                mostEven = {k, l};
+    std::size_t parts() const { return 1 + tiles_.size(); }
+
+    void part(std::size_t p)
+    {
+        if (p == 0)
+            takeSingles();
+        else
+            searchTile(tiles_[p - 1]);
+    }
+
+    MassCandidate winner() const
+    {
+        MassCandidate winner;
+        if (best_.pair) {
+            std::vector<float> mean;
+            meanSpread(workspace_, population_[best_.k].masses, population_[best_.l].masses, mean);
+            winner.masses = std::move(mean);
+        } else {
+            workspace_.wholeMasses(population_[best_.k].masses, winner.masses);
+        }
+        computeMassProperties(workspace_.records, workspace_.hinge, winner);
+        return winner;
+    }
+
+private:
+    // The most even candidate, and the sums and sums of squares of every
+    // candidate's masses about the level.
+    void takeSingles()
+    {
+        best_ = {population_[0].massSpread, false, 0, 0};
+        for (std::size_t i = 0; i < n_; ++i) {
+            const Choice single{population_[i].massSpread, false, i, i};
+            if (better(single, best_))
+                best_ = single;
+        }
+        if (tiles_.empty())
+            return;
+        level_ = population_[0].mass / static_cast<double>(count_);
+        sums_.assign(n_, 0.0);
+        squares_.assign(n_, 0.0);
+#pragma omp parallel for schedule(static)
+        for (std::ptrdiff_t row = 0; row < std::ptrdiff_t(n_); ++row) {
+            const auto i = std::size_t(row);
+            double sum = 0.0;
+            double squares = 0.0;
+            for (std::size_t r = 0; r < held_; ++r) {
+                const double centred = population_[i].masses[r] - level_;
+                sum += centred;
+                squares += centred * centred;
+            }
+            sums_[i] = copies_ * sum;
+            squares_[i] = copies_ * squares;
+        }
+    }
+
+    void searchTile(const std::pair<std::size_t, std::size_t>& tile)
+    {
+        const std::size_t firstK = tile.first * side_;
+        const std::size_t firstL = tile.second * side_;
+        formGram(firstK, firstL);
+        const std::size_t endK = std::min(n_, firstK + side_);
+        const std::size_t endL = std::min(n_, firstL + side_);
+
+        const auto exactAt = [&](std::size_t k, std::size_t l) {
+            return exactSpread(k, l, gram_[alglib::ae_int_t(k - firstK)][alglib::ae_int_t(l - firstL)]);
+        };
+        // The pair most even in exact arithmetic bounds the winner too.
+        Choice mostEven{0.0f, true, 0, 0};
+        double smallest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = firstK; k < endK; ++k) {
+            for (std::size_t l = std::max(k + 1, firstL); l < endL; ++l) {
+                if (const double spread = exactAt(k, l); spread < smallest) {
+                    smallest = spread;
+                    mostEven.k = k;
+                    mostEven.l = l;
+                }
             }
         }
-    }
-    std::vector<float> mean(count);
-    bound = std::min(bound, meanSpread(population[mostEven.k].masses,
-                                       population[mostEven.l].masses, mean));
+        if (smallest == std::numeric_limits<double>::infinity())
+            return;  // no pair, or none with a spread
+        std::vector<float> mean;
+        mostEven.spread = meanSpread(workspace_, population_[mostEven.k].masses,
+                                     population_[mostEven.l].masses, mean);
+        if (better(mostEven, best_))
+            best_ = mostEven;
 
-    std::vector<CandidatePair> pairs;
-    for (std::size_t k = 0; k < n; ++k) {
-        for (std::size_t l = k + 1; l < n; ++l) {
-            const double spread = exactSpread(k, l);
-            if (spread - singlePrecisionSlack(meanMass(k, l), spread, count) <= bound)
-                pairs.push_back({k, l});
+        std::vector<Choice> tried;
+        for (std::size_t k = firstK; k < endK; ++k) {
+            for (std::size_t l = std::max(k + 1, firstL); l < endL; ++l) {
+                const double spread = exactAt(k, l);
+                const double meanMass = level_ + (sums_[k] + sums_[l]) / 2.0 / double(count_);
+                if (spread - singlePrecisionSlack(meanMass, spread, count_) <= best_.spread)
+                    tried.push_back({0.0f, true, k, l});
+            }
+        }
+#pragma omp parallel
+        {
+            std::vector<float> threadMean;
+#pragma omp for schedule(dynamic, 8)
+            for (std::ptrdiff_t p = 0; p < std::ptrdiff_t(tried.size()); ++p) {
+                Choice& choice = tried[std::size_t(p)];
+                choice.spread = meanSpread(workspace_, population_[choice.k].masses,
+                                           population_[choice.l].masses, threadMean);
+            }
+        }
+        for (const Choice& choice : tried) {
+            if (better(choice, best_))
+                best_ = choice;
         }
     }
-    return pairs;
-}
+
+    // gram_ := the products of the centred masses of the candidates from
+    // firstK and from firstL, a tile's side of each (rows past the last
+    // candidate zero).
+    void formGram(std::size_t firstK, std::size_t firstL)
+    {
+        const auto side = alglib::ae_int_t(side_);
+        const auto chunk = alglib::ae_int_t(kRecordChunk);
+        gram_.setlength(side, side);
+        rowsK_.setlength(side, chunk);
+        rowsL_.setlength(side, chunk);
+        for (std::size_t first = 0; first < held_; first += kRecordChunk) {
+            centre(firstK, first, rowsK_);
+            if (firstL != firstK)
+                centre(firstL, first, rowsL_);
+            aero::linalg::multiply(copies_, rowsK_, aero::linalg::Op::None,
+                                   firstL != firstK ? rowsL_ : rowsK_, aero::linalg::Op::Transpose,
+                                   first == 0 ? 0.0 : 1.0, gram_);
+        }
+    }
+
+    // rows := the masses of the candidates from `firstCandidate` at the
+    // records of the chunk from `firstRecord`, less the level; zero past the
+    // last candidate and record.
+    void centre(std::size_t firstCandidate, std::size_t firstRecord, alglib::real_2d_array& rows) const
+    {
+        const std::size_t records = std::min(kRecordChunk, held_ - firstRecord);
+#pragma omp parallel for schedule(static)
+        for (std::ptrdiff_t row = 0; row < std::ptrdiff_t(side_); ++row) {
+            double* out = &rows[row][0];
+            const std::size_t i = firstCandidate + std::size_t(row);
+            std::size_t r = 0;
+            if (i < n_) {
+                const float* masses = population_[i].masses.data() + firstRecord;
+                for (; r < records; ++r)
+                    out[r] = masses[r] - level_;
+            }
+            std::fill(out + r, out + kRecordChunk, 0.0);
+        }
+    }
+
+    double exactSpread(std::size_t k, std::size_t l, double crossed) const
+    {
+        const double squares = (squares_[k] + 2.0 * crossed + squares_[l]) / 4.0;
+        const double sum = (sums_[k] + sums_[l]) / 2.0;
+        return std::sqrt(std::max(squares - sum * sum / double(count_), 0.0) / double(count_));
+    }
+
+    const FitWorkspace& workspace_;
+    const std::vector<MassCandidate>& population_;
+    std::size_t n_;
+    std::size_t held_;
+    std::size_t count_;  // records, mirror images included
+    std::size_t side_;
+    double copies_;  // of each held mass among the records
+    std::vector<std::pair<std::size_t, std::size_t>> tiles_;  // blocks of first and second candidates
+    Choice best_;
+    double level_ = 0.0;
+    std::vector<double> sums_;
+    std::vector<double> squares_;
+    alglib::real_2d_array gram_;
+    alglib::real_2d_array rowsK_;
+    alglib::real_2d_array rowsL_;
+};
 
 }  // namespace
 
-const MassCandidate& selectBestCandidate(FitWorkspace& workspace, Bay& bay)
+std::optional<MassCandidate> selectBestCandidate(const FitWorkspace& workspace, Bay& bay,
+                                                 common::CoreUi& ui)
 {
-    const std::vector<MassCandidate>& population = workspace.population;
-    MassCandidate& best = workspace.trialPopulation[0];
-    copyCandidateMasses(workspace, population[0].masses, best);
-    for (const MassCandidate& candidate : population) {
-        if (candidate.massSpread < best.massSpread)
-            copyCandidateMasses(workspace, candidate.masses, best);
-    }
+    MostEvenSearch search(workspace);
+    ui.progressBegin(unsigned(search.parts()));
+    if (!runParts(ui, search.parts(), [&](std::size_t p) { search.part(p); }))
+        return std::nullopt;
+    MassCandidate winner = search.winner();
+    keepFitResult(bay, winner);
+    return winner;
+}
 
-    // Only the spread decides, so a pair's other properties are computed only
-    // when it wins. The mean of (k, l) equals that of (l, k), and the mean of
-    // (k, k) is candidate k: neither can be strictly better than what was met
-    // before it, so only k < l is tried, and of these only the pairs that may
-    // beat the best candidate.
-    const std::vector<CandidatePair> pairs = pairsThatMayWin(workspace, best.massSpread);
-    std::vector<float> spreads(pairs.size());
-#pragma omp parallel
-    {
-        std::vector<float> mean(workspace.records.size());
-#pragma omp for schedule(dynamic, 8)
-        for (std::ptrdiff_t p = 0; p < std::ptrdiff_t(pairs.size()); ++p) {
-            const CandidatePair& pair = pairs[std::size_t(p)];
-            spreads[std::size_t(p)] =
-                meanSpread(population[pair.k].masses, population[pair.l].masses, mean);
-        }
-    }
-    std::vector<float> mean(workspace.records.size());
-    for (std::size_t p = 0; p < pairs.size(); ++p) {
-        if (spreads[p] < best.massSpread) {
-            meanSpread(population[pairs[p].k].masses, population[pairs[p].l].masses, mean);
-            copyCandidateMasses(workspace, mean, best);
-        }
-    }
-
-    keepFitResult(bay, best);
-    return best;
+std::uint64_t selectionMemory(std::size_t candidates, std::size_t held, std::size_t records,
+                              std::size_t threads)
+{
+    const std::uint64_t side = tileSide(candidates, held);
+    const std::uint64_t tile = side * side * (sizeof(double) + sizeof(Choice));
+    const std::uint64_t chunks = 2 * side * kRecordChunk * sizeof(double);
+    const std::uint64_t masses = (threads + 2) * std::uint64_t(records) * sizeof(float);
+    return 2 * std::uint64_t(candidates) * sizeof(double) + tile + chunks + masses;
 }
 
 }  // namespace ponderel

@@ -2,18 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
+#include <omp.h>
+
+#include "common/memory_need.h"
+#include "common/staged_progress.h"
 #include "common/text_format.h"
 #include "ponderel/core/best_candidate.h"
+#include "ponderel/core/fit_parts.h"
 #include "ponderel/core/pairwise_step.h"
 
 namespace ponderel {
 
 namespace {
 
-constexpr unsigned kProgressTotal = 6;
+// One bar over the fit: the population built, the quantities up to their
+// progress positions 1 to 6, the most even candidate chosen.
+constexpr unsigned kStages = 8;
+constexpr unsigned kSelectionStage = 7;
 
 struct QuantityStep {
     FitQuantity quantity;
@@ -130,15 +140,6 @@ bool retry(common::CoreUi& ui, const std::string& question)
     return ui.ask(question, "Warning!", common::Buttons::RetryCancel) == common::Answer::Retry;
 }
 
-// The step works on the workspace alone, so the windows paint meanwhile.
-bool stepAside(common::CoreUi& ui, FitWorkspace& workspace, float target, float tolerance,
-               FitQuantity quantity)
-{
-    bool stepped = false;
-    ui.runAside([&] { stepped = pairwiseMassStep(workspace, target, tolerance, quantity); });
-    return stepped;
-}
-
 // The value of the candidate that comes nearest to `target`.
 float nearestValue(const FitWorkspace& workspace, float target, FitQuantity quantity)
 {
@@ -227,7 +228,10 @@ Outcome fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQu
         ui.message(outside, "Warning!", common::MessageIcon::Warning);
         return Outcome::LeftUnfitted;
     }
-    if (stepAside(ui, workspace, target, toleranceOf(bay, quantity), quantity) ||
+    const StepOutcome first = pairwiseMassStep(workspace, target, toleranceOf(bay, quantity), quantity, ui);
+    if (first == StepOutcome::Stopped)
+        return Outcome::Cancelled;
+    if (first == StepOutcome::Stepped ||
         everyCandidateShowsItMet(workspace, target, toleranceOf(bay, quantity), quantity))
         return Outcome::Fitted;
     const std::string question = notConvergingText(workspace, bay, quantity);
@@ -239,7 +243,10 @@ Outcome fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQu
             return Outcome::Cancelled;
         if (axis)
             bay.tolerance[*axis] += 1.0f;
-        if (stepAside(ui, workspace, target, toleranceOf(bay, quantity), quantity)) {
+        const StepOutcome again = pairwiseMassStep(workspace, target, toleranceOf(bay, quantity), quantity, ui);
+        if (again == StepOutcome::Stopped)
+            return Outcome::Cancelled;
+        if (again == StepOutcome::Stepped) {
             if (axis)
                 ui.message(widenedToleranceText(quantity, startTolerance, bay.tolerance[*axis]),
                            "Warning!", common::MessageIcon::Warning);
@@ -258,52 +265,114 @@ Outcome fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQu
     return Outcome::LeftUnfitted;
 }
 
-// Candidate i has the whole bay mass on picked GRID i, or half on it and half
-// on its mirror.
-void seedPopulation(FitWorkspace& workspace, const Bay& bay, std::size_t pickedCount)
+// The bytes a fit of `picked` GRIDs takes: the workspace's records, the
+// population and the more of what a step and the search for the most even
+// candidate take besides it. A candidate holds a mass per picked GRID, the
+// mirror images' being the same.
+std::uint64_t geneticFitMemory(std::size_t picked, bool mirrored)
 {
-    const bool mirrored = workspace.records.size() > pickedCount;
-    for (std::size_t i = 0; i < workspace.population.size(); ++i) {
-        MassCandidate& candidate = workspace.population[i];
-        if (mirrored) {
-            candidate.masses[i] = bay.mass / 2.0f;
-            candidate.masses[pickedCount + i] = bay.mass / 2.0f;
-        } else {
-            candidate.masses[i] = bay.mass;
-        }
-        workspace.recompute(candidate);
-    }
+    const std::size_t records = mirrored ? 2 * picked : picked;
+    const auto threads = std::size_t(omp_get_max_threads());
+    return records * sizeof(GridMass) + populationMemory(picked, picked) +
+           std::max(pairwiseStepMemory(picked, picked, records, threads),
+                    selectionMemory(picked, picked, records, threads));
 }
 
-std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& request,
-                                        const GeneticPlan& plan)
+// The most GRIDs whose fit takes at most `available`, to two digits.
+std::size_t gridsThatFit(std::uint64_t available, bool mirrored, std::size_t picked)
 {
-    std::optional<Bay> prepared = prepareFit(model, plan.component, request);
-    if (!prepared)
-        return std::nullopt;
-    Bay& bay = *prepared;
-    common::CoreUi& ui = *model.ui;
-    ui.progressBegin(kProgressTotal);
-    const std::size_t pickedCount = request.gridIds.size();
-    FitWorkspace workspace(bay.gridMasses, HingeLine{model.hingeA, model.hingeB}, pickedCount);
-    seedPopulation(workspace, bay, pickedCount);
+    std::size_t low = 0;
+    std::size_t high = picked;
+    while (low + 1 < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        (geneticFitMemory(middle, mirrored) <= available ? low : high) = middle;
+    }
+    std::size_t unit = 1;
+    while (low / unit >= 100)
+        unit *= 10;
+    return low / unit * unit;
+}
 
-    unsigned position = 0;
+// Nothing is allocated for a fit that the machine cannot hold: the user is
+// told what it needs, what there is, and the way out.
+bool memoryAllows(const MassModel& model, std::size_t picked, bool mirrored)
+{
+    // A machine that does not tell is taken at its word.
+    const std::uint64_t available = (model.availableMemory ? model.availableMemory() : std::nullopt)
+                                        .value_or(std::numeric_limits<std::uint64_t>::max());
+    const std::uint64_t need = geneticFitMemory(picked, mirrored);
+    if (need <= available)
+        return true;
+    const std::size_t fitting = gridsThatFit(available, mirrored, picked);
+    const std::string gradient = "fit the bay with \"Gradient\", which needs little memory.";
+    model.ui->message(
+        common::memoryShortText(need, available,
+                                common::cformat("A \"Genetic\" fit of %zu GRIDs", picked),
+                                fitting >= 2 ? common::cformat("Select at most about %zu GRIDs, or ",
+                                                               fitting) + gradient
+                                             : "Close other programs, or " + gradient),
+        "Attention", common::MessageIcon::Warning);
+    return false;
+}
+
+// Candidate i has the whole bay mass on picked GRID i, or half on it and half
+// on its mirror (which the held masses stand for). The candidates are made a
+// part at a time; false when the user stopped it.
+bool seedPopulation(FitWorkspace& workspace, const Bay& bay, std::size_t pickedCount,
+                    common::CoreUi& ui)
+{
+    const float seed = workspace.mirrored ? bay.mass / 2.0f : bay.mass;
+    const std::size_t parts =
+        partsFor(double(pickedCount) * double(workspace.records.size()), kMassesPerPart);
+    const std::size_t perPart = (pickedCount + parts - 1) / parts;
+    workspace.population.resize(pickedCount);
+    ui.progressBegin(unsigned(parts));
+    return runParts(ui, parts, [&](std::size_t part) {
+        const std::size_t first = part * perPart;
+        const std::size_t end = std::min(pickedCount, first + perPart);
+        // Sized out of the threads' reach: running out of memory is told,
+        // not a crash.
+        for (std::size_t i = first; i < end; ++i)
+            workspace.population[i].masses.assign(workspace.heldCount(), 0.0f);
+#pragma omp parallel for schedule(dynamic, 8)
+        for (std::ptrdiff_t i = std::ptrdiff_t(first); i < std::ptrdiff_t(end); ++i) {
+            MassCandidate& candidate = workspace.population[std::size_t(i)];
+            candidate.masses[std::size_t(i)] = seed;
+            workspace.recompute(candidate);
+        }
+    });
+}
+
+// The fit on the prepared bay, its memory granted; nothing when the user
+// stopped it.
+std::optional<FitListing> fitPreparedBay(MassModel& model, std::size_t bayIndex, Bay& bay,
+                                         const GeneticPlan& plan, std::size_t pickedCount,
+                                         bool mirrored)
+{
+    common::StagedProgress stages(*model.ui, kStages);
+    FitWorkspace workspace(bay.gridMasses, HingeLine{model.hingeA, model.hingeB}, mirrored);
+    if (!seedPopulation(workspace, bay, pickedCount, stages))
+        return std::nullopt;
+    stages.nextStage();
+
+    unsigned stage = 1;
     std::vector<bool> fitted;
     for (const QuantityStep& step : plan.steps) {
-        if (ui.cancelRequested())
+        if (stages.cancelRequested())
             return std::nullopt;
-        const Outcome outcome = fitQuantity(ui, workspace, bay, step.quantity);
+        const Outcome outcome = fitQuantity(stages, workspace, bay, step.quantity);
         if (outcome == Outcome::Cancelled)
             return std::nullopt;
         fitted.push_back(outcome == Outcome::Fitted);
-        for (; position < step.progress; ++position)
-            ui.progressStep();
+        for (; stage <= step.progress; ++stage)
+            stages.nextStage();
     }
-    if (ui.cancelRequested())
+    for (; stage < kSelectionStage; ++stage)
+        stages.nextStage();
+    const std::optional<MassCandidate> best = selectBestCandidate(workspace, bay, stages);
+    if (!best)
         return std::nullopt;
-    const MassCandidate* best = nullptr;
-    ui.runAside([&] { best = &selectBestCandidate(workspace, bay); });
+    stages.nextStage();
     // An inertia is judged on the result as the listing shows it.
     for (std::size_t q = 0; q < plan.steps.size(); ++q) {
         const FitQuantity quantity = plan.steps[q].quantity;
@@ -315,8 +384,29 @@ std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& requ
             bay.unconverged.push_back(quantityName(quantity));
     }
     FitListing listing = listFitResults(bay, *best);
-    model.bays[request.bayIndex] = std::move(bay);
+    model.bays[bayIndex] = std::move(bay);
     return listing;
+}
+
+std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& request,
+                                        const GeneticPlan& plan)
+{
+    std::optional<Bay> prepared = prepareFit(model, plan.component, request);
+    if (!prepared)
+        return std::nullopt;
+    const std::size_t pickedCount = request.gridIds.size();
+    const bool mirrored = prepared->gridMasses.size() > pickedCount;
+    if (!memoryAllows(model, pickedCount, mirrored))
+        return std::nullopt;
+    try {
+        return fitPreparedBay(model, request.bayIndex, *prepared, plan, pickedCount, mirrored);
+    } catch (const std::bad_alloc&) {
+        // Another program took the memory meanwhile.
+        model.ui->message(common::cformat("Not enough memory for a \"Genetic\" fit of %zu GRIDs.",
+                                          pickedCount),
+                          "Attention", common::MessageIcon::Warning);
+        return std::nullopt;
+    }
 }
 
 }  // namespace

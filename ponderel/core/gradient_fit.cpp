@@ -101,15 +101,15 @@ public:
           ui_(*model.ui),
           bay_(bay),
           pickedCount_(pickedCount),
-          workspace_(bay.gridMasses, HingeLine{model.hingeA, model.hingeB}, 1),
-          candidate_(workspace_.trialPopulation[0]),
+          workspace_(bay.gridMasses, HingeLine{model.hingeA, model.hingeB}),
+          candidate_(workspace_.population.emplace_back()),
           lengthUnit_(lengthUnit(std::span(bay.gridMasses).first(pickedCount)))
     {
         for (std::size_t k = 0; k < pickedCount; ++k)
             hingeDistances_.push_back(
                 float(squaredHingeDistance(workspace_.records[k], workspace_.hinge)));
         const float start = bay.mass / float(bay.gridMasses.size());
-        std::fill(candidate_.masses.begin(), candidate_.masses.end(), start);
+        candidate_.masses.assign(bay.gridMasses.size(), start);
         workspace_.recompute(candidate_);
     }
 

@@ -16,6 +16,7 @@
 #include "common/coordinate_systems.h"
 #include "common/core_ui.h"
 #include "common/id_map.h"
+#include "common/memory_need.h"
 
 namespace ponderel {
 
@@ -181,6 +182,9 @@ class MassModel : public BayMeshData {
 public:
     // Where messages and questions go; the GUI puts its own in place.
     common::CoreUi* ui = &common::SilentUi::instance();
+    // What the machine can still give, asked before a fit that needs much;
+    // tests put a figure in place.
+    common::MemoryProbe availableMemory = common::availableMemory;
 };
 
 // Records for the GRIDs `gridIds` in list order, with their mesh positions (zero

@@ -65,8 +65,13 @@ float massSpread(std::span<const float> masses, float total)
 void computeMassProperties(std::span<const GridMass> records, const HingeLine& hinge,
                            MassCandidate& candidate)
 {
-    assert(candidate.masses.size() == records.size());
-    const std::span<const float> masses(candidate.masses);
+    computeMassProperties(records, hinge, candidate.masses, candidate);
+}
+
+void computeMassProperties(std::span<const GridMass> records, const HingeLine& hinge,
+                           std::span<const float> masses, MassCandidate& candidate)
+{
+    assert(masses.size() == records.size());
     float mass = 0.0f;
     float mx = 0.0f;
     float my = 0.0f;

@@ -34,6 +34,10 @@ struct HingeLine {
 // points give a hinge inertia of 0.
 void computeMassProperties(std::span<const GridMass> records, const HingeLine& hinge,
                            MassCandidate& candidate);
+// The same for `masses`, one per record, which `candidate` does not hold
+// itself: only its derived fields are set.
+void computeMassProperties(std::span<const GridMass> records, const HingeLine& hinge,
+                           std::span<const float> masses, MassCandidate& candidate);
 
 // The square of the distance of `record` from the hinge line, as
 // computeMassProperties weighs its mass; 0 when the two points coincide.

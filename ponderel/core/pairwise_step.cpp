@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
-#include <optional>
+
+#include "ponderel/core/fit_parts.h"
 
 namespace ponderel {
 
@@ -15,6 +15,24 @@ namespace {
 // The rounding of single-precision sums of a few hundred terms stays well
 // within it, and the deviations a fit meets otherwise well outside.
 constexpr float kRoundingNoise = 1e-5f;
+
+// Candidates and records whose sums are worked out together: the partners'
+// masses of a block stay in the cache while its candidates take them.
+constexpr std::size_t kCandidateBlock = 32;
+constexpr std::size_t kRecordBlock = 512;
+// A step's records are summed a band at a time, into a buffer of the band's
+// sums for every candidate, which replace the band's masses once every
+// candidate has them: the population is held once, not twice. Where the
+// buffer of all records would be large, a band of an eighth of them keeps it
+// small beside the population; the shares of every pair are worked out once
+// per band.
+constexpr std::uint64_t kOneBandBytes = std::uint64_t(256) << 20;
+constexpr std::size_t kBandsAtMost = 8;
+
+// The work of a part (fit_parts.h): pairs judged, products of a partner's
+// mass summed.
+constexpr double kPairsPerPart = 1 << 23;
+constexpr double kProductsPerPart = double(std::uint64_t(1) << 33);
 
 bool usesTolerance(FitQuantity quantity)
 {
@@ -65,64 +83,49 @@ void dropRounding(PairDeviations& d, float rounding)
 struct PairShares {
     float own = -1.0f;
     float partner = 0.0f;
+
+    bool brackets() const { return !(own < 0.0f); }
 };
 
-// The shares of every pair (row i for candidate i) and the number of partners
-// of each candidate.
-struct Pairing {
-    std::vector<PairShares> shares;
-    std::vector<int> partners;
-};
-
-// Nothing when some candidate has no bracketing partner.
-std::optional<Pairing> bracketingPairs(const FitWorkspace& workspace, float target,
-                                       float tolerance, FitQuantity quantity)
-{
-    const std::vector<MassCandidate>& population = workspace.population;
-    const std::size_t n = population.size();
-    const float bandTolerance = usesTolerance(quantity) ? tolerance : 0.0f;
-    const float rounding = roundingFloor(workspace, target, quantity);
-    std::vector<float> values(n);
-    for (std::size_t i = 0; i < n; ++i)
-        values[i] = quantityValue(population[i], quantity);
-
-    Pairing pairing;
-    pairing.shares.resize(n * n);
-    pairing.partners.assign(n, 0);
-    std::atomic<bool> lonely = false;
-#pragma omp parallel for schedule(dynamic, 16)
-    for (std::ptrdiff_t row = 0; row < std::ptrdiff_t(n); ++row) {
-        if (lonely.load(std::memory_order_relaxed))
-            continue;  // the step fails anyway
-        const auto i = std::size_t(row);
-        PairShares* shares = &pairing.shares[i * n];
-        int partners = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            PairDeviations d = pairDeviations(target, values[i], values[j], bandTolerance);
-            dropRounding(d, rounding);
-            if (d.pairDeviationA == 0.0f && d.pairDeviationB == 0.0f)
-                d = {1.0f, -1.0f};
-            if (!brackets(d))
-                continue;
-            // The point on the line between the two mass vectors where the
-            // quantity reaches the shifted target.
-            const double spanAB =
-                std::fabs(static_cast<double>(d.pairDeviationA) - d.pairDeviationB);
-            shares[j] = {static_cast<float>(std::fabs(d.pairDeviationB) / spanAB),
-                         static_cast<float>(std::fabs(d.pairDeviationA) / spanAB)};
-            ++partners;
-        }
-        pairing.partners[i] = partners;
-        if (partners == 0)
-            lonely = true;
+// How a step judges a pair, from the candidates' values before it. The shares
+// of a pair are worked out again wherever they are needed rather than kept
+// for every pair: the same operations give the same shares.
+class PairRule {
+public:
+    PairRule(const FitWorkspace& workspace, float target, float tolerance, FitQuantity quantity)
+        : target_(target),
+          bandTolerance_(usesTolerance(quantity) ? tolerance : 0.0f),
+          rounding_(roundingFloor(workspace, target, quantity))
+    {
+        values_.reserve(workspace.population.size());
+        for (const MassCandidate& candidate : workspace.population)
+            values_.push_back(quantityValue(candidate, quantity));
     }
-    if (lonely)
-        return std::nullopt;
-    return pairing;
-}
+
+    PairShares shares(std::size_t i, std::size_t j) const
+    {
+        PairDeviations d = pairDeviations(target_, values_[i], values_[j], bandTolerance_);
+        dropRounding(d, rounding_);
+        if (d.pairDeviationA == 0.0f && d.pairDeviationB == 0.0f)
+            d = {1.0f, -1.0f};
+        if (!brackets(d))
+            return {};
+        // The point on the line between the two mass vectors where the
+        // quantity reaches the shifted target.
+        const double spanAB = std::fabs(static_cast<double>(d.pairDeviationA) - d.pairDeviationB);
+        return {static_cast<float>(std::fabs(d.pairDeviationB) / spanAB),
+                static_cast<float>(std::fabs(d.pairDeviationA) / spanAB)};
+    }
+
+private:
+    float target_;
+    float bandTolerance_;
+    float rounding_;
+    std::vector<float> values_;
+};
 
 // Up to kPartnersAtOnce partners of one candidate, in their order: their
-// masses and the shares of the interpolations.
+// masses (from the first record summed) and the shares of the interpolations.
 constexpr std::size_t kPartnersAtOnce = 4;
 
 struct PartnerGroup {
@@ -133,16 +136,16 @@ struct PartnerGroup {
 };
 
 // trial[k] += own x massesI[k] + partner x masses of each partner[k], one
-// partner after the other, for records `begin` to `end`.
+// partner after the other, for the `count` records from those pointed at.
 template <std::size_t Count>
 void addInterpolations(float* trial, const float* massesI, const PartnerGroup& group,
-                       std::size_t begin, std::size_t end)
+                       std::size_t count)
 {
     const std::array<float, kPartnersAtOnce> own = group.own;
     const std::array<float, kPartnersAtOnce> partner = group.partner;
     const std::array<const float*, kPartnersAtOnce> massesJ = group.masses;
 #pragma omp simd
-    for (std::size_t k = begin; k < end; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         float sum = trial[k];
 #pragma GCC unroll 4
         for (std::size_t q = 0; q < Count; ++q)
@@ -152,97 +155,202 @@ void addInterpolations(float* trial, const float* massesI, const PartnerGroup& g
 }
 
 void addInterpolations(float* trial, const float* massesI, const PartnerGroup& group,
-                       std::size_t begin, std::size_t end)
+                       std::size_t count)
 {
     switch (group.count) {
-    case 1: addInterpolations<1>(trial, massesI, group, begin, end); break;
-    case 2: addInterpolations<2>(trial, massesI, group, begin, end); break;
-    case 3: addInterpolations<3>(trial, massesI, group, begin, end); break;
-    case 4: addInterpolations<4>(trial, massesI, group, begin, end); break;
+    case 1: addInterpolations<1>(trial, massesI, group, count); break;
+    case 2: addInterpolations<2>(trial, massesI, group, count); break;
+    case 3: addInterpolations<3>(trial, massesI, group, count); break;
+    case 4: addInterpolations<4>(trial, massesI, group, count); break;
     default: break;
     }
 }
 
-// The number of records whose sums a step works out: half of them when every
-// candidate's second half of masses repeats its first bit for bit (a
-// mirrored bay, each GRID's mirror image with the GRID's mass), since the
-// same operations on the same numbers give the same sums there.
-std::size_t recordsToSum(const FitWorkspace& workspace)
+// Candidates or records [first, end).
+struct Range {
+    std::size_t first;
+    std::size_t end;
+};
+
+// How many records a band of a step over `candidates` candidates of `held`
+// masses spans.
+std::size_t bandWidth(std::size_t candidates, std::size_t held)
 {
-    const std::size_t records = workspace.records.size();
-    const std::size_t half = records / 2;
-    if (records % 2 != 0)
-        return records;
-    for (const MassCandidate& candidate : workspace.population) {
-        if (std::memcmp(candidate.masses.data(), candidate.masses.data() + half,
-                        half * sizeof(float)) != 0)
-            return records;
-    }
-    return half;
+    if (std::uint64_t(candidates) * held * sizeof(float) <= kOneBandBytes)
+        return std::max<std::size_t>(held, 1);
+    const std::size_t eighth = (held + kBandsAtMost - 1) / kBandsAtMost;
+    return std::min(held, (eighth + kRecordBlock - 1) / kRecordBlock * kRecordBlock);
 }
 
-// Each trial candidate becomes the sum over its partners, in their order, of
-// the interpolations: one float sum per record, rounded as a plain loop over
-// the partners rounds it, for the first `records` records. Blocks of
-// candidates and records keep the partners' masses in the cache while all
-// processors work, and a few partners at a time are added while the sums stay
-// in registers.
-void sumInterpolations(FitWorkspace& workspace, const Pairing& pairing, std::size_t records)
+// The candidates whose sums over a band a part works out: at least a block,
+// whole blocks.
+std::size_t rowsPerSumPart(std::size_t candidates, std::size_t width)
 {
-    constexpr std::size_t candidateBlock = 32;
-    constexpr std::size_t recordBlock = 512;
-    const std::vector<MassCandidate>& population = workspace.population;
-    const std::size_t n = population.size();
-    const std::size_t recordBlocks = (records + recordBlock - 1) / recordBlock;
-    const std::size_t blocks = (n + candidateBlock - 1) / candidateBlock * recordBlocks;
+    const auto rows = static_cast<std::size_t>(kProductsPerPart / (double(candidates) * double(width)));
+    const std::size_t blocks = std::max<std::size_t>(1, rows / kCandidateBlock);
+    return std::min(blocks * kCandidateBlock, (candidates + kCandidateBlock - 1) / kCandidateBlock * kCandidateBlock);
+}
+
+// One step, its parts in order: the partners of every candidate counted, then
+// the bands of records summed block of candidates by block, then every
+// candidate's mass properties.
+class SteppedPairs {
+public:
+    SteppedPairs(FitWorkspace& workspace, const PairRule& rule)
+        : workspace_(workspace),
+          rule_(rule),
+          n_(workspace.population.size()),
+          held_(workspace.heldCount()),
+          width_(bandWidth(n_, held_)),
+          rowsPerPart_(rowsPerSumPart(n_, width_)),
+          partners_(n_, 0)
+    {
+    }
+
+    std::size_t countParts() const { return partsFor(double(n_), double(rowsPerCountPart())); }
+
+    // The partners of every candidate, as far as the user lets it run; the
+    // population stays as it is.
+    bool countPartners(common::CoreUi& ui)
+    {
+        std::atomic<bool> lonely = false;
+        const bool ran = runParts(ui, countParts(), [&](std::size_t part) {
+            const std::size_t first = part * rowsPerCountPart();
+            const std::size_t end = std::min(n_, first + rowsPerCountPart());
+#pragma omp parallel for schedule(dynamic, 16)
+            for (std::ptrdiff_t row = std::ptrdiff_t(first); row < std::ptrdiff_t(end); ++row) {
+                if (lonely.load(std::memory_order_relaxed))
+                    continue;  // the step fails anyway
+                const auto i = std::size_t(row);
+                int partners = 0;
+                for (std::size_t j = 0; j < n_; ++j)
+                    partners += rule_.shares(i, j).brackets();
+                partners_[i] = partners;
+                if (partners == 0)
+                    lonely = true;
+            }
+        });
+        lonely_ = lonely;
+        return ran;
+    }
+
+    bool lonely() const { return lonely_; }
+
+    std::size_t sumParts() const { return bands() * partsPerBand(); }
+
+    // Part `part` of the sums: a few blocks of candidates over one band; the
+    // band's last part puts its means in place of the band's masses.
+    void sumPart(std::size_t part)
+    {
+        // Sized here, out of the threads' reach: running out of memory is
+        // told, not a crash.
+        trial_.resize(n_ * width_);
+        shares_.resize(rowsPerPart_ * n_);
+        const std::size_t band = part / partsPerBand();
+        const Range records{band * width_, std::min(held_, (band + 1) * width_)};
+        const std::size_t first = part % partsPerBand() * rowsPerPart_;
+        const std::size_t end = std::min(n_, first + rowsPerPart_);
+#pragma omp parallel for schedule(dynamic, 4)
+        for (std::ptrdiff_t row = std::ptrdiff_t(first); row < std::ptrdiff_t(end); ++row) {
+            const auto i = std::size_t(row);
+            for (std::size_t j = 0; j < n_; ++j)
+                shares_[(i - first) * n_ + j] = rule_.shares(i, j);
+            std::fill_n(&trial_[i * width_], records.end - records.first, 0.0f);
+        }
+        // Blocks of candidates and of records, each summed by one thread.
+        const std::size_t recordBlocks = (records.end - records.first + kRecordBlock - 1) / kRecordBlock;
+        const std::size_t candidateBlocks = (end - first + kCandidateBlock - 1) / kCandidateBlock;
 #pragma omp parallel for schedule(dynamic, 1)
-    for (std::ptrdiff_t block = 0; block < std::ptrdiff_t(blocks); ++block) {
-        const std::size_t firstCandidate = std::size_t(block) / recordBlocks * candidateBlock;
-        const std::size_t endCandidate = std::min(n, firstCandidate + candidateBlock);
-        const std::size_t firstRecord = std::size_t(block) % recordBlocks * recordBlock;
-        const std::size_t endRecord = std::min(records, firstRecord + recordBlock);
-        for (std::size_t j0 = 0; j0 < n; j0 += kPartnersAtOnce) {
-            const std::size_t endJ = std::min(n, j0 + kPartnersAtOnce);
-            for (std::size_t i = firstCandidate; i < endCandidate; ++i) {
+        for (std::ptrdiff_t item = 0; item < std::ptrdiff_t(candidateBlocks * recordBlocks); ++item) {
+            const std::size_t firstCandidate = first + std::size_t(item) / recordBlocks * kCandidateBlock;
+            const std::size_t firstRecord = records.first + std::size_t(item) % recordBlocks * kRecordBlock;
+            sumBlock({firstCandidate, std::min(end, firstCandidate + kCandidateBlock)},
+                     {firstRecord, std::min(records.end, firstRecord + kRecordBlock)}, first,
+                     records.first);
+        }
+        if (part % partsPerBand() + 1 == partsPerBand())
+            takeMeans(records);
+    }
+
+    std::size_t propertyParts() const
+    {
+        return partsFor(double(n_) * double(workspace_.records.size()), kMassesPerPart);
+    }
+
+    void propertyPart(std::size_t part)
+    {
+        const std::size_t perPart = (n_ + propertyParts() - 1) / propertyParts();
+        const std::size_t first = part * perPart;
+        const std::size_t end = std::min(n_, first + perPart);
+#pragma omp parallel for schedule(dynamic, 8)
+        for (std::ptrdiff_t i = std::ptrdiff_t(first); i < std::ptrdiff_t(end); ++i)
+            workspace_.recompute(workspace_.population[std::size_t(i)]);
+    }
+
+private:
+    std::size_t rowsPerCountPart() const
+    {
+        return std::max<std::size_t>(1, static_cast<std::size_t>(kPairsPerPart / double(n_)));
+    }
+    std::size_t bands() const { return (held_ + width_ - 1) / width_; }
+    std::size_t partsPerBand() const { return (n_ + rowsPerPart_ - 1) / rowsPerPart_; }
+
+    // The sums of the candidates `candidates` over the records `records`
+    // (a block of each): each the sum over its partners, in their order, of
+    // the interpolations, one float sum per record, a few partners at a time
+    // while the sums stay in registers. The shares start with the part's
+    // first candidate, the sums with the band's first record.
+    void sumBlock(const Range& candidates, const Range& records, std::size_t firstShared,
+                  std::size_t bandStart)
+    {
+        const std::vector<MassCandidate>& population = workspace_.population;
+        const std::size_t count = records.end - records.first;
+        for (std::size_t j0 = 0; j0 < n_; j0 += kPartnersAtOnce) {
+            const std::size_t endJ = std::min(n_, j0 + kPartnersAtOnce);
+            for (std::size_t i = candidates.first; i < candidates.end; ++i) {
                 PartnerGroup group;
                 for (std::size_t j = j0; j < endJ; ++j) {
-                    const PairShares& share = pairing.shares[i * n + j];
-                    if (share.own < 0.0f)
+                    const PairShares& share = shares_[(i - firstShared) * n_ + j];
+                    if (!share.brackets())
                         continue;
-                    group.masses[group.count] = population[j].masses.data();
+                    group.masses[group.count] = population[j].masses.data() + records.first;
                     group.own[group.count] = share.own;
                     group.partner[group.count] = share.partner;
                     ++group.count;
                 }
-                addInterpolations(workspace.trialPopulation[i].masses.data(),
-                                  population[i].masses.data(), group, firstRecord, endRecord);
+                addInterpolations(&trial_[i * width_ + (records.first - bandStart)],
+                                  population[i].masses.data() + records.first, group, count);
             }
         }
     }
-}
 
-// Each trial candidate, divided by its number of partners, becomes the
-// population's; the trial masses return to zero. Of the sums of the first
-// `summed` records, the rest are copies.
-void commitTrialPopulation(FitWorkspace& workspace, const std::vector<int>& partners,
-                           std::size_t summed)
-{
-    const auto n = std::ptrdiff_t(workspace.population.size());
+    // Each candidate's sums over the band, divided by its number of partners,
+    // become its masses there.
+    void takeMeans(const Range& records)
+    {
+        const std::size_t width = records.end - records.first;
 #pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-        std::vector<float>& trial = workspace.trialPopulation[std::size_t(i)].masses;
-        const auto count = static_cast<float>(partners[std::size_t(i)]);
-        for (std::size_t k = 0; k < summed; ++k)
-            trial[k] /= count;
-        if (summed < trial.size())
-            std::copy(trial.begin(), trial.begin() + std::ptrdiff_t(summed),
-                      trial.begin() + std::ptrdiff_t(summed));
-        MassCandidate& candidate = workspace.population[std::size_t(i)];
-        std::swap(candidate.masses, trial);
-        std::fill(trial.begin(), trial.end(), 0.0f);
-        workspace.recompute(candidate);
+        for (std::ptrdiff_t row = 0; row < std::ptrdiff_t(n_); ++row) {
+            const auto i = std::size_t(row);
+            const auto count = static_cast<float>(partners_[i]);
+            float* masses = workspace_.population[i].masses.data() + records.first;
+            const float* sums = &trial_[i * width_];
+            for (std::size_t k = 0; k < width; ++k)
+                masses[k] = sums[k] / count;
+        }
     }
-}
+
+    FitWorkspace& workspace_;
+    const PairRule& rule_;
+    std::size_t n_;
+    std::size_t held_;
+    std::size_t width_;
+    std::size_t rowsPerPart_;
+    std::vector<int> partners_;
+    bool lonely_ = false;
+    std::vector<float> trial_;         // the sums of a band, candidate by candidate
+    std::vector<PairShares> shares_;  // of a part's candidates with every other
+};
 
 }  // namespace
 
@@ -267,25 +375,39 @@ float quantityValue(const MassCandidate& candidate, FitQuantity quantity)
     return candidate.hingeInertia;
 }
 
-FitWorkspace::FitWorkspace(std::vector<GridMass> records_, const HingeLine& hinge_,
-                           std::size_t populationSize)
-    : records(std::move(records_)), hinge(hinge_)
+FitWorkspace::FitWorkspace(std::vector<GridMass> records_, const HingeLine& hinge_, bool mirrored_)
+    : records(std::move(records_)), hinge(hinge_), mirrored(mirrored_)
 {
     for (const GridMass& r : records) {
         const float coordinates[3] = {r.x, r.y, r.z};
         for (std::size_t a = 0; a < 3; ++a)
             coordinateMagnitude[a] = std::max(coordinateMagnitude[a], std::fabs(coordinates[a]));
     }
-    MassCandidate empty;
-    empty.masses.assign(records.size(), 0.0f);
-    recompute(empty);
-    population.assign(populationSize, empty);
-    trialPopulation.assign(populationSize, empty);
+}
+
+void FitWorkspace::wholeMasses(std::span<const float> held, std::vector<float>& whole) const
+{
+    whole.assign(held.begin(), held.end());
+    if (mirrored)
+        whole.insert(whole.end(), held.begin(), held.end());
 }
 
 void FitWorkspace::recompute(MassCandidate& candidate) const
 {
-    computeMassProperties(records, hinge, candidate);
+    if (!mirrored) {
+        computeMassProperties(records, hinge, candidate);
+        return;
+    }
+    thread_local std::vector<float> whole;
+    wholeMasses(candidate.masses, whole);
+    computeMassProperties(records, hinge, whole, candidate);
+}
+
+std::uint64_t populationMemory(std::size_t candidates, std::size_t held)
+{
+    // A large block of the allocator takes whole pages and a header.
+    constexpr std::uint64_t kBlockOverhead = 4096 + 64;
+    return std::uint64_t(candidates) * (sizeof(MassCandidate) + kBlockOverhead + 4 * std::uint64_t(held));
 }
 
 PairDeviations pairDeviations(float target, float valueA, float valueB, float tolerance)
@@ -307,15 +429,33 @@ PairDeviations pairDeviations(float target, float valueA, float valueB, float to
     return {static_cast<float>(valueA - shifted), static_cast<float>(valueB - shifted)};
 }
 
-bool pairwiseMassStep(FitWorkspace& workspace, float target, float tolerance, FitQuantity quantity)
+StepOutcome pairwiseMassStep(FitWorkspace& workspace, float target, float tolerance,
+                             FitQuantity quantity, common::CoreUi& ui)
 {
-    const std::optional<Pairing> pairing = bracketingPairs(workspace, target, tolerance, quantity);
-    if (!pairing)
-        return false;
-    const std::size_t summed = recordsToSum(workspace);
-    sumInterpolations(workspace, *pairing, summed);
-    commitTrialPopulation(workspace, pairing->partners, summed);
-    return true;
+    if (workspace.population.empty())
+        return StepOutcome::Stepped;
+    const PairRule rule(workspace, target, tolerance, quantity);
+    SteppedPairs step(workspace, rule);
+    ui.progressBegin(unsigned(step.countParts() + step.sumParts() + step.propertyParts()));
+    if (!step.countPartners(ui))
+        return StepOutcome::Stopped;
+    if (step.lonely())
+        return StepOutcome::Unbracketed;
+    if (!runParts(ui, step.sumParts(), [&](std::size_t part) { step.sumPart(part); }) ||
+        !runParts(ui, step.propertyParts(), [&](std::size_t part) { step.propertyPart(part); }))
+        return StepOutcome::Stopped;
+    return StepOutcome::Stepped;
+}
+
+std::uint64_t pairwiseStepMemory(std::size_t candidates, std::size_t held, std::size_t records,
+                                 std::size_t threads)
+{
+    const std::uint64_t n = candidates;
+    const std::size_t width = bandWidth(candidates, held);
+    // A mirrored candidate's masses are laid out whole to be weighed.
+    const std::uint64_t weighing = threads * sizeof(float) * std::uint64_t(records);
+    return n * (sizeof(float) + sizeof(int)) + sizeof(float) * n * width +
+           sizeof(PairShares) * n * rowsPerSumPart(candidates, width) + weighing;
 }
 
 }  // namespace ponderel

@@ -80,7 +80,7 @@ void EndToEndTest::plateBayFittedByBothMethodsGivesTheCoreFiles()
     QCOMPARE(p.edit(control::SmallerMass)->text(), QStringLiteral("   1.000"));
     QCOMPARE(p.edit(control::SmallerMassGrid)->text(), QStringLiteral("     101"));
     QCOMPARE(p.edit(control::BiggerMass)->text(), QStringLiteral("   1.000"));
-    QCOMPARE(p.panel().progressBar()->value(), 6);
+    QCOMPARE(p.panel().progressBar()->value(), p.panel().progressBar()->maximum());
     p.chooseFile(control::WriteDistribution, distribution);
     QCOMPARE(p.edit(control::DistributionPath)->text(), distribution);
     QCOMPARE(slurp(distribution), slurp(fixture("plate_wing_distribution.dat")));

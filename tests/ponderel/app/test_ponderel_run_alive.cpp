@@ -1,11 +1,15 @@
 // RUN on a bay of several hundred GRIDs: the window repaints while the fit
 // works and its bar starts at zero; the progress window's "Cancel" stops the
 // fit and leaves the bay, the lists, the fields, the bar and the files as they were;
-// and the fit's own question boxes take the user's answer meanwhile. SELECTION
-// and PREVIOUS of a large bay keep the window painting the same way.
+// and the fit's own question boxes take the user's answer meanwhile. A
+// "Genetic" fit of a large bay moves its bar, shows its progress window and
+// stops on "Cancel" from the start, and one that the memory cannot hold is
+// refused before it starts. SELECTION and PREVIOUS of a large bay keep the
+// window painting the same way.
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 
@@ -17,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -104,6 +109,8 @@ private slots:
     void theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero();
     void cancelLeavesTheBayListsFieldsAndFilesAsTheyWere();
     void theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns();
+    void aGeneticFitOfALargeBayStopsOnCancelFromTheStart();
+    void aGeneticFitTheMemoryCannotHoldIsRefusedBeforeItStarts();
     void selectionOfALargeBayRepaintsTheWindowAndListsInOrder();
     void previousOfALargeBayRepaintsTheWindowAndAddsItsGridsInOrder();
     void aLargeBayChosenRepaintsTheWindowAndListsItsGridsInOrder();
@@ -174,7 +181,7 @@ void RunAliveTest::theWindowRepaintsWhileTheFitWorksAndTheBarStartsAtZero()
     QVERIFY2(paints.count > 0, "the panel repaints while the fit works");
     QVERIFY(!barValues.isEmpty());
     QCOMPARE(barValues.first(), 0);
-    QCOMPARE(bar->value(), 6);
+    QCOMPARE(bar->value(), bar->maximum());
     QCOMPARE(p.listed(control::ResultList).size(), 8);
 }
 
@@ -314,6 +321,86 @@ void RunAliveTest::theFitsQuestionBoxTakesTheAnswerWhileTheFitRuns()
     QCOMPARE(results->count(), 9);
     QVERIFY2(results->item(8)->text().startsWith(QStringLiteral("Not converged: CG in Z")),
              qPrintable(results->item(8)->text()));
+}
+
+// Its population alone (20,000 candidates of 20,000 masses) takes seconds to
+// build and each step minutes: the bar moves at once, the progress window
+// shows after half a second, and "Cancel" ends the fit within a moment.
+void RunAliveTest::aGeneticFitOfALargeBayStopsOnCancelFromTheStart()
+{
+    writeGeneratedBay(folder, 20000);
+    Program p;
+    prepareGeneticRun(p);
+    p.model().availableMemory = [] { return std::optional<std::uint64_t>(); };  // whatever the machine has
+    const ponderel::Bay before = p.model().bays[0];
+    const QStringList gridsBefore = p.listed(control::GridList);
+    QProgressBar* bar = p.panel().progressBar();
+    testing_support::CommandWatch watch(bar);
+
+    QElapsedTimer sinceRun;
+    qint64 firstStepMs = -1;
+    qint64 cancelMs = -1;
+    connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        if (value > 0 && firstStepMs < 0 && CommandRun::current())
+            firstStepMs = sinceRun.elapsed();
+    });
+    // The user presses "Cancel" once the bar has moved.
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &p.panel(), [&] {
+        QWidget* window = shownProgressWindow();
+        auto* cancel = window ? window->findChild<QPushButton*>(QStringLiteral("commandCancel")) : nullptr;
+        if (!cancel || firstStepMs < 0 || cancelMs >= 0)
+            return;
+        cancelMs = sinceRun.elapsed();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    timer.start(10);
+    sinceRun.start();
+    watch.run([&p] { p.click(control::Run); });
+    const qint64 endMs = sinceRun.elapsed();
+    timer.stop();
+
+    QCOMPARE(watch.firstBarValue, 0);
+    QVERIFY2(watch.paints > 0, "the window repaints while the fit works");
+    // Bounds for a loaded machine: the work between two looks takes a
+    // fraction of a second.
+    QVERIFY2(firstStepMs >= 0 && firstStepMs < 5000, qPrintable(QString::number(firstStepMs)));
+    QVERIFY2(cancelMs >= 0 && cancelMs < 6000, "the progress window shows with \"Cancel\"");
+    QVERIFY2(endMs - cancelMs < 5000, qPrintable(QStringLiteral("stopped %1 ms after Cancel").arg(endMs - cancelMs)));
+
+    const ponderel::Bay& bay = p.model().bays[0];
+    QCOMPARE(bay.gridMasses.size(), before.gridMasses.size());
+    QCOMPARE(bay.modelIxx, before.modelIxx);
+    QCOMPARE(bay.unconverged, before.unconverged);
+    QVERIFY(p.listed(control::ResultList).isEmpty());
+    QCOMPARE(p.listed(control::GridList), gridsBefore);
+    QVERIFY(p.ui.messages.empty());
+    QVERIFY(!shownProgressWindow());
+}
+
+// 20,000 candidates of 20,000 masses in single precision take 1.6 GB.
+void RunAliveTest::aGeneticFitTheMemoryCannotHoldIsRefusedBeforeItStarts()
+{
+    writeGeneratedBay(folder, 20000);
+    Program p;
+    prepareGeneticRun(p);
+    p.model().availableMemory = [] { return std::optional<std::uint64_t>(500'000'000); };
+    const ponderel::Bay before = p.model().bays[0];
+    bool progressShown = false;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &p.panel(), [&] { progressShown = progressShown || shownProgressWindow(); });
+    timer.start(1);
+    p.click(control::Run);
+    timer.stop();
+
+    QCOMPARE(p.ui.messages.size(), std::size_t(1));
+    const QString text = p.messageTexts().first();
+    for (const char* part : {"A \"Genetic\" fit of 20000 GRIDs needs about 1.", " GB of memory, but only 500.0 MB are available.",
+                             "Select at most about ", "\"Gradient\""})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
+    QVERIFY(!progressShown);
+    QVERIFY(p.listed(control::ResultList).isEmpty());
+    QCOMPARE(p.model().bays[0].gridMasses.size(), before.gridMasses.size());
 }
 
 // The list takes its GRIDs in id order whatever the mesh's order, and a GRID

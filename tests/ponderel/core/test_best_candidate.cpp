@@ -16,13 +16,16 @@ FitWorkspace workspaceWith(const std::vector<std::vector<float>>& masses)
     for (std::size_t k = 0; k < masses[0].size(); ++k)
         records.push_back(
             {static_cast<int>(10 * (k + 1)), 0.0f, static_cast<float>(k), 0.0f, 0.0f});
-    FitWorkspace w(records, {{0, 0, 0}, {1, 0, 0}}, masses.size());
+    FitWorkspace w(records, {{0, 0, 0}, {1, 0, 0}});
+    w.population.resize(masses.size());
     for (std::size_t i = 0; i < masses.size(); ++i) {
         w.population[i].masses = masses[i];
         w.recompute(w.population[i]);
     }
     return w;
 }
+
+common::CoreUi& ui = common::SilentUi::instance();
 
 Bay bayFor(const FitWorkspace& w)
 {
@@ -41,9 +44,8 @@ TEST(SelectBestCandidate, TheMostEvenCandidateOrPairMeanBecomesTheBaysResult)
     // the other pair means.
     FitWorkspace w = workspaceWith({{4, 0, 0}, {3, 1, 0}, {0, 2, 2}});
     Bay bay = bayFor(w);
-    const MassCandidate& best = selectBestCandidate(w, bay);
+    const MassCandidate best = *selectBestCandidate(w, bay, ui);
     EXPECT_EQ(best.masses, (std::vector<float>{1.5f, 1.5f, 1}));
-    EXPECT_EQ(&best, &w.trialPopulation[0]);
     EXPECT_EQ(bay.gridMasses[0].mass, 1.5f);
     EXPECT_EQ(bay.gridMasses[2].mass, 1.0f);
     EXPECT_FLOAT_EQ(bay.modelCg[0], 0.875f);
@@ -59,13 +61,13 @@ TEST(SelectBestCandidate, AmongEqualSpreadsTheFirstMetStaysAndOneCandidateIsEnou
     // (2,0), (4,2) and their mean (3,1) all have the spread 1, exactly.
     FitWorkspace w = workspaceWith({{2, 0}, {4, 2}});
     Bay bay = bayFor(w);
-    EXPECT_EQ(selectBestCandidate(w, bay).masses, (std::vector<float>{2, 0}));
+    EXPECT_EQ(selectBestCandidate(w, bay, ui)->masses, (std::vector<float>{2, 0}));
     FitWorkspace reversed = workspaceWith({{4, 2}, {2, 0}});
-    EXPECT_EQ(selectBestCandidate(reversed, bay).masses, (std::vector<float>{4, 2}));
+    EXPECT_EQ(selectBestCandidate(reversed, bay, ui)->masses, (std::vector<float>{4, 2}));
 
     FitWorkspace one = workspaceWith({{5}});
     Bay single = bayFor(one);
-    EXPECT_EQ(selectBestCandidate(one, single).masses, std::vector<float>{5});
+    EXPECT_EQ(selectBestCandidate(one, single, ui)->masses, std::vector<float>{5});
     EXPECT_EQ(single.gridMasses[0].mass, 5.0f);
 }
 
@@ -107,7 +109,37 @@ TEST(SelectBestCandidate, NearlyEvenCandidatesGiveTheWinnerOfTryingEveryPair)
     }
 
     Bay bay = bayFor(w);
-    EXPECT_EQ(selectBestCandidate(w, bay).masses, tried);
+    EXPECT_EQ(selectBestCandidate(w, bay, ui)->masses, tried);
+}
+
+// The same search over the masses of the picked GRIDs alone, their mirror
+// images' being the same, chooses what it chooses over the whole masses.
+TEST(SelectBestCandidate, AMirroredPopulationChoosesAsItsWholeMassesDo)
+{
+    const std::vector<std::vector<float>> held = {
+        {4, 0, 0.5f}, {3, 1, 0}, {0, 2, 2}, {1.25f, 1.5f, 1}, {1.5f, 1.25f, 1}};
+    FitWorkspace whole = workspaceWith(held);
+    FitWorkspace mirrored(whole.records, whole.hinge, true);
+    for (GridMass mirror : whole.records) {
+        mirror.y = -mirror.y;
+        mirrored.records.push_back(mirror);
+    }
+    whole.records = mirrored.records;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        MassCandidate& candidate = mirrored.population.emplace_back();
+        candidate.masses = held[i];
+        mirrored.recompute(candidate);
+        mirrored.wholeMasses(held[i], whole.population[i].masses);
+        whole.recompute(whole.population[i]);
+    }
+    Bay mirroredBay = bayFor(mirrored);
+    Bay wholeBay = bayFor(whole);
+    const MassCandidate fromHeld = *selectBestCandidate(mirrored, mirroredBay, ui);
+    const MassCandidate fromWhole = *selectBestCandidate(whole, wholeBay, ui);
+    EXPECT_EQ(fromHeld.masses, (std::vector<float>{1.375f, 1.375f, 1, 1.375f, 1.375f, 1}));
+    EXPECT_EQ(fromHeld.masses, fromWhole.masses);
+    EXPECT_EQ(fromHeld.inertia, fromWhole.inertia);
+    EXPECT_EQ(mirroredBay.gridMasses[4].mass, 1.375f);
 }
 
 TEST(FitListing, ListsTheResultAgainstTheTargetsAndTheSmallestAndLargestMass)

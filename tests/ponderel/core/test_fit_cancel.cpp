@@ -56,9 +56,12 @@ TEST(FitCancel, StoppedAtAnyStepLeavesTheBayAsTheFitBeforeLeftIt)
         Driver driver;
         std::vector<unsigned> stopAfterSteps;
     } cases[] = {
-        {"wing genetic", testing_support::generatedWingBay, fitWingGenetic, {0, 1, 2, 3, 4, 5}},
+        // Before the population, within the steps of the quantities (each a
+        // hundred steps of the bar) and within the choice of the result.
+        {"wing genetic", testing_support::generatedWingBay, fitWingGenetic,
+         {0, 100, 150, 250, 450, 650, 750}},
         {"fuselage genetic", testing_support::generatedFuselageBay, fitFuselageGenetic,
-         {0, 1, 2, 4, 5}},
+         {0, 100, 150, 350, 650, 750}},
         {"wing gradient", testing_support::generatedWingBay, fitWingGradient, {0, 1, 3}},
         {"fuselage gradient", testing_support::generatedFuselageBay, fitFuselageGradient,
          {0, 1, 3}},

@@ -18,6 +18,10 @@ using ponderel_test::fixture;
 
 namespace {
 
+// The fit's bar: the population, six positions of the quantities and the
+// choice of the most even candidate, a hundred steps each.
+constexpr unsigned kFullBar = 800;
+
 // A 2 x 2 square of GRIDs in the plane z = 0, at y = 1 and y = 3, and one bay.
 class GeneticFit : public ::testing::Test {
 protected:
@@ -75,8 +79,8 @@ TEST(GeneticFitEndToEnd, PlateWingBayMeetsEveryTargetWithEqualMasses)
     EXPECT_FLOAT_EQ(bay.modelIhh, 8.0f);
     EXPECT_EQ(bay.tolerance, (std::array<float, 3>{10, 10, 10}));
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_EQ(ui.progressTotals, std::vector<unsigned>{6});
-    EXPECT_EQ(ui.progressSteps, 6u);
+    EXPECT_EQ(ui.progressTotals, std::vector<unsigned>{kFullBar});
+    EXPECT_EQ(ui.progressSteps, kFullBar);
     EXPECT_TRUE(model.bays[1].gridMasses.empty()) << "only the requested bay changes";
 }
 
@@ -105,7 +109,7 @@ TEST_F(GeneticFit, WingAsksAboutAnUnreachableCentreOfGravityUntilCancelled)
     ASSERT_TRUE(listing);
     EXPECT_EQ(questionTexts(), std::vector<std::string>(3, kTriangleQuestion));
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ui.progressSteps, 6u);
+    EXPECT_EQ(ui.progressSteps, kFullBar);
     EXPECT_FLOAT_EQ(bay().modelCg[0], 1.0f) << "the quantities before it are still fitted";
     EXPECT_EQ(bay().unconverged, std::vector<std::string>{"CG in Y"});
     EXPECT_EQ(listing->lines.back(), "Not converged: CG in Y");
@@ -182,7 +186,7 @@ TEST_F(GeneticFit, FuselageMirrorsEveryGridAndCancelLeavesTheToleranceAsRead)
                                        "Error 97.6 %, tolerance 10.0 %\n"});
     EXPECT_EQ(bay().tolerance, (std::array<float, 3>{10, 10, 10}));
     EXPECT_EQ(bay().unconverged, std::vector<std::string>{"Ixx"});
-    EXPECT_EQ(ui.progressSteps, 6u);
+    EXPECT_EQ(ui.progressSteps, kFullBar);
 
     const std::vector<GridMass>& records = bay().gridMasses;
     ASSERT_EQ(records.size(), 8u);
@@ -238,7 +242,7 @@ TEST_F(GeneticFit, IhhFitsTheHingeInertiaThenTheCentreOfGravityWithOneRecordPerG
     EXPECT_EQ(questionTexts(),
               std::vector<std::string>(
                   2, "Ihh does not converge!\nNearest Ihh 36.000 for 100.000: Error 64.0 %\n"));
-    EXPECT_EQ(ui.progressSteps, 3u);
+    EXPECT_EQ(ui.progressSteps, kFullBar);
     ASSERT_EQ(bay().gridMasses.size(), 4u);
     EXPECT_FLOAT_EQ(bay().modelCg[0], 1.0f);
     EXPECT_FLOAT_EQ(bay().modelCg[1], 2.0f);

@@ -1,3 +1,4 @@
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,20 +12,20 @@ namespace {
 // One candidate per GRID with all of `mass` on it.
 FitWorkspace seeded(const std::vector<GridMass>& records, float mass)
 {
-    FitWorkspace w(records, {}, records.size());
+    FitWorkspace w(records, {});
+    w.population.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
+        w.population[i].masses.assign(records.size(), 0.0f);
         w.population[i].masses[i] = mass;
         w.recompute(w.population[i]);
     }
     return w;
 }
 
-void expectTrialMassesZero(const FitWorkspace& w)
+bool stepped(FitWorkspace& w, float target, float tolerance, FitQuantity quantity)
 {
-    for (const MassCandidate& t : w.trialPopulation) {
-        for (float m : t.masses)
-            EXPECT_EQ(m, 0.0f);
-    }
+    return pairwiseMassStep(w, target, tolerance, quantity, common::SilentUi::instance()) ==
+           StepOutcome::Stepped;
 }
 
 }  // namespace
@@ -55,14 +56,13 @@ TEST(PairDeviations, MeasureThePairAgainstTheEdgeOfTheToleranceBandOnItsSide)
 TEST(PairwiseMassStep, CentreOfGravityStepMeetsTheTargetAndKeepsTheMass)
 {
     FitWorkspace w = seeded({{1, 0, 0, 0, 0}, {2, 0, 2, 0, 0}}, 4.0f);
-    ASSERT_TRUE(pairwiseMassStep(w, 0.5f, 0.0f, FitQuantity::CgX));
+    ASSERT_TRUE(stepped(w, 0.5f, 0.0f, FitQuantity::CgX));
     for (const MassCandidate& c : w.population) {
         EXPECT_FLOAT_EQ(c.masses[0], 3.0f);
         EXPECT_FLOAT_EQ(c.masses[1], 1.0f);
         EXPECT_FLOAT_EQ(c.cg[0], 0.5f);
         EXPECT_FLOAT_EQ(c.mass, 4.0f);
     }
-    expectTrialMassesZero(w);
 }
 
 TEST(PairwiseMassStep, ALaterStepKeepsAnEarlierCoordinate)
@@ -70,8 +70,8 @@ TEST(PairwiseMassStep, ALaterStepKeepsAnEarlierCoordinate)
     FitWorkspace w = seeded(
         {{1, 0, 0, 0, 0}, {2, 0, 2, 0, 0}, {3, 0, 0, 2, 0}, {4, 0, 2, 2, 0}, {5, 0, 1, 3, 0}},
         5.0f);
-    ASSERT_TRUE(pairwiseMassStep(w, 1.2f, 0.0f, FitQuantity::CgX));
-    ASSERT_TRUE(pairwiseMassStep(w, 0.8f, 0.0f, FitQuantity::CgY));
+    ASSERT_TRUE(stepped(w, 1.2f, 0.0f, FitQuantity::CgX));
+    ASSERT_TRUE(stepped(w, 0.8f, 0.0f, FitQuantity::CgY));
     for (const MassCandidate& c : w.population) {
         EXPECT_NEAR(c.cg[0], 1.2f, 1e-5);
         EXPECT_NEAR(c.cg[1], 0.8f, 1e-5);
@@ -83,8 +83,8 @@ TEST(PairwiseMassStep, InertiaStepBringsEveryCandidateIntoTheToleranceBand)
 {
     FitWorkspace w =
         seeded({{1, 0, -2, 0, 0}, {2, 0, -1, 0, 0}, {3, 0, 1, 0, 0}, {4, 0, 2, 0, 0}}, 2.0f);
-    ASSERT_TRUE(pairwiseMassStep(w, 0.0f, 0.0f, FitQuantity::CgX));
-    ASSERT_TRUE(pairwiseMassStep(w, 5.0f, 10.0f, FitQuantity::Izz));
+    ASSERT_TRUE(stepped(w, 0.0f, 0.0f, FitQuantity::CgX));
+    ASSERT_TRUE(stepped(w, 5.0f, 10.0f, FitQuantity::Izz));
     for (const MassCandidate& c : w.population)
         EXPECT_NEAR(c.inertia[2], 5.0f, 0.5f + 1e-4);
 }
@@ -94,18 +94,55 @@ TEST(PairwiseMassStep, AStepWithoutBracketingPartnerLeavesThePopulationAsItWas)
     FitWorkspace w = seeded({{1, 0, 0, 0, 0}, {2, 0, 2, 0, 0}, {3, 0, 4, 0, 0}}, 3.0f);
     const std::vector<MassCandidate> before = w.population;
     // Every candidate lies below x = 5.
-    EXPECT_FALSE(pairwiseMassStep(w, 5.0f, 0.0f, FitQuantity::CgX));
-    EXPECT_FALSE(pairwiseMassStep(w, 3.0f, 0.0f, FitQuantity::Ihh))
+    EXPECT_FALSE(stepped(w, 5.0f, 0.0f, FitQuantity::CgX));
+    EXPECT_FALSE(stepped(w, 3.0f, 0.0f, FitQuantity::Ihh))
         << "no hinge: Ihh is 0 everywhere";
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(w.population[i].masses, before[i].masses);
-    expectTrialMassesZero(w);
 }
 
 TEST(PairwiseMassStep, ALoneCandidateBracketsOnlyWhenItSitsOnTheTarget)
 {
     FitWorkspace w = seeded({{1, 0, 1, 2, 3}}, 2.0f);
-    EXPECT_TRUE(pairwiseMassStep(w, 1.0f, 0.0f, FitQuantity::CgX));
+    EXPECT_TRUE(stepped(w, 1.0f, 0.0f, FitQuantity::CgX));
     EXPECT_EQ(w.population[0].masses[0], 2.0f);
-    EXPECT_FALSE(pairwiseMassStep(w, 1.5f, 0.0f, FitQuantity::CgX));
+    EXPECT_FALSE(stepped(w, 1.5f, 0.0f, FitQuantity::CgX));
+}
+
+// A mirrored bay's candidates hold the masses of the picked GRIDs alone: a
+// step gives them what it gives the whole masses, bit for bit.
+TEST(PairwiseMassStep, AMirroredWorkspaceStepsAsItsWholeMassesDo)
+{
+    const std::vector<GridMass> picked = {
+        {1, 0, 0.0f, 1.0f, 0.3f}, {2, 0, 2.0f, 0.5f, -0.2f}, {3, 0, 1.1f, 2.0f, 0.1f}, {4, 0, 3.0f, 1.4f, 0.0f}};
+    std::vector<GridMass> records = picked;
+    for (GridMass mirror : picked) {
+        mirror.gridId += 100;
+        mirror.y = -mirror.y;
+        records.push_back(mirror);
+    }
+    FitWorkspace mirrored(records, {}, true);
+    FitWorkspace whole(records, {});
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        MassCandidate& held = mirrored.population.emplace_back();
+        held.masses.assign(picked.size(), 0.0f);
+        held.masses[i] = 1.5f;
+        mirrored.recompute(held);
+        MassCandidate& all = whole.population.emplace_back();
+        mirrored.wholeMasses(held.masses, all.masses);
+        whole.recompute(all);
+    }
+    for (const auto& [target, tolerance, quantity] :
+         {std::tuple{1.7f, 0.0f, FitQuantity::CgX}, std::tuple{0.0f, 0.0f, FitQuantity::CgZ},
+          std::tuple{9.0f, 5.0f, FitQuantity::Iyy}}) {
+        ASSERT_EQ(stepped(mirrored, target, tolerance, quantity), stepped(whole, target, tolerance, quantity));
+        for (std::size_t i = 0; i < picked.size(); ++i) {
+            std::vector<float> masses;
+            mirrored.wholeMasses(mirrored.population[i].masses, masses);
+            EXPECT_EQ(masses, whole.population[i].masses);
+            EXPECT_EQ(mirrored.population[i].inertia, whole.population[i].inertia);
+            EXPECT_EQ(mirrored.population[i].cg, whole.population[i].cg);
+            EXPECT_EQ(mirrored.population[i].massSpread, whole.population[i].massSpread);
+        }
+    }
 }
