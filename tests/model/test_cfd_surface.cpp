@@ -9,6 +9,7 @@
 #include "model/aero_model_data.h"
 #include "model/cfd_surface.h"
 #include "tests/model/cfd_test_files.h"
+#include "tests/model/largest_allocation.h"
 #include "tests/support/recording_ui.h"
 
 using namespace aero;
@@ -136,6 +137,33 @@ TEST(CfdSurface, ZoneTitlesComeFromBetweenTheQuotes)
     EXPECT_EQ(titles.size(), 3u);
 }
 
+// The list of zones holds a few titles of a file of hundreds of megabytes:
+// it is read without holding the whole file. A control byte past what was
+// held refuses the file all the same, naming its line.
+TEST(CfdSurface, ZoneTitlesAreListedWithoutHoldingTheWholeFile)
+{
+    testing_support::ScratchFolder folder;
+    const std::string node = " 0.123456789 -1.23456789 0.0123456789 -0.456789\n";
+    std::string nodes;
+    for (int k = 0; k < 200000; ++k)
+        nodes += node;
+    const std::string text = "ZONE T=\"upper\"\n" + nodes + "ZONE T=\"lower\"\n" + nodes;
+    const fs::path file = folder.write("large.dat", text);
+    Reading r;
+    std::vector<std::string> titles;
+    testing_support::resetPeakHeld();
+    ASSERT_TRUE(readCfdZoneTitles(r.model, file, titles));
+    EXPECT_LT(testing_support::peakHeld(), text.size() / 4);
+    EXPECT_EQ(titles, (std::vector<std::string>{"upper", "lower"}));
+
+    const fs::path binary = folder.write("binary.dat", text + "\x01\n");
+    EXPECT_FALSE(readCfdZoneTitles(r.model, binary, titles));
+    ASSERT_EQ(r.ui.messages.size(), 1u);
+    EXPECT_NE(r.ui.messages[0].text.find("line 400003 holds the byte 0x01"), std::string::npos)
+        << r.ui.messages[0].text;
+    EXPECT_EQ(titles, (std::vector<std::string>{"upper", "lower"}));
+}
+
 TEST(CfdSurface, FaultyZonesAreReportedAndSkipped)
 {
     const struct {
@@ -195,6 +223,44 @@ TEST(CfdSurface, DamagedZonesAreRefusedNamingTheLineAndTheSurfaceIsKept)
         EXPECT_EQ(r.ui.messages[0].icon, common::MessageIcon::Error);
         EXPECT_NE(r.ui.messages[0].text.find(c.error), std::string::npos) << r.ui.messages[0].text;
         EXPECT_NE(r.ui.messages[0].text.find("zone.dat"), std::string::npos) << r.ui.messages[0].text;
+    }
+}
+
+// The layout parts values by blanks only: values parted by tabs (a
+// spreadsheet's export) are refused as that, and a comment line that ends a
+// zone's header before its counts is named as the comment it is.
+TEST(CfdSurface, TabsBetweenValuesAndACommentInAHeaderAreToldForWhatTheyAre)
+{
+    const std::string tabbed = "ZONE T=\"square\", ET=TRIANGLE\nN=4, E=1\n0 0 0 1\n1 0 0 2\n1\t1\t0\t3\n0 1 0 4\n";
+    const struct {
+        const char* what;
+        bool result;  // read as a result file, else as the surface
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"node values parted by tabs", false, tabbed + "1 2 3\n",
+         "Line 5: the node line's values are separated by tabs; they must be separated by blanks."},
+        {"result values parted by tabs", true, tabbed + "1 2 3\n",
+         "Line 5: the node line's values are separated by tabs; they must be separated by blanks."},
+        {"node numbers parted by tabs", false, squareZone("N=4, E=1", "1\t2\t3\n"),
+         "Line 7: the element line's node numbers are separated by tabs; they must be separated by blanks."},
+        {"comment before the counts", false,
+         "ZONE T=\"square\", ET=TRIANGLE\n# exported by the solver\nN=4, E=1\n0 0 0 1\n1 0 0 2\n1 1 0 3\n"
+         "0 1 0 4\n1 2 3\n",
+         "Zone \"square\" (line 1): its header gives no node count (N= or Nodes=): line 2, "
+         "\"# exported by the solver\", is a comment line, which ends the header; put it before the ZONE line."},
+    };
+    testing_support::ScratchFolder folder;
+    const fs::path square = folder.write("square.dat", squareZone("N=4, E=1", "1 2 3\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reading r;
+        ASSERT_TRUE(readCfdSurface(r.model, square, {"square"}));
+        const fs::path path = folder.write("zone.dat", c.text);
+        EXPECT_FALSE(c.result ? readCfdResult(r.model, path, {"square"}) : readCfdSurface(r.model, path, {"square"}));
+        ASSERT_EQ(r.ui.messages.size(), 1u);
+        EXPECT_NE(r.ui.messages[0].text.find("\"" + path.string() + "\": " + c.error), std::string::npos)
+            << r.ui.messages[0].text;
     }
 }
 
