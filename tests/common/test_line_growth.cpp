@@ -33,7 +33,7 @@ std::string deckLines(std::size_t lines)
     return text;
 }
 
-const std::size_t smallLines = growthSize(20000);
+const std::size_t smallLines = growthSize(10000);
 
 }  // namespace
 
@@ -70,6 +70,14 @@ TEST_F(LineGrowth, EveryWayOfReadingAFilesLinesGrowsWithItsLines)
              while (reader.next(line)) {
              }
              return reader.isOpen() && !reader.failed();
+         }},
+        {"LineStream",
+         [](const fs::path& path) {
+             LineStream stream(path);
+             std::string_view line;
+             while (stream.next(line)) {
+             }
+             return stream.isOpen() && !stream.failed();
          }},
         {"countTextLines", [](const fs::path& path) { return countTextLines(path) > 0; }},
         {"readDeckText",

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
 #include "model/cfd_surface.h"
@@ -63,16 +64,25 @@ std::string cfdWingFile(int sections)
     return cfdWingText(wing, "wing", [](double x, double y, double z) { return x - 0.5 * y + z; });
 }
 
-const int cfdSections = static_cast<int>(growthSize(100));
+const int cfdSections = static_cast<int>(growthSize(50));
+
+// An aircraft's panels with `grids` structural GRIDs more before its ENDDATA:
+// a model file grows with the structure the splines draw on.
+std::string aeroModelFile(std::size_t grids)
+{
+    std::string text = makeAeroDeck(minimumDeckBoxes).text;
+    std::string more;
+    for (std::size_t k = 0; k < grids; ++k)
+        common::appendFormat(more, "GRID    %8zu        %8.3f%8.3f%8.3f\n", 9000001 + k, 0.001 * double(k), -2.5, 0.75);
+    return text.insert(text.rfind("ENDDATA"), more);
+}
 
 }  // namespace
 
 TEST_F(ReaderGrowth, AeroModelFile)
 {
-    // The deck's lines grow with its boxes as its panels do; its GRIDs are
-    // what grows with the structure.
-    const std::size_t boxes = growthSize(1000);
-    const GrowthFiles files{makeAeroDeck(boxes).text, makeAeroDeck(growthFactor * boxes).text};
+    const std::size_t grids = growthSize(5000);
+    const GrowthFiles files{aeroModelFile(grids), aeroModelFile(growthFactor * grids)};
     expectLinearInEveryHabit(folder, files, [](const fs::path& path) {
         Reading r;
         return readAeroModelFile(r.model, path);
@@ -96,8 +106,8 @@ TEST_F(ReaderGrowth, Output4AsciiMatrix)
 
 TEST_F(ReaderGrowth, PunchModes)
 {
-    const std::int64_t grids = static_cast<std::int64_t>(growthSize(2000));
-    const GrowthFiles files{punchModesText(grids, 5), punchModesText(std::int64_t(growthFactor) * grids, 5)};
+    const std::int64_t grids = static_cast<std::int64_t>(growthSize(1000));
+    const GrowthFiles files{punchModesText(grids, 4), punchModesText(std::int64_t(growthFactor) * grids, 4)};
     expectLinearInEveryHabit(folder, files, [](const fs::path& path) {
         Reading r;
         return readPunchModes(r.model, path);

@@ -1,6 +1,7 @@
 // The panel mesh reader's cost grows with the mesh and no faster, in every
 // habit of line ends and characters: a wing and one of eight times its
-// spanwise panels are read in about eight times the time.
+// spanwise strips, and so eight times its panels and its wake row, are read
+// in about eight times the time.
 
 #include <filesystem>
 
@@ -24,7 +25,7 @@ using SurfaceMeshGrowth = TempFolderTest;
 std::string wingOfSpanPanels(int spanPanels)
 {
     WingMeshOptions wing;
-    wing.chordPanels = 20;
+    wing.chordPanels = 4;
     wing.spanPanels = spanPanels;
     return wingMesh(wing).text;
 }
@@ -33,7 +34,7 @@ std::string wingOfSpanPanels(int spanPanels)
 
 TEST_F(SurfaceMeshGrowth, ReadGrowsWithTheMeshInEveryHabit)
 {
-    const int spanPanels = static_cast<int>(growthSize(40));
+    const int spanPanels = static_cast<int>(growthSize(150));
     const std::string small = wingOfSpanPanels(spanPanels), large = wingOfSpanPanels(int(growthFactor) * spanPanels);
     for (const TextHabit& habit : lineEndHabits) {
         SCOPED_TRACE(habit.name);

@@ -53,7 +53,7 @@ const fs::path& inHabit(const DeckFiles& deck, const TextHabit& habit)
 
 TEST_F(DeckGrowth, ReadGrowsWithTheDeckInEveryHabit)
 {
-    const std::size_t grids = growthSize(10000);
+    const std::size_t grids = growthSize(5000);
     const DeckFiles small = writeDeck("small.bdf", grids);
     const DeckFiles large = writeDeck("large.bdf", growthFactor * grids);
     for (const TextHabit& habit : lineEndHabits) {

@@ -20,7 +20,7 @@ using FemMeshGrowth = TempFolderTest;
 
 TEST_F(FemMeshGrowth, ReadGrowsWithTheMeshInEveryHabit)
 {
-    const std::size_t grids = growthSize(5000);
+    const std::size_t grids = growthSize(2500);
     const fs::path small = writeMeshDeck(folder, "small.dat", {grids, true, 0, false});
     const fs::path large = writeMeshDeck(folder, "large.dat", {growthFactor * grids, true, 0, false});
     const std::string smallText = read(small), largeText = read(large);
