@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "bench/bench_sizes.h"
+#include "bench/line_ends.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/punch_modes.h"
@@ -33,6 +34,8 @@ const std::filesystem::path& punchFile(std::int64_t grids)
         std::ofstream out(it->second, std::ios::binary);
         for (int mode = 1; mode <= modeCount; ++mode)
             out << testing_support::punchModeText(grids, mode);
+        out.close();
+        bench_support::applyLineEnds(it->second);
     }
     return it->second;
 }
@@ -40,7 +43,7 @@ const std::filesystem::path& punchFile(std::int64_t grids)
 struct RemoveFiles {
     ~RemoveFiles()
     {
-        for (std::int64_t size : {2000, 500000})
+        for (std::int64_t size : {2000, 50000, 500000})
             std::filesystem::remove(punchPath(size));
     }
 } removeFiles;
@@ -69,7 +72,7 @@ void BM_ReadPunchModes(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    applySizes(b, {500000}, 2000);
+    applySizes(b, {50000, 500000}, 2000);
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
