@@ -14,7 +14,6 @@
 #include "common/text_format.h"
 #include "common/text_lines.h"
 #include "tests/support/read_growth.h"
-#include "tests/support/temp_folder.h"
 
 using namespace common;
 using namespace testing_support;
@@ -22,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using LineGrowth = TempFolderTest;
+using LineGrowth = GrowthTest;
 
 // `lines` lines of a deck's width.
 std::string deckLines(std::size_t lines)
@@ -33,7 +32,7 @@ std::string deckLines(std::size_t lines)
     return text;
 }
 
-const std::size_t smallLines = growthSize(10000);
+const std::size_t smallLines = 10000;
 
 }  // namespace
 

@@ -226,56 +226,23 @@ TEST(CfdSurface, DamagedZonesAreRefusedNamingTheLineAndTheSurfaceIsKept)
     }
 }
 
+// A number that is no finite float is refused naming its line and field.
 // The layout parts values by blanks only: values parted by tabs (a
 // spreadsheet's export) are refused as that, and a comment line that ends a
 // zone's header before its counts is named as the comment it is.
-TEST(CfdSurface, TabsBetweenValuesAndACommentInAHeaderAreToldForWhatTheyAre)
-{
-    const std::string tabbed = "ZONE T=\"square\", ET=TRIANGLE\nN=4, E=1\n0 0 0 1\n1 0 0 2\n1\t1\t0\t3\n0 1 0 4\n";
-    const struct {
-        const char* what;
-        bool result;  // read as a result file, else as the surface
-        std::string text;
-        const char* error;
-    } cases[] = {
-        {"node values parted by tabs", false, tabbed + "1 2 3\n",
-         "Line 5: the node line's values are separated by tabs; they must be separated by blanks."},
-        {"result values parted by tabs", true, tabbed + "1 2 3\n",
-         "Line 5: the node line's values are separated by tabs; they must be separated by blanks."},
-        {"node numbers parted by tabs", false, squareZone("N=4, E=1", "1\t2\t3\n"),
-         "Line 7: the element line's node numbers are separated by tabs; they must be separated by blanks."},
-        {"comment before the counts", false,
-         "ZONE T=\"square\", ET=TRIANGLE\n# exported by the solver\nN=4, E=1\n0 0 0 1\n1 0 0 2\n1 1 0 3\n"
-         "0 1 0 4\n1 2 3\n",
-         "Zone \"square\" (line 1): its header gives no node count (N= or Nodes=): line 2, "
-         "\"# exported by the solver\", is a comment line, which ends the header; put it before the ZONE line."},
-    };
-    testing_support::ScratchFolder folder;
-    const fs::path square = folder.write("square.dat", squareZone("N=4, E=1", "1 2 3\n"));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reading r;
-        ASSERT_TRUE(readCfdSurface(r.model, square, {"square"}));
-        const fs::path path = folder.write("zone.dat", c.text);
-        EXPECT_FALSE(c.result ? readCfdResult(r.model, path, {"square"}) : readCfdSurface(r.model, path, {"square"}));
-        ASSERT_EQ(r.ui.messages.size(), 1u);
-        EXPECT_NE(r.ui.messages[0].text.find("\"" + path.string() + "\": " + c.error), std::string::npos)
-            << r.ui.messages[0].text;
-    }
-}
-
-TEST(CfdSurface, NumbersThatAreNoFiniteFloatsAreRefusedNamingTheLineAndTheField)
+TEST(CfdSurface, LinesThatDoNotReadAreRefusedNamingTheLineAndWhy)
 {
     const std::string elements = "1 2 3\n1 3 4\n";
     auto withNode = [&](const std::string& from, const std::string& to) {
         std::string text = squareZone("N=4, E=2", elements);
         return text.replace(text.find(from), from.size(), to);
     };
+    const std::string tabbedValues = "the node line's values are separated by tabs; they must be separated by blanks.";
     const struct {
         const char* what;
         bool result;  // read as a result file, else as the surface
         std::string text;
-        const char* error;
+        std::string error;
     } cases[] = {
         {"NaN as x", false, withNode("0 0 0 1", "nan 0 0 1"), "Line 3: the node's x \"nan\" is not a finite number."},
         {"infinity as y", false, withNode("1 0 0 2", "1 -inf 0 2"), "Line 4: the node's y \"-inf\" is not a finite number."},
@@ -286,6 +253,13 @@ TEST(CfdSurface, NumbersThatAreNoFiniteFloatsAreRefusedNamingTheLineAndTheField)
          "Line 4: the node's value (its fourth) \"NaN\" is not a finite number."},
         {"pressure beyond single precision", true, withNode("0 1 0 4", "0 1 0 -3.5e38"),
          "Line 6: the node's value (its fourth) \"-3.5e38\" is beyond single precision."},
+        {"node values parted by tabs", false, withNode("1 1 0 3", "1\t1\t0\t3"), "Line 5: " + tabbedValues},
+        {"result values parted by tabs", true, withNode("1 1 0 3", "1 1 0\t3"), "Line 5: " + tabbedValues},
+        {"node numbers parted by tabs", false, withNode("1 3 4\n", "1\t3\t4\n"),
+         "Line 8: the element line's node numbers are separated by tabs; they must be separated by blanks."},
+        {"comment before the counts", false, withNode("N=4, E=2", "# exported by the solver\nN=4, E=2"),
+         "Zone \"square\" (line 1): its header gives no node count (N= or Nodes=): line 2, "
+         "\"# exported by the solver\", is a comment line, which ends the header; put it before the ZONE line."},
     };
     testing_support::ScratchFolder folder;
     const fs::path square = folder.write("square.dat", squareZone("N=4, E=2", elements));

@@ -22,7 +22,6 @@
 #include "tests/support/punch_modes_generator.h"
 #include "tests/support/read_growth.h"
 #include "tests/support/recording_ui.h"
-#include "tests/support/temp_folder.h"
 
 using namespace aero;
 using namespace testing_support;
@@ -30,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ReaderGrowth = TempFolderTest;
+using ReaderGrowth = GrowthTest;
 
 // A reader's file at two sizes, eight times the lines apart, written anew in
 // each habit.
@@ -64,7 +63,7 @@ std::string cfdWingFile(int sections)
     return cfdWingText(wing, "wing", [](double x, double y, double z) { return x - 0.5 * y + z; });
 }
 
-const int cfdSections = static_cast<int>(growthSize(50));
+const int cfdSections = 50;
 
 // An aircraft's panels with `grids` structural GRIDs more before its ENDDATA:
 // a model file grows with the structure the splines draw on.
@@ -81,7 +80,7 @@ std::string aeroModelFile(std::size_t grids)
 
 TEST_F(ReaderGrowth, AeroModelFile)
 {
-    const std::size_t grids = growthSize(5000);
+    const std::size_t grids = 5000;
     const GrowthFiles files{aeroModelFile(grids), aeroModelFile(growthFactor * grids)};
     expectLinearInEveryHabit(folder, files, [](const fs::path& path) {
         Reading r;
@@ -93,7 +92,7 @@ TEST_F(ReaderGrowth, Output4AsciiMatrix)
 {
     // Lines grow as the square of the matrix order: 100 and 283 give eight
     // times the lines.
-    const int order = static_cast<int>(growthSize(100));
+    const int order = 100;
     const int largeOrder = static_cast<int>(2.83 * order);
     const GrowthFiles files{asciiOutput4TestFile(order, "\n", 1).content,
                             asciiOutput4TestFile(largeOrder, "\n", 1).content};
@@ -106,7 +105,7 @@ TEST_F(ReaderGrowth, Output4AsciiMatrix)
 
 TEST_F(ReaderGrowth, PunchModes)
 {
-    const std::int64_t grids = static_cast<std::int64_t>(growthSize(1000));
+    const std::int64_t grids = 1000;
     const GrowthFiles files{punchModesText(grids, 4), punchModesText(std::int64_t(growthFactor) * grids, 4)};
     expectLinearInEveryHabit(folder, files, [](const fs::path& path) {
         Reading r;

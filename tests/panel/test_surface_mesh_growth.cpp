@@ -12,7 +12,6 @@
 #include "tests/support/panel_mesh_generator.h"
 #include "tests/support/read_growth.h"
 #include "tests/support/recording_ui.h"
-#include "tests/support/temp_folder.h"
 
 using namespace aero;
 using namespace testing_support;
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using SurfaceMeshGrowth = TempFolderTest;
+using SurfaceMeshGrowth = GrowthTest;
 
 std::string wingOfSpanPanels(int spanPanels)
 {
@@ -34,7 +33,7 @@ std::string wingOfSpanPanels(int spanPanels)
 
 TEST_F(SurfaceMeshGrowth, ReadGrowsWithTheMeshInEveryHabit)
 {
-    const int spanPanels = static_cast<int>(growthSize(150));
+    const int spanPanels = 150;
     const std::string small = wingOfSpanPanels(spanPanels), large = wingOfSpanPanels(int(growthFactor) * spanPanels);
     for (const TextHabit& habit : lineEndHabits) {
         SCOPED_TRACE(habit.name);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/text_habits.h"
 
 namespace testing_support {
@@ -26,17 +27,19 @@ namespace testing_support {
 // The larger file's lines over the smaller's.
 inline constexpr std::size_t growthFactor = 8;
 
-// A size for the smaller file: as given in an optimised build, where a read
-// takes a millisecond or so; a quarter of it in the sanitizer's unoptimised
-// build, which still shows a cost that grows as the square.
-constexpr std::size_t growthSize(std::size_t optimised)
-{
-#ifdef NDEBUG
-    return optimised;
-#else
-    return std::max<std::size_t>(optimised / 4, 1);
+// A test of a reader's growth. It runs in an optimised build only: in the
+// sanitizers' unoptimised one each read costs more in itself than its lines
+// do, which hides how the cost grows.
+class GrowthTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+#ifndef NDEBUG
+        GTEST_SKIP() << "a reader's growth is measured in an optimised build";
 #endif
-}
+    }
+};
 
 // `text` written in `habit` to `path`.
 inline std::filesystem::path writeInHabit(const std::filesystem::path& path, std::string_view text,

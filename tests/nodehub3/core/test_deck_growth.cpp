@@ -14,7 +14,6 @@
 #include "tests/nodehub3/core/scripted_picker.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/read_growth.h"
-#include "tests/support/temp_folder.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -27,7 +26,7 @@ struct DeckFiles {
     std::vector<std::string> texts;
 };
 
-class DeckGrowth : public TempFolderTest {
+class DeckGrowth : public GrowthTest {
 protected:
     DeckFiles writeDeck(const std::string& name, std::size_t grids) const
     {
@@ -53,7 +52,7 @@ const fs::path& inHabit(const DeckFiles& deck, const TextHabit& habit)
 
 TEST_F(DeckGrowth, ReadGrowsWithTheDeckInEveryHabit)
 {
-    const std::size_t grids = growthSize(5000);
+    const std::size_t grids = 5000;
     const DeckFiles small = writeDeck("small.bdf", grids);
     const DeckFiles large = writeDeck("large.bdf", growthFactor * grids);
     for (const TextHabit& habit : lineEndHabits) {

@@ -11,16 +11,15 @@
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/read_growth.h"
 #include "tests/support/recording_ui.h"
-#include "tests/support/temp_folder.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-using FemMeshGrowth = TempFolderTest;
+using FemMeshGrowth = GrowthTest;
 
 TEST_F(FemMeshGrowth, ReadGrowsWithTheMeshInEveryHabit)
 {
-    const std::size_t grids = growthSize(2500);
+    const std::size_t grids = 2500;
     const fs::path small = writeMeshDeck(folder, "small.dat", {grids, true, 0, false});
     const fs::path large = writeMeshDeck(folder, "large.dat", {growthFactor * grids, true, 0, false});
     const std::string smallText = read(small), largeText = read(large);
