@@ -310,6 +310,9 @@ namespace {
 
 // Blocks a LineStream reads: a few of them fill the page cache's reads ahead.
 constexpr std::size_t streamBlock = std::size_t{1} << 20;
+// UTF-16 bytes a block carries over to the next: an odd byte and the first
+// of a pair of surrogates.
+constexpr std::size_t maxCarried = 3;
 
 // The first control byte of `text`: its offset, or the text's size.
 std::size_t firstControlOffset(std::string_view text)
@@ -331,6 +334,11 @@ LineStream::LineStream(const std::filesystem::path& path) : path_(path)
         error_ = cannotOpenMessage(path, errno);
         return;
     }
+    // A small file is read in one block of its own size.
+    std::error_code unknownSize;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknownSize);
+    blockSize_ = unknownSize ? streamBlock : std::size_t(std::min<std::uintmax_t>(size + 1, streamBlock));
+    block_.reset(new char[blockSize_ + maxCarried]);
     open_ = fill();
 }
 
@@ -354,24 +362,23 @@ bool LineStream::next(std::string_view& line)
 bool LineStream::fill()
 {
     const std::size_t carried = carried_.size();
-    block_.assign(carried_);
-    block_.resize(carried + streamBlock);
+    std::memcpy(block_.get(), carried_.data(), carried);
+    const std::size_t wanted = carried + blockSize_;
     std::size_t got = carried;
-    while (got < block_.size()) {
-        const std::size_t read = std::fread(block_.data() + got, 1, block_.size() - got, file_.get());
+    while (got < wanted) {
+        const std::size_t read = std::fread(block_.get() + got, 1, wanted - got, file_.get());
         if (read == 0)
             break;
         got += read;
     }
     if (std::ferror(file_.get()))
         return fail(readErrorMessage(path_, errno));
-    block_.resize(got);
-    ended_ = got < carried + streamBlock;
+    ended_ = got < wanted;
+    std::string_view bytes(block_.get(), got);
     const bool first = std::exchange(firstBlock_, false);
     if (first)
-        utf16_ = utf16Form(block_, NulBytes::NotText);
+        utf16_ = utf16Form(bytes, NulBytes::NotText);
     carried_.clear();
-    std::string_view bytes = block_;
     if (utf16_ != Utf16::No) {
         if (first)
             bytes = withoutUtf16Mark(bytes, utf16_);

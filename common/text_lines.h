@@ -156,7 +156,8 @@ private:
     bool firstBlock_ = true;
     bool ended_ = false;           // the file's whole text is in text_
     Utf16 utf16_{};                // its form as UTF-16, or none
-    std::string block_;            // the bytes last read
+    std::unique_ptr<char[]> block_;  // the bytes last read
+    std::size_t blockSize_ = 0;    // read at a time
     std::string carried_;          // UTF-16 bytes of a character the next block completes
     bool endOfFileHeld_ = false;   // a 0x1A kept out of text_ until it is known not to end the file
     std::string text_;             // text read whose lines are not all handed out
