@@ -24,7 +24,7 @@ using SurfaceMeshGrowth = GrowthTest;
 std::string wingOfSpanPanels(int spanPanels)
 {
     WingMeshOptions wing;
-    wing.chordPanels = 4;
+    wing.chordPanels = 2;
     wing.spanPanels = spanPanels;
     return wingMesh(wing).text;
 }
@@ -33,7 +33,7 @@ std::string wingOfSpanPanels(int spanPanels)
 
 TEST_F(SurfaceMeshGrowth, ReadGrowsWithTheMeshInEveryHabit)
 {
-    const int spanPanels = 150;
+    const int spanPanels = 300;
     const std::string small = wingOfSpanPanels(spanPanels), large = wingOfSpanPanels(int(growthFactor) * spanPanels);
     for (const TextHabit& habit : lineEndHabits) {
         SCOPED_TRACE(habit.name);
