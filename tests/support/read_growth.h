@@ -27,37 +27,6 @@ namespace testing_support {
 // The larger file's lines over the smaller's.
 inline constexpr std::size_t growthFactor = 8;
 
-// A test of a reader's growth. It runs in an optimised build only: in the
-// sanitizers' unoptimised one each read costs more in itself than its lines
-// do, which hides how the cost grows.
-class GrowthTest : public TempFolderTest {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-#ifndef NDEBUG
-        GTEST_SKIP() << "a reader's growth is measured in an optimised build";
-#endif
-    }
-};
-
-// `text` written in `habit` to `path`.
-inline std::filesystem::path writeInHabit(const std::filesystem::path& path, std::string_view text,
-                                          const TextHabit& habit)
-{
-    std::ofstream(path, std::ios::binary) << habit.written(text);
-    return path;
-}
-
-// Processor time of the whole process: a loaded machine that holds the
-// process back adds nothing to it, and work handed to other threads counts.
-inline double processSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
-}
-
 // Memory once taken stays with the process while a growth test measures:
 // the allocator neither gives the heap's top back nor maps a large block of
 // its own, whose pages (tens of microseconds each to touch first in a virtual
@@ -83,6 +52,40 @@ private:
     static constexpr int defaultThreshold = 128 << 10;
 };
 
+// A test of a reader's growth, in which readGrowsLinearly measures. It runs
+// in an optimised build only: in the sanitizers' unoptimised one each read
+// costs more in itself than its lines do, which hides how the cost grows.
+class GrowthTest : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+#ifndef NDEBUG
+        GTEST_SKIP() << "a reader's growth is measured in an optimised build";
+#endif
+    }
+
+private:
+    const KeptMemory kept_;
+};
+
+// `text` written in `habit` to `path`.
+inline std::filesystem::path writeInHabit(const std::filesystem::path& path, std::string_view text,
+                                          const TextHabit& habit)
+{
+    std::ofstream(path, std::ios::binary) << habit.written(text);
+    return path;
+}
+
+// Processor time of the whole process: a loaded machine that holds the
+// process back adds nothing to it, and work handed to other threads counts.
+inline double processSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
 // Succeeds when reading `large` (growthFactor times the lines of `small`)
 // with `read` (false when it refuses what it reads) costs less than 2.5 times
 // that factor over reading `small`: 20 for 8, where linear is 8 and square 64.
@@ -99,7 +102,6 @@ template <class Input, class Read>
         fastest = std::min(fastest, processSeconds() - start);
         return accepted;
     };
-    const KeptMemory kept;
     double smallSeconds = 1e300, largeSeconds = 1e300;
     for (int round = 0; round < 3; ++round) {
         for (int run = 0; run < 3; ++run) {
