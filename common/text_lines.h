@@ -116,7 +116,7 @@ private:
     std::string error_;
 };
 
-enum class Utf16;
+enum class Utf16;  // common/utf16_text.h
 
 // Reads a text file line by line, a block at a time, for a reader that keeps
 // little of what it reads: the lines of LineReader, holding a block and the
