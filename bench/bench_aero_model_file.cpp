@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "bench/bench_sizes.h"
+#include "bench/line_ends.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
@@ -37,6 +38,8 @@ public:
                 testing_support::makeAeroDeck(static_cast<std::size_t>(boxes));
             if (!testing_support::writeAeroDeck(p, deck, error))
                 p.clear();
+            else
+                bench_support::applyLineEnds(p);
         }
         return p;
     }

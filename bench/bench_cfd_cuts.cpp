@@ -18,6 +18,7 @@
 
 #include "bench/bare_reading.h"
 #include "bench/bench_sizes.h"
+#include "bench/line_ends.h"
 #include "model/aero_model_data.h"
 #include "model/cfd_cuts.h"
 #include "model/cfd_run.h"
@@ -49,6 +50,7 @@ const std::filesystem::path& surfaceFile(std::int64_t triangles)
     if (added) {
         const auto wing = testing_support::cfdWingOfSize(static_cast<std::size_t>(triangles));
         testing_support::writeCfdWing(it->second, wing, "wing", pressure);
+        bench_support::applyLineEnds(it->second);
     }
     return it->second;
 }

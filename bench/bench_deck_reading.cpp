@@ -15,6 +15,7 @@
 
 #include "bench/bare_reading.h"
 #include "bench/bench_sizes.h"
+#include "bench/line_ends.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "ponderel/core/display_arrays.h"
 #include "ponderel/core/fem_mesh_reader.h"
@@ -43,6 +44,8 @@ public:
             for (std::size_t k = 1; k <= shape.includes; ++k)
                 entry->second.push_back(folder_ / (entry->second[0].stem().string() + "_part"
                                                    + std::to_string(k) + ".bdf"));
+            for (const std::filesystem::path& file : entry->second)
+                bench_support::applyLineEnds(file);
         }
         return entry->second;
     }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "bench/bench_sizes.h"
+#include "bench/line_ends.h"
 #include "common/atomic_file.h"
 #include "model/aero_model_data.h"
 #include "model/output4_file.h"
@@ -44,9 +45,10 @@ enum class Kind { Ascii, Binary };
 std::int64_t writeFile(std::int64_t n, Kind kind)
 {
     std::string error;
-    if (kind == Kind::Ascii)
+    if (kind == Kind::Ascii) {
         aero::writeComplexOutput4Ascii(benchFile(), matrix(n), "AJJS", error);
-    else
+        bench_support::applyLineEnds(benchFile());
+    } else
         std::ofstream(benchFile(), std::ios::binary) << testing_support::binaryOutput4TestFile(static_cast<int>(n), 1).content;
     return static_cast<std::int64_t>(std::filesystem::file_size(benchFile()));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_sizes.h"
+#include "bench/line_ends.h"
 #include "common/atomic_file.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
@@ -56,6 +57,7 @@ std::filesystem::path meshFile(std::int64_t lines)
     }
     std::string error;
     common::writeFileAtomically(path, text, error);
+    bench_support::applyLineEnds(path);
     return path;
 }
 

@@ -2,7 +2,6 @@
 // GRID points as the size says) against what the read cannot avoid, in the same
 // run: reading the file's bytes and splitting them into lines (the baseline).
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,10 +9,11 @@
 #include <unistd.h>
 
 #include "bench/bench_sizes.h"
-#include "common/text_format.h"
+#include "bench/line_ends.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/punch_modes.h"
+#include "tests/support/punch_modes_generator.h"
 
 namespace {
 
@@ -32,18 +32,10 @@ const std::filesystem::path& punchFile(std::int64_t grids)
     auto [it, added] = files.try_emplace(grids, punchPath(grids));
     if (added) {
         std::ofstream out(it->second, std::ios::binary);
-        for (int mode = 1; mode <= modeCount; ++mode) {
-            std::string text = "$TITLE   = BENCH MODES\n$SUBTITLE=\n$LABEL   =\n$EIGENVECTOR\n$REAL OUTPUT\n"
-                               "$SUBCASE ID =           1\n";
-            text += common::cformat("$EIGENVALUE =  %13.7E  MODE = %5d\n", 100.0 * mode * mode, mode);
-            for (std::int64_t g = 0; g < grids; ++g) {
-                const double t3 = std::sin(1e-3 * static_cast<double>(mode * g));
-                text += common::cformat("%10lld       G%18.6E%18.6E%18.6E\n", static_cast<long long>(g + 1), 0.0,
-                                        0.0, t3);
-                text += common::cformat("-CONT-            %18.6E%18.6E%18.6E\n", 0.0, 1e-3 * t3, 0.0);
-            }
-            out << text;
-        }
+        for (int mode = 1; mode <= modeCount; ++mode)
+            out << testing_support::punchModeText(grids, mode);
+        out.close();
+        bench_support::applyLineEnds(it->second);
     }
     return it->second;
 }
@@ -51,7 +43,7 @@ const std::filesystem::path& punchFile(std::int64_t grids)
 struct RemoveFiles {
     ~RemoveFiles()
     {
-        for (std::int64_t size : {2000, 500000})
+        for (std::int64_t size : {2000, 50000, 500000})
             std::filesystem::remove(punchPath(size));
     }
 } removeFiles;
@@ -80,7 +72,7 @@ void BM_ReadPunchModes(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    applySizes(b, {500000}, 2000);
+    applySizes(b, {50000, 500000}, 2000);
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -10,47 +10,35 @@
 
 #include "common/huge_pages.h"
 #include "common/text_format.h"
+#include "common/utf16_text.h"
 
 namespace common {
 
-bool holdsLoneCr(std::string_view text)
-{
-    const char* const end = text.data() + text.size();
-    for (const char* cr = text.data();
-         (cr = static_cast<const char*>(std::memchr(cr, '\r', std::size_t(end - cr)))); ++cr) {
-        if (cr + 1 == end || cr[1] != '\n')
-            return true;
-    }
-    return false;
-}
-
 LineCursor::LineCursor(std::string_view text)
-    : LineCursor(text, holdsLoneCr(text))
+    : next_(text.data()), end_(next_ + text.size()), lf_(find('\n')), cr_(find('\r'))
 {
 }
 
-LineCursor::LineCursor(std::string_view text, bool loneCr)
-    : next_(text.data()), end_(next_ + text.size()), loneCr_(loneCr)
+const char* LineCursor::find(char c) const
 {
+    if (next_ == end_)
+        return end_;
+    const void* found = std::memchr(next_, c, std::size_t(end_ - next_));
+    return found ? static_cast<const char*>(found) : end_;
 }
 
 bool LineCursor::next(std::string_view& line)
 {
     if (next_ >= end_)
         return false;
-    const auto* newline = static_cast<const char*>(std::memchr(next_, '\n', std::size_t(end_ - next_)));
-    const char* lineEnd = newline ? newline : end_;
-    const auto* cr = loneCr_ ? static_cast<const char*>(std::memchr(next_, '\r', std::size_t(lineEnd - next_)))
-                     : lineEnd > next_ && lineEnd[-1] == '\r' ? lineEnd - 1
-                                                                : nullptr;
-    if (cr) {
-        // CR LF, or a lone CR of an old Mac file.
-        line = std::string_view(next_, std::size_t(cr - next_));
-        next_ = cr + 1 == lineEnd && newline ? newline + 1 : cr + 1;
-    } else {
-        line = std::string_view(next_, std::size_t(lineEnd - next_));
-        next_ = newline ? newline + 1 : end_;
-    }
+    if (lf_ < next_)
+        lf_ = find('\n');
+    if (cr_ < next_)
+        cr_ = find('\r');
+    const char* const lineEnd = std::min(lf_, cr_);
+    line = std::string_view(next_, std::size_t(lineEnd - next_));
+    const bool crLf = lineEnd == cr_ && lf_ == cr_ + 1 && lf_ != end_;
+    next_ = lineEnd == end_ ? end_ : lineEnd + (crLf ? 2 : 1);
     ++number_;
     return true;
 }
@@ -106,86 +94,27 @@ bool readWhole(std::FILE* file, const std::filesystem::path& path, FileBytes& re
     return !std::ferror(file);
 }
 
-enum class Utf16 { No, LittleEndian, BigEndian };
-
-bool isAsciiText(unsigned char c)
+// The messages of readFileBytes, for a reader of a file in blocks too.
+std::string folderMessage(const std::filesystem::path& path)
 {
-    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f);
+    return nameInMessage(path) + " is a folder, not a file.";
 }
 
-// UTF-16 by its byte-order mark, or, without one, by its first characters:
-// mostly ASCII text, each with a zero byte beside it, and no character zero,
-// as no other file begins. A text whose NULs are characters may hold many
-// beside ASCII: it is taken for UTF-16 only when its very first character,
-// too, stands beside a zero byte.
-Utf16 utf16Form(std::string_view bytes, NulBytes nul)
+std::string cannotOpenMessage(const std::filesystem::path& path, int fault)
 {
-    if (bytes.starts_with("\xFF\xFE"))
-        return Utf16::LittleEndian;
-    if (bytes.starts_with("\xFE\xFF"))
-        return Utf16::BigEndian;
-    const std::size_t units = std::min<std::size_t>(bytes.size(), 512) / 2;
-    if (units < 2)
-        return Utf16::No;
-    if (nul == NulBytes::Characters && bytes[0] != 0 && bytes[1] != 0)
-        return Utf16::No;
-    std::size_t little = 0, big = 0;
-    for (std::size_t i = 0; i < 2 * units; i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        if (first == 0 && second == 0)
-            return Utf16::No;
-        little += second == 0 && isAsciiText(first);
-        big += first == 0 && isAsciiText(second);
-    }
-    if (2 * little >= units)
-        return Utf16::LittleEndian;
-    return 2 * big >= units ? Utf16::BigEndian : Utf16::No;
+    return "Cannot open " + nameInMessage(path) + ": " + std::strerror(fault);
 }
 
-void appendUtf8(std::string& out, char32_t c)
+std::string readErrorMessage(const std::filesystem::path& path, int fault)
 {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    return "Error reading " + nameInMessage(path) + ": " + std::strerror(fault);
 }
 
-// The UTF-8 of UTF-16 `bytes` (a byte-order mark left out); a surrogate
-// without its pair becomes the replacement character.
-std::string utf8OfUtf16(std::string_view bytes, Utf16 form)
+std::string notTextMessage(const std::filesystem::path& path, const ControlByte& control)
 {
-    const auto unit = [&](std::size_t i) -> char16_t {
-        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        return form == Utf16::LittleEndian ? char16_t(a | b << 8) : char16_t(a << 8 | b);
-    };
-    constexpr char32_t replacement = 0xFFFD;
-    std::string out;
-    out.reserve(bytes.size() / 2);
-    std::size_t i = bytes.size() >= 2 && (unit(0) == 0xFEFF) ? 2 : 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        const char16_t u = unit(i);
-        if (u < 0xD800 || u > 0xDFFF) {
-            appendUtf8(out, u);
-        } else if (u < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(unit(i + 2)) - 0xDC00));
-            i += 2;
-        } else {
-            appendUtf8(out, replacement);
-        }
-    }
-    return out;
+    return cformat("%s is not a text file: line %zu holds the byte 0x%02X, which no text holds "
+                   "(is it a picture or a binary file?).",
+                   nameInMessage(path).c_str(), control.line, unsigned(control.byte));
 }
 
 }  // namespace
@@ -199,12 +128,12 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
 {
     std::error_code notThere;
     if (std::filesystem::is_directory(path, notThere)) {
-        error = nameInMessage(path) + " is a folder, not a file.";
+        error = folderMessage(path);
         return false;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        error = "Cannot open " + nameInMessage(path) + ": " + std::strerror(errno);
+        error = cannotOpenMessage(path, errno);
         return false;
     }
     FileBytes read;
@@ -212,7 +141,7 @@ bool readFileBytes(const std::filesystem::path& path, FileBytes& bytes, std::str
     const int fault = complete ? 0 : errno;
     std::fclose(file);
     if (!complete) {
-        error = "Error reading " + nameInMessage(path) + ": " + std::strerror(fault);
+        error = readErrorMessage(path, fault);
         return false;
     }
     bytes = std::move(read);
@@ -235,20 +164,20 @@ bool decodeText(FileBytes& bytes, const std::filesystem::path& path, std::string
     FileBytes utf8;
     if (form != Utf16::No) {
         if (raw.size() % 2 != 0) {
-            error = nameInMessage(path)
-                    + " is UTF-16 text that ends within a character: is the file cut?";
+            error = cutUtf16Message(path);
             return false;
         }
-        const std::string text = utf8OfUtf16(raw, form);
-        utf8.data.reset(new char[text.size()]);
-        std::memcpy(utf8.data.get(), text.data(), text.size());
-        utf8.size = text.size();
+        // Straight into the text's own buffer: a file of hundreds of
+        // megabytes is held once as it was read and once as text.
+        const std::string_view units = withoutUtf16Mark(raw, form);
+        utf8.size = utf8Length(units, form);
+        utf8.data.reset(new char[utf8.size]);
+        adviseHugePages(utf8.data.get(), utf8.size);
+        writeUtf8(units, form, utf8.data.get());
     }
     const FileBytes& decoded = form == Utf16::No ? bytes : utf8;
     if (const std::optional<ControlByte> control = firstControlByte(decoded.text(), nul)) {
-        error = cformat("%s is not a text file: line %zu holds the byte 0x%02X, which no text holds "
-                        "(is it a picture or a binary file?).",
-                        nameInMessage(path).c_str(), control->line, unsigned(control->byte));
+        error = notTextMessage(path, *control);
         return false;
     }
     if (form != Utf16::No)
@@ -379,17 +308,162 @@ std::optional<ControlByte> firstControlByte(std::string_view text, NulBytes nul)
 
 namespace {
 
-std::size_t convertedTextLines(const std::filesystem::path& path)
+// Blocks a LineStream reads: a few of them fill the page cache's reads ahead.
+constexpr std::size_t streamBlock = std::size_t{1} << 20;
+// UTF-16 bytes a block carries over to the next: an odd byte and the first
+// of a pair of surrogates.
+constexpr std::size_t maxCarried = 3;
+
+// The first control byte of `text`: its offset, or the text's size.
+std::size_t firstControlOffset(std::string_view text)
 {
-    FileBytes bytes;
-    std::string error;
-    if (!readTextFile(path, bytes, error))
-        return 0;
-    LineCursor cursor(bytes.text());
-    std::string_view line;
-    while (cursor.next(line)) {
+    return firstControlInSlices<NulBytes::NotText>(text);
+}
+
+}  // namespace
+
+LineStream::LineStream(const std::filesystem::path& path) : path_(path)
+{
+    std::error_code notThere;
+    if (std::filesystem::is_directory(path, notThere)) {
+        error_ = folderMessage(path);
+        return;
     }
-    return cursor.number();
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    if (!file_) {
+        error_ = cannotOpenMessage(path, errno);
+        return;
+    }
+    // A small file is read in one block of its own size.
+    std::error_code unknownSize;
+    const std::uintmax_t size = std::filesystem::file_size(path, unknownSize);
+    blockSize_ = unknownSize ? streamBlock : std::size_t(std::min<std::uintmax_t>(size + 1, streamBlock));
+    block_.reset(new char[blockSize_ + maxCarried]);
+    open_ = fill();
+}
+
+bool LineStream::next(std::string_view& line)
+{
+    for (;;) {
+        if (lines_ && lines_->next(line)) {
+            ++number_;
+            return true;
+        }
+        if (ended_ || failed())
+            return false;
+        given_ = wholeLines_;
+        if (!fill())
+            return false;
+    }
+}
+
+// Reads the next block of the file into the text, and finds the whole lines
+// it completes. The first block tells UTF-16 text.
+bool LineStream::fill()
+{
+    const std::size_t carried = carried_.size();
+    std::memcpy(block_.get(), carried_.data(), carried);
+    const std::size_t wanted = carried + blockSize_;
+    std::size_t got = carried;
+    while (got < wanted) {
+        const std::size_t read = std::fread(block_.get() + got, 1, wanted - got, file_.get());
+        if (read == 0)
+            break;
+        got += read;
+    }
+    if (std::ferror(file_.get()))
+        return fail(readErrorMessage(path_, errno));
+    ended_ = got < wanted;
+    std::string_view bytes(block_.get(), got);
+    const bool first = std::exchange(firstBlock_, false);
+    if (first)
+        utf16_ = utf16Form(bytes, NulBytes::NotText);
+    carried_.clear();
+    if (utf16_ != Utf16::No) {
+        if (first)
+            bytes = withoutUtf16Mark(bytes, utf16_);
+        // A character cut by the block's end waits for the next block.
+        const std::size_t keep = bytes.size() % 2 + (!ended_ && endsInsidePair(bytes, utf16_) ? 2 : 0);
+        if (ended_ && keep != 0)
+            return fail(cutUtf16Message(path_));
+        carried_.assign(bytes.substr(bytes.size() - keep));
+        bytes.remove_suffix(keep);
+    }
+    return append(bytes, first);
+}
+
+// Adds the bytes read (UTF-16 as UTF-8) to the text: without what was
+// handed out, without a byte-order mark at the file's start and an
+// end-of-file byte at its end, and refused at a control byte.
+bool LineStream::append(std::string_view bytes, bool first)
+{
+    text_.erase(0, given_);
+    searched_ -= given_;
+    wholeLines_ -= given_;
+    given_ = 0;
+    const std::size_t from = text_.size();
+    if (std::exchange(endOfFileHeld_, false))
+        text_ += dosEndOfFile;
+    if (utf16_ == Utf16::No) {
+        text_.append(bytes);
+    } else {
+        const std::size_t at = text_.size();
+        text_.resize(at + utf8Length(bytes, utf16_));
+        writeUtf8(bytes, utf16_, text_.data() + at);
+    }
+    if (first && std::string_view(text_).starts_with(utf8ByteOrderMark))
+        text_.erase(0, utf8ByteOrderMark.size());
+    // A last 0x1A ends the file only when nothing follows it.
+    if (text_.size() > from && text_.back() == dosEndOfFile) {
+        text_.pop_back();
+        endOfFileHeld_ = !ended_;
+    }
+    const std::size_t control = from + firstControlOffset(std::string_view(text_).substr(from));
+    if (control < text_.size()) {
+        LineCursor before(std::string_view(text_).substr(0, control + 1));
+        std::string_view skipped;
+        while (before.next(skipped)) {
+        }
+        return fail(notTextMessage(path_, {number_ + before.number(), static_cast<unsigned char>(text_[control])}));
+    }
+    findWholeLines();
+    return true;
+}
+
+// The text up to its last line end is whole lines; a CR at its very end may
+// be the first of a CR LF, and at the file's end every line is whole. Only
+// what was not looked at before is searched.
+void LineStream::findWholeLines()
+{
+    std::string_view fresh = std::string_view(text_).substr(searched_);
+    if (!ended_ && fresh.ends_with('\r'))
+        fresh.remove_suffix(1);
+    const std::size_t lastEnd = fresh.find_last_of("\r\n");
+    if (lastEnd != std::string_view::npos)
+        wholeLines_ = searched_ + lastEnd + 1;
+    searched_ += fresh.size();
+    if (ended_)
+        wholeLines_ = text_.size();
+    lines_.emplace(std::string_view(text_).substr(given_, wholeLines_ - given_));
+}
+
+bool LineStream::fail(std::string why)
+{
+    error_ = std::move(why);
+    lines_.reset();
+    file_.reset();
+    return false;
+}
+
+namespace {
+
+std::size_t streamedTextLines(const std::filesystem::path& path)
+{
+    LineStream lines(path);
+    std::string_view line;
+    while (lines.next(line)) {
+    }
+    return lines.failed() ? 0 : lines.lineNumber();
 }
 
 }  // namespace
@@ -412,7 +486,7 @@ std::size_t countTextLines(const std::filesystem::path& path)
         // is "\r\0\n\0"): such a file is counted in the text it reads as.
         if (std::exchange(firstBlock, false) && utf16Form(std::string_view(block.data(), got), NulBytes::NotText) != Utf16::No) {
             std::fclose(file);
-            return convertedTextLines(path);
+            return streamedTextLines(path);
         }
         const char* const end = block.data() + got;
         lineEnds += std::size_t(std::count(static_cast<const char*>(block.data()), end, '\n'));

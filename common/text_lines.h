@@ -7,6 +7,7 @@
 // control bytes no text holds (a picture, a binary file), is refused as such.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,18 +29,11 @@ constexpr char dosEndOfFile = '\x1A';
 // append UTF-8 to them.
 bool isUtf16Text(std::string_view bytes);
 
-// Whether `text` holds a CR that no LF follows: an old Mac editor's line end.
-bool holdsLoneCr(std::string_view text);
-
 // The lines of a text in memory, one at a time, each without its line end
 // (CR LF, LF or a lone CR).
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text);
-    // For a part of a text whose CRs were looked at once (`loneCr` is
-    // holdsLoneCr of the whole): a reader that starts a cursor for every few
-    // lines must not search the rest of the text each time.
-    LineCursor(std::string_view text, bool loneCr);
 
     // Next line into `line`; false after the last.
     bool next(std::string_view& line);
@@ -49,12 +43,17 @@ public:
     const char* position() const { return next_; }
 
 private:
+    const char* find(char c) const;
+
     const char* next_;
     const char* end_;
+    // The first LF and the first CR from next_ on (end_ when there is none),
+    // looked for again only once next_ has passed them: every byte is
+    // searched at most once for each, whatever the line ends (a file of lone
+    // CRs holds no LF to stop a search).
+    const char* lf_;
+    const char* cr_;
     std::size_t number_ = 0;
-    // A CR that no LF follows: only then is a line searched for a CR, which
-    // costs a second search of every line.
-    bool loneCr_ = false;
 };
 
 // The lines LineCursor gives of `text`, as views into it: for large files,
@@ -114,6 +113,59 @@ public:
 private:
     FileBytes bytes_;
     std::optional<LineCursor> cursor_;
+    std::string error_;
+};
+
+enum class Utf16;  // common/utf16_text.h
+
+// Reads a text file line by line, a block at a time, for a reader that keeps
+// little of what it reads: the lines of LineReader, holding a block and the
+// line that spans it rather than the whole file. What readTextFile refuses in
+// the first block fails the opening; found further on (a control byte, UTF-16
+// text cut within a character, a read error), it ends the lines there and
+// failed() tells it.
+class LineStream {
+public:
+    explicit LineStream(const std::filesystem::path& path);
+
+    bool isOpen() const { return open_; }
+
+    // Next line into `line`, valid until the next call; false at the end of
+    // the file or at a fault.
+    bool next(std::string_view& line);
+
+    // 1-based number of the line last returned by next().
+    std::size_t lineNumber() const { return number_; }
+    bool failed() const { return !error_.empty(); }
+    // Why the file cannot be read, naming it; empty when nothing failed.
+    const std::string& error() const { return error_; }
+
+private:
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    bool fill();
+    bool append(std::string_view bytes, bool first);
+    void findWholeLines();
+    bool fail(std::string why);
+
+    std::filesystem::path path_;
+    std::unique_ptr<std::FILE, Close> file_;
+    bool open_ = false;
+    bool firstBlock_ = true;
+    bool ended_ = false;           // the file's whole text is in text_
+    Utf16 utf16_{};                // its form as UTF-16, or none
+    std::unique_ptr<char[]> block_;  // the bytes last read
+    std::size_t blockSize_ = 0;    // read at a time
+    std::string carried_;          // UTF-16 bytes of a character the next block completes
+    bool endOfFileHeld_ = false;   // a 0x1A kept out of text_ until it is known not to end the file
+    std::string text_;             // text read whose lines are not all handed out
+    std::size_t given_ = 0;        // text_ up to here was handed out
+    std::size_t searched_ = 0;     // text_ up to here was searched for its last line end
+    std::size_t wholeLines_ = 0;   // text_ up to here is whole lines
+    std::optional<LineCursor> lines_;  // over the whole lines from given_ on
+    std::size_t number_ = 0;       // lines handed out
     std::string error_;
 };
 

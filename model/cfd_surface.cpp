@@ -123,9 +123,11 @@ void append(AeroModelData& model, const CornerValues& values)
 bool readCfdZoneTitles(AeroModelData& model, const std::filesystem::path& path,
                        std::vector<std::string>& titles)
 {
-    common::LineReader lines(path);
+    // A surface of hundreds of megabytes is read for a few titles: a block
+    // at a time.
+    common::LineStream lines(path);
     std::vector<std::string> found;
-    std::string line;
+    std::string_view line;
     while (lines.next(line)) {
         if (isCfdZoneHeader(line))
             found.push_back(cfdZoneTitle(line));

@@ -60,6 +60,20 @@ std::string_view blankField(std::string_view line, std::size_t k)
     }
 }
 
+// Whether a field that did not read was cut from its line by tabs: a field
+// that holds one, or one missing from a line that holds one. The layout
+// parts values by blanks only.
+bool partedByTabs(std::string_view line, std::string_view field)
+{
+    return contains(field.empty() ? line : field, "\t");
+}
+
+bool isCommentLine(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == '#';
+}
+
 // The lines between a zone's header and its first node line give the zone's
 // counts and kinds as NAME=value pairs; a node line starts with a number.
 bool holdsZonePairs(std::string_view line)
@@ -195,6 +209,8 @@ NodeValue nodeValue(std::string_view text)
     return {static_cast<float>(*value), true, common::realFault(*value, true)};
 }
 
+constexpr const char* tabbedNodeLine = "the node line's values are separated by tabs; they must be separated by blanks";
+
 // One step of the progress; false once the user asked to stop.
 bool stepGoesOn(common::CoreUi& progress)
 {
@@ -267,8 +283,13 @@ public:
         const auto take = [&](const std::string& name, std::string_view value) { readKind(name, value, kinds); };
         forEachPair(header, take);
         std::string_view line;
+        headerComment_.clear();
         while (lines_.next(line)) {
             if (!holdsZonePairs(line) || isCfdZoneHeader(line)) {
+                if (isCommentLine(line))
+                    headerComment_ = "line " + std::to_string(lines_.lineNumber()) + ", " +
+                                     common::quotedText(line) + ", is a comment line, which ends the header; put it "
+                                     "before the ZONE line";
                 lines_.giveBack();
                 break;
             }
@@ -313,7 +334,7 @@ private:
             if (!text.empty() && !(count && *count >= 0))
                 return std::string("its ") + what + " " + common::quotedText(text) + " is not a count";
             if (!count)
-                return std::string("its header gives no ") + what;
+                return std::string("its header gives no ") + what + endOfHeader();
             return {};
         };
         std::string fault = countFault(kinds.nodes, kinds.nodeText, "node count (N= or Nodes=)");
@@ -321,7 +342,7 @@ private:
             fault = countFault(kinds.elements, kinds.elementText, "element count (E= or Elements=)");
         if (fault.empty()) {
             if (kinds.elementType.empty())
-                fault = "its header gives no element type (ET= or ZONETYPE=)";
+                fault = "its header gives no element type (ET= or ZONETYPE=)" + endOfHeader();
             else if (kinds.elementType == "TRIANGLE" || kinds.elementType == "FETRIANGLE")
                 corners = 3;
             else if (kinds.elementType == "QUADRILATERAL" || kinds.elementType == "FEQUADRILATERAL")
@@ -343,6 +364,10 @@ private:
         return false;
     }
 
+    // What ended the header before it gave all it must, when that is a
+    // comment line.
+    std::string endOfHeader() const { return headerComment_.empty() ? std::string() : ": " + headerComment_; }
+
     bool readNodes(CfdZone& zone, std::size_t nodes)
     {
         std::string_view line;
@@ -356,7 +381,8 @@ private:
                 const NodeValue xyz[3] = {nodeValue(fields[0]), nodeValue(fields[1]), nodeValue(fields[2])};
                 for (int k = 0; k < 3; ++k) {
                     if (!xyz[k].isNumber)
-                        return fail("the node line does not start with three numbers (x, y, z)");
+                        return fail(partedByTabs(line, fields[k]) ? tabbedNodeLine
+                                                                  : "the node line does not start with three numbers (x, y, z)");
                     if (xyz[k].fault)
                         return fail(std::string("the node's ") + "xyz"[k] + " " + common::quotedText(fields[k]) + " " +
                                     xyz[k].fault);
@@ -372,7 +398,8 @@ private:
                                                    std::to_string(pressure_.index + 1) + ")";
                 const NodeValue value = nodeValue(field);
                 if (!value.isNumber)
-                    return fail("the node line does not hold a number as its " + what);
+                    return fail(partedByTabs(line, field) ? tabbedNodeLine
+                                                          : "the node line does not hold a number as its " + what);
                 if (value.fault)
                     return fail("the node's " + what + " " + common::quotedText(field) + " " + value.fault);
                 zone.values.push_back(value.value);
@@ -391,7 +418,11 @@ private:
             std::array<std::uint32_t, 4> node{};
             bool inside = true;
             for (std::size_t k = 0; k < corners; ++k) {
-                const std::optional<std::int64_t> number = common::strictInt(blankField(line, k));
+                const std::string_view field = blankField(line, k);
+                const std::optional<std::int64_t> number = common::strictInt(field);
+                if (!number && partedByTabs(line, field))
+                    return fail("the element line's node numbers are separated by tabs; they must be separated by "
+                                "blanks");
                 if (!number)
                     return fail(corners == 3 ? "the element line does not start with three node numbers"
                                              : "the element line of a quadrilateral does not start with four node "
@@ -448,6 +479,7 @@ private:
     const PressureColumn& pressure_;
     common::CoreUi& progress_;
     std::size_t headerLine_ = 0;
+    std::string headerComment_;  // the comment line that ended the header, told where the header lacks a count
     std::string error_;
     bool stopped_ = false;
 };

@@ -76,14 +76,20 @@ bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyw
     }
     std::vector<KeywordValues> read;
     std::vector<std::size_t> lines;
-    std::string text;
+    std::string text, expanded;
     while (reader.next(text)) {
         if (!namesKeyword(text, keyword) || isComment(text))
             continue;
-        const std::string where = "\"" + path.string() + "\", line " + std::to_string(reader.lineNumber()) + ": ";
-        const std::string line = common::expandTabs(text);
+        // Spelt out for a message only: a table holds thousands of records.
+        const auto where = [&] {
+            return "\"" + path.string() + "\", line " + std::to_string(reader.lineNumber()) + ": ";
+        };
+        const bool tabbed = text.find('\t') != std::string::npos;
+        if (tabbed)
+            expanded = common::expandTabs(text);
+        const std::string_view line = tabbed ? expanded : text;
         if (const std::string fault = layoutFault(text, line, fields); !fault.empty()) {
-            error = where + fault;
+            error = where() + fault;
             return false;
         }
         KeywordValues values{};
@@ -96,7 +102,7 @@ bool readKeywordRecords(const std::filesystem::path& path, std::string_view keyw
             if (fault) {
                 const std::string why =
                     common::isBlank(text) ? "is missing." : std::string(fault) + ": " + common::quotedText(text) + ".";
-                error = where + "the " + std::string(field.name) + " (" + common::columnsText(range) + ") " + why;
+                error = where() + "the " + std::string(field.name) + " (" + common::columnsText(range) + ") " + why;
                 return false;
             }
             values[k] = common::toSingle(*value);

@@ -189,7 +189,8 @@ bool Output4Reader::loadFile()
         return fail("not enough memory to read the file.");
     }
     content_ = format_ == Format::Ascii ? bytes_.text() : std::string_view(bytes_.data.get(), bytes_.size);
-    loneCr_ = format_ == Format::Ascii && common::holdsLoneCr(content_);
+    if (format_ == Format::Ascii)
+        lines_ = common::LineCursor(content_);
     return true;
 }
 
@@ -319,7 +320,7 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
         count, static_cast<std::int64_t>(pending.dataSize / 2 + 1))));
     const auto perLine = static_cast<std::size_t>(header_.numbersPerLine);
     const auto width = static_cast<std::size_t>(header_.fieldWidth);
-    common::LineCursor lines(std::string_view(pending.data, pending.dataSize), loneCr_);
+    common::LineCursor lines(std::string_view(pending.data, pending.dataSize));
     std::string_view line;
     std::int64_t taken = 0;
     double real = 0.0;
@@ -360,11 +361,9 @@ std::string Output4Reader::parseRecord(const PendingRecord& pending, Output4Reco
 
 bool Output4Reader::nextLine(std::string_view& line)
 {
-    common::LineCursor cursor(content_.substr(position_), loneCr_);
-    if (!cursor.next(line))
+    if (!lines_.next(line))
         return false;
-    position_ = static_cast<std::size_t>(cursor.position() - content_.data());
-    ++lineNumber_;
+    position_ = static_cast<std::size_t>(lines_.position() - content_.data());
     return true;
 }
 
@@ -396,7 +395,7 @@ std::string Output4Reader::scanAsciiRecord(PendingRecord& record)
     std::string_view line;
     if (!nextLine(line))
         return "the file ends before its end record (truncated?).";
-    const std::string where = "line " + std::to_string(lineNumber_);
+    const std::string where = "line " + std::to_string(lines_.number());
     const auto icol = common::strictInt(common::columns(line, 1, 8));
     const auto irow = common::strictInt(common::columns(line, 9, 16));
     const auto nw = common::strictInt(common::columns(line, 17, 24));
@@ -418,7 +417,7 @@ std::string Output4Reader::scanAsciiRecord(PendingRecord& record)
     record.words = *nw;
     record.endRecord = endRecord;
     record.data = content_.data() + position_;
-    record.firstLine = lineNumber_ + 1;
+    record.firstLine = lines_.number() + 1;
     const std::int64_t lines = (*nw + header_.numbersPerLine - 1) / header_.numbersPerLine;
     std::int64_t present = 0;
     while (present < lines && nextLine(line))
@@ -532,18 +531,17 @@ void Output4Reader::noteLaterContent()
     const Output4Header matrixRead = header_;
     for (;;) {
         if (format_ == Format::Ascii) {
-            std::size_t blankLines = 0;
-            common::LineCursor cursor(content_.substr(position_), loneCr_);
+            // Blank lines are passed over; the first other line is read again
+            // as a header.
+            common::LineCursor ahead = lines_;
             std::string_view line;
-            while (cursor.next(line) && common::isBlank(line)) {
-                position_ = static_cast<std::size_t>(cursor.position() - content_.data());
-                ++blankLines;
-            }
-            lineNumber_ += blankLines;
+            while (ahead.next(line) && common::isBlank(line))
+                lines_ = ahead;
+            position_ = static_cast<std::size_t>(lines_.position() - content_.data());
         }
         if (position_ >= content_.size())
             break;
-        const std::string where = format_ == Format::Ascii ? "line " + std::to_string(lineNumber_ + 1)
+        const std::string where = format_ == Format::Ascii ? "line " + std::to_string(lines_.number() + 1)
                                                            : "byte " + std::to_string(position_ + 1);
         Output4Header next;
         const bool isMatrix = format_ == Format::Ascii ? readAsciiHeader(next) : readBinaryHeader(next);

@@ -106,8 +106,7 @@ private:
     common::FileBytes bytes_;
     std::string_view content_;   // ASCII: the text of bytes_; binary: all of them
     std::size_t position_ = 0;   // next unread byte of content_
-    bool loneCr_ = false;        // ASCII: whether content_ ends a line at a lone CR
-    std::size_t lineNumber_ = 0; // ASCII: 1-based number of the line last read
+    common::LineCursor lines_{std::string_view()};  // ASCII: the lines of content_, from position_ on
     bool openFailed_ = false;
     std::string error_;
     Output4Header header_;

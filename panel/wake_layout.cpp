@@ -1,8 +1,11 @@
 #include "panel/wake_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <new>
+#include <utility>
 
 namespace aero {
 
@@ -40,18 +43,59 @@ bool putSharedEdgeFirst(WakePanel& wake, int p, int q)
     return true;
 }
 
+// The body quadrilaterals at each body node, in array order: a wake panel
+// can share an edge only with those at its corners, so that a wake row is
+// laid out in time that grows with the mesh, not with the mesh times the row.
+class QuadrilateralsAtNodes {
+public:
+    QuadrilateralsAtNodes(const std::vector<BodyPanel>& panels, std::size_t nodes) : start_(nodes + 1, 0)
+    {
+        const auto isQuadrilateral = [](const BodyPanel& panel) { return panel.node[2] != panel.node[3]; };
+        for (const BodyPanel& panel : panels) {
+            if (isQuadrilateral(panel))
+                for (const std::uint32_t corner : panel.node)
+                    ++start_[corner + 1];
+        }
+        for (std::size_t n = 0; n < nodes; ++n)
+            start_[n + 1] += start_[n];
+        panels_.resize(start_[nodes]);
+        std::vector<std::size_t> filled(start_.begin(), start_.end() - 1);
+        for (std::uint32_t j = 0; j < panels.size(); ++j) {
+            if (isQuadrilateral(panels[j]))
+                for (const std::uint32_t corner : panels[j].node)
+                    panels_[filled[corner]++] = j;
+        }
+    }
+
+    // The quadrilaterals with a corner among `corners`, each once, in array order.
+    void atAny(const std::array<std::uint32_t, 4>& corners, std::vector<std::uint32_t>& found) const
+    {
+        found.clear();
+        for (const std::uint32_t corner : corners) {
+            if (corner + 1 < start_.size())
+                found.insert(found.end(), panels_.begin() + static_cast<std::ptrdiff_t>(start_[corner]),
+                             panels_.begin() + static_cast<std::ptrdiff_t>(start_[corner + 1]));
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+
+private:
+    std::vector<std::size_t> start_;     // of each node's quadrilaterals in panels_, and the end
+    std::vector<std::uint32_t> panels_;
+};
+
 // The body quadrilaterals that share an edge with the wake panel, in array
 // order (a later one replaces an earlier second one).
-TrailingEdge findTrailingEdge(WakePanel& wake, const std::vector<BodyPanel>& panels)
+TrailingEdge findTrailingEdge(WakePanel& wake, const std::vector<BodyPanel>& panels,
+                              const QuadrilateralsAtNodes& atNodes, std::vector<std::uint32_t>& candidates)
 {
     TrailingEdge edge;
-    for (std::uint32_t j = 0; j < panels.size(); ++j) {
-        const auto& node = panels[j].node;
-        if (node[2] == node[3])
-            continue;
+    atNodes.atAny(wake.node, candidates);
+    for (const std::uint32_t j : candidates) {
         int positions[2];
         int shared = 0;
-        for (const std::uint32_t corner : node) {
+        for (const std::uint32_t corner : panels[j].node) {
             const int at = cornerOf(wake, corner);
             if (at < 0)
                 continue;
@@ -130,19 +174,29 @@ bool checkEdges(const WakePanel& wake, const TrailingEdge& edge, const std::vect
     return true;
 }
 
+// Each panel's side neighbours: of the other panels whose corner 2 (1) is its
+// corner 1 (2), the last in the row.
 void linkSideNeighbours(std::vector<WakePanel>& wakeRow)
 {
-    for (WakePanel& wake : wakeRow)
-        wake.sideNeighbour1 = wake.sideNeighbour2 = -1;
-    for (std::size_t i = 0; i < wakeRow.size(); ++i) {
-        for (std::size_t k = 0; k < wakeRow.size(); ++k) {
-            if (i == k)
-                continue;
-            if (wakeRow[i].node[0] == wakeRow[k].node[1])
-                wakeRow[i].sideNeighbour1 = static_cast<std::int32_t>(k);
-            if (wakeRow[i].node[1] == wakeRow[k].node[0])
-                wakeRow[i].sideNeighbour2 = static_cast<std::int32_t>(k);
+    using CornerOf = std::pair<std::uint32_t, std::uint32_t>;  // a corner's node and its panel
+    std::vector<CornerOf> firstCorners, secondCorners;
+    for (std::uint32_t k = 0; k < wakeRow.size(); ++k) {
+        firstCorners.emplace_back(wakeRow[k].node[0], k);
+        secondCorners.emplace_back(wakeRow[k].node[1], k);
+    }
+    std::sort(firstCorners.begin(), firstCorners.end());
+    std::sort(secondCorners.begin(), secondCorners.end());
+    const auto lastOther = [](const std::vector<CornerOf>& corners, std::uint32_t node, std::uint32_t self) {
+        const auto first = std::lower_bound(corners.begin(), corners.end(), CornerOf{node, 0});
+        for (auto at = std::upper_bound(first, corners.end(), CornerOf{node, noPanel}); at != first;) {
+            if ((--at)->second != self)
+                return static_cast<std::int32_t>(at->second);
         }
+        return std::int32_t{-1};
+    };
+    for (std::uint32_t i = 0; i < wakeRow.size(); ++i) {
+        wakeRow[i].sideNeighbour1 = lastOther(secondCorners, wakeRow[i].node[0], i);
+        wakeRow[i].sideNeighbour2 = lastOther(firstCorners, wakeRow[i].node[1], i);
     }
 }
 
@@ -214,8 +268,10 @@ void layOutShedWake(PanelMesh& mesh, const std::vector<std::uint32_t>& corners, 
 bool layOutWake(PanelMesh& mesh, std::uint64_t steps, float beta, TrailingEdges edges, std::string& error,
                 std::vector<std::uint32_t>& reoriented)
 {
+    const QuadrilateralsAtNodes atNodes(mesh.panels, mesh.nodes.size());
+    std::vector<std::uint32_t> candidates;
     for (WakePanel& wake : mesh.wakeRow) {
-        const TrailingEdge edge = findTrailingEdge(wake, mesh.panels);
+        const TrailingEdge edge = findTrailingEdge(wake, mesh.panels, atNodes, candidates);
         if (!checkEdges(wake, edge, mesh.panels, edges, error))
             return false;
         classify(wake, edge, mesh.panels);

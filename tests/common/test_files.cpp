@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <utility>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -79,19 +81,118 @@ TEST_F(LineReading, LinesEndAtCrLfLfOrALoneCrAlikeInEveryReading)
         ASSERT_TRUE(readDeckText(folder / "in.dat", deck, error)) << error;
         EXPECT_EQ(std::vector<std::string>(deck.lines.begin(), deck.lines.end()), c.lines);
 
-        // A reader that starts a cursor at every line, the whole text's CRs
-        // looked at once, reads the same lines.
-        const std::string_view text = bytes.text();
-        const bool loneCr = holdsLoneCr(text);
-        std::vector<std::string> restarted;
-        for (std::size_t at = 0; at < text.size();) {
-            LineCursor cursor(text.substr(at), loneCr);
-            std::string_view line;
-            ASSERT_TRUE(cursor.next(line));
-            restarted.emplace_back(line);
-            at = static_cast<std::size_t>(cursor.position() - text.data());
+        LineStream stream(folder / "in.dat");
+        std::vector<std::string> streamed;
+        for (std::string_view line; stream.next(line);)
+            streamed.emplace_back(line);
+        EXPECT_EQ(streamed, c.lines);
+        EXPECT_EQ(stream.lineNumber(), c.lines.size());
+        EXPECT_TRUE(stream.isOpen() && !stream.failed());
+    }
+}
+
+// The lines of texts of every mix of line ends, blank lines and a last line
+// with or without its end, as a plain reading of the rule gives them: a line
+// ends at LF, at CR LF, or at a CR that no LF follows.
+TEST_F(LineReading, TheCursorSplitsEveryMixOfLineEndsByTheRule)
+{
+    const auto byTheRule = [](std::string_view text) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            if (text[k] != '\r' && text[k] != '\n') {
+                line += text[k];
+                continue;
+            }
+            if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')
+                ++k;
+            lines.push_back(std::exchange(line, {}));
         }
-        EXPECT_EQ(restarted, c.lines);
+        if (!line.empty())
+            lines.push_back(line);
+        return lines;
+    };
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 24, 'a');
+        for (char& c : text)
+            c = "ab\r\n"[random() % 4];
+        const std::vector<std::string_view> views = lineViews(text);
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), byTheRule(text)) << testing::PrintToString(text);
+    }
+}
+
+// A file read in blocks gives the lines of the file read whole where a block
+// ends inside a CR LF, a UTF-16 character or a pair of UTF-16 surrogates, or
+// before a DOS end-of-file byte; what cannot be read past the first block is
+// told, naming the line.
+TEST_F(LineReading, AStreamReadsTheLinesOfTheWholeFileAcrossItsBlocks)
+{
+    constexpr std::size_t block = std::size_t{1} << 20;
+    const std::string line(99, 'x');
+    std::string lines;
+    while (lines.size() < 3 * block)
+        lines += line + "\r\n";
+    const std::string crLfAcross = std::string(block - 1, 'a') + "\r\nb\rc\n";
+    const std::string loneCrAcross = std::string(block - 1, 'a') + "\rb";
+    const std::string endByteAcross = std::string(block - 2, 'a') + "\n\x1A";
+    // U+1F600 in UTF-16 LE: a pair of surrogates across the first block's end.
+    std::string pairAcross = "\xFF\xFE";
+    while (pairAcross.size() < block - 2)
+        pairAcross += std::string("a\0", 2);
+    pairAcross += std::string("\x3D\xD8\x00\xDE\r\0\n\0z\0", 10);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"lines over three blocks", lines},
+        {"CR LF across the blocks", crLfAcross},
+        {"lone CR across the blocks", loneCrAcross},
+        {"end-of-file byte ending the first block", endByteAcross},
+        {"surrogate pair across the blocks", pairAcross},
+        {"a line longer than two blocks", std::string(2 * block + 5, 'y') + "\nlast"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.dat", c.bytes);
+        std::vector<std::string> whole;
+        std::string error;
+        ASSERT_TRUE(readTextLines(folder / "in.dat", whole, error)) << error;
+        LineStream stream(folder / "in.dat");
+        std::vector<std::string> streamed;
+        for (std::string_view line; stream.next(line);)
+            streamed.emplace_back(line);
+        EXPECT_FALSE(stream.failed()) << stream.error();
+        EXPECT_EQ(streamed, whole);
+        EXPECT_EQ(countTextLines(folder / "in.dat"), whole.size());
+    }
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string error;
+        std::size_t linesRead;
+    } faults[] = {
+        {"control byte in a later block", lines + "\x01\r\n",
+         "is not a text file: line " + std::to_string(lines.size() / 101 + 1) + " holds the byte 0x01",
+         lines.size() / 101},
+        {"end-of-file byte within the text", endByteAcross + "more", "line 2 holds the byte 0x1A", 1},
+        {"UTF-16 cut within a character", pairAcross + "a", "is UTF-16 text that ends within a character", 0},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.dat", c.bytes);
+        LineStream stream(folder / "in.dat");
+        std::size_t read = 0;
+        for (std::string_view line; stream.next(line);)
+            ++read;
+        EXPECT_TRUE(stream.failed());
+        EXPECT_NE(stream.error().find(c.error), std::string::npos) << stream.error();
+        EXPECT_LE(read, c.linesRead);
+        std::vector<std::string> whole;
+        std::string error;
+        EXPECT_FALSE(readTextLines(folder / "in.dat", whole, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
 

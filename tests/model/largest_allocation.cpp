@@ -4,9 +4,24 @@
 #include <cstdlib>
 #include <new>
 
+#include <malloc.h>
+
 namespace {
 
 std::atomic<std::size_t> largest{0};
+std::atomic<std::size_t> count{0};
+// Bytes held, as the allocator gives them (its usable size), and the most
+// held since the reset.
+std::atomic<std::size_t> held{0};
+std::atomic<std::size_t> heldAtReset{0};
+std::atomic<std::size_t> peak{0};
+
+void raise(std::atomic<std::size_t>& to, std::size_t value)
+{
+    std::size_t seen = to.load(std::memory_order_relaxed);
+    while (value > seen && !to.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
+}
 
 }  // namespace
 
@@ -22,6 +37,22 @@ std::size_t largestAllocation()
     return largest.load();
 }
 
+std::size_t allocationCount()
+{
+    return count.load();
+}
+
+void resetPeakHeld()
+{
+    heldAtReset.store(held.load());
+    peak.store(held.load());
+}
+
+std::size_t peakHeld()
+{
+    return peak.load() - heldAtReset.load();
+}
+
 }  // namespace testing_support
 
 // Every form of the plain operators is replaced, so that no allocation of
@@ -30,10 +61,21 @@ namespace {
 
 void* allocate(std::size_t size) noexcept
 {
-    std::size_t seen = largest.load(std::memory_order_relaxed);
-    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    raise(largest, size);
+    count.fetch_add(1, std::memory_order_relaxed);
+    void* memory = std::malloc(size > 0 ? size : 1);
+    if (memory) {
+        const std::size_t usable = ::malloc_usable_size(memory);
+        raise(peak, held.fetch_add(usable, std::memory_order_relaxed) + usable);
     }
-    return std::malloc(size > 0 ? size : 1);
+    return memory;
+}
+
+void release(void* memory) noexcept
+{
+    if (memory)
+        held.fetch_sub(::malloc_usable_size(memory), std::memory_order_relaxed);
+    std::free(memory);
 }
 
 void* allocateOrThrow(std::size_t size)
@@ -67,30 +109,30 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 
 void operator delete(void* memory) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 
 void operator delete[](void* memory) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 
 void operator delete(void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 
 void operator delete[](void* memory, std::size_t) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 
 void operator delete(void* memory, const std::nothrow_t&) noexcept
 {
-    std::free(memory);
+    release(memory);
 }
 
 void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
-    std::free(memory);
+    release(memory);
 }

@@ -9,6 +9,7 @@
 #include "model/aero_model_data.h"
 #include "model/cfd_surface.h"
 #include "tests/model/cfd_test_files.h"
+#include "tests/model/largest_allocation.h"
 #include "tests/support/recording_ui.h"
 
 using namespace aero;
@@ -136,6 +137,33 @@ TEST(CfdSurface, ZoneTitlesComeFromBetweenTheQuotes)
     EXPECT_EQ(titles.size(), 3u);
 }
 
+// The list of zones holds a few titles of a file of hundreds of megabytes:
+// it is read without holding the whole file. A control byte past what was
+// held refuses the file all the same, naming its line.
+TEST(CfdSurface, ZoneTitlesAreListedWithoutHoldingTheWholeFile)
+{
+    testing_support::ScratchFolder folder;
+    const std::string node = " 0.123456789 -1.23456789 0.0123456789 -0.456789\n";
+    std::string nodes;
+    for (int k = 0; k < 200000; ++k)
+        nodes += node;
+    const std::string text = "ZONE T=\"upper\"\n" + nodes + "ZONE T=\"lower\"\n" + nodes;
+    const fs::path file = folder.write("large.dat", text);
+    Reading r;
+    std::vector<std::string> titles;
+    testing_support::resetPeakHeld();
+    ASSERT_TRUE(readCfdZoneTitles(r.model, file, titles));
+    EXPECT_LT(testing_support::peakHeld(), text.size() / 4);
+    EXPECT_EQ(titles, (std::vector<std::string>{"upper", "lower"}));
+
+    const fs::path binary = folder.write("binary.dat", text + "\x01\n");
+    EXPECT_FALSE(readCfdZoneTitles(r.model, binary, titles));
+    ASSERT_EQ(r.ui.messages.size(), 1u);
+    EXPECT_NE(r.ui.messages[0].text.find("line 400003 holds the byte 0x01"), std::string::npos)
+        << r.ui.messages[0].text;
+    EXPECT_EQ(titles, (std::vector<std::string>{"upper", "lower"}));
+}
+
 TEST(CfdSurface, FaultyZonesAreReportedAndSkipped)
 {
     const struct {
@@ -198,18 +226,23 @@ TEST(CfdSurface, DamagedZonesAreRefusedNamingTheLineAndTheSurfaceIsKept)
     }
 }
 
-TEST(CfdSurface, NumbersThatAreNoFiniteFloatsAreRefusedNamingTheLineAndTheField)
+// A number that is no finite float is refused naming its line and field.
+// The layout parts values by blanks only: values parted by tabs (a
+// spreadsheet's export) are refused as that, and a comment line that ends a
+// zone's header before its counts is named as the comment it is.
+TEST(CfdSurface, LinesThatDoNotReadAreRefusedNamingTheLineAndWhy)
 {
     const std::string elements = "1 2 3\n1 3 4\n";
     auto withNode = [&](const std::string& from, const std::string& to) {
         std::string text = squareZone("N=4, E=2", elements);
         return text.replace(text.find(from), from.size(), to);
     };
+    const std::string tabbedValues = "the node line's values are separated by tabs; they must be separated by blanks.";
     const struct {
         const char* what;
         bool result;  // read as a result file, else as the surface
         std::string text;
-        const char* error;
+        std::string error;
     } cases[] = {
         {"NaN as x", false, withNode("0 0 0 1", "nan 0 0 1"), "Line 3: the node's x \"nan\" is not a finite number."},
         {"infinity as y", false, withNode("1 0 0 2", "1 -inf 0 2"), "Line 4: the node's y \"-inf\" is not a finite number."},
@@ -220,6 +253,13 @@ TEST(CfdSurface, NumbersThatAreNoFiniteFloatsAreRefusedNamingTheLineAndTheField)
          "Line 4: the node's value (its fourth) \"NaN\" is not a finite number."},
         {"pressure beyond single precision", true, withNode("0 1 0 4", "0 1 0 -3.5e38"),
          "Line 6: the node's value (its fourth) \"-3.5e38\" is beyond single precision."},
+        {"node values parted by tabs", false, withNode("1 1 0 3", "1\t1\t0\t3"), "Line 5: " + tabbedValues},
+        {"result values parted by tabs", true, withNode("1 1 0 3", "1 1 0\t3"), "Line 5: " + tabbedValues},
+        {"node numbers parted by tabs", false, withNode("1 3 4\n", "1\t3\t4\n"),
+         "Line 8: the element line's node numbers are separated by tabs; they must be separated by blanks."},
+        {"comment before the counts", false, withNode("N=4, E=2", "# exported by the solver\nN=4, E=2"),
+         "Zone \"square\" (line 1): its header gives no node count (N= or Nodes=): line 2, "
+         "\"# exported by the solver\", is a comment line, which ends the header; put it before the ZONE line."},
     };
     testing_support::ScratchFolder folder;
     const fs::path square = folder.write("square.dat", squareZone("N=4, E=2", elements));

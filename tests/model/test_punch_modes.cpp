@@ -13,6 +13,8 @@
 #include "model/aero_model_file.h"
 #include "model/matrix_shape.h"
 #include "model/punch_modes.h"
+#include "tests/model/largest_allocation.h"
+#include "tests/support/punch_modes_generator.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/table_words.h"
 #include "tests/support/text_habits.h"
@@ -134,6 +136,20 @@ TEST_F(PunchFiles, WindowsLineEndsReadTheSame)
         for (std::size_t g = 0; g < model.modeShapes[m].size(); ++g)
             EXPECT_EQ(model.modeShapes[m][g].r2, reference.modeShapes[m][g].r2);
     }
+}
+
+// A spreadsheet's "Unicode text" of a punch file of hundreds of megabytes is
+// decoded straight into the text it is read as: held as read and as text,
+// three times the text at most, not a third and a fourth time on the way.
+TEST_F(PunchFiles, AUtf16FileIsHeldNoMoreThanThreeTimesItsTextWhileDecoded)
+{
+    const std::string text = testing_support::punchModesText(4000, 5);
+    const fs::path file = write(testing_support::asUtf16Le(text));
+    testing_support::resetPeakHeld();
+    ASSERT_TRUE(readPunchModes(model, file));
+    EXPECT_LT(testing_support::peakHeld(), 3 * text.size() + text.size() / 4);
+    ASSERT_EQ(model.modeShapes.size(), 5u);
+    EXPECT_EQ(model.modeShapes[4].size(), 4000u);
 }
 
 TEST_F(PunchFiles, TitleTextRightAfterTheEqualsSignStartsAMode)

@@ -18,6 +18,7 @@
 #include "model/reference_files.h"
 #include "model/unsteady_tunnel_file.h"
 #include "tests/aero/box_test_models.h"
+#include "tests/model/largest_allocation.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 
@@ -387,4 +388,26 @@ TEST_F(UnsteadyTunnel, RepeatedPointsAreLeftOutAndTold)
         EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
         EXPECT_NE(ui.messages[0].text.find(f.told), std::string::npos) << ui.messages[0].text;
     }
+}
+
+// A record line costs its numbers, not a place spelt out for a message that
+// is never shown: reading four times the lines makes no more requests for
+// memory than the list of records growing.
+TEST_F(ReferenceFiles, RecordLinesAreReadWithoutBuildingAMessageEach)
+{
+    const auto clFile = [&](int records) {
+        std::string text = "$ spanwise CL\n";
+        for (int n = 1; n <= records; ++n)
+            text += record("CL", n, 13.5, -0.01 * n, 0.8, 4.0);
+        return write("cl_" + std::to_string(records) + ".dat", text);
+    };
+    const auto requests = [&](const fs::path& file) {
+        const std::size_t before = testing_support::allocationCount();
+        EXPECT_TRUE(readSpanClFile(model, file));
+        return testing_support::allocationCount() - before;
+    };
+    const std::size_t records = 2000;
+    const fs::path small = clFile(records), large = clFile(4 * records);
+    const std::size_t smallRequests = requests(small), largeRequests = requests(large);
+    EXPECT_LT(largeRequests - smallRequests, records / 10) << smallRequests << " requests against " << largeRequests;
 }

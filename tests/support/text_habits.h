@@ -65,9 +65,23 @@ inline std::string withDosEnd(std::string_view text)
 inline std::string asUtf16Le(std::string_view text, bool byteOrderMark = true)
 {
     std::string out = byteOrderMark ? std::string("\xFF\xFE") : std::string();
+    out.reserve(out.size() + 2 * text.size());
     for (const char c : text) {
         out += c;
         out += '\0';
+    }
+    return out;
+}
+
+// The UTF-16 big-endian bytes of ASCII (or Latin-1) `text`, with the
+// byte-order mark.
+inline std::string asUtf16BeWithMark(std::string_view text)
+{
+    std::string out("\xFE\xFF");
+    out.reserve(2 * text.size() + 2);
+    for (const char c : text) {
+        out += '\0';
+        out += c;
     }
     return out;
 }
@@ -95,6 +109,23 @@ inline constexpr TextHabit readableHabits[] = {
     {"UTF-16 with its byte-order mark", asUtf16LeWithMark},
     {"UTF-16 without a byte-order mark", asUtf16LeWithoutMark},
     {"DOS end-of-file byte", withDosEnd},
+};
+
+inline std::string asWritten(std::string_view text)
+{
+    return std::string(text);
+}
+
+// Each line-end habit and character form once, the text as written first:
+// the habits whose cost a reader of large files must not let grow faster
+// than the file.
+inline constexpr TextHabit lineEndHabits[] = {
+    {"LF", asWritten},
+    {"CR LF", withCrLf},
+    {"lone CR", withLoneCr},
+    {"mixed line ends", withMixedLineEnds},
+    {"UTF-16 LE", asUtf16LeWithMark},
+    {"UTF-16 BE", asUtf16BeWithMark},
 };
 
 // A path no reader takes for a text file, and what its message says of it.
