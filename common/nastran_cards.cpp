@@ -157,6 +157,13 @@ std::optional<std::string> unplacedFirstFieldMessage(std::string_view mark)
            "cannot be placed, and taken for a continuation its values would join the card above.";
 }
 
+// A continuation line with no card above it: its values would belong to none.
+std::string noCardAboveMessage(std::string_view mark)
+{
+    return "a continuation line (field 1 " + (mark.empty() ? std::string("blank") : "holds " + quotedText(mark)) +
+           ") stands before any card, so its values belong to no card.";
+}
+
 BulkCard::LineFault lineFault(std::size_t line, std::string message, bool anyCard = false)
 {
     BulkCard::LineFault fault;
@@ -213,8 +220,12 @@ public:
                 card.tabSkip = BulkCard::TabSkipAt{number, *skip};
             return;
         }
-        if (!inCard_)
+        if (!inCard_) {
+            BulkCard& record = begin(fields, number);
+            record.fault = lineFault(number, noCardAboveMessage(fields.mark), true);
+            record.fault->noCardAbove = true;
             return;
+        }
         BulkCard& card = cards_.back();
         if (!card.fault)
             card.fault = continuationFault(fields, line, number, overrun);

@@ -62,12 +62,14 @@ struct BulkCard {
     // for the mark), a continuation whose mark names another card's, a comma
     // that cuts a fixed-field continuation line. A reader refuses a card it
     // reads for it. A line that is neither a card nor a continuation (its
-    // first field holds a character no name or mark holds) is a record of its
-    // own whose fault every reader refuses.
+    // first field holds a character no name or mark holds), and a
+    // continuation before the first card, are records of their own whose
+    // fault every reader refuses.
     struct LineFault {
         std::size_t line = 0;  // 1-based, numbered as `line`
         std::string message;   // without the card's name
         bool anyCard = false;  // refused whatever card the reader reads
+        bool noCardAbove = false;  // a continuation line before the first card
         // A continuation mark that is not the one announced: the marks and the
         // line that announced it, told by cardFaultMessage.
         std::string mark, announced;

@@ -130,13 +130,15 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
 // Why a line that is neither a comment nor blank is no card at all: its first
 // field holds a character no card name holds (a no-break space, a full-width
 // letter), so that a CONM2 written so would be passed over; nothing otherwise.
+// Read alone, a CONM2's continuation line has no card above it, which is no
+// fault here.
 std::optional<std::string> lineOfNoCard(std::string_view line)
 {
     const std::string_view text = common::trim(line);
     if (text.empty() || text.front() == '$')
         return std::nullopt;
     const std::vector<common::BulkCard> cards = common::parseBulkCards(std::span(&line, 1));
-    if (cards.size() != 1 || !cards[0].fault || !cards[0].fault->anyCard)
+    if (cards.size() != 1 || !cards[0].fault || !cards[0].fault->anyCard || cards[0].fault->noCardAbove)
         return std::nullopt;
     return common::cardFaultMessage(cards[0]);
 }

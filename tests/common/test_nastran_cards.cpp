@@ -168,10 +168,9 @@ TEST(NastranCards, ShortFreeFieldLinesKeepTheSmallFieldNumbering)
     EXPECT_EQ(cards[0].field(4), "");
 }
 
-TEST(NastranCards, BlankFirstFieldContinuesAndStrayLinesAreIgnored)
+TEST(NastranCards, BlankFirstFieldContinuesAndBlankLinesAreIgnored)
 {
     const std::vector<std::string> lines = {
-        "        orphan continuation",
         "SET1         7       1       2       3       4       5       6       7",
         "               8       9",
         "",
@@ -181,7 +180,7 @@ TEST(NastranCards, BlankFirstFieldContinuesAndStrayLinesAreIgnored)
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0].data.size(), 10u);  // SID and nine ids
     EXPECT_EQ(cards[0].integer(9), 9);
-    EXPECT_EQ(cards[0].line, 2u);
+    EXPECT_EQ(cards[0].line, 1u);
     EXPECT_EQ(cards[1].name, "SET1");
     EXPECT_EQ(cards[1].integer(1), 10);
     EXPECT_EQ(cards[1].field(5), "");
@@ -335,6 +334,24 @@ TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
         EXPECT_TRUE(message.starts_with("field 1 holds ")) << message;
         EXPECT_NE(message.find("neither a card's name nor a continuation mark"), std::string::npos) << message;
     }
+}
+
+// Continuation lines above the first card belong to none: one record of no
+// card, refused by every reader; the card after them is read whole.
+TEST(NastranCards, ContinuationsBeforeTheFirstCardAreARecordOfNoCard)
+{
+    const std::vector<BulkCard> cards =
+        parseBulkCards({"$ cut from a longer deck", "+G1     3.75", "*G2                 4.",
+                        "GRID         101              1.      2.      3."});
+    ASSERT_EQ(cards.size(), 2u);
+    const std::optional<BulkCard::LineFault> fault = refusedFault(cards[0], readsNone);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->line, 2u);
+    EXPECT_EQ(cardFaultMessage(cards[0], *fault),
+              "a continuation line (field 1 holds \"+G1\") stands before any card, so its values belong to no card.");
+    EXPECT_EQ(cards[1].name, "GRID");
+    EXPECT_EQ(cards[1].data, (std::vector<std::string>{"101", "", "1.", "2.", "3."}));
+    EXPECT_FALSE(cards[1].fault);
 }
 
 // Each line takes the form its first character gives: a large-field card

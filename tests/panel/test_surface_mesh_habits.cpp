@@ -158,7 +158,7 @@ TEST_F(SurfaceMeshHabits, ATabThatSkipsAFieldAfterAFullOneIsToldOnce)
 
 // Lines the card reader cannot place are refused, naming their line: a first
 // field spoiled by a character pasted from another program, a continuation
-// marked for another card, a value past the card's last field (a large-field
+// marked for another card or before any card, a value past the card's last field (a large-field
 // GRID* continued by a small-field line). A mark right after a full field 9
 // with a tab after it is read as the mark it is.
 TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
@@ -180,6 +180,8 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          exampleWith("GRID*                  1", "GRID*                  2",
                      "GRID*                  1                     0.000000000    -4.860000000+G1\n+G1     0.5\n"),
          ", line 10: GRID: field 2 (columns 9-16) holds \"0.5\", past the last of the card's 8 data fields"},
+        {"a continuation before any card", "*G1                 0.5\n" + text,
+         ", line 1: a continuation line (field 1 holds \"*G1\") stands before any card"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         cases.push_back({std::string(spoil.name) + " in a CQUAD4",

@@ -364,8 +364,8 @@ TEST(OutputHabits, AUtf16OutputIsNotAddedTo)
 // Lines the card reader cannot place are refused, by the read of the deck and
 // of an output to add to, naming file and line: a first field spoiled by a
 // character pasted from another program (an INCLUDE so spoiled would leave out
-// the file it names), a continuation marked for another card, a value past
-// the card's last field. A byte-order mark that starts a line (files joined
+// the file it names), a continuation marked for another card or before any
+// card, a value past the card's last field. A byte-order mark that starts a line (files joined
 // byte for byte) is passed over, and a mark right after a full field 9 with a
 // tab after it is read as the mark it is.
 TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
@@ -390,6 +390,8 @@ TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          "GRID: field 2 (columns 9-16) holds \"3.75\", past the last of the card's 8 data fields"},
         {"an INCLUDE", "BEGIN BULK\nINCLUDE\xC2\xA0'part.bdf'\n", 2,
          "field 1 holds \"INCLUDE\" and then the character U+00A0"},
+        {"a continuation before any card", "BEGIN BULK\n        1.      0.      0.\n" + grid, 2,
+         "a continuation line (field 1 blank) stands before any card"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
         cases.push_back({spoil.name, testing_support::withLineChanged(deck, "GRID", spoil.spoiled), 2, "field 1 "});

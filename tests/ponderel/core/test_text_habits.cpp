@@ -205,7 +205,7 @@ std::size_t lineStarting(const std::string& text, const std::string& start)
 // Lines the card reader cannot place are refused, naming file and line: a
 // first field spoiled by a character pasted from another program (an INCLUDE
 // so spoiled would leave out the file it names), a continuation marked for
-// another card, a value past the card's last field. A byte-order mark that
+// another card or before any card, a value past the card's last field. A byte-order mark that
 // starts a line (files joined byte for byte) is passed over, and a mark right
 // after a full field 9 with a tab after it is read as the mark it is.
 TEST_F(TextHabits, MeshLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
@@ -235,6 +235,8 @@ TEST_F(TextHabits, MeshLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
              ": GRID: field 2 (columns 9-16) holds \"0.020\", past the last of the card's 8 data fields"},
         {"an INCLUDE", "INCLUDE\xC2\xA0'wing.dat'\n",
          "mesh.dat, line 1: field 1 holds \"INCLUDE\" and then the character U+00A0"},
+        {"a continuation before any card", "+G      0.020\n" + mesh,
+         "mesh.dat, line 1: a continuation line (field 1 holds \"+G\") stands before any card"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         cases.push_back({std::string(spoil.name) + " in a GRID", testing_support::withLineChanged(mesh, grid, spoil.spoiled),
