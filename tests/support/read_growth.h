@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include <malloc.h>
+#include <omp.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,9 @@ private:
 // A test of a reader's growth, in which readGrowsLinearly measures. It runs
 // in an optimised build only: in the sanitizers' unoptimised one each read
 // costs more in itself than its lines do, which hides how the cost grows.
+// Readers work on one thread meanwhile: one that parses a small file on its
+// own thread and a large one on all would add the waking of the others to
+// the large file's processor time, the more the more cores the machine has.
 class GrowthTest : public TempFolderTest {
 protected:
     void SetUp() override
@@ -63,10 +67,18 @@ protected:
 #ifndef NDEBUG
         GTEST_SKIP() << "a reader's growth is measured in an optimised build";
 #endif
+        ::omp_set_num_threads(1);
+    }
+
+    void TearDown() override
+    {
+        ::omp_set_num_threads(threads_);
+        TempFolderTest::TearDown();
     }
 
 private:
     const KeptMemory kept_;
+    const int threads_ = ::omp_get_max_threads();
 };
 
 // `text` written in `habit` to `path`.
