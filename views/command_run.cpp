@@ -139,7 +139,15 @@ public:
             move(area.center() - rect().center());
     }
 
-    void showProgress(unsigned done, unsigned total) { setValueUnpainted(*bar_, thousandths(done, total)); }
+    // A run that counts no steps (a wait of unknown length) shows a busy bar,
+    // not one that stands at 0 % all along.
+    void showProgress(unsigned done, unsigned total)
+    {
+        const int maximum = total == 0 ? 0 : windowBarRange;
+        if (bar_->maximum() != maximum)
+            bar_->setRange(0, maximum);
+        setValueUnpainted(*bar_, thousandths(done, total));
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override

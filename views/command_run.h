@@ -42,7 +42,8 @@ public:
 
     // The command has done `done` of `total` steps, as `bar` (may be null)
     // shows them: the progress window shows it unless it is the bar of another
-    // panel than the command's, and the windows repaint if it is time.
+    // panel than the command's, and the windows repaint if it is time. A
+    // total of 0 counts no steps: the window's bar shows that the run is busy.
     void progress(unsigned done, unsigned total, const QProgressBar* bar = nullptr);
     // Whether the user pressed "Cancel" (or Esc, or closed the window).
     bool cancelRequested() const;

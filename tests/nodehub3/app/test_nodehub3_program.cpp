@@ -608,6 +608,7 @@ private slots:
             ListPicker picker;
             picker.sets = {{1, 2, 3}};
             QString told;
+            bool busy = false;  // the bar moves without counting steps, not 0 % all along
             QTimer watch;
             connect(&watch, &QTimer::timeout, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -615,6 +616,7 @@ private slots:
                         || !told.isEmpty())
                         continue;
                     told = w->findChild<QLabel*>("commandTitle")->text();
+                    busy = w->findChild<QProgressBar*>("commandBar")->maximum() == 0;
                     if (cancel)
                         QTest::mouseClick(w->findChild<QPushButton*>("commandCancel"), Qt::LeftButton);
                     else
@@ -626,6 +628,7 @@ private slots:
             watch.stop();
 
             QCOMPARE(told, "Waiting for another nodehub3 writing \"" + output + "\"");
+            QVERIFY(busy);
             if (cancel) {
                 QVERIFY(!QFile::exists(output));
                 QCOMPARE(services.messages,
