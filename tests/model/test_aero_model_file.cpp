@@ -1267,8 +1267,9 @@ TEST_F(AeroModelFileTest, AFirstFieldSpoiledByAPastedCharacterIsRefused)
 // Lines moved by hand: a continuation whose mark names another card's would
 // give the card above it another card's values (a hinge axis across the
 // aircraft). Refused, naming both marks and lines; marks Nastran takes for
-// the same ("+C23" and a large-field "*C23") read as one.
-TEST_F(AeroModelFileTest, AContinuationMarkedForAnotherCardIsRefused)
+// the same ("+C23" and a large-field "*C23") read as one. A continuation
+// above the first card belongs to none and is refused as well.
+TEST_F(AeroModelFileTest, AContinuationOfAnotherCardOrOfNoneIsRefused)
 {
     ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
     const std::string before = summary(model);
@@ -1288,6 +1289,8 @@ TEST_F(AeroModelFileTest, AContinuationMarkedForAnotherCardIsRefused)
         {"CAERO1  1010001 1               2       2                       1       +CA1\n"
          "+CA2    0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
          "Line 2: CAERO1: the continuation line's mark \"+CA2\" is not \"+CA1\""},
+        {"$ cut from a longer file\n+C0     2.0     0.0     0.0\n" + fourBoxes,
+         "Line 2: a continuation line (field 1 holds \"+C0\") stands before any card"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deck);
