@@ -55,14 +55,13 @@ constexpr std::size_t largePerLine = 4;
 constexpr std::size_t firstDataColumn = 9;
 constexpr std::size_t lastDataColumn = 72;
 
-// One line of a card as its form lays it out.
 // `count` up to a multiple of `perLine`, 8 or 4.
 std::size_t roundUp(std::size_t count, std::size_t perLine)
 {
     return (count + perLine - 1) & ~(perLine - 1);
 }
 
-// The views view the line.
+// One line of a card as its form lays it out; the views view the line.
 struct LineFields {
     std::string_view mark;  // field 1: the card's name or the continuation mark, trimmed
     LineForm form = LineForm::Small;
@@ -157,6 +156,14 @@ std::optional<std::string> unplacedFirstFieldMessage(std::string_view mark)
            "cannot be placed, and taken for a continuation its values would join the card above.";
 }
 
+// Why a line can be neither a card nor a continuation, by its first field.
+std::optional<std::string> firstFieldFault(const LineFields& fields, std::string_view line)
+{
+    if (std::optional<std::string> spoiled = spoiledFirstField(nameField(fields, line)))
+        return spoiled;
+    return unplacedFirstFieldMessage(fields.mark);
+}
+
 // A continuation line with no card above it: its values would belong to none.
 std::string noCardAboveMessage(std::string_view mark)
 {
@@ -202,14 +209,9 @@ public:
             line = expanded_;
         }
         LineFields fields = splitLine(line);
-        if (const std::optional<std::string> spoiled = spoiledFirstField(nameField(fields, line))) {
+        if (const std::optional<std::string> noCard = firstFieldFault(fields, line)) {
             BulkCard& record = begin(fields, number);
-            record.fault = lineFault(number, *spoiled, true);
-            return;
-        }
-        if (const std::optional<std::string> unplaced = unplacedFirstFieldMessage(fields.mark)) {
-            BulkCard& record = begin(fields, number);
-            record.fault = lineFault(number, *unplaced, true);
+            record.fault = lineFault(number, *noCard, true);
             return;
         }
         if (startsCard(fields.mark)) {
@@ -223,7 +225,6 @@ public:
         if (!inCard_) {
             BulkCard& record = begin(fields, number);
             record.fault = lineFault(number, noCardAboveMessage(fields.mark), true);
-            record.fault->noCardAbove = true;
             return;
         }
         BulkCard& card = cards_.back();
@@ -619,6 +620,19 @@ std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
     return "field 1 " + before + characterName(firstField.substr(at)) +
            ", which no card name or continuation mark holds: the line would be taken for an unknown "
            "card and dropped. Write the name in ASCII letters and digits, and plain blanks after it.";
+}
+
+std::optional<std::string> lineOfNoCardMessage(std::string_view line)
+{
+    line = withoutByteOrderMark(line);
+    if (isCommentOrBlank(line))
+        return std::nullopt;
+    std::string expanded;
+    if (line.find('\t') != std::string_view::npos) {
+        expanded = expandTabs(line);
+        line = expanded;
+    }
+    return firstFieldFault(splitLine(line), line);
 }
 
 std::string_view withoutByteOrderMark(std::string_view line)

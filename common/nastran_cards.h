@@ -69,7 +69,6 @@ struct BulkCard {
         std::size_t line = 0;  // 1-based, numbered as `line`
         std::string message;   // without the card's name
         bool anyCard = false;  // refused whatever card the reader reads
-        bool noCardAbove = false;  // a continuation line before the first card
         // A continuation mark that is not the one announced: the marks and the
         // line that announced it, told by cardFaultMessage.
         std::string mark, announced;
@@ -158,6 +157,13 @@ std::optional<BulkCard::LineFault> valuePastLastField(const BulkCard& card);
 // byte-order mark inside the line, a control byte) is refused; nothing for a
 // first field of printable ASCII.
 std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField);
+
+// Why `line` can be neither a card nor a continuation line, whatever stands
+// around it: its first field holds a byte no name or mark holds
+// (spoiledFirstFieldMessage), or it is neither a name, a mark nor a number
+// (a replication or deletion line). Nothing for a comment or blank line and
+// for any other line: for a reader that takes a file's lines one at a time.
+std::optional<std::string> lineOfNoCardMessage(std::string_view line);
 
 // `line` without a UTF-8 byte-order mark at its start.
 std::string_view withoutByteOrderMark(std::string_view line);

@@ -127,22 +127,6 @@ std::optional<int> conm2GridId(std::string_view line, std::string& error)
     return static_cast<int>(*id);
 }
 
-// Why a line that is neither a comment nor blank is no card at all: its first
-// field holds a character no card name holds (a no-break space, a full-width
-// letter), so that a CONM2 written so would be passed over; nothing otherwise.
-// Read alone, a CONM2's continuation line has no card above it, which is no
-// fault here.
-std::optional<std::string> lineOfNoCard(std::string_view line)
-{
-    const std::string_view text = common::trim(line);
-    if (text.empty() || text.front() == '$')
-        return std::nullopt;
-    const std::vector<common::BulkCard> cards = common::parseBulkCards(std::span(&line, 1));
-    if (cards.size() != 1 || !cards[0].fault || !cards[0].fault->anyCard || cards[0].fault->noCardAbove)
-        return std::nullopt;
-    return common::cardFaultMessage(cards[0]);
-}
-
 // The "$" line with its key, the text before 0-based column `column`, blanked
 // and its tabs kept: a tab after the key ends no field.
 std::string withKeyBlanked(std::string_view line, std::size_t column)
@@ -269,7 +253,7 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
     while (error.empty() && reader.next(line)) {
         // Files joined byte for byte keep the second one's byte-order mark.
         line = common::withoutByteOrderMark(line);
-        if (const std::optional<std::string> spoiled = lineOfNoCard(line)) {
+        if (const std::optional<std::string> spoiled = common::lineOfNoCardMessage(line)) {
             error = *spoiled;
             break;
         }
