@@ -4,6 +4,7 @@
 // points and twips, and text placed by a reference point and an alignment.
 
 #include <cstdint>
+#include <memory>
 
 #include <QColor>
 #include <QPen>
@@ -11,6 +12,7 @@
 #include <QString>
 
 class QPainter;
+class QTextLayout;
 class QWidget;
 
 namespace vibrascan {
@@ -46,5 +48,27 @@ enum class TextV { Top, Bottom };
 
 // Draws `text` with the painter's font and pen at `reference`.
 void drawAlignedText(QPainter& painter, QPointF reference, const QString& text, TextH h, TextV v);
+
+// A text shaped once and drawn at many reference points, each time as
+// drawAlignedText draws it there with the painter's font of its making (a
+// marker repeated along a curve: shaping is most of a text's cost). The same
+// pixels and records hold for references on whole pixels.
+class AlignedText {
+public:
+    AlignedText(const QPainter& painter, const QString& text, TextH h, TextV v);
+    ~AlignedText();
+    AlignedText(const AlignedText&) = delete;
+    AlignedText& operator=(const AlignedText&) = delete;
+
+    void draw(QPainter& painter, QPointF reference) const;
+
+private:
+    QString text_;
+    QPointF toBaselineStart_;
+    // Null where a layout would draw otherwise than drawText (a line separator
+    // ends its line): such a text is shaped at each drawing.
+    std::unique_ptr<QTextLayout> layout_;
+    double lineAscent_ = 0.0;
+};
 
 }  // namespace vibrascan
