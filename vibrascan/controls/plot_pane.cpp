@@ -124,14 +124,19 @@ QPoint ucPlot::toDevice(double x, double y) const
     return QPoint(nearest(x * sx - world_->left() * sx), nearest(y * sy - world_->top() * sy));
 }
 
-void ucPlot::Draw(QPainter* target)
+void ucPlot::Draw(QPainter* target, common::CoreUi* progress)
 {
     Target drawing(*this, target, Target::Clip::ToControl);
     QPainter& painter = drawing.painter();
     painter.setBrush(Qt::NoBrush);
-    for (const std::shared_ptr<Series>& series : series_)
+    for (const std::shared_ptr<Series>& series : series_) {
+        if (progress && progress->cancelRequested())
+            return;
         if (series && series->AeMode)
             drawSeries(painter, *series);
+        if (progress)
+            progress->progressStep();
+    }
     for (const RefLine& line : refLines_)
         drawRefLine(painter, line);
 }
