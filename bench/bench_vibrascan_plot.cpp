@@ -14,13 +14,13 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 #include <QTransform>
 
 #include "bench/bench_sizes.h"
+#include "bench/offscreen_application.h"
 #include "tests/support/flutter_evolution_generator.h"
 #include "vibrascan/app/data/evm.h"
 #include "vibrascan/controls/evm_plot.h"
@@ -130,13 +130,5 @@ BENCHMARK(BM_BarePolylines)->Apply(pointSizes)->Unit(benchmark::kMillisecond)->U
 // The plot is a widget: the benchmark needs an application, without a screen.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInOffscreenApplication(argc, argv);
 }
