@@ -113,6 +113,8 @@ AlignedText::AlignedText(const QPainter& painter, const QString& text, TextH h, 
 {
     if (text.isEmpty() || text.contains(QChar::LineSeparator))
         return;
+    // A layout draws its line through the painter's text path, placing and
+    // rounding its glyphs as drawText does from the line's top.
     layout_ = std::make_unique<QTextLayout>(text, painter.font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);

@@ -49,10 +49,11 @@ enum class TextV { Top, Bottom };
 // Draws `text` with the painter's font and pen at `reference`.
 void drawAlignedText(QPainter& painter, QPointF reference, const QString& text, TextH h, TextV v);
 
-// A text shaped once and drawn at many reference points, each time as
-// drawAlignedText draws it there with the painter's font of its making (a
-// marker repeated along a curve: shaping is most of a text's cost). The same
-// pixels and records hold for references on whole pixels.
+// A text laid out once, in the painter's font and text direction of the
+// moment, and drawn at many reference points as drawAlignedText would draw it
+// there: a marker repeated along a curve is shaped once, as shaping is most
+// of a text's cost. Where a reference lies on whole pixels, the pixels and
+// metafile records are drawAlignedText's.
 class AlignedText {
 public:
     AlignedText(const QPainter& painter, const QString& text, TextH h, TextV v);
