@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include <QApplication>
 #include <QListWidget>
 
 #include "bench/bench_sizes.h"
+#include "bench/offscreen_application.h"
 #include "gui/data_bank_log.h"
 #include "model/aero_model_data.h"
 #include "panel/data_bank_run.h"
@@ -102,13 +102,5 @@ BENCHMARK(BM_ThirdComputeInARow)->Apply([](auto* b) { applySizes(b, {100}, 4); }
 // The log is a list box: the benchmark needs an application, without a screen.
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInOffscreenApplication(argc, argv);
 }

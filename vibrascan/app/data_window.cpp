@@ -18,6 +18,8 @@
 #include "vibrascan/controls/evm_plot.h"
 #include "vibrascan/controls/gdi_drawing.h"
 #include "vibrascan/controls/paste_guarded_text_edit.h"
+#include "views/command_run.h"
+#include "views/panel_core_ui.h"
 #include "views/typed_number.h"
 #include "views/ui_services.h"
 
@@ -308,7 +310,13 @@ void DataWindow::savePicture()
         this, QStringLiteral("Enhanced Windows Metafile (*.emf);;All Files (*.*)"), QStringLiteral("emf"));
     if (file.isEmpty())
         return;
-    if (const Status failure = plot->ExportPic(file))
+    Status failure;
+    {
+        const gui::CommandRun run(this, QStringLiteral("Save Pic"), gui::CommandRun::Cancel::Offered);
+        gui::PanelCoreUi progress(ui_, this);
+        failure = plot->ExportPic(file, progress);
+    }
+    if (failure)
         ui_.message(this,
                     QString::fromStdString(errorMessageText(*failure, ErrorPlace::Module, "wndData")),
                     QStringLiteral("Error"), common::MessageIcon::Error);

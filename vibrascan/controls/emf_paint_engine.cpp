@@ -413,28 +413,9 @@ void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     selectFont(font);
     selectTextColor(pen_.color());
 
-    QFont measured = font;
-    measured.setPixelSize(fontPixelHeight(font));
-    const QFontMetricsF metrics(measured);
-    // Each character's advance, rounded so that the rounding never accumulates;
-    // the second half of a surrogate pair advances nothing.
-    std::vector<uint32_t> advances(static_cast<std::size_t>(text.size()), 0);
-    double reached = 0.0;
-    long placed = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-        reached += metrics.horizontalAdvance(text.mid(i, pair ? 2 : 1));
-        const long next = std::lround(reached);
-        advances[static_cast<std::size_t>(i)] = static_cast<uint32_t>(std::max(0L, next - placed));
-        placed = next;
-        if (pair)
-            ++i;
-    }
-
+    TextCells& cells = cellsOf(font, text);
     const U_POINTL origin = toPointl(transform_.map(p));
-    const U_RECTL bounds{origin.x, origin.y - static_cast<int32_t>(std::lround(metrics.ascent())),
-                         origin.x + static_cast<int32_t>(placed),
-                         origin.y + static_cast<int32_t>(std::lround(metrics.descent()))};
+    const U_RECTL bounds{origin.x, origin.y - cells.ascent, origin.x + cells.width, origin.y + cells.descent};
     // Under a clip, a text wholly outside is left out and one across an edge
     // carries the clip itself.
     U_RECTL clip{0, 0, -1, -1};
@@ -453,13 +434,47 @@ void EmfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem)
     }
     std::u16string characters = text.toStdU16String();
     char* emrText = emrtext_set(origin, static_cast<U_NUM_STR>(characters.size()), 2,
-                                characters.data(), options, clip, advances.data());
+                                characters.data(), options, clip, cells.advances.data());
     // Scale from pixels to 0.01 mm, as GDI writes it for compatible mode.
     const auto scale = static_cast<U_FLOAT>(2540.0 / dpi_);
     records_.append(emrText ? U_EMREXTTEXTOUTW_set(bounds, U_GM_COMPATIBLE, scale, scale,
                                                    reinterpret_cast<PU_EMRTEXT>(emrText))
                             : nullptr);
     std::free(emrText);
+}
+
+EmfPaintEngine::TextCells& EmfPaintEngine::cellsOf(const QFont& font, const QString& text)
+{
+    if (font != cellsFont_ || textCells_.size() >= maxKeptTexts) {
+        textCells_.clear();
+        cellsFont_ = font;
+    }
+    const auto known = textCells_.find(text);
+    if (known != textCells_.end())
+        return known->second;
+
+    QFont measured = font;
+    measured.setPixelSize(fontPixelHeight(font));
+    const QFontMetricsF metrics(measured);
+    TextCells cells;
+    // Each character's advance, rounded so that the rounding never accumulates;
+    // the second half of a surrogate pair advances nothing.
+    cells.advances.assign(static_cast<std::size_t>(text.size()), 0);
+    double reached = 0.0;
+    long placed = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        reached += metrics.horizontalAdvance(text.mid(i, pair ? 2 : 1));
+        const long next = std::lround(reached);
+        cells.advances[static_cast<std::size_t>(i)] = static_cast<uint32_t>(std::max(0L, next - placed));
+        placed = next;
+        if (pair)
+            ++i;
+    }
+    cells.width = static_cast<int32_t>(placed);
+    cells.ascent = static_cast<int32_t>(std::lround(metrics.ascent()));
+    cells.descent = static_cast<int32_t>(std::lround(metrics.descent()));
+    return textCells_.emplace(text, std::move(cells)).first->second;
 }
 
 void EmfPaintEngine::drawPixmap(const QRectF&, const QPixmap&, const QRectF&)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <QBrush>
@@ -66,6 +67,17 @@ private:
     bool keepsRectangles() const;
     int fontPixelHeight(const QFont& font) const;
 
+    // Where a text's characters go in its font: measured once for a text that
+    // is drawn again (a curve's markers), as measuring shapes the text.
+    struct TextCells {
+        std::vector<std::uint32_t> advances;  // one a character, rounded without drift
+        std::int32_t width = 0;
+        std::int32_t ascent = 0;
+        std::int32_t descent = 0;
+    };
+    TextCells& cellsOf(const QFont& font, const QString& text);
+    static constexpr std::size_t maxKeptTexts = 1024;
+
     EmfRecords& records_;
     int dpi_;
     QTransform transform_;
@@ -80,6 +92,8 @@ private:
     std::uint32_t brushHandle_ = 0;
     std::uint32_t fontHandle_ = 0;
     std::optional<QRectF> clipBox_;  // the pixels the clip keeps, in device units; none without a clip
+    QFont cellsFont_;  // the font of the kept cells
+    std::unordered_map<QString, TextCells> textCells_;
 };
 
 }  // namespace vibrascan

@@ -15,6 +15,8 @@ namespace {
 // its pixels per millimetre are exactly the picture's.
 constexpr int referenceInches = 20;
 
+constexpr std::size_t blockBytes = std::size_t{8} << 20;
+
 }  // namespace
 
 EmfRecords::EmfRecords(QSize pixels, int dpi, const QString& application, const QString& picture)
@@ -45,7 +47,11 @@ void EmfRecords::append(char* record)
         return;
     }
     const auto* head = reinterpret_cast<const U_EMR*>(record);
-    bytes_.append(record, head->nSize);
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < head->nSize) {
+        blocks_.emplace_back(&hugePages_);
+        blocks_.back().reserve(std::max<std::size_t>(blockBytes, head->nSize));
+    }
+    blocks_.back().insert(blocks_.back().end(), record, record + head->nSize);
     ++records_;
     std::free(record);
 }
@@ -66,23 +72,37 @@ void EmfRecords::deleteHandle(std::uint32_t handle)
 
 std::string EmfRecords::file() const
 {
-    std::string out = bytes_;
+    std::string out;
+    writeFile([&out](std::string_view piece) { out += piece; });
+    return out;
+}
+
+bool EmfRecords::writeFile(const std::function<void(std::string_view)>& write) const
+{
     EMFTRACK track{};
     char* eof = U_EMREOF_set(0, nullptr, &track);
-    if (!complete_ || !eof) {
+    if (!complete_ || !eof || blocks_.empty()) {
         std::free(eof);
-        return {};
+        return false;
     }
-    out.append(eof, reinterpret_cast<const U_EMR*>(eof)->nSize);
-    std::free(eof);
+    const uint32_t eofBytes = reinterpret_cast<const U_EMR*>(eof)->nSize;
+    std::size_t bytes = eofBytes;
+    for (const std::pmr::vector<char>& block : blocks_)
+        bytes += block.size();
 
     U_EMRHEADER header;
-    std::memcpy(&header, out.data(), sizeof header);
-    header.nBytes = static_cast<uint32_t>(out.size());
+    std::memcpy(&header, blocks_.front().data(), sizeof header);
+    header.nBytes = static_cast<uint32_t>(bytes);
     header.nRecords = records_ + 1;
     header.nHandles = static_cast<uint16_t>(nextHandle_);
-    std::memcpy(out.data(), &header, sizeof header);
-    return out;
+    write(std::string_view(reinterpret_cast<const char*>(&header), sizeof header));
+    const std::pmr::vector<char>& first = blocks_.front();
+    write(std::string_view(first.data() + sizeof header, first.size() - sizeof header));
+    for (std::size_t b = 1; b < blocks_.size(); ++b)
+        write(std::string_view(blocks_[b].data(), blocks_[b].size()));
+    write(std::string_view(eof, eofBytes));
+    std::free(eof);
+    return true;
 }
 
 }  // namespace vibrascan

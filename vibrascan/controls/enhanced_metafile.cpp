@@ -31,13 +31,12 @@ std::string EnhancedMetafile::bytes() const
 
 Status EnhancedMetafile::save(const std::filesystem::path& path) const
 {
-    const std::string content = bytes();
-    if (content.empty())
+    common::AtomicFile file(path);
+    if (!records_->writeFile([&file](std::string_view piece) { file.write(piece); }))
         return makeError(errnum::FileAccess,
                          "the picture for \"" + path.string() + "\" could not be built");
-    std::string error;
-    if (!common::writeFileAtomically(path, content, error))
-        return makeError(errnum::FileAccess, error);
+    if (!file.commit())
+        return makeError(errnum::FileAccess, file.error());
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/core_ui.h"
 #include "vibrascan/app/data/app_error.h"
 #include "vibrascan/controls/plot_records.h"
 
@@ -98,7 +99,9 @@ public:
     // Writes the plot, as it stands on screen, as an enhanced metafile (.emf)
     // to `fname`, taken as it is (no extension is added). A file that cannot
     // be written is reported and an existing one is then left as it was.
-    Status ExportPic(const QString& fname) const;
+    // Each curve of each pane is a step of `ui`'s progress; once the user
+    // asks to stop, nothing is written and nothing is reported.
+    Status ExportPic(const QString& fname, common::CoreUi& ui = common::SilentUi::instance()) const;
 
     // A captioned mark at a speed of the speed axis; the panes are not redrawn.
     void AddRef(float Position, const QString& Caption);

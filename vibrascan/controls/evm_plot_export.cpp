@@ -1,5 +1,6 @@
 // The metafile export of a V-g-f plot: a white background, then every part of
-// the plot drawn by its own routine, in stacking order.
+// the plot drawn by its own routine, in stacking order. The curves are most
+// of the work: a transport aircraft's plot takes seconds.
 
 #include <filesystem>
 
@@ -16,11 +17,12 @@
 
 namespace vibrascan {
 
-Status EvmPlot::ExportPic(const QString& fname) const
+Status EvmPlot::ExportPic(const QString& fname, common::CoreUi& ui) const
 {
     const std::filesystem::path path(fname.toStdU16String());
     EnhancedMetafile picture(size(), screenDpi(*this), QStringLiteral("Vibrascan"),
                              QStringLiteral("Created by Vantor"));
+    ui.progressBegin(static_cast<unsigned>(2 * series_.size()));
     QPainter painter;
     if (!painter.begin(&picture))
         return makeError(errnum::FileAccess, "the picture for \"" + path.string() +
@@ -34,9 +36,11 @@ Status EvmPlot::ExportPic(const QString& fname) const
     gAxisLabel_->Draw(&painter);
     for (const emfRichTextBox* text : ertbTexts_)
         text->drawEMF(painter);
-    vfPlot_->Draw(&painter);
-    vgPlot_->Draw(&painter);
+    vfPlot_->Draw(&painter, &ui);
+    vgPlot_->Draw(&painter, &ui);
     painter.end();
+    if (ui.cancelRequested())
+        return std::nullopt;
     return picture.save(path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 
 #include "vibrascan/app/data/number_text.h"
@@ -85,19 +86,58 @@ double pixelsToTwips(int pixels, int dpi)
     return pixels * 1440.0 / dpi;
 }
 
+namespace {
+
+// From the reference point to the left end of the text's baseline.
+QPointF toBaselineStart(const QFontMetricsF& metrics, const QString& text, TextH h, TextV v)
+{
+    double x = 0.0;
+    if (h == TextH::Center)
+        x = -metrics.horizontalAdvance(text) / 2.0;
+    else if (h == TextH::Right)
+        x = -metrics.horizontalAdvance(text);
+    return QPointF(x, v == TextV::Top ? metrics.ascent() : -metrics.descent());
+}
+
+}  // namespace
+
 void drawAlignedText(QPainter& painter, QPointF reference, const QString& text, TextH h, TextV v)
 {
     if (text.isEmpty())
         return;
-    const QFontMetricsF metrics(painter.font());
-    double x = reference.x();
-    if (h == TextH::Center)
-        x -= metrics.horizontalAdvance(text) / 2.0;
-    else if (h == TextH::Right)
-        x -= metrics.horizontalAdvance(text);
-    const double baseline =
-        v == TextV::Top ? reference.y() + metrics.ascent() : reference.y() - metrics.descent();
-    painter.drawText(QPointF(x, baseline), text);
+    painter.drawText(reference + toBaselineStart(QFontMetricsF(painter.font()), text, h, v), text);
+}
+
+AlignedText::AlignedText(const QPainter& painter, const QString& text, TextH h, TextV v)
+    : text_(text), toBaselineStart_(toBaselineStart(QFontMetricsF(painter.font()), text, h, v))
+{
+    if (text.isEmpty() || text.contains(QChar::LineSeparator))
+        return;
+    // A layout draws its line through the painter's text path, placing and
+    // rounding its glyphs as drawText does from the line's top.
+    layout_ = std::make_unique<QTextLayout>(text, painter.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(painter.layoutDirection());
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    const QTextLine line = layout_->createLine();
+    layout_->endLayout();
+    lineAscent_ = line.ascent();
+}
+
+AlignedText::~AlignedText() = default;
+
+void AlignedText::draw(QPainter& painter, QPointF reference) const
+{
+    if (text_.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    const QPointF start = reference + toBaselineStart_;
+    if (layout_)
+        layout_->draw(&painter, QPointF(start.x(), start.y() - lineAscent_));
+    else
+        painter.drawText(start, text_);
 }
 
 }  // namespace vibrascan

@@ -4,6 +4,7 @@
 // points and twips, and text placed by a reference point and an alignment.
 
 #include <cstdint>
+#include <memory>
 
 #include <QColor>
 #include <QPen>
@@ -11,6 +12,7 @@
 #include <QString>
 
 class QPainter;
+class QTextLayout;
 class QWidget;
 
 namespace vibrascan {
@@ -46,5 +48,28 @@ enum class TextV { Top, Bottom };
 
 // Draws `text` with the painter's font and pen at `reference`.
 void drawAlignedText(QPainter& painter, QPointF reference, const QString& text, TextH h, TextV v);
+
+// A text laid out once, in the painter's font and text direction of the
+// moment, and drawn at many reference points as drawAlignedText would draw it
+// there: a marker repeated along a curve is shaped once, as shaping is most
+// of a text's cost. Where a reference lies on whole pixels, the pixels and
+// metafile records are drawAlignedText's.
+class AlignedText {
+public:
+    AlignedText(const QPainter& painter, const QString& text, TextH h, TextV v);
+    ~AlignedText();
+    AlignedText(const AlignedText&) = delete;
+    AlignedText& operator=(const AlignedText&) = delete;
+
+    void draw(QPainter& painter, QPointF reference) const;
+
+private:
+    QString text_;
+    QPointF toBaselineStart_;
+    // Null where a layout would draw otherwise than drawText (a line separator
+    // ends its line): such a text is shaped at each drawing.
+    std::unique_ptr<QTextLayout> layout_;
+    double lineAscent_ = 0.0;
+};
 
 }  // namespace vibrascan

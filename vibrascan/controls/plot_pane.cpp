@@ -1,5 +1,9 @@
 #include "vibrascan/controls/plot_pane.h"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,30 +29,55 @@ std::optional<QPointF> plottedValues(const Point& point, std::int32_t plotType)
     }
 }
 
-// The marker label IthMpf of a point, or "?" where the point has none.
-QString markerLabel(const Series& series, const Point& point)
-{
-    const std::shared_ptr<EVM> evolution = series.AeMode->Parent.lock();
-    const bool hasLabels = evolution && evolution->hasMPF;
-    const std::int32_t i = series.IthMpf;
-    if (hasLabels && i >= 1 && static_cast<std::size_t>(i) <= point.mpf.size())
-        return QString::fromStdString(point.mpf[static_cast<std::size_t>(i) - 1]);
-    return QStringLiteral("?");
-}
-
-QString markerText(const Series& series, const Point& point)
-{
-    switch (series.MarkerStyle) {
-    case 1:
-        return QString::number(series.AeMode->Id);
-    case 2:
-        return series.MarkerTag;
-    case 3:
-        return markerLabel(series, point);
-    default:
-        return {};
+// The markers of one series, each text shaped once: the mode's Id, the tag,
+// or each point's marker label IthMpf ("?" where the point has none). A
+// marker's text is centred on its point, its top half its height above it.
+class SeriesMarkers {
+public:
+    SeriesMarkers(const QPainter& painter, const Series& series, int dpi)
+        : lift_(pointsToPixels(series.MarkerSize, dpi))
+    {
+        const std::shared_ptr<EVM> evolution = series.AeMode->Parent.lock();
+        const std::int32_t i = series.IthMpf;
+        if (series.MarkerStyle == 3 && evolution && evolution->hasMPF && i >= 1)
+            labelIndex_ = static_cast<std::size_t>(i) - 1;
+        const QString text = series.MarkerStyle == 1   ? QString::number(series.AeMode->Id)
+                             : series.MarkerStyle == 2 ? series.MarkerTag
+                             : series.MarkerStyle == 3 ? QStringLiteral("?")
+                                                       : QString();
+        sameText_ = std::make_unique<AlignedText>(painter, text, TextH::Center, TextV::Top);
     }
-}
+
+    void draw(QPainter& painter, QPoint at, const Point& point)
+    {
+        const QPointF reference(at.x(), nearest(at.y() - lift_ / 2.0));
+        if (!labelIndex_ || *labelIndex_ >= point.mpf.size()) {
+            sameText_->draw(painter, reference);
+            return;
+        }
+        const std::string& label = point.mpf[*labelIndex_];
+        auto known = labels_.find(label);
+        if (known == labels_.end()) {
+            // Labels are few in practice; a run of distinct ones must not hold
+            // a layout for every point.
+            if (labels_.size() >= maxKeptLabels)
+                labels_.clear();
+            known = labels_
+                        .emplace(label, std::make_unique<AlignedText>(painter, QString::fromStdString(label),
+                                                                      TextH::Center, TextV::Top))
+                        .first;
+        }
+        known->second->draw(painter, reference);
+    }
+
+private:
+    static constexpr std::size_t maxKeptLabels = 1024;
+
+    double lift_;
+    std::optional<std::size_t> labelIndex_;  // of the points' labels, for labelled markers
+    std::unique_ptr<AlignedText> sameText_;  // every marker's text but a label's
+    std::unordered_map<std::string, std::unique_ptr<AlignedText>> labels_;
+};
 
 }  // namespace
 
@@ -95,14 +124,19 @@ QPoint ucPlot::toDevice(double x, double y) const
     return QPoint(nearest(x * sx - world_->left() * sx), nearest(y * sy - world_->top() * sy));
 }
 
-void ucPlot::Draw(QPainter* target)
+void ucPlot::Draw(QPainter* target, common::CoreUi* progress)
 {
     Target drawing(*this, target, Target::Clip::ToControl);
     QPainter& painter = drawing.painter();
     painter.setBrush(Qt::NoBrush);
-    for (const std::shared_ptr<Series>& series : series_)
+    for (const std::shared_ptr<Series>& series : series_) {
+        if (progress && progress->cancelRequested())
+            return;
         if (series && series->AeMode)
             drawSeries(painter, *series);
+        if (progress)
+            progress->progressStep();
+    }
     for (const RefLine& line : refLines_)
         drawRefLine(painter, line);
 }
@@ -110,27 +144,33 @@ void ucPlot::Draw(QPainter* target)
 void ucPlot::drawSeries(QPainter& painter, const Series& series)
 {
     const std::vector<Point>& points = series.AeMode->Points;
+    if (points.size() < 2 || !plottedValues(points[0], plotType_))
+        return;
+    const auto device = [this](const Point& point) {
+        const QPointF values = *plottedValues(point, plotType_);
+        return toDevice(values.x(), values.y());
+    };
+    const QPen linePen = windowsPen(series.LineStyle, series.LineWidth, series.ColorIndex);
+    const QPen markerPen(colorFromRef(series.MarkerForegroundColor));
+    std::optional<SeriesMarkers> markers;  // made at the first marker
+    QPoint from = device(points[0]);
     for (std::size_t i = 2; i <= points.size(); ++i) {
-        const Point& previous = points[i - 2];
-        const Point& current = points[i - 1];
-        const std::optional<QPointF> from = plottedValues(previous, plotType_);
-        const std::optional<QPointF> to = plottedValues(current, plotType_);
-        if (!from || !to)
-            return;
-        const QPoint end = toDevice(to->x(), to->y());
-        painter.setPen(windowsPen(series.LineStyle, series.LineWidth, series.ColorIndex));
-        painter.drawLine(toDevice(from->x(), from->y()), end);
+        const QPoint end = device(points[i - 1]);
+        painter.setPen(linePen);
+        painter.drawLine(from, end);
+        from = end;
 
         // A marker belongs to the second end of a segment, so point 1 never has one.
         const auto index = static_cast<std::int32_t>(i);
         if (series.MarkerSpacing == 0 || index % series.MarkerSpacing != 0 ||
             series.MarkerStyle == 0)
             continue;
-        const double h = pointsToPixels(series.MarkerSize, dpi());
-        setFontPoints(painter, series.MarkerSize);
-        painter.setPen(colorFromRef(series.MarkerForegroundColor));
-        drawAlignedText(painter, QPointF(end.x(), nearest(end.y() - h / 2.0)),
-                        markerText(series, current), TextH::Center, TextV::Top);
+        if (!markers) {
+            setFontPoints(painter, series.MarkerSize);
+            markers.emplace(painter, series, dpi());
+        }
+        painter.setPen(markerPen);
+        markers->draw(painter, end, points[i - 1]);
     }
 }
 

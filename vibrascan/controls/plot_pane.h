@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRectF>
 
+#include "common/core_ui.h"
 #include "vibrascan/controls/plot_records.h"
 #include "vibrascan/controls/surface_control.h"
 
@@ -27,8 +28,9 @@ public:
 
     // Draws the curves, their markers and the reference lines onto the pane's
     // surface, or into `target` shifted to the pane's place in its parent and
-    // clipped to the pane's rectangle there.
-    void Draw(QPainter* target = nullptr);
+    // clipped to the pane's rectangle there. With `progress`, each curve is a
+    // step, and the drawing stops before the next curve once the user asks.
+    void Draw(QPainter* target = nullptr, common::CoreUi* progress = nullptr);
 
     // Kept for the owner; the drawing does not read it.
     std::int32_t ModeColor() const { return modeColor_; }

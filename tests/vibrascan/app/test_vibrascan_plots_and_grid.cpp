@@ -1,19 +1,26 @@
 // The plot window's plots and the data window's series grid: plots added,
 // copied, removed and activated; grid rows edited and turned into series and
-// back; the colour cycle; mode steps and series moves.
+// back; the colour cycle; mode steps and series moves; the picture saved or
+// its saving cancelled.
 
+#include <chrono>
 #include <filesystem>
 
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/explorer_window.h"
 #include "vibrascan/controls/gdi_drawing.h"
+#include "views/command_run.h"
 
 using namespace vibrascan_test;
 using vibrascan::EvmPlot;
@@ -381,6 +388,50 @@ private slots:
         QVERIFY(QFileInfo(picture).size() > 100);
         program.ui.files.push_back(QString());
         program.click("SavePic");  // cancelled: nothing happens
+    }
+
+    // "Save Pic" shows its progress window with "Cancel" (here at once, as a
+    // large plot's does after half a second); a cancelled picture is not
+    // written: a new name stays free, an existing file keeps its bytes.
+    void savePicCancelledWritesNothing()
+    {
+        using namespace std::chrono_literals;
+        TwoEvolutions program;
+        program.addAllModes();
+        program.click("cmdDrawPlot");
+        QTemporaryDir folder;
+        const QString kept = folder.filePath(QStringLiteral("kept.emf"));
+        QFile older(kept);
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("an older picture");
+        older.close();
+        const std::size_t messages = program.ui.messages.size();
+
+        gui::CommandRun::setProgressWindowDelay(0ms);
+        QStringList cancelled;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&cancelled] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* cancel = window->findChild<QPushButton*>(QStringLiteral("commandCancel"));
+                if (!window->isVisible() || !cancel || !cancel->isEnabled())
+                    continue;
+                cancelled << window->findChild<QLabel*>(QStringLiteral("commandTitle"))->text();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        timer.start(0);
+        for (const QString& file : {folder.filePath(QStringLiteral("new.emf")), kept}) {
+            program.ui.files.push_back(file);
+            program.click("SavePic");
+        }
+        timer.stop();
+        gui::CommandRun::setProgressWindowDelay(500ms);
+
+        QCOMPARE(cancelled, (QStringList{QStringLiteral("Save Pic"), QStringLiteral("Save Pic")}));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.emf")});
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("an older picture"));
+        QCOMPARE(program.ui.messages.size(), messages);
     }
 };
 

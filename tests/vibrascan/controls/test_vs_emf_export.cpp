@@ -1,7 +1,9 @@
 // The enhanced-metafile export of a V-g-f plot, read back record by record and
 // by an independent converter: the description, the frame, the texts of
-// axes, titles and text boxes, the clip of each pane, and what a file that
-// cannot be written does.
+// axes, titles and text boxes, the clip of each pane, what a file that
+// cannot be written does, and a picture of many megabytes written whole.
+
+#include <cstring>
 
 #include <QFile>
 #include <QPainter>
@@ -307,6 +309,40 @@ private slots:
             ++markers;
         }
         QCOMPARE(markers, 2);
+    }
+
+    // The records of a large picture are kept in blocks of megabytes; one
+    // longer than a block (a curve of a million points) gets its own. The
+    // file saved is the picture's, and its header counts every byte and record.
+    void largePictureIsWrittenWhole()
+    {
+        vibrascan::EnhancedMetafile picture(QSize(1000, 1000), 96, QStringLiteral("t"), QStringLiteral("t"));
+        QPolygon curve;
+        for (int i = 0; i < 1100000; ++i)
+            curve << QPoint(i % 1000, i % 991);
+        {
+            QPainter painter(&picture);
+            for (const bool withCurve : {true, false}) {
+                for (int i = 0; i < 20000; ++i)
+                    painter.drawLine(QPoint(i % 1000, 0), QPoint(0, i % 997));
+                if (withCurve)
+                    painter.drawPolyline(curve);
+            }
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("large.emf"));
+        QVERIFY(!picture.save(path.toStdString()));
+        const std::string bytes = fileBytes(path);
+        QVERIFY(bytes == picture.bytes());
+
+        const emf_walk::Picture read = emf_walk::read(bytes);
+        QVERIFY(read.valid);
+        QCOMPARE(read.lines.size(), std::size_t(40001));
+        QCOMPARE(read.lines[20000].points.size(), std::size_t(curve.size()));
+        U_EMRHEADER header;
+        std::memcpy(&header, bytes.data(), sizeof header);
+        QCOMPARE(std::size_t(header.nBytes), bytes.size());
+        QCOMPARE(std::size_t(header.nRecords), read.types.size());
     }
 
     // Two clips that share no pixel keep nothing: a text across both is left out.

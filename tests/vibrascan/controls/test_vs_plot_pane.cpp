@@ -1,6 +1,8 @@
 // The plot pane: world coordinates, curves by plot type, text markers,
 // reference lines, and drawing into its own surface or a painter of its
-// parent's; and the series records it draws.
+// parent's, pixel for pixel and record for record as a drawing that makes
+// every pen, font and marker text anew at each point; and the series records
+// it draws.
 
 #include <QtTest>
 
@@ -35,6 +37,46 @@ std::vector<Point> labelledPoints()
         points.push_back(point);
     }
     return points;
+}
+
+// A marker's text as the series gives it at a point.
+QString markerText(const Series& series, const Point& point)
+{
+    switch (series.MarkerStyle) {
+    case 1:
+        return QString::number(series.AeMode->Id);
+    case 2:
+        return series.MarkerTag;
+    default:
+        return std::size_t(series.IthMpf) <= point.mpf.size()
+                   ? QString::fromStdString(point.mpf[std::size_t(series.IthMpf) - 1])
+                   : QStringLiteral("?");
+    }
+}
+
+// Frequency curves and their markers drawn the plain way: a pen for every
+// segment, and a font, a pen and a text shaped for every marker.
+void drawPointByPoint(QPainter& painter, const ucPlot& pane, const SeriesList& series)
+{
+    const int dpi = screenDpi(pane);
+    painter.setBrush(Qt::NoBrush);
+    for (const std::shared_ptr<Series>& s : series) {
+        const std::vector<Point>& points = s->AeMode->Points;
+        for (std::size_t i = 2; i <= points.size(); ++i) {
+            const QPoint end = pane.toDevice(points[i - 1].speed, points[i - 1].f);
+            painter.setPen(windowsPen(s->LineStyle, s->LineWidth, s->ColorIndex));
+            painter.drawLine(pane.toDevice(points[i - 2].speed, points[i - 2].f), end);
+            if (i % std::size_t(s->MarkerSpacing) != 0)
+                continue;
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(fontPixelSize(s->MarkerSize, dpi));
+            painter.setFont(font);
+            painter.setPen(colorFromRef(s->MarkerForegroundColor));
+            const double lift = pointsToPixels(s->MarkerSize, dpi);
+            drawAlignedText(painter, QPointF(end.x(), nearest(end.y() - lift / 2.0)),
+                            markerText(*s, points[i - 1]), TextH::Center, TextV::Top);
+        }
+    }
 }
 
 struct PaneInParent {
@@ -270,6 +312,90 @@ private slots:
         QCOMPARE(p.pane.surface().pixelColor(50, 80).alpha(), 0);
         p.pane.Cls();
         QCOMPARE(p.pane.surface().pixelColor(50, 50).alpha(), 0);
+    }
+
+    // Each marker text is shaped once for its curve; what is drawn stays the
+    // same, on the pane's surface, in its parent's image and in a metafile.
+    // The curves run out of the pane on the left and at the top, where a
+    // marker's text begins left of the pane. The parent's painters have the
+    // text direction of a widget's, the surface's painter none.
+    void markersAreDrawnAsPointByPoint_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<int>("lineWidth");
+        QTest::newRow("mode numbers") << 1 << QString() << 10.0 << 1 << 0 << 0;
+        QTest::newRow("tag with a blank and accents, dashed") << 2 << QStringLiteral("Flap 2ão") << 12.0 << 2 << 1 << 2;
+        QTest::newRow("right-to-left tag") << 2 << QStringLiteral("שלום abc") << 9.0 << 3 << 2 << 1;
+        QTest::newRow("tag across a line separator") << 2 << QStringLiteral("a\u2028b") << 11.0 << 2 << 0 << 0;
+        QTest::newRow("labels, some missing") << 3 << QString() << 7.5 << 1 << 3 << 0;
+    }
+    void markersAreDrawnAsPointByPoint()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, tag);
+        QFETCH(double, size);
+        QFETCH(int, spacing);
+        QFETCH(int, lineStyle);
+        QFETCH(int, lineWidth);
+        std::vector<std::vector<Point>> modes(3);
+        for (int m = 0; m < 3; ++m)
+            for (int i = 0; i < 40; ++i) {
+                Point point = speedPoint(-10.0f + 3.3f * float(i) + float(m), 2.5f * float(m) + 0.23f * float(i), 0);
+                for (int k = 0; k < (i % 7 == 6 ? 1 : 3); ++k)
+                    point.mpf.push_back("L" + std::to_string((i + k) % 4));
+                modes[std::size_t(m)].push_back(point);
+            }
+        const auto evolution = evolutionOf(modes, true);
+        PaneInParent p(QRect(30, 40, 300, 200));
+        for (int m = 0; m < 3; ++m) {
+            auto series = std::make_shared<Series>();
+            series->AeMode = evolution->Modes[std::size_t(m)];
+            series->ColorIndex = 0x00FF00 >> (4 * m);
+            series->LineStyle = lineStyle;
+            series->LineWidth = std::int16_t(lineWidth);
+            series->MarkerStyle = style;
+            series->MarkerTag = tag;
+            series->IthMpf = 2;
+            series->MarkerSpacing = spacing;
+            series->MarkerSize = size;
+            series->MarkerForegroundColor = 0x0000FF * m;
+            p.series.push_back(series);
+        }
+        p.pane.SetScale(0, 10, 100, 0);
+
+        QImage drawn(p.parent.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        QImage expected = drawn;
+        vibrascan::EnhancedMetafile drawnPicture(p.parent.size(), screenDpi(p.pane), "t", "t");
+        vibrascan::EnhancedMetafile expectedPicture(p.parent.size(), screenDpi(p.pane), "t", "t");
+        for (QPaintDevice* device : {static_cast<QPaintDevice*>(&drawn), static_cast<QPaintDevice*>(&drawnPicture)}) {
+            QPainter painter(device);
+            painter.setLayoutDirection(Qt::LeftToRight);
+            p.pane.Draw(&painter);
+        }
+        for (QPaintDevice* device : {static_cast<QPaintDevice*>(&expected), static_cast<QPaintDevice*>(&expectedPicture)}) {
+            QPainter painter(device);
+            painter.setLayoutDirection(Qt::LeftToRight);
+            painter.translate(p.pane.pos());
+            painter.setClipRect(QRect(QPoint(0, 0), p.pane.size()));
+            drawPointByPoint(painter, p.pane, p.series);
+        }
+        QVERIFY(drawn == expected);
+        QVERIFY(drawnPicture.bytes() == expectedPicture.bytes());
+        QVERIFY(!emf_walk::read(drawnPicture.bytes()).texts.empty());
+
+        QImage surface(p.pane.size(), QImage::Format_ARGB32_Premultiplied);
+        surface.fill(Qt::transparent);
+        {
+            QPainter painter(&surface);
+            drawPointByPoint(painter, p.pane, p.series);
+        }
+        p.pane.Draw();
+        QVERIFY(p.pane.surface() == surface);
     }
 
     void newSeriesIsAThinBlackLineWithoutMarkers()
