@@ -14,6 +14,16 @@ function(aero_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# In the sanitizer build the tests' own code is compiled unoptimised, with line
+# tables alone and without the fuzzers' coverage: the libraries they test keep
+# all of it, and the test sources, most of that build's work, compile in a
+# third of the time.
+function(quick_test_build target)
+  if(FUZZ)
+    target_compile_options(${target} PRIVATE -O0 -gline-tables-only -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # aero_test(NAME DIRS dir... LIBS lib... [GUI]): one GoogleTest program of all .cpp
 # files in DIRS, each test case registered with ctest. GUI tests need a display.
 function(aero_test name)
@@ -27,6 +37,7 @@ function(aero_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  quick_test_build(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support test_main GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
