@@ -291,7 +291,7 @@ bool DeckAssembler::readIncludeName(std::string_view line, LineCursor& cursor, s
 {
     std::string_view rest = trim(line.substr(7));
     if (rest.empty() || rest.front() != '\'') {
-        name = std::string(rest.substr(0, rest.find_first_of(" \t")));
+        name = std::string(rest.substr(0, rest.find_first_of(" \t$")));
         if (name.empty()) {
             error = "INCLUDE names no file.";
             return false;

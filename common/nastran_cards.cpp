@@ -24,21 +24,8 @@ std::string upper(std::string_view text)
     return out;
 }
 
-bool isCommentOrBlank(std::string_view line)
-{
-    const std::string_view text = trim(line);
-    return text.empty() || text.front() == '$';
-}
-
-// The part of a line before an inline "$" comment.
-std::string_view withoutComment(std::string_view line)
-{
-    return line.substr(0, line.find('$'));
-}
-
 std::vector<std::string_view> splitFreeField(std::string_view line)
 {
-    line = withoutComment(line);
     std::vector<std::string_view> tokens;
     for (;;) {
         const std::size_t comma = line.find(',');
@@ -71,11 +58,10 @@ struct LineFields {
     bool announces = false;    // a "+" or "*" in column 73
 };
 
-// A comma before any inline "$" comment makes a free-field line.
+// `line` without its comment: a comma makes it free field.
 bool isFreeField(std::string_view line)
 {
-    const std::size_t comma = line.find(',');
-    return comma != std::string_view::npos && line.substr(0, comma).find('$') == std::string_view::npos;
+    return line.find(',') != std::string_view::npos;
 }
 
 LineFields splitLine(std::string_view line)
@@ -197,8 +183,8 @@ public:
 
     void take(std::string_view line, std::size_t number)
     {
-        line = withoutByteOrderMark(line);
-        if (isCommentOrBlank(line))
+        line = withoutComment(withoutByteOrderMark(line));
+        if (isBlank(line))
             return;
         std::optional<TabOverrun> overrun;
         std::optional<TabSkip> skip;
@@ -431,7 +417,7 @@ void findCutNumbers(BulkCard& card, std::span<const std::string> lines)
     card.cutNumbers.clear();
     std::string expanded;
     const auto take = [&](std::size_t line, std::size_t firstField, LineForm form) {
-        const std::string_view text = withoutByteOrderMark(lines[line - 1]);
+        const std::string_view text = withoutComment(withoutByteOrderMark(lines[line - 1]));
         expanded = expandTabs(text);
         recordCutNumbers(card, expanded, firstField, form);
     };
@@ -624,8 +610,8 @@ std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
 
 std::optional<std::string> lineOfNoCardMessage(std::string_view line)
 {
-    line = withoutByteOrderMark(line);
-    if (isCommentOrBlank(line))
+    line = withoutComment(withoutByteOrderMark(line));
+    if (isBlank(line))
         return std::nullopt;
     std::string expanded;
     if (line.find('\t') != std::string_view::npos) {
@@ -633,6 +619,11 @@ std::optional<std::string> lineOfNoCardMessage(std::string_view line)
         line = expanded;
     }
     return firstFieldFault(splitLine(line), line);
+}
+
+std::string_view withoutComment(std::string_view line)
+{
+    return line.substr(0, line.find('$'));
 }
 
 std::string_view withoutByteOrderMark(std::string_view line)

@@ -97,13 +97,13 @@ struct BulkCard {
     void shiftLines(std::size_t lines);
 };
 
-// Splits text lines into cards. Comment lines (a "$" first, after blanks or
-// not) and blank lines are skipped, and so is a UTF-8 byte-order mark that
-// starts a line (files joined byte for byte); a continuation line that follows
-// no card is ignored. A tab moves to the next 8-column field boundary
-// (expandTabs). A card's `fault` tells where a line of it is read otherwise
-// than written; its `tabSkip` where a tab after a full field leaves the next
-// one blank.
+// Splits text lines into cards. A "$" ends a line's data (withoutComment);
+// comment lines and blank lines are skipped, and so is a UTF-8 byte-order
+// mark that starts a line (files joined byte for byte); a continuation line
+// that follows no card is a record of no card. A tab moves to the next
+// 8-column field boundary (expandTabs). A card's `fault` tells where a line
+// of it is read otherwise than written; its `tabSkip` where a tab after a
+// full field leaves the next one blank.
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
 std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
 
@@ -164,6 +164,10 @@ std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
 // (a replication or deletion line). Nothing for a comment or blank line and
 // for any other line: for a reader that takes a file's lines one at a time.
 std::optional<std::string> lineOfNoCardMessage(std::string_view line);
+
+// `line` up to its first "$": a comment runs from there to the line's end, in
+// every form of card, as Nastran reads it.
+std::string_view withoutComment(std::string_view line);
 
 // `line` without a UTF-8 byte-order mark at its start.
 std::string_view withoutByteOrderMark(std::string_view line);

@@ -34,11 +34,6 @@ using EntrySink = std::function<void(std::int64_t row, std::int64_t column, doub
 // Far beyond any box model; keeps the row and column arithmetic in range.
 constexpr std::int64_t maxIndex = 1000000000;
 
-bool isComment(std::string_view line)
-{
-    return !line.empty() && line[0] == '$';
-}
-
 std::string upperCase(std::string_view text)
 {
     std::string upper(text);
@@ -62,7 +57,6 @@ DmiLine splitLine(std::string_view line)
 {
     DmiLine split;
     if (line.find(',') != std::string_view::npos) {
-        line = line.substr(0, line.find('$'));
         std::vector<std::string_view> tokens;
         for (std::size_t start = 0;;) {
             const std::size_t comma = line.find(',', start);
@@ -133,8 +127,8 @@ public:
         std::string first;  // the header, which `card` views
         DmiLine card;
         for (; n < lines.size(); ++n) {
-            const std::string_view text = common::withoutByteOrderMark(lines[n]);
-            if (isComment(text) || common::isBlank(text))
+            const std::string_view text = common::withoutComment(common::withoutByteOrderMark(lines[n]));
+            if (common::isBlank(text))
                 continue;
             first = common::expandTabs(text);
             card = splitLine(first);
@@ -162,10 +156,10 @@ public:
         std::string announced;  // field 10 of the line before, and its index
         std::size_t announcedLine = 0;
         for (++n; n < lines.size(); ++n) {
-            const std::string_view text = common::withoutByteOrderMark(lines[n]);
-            const std::string expanded = common::expandTabs(text);
-            if (isComment(expanded) || common::isBlank(expanded))
+            const std::string_view text = common::withoutComment(common::withoutByteOrderMark(lines[n]));
+            if (common::isBlank(text))
                 continue;
+            const std::string expanded = common::expandTabs(text);
             if (const auto overrun = common::tabOverrun(text))
                 return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
             const DmiLine line = splitLine(expanded);

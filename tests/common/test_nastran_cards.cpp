@@ -29,10 +29,24 @@ void expectGridAndCord(const std::vector<BulkCard>& cards)
     EXPECT_EQ(cord.real(7), 1.0);   // B3
     EXPECT_EQ(cord.real(8), 1.0);   // C1 on the continuation
     EXPECT_EQ(cord.real(10), 0.0);  // C3
+    for (const BulkCard& card : cards) {
+        EXPECT_FALSE(card.fault) << cardFaultMessage(card);
+        EXPECT_FALSE(card.lacksAnnouncedContinuation) << card.name;
+    }
+}
+
+// The lines with a "$" comment after their data, as a hand annotates them.
+std::vector<std::string> annotated(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        out.push_back(testing_support::withCommentAfterData(line));
+    return out;
 }
 
 }  // namespace
 
+// A comment after the data changes no form.
 TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
 {
     const std::vector<std::string> small = {
@@ -42,6 +56,7 @@ TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
         "+C1           1.      0.      0.",
     };
     expectGridAndCord(parseBulkCards(small));
+    expectGridAndCord(parseBulkCards(annotated(small)));
 
     const std::vector<std::string> large = {
         "GRID*                101                           1.5-3          -.5E+2",
@@ -51,6 +66,7 @@ TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
         "*                     1.              0.              0.",
     };
     expectGridAndCord(parseBulkCards(large));
+    expectGridAndCord(parseBulkCards(annotated(large)));
 
     const std::vector<std::string> free = {
         "GRID,101,,1.5-3,-.5E+2,2.",
@@ -58,6 +74,7 @@ TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
         "+C1,1.,0.,0.",
     };
     expectGridAndCord(parseBulkCards(free));
+    expectGridAndCord(parseBulkCards(annotated(free)));
 }
 
 // A tab moves to the next 8-column boundary, as Nastran reads it.

@@ -1023,15 +1023,16 @@ TEST_F(AeroModelFileTest, KeysTheFileLacksAreTold)
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
 }
 
-// The example model as other tools save it reads as the file itself, with the
-// same messages; a folder or a picture is refused as such, and the model stays.
+// The example model as other tools save it, and with its cards written in
+// other ways Nastran reads, reads as the file itself, with the same messages;
+// a folder or a picture is refused as such, and the model stays.
 TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
 {
     const std::string plain = read(exampleModel);
     ASSERT_TRUE(readBoth(write("plain.dat", plain)));
     const std::string reference = summary(model);
     const std::size_t plainMessages = ui.messages.size();
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+    const auto expectTheSame = [&](const testing_support::TextHabit& habit) {
         SCOPED_TRACE(habit.name);
         AeroModelData other;
         other.ui = &ui;
@@ -1041,7 +1042,11 @@ TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
             << (ui.messages.empty() ? "" : ui.messages.back().text);
         EXPECT_EQ(ui.messages.size(), plainMessages);
         EXPECT_EQ(summary(other), reference);
-    }
+    };
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits)
+        expectTheSame(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
+        expectTheSame(habit);
 
     for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
         SCOPED_TRACE(r.path.string());

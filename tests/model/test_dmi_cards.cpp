@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/nastran_cards.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/dmi_cards.h"
@@ -419,18 +420,18 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
     }
 }
 
-// A factor file as other tools save it reads as the file itself, through
-// either reader; a folder or a picture is refused as such.
+// A factor file as other tools save it, and with its cards written in other
+// ways Nastran reads, reads as the file itself, through either reader; a
+// folder or a picture is refused as such.
 TEST_F(DmiFiles, FilesAsOtherToolsSaveThemReadAsThemselves)
 {
     const double factors[] = {0.9, 1.25, -0.5};
     std::string plain = factorFile(factors, 3);
     std::erase(plain, '\r');
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
-        SCOPED_TRACE(habit.name);
+    const auto expectTheFactors = [&](const std::string& text) {
         ui.messages.clear();
         resizeZeroed(model.correctionFactors, 3, 20);
-        const fs::path path = write(habit.written(plain));
+        const fs::path path = write(text);
         ASSERT_TRUE(readDmiFactors(model, path)) << ui.messages.at(0).text;
         ASSERT_TRUE(readDmiMatrix(model, path)) << ui.messages.at(0).text;
         EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
@@ -438,6 +439,20 @@ TEST_F(DmiFiles, FilesAsOtherToolsSaveThemReadAsThemselves)
             EXPECT_EQ(model.correctionFactors[k][16], static_cast<double>(static_cast<float>(factors[k])));
             EXPECT_EQ(model.complexFactors[k][k].x, factors[k]);
         }
+    };
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        expectTheFactors(habit.written(plain));
+    }
+    // The cards without the remarks the WKK tab writes after them, so that a
+    // habit's own come right after their data.
+    const std::string bare = testing_support::withEachLine(plain, [](std::string_view line) {
+        const std::string_view data = common::withoutComment(line);
+        return line.starts_with('$') ? std::string(line) : std::string(data.substr(0, data.find_last_not_of(' ') + 1));
+    });
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits) {
+        SCOPED_TRACE(habit.name);
+        expectTheFactors(habit.written(bare));
     }
 
     for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {

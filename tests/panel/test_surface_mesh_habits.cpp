@@ -81,14 +81,18 @@ protected:
 TEST_F(SurfaceMeshHabits, TheExampleWrittenInOtherToolsHabitsReadsAsThePlainFile)
 {
     const std::string text = read(example);
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+    const auto expectThePlainMesh = [&](const testing_support::TextHabit& habit) {
         SCOPED_TRACE(habit.name);
         model.nodes.clear();
         ui.messages.clear();
         EXPECT_TRUE(readSurfaceMesh(model, write("mesh.dat", habit.written(text))));
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
         EXPECT_EQ(meshNumbers(model), plain);
-    }
+    };
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits)
+        expectThePlainMesh(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
+        expectThePlainMesh(habit);
 }
 
 TEST_F(SurfaceMeshHabits, FilesReadOtherwiseThanWrittenAreToldAndChangeNothing)

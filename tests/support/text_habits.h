@@ -128,6 +128,64 @@ inline constexpr TextHabit lineEndHabits[] = {
     {"UTF-16 BE", asUtf16BeWithMark},
 };
 
+// Each line of `text` changed by `change`, its line end (LF, or CR LF) kept.
+inline std::string withEachLine(std::string_view text, std::string (*change)(std::string_view line))
+{
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        const bool crLf = line.ends_with('\r');
+        if (crLf)
+            line.remove_suffix(1);
+        out += change(line);
+        if (crLf)
+            out += '\r';
+        if (end == std::string_view::npos)
+            break;
+        out += '\n';
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
+
+// The column after `line`, its tabs moved on to the next 8-column boundary.
+inline std::size_t columnsOf(std::string_view line)
+{
+    std::size_t column = 0;
+    for (const char c : line)
+        column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    return column;
+}
+
+// A statement or card line with a "$" comment after its data, as a hand
+// annotates a deck. What the comment holds would break the line's data if it
+// were read: commas (free field, a decimal comma), a tab after a full field,
+// a number across a field's edge and, on a fixed-field line, a "*" in column
+// 73 (a continuation announced). Comment and blank lines, and lines that
+// hold a "$" already, stay as they are.
+inline std::string withCommentAfterData(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '$' || line.find('$') != std::string_view::npos)
+        return std::string(line);
+    std::string annotated = std::string(line) + " $ kink, 1,5 at\t12345678.9";
+    if (line.find(',') == std::string_view::npos && columnsOf(annotated) < 72)
+        annotated += std::string(72 - columnsOf(annotated), ' ') + "*C9 LH";
+    return annotated;
+}
+
+inline std::string withCommentsAfterData(std::string_view text)
+{
+    return withEachLine(text, withCommentAfterData);
+}
+
+// A deck as Nastran reads it, written as people and pre-processors write
+// one: every deck reader reads it as the deck itself.
+inline constexpr TextHabit readableDeckHabits[] = {
+    {"a comment after the data of every line", withCommentsAfterData},
+};
+
 // A path no reader takes for a text file, and what its message says of it.
 struct NoTextFile {
     std::filesystem::path path;

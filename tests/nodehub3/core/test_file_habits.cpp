@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,9 @@ std::string tabSkipNote(const std::filesystem::path& file, std::size_t line, std
 }  // namespace
 
 // Whatever line ends, encoding or end-of-file byte the example was saved
-// with, it offers the same nodes, makes the same spider and tells nothing
-// (its ENDDATA is the last line before DOS's end-of-file byte).
+// with, and however its cards are written as Nastran reads them, it offers
+// the same nodes, makes the same spider and tells nothing (its ENDDATA is the
+// last line before DOS's end-of-file byte).
 TEST(DeckHabits, TheExampleSavedInAnyWayGivesTheSameSpider)
 {
     TempFolder folder;
@@ -123,14 +125,19 @@ TEST(DeckHabits, TheExampleSavedInAnyWayGivesTheSameSpider)
     ASSERT_TRUE(plain.read);
     ASSERT_EQ(plain.offered.size(), 16u);
     ASSERT_NE(plain.spider.find("RBE3           9             209"), std::string::npos);
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
-        SCOPED_TRACE(habit.name);
-        const SpiderRun run = spiderOnTheBolts(writeExample(folder, habit.name, habit.written));
+    const auto expectTheSame = [&](const std::filesystem::path& deck) {
+        const SpiderRun run = spiderOnTheBolts(deck);
         EXPECT_TRUE(run.read);
         EXPECT_EQ(run.offered, plain.offered);
         EXPECT_EQ(run.spider, plain.spider);
         EXPECT_TRUE(run.told.empty()) << run.told[0].text;
-    }
+    };
+    using Habits = std::span<const testing_support::TextHabit>;
+    for (const Habits habits : {Habits(testing_support::readableHabits), Habits(testing_support::readableDeckHabits)})
+        for (const testing_support::TextHabit& habit : habits) {
+            SCOPED_TRACE(habit.name);
+            expectTheSame(writeExample(folder, habit.name, habit.written));
+        }
 }
 
 // A folder, a picture, or a line of a megabyte that a message quotes: the

@@ -107,17 +107,22 @@ void expectSameBays(const MassModel& read, const MassModel& plain)
 
 }  // namespace
 
+// So does the mesh with its cards written in other ways Nastran reads.
 TEST_F(TextHabits, TheMeshReadsAsThePlainFile)
 {
     // The example ends in ENDDATA: nothing after it is told, an end-of-file byte neither.
     ASSERT_TRUE(readFemMesh(plain, kExamples / "wing_mesh.dat"));
     ASSERT_EQ(plain.grids().size(), 25u);
-    for (const Habit& habit : kHabits) {
+    const auto expectThePlainMesh = [&](const Habit& habit) {
         SCOPED_TRACE(habit.name);
         EXPECT_TRUE(readFemMesh(read, written(kExamples / "wing_mesh.dat", habit)));
         EXPECT_EQ(shown(), "");
         expectSameGrids(read, plain);
-    }
+    };
+    for (const Habit& habit : kHabits)
+        expectThePlainMesh(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
+        expectThePlainMesh({habit.name, habit.written});
 }
 
 // A bay table whose lines end in a lone CR once read as one line, bay 1
