@@ -497,6 +497,14 @@ std::string cardFaultMessage(const BulkCard& card)
     return card.fault ? cardFaultMessage(card, *card.fault) : std::string();
 }
 
+bool isCardOfOurReaders(std::string_view name)
+{
+    static constexpr std::string_view listCards[] = {"SET1", "AEFACT", "SPOINT", "EPOINT", "DMI",
+                                                      "SPLINE3", "SPLINE4", "SPLINE5"};
+    return dataFieldCount(name) || !elementCardName(name).empty()
+           || std::find(std::begin(listCards), std::end(listCards), name) != std::end(listCards);
+}
+
 std::optional<std::size_t> dataFieldCount(std::string_view name)
 {
     // Continuation fields count as the card's, blank ones between included.

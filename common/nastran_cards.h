@@ -142,6 +142,11 @@ std::string cardFaultMessage(const BulkCard& card, const BulkCard::LineFault& fa
 // The same for the card's own fault; empty for a card without one.
 std::string cardFaultMessage(const BulkCard& card);
 
+// Whether `name` (upper case) is a card a reader of ours takes up: a GRID,
+// an element, a coordinate system, a card of the aerodynamic model, a DMI.
+// No statement of executive or case control has such a name.
+bool isCardOfOurReaders(std::string_view name);
+
 // The number of data fields of a card of fixed layout that a reader of ours
 // reads (GRID 8, CORD2R 11, CAERO1 16, ...); nothing for a list card or a card
 // none reads.

@@ -1047,6 +1047,8 @@ TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
         expectTheSame(habit);
     for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
         expectTheSame(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableInputHabits)
+        expectTheSame(habit);
 
     for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
         SCOPED_TRACE(r.path.string());

@@ -186,6 +186,24 @@ inline constexpr TextHabit readableDeckHabits[] = {
     {"a comment after the data of every line", withCommentsAfterData},
 };
 
+// `deck` as a whole input: executive control opened by a statement that
+// the readers know no name of (CHKPNT), case control, then BEGIN BULK.
+inline std::string asWholeInput(std::string_view deck)
+{
+    const std::string control = "CHKPNT YES\nSOL 103\nCEND\nTITLE = A WHOLE INPUT\nSUBCASE 1\n  METHOD = 1\n";
+    const std::size_t begin = deck.starts_with("BEGIN BULK") ? 0 : deck.find("\nBEGIN BULK");
+    if (begin == std::string_view::npos)
+        return control + "BEGIN BULK\n" + std::string(deck);
+    const std::size_t at = begin == 0 ? 0 : begin + 1;
+    return std::string(deck.substr(0, at)) + control + std::string(deck.substr(at));
+}
+
+// A deck file as Nastran reads it when it is the input: the readers that
+// follow INCLUDEs read it as the deck itself.
+inline constexpr TextHabit readableInputHabits[] = {
+    {"a whole input", asWholeInput},
+};
+
 // A path no reader takes for a text file, and what its message says of it.
 struct NoTextFile {
     std::filesystem::path path;

@@ -69,12 +69,13 @@ SpiderRun spiderOnTheBolts(const std::filesystem::path& deck)
     return run;
 }
 
-// The example deck and its mesh, both written as `written` writes them, in a
-// folder of their own under `folder`.
-std::filesystem::path writeExample(const TempFolder& folder, const std::string& name, Written written)
+// The example deck and its mesh, both written as `written` writes them, the
+// deck also as `input` writes it, in a folder of their own under `folder`.
+std::filesystem::path writeExample(const TempFolder& folder, const std::string& name, Written written,
+                                   Written input = asItStands)
 {
     folder.write(name + "/fitting_mesh.bdf", written(readFile(example / "fitting_mesh.bdf")));
-    return folder.write(name + "/fitting.bdf", written(readFile(example / "fitting.bdf")));
+    return folder.write(name + "/fitting.bdf", input(written(readFile(example / "fitting.bdf"))));
 }
 
 // A model that read `deck`, with the messages of that read cleared.
@@ -138,6 +139,10 @@ TEST(DeckHabits, TheExampleSavedInAnyWayGivesTheSameSpider)
             SCOPED_TRACE(habit.name);
             expectTheSame(writeExample(folder, habit.name, habit.written));
         }
+    for (const testing_support::TextHabit& habit : testing_support::readableInputHabits) {
+        SCOPED_TRACE(habit.name);
+        expectTheSame(writeExample(folder, habit.name, asItStands, habit.written));
+    }
 }
 
 // A folder, a picture, or a line of a megabyte that a message quotes: the

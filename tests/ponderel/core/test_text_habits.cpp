@@ -123,6 +123,8 @@ TEST_F(TextHabits, TheMeshReadsAsThePlainFile)
         expectThePlainMesh(habit);
     for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
         expectThePlainMesh({habit.name, habit.written});
+    for (const testing_support::TextHabit& habit : testing_support::readableInputHabits)
+        expectThePlainMesh({habit.name, habit.written});
 }
 
 // A bay table whose lines end in a lone CR once read as one line, bay 1
