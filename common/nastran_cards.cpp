@@ -150,6 +150,19 @@ std::optional<std::string> firstFieldFault(const LineFields& fields, std::string
     return unplacedFirstFieldMessage(fields.mark);
 }
 
+// A replication line ("=", "==", "=*1", "=(3)"): the card above again, its
+// fields changed as the line says.
+bool isReplication(std::string_view mark)
+{
+    return mark.starts_with('=');
+}
+
+std::string replicationMessage(std::string_view mark)
+{
+    return "the replication line " + quotedText(mark) +
+           " repeats the card above with changes, which no program here carries out; write each card in full.";
+}
+
 // A continuation line with no card above it: its values would belong to none.
 std::string noCardAboveMessage(std::string_view mark)
 {
@@ -195,6 +208,14 @@ public:
             line = expanded_;
         }
         LineFields fields = splitLine(line);
+        // A card repeated is passed over as the card is, and refused where it is read.
+        if (inCard_ && isReplication(fields.mark) && !spoiledFirstField(nameField(fields, line))) {
+            std::string repeated = cards_.back().name;
+            BulkCard& card = begin(fields, number);
+            card.name = std::move(repeated);
+            card.fault = lineFault(number, replicationMessage(fields.mark));
+            return;
+        }
         if (const std::optional<std::string> noCard = firstFieldFault(fields, line)) {
             BulkCard& record = begin(fields, number);
             record.fault = lineFault(number, *noCard, true);

@@ -61,7 +61,9 @@ struct BulkCard {
     // line continued after a trailing comma, whose first value would be taken
     // for the mark), a continuation whose mark names another card's, a comma
     // that cuts a fixed-field continuation line. A reader refuses a card it
-    // reads for it. A line that is neither a card nor a continuation (its
+    // reads for it. A replication line is a record of its own named as the
+    // card it repeats, with such a fault: passed over with that card, refused
+    // where it is read. A line that is neither a card nor a continuation (its
     // first field holds a character no name or mark holds), and a
     // continuation before the first card, are records of their own whose
     // fault every reader refuses.

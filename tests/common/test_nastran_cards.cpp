@@ -330,15 +330,43 @@ TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
     EXPECT_FALSE(joined[0].fault);
 }
 
-// A first field that is neither a name, a mark nor a number (a replication
-// or deletion line, text out of its columns) is a record of no card, which
-// every reader refuses; the card above keeps its own fields only.
+// A replication line repeats the card above: a record of that card, refused
+// by a reader that reads it and passed over with it by any other. Above the
+// first card it repeats none.
+TEST(NastranCards, AReplicationLineIsARecordOfTheCardItRepeats)
+{
+    const std::string grid = "GRID         101              1.      2.      3.";
+    for (const std::string& line : {std::string("=            102"), std::string("==(3)"), std::string("=*1"),
+                                    std::string("=,102,,1.0"), std::string("==")}) {
+        SCOPED_TRACE(line);
+        const std::vector<BulkCard> cards = parseBulkCards({grid, "$ the next ten", line, "+       *1"});
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0].data, (std::vector<std::string>{"101", "", "1.", "2.", "3."}));
+        EXPECT_FALSE(cards[0].fault);
+        EXPECT_EQ(cards[1].name, "GRID");
+        EXPECT_FALSE(refusedFault(cards[1], readsNone));
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsAll);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->line, 3u);
+        EXPECT_EQ(cardFaultMessage(cards[1], *fault),
+                  "GRID: the replication line \"" + std::string(line.substr(0, line.find_first_of(" ,"))) +
+                      "\" repeats the card above with changes, which no program here carries out; write each card "
+                      "in full.");
+    }
+    const std::vector<BulkCard> first = parseBulkCards({"=*1", grid});
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_TRUE(refusedFault(first[0], readsNone));
+    EXPECT_TRUE(cardFaultMessage(first[0]).starts_with("field 1 holds \"=*1\", which is neither"));
+}
+
+// A first field that is neither a name, a mark nor a number (a deletion
+// line, text out of its columns) is a record of no card, which every reader
+// refuses; the card above keeps its own fields only.
 TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
 {
     const std::string grid = "GRID         101              1.      2.      3.";
-    for (const std::string& line : {std::string("=            102"), std::string("==(3)"),
-                                    std::string("/       12      1"), std::string("=,102,,1.0"),
-                                    std::string("&C1           7."), std::string("(  101   )")}) {
+    for (const std::string& line : {std::string("/       12      1"), std::string("&C1           7."),
+                                    std::string("(  101   )")}) {
         SCOPED_TRACE(line);
         const std::vector<BulkCard> cards = parseBulkCards({grid, line});
         ASSERT_EQ(cards.size(), 2u);

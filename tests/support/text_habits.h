@@ -180,10 +180,25 @@ inline std::string withCommentsAfterData(std::string_view text)
     return withEachLine(text, withCommentAfterData);
 }
 
+// `deck` with property cards that no program reads, repeated by replication
+// lines as older pre-processors write them: first in the bulk data.
+inline std::string withUnreadCardsReplicated(std::string_view deck)
+{
+    const std::string cards = "PSHELL  1       1       0.002   1\n=*1\n==\n"
+                              "PBAR    7       1       0.5     0.02    0.02    0.04\n"
+                              "=       *1      =       *(0.1)  ==\n=(2),*1,,*(0.1)\n";
+    const std::size_t begin = deck.starts_with("BEGIN BULK") ? 0 : deck.find("\nBEGIN BULK");
+    if (begin == std::string_view::npos)
+        return cards + std::string(deck);
+    const std::size_t at = deck.find('\n', begin == 0 ? 0 : begin + 1);
+    return std::string(deck.substr(0, at + 1)) + cards + std::string(deck.substr(at + 1));
+}
+
 // A deck as Nastran reads it, written as people and pre-processors write
 // one: every deck reader reads it as the deck itself.
 inline constexpr TextHabit readableDeckHabits[] = {
     {"a comment after the data of every line", withCommentsAfterData},
+    {"cards no program reads, replicated", withUnreadCardsReplicated},
 };
 
 // `deck` as a whole input: executive control opened by a statement that
