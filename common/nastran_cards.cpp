@@ -55,7 +55,7 @@ struct LineFields {
     std::size_t perLine = smallPerLine;  // data fields a line (or an implied line) holds
     std::vector<std::string> data;
     std::string_view field10;  // the mark that ends the line, trimmed
-    bool announces = false;    // a "+" or "*" in column 73
+    bool announces = false;    // a "+" or "*" in column 73, or starting a free-field line's last mark
 };
 
 // `line` without its comment: a comma makes it free field.
@@ -81,6 +81,7 @@ LineFields splitLine(std::string_view line)
             else if (i + 1 == tokens.size())
                 fields.field10 = tokens[i];
         }
+        fields.announces = fields.field10.starts_with('+') || fields.field10.starts_with('*');
         return fields;
     }
     fields.mark = trim(columns(line, 1, 8));
@@ -189,10 +190,12 @@ BulkCard::LineFault markFault(std::size_t line, std::string_view mark, std::stri
     return fault;
 }
 
-// Gathers the lines of a text into cards, one line at a time.
-class CardGatherer {
+}  // namespace
+
+// The card being gathered and what its lines so far announce.
+class CardGatherer::Lines {
 public:
-    explicit CardGatherer(std::vector<BulkCard>& cards) : cards_(cards) {}
+    explicit Lines(Done done) : done_(std::move(done)) {}
 
     void take(std::string_view line, std::size_t number)
     {
@@ -210,76 +213,69 @@ public:
         LineFields fields = splitLine(line);
         // A card repeated is passed over as the card is, and refused where it is read.
         if (inCard_ && isReplication(fields.mark) && !spoiledFirstField(nameField(fields, line))) {
-            std::string repeated = cards_.back().name;
-            BulkCard& card = begin(fields, number);
-            card.name = std::move(repeated);
-            card.fault = lineFault(number, replicationMessage(fields.mark));
+            std::string repeated = card_.name;
+            begin(fields, number);
+            card_.name = std::move(repeated);
+            card_.fault = lineFault(number, replicationMessage(fields.mark));
             return;
         }
         if (const std::optional<std::string> noCard = firstFieldFault(fields, line)) {
-            BulkCard& record = begin(fields, number);
-            record.fault = lineFault(number, *noCard, true);
+            begin(fields, number);
+            card_.fault = lineFault(number, *noCard, true);
             return;
         }
         if (startsCard(fields.mark)) {
-            BulkCard& card = begin(fields, number);
-            if (overrun)
-                card.fault = lineFault(number, tabOverrunMessage(*overrun));
+            begin(fields, number);
+            if (fields.form == LineForm::Free && !nameCutByComma(fields.mark).empty())
+                card_.fault = lineFault(number, commaCutMessage(line));
+            else if (overrun)
+                card_.fault = lineFault(number, tabOverrunMessage(*overrun));
             if (skip)
-                card.tabSkip = BulkCard::TabSkipAt{number, *skip};
+                card_.tabSkip = BulkCard::TabSkipAt{number, *skip};
             return;
         }
         if (!inCard_) {
-            BulkCard& record = begin(fields, number);
-            record.fault = lineFault(number, noCardAboveMessage(fields.mark), true);
+            begin(fields, number);
+            card_.fault = lineFault(number, noCardAboveMessage(fields.mark), true);
             return;
         }
-        BulkCard& card = cards_.back();
-        if (!card.fault)
-            card.fault = continuationFault(fields, line, number, overrun);
-        if (skip && !card.tabSkip)
-            card.tabSkip = BulkCard::TabSkipAt{number, *skip};
+        if (!card_.fault)
+            card_.fault = continuationFault(fields, line, number, overrun);
+        if (skip && !card_.tabSkip)
+            card_.tabSkip = BulkCard::TabSkipAt{number, *skip};
         // Its fields continue the card's numbering, a small-field line at a
         // multiple of 8 and a large-field one at a multiple of 4.
-        const std::size_t first = roundUp(card.data.size(), fields.perLine);
-        card.data.resize(first);
-        card.continuations.push_back({number, first, fields.form});
-        append(card, fields, number);
+        const std::size_t first = roundUp(card_.data.size(), fields.perLine);
+        card_.data.resize(first);
+        card_.continuations.push_back({number, first, fields.form, fields.perLine});
+        append(fields, number);
     }
 
-    // After the last line.
-    void finish()
-    {
-        endCard();
-        for (BulkCard& card : cards_) {
-            while (!card.data.empty() && card.data.back().empty())
-                card.data.pop_back();
-        }
-    }
+    void finish() { endCard(); }
 
 private:
-    BulkCard& begin(LineFields& fields, std::size_t number)
+    void begin(LineFields& fields, std::size_t number)
     {
         endCard();
-        BulkCard& card = cards_.emplace_back();
-        card.name = upper(fields.mark);
-        if (!card.name.empty() && card.name.back() == '*')
-            card.name.pop_back();
-        card.line = number;
-        card.form = fields.form;
-        append(card, fields, number);
+        card_ = BulkCard();
+        card_.name = upper(fields.mark);
+        if (!card_.name.empty() && card_.name.back() == '*')
+            card_.name.pop_back();
+        card_.line = number;
+        card_.form = fields.form;
+        card_.perLine = fields.perLine;
+        append(fields, number);
         inCard_ = true;
-        return card;
     }
 
-    void append(BulkCard& card, LineFields& fields, std::size_t number)
+    void append(LineFields& fields, std::size_t number)
     {
-        if (card.data.empty())
-            card.data = std::move(fields.data);
+        if (card_.data.empty())
+            card_.data = std::move(fields.data);
         else
-            card.data.insert(card.data.end(), std::make_move_iterator(fields.data.begin()),
-                             std::make_move_iterator(fields.data.end()));
-        card.reach = roundUp(card.data.size(), fields.perLine);
+            card_.data.insert(card_.data.end(), std::make_move_iterator(fields.data.begin()),
+                              std::make_move_iterator(fields.data.end()));
+        card_.reach = roundUp(card_.data.size(), fields.perLine);
         if (fields.field10.empty())
             announced_.clear();
         else
@@ -288,11 +284,16 @@ private:
         announces_ = fields.announces;
     }
 
+    // Hands the card over, its trailing blank fields dropped.
     void endCard()
     {
-        if (inCard_ && announces_)
-            cards_.back().lacksAnnouncedContinuation = true;
+        if (!inCard_)
+            return;
+        card_.lacksAnnouncedContinuation = announces_;
+        while (!card_.data.empty() && card_.data.back().empty())
+            card_.data.pop_back();
         inCard_ = announces_ = false;
+        done_(card_);
     }
 
     // What makes a continuation line read otherwise than written, in the
@@ -312,15 +313,28 @@ private:
         return std::nullopt;
     }
 
-    std::vector<BulkCard>& cards_;
-    std::string expanded_;
+    Done done_;
+    BulkCard card_;
     bool inCard_ = false;
+    std::string expanded_;
     std::string announced_;  // field 10 of the card's last line so far
     std::size_t announcedLine_ = 0;
     bool announces_ = false;
 };
 
-}  // namespace
+CardGatherer::CardGatherer(Done done) : lines_(std::make_unique<Lines>(std::move(done))) {}
+
+CardGatherer::~CardGatherer() = default;
+
+void CardGatherer::take(std::string_view line, std::size_t number)
+{
+    lines_->take(line, number);
+}
+
+void CardGatherer::finish()
+{
+    lines_->finish();
+}
 
 std::string_view BulkCard::field(std::size_t i) const
 {
@@ -393,7 +407,7 @@ std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
 {
     std::vector<BulkCard> cards;
     cards.reserve(lines.size());
-    CardGatherer gatherer(cards);
+    CardGatherer gatherer([&cards](BulkCard& card) { cards.push_back(std::move(card)); });
     for (std::size_t n = 0; n < lines.size(); ++n)
         gatherer.take(lines[n], n + 1);
     gatherer.finish();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,9 @@ struct BulkCard {
     std::vector<std::string> data;  // data fields in order, trimmed, trailing blanks dropped
     std::size_t line = 0;           // 1-based line of the card's first line
     LineForm form = LineForm::Small;  // of its first line
+    // Data fields a line of its first line's form holds: 8, or 4 in large
+    // field; a free-field line holds such groups one after another.
+    std::size_t perLine = 8;
     // Each line after the first, with the index in `data` of its first data
     // field: a small-field line starts at a multiple of 8, a large-field one
     // at a multiple of 4. Empty for a card of one line.
@@ -38,13 +42,14 @@ struct BulkCard {
         std::size_t line = 0;  // 1-based, numbered as `line`
         std::size_t field = 0;
         LineForm form = LineForm::Small;
+        std::size_t perLine = 8;
     };
     std::vector<Continuation> continuations;
     // Data fields its lines have room for, blank or not: a continuation line
     // of blank fields still gives the card its fields.
     std::size_t reach = 0;
-    // Its last line announces a continuation ("+" or "*" in column 73) that
-    // no line gives: a file cut short, mostly.
+    // Its last line announces a continuation ("+" or "*" in column 73, a
+    // free-field line's last mark) that no line gives: a file cut short, mostly.
     bool lacksAnnouncedContinuation = false;
     // A number that runs across the edge between two fixed-column data fields
     // without filling either, recorded for both: the fields would read two
@@ -60,7 +65,8 @@ struct BulkCard {
     // number where the continuation mark belongs (the data of a free-field
     // line continued after a trailing comma, whose first value would be taken
     // for the mark), a continuation whose mark names another card's, a comma
-    // that cuts a fixed-field continuation line. A reader refuses a card it
+    // that cuts a fixed-field line (of a card whose name then holds the
+    // columns after it: nameOfCardCutByComma). A reader refuses a card it
     // reads for it. A replication line is a record of its own named as the
     // card it repeats, with such a fault: passed over with that card, refused
     // where it is read. A line that is neither a card nor a continuation (its
@@ -97,6 +103,28 @@ struct BulkCard {
     std::string fieldPlace(std::size_t i) const;
     // Adds `lines` to every line number it holds.
     void shiftLines(std::size_t lines);
+};
+
+// Gathers text lines into cards one line at a time, as parseBulkCards does,
+// and hands each card to `done` once its last line is taken (when the next
+// card begins, or at finish()): for a reader that holds one card at a time.
+class CardGatherer {
+public:
+    using Done = std::function<void(BulkCard& card)>;
+
+    explicit CardGatherer(Done done);
+    ~CardGatherer();
+    CardGatherer(const CardGatherer&) = delete;
+    CardGatherer& operator=(const CardGatherer&) = delete;
+
+    // Line `number` (1-based) of the text.
+    void take(std::string_view line, std::size_t number);
+    // After the last line.
+    void finish();
+
+private:
+    class Lines;
+    std::unique_ptr<Lines> lines_;
 };
 
 // Splits text lines into cards. A "$" ends a line's data (withoutComment);

@@ -547,6 +547,8 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
          "Line 1: CAERO1 1010001: the panel has no span"},
         {caero + "CORD2R  5               0.0     0.0     0.0     0.0     0.0     1.0\n",
          "Line 3: CORD2R: the continuation line with point C is missing"},
+        {caero + "SET1,3,1,2,3,4,5,6,7,+S1\n", "Line 3: SET1: the continuation line announced by the last field of "
+                                            "its line is missing"},
         {"CAERO1  1010001 1               0       2       5                       +C1\n"
          "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
          "AEFACT  5       0.5\n",

@@ -390,6 +390,16 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
          nullptr},
         {"files joined byte for byte",
          replaced(written, "DMI          WKK       3", "\xEF\xBB\xBF" "DMI          WKK       3"), nullptr},
+        {"an indented comment line between a card and its continuation",
+         replaced(written, "1.2500", "1.2500" + std::string(32, ' ') + "+C1\n   $ rows 5 on\n+C1           5  0.0000\n$"),
+         nullptr},
+        {"a free-field column card as long as two lines",
+         replaced(written, "DMI          WKK       4       4  1.2500", "DMI,WKK,4,1,0.,0.,,,,+,4,1.25\n$"), nullptr},
+        {"a card no program reads among the column cards",
+         replaced(written, "DMI          WKK       5", "PARAM   POST    -1\nDMI          WKK       5"), nullptr},
+        {"a replication line", replaced(written, "DMI          WKK       5", "=*1\nDMI          WKK       5"),
+         "line 7: DMI: the replication line \"=*1\" repeats the card above with changes, which no program here "
+         "carries out; write each card in full."},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
         habits.push_back({spoil.name,
@@ -481,12 +491,12 @@ TEST_F(DmiFiles, CardsThatWouldReadOtherValuesOrMessagesOfAMegabyteAreRefusedSho
         std::string told;
     } cases[] = {
         {"a line that starts with a value", header + "DMI,WDOWNJJ,2,1,0.5,\n0.25,0.125\n",
-         "line 3: the line starts with the number \"0.25\" where a continuation mark belongs"},
+         "line 3: DMI: the line starts with the number \"0.25\" where a continuation mark belongs"},
         {"after a comment line", header + "DMI,WDOWNJJ,2,1,0.5,\n$ row 2 on\n 0.25,0.125\n",
-         "line 4: the line starts with the number \"0.25\""},
+         "line 4: DMI: the line starts with the number \"0.25\""},
         {"a small-field line that starts with a row index",
          header + "DMI      WDOWNJJ       2       1 0.50000\n       3 0.12500\n",
-         "line 3: the line starts with the number \"3\""},
+         "line 3: DMI: the line starts with the number \"3\""},
         {"a tab that leaves a field blank between two values", header + "DMI\tWDOWNJJ\t2\t1\t0.500000\t0.125\n",
          "line 2: a tab right after the full field 5 (columns 33-40) leaves field 6 (columns 41-48) blank, which "
          "ends the column's entries on the line, but field 7 holds \"0.125\", which would be lost. Put a blank "
