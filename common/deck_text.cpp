@@ -190,11 +190,10 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
     while (!text_.ended && cursor.next(line)) {
         // Files joined byte for byte keep the second one's byte-order mark.
         line = withoutByteOrderMark(line);
-        if (std::toupper(static_cast<unsigned char>(line.empty() ? ' ' : line[0])) == 'I'
-            && startsWord(line, "INCLUDE")) {
+        if (const std::string_view statement = includeStatement(line); !statement.empty()) {
             const std::size_t firstLine = cursor.number();
             std::string name;
-            if (!readIncludeName(line, cursor, name, error)) {
+            if (!readIncludeName(statement, cursor, name, error)) {
                 error = locate(path, firstLine) + ": " + error;
                 return false;
             }

@@ -143,11 +143,30 @@ std::optional<std::string> unplacedFirstFieldMessage(std::string_view mark)
            "cannot be placed, and taken for a continuation its values would join the card above.";
 }
 
+// A name that blanks move out of column 1 (an indented card): its fields
+// stand in other columns than Nastran reads them. Where `names` reads them,
+// one that column 8 does not cut is the card it names.
+std::optional<std::string> displacedNameMessage(const LineFields& fields, std::string_view line,
+                                                IndentedNames names)
+{
+    if (fields.form == LineForm::Free || !startsCard(fields.mark) || line.front() != ' ')
+        return std::nullopt;
+    const std::size_t indent = line.find_first_not_of(' ');
+    const bool cut = line.size() > 8 && line[7] != ' ' && line[8] != ' ';
+    if (names == IndentedNames::Read && !cut)
+        return std::nullopt;
+    const std::string_view name = line.substr(indent, line.find(' ', indent) - indent);
+    return "the card " + quotedText(name) + " begins in column " + std::to_string(indent + 1) +
+           "; a card begins in column 1, else its fields are not where Nastran reads them.";
+}
+
 // Why a line can be neither a card nor a continuation, by its first field.
-std::optional<std::string> firstFieldFault(const LineFields& fields, std::string_view line)
+std::optional<std::string> firstFieldFault(const LineFields& fields, std::string_view line, IndentedNames names)
 {
     if (std::optional<std::string> spoiled = spoiledFirstField(nameField(fields, line)))
         return spoiled;
+    if (std::optional<std::string> displaced = displacedNameMessage(fields, line, names))
+        return displaced;
     return unplacedFirstFieldMessage(fields.mark);
 }
 
@@ -195,13 +214,16 @@ BulkCard::LineFault markFault(std::size_t line, std::string_view mark, std::stri
 // The card being gathered and what its lines so far announce.
 class CardGatherer::Lines {
 public:
-    explicit Lines(Done done) : done_(std::move(done)) {}
+    Lines(Done done, IndentedNames names) : done_(std::move(done)), names_(names) {}
 
     void take(std::string_view line, std::size_t number)
     {
         line = withoutComment(withoutByteOrderMark(line));
         if (isBlank(line))
             return;
+        // An INCLUDE after blanks is told as one in column 1.
+        if (const std::string_view include = includeStatement(line); !include.empty())
+            line = include;
         std::optional<TabOverrun> overrun;
         std::optional<TabSkip> skip;
         if (line.find('\t') != std::string_view::npos) {
@@ -219,7 +241,7 @@ public:
             card_.fault = lineFault(number, replicationMessage(fields.mark));
             return;
         }
-        if (const std::optional<std::string> noCard = firstFieldFault(fields, line)) {
+        if (const std::optional<std::string> noCard = firstFieldFault(fields, line, names_)) {
             begin(fields, number);
             card_.fault = lineFault(number, *noCard, true);
             return;
@@ -314,6 +336,7 @@ private:
     }
 
     Done done_;
+    IndentedNames names_;
     BulkCard card_;
     bool inCard_ = false;
     std::string expanded_;
@@ -322,7 +345,10 @@ private:
     bool announces_ = false;
 };
 
-CardGatherer::CardGatherer(Done done) : lines_(std::make_unique<Lines>(std::move(done))) {}
+CardGatherer::CardGatherer(Done done, IndentedNames names)
+    : lines_(std::make_unique<Lines>(std::move(done), names))
+{
+}
 
 CardGatherer::~CardGatherer() = default;
 
@@ -397,17 +423,17 @@ void BulkCard::shiftLines(std::size_t lines)
         tabSkip->line += lines;
 }
 
-std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
+std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines, IndentedNames names)
 {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
-    return parseBulkCards(views);
+    return parseBulkCards(views, names);
 }
 
-std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
+std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines, IndentedNames names)
 {
     std::vector<BulkCard> cards;
     cards.reserve(lines.size());
-    CardGatherer gatherer([&cards](BulkCard& card) { cards.push_back(std::move(card)); });
+    CardGatherer gatherer([&cards](BulkCard& card) { cards.push_back(std::move(card)); }, names);
     for (std::size_t n = 0; n < lines.size(); ++n)
         gatherer.take(lines[n], n + 1);
     gatherer.finish();
@@ -654,14 +680,30 @@ std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
 std::optional<std::string> lineOfNoCardMessage(std::string_view line)
 {
     line = withoutComment(withoutByteOrderMark(line));
-    if (isBlank(line))
+    if (isBlank(line) || !includeStatement(line).empty())
         return std::nullopt;
     std::string expanded;
     if (line.find('\t') != std::string_view::npos) {
         expanded = expandTabs(line);
         line = expanded;
     }
-    return firstFieldFault(splitLine(line), line);
+    return firstFieldFault(splitLine(line), line, IndentedNames::Refused);
+}
+
+std::string_view includeStatement(std::string_view line)
+{
+    const std::string_view statement = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+    constexpr std::string_view include = "INCLUDE";
+    const auto sameLetter = [](char upperCase, char c) {
+        return upperCase == std::toupper(static_cast<unsigned char>(c));
+    };
+    if (statement.size() < include.size() ||
+        !std::equal(include.begin(), include.end(), statement.begin(), sameLetter))
+        return {};
+    if (statement.size() == include.size())
+        return statement;
+    const char after = statement[include.size()];
+    return after == ' ' || after == '\t' || after == '\'' ? statement : std::string_view();
 }
 
 std::string_view withoutComment(std::string_view line)

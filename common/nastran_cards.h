@@ -105,6 +105,12 @@ struct BulkCard {
     void shiftLines(std::size_t lines);
 };
 
+// A card's name begins in column 1, else its fields are not where Nastran
+// reads them: a line whose first field holds blanks and then a name is a
+// record of no card. A format of our own whose names may stand after blanks
+// (the panel mesh) reads one that column 8 does not cut.
+enum class IndentedNames { Refused, Read };
+
 // Gathers text lines into cards one line at a time, as parseBulkCards does,
 // and hands each card to `done` once its last line is taken (when the next
 // card begins, or at finish()): for a reader that holds one card at a time.
@@ -112,7 +118,7 @@ class CardGatherer {
 public:
     using Done = std::function<void(BulkCard& card)>;
 
-    explicit CardGatherer(Done done);
+    explicit CardGatherer(Done done, IndentedNames names = IndentedNames::Refused);
     ~CardGatherer();
     CardGatherer(const CardGatherer&) = delete;
     CardGatherer& operator=(const CardGatherer&) = delete;
@@ -134,8 +140,10 @@ private:
 // 8-column field boundary (expandTabs). A card's `fault` tells where a line
 // of it is read otherwise than written; its `tabSkip` where a tab after a
 // full field leaves the next one blank.
-std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
-std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
+std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines,
+                                     IndentedNames names = IndentedNames::Refused);
+std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines,
+                                     IndentedNames names = IndentedNames::Refused);
 
 // Records in `card.cutNumbers` the numbers that field edges cut in its lines,
 // `lines` being those it was parsed from.
@@ -195,10 +203,15 @@ std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
 
 // Why `line` can be neither a card nor a continuation line, whatever stands
 // around it: its first field holds a byte no name or mark holds
-// (spoiledFirstFieldMessage), or it is neither a name, a mark nor a number
-// (a replication or deletion line). Nothing for a comment or blank line and
-// for any other line: for a reader that takes a file's lines one at a time.
+// (spoiledFirstFieldMessage), blanks before a name, or it is neither a name,
+// a mark nor a number (a replication or deletion line). Nothing for a comment
+// or blank line, an INCLUDE and any other line: for a reader that takes a
+// file's lines one at a time.
 std::optional<std::string> lineOfNoCardMessage(std::string_view line);
+
+// The INCLUDE statement of `line`, in column 1 or after blanks or a tab, the
+// word in any case; empty for any other line.
+std::string_view includeStatement(std::string_view line);
 
 // `line` up to its first "$": a comment runs from there to the line's end, in
 // every form of card, as Nastran reads it.

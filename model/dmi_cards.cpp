@@ -113,6 +113,10 @@ private:
             return fail(fault->line, common::cardFaultMessage(card, *fault));
         if (isDmi(common::nameOfCardCutByComma(card)) && card.fault)
             return fail(card.fault->line, "DMI: " + card.fault->message);
+        // Its cards would be missing.
+        if (card.name == "INCLUDE")
+            return fail(card.line, "INCLUDE: the matrix is read from this file alone, and the file INCLUDE "
+                                   "names would be left out; put its cards in this file.");
         if (!isDmi(card.name))
             return true;
         if (headerLine_ == 0)

@@ -120,6 +120,8 @@ TEST_F(DeckTextReading, ControlBeforeTheBulkDataIsDroppedAndEveryCardKept)
         {"cards of other names first", "PARAM,POST,-1\n" + grdset + "INCLUDE 'fin.dat'\n",
          {"PARAM,POST,-1", "GRDSET          7", finGrid}},
         {"bulk alone", grdset + "INCLUDE 'fin.dat'\n", {"GRDSET          7", finGrid}},
+        {"INCLUDEs after blanks and a tab", grdset + "   INCLUDE 'fin.dat'\n\tinclude 'fin.dat' $ again\n",
+         {"GRDSET          7", finGrid, finGrid}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

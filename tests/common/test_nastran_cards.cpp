@@ -381,6 +381,59 @@ TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
     }
 }
 
+// A card's name starts in column 1: after blanks its fields stand in other
+// columns, and the line is a record of no card (the panel mesh, whose names
+// may stand after blanks, reads one that column 8 does not cut). A blank
+// first field before data is a continuation, words among that data
+// included; an INCLUDE after blanks or a tab is the INCLUDE it is; blanks
+// around a free-field name count for nothing.
+TEST(NastranCards, ANameAfterBlanksIsARecordOfNoCard)
+{
+    const std::string set = "SET1           7       1       2       3       4       5       6   10001";
+    const struct {
+        std::string line;
+        IndentedNames names;
+        const char* name;  // of the card it continues or makes; empty: a record of no card
+        const char* told;  // of a record of no card
+    } cases[] = {
+        {"  GRID       101              1.      2.      3.", IndentedNames::Refused, "",
+         "the card \"GRID\" begins in column 3; a card begins in column 1, else its fields are not where Nastran "
+         "reads them."},
+        {"   CORD2R*           100", IndentedNames::Refused, "", "the card \"CORD2R*\" begins in column 4"},
+        {"  CTRIA3  5     1       4       7       1", IndentedNames::Read, "CTRIA3", ""},
+        {"   CTRIA3 5     1       4       7       1", IndentedNames::Read, "", "the card \"CTRIA3\" begins in column 4"},
+        {"        THRU    10010", IndentedNames::Refused, "SET1", ""},
+        {"\tTHRU\t10010", IndentedNames::Refused, "SET1", ""},
+        {"\t10002\t10003", IndentedNames::Refused, "SET1", ""},
+        {"  INCLUDE 'wing/part.bdf'", IndentedNames::Refused, "INCLUDE", ""},
+        {"\tinclude 'wing/part.bdf'", IndentedNames::Refused, "INCLUDE", ""},
+        {"  GRID,101,,1.,2.,3.", IndentedNames::Refused, "GRID", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<BulkCard> cards = parseBulkCards({set, c.line}, c.names);
+        if (*c.name) {
+            ASSERT_EQ(cards.size(), std::string(c.name) == "SET1" ? 1u : 2u);
+            EXPECT_EQ(cards.back().name, c.name);
+            EXPECT_FALSE(cards.back().fault) << cardFaultMessage(cards.back());
+            if (c.names == IndentedNames::Refused) {
+                EXPECT_FALSE(lineOfNoCardMessage(c.line));
+            }
+            continue;
+        }
+        ASSERT_EQ(cards.size(), 2u);
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->line, 2u);
+        EXPECT_TRUE(cardFaultMessage(cards[1], *fault).starts_with(c.told)) << cardFaultMessage(cards[1], *fault);
+        EXPECT_TRUE(lineOfNoCardMessage(c.line).value_or("").starts_with(c.told));
+    }
+    const std::vector<BulkCard> triangle =
+        parseBulkCards({"  CTRIA3  5     1       4       7       1"}, IndentedNames::Read);
+    ASSERT_EQ(triangle.size(), 1u);
+    EXPECT_EQ(triangle[0].data, (std::vector<std::string>{"5", "1", "4", "7", "1"}));
+}
+
 // Continuation lines above the first card belong to none: one record of no
 // card, refused by every reader; the card after them is read whole.
 TEST(NastranCards, ContinuationsBeforeTheFirstCardAreARecordOfNoCard)

@@ -923,8 +923,9 @@ TEST_F(AeroModelFileTest, IdsDefinedTwiceAreRefusedNamingBothLines)
     EXPECT_EQ(summary(model), before);
 }
 
-// A deck built from INCLUDE files reads as the one file they make, and a fault
-// in an included file is told with that file and its line.
+// A deck built from INCLUDE files reads as the one file they make, its
+// INCLUDEs written in any way Nastran reads, and a fault in an included file
+// is told with that file and its line.
 TEST_F(AeroModelFileTest, IncludedFilesReadAsPartOfTheDeck)
 {
     const std::string splines = "SPLINE1 7       1010001 1010001 1010004 3\nSET1    3       21      22\n";
@@ -943,6 +944,13 @@ TEST_F(AeroModelFileTest, IncludedFilesReadAsPartOfTheDeck)
     ASSERT_TRUE(readBoth(write("master.dat", master))) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_EQ(summary(model), whole);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits) {
+        SCOPED_TRACE(habit.name);
+        model = AeroModelData();
+        model.ui = &ui;
+        ASSERT_TRUE(readBoth(write("master.dat", habit.written(master)))) << ui.messages.at(0).text;
+        EXPECT_EQ(summary(model), whole);
+    }
 
     const std::string before = summary(model);
     const std::string caeroLine = fourBoxes.substr(0, fourBoxes.find('\n') + 1);
@@ -1300,6 +1308,8 @@ TEST_F(AeroModelFileTest, AContinuationOfAnotherCardOrOfNoneIsRefused)
          "Line 2: CAERO1: the continuation line's mark \"+CA2\" is not \"+CA1\""},
         {"$ cut from a longer file\n+C0     2.0     0.0     0.0\n" + fourBoxes,
          "Line 2: a continuation line (field 1 holds \"+C0\") stands before any card"},
+        {fourBoxes + "  " + gridCard,
+         "Line 3: the card \"GRID\" begins in column 3; a card begins in column 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deck);

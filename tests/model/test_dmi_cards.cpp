@@ -397,6 +397,10 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
          replaced(written, "DMI          WKK       4       4  1.2500", "DMI,WKK,4,1,0.,0.,,,,+,4,1.25\n$"), nullptr},
         {"a card no program reads among the column cards",
          replaced(written, "DMI          WKK       5", "PARAM   POST    -1\nDMI          WKK       5"), nullptr},
+        {"a card after blanks", replaced(written, "DMI          WKK       5", "  DMI          WKK       5"),
+         "line 7: the card \"DMI\" begins in column 3"},
+        {"an INCLUDE after blanks", replaced(written, "DMI          WKK       5", "  INCLUDE 'rows.dat'\nDMI          WKK       5"),
+         "line 7: INCLUDE: the matrix is read from this file alone, and the file INCLUDE names would be left out"},
         {"a replication line", replaced(written, "DMI          WKK       5", "=*1\nDMI          WKK       5"),
          "line 7: DMI: the replication line \"=*1\" repeats the card above with changes, which no program here "
          "carries out; write each card in full."},

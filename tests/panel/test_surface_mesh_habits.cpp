@@ -186,6 +186,12 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          ", line 10: GRID: field 2 (columns 9-16) holds \"0.5\", past the last of the card's 8 data fields"},
         {"a continuation before any card", "*G1                 0.5\n" + text,
          ", line 1: a continuation line (field 1 holds \"*G1\") stands before any card"},
+        {"a card whose name column 8 cuts after blanks",
+         testing_support::withLineChanged(text, "CQUAD4         1",
+                                          [](std::string_view line) { return "    " + std::string(line); }),
+         ", line 135: the card \"CQUAD4\" begins in column 5; a card begins in column 1"},
+        {"an INCLUDE after a tab, which the panel mesh does not follow", "\tINCLUDE 'wing.dat'\n" + text,
+         ", line 1: the card \"INCLUDE\" does not belong in a panel mesh"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         cases.push_back({std::string(spoil.name) + " in a CQUAD4",

@@ -3,6 +3,7 @@
 // Windows' CR LF, a spreadsheet's "Unicode text" (UTF-16), DOS's end-of-file
 // byte. Readers are tested with their own files written each way.
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -194,11 +195,39 @@ inline std::string withUnreadCardsReplicated(std::string_view deck)
     return std::string(deck.substr(0, at + 1)) + cards + std::string(deck.substr(at + 1));
 }
 
+// `deck` with each INCLUDE line after `indent`, as an editor indents it.
+inline std::string withIncludesAfter(std::string_view deck, std::string_view indent)
+{
+    std::string out;
+    for (std::size_t at = 0; at < deck.size();) {
+        const std::size_t end = std::min(deck.find('\n', at), deck.size());
+        const std::string_view line = deck.substr(at, end - at);
+        const bool include = line.size() >= 7 && std::equal(line.begin(), line.begin() + 7, "INCLUDE", [](char a, char b) {
+                                 return std::toupper(static_cast<unsigned char>(a)) == b;
+                             });
+        out += (include ? std::string(indent) : std::string()) + std::string(deck.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+inline std::string withIncludesAfterBlanks(std::string_view deck)
+{
+    return withIncludesAfter(deck, "   ");
+}
+
+inline std::string withIncludesAfterATab(std::string_view deck)
+{
+    return withIncludesAfter(deck, "\t");
+}
+
 // A deck as Nastran reads it, written as people and pre-processors write
 // one: every deck reader reads it as the deck itself.
 inline constexpr TextHabit readableDeckHabits[] = {
     {"a comment after the data of every line", withCommentsAfterData},
     {"cards no program reads, replicated", withUnreadCardsReplicated},
+    {"INCLUDE after blanks", withIncludesAfterBlanks},
+    {"INCLUDE after a tab", withIncludesAfterATab},
 };
 
 // `deck` as a whole input: executive control opened by a statement that

@@ -404,6 +404,8 @@ TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          "field 1 holds \"INCLUDE\" and then the character U+00A0"},
         {"a continuation before any card", "BEGIN BULK\n        1.      0.      0.\n" + grid, 2,
          "a continuation line (field 1 blank) stands before any card"},
+        {"a card after blanks", "BEGIN BULK\n" + grid + "  " + grid, 3,
+         "the card \"GRID\" begins in column 3; a card begins in column 1"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
         cases.push_back({spoil.name, testing_support::withLineChanged(deck, "GRID", spoil.spoiled), 2, "field 1 "});

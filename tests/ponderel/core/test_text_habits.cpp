@@ -244,6 +244,8 @@ TEST_F(TextHabits, MeshLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          "mesh.dat, line 1: field 1 holds \"INCLUDE\" and then the character U+00A0"},
         {"a continuation before any card", "+G      0.020\n" + mesh,
          "mesh.dat, line 1: a continuation line (field 1 holds \"+G\") stands before any card"},
+        {"a card after blanks", testing_support::withLineChanged(mesh, grid, [&](std::string_view) { return " " + grid; }),
+         "mesh.dat, line " + std::to_string(gridLine) + ": the card \"GRID\" begins in column 2"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         cases.push_back({std::string(spoil.name) + " in a GRID", testing_support::withLineChanged(mesh, grid, spoil.spoiled),
