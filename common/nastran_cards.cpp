@@ -242,6 +242,10 @@ public:
             return;
         }
         if (const std::optional<std::string> noCard = firstFieldFault(fields, line, names_)) {
+            // The line may be a continuation of the card above, which would
+            // lack its values: that card is refused for it too.
+            if (inCard_ && !card_.fault)
+                card_.fault = lineFault(number, *noCard, true);
             begin(fields, number);
             card_.fault = lineFault(number, *noCard, true);
             return;

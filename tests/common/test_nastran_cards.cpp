@@ -298,23 +298,26 @@ TEST(NastranCards, AContinuationMarkedForAnotherCardIsFaulted)
 }
 
 // A card's name is ASCII letters and digits: a line whose first field holds
-// another byte is a record of no card, which every reader refuses; a
-// byte-order mark that starts a line, and blanks before a comment's "$", are
-// passed over.
+// another byte is a record of no card, which every reader refuses, and so is
+// the card above it, whose continuation it may be; a byte-order mark that
+// starts a line, and blanks before a comment's "$", are passed over.
 TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
 {
     const std::string grid = "GRID         101            1.5-3  -.5E+2      2.";
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         SCOPED_TRACE(spoil.name);
-        const std::vector<BulkCard> cards = parseBulkCards({"PARAM   AUTOSPC YES", spoil.spoiled(grid)});
-        ASSERT_EQ(cards.size(), 2u);
-        EXPECT_FALSE(refusedFault(cards[0], readsNone));
-        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->line, 2u);
-        const std::string message = cardFaultMessage(cards[1], *fault);
-        EXPECT_TRUE(message.starts_with("field 1 ")) << message;
-        EXPECT_NE(message.find(spoil.told), std::string::npos) << message;
+        const std::vector<BulkCard> cards =
+            parseBulkCards({"PARAM   AUTOSPC YES", spoil.spoiled(grid), "PARAM   POST    -1"});
+        ASSERT_EQ(cards.size(), 3u);
+        for (const BulkCard& card : {cards[0], cards[1]}) {
+            const std::optional<BulkCard::LineFault> fault = refusedFault(card, readsNone);
+            ASSERT_TRUE(fault);
+            EXPECT_EQ(fault->line, 2u);
+            const std::string message = cardFaultMessage(card, *fault);
+            EXPECT_TRUE(message.starts_with("field 1 ")) << message;
+            EXPECT_NE(message.find(spoil.told), std::string::npos) << message;
+        }
+        EXPECT_FALSE(cards[2].fault);
     }
     EXPECT_EQ(*spoiledFirstFieldMessage("GRID\xC2\xA0"),
               "field 1 holds \"GRID\" and then the character U+00A0 (a no-break space), which no card name or "
@@ -361,7 +364,7 @@ TEST(NastranCards, AReplicationLineIsARecordOfTheCardItRepeats)
 
 // A first field that is neither a name, a mark nor a number (a deletion
 // line, text out of its columns) is a record of no card, which every reader
-// refuses; the card above keeps its own fields only.
+// refuses, the card above with it; that card keeps its own fields only.
 TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
 {
     const std::string grid = "GRID         101              1.      2.      3.";
@@ -371,7 +374,7 @@ TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
         const std::vector<BulkCard> cards = parseBulkCards({grid, line});
         ASSERT_EQ(cards.size(), 2u);
         EXPECT_EQ(cards[0].data, (std::vector<std::string>{"101", "", "1.", "2.", "3."}));
-        EXPECT_FALSE(cards[0].fault);
+        EXPECT_EQ(cards[0].fault->message, cards[1].fault->message);
         const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->line, 2u);

@@ -404,6 +404,9 @@ TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          "field 1 holds \"INCLUDE\" and then the character U+00A0"},
         {"a continuation before any card", "BEGIN BULK\n        1.      0.      0.\n" + grid, 2,
          "a continuation line (field 1 blank) stands before any card"},
+        {"a no-break space in a continuation's mark",
+         testing_support::withLineChanged(deck, "+C5", testing_support::withNoBreakSpace), 4,
+         "field 1 holds \"+C5\" and then the character U+00A0 (a no-break space)"},
         {"a card after blanks", "BEGIN BULK\n" + grid + "  " + grid, 3,
          "the card \"GRID\" begins in column 3; a card begins in column 1"},
     };
