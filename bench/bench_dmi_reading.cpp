@@ -3,16 +3,14 @@
 // alone and its bytes split at the line ends (the baselines, in the counters
 // x_lines and x_bytes).
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <string>
-
-#include <unistd.h>
 
 #include "bench/bare_reading.h"
 #include "bench/bench_sizes.h"
-#include "bench/line_ends.h"
+#include "bench/sized_files.h"
 #include "common/atomic_file.h"
 #include "model/aero_model_data.h"
 #include "model/dmi_cards.h"
@@ -20,43 +18,22 @@
 
 namespace {
 
-// One matrix file per box count, written once and removed at exit.
-class MatrixFiles {
-public:
-    ~MatrixFiles()
-    {
-        for (const auto& [boxes, path] : files_)
-            std::filesystem::remove(path);
-    }
+// Every entry of the matrix above the writer's threshold.
+bool writeMatrix(const std::filesystem::path& path, std::int64_t boxes)
+{
+    alglib::real_2d_array matrix;
+    aero::resizeZeroed(matrix, boxes, boxes);
+    for (alglib::ae_int_t i = 0; i < boxes; ++i)
+        for (alglib::ae_int_t j = 0; j < boxes; ++j)
+            matrix[i][j] = (i == j ? 1.0 : 0.1) + 1.0 / double(1 + i + j);
+    std::string cards;
+    aero::appendDmiWdownjj(matrix, cards);
+    common::AtomicFile file(path);
+    file.write(cards);
+    return file.commit();
+}
 
-    const std::filesystem::path& path(std::int64_t boxes)
-    {
-        std::filesystem::path& p = files_[boxes];
-        if (p.empty()) {
-            p = std::filesystem::temp_directory_path() /
-                ("bench_dmi_" + std::to_string(::getpid()) + "_" + std::to_string(boxes) + ".dat");
-            alglib::real_2d_array matrix;
-            aero::resizeZeroed(matrix, boxes, boxes);
-            for (alglib::ae_int_t i = 0; i < boxes; ++i)
-                for (alglib::ae_int_t j = 0; j < boxes; ++j)
-                    matrix[i][j] = (i == j ? 1.0 : 0.1) + 1.0 / double(1 + i + j);
-            std::string cards;
-            aero::appendDmiWdownjj(matrix, cards);
-            common::AtomicFile file(p);
-            file.write(cards);
-            if (!file.commit())
-                p.clear();
-            else
-                bench_support::applyLineEnds(p);
-        }
-        return p;
-    }
-
-private:
-    std::map<std::int64_t, std::filesystem::path> files_;
-};
-
-MatrixFiles matrixFiles;
+bench_support::SizedFiles matrixFiles("bench_dmi", writeMatrix);
 
 void BM_ReadDmiMatrix(benchmark::State& state)
 {
