@@ -3,14 +3,11 @@
 // same file's lines alone (the baseline).
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "bench/bench_sizes.h"
-#include "bench/line_ends.h"
+#include "bench/sized_files.h"
 #include "common/text_lines.h"
 #include "model/aero_model_data.h"
 #include "model/aero_model_file.h"
@@ -18,37 +15,10 @@
 
 namespace {
 
-// One generated deck per box count, written once and removed at exit.
-class DeckFiles {
-public:
-    ~DeckFiles()
-    {
-        for (const auto& [boxes, path] : files_)
-            std::filesystem::remove(path);
-    }
-
-    const std::filesystem::path& path(std::int64_t boxes)
-    {
-        std::filesystem::path& p = files_[boxes];
-        if (p.empty()) {
-            p = std::filesystem::temp_directory_path() /
-                ("bench_aero_deck_" + std::to_string(::getpid()) + "_" + std::to_string(boxes) + ".dat");
-            std::string error;
-            const testing_support::AeroDeck deck =
-                testing_support::makeAeroDeck(static_cast<std::size_t>(boxes));
-            if (!testing_support::writeAeroDeck(p, deck, error))
-                p.clear();
-            else
-                bench_support::applyLineEnds(p);
-        }
-        return p;
-    }
-
-private:
-    std::map<std::int64_t, std::filesystem::path> files_;
-};
-
-DeckFiles deckFiles;
+bench_support::SizedFiles deckFiles("bench_aero_deck", [](const std::filesystem::path& path, std::int64_t boxes) {
+    std::string error;
+    return testing_support::writeAeroDeck(path, testing_support::makeAeroDeck(static_cast<std::size_t>(boxes)), error);
+});
 
 void BM_ReadTextLinesBaseline(benchmark::State& state)
 {

@@ -26,9 +26,11 @@ public:
 private:
     // Where the lines met so far stand in a deck.
     enum class Section {
-        Opening,  // comments alone so far
-        Control,  // executive and case control, up to BEGIN BULK
-        Bulk,     // bulk data, from BEGIN BULK or from the deck's first card
+        Opening,    // comments alone so far
+        Unsettled,  // statements or cards none of whose names tells which: kept
+                    // until a known statement, a known card or BEGIN BULK settles them
+        Control,    // executive and case control, up to BEGIN BULK
+        Bulk,       // bulk data, from BEGIN BULK or from the deck's first card
     };
 
     bool takeStatementOrCard(std::string_view line, const std::filesystem::path& path,
@@ -125,6 +127,19 @@ bool opensControl(std::string_view line)
                        [&](const char* control) { return word == control; });
 }
 
+// A line of bulk data that no statement of executive or case control can be
+// taken for: a card a reader of ours takes up, or a continuation line.
+bool isSurelyBulkData(std::string_view line)
+{
+    const auto first = static_cast<unsigned char>(line.empty() ? ' ' : line[0]);
+    if (first == '+' || first == '*')
+        return true;
+    if (std::isalpha(first))
+        return isCardOfOurReaders(firstWord(line));
+    const std::string_view text = trim(line);
+    return !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.' || text[0] == '-');
+}
+
 // A line of executive or case control that no bulk data card can be taken
 // for: in the bulk data it is the mark of a control section pasted in.
 bool isControlInBulk(std::string_view line)
@@ -175,11 +190,10 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
     while (!text_.ended && cursor.next(line)) {
         // Files joined byte for byte keep the second one's byte-order mark.
         line = withoutByteOrderMark(line);
-        if (std::toupper(static_cast<unsigned char>(line.empty() ? ' ' : line[0])) == 'I'
-            && startsWord(line, "INCLUDE")) {
+        if (const std::string_view statement = includeStatement(line); !statement.empty()) {
             const std::size_t firstLine = cursor.number();
             std::string name;
-            if (!readIncludeName(line, cursor, name, error)) {
+            if (!readIncludeName(statement, cursor, name, error)) {
                 error = locate(path, firstLine) + ": " + error;
                 return false;
             }
@@ -241,8 +255,16 @@ bool DeckAssembler::takeStatementOrCard(std::string_view line, const std::filesy
         return true;
     }
     if (section_ == Section::Opening && !isCommentOrBlank(line)) {
-        section_ = opensControl(line) ? Section::Control : Section::Bulk;
+        section_ = Section::Unsettled;
         sectionBegan_ = locate(path, number);
+    }
+    // An executive statement of a name no list holds (CHKPNT) is known for
+    // one by the statements after it; a deck's first card by its name.
+    if (section_ == Section::Unsettled) {
+        if (opensControl(line) || isControlInBulk(line))
+            section_ = Section::Control;
+        else if (isSurelyBulkData(line))
+            section_ = Section::Bulk;
     } else if (section_ == Section::Bulk && isControlInBulk(line)) {
         error = locate(path, number) + ": " + quotedText(line)
                 + " is executive or case control, which has no place in the bulk data begun "
@@ -271,6 +293,8 @@ void DeckAssembler::findUnreadAfterEnd(LineCursor& cursor, const std::filesystem
 
 bool DeckAssembler::finish(std::string& error)
 {
+    // Lines that no statement or card settled are bulk data: a deck
+    // without BEGIN BULK holds nothing else.
     if (section_ == Section::Control) {
         error = sectionBegan_
                 + ": the deck opens with executive control but holds no BEGIN BULK, so none of "
@@ -291,7 +315,7 @@ bool DeckAssembler::readIncludeName(std::string_view line, LineCursor& cursor, s
 {
     std::string_view rest = trim(line.substr(7));
     if (rest.empty() || rest.front() != '\'') {
-        name = std::string(rest.substr(0, rest.find_first_of(" \t")));
+        name = std::string(rest.substr(0, rest.find_first_of(" \t$")));
         if (name.empty()) {
             error = "INCLUDE names no file.";
             return false;

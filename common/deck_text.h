@@ -1,10 +1,11 @@
 #pragma once
 // The bulk-data lines of a Nastran deck with its INCLUDE files spliced in, each
-// line remembering the file and line it came from. Executive and case control
-// before "BEGIN BULK" are dropped; "ENDDATA" ends the deck, in whichever file
-// it stands. A deck is read whole or refused: a second BEGIN BULK, or control
-// met in the bulk data (a pre-processor's export of a whole input INCLUDEd in
-// a master deck), would drop or misread cards.
+// line remembering the file and line it came from. What stands before
+// "BEGIN BULK" is executive and case control, whatever statement opens it,
+// and is dropped; "ENDDATA" ends the deck, in whichever file it stands. A deck
+// is read whole or refused: a second BEGIN BULK, or control met in the bulk
+// data (a pre-processor's export of a whole input INCLUDEd in a master deck
+// after a card), would drop or misread cards.
 
 #include <cstddef>
 #include <filesystem>

@@ -24,21 +24,8 @@ std::string upper(std::string_view text)
     return out;
 }
 
-bool isCommentOrBlank(std::string_view line)
-{
-    const std::string_view text = trim(line);
-    return text.empty() || text.front() == '$';
-}
-
-// The part of a line before an inline "$" comment.
-std::string_view withoutComment(std::string_view line)
-{
-    return line.substr(0, line.find('$'));
-}
-
 std::vector<std::string_view> splitFreeField(std::string_view line)
 {
-    line = withoutComment(line);
     std::vector<std::string_view> tokens;
     for (;;) {
         const std::size_t comma = line.find(',');
@@ -68,14 +55,13 @@ struct LineFields {
     std::size_t perLine = smallPerLine;  // data fields a line (or an implied line) holds
     std::vector<std::string> data;
     std::string_view field10;  // the mark that ends the line, trimmed
-    bool announces = false;    // a "+" or "*" in column 73
+    bool announces = false;    // a "+" or "*" in column 73, or starting a free-field line's last mark
 };
 
-// A comma before any inline "$" comment makes a free-field line.
+// `line` without its comment: a comma makes it free field.
 bool isFreeField(std::string_view line)
 {
-    const std::size_t comma = line.find(',');
-    return comma != std::string_view::npos && line.substr(0, comma).find('$') == std::string_view::npos;
+    return line.find(',') != std::string_view::npos;
 }
 
 LineFields splitLine(std::string_view line)
@@ -95,6 +81,7 @@ LineFields splitLine(std::string_view line)
             else if (i + 1 == tokens.size())
                 fields.field10 = tokens[i];
         }
+        fields.announces = fields.field10.starts_with('+') || fields.field10.starts_with('*');
         return fields;
     }
     fields.mark = trim(columns(line, 1, 8));
@@ -156,12 +143,44 @@ std::optional<std::string> unplacedFirstFieldMessage(std::string_view mark)
            "cannot be placed, and taken for a continuation its values would join the card above.";
 }
 
+// A name that blanks move out of column 1 (an indented card): its fields
+// stand in other columns than Nastran reads them. Where `names` reads them,
+// one that column 8 does not cut is the card it names.
+std::optional<std::string> displacedNameMessage(const LineFields& fields, std::string_view line,
+                                                IndentedNames names)
+{
+    if (fields.form == LineForm::Free || !startsCard(fields.mark) || line.front() != ' ')
+        return std::nullopt;
+    const std::size_t indent = line.find_first_not_of(' ');
+    const bool cut = line.size() > 8 && line[7] != ' ' && line[8] != ' ';
+    if (names == IndentedNames::Read && !cut)
+        return std::nullopt;
+    const std::string_view name = line.substr(indent, line.find(' ', indent) - indent);
+    return "the card " + quotedText(name) + " begins in column " + std::to_string(indent + 1) +
+           "; a card begins in column 1, else its fields are not where Nastran reads them.";
+}
+
 // Why a line can be neither a card nor a continuation, by its first field.
-std::optional<std::string> firstFieldFault(const LineFields& fields, std::string_view line)
+std::optional<std::string> firstFieldFault(const LineFields& fields, std::string_view line, IndentedNames names)
 {
     if (std::optional<std::string> spoiled = spoiledFirstField(nameField(fields, line)))
         return spoiled;
+    if (std::optional<std::string> displaced = displacedNameMessage(fields, line, names))
+        return displaced;
     return unplacedFirstFieldMessage(fields.mark);
+}
+
+// A replication line ("=", "==", "=*1", "=(3)"): the card above again, its
+// fields changed as the line says.
+bool isReplication(std::string_view mark)
+{
+    return mark.starts_with('=');
+}
+
+std::string replicationMessage(std::string_view mark)
+{
+    return "the replication line " + quotedText(mark) +
+           " repeats the card above with changes, which no program here carries out; write each card in full.";
 }
 
 // A continuation line with no card above it: its values would belong to none.
@@ -190,16 +209,21 @@ BulkCard::LineFault markFault(std::size_t line, std::string_view mark, std::stri
     return fault;
 }
 
-// Gathers the lines of a text into cards, one line at a time.
-class CardGatherer {
+}  // namespace
+
+// The card being gathered and what its lines so far announce.
+class CardGatherer::Lines {
 public:
-    explicit CardGatherer(std::vector<BulkCard>& cards) : cards_(cards) {}
+    Lines(Done done, IndentedNames names) : done_(std::move(done)), names_(names) {}
 
     void take(std::string_view line, std::size_t number)
     {
-        line = withoutByteOrderMark(line);
-        if (isCommentOrBlank(line))
+        line = withoutComment(withoutByteOrderMark(line));
+        if (isBlank(line))
             return;
+        // An INCLUDE after blanks is told as one in column 1.
+        if (const std::string_view include = includeStatement(line); !include.empty())
+            line = include;
         std::optional<TabOverrun> overrun;
         std::optional<TabSkip> skip;
         if (line.find('\t') != std::string_view::npos) {
@@ -209,70 +233,75 @@ public:
             line = expanded_;
         }
         LineFields fields = splitLine(line);
-        if (const std::optional<std::string> noCard = firstFieldFault(fields, line)) {
-            BulkCard& record = begin(fields, number);
-            record.fault = lineFault(number, *noCard, true);
+        // A card repeated is passed over as the card is, and refused where it is read.
+        if (inCard_ && isReplication(fields.mark) && !spoiledFirstField(nameField(fields, line))) {
+            std::string repeated = card_.name;
+            begin(fields, number);
+            card_.name = std::move(repeated);
+            card_.fault = lineFault(number, replicationMessage(fields.mark));
+            return;
+        }
+        if (const std::optional<std::string> noCard = firstFieldFault(fields, line, names_)) {
+            // The line may be a continuation of the card above, which would
+            // lack its values: that card is refused for it too.
+            if (inCard_ && !card_.fault)
+                card_.fault = lineFault(number, *noCard, true);
+            begin(fields, number);
+            card_.fault = lineFault(number, *noCard, true);
             return;
         }
         if (startsCard(fields.mark)) {
-            BulkCard& card = begin(fields, number);
-            if (overrun)
-                card.fault = lineFault(number, tabOverrunMessage(*overrun));
+            begin(fields, number);
+            if (fields.form == LineForm::Free && !nameCutByComma(fields.mark).empty())
+                card_.fault = lineFault(number, commaCutMessage(line));
+            else if (overrun)
+                card_.fault = lineFault(number, tabOverrunMessage(*overrun));
             if (skip)
-                card.tabSkip = BulkCard::TabSkipAt{number, *skip};
+                card_.tabSkip = BulkCard::TabSkipAt{number, *skip};
             return;
         }
         if (!inCard_) {
-            BulkCard& record = begin(fields, number);
-            record.fault = lineFault(number, noCardAboveMessage(fields.mark), true);
+            begin(fields, number);
+            card_.fault = lineFault(number, noCardAboveMessage(fields.mark), true);
             return;
         }
-        BulkCard& card = cards_.back();
-        if (!card.fault)
-            card.fault = continuationFault(fields, line, number, overrun);
-        if (skip && !card.tabSkip)
-            card.tabSkip = BulkCard::TabSkipAt{number, *skip};
+        if (!card_.fault)
+            card_.fault = continuationFault(fields, line, number, overrun);
+        if (skip && !card_.tabSkip)
+            card_.tabSkip = BulkCard::TabSkipAt{number, *skip};
         // Its fields continue the card's numbering, a small-field line at a
         // multiple of 8 and a large-field one at a multiple of 4.
-        const std::size_t first = roundUp(card.data.size(), fields.perLine);
-        card.data.resize(first);
-        card.continuations.push_back({number, first, fields.form});
-        append(card, fields, number);
+        const std::size_t first = roundUp(card_.data.size(), fields.perLine);
+        card_.data.resize(first);
+        card_.continuations.push_back({number, first, fields.form, fields.perLine});
+        append(fields, number);
     }
 
-    // After the last line.
-    void finish()
-    {
-        endCard();
-        for (BulkCard& card : cards_) {
-            while (!card.data.empty() && card.data.back().empty())
-                card.data.pop_back();
-        }
-    }
+    void finish() { endCard(); }
 
 private:
-    BulkCard& begin(LineFields& fields, std::size_t number)
+    void begin(LineFields& fields, std::size_t number)
     {
         endCard();
-        BulkCard& card = cards_.emplace_back();
-        card.name = upper(fields.mark);
-        if (!card.name.empty() && card.name.back() == '*')
-            card.name.pop_back();
-        card.line = number;
-        card.form = fields.form;
-        append(card, fields, number);
+        card_ = BulkCard();
+        card_.name = upper(fields.mark);
+        if (!card_.name.empty() && card_.name.back() == '*')
+            card_.name.pop_back();
+        card_.line = number;
+        card_.form = fields.form;
+        card_.perLine = fields.perLine;
+        append(fields, number);
         inCard_ = true;
-        return card;
     }
 
-    void append(BulkCard& card, LineFields& fields, std::size_t number)
+    void append(LineFields& fields, std::size_t number)
     {
-        if (card.data.empty())
-            card.data = std::move(fields.data);
+        if (card_.data.empty())
+            card_.data = std::move(fields.data);
         else
-            card.data.insert(card.data.end(), std::make_move_iterator(fields.data.begin()),
-                             std::make_move_iterator(fields.data.end()));
-        card.reach = roundUp(card.data.size(), fields.perLine);
+            card_.data.insert(card_.data.end(), std::make_move_iterator(fields.data.begin()),
+                              std::make_move_iterator(fields.data.end()));
+        card_.reach = roundUp(card_.data.size(), fields.perLine);
         if (fields.field10.empty())
             announced_.clear();
         else
@@ -281,11 +310,16 @@ private:
         announces_ = fields.announces;
     }
 
+    // Hands the card over, its trailing blank fields dropped.
     void endCard()
     {
-        if (inCard_ && announces_)
-            cards_.back().lacksAnnouncedContinuation = true;
+        if (!inCard_)
+            return;
+        card_.lacksAnnouncedContinuation = announces_;
+        while (!card_.data.empty() && card_.data.back().empty())
+            card_.data.pop_back();
         inCard_ = announces_ = false;
+        done_(card_);
     }
 
     // What makes a continuation line read otherwise than written, in the
@@ -305,15 +339,32 @@ private:
         return std::nullopt;
     }
 
-    std::vector<BulkCard>& cards_;
-    std::string expanded_;
+    Done done_;
+    IndentedNames names_;
+    BulkCard card_;
     bool inCard_ = false;
+    std::string expanded_;
     std::string announced_;  // field 10 of the card's last line so far
     std::size_t announcedLine_ = 0;
     bool announces_ = false;
 };
 
-}  // namespace
+CardGatherer::CardGatherer(Done done, IndentedNames names)
+    : lines_(std::make_unique<Lines>(std::move(done), names))
+{
+}
+
+CardGatherer::~CardGatherer() = default;
+
+void CardGatherer::take(std::string_view line, std::size_t number)
+{
+    lines_->take(line, number);
+}
+
+void CardGatherer::finish()
+{
+    lines_->finish();
+}
 
 std::string_view BulkCard::field(std::size_t i) const
 {
@@ -376,17 +427,17 @@ void BulkCard::shiftLines(std::size_t lines)
         tabSkip->line += lines;
 }
 
-std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines)
+std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines, IndentedNames names)
 {
     const std::vector<std::string_view> views(lines.begin(), lines.end());
-    return parseBulkCards(views);
+    return parseBulkCards(views, names);
 }
 
-std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines)
+std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines, IndentedNames names)
 {
     std::vector<BulkCard> cards;
     cards.reserve(lines.size());
-    CardGatherer gatherer(cards);
+    CardGatherer gatherer([&cards](BulkCard& card) { cards.push_back(std::move(card)); }, names);
     for (std::size_t n = 0; n < lines.size(); ++n)
         gatherer.take(lines[n], n + 1);
     gatherer.finish();
@@ -431,7 +482,7 @@ void findCutNumbers(BulkCard& card, std::span<const std::string> lines)
     card.cutNumbers.clear();
     std::string expanded;
     const auto take = [&](std::size_t line, std::size_t firstField, LineForm form) {
-        const std::string_view text = withoutByteOrderMark(lines[line - 1]);
+        const std::string_view text = withoutComment(withoutByteOrderMark(lines[line - 1]));
         expanded = expandTabs(text);
         recordCutNumbers(card, expanded, firstField, form);
     };
@@ -509,6 +560,14 @@ std::string cardFaultMessage(const BulkCard& card, const BulkCard::LineFault& fa
 std::string cardFaultMessage(const BulkCard& card)
 {
     return card.fault ? cardFaultMessage(card, *card.fault) : std::string();
+}
+
+bool isCardOfOurReaders(std::string_view name)
+{
+    static constexpr std::string_view listCards[] = {"SET1", "AEFACT", "SPOINT", "EPOINT", "DMI",
+                                                      "SPLINE3", "SPLINE4", "SPLINE5"};
+    return dataFieldCount(name) || !elementCardName(name).empty()
+           || std::find(std::begin(listCards), std::end(listCards), name) != std::end(listCards);
 }
 
 std::optional<std::size_t> dataFieldCount(std::string_view name)
@@ -624,15 +683,36 @@ std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
 
 std::optional<std::string> lineOfNoCardMessage(std::string_view line)
 {
-    line = withoutByteOrderMark(line);
-    if (isCommentOrBlank(line))
+    line = withoutComment(withoutByteOrderMark(line));
+    if (isBlank(line) || !includeStatement(line).empty())
         return std::nullopt;
     std::string expanded;
     if (line.find('\t') != std::string_view::npos) {
         expanded = expandTabs(line);
         line = expanded;
     }
-    return firstFieldFault(splitLine(line), line);
+    return firstFieldFault(splitLine(line), line, IndentedNames::Refused);
+}
+
+std::string_view includeStatement(std::string_view line)
+{
+    const std::string_view statement = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+    constexpr std::string_view include = "INCLUDE";
+    const auto sameLetter = [](char upperCase, char c) {
+        return upperCase == std::toupper(static_cast<unsigned char>(c));
+    };
+    if (statement.size() < include.size() ||
+        !std::equal(include.begin(), include.end(), statement.begin(), sameLetter))
+        return {};
+    if (statement.size() == include.size())
+        return statement;
+    const char after = statement[include.size()];
+    return after == ' ' || after == '\t' || after == '\'' ? statement : std::string_view();
+}
+
+std::string_view withoutComment(std::string_view line)
+{
+    return line.substr(0, line.find('$'));
 }
 
 std::string_view withoutByteOrderMark(std::string_view line)

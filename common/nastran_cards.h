@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,9 @@ struct BulkCard {
     std::vector<std::string> data;  // data fields in order, trimmed, trailing blanks dropped
     std::size_t line = 0;           // 1-based line of the card's first line
     LineForm form = LineForm::Small;  // of its first line
+    // Data fields a line of its first line's form holds: 8, or 4 in large
+    // field; a free-field line holds such groups one after another.
+    std::size_t perLine = 8;
     // Each line after the first, with the index in `data` of its first data
     // field: a small-field line starts at a multiple of 8, a large-field one
     // at a multiple of 4. Empty for a card of one line.
@@ -38,13 +42,14 @@ struct BulkCard {
         std::size_t line = 0;  // 1-based, numbered as `line`
         std::size_t field = 0;
         LineForm form = LineForm::Small;
+        std::size_t perLine = 8;
     };
     std::vector<Continuation> continuations;
     // Data fields its lines have room for, blank or not: a continuation line
     // of blank fields still gives the card its fields.
     std::size_t reach = 0;
-    // Its last line announces a continuation ("+" or "*" in column 73) that
-    // no line gives: a file cut short, mostly.
+    // Its last line announces a continuation ("+" or "*" in column 73, a
+    // free-field line's last mark) that no line gives: a file cut short, mostly.
     bool lacksAnnouncedContinuation = false;
     // A number that runs across the edge between two fixed-column data fields
     // without filling either, recorded for both: the fields would read two
@@ -60,8 +65,11 @@ struct BulkCard {
     // number where the continuation mark belongs (the data of a free-field
     // line continued after a trailing comma, whose first value would be taken
     // for the mark), a continuation whose mark names another card's, a comma
-    // that cuts a fixed-field continuation line. A reader refuses a card it
-    // reads for it. A line that is neither a card nor a continuation (its
+    // that cuts a fixed-field line (of a card whose name then holds the
+    // columns after it: nameOfCardCutByComma). A reader refuses a card it
+    // reads for it. A replication line is a record of its own named as the
+    // card it repeats, with such a fault: passed over with that card, refused
+    // where it is read. A line that is neither a card nor a continuation (its
     // first field holds a character no name or mark holds), and a
     // continuation before the first card, are records of their own whose
     // fault every reader refuses.
@@ -97,15 +105,45 @@ struct BulkCard {
     void shiftLines(std::size_t lines);
 };
 
-// Splits text lines into cards. Comment lines (a "$" first, after blanks or
-// not) and blank lines are skipped, and so is a UTF-8 byte-order mark that
-// starts a line (files joined byte for byte); a continuation line that follows
-// no card is ignored. A tab moves to the next 8-column field boundary
-// (expandTabs). A card's `fault` tells where a line of it is read otherwise
-// than written; its `tabSkip` where a tab after a full field leaves the next
-// one blank.
-std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines);
-std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines);
+// A card's name begins in column 1, else its fields are not where Nastran
+// reads them: a line whose first field holds blanks and then a name is a
+// record of no card. A format of our own whose names may stand after blanks
+// (the panel mesh) reads one that column 8 does not cut.
+enum class IndentedNames { Refused, Read };
+
+// Gathers text lines into cards one line at a time, as parseBulkCards does,
+// and hands each card to `done` once its last line is taken (when the next
+// card begins, or at finish()): for a reader that holds one card at a time.
+class CardGatherer {
+public:
+    using Done = std::function<void(BulkCard& card)>;
+
+    explicit CardGatherer(Done done, IndentedNames names = IndentedNames::Refused);
+    ~CardGatherer();
+    CardGatherer(const CardGatherer&) = delete;
+    CardGatherer& operator=(const CardGatherer&) = delete;
+
+    // Line `number` (1-based) of the text.
+    void take(std::string_view line, std::size_t number);
+    // After the last line.
+    void finish();
+
+private:
+    class Lines;
+    std::unique_ptr<Lines> lines_;
+};
+
+// Splits text lines into cards. A "$" ends a line's data (withoutComment);
+// comment lines and blank lines are skipped, and so is a UTF-8 byte-order
+// mark that starts a line (files joined byte for byte); a continuation line
+// that follows no card is a record of no card. A tab moves to the next
+// 8-column field boundary (expandTabs). A card's `fault` tells where a line
+// of it is read otherwise than written; its `tabSkip` where a tab after a
+// full field leaves the next one blank.
+std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines,
+                                     IndentedNames names = IndentedNames::Refused);
+std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines,
+                                     IndentedNames names = IndentedNames::Refused);
 
 // Records in `card.cutNumbers` the numbers that field edges cut in its lines,
 // `lines` being those it was parsed from.
@@ -142,6 +180,11 @@ std::string cardFaultMessage(const BulkCard& card, const BulkCard::LineFault& fa
 // The same for the card's own fault; empty for a card without one.
 std::string cardFaultMessage(const BulkCard& card);
 
+// Whether `name` (upper case) is a card a reader of ours takes up: a GRID,
+// an element, a coordinate system, a card of the aerodynamic model, a DMI.
+// No statement of executive or case control has such a name.
+bool isCardOfOurReaders(std::string_view name);
+
 // The number of data fields of a card of fixed layout that a reader of ours
 // reads (GRID 8, CORD2R 11, CAERO1 16, ...); nothing for a list card or a card
 // none reads.
@@ -160,10 +203,19 @@ std::optional<std::string> spoiledFirstFieldMessage(std::string_view firstField)
 
 // Why `line` can be neither a card nor a continuation line, whatever stands
 // around it: its first field holds a byte no name or mark holds
-// (spoiledFirstFieldMessage), or it is neither a name, a mark nor a number
-// (a replication or deletion line). Nothing for a comment or blank line and
-// for any other line: for a reader that takes a file's lines one at a time.
+// (spoiledFirstFieldMessage), blanks before a name, or it is neither a name,
+// a mark nor a number (a replication or deletion line). Nothing for a comment
+// or blank line, an INCLUDE and any other line: for a reader that takes a
+// file's lines one at a time.
 std::optional<std::string> lineOfNoCardMessage(std::string_view line);
+
+// The INCLUDE statement of `line`, in column 1 or after blanks or a tab, the
+// word in any case; empty for any other line.
+std::string_view includeStatement(std::string_view line);
+
+// `line` up to its first "$": a comment runs from there to the line's end, in
+// every form of card, as Nastran reads it.
+std::string_view withoutComment(std::string_view line);
 
 // `line` without a UTF-8 byte-order mark at its start.
 std::string_view withoutByteOrderMark(std::string_view line);

@@ -351,8 +351,13 @@ void refuseFaults(const BulkCard& card, bool reads, const ModelFileText& text,
     if (const std::optional<BulkCard::LineFault> fault = common::refusedFault(card, readsName))
         throw CardError(fault->line, withoutFullStop(common::cardFaultMessage(
                                          card, *fault, [&text](std::size_t line) { return text.placeOf(line); })));
-    if (reads && card.lacksAnnouncedContinuation)
-        throw CardError(card.lastLine(), card.name + ": the continuation line announced in column 73 is missing");
+    if (reads && card.lacksAnnouncedContinuation) {
+        const common::LineForm last = card.continuations.empty() ? card.form : card.continuations.back().form;
+        throw CardError(card.lastLine(), card.name + ": the continuation line announced " +
+                                             (last == common::LineForm::Free ? "by the last field of its line"
+                                                                             : "in column 73") +
+                                             " is missing");
+    }
 }
 
 // The cards of the file with the numbers their field edges cut, which the

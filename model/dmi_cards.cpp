@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/fixed_fields.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -34,11 +33,6 @@ using EntrySink = std::function<void(std::int64_t row, std::int64_t column, doub
 // Far beyond any box model; keeps the row and column arithmetic in range.
 constexpr std::int64_t maxIndex = 1000000000;
 
-bool isComment(std::string_view line)
-{
-    return !line.empty() && line[0] == '$';
-}
-
 std::string upperCase(std::string_view text)
 {
     std::string upper(text);
@@ -47,220 +41,177 @@ std::string upperCase(std::string_view text)
     return upper;
 }
 
-// The fields of one line of a card, small field (8 columns), large field (16
-// columns, "*" in the first field) or free field (commas).
-struct DmiLine {
-    std::string first;                   // field 1, upper case
-    std::vector<std::string_view> data;  // the data fields, trimmed
-    std::string_view mark;  // field 10, trimmed: the continuation mark that ends the line
-    bool large = false;
-    bool continues = false;  // a continuation mark ends the line
-    bool free = false;
+bool isDmi(std::string_view name)
+{
+    return name == "DMI";
+}
+
+// The data fields of one line of a card, or of one of the lines a long
+// free-field line stands for: [first, end) of the card's data, the line's
+// data fields counted from `start`.
+struct CardLine {
+    std::size_t line = 0;  // 1-based
+    std::size_t start = 0;
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::size_t width = 8;  // columns of a field
 };
 
-DmiLine splitLine(std::string_view line)
+// Each line of `card` in turn, its first two data fields (name and column)
+// left out.
+std::vector<CardLine> columnCardLines(const common::BulkCard& card)
 {
-    DmiLine split;
-    if (line.find(',') != std::string_view::npos) {
-        line = line.substr(0, line.find('$'));
-        std::vector<std::string_view> tokens;
-        for (std::size_t start = 0;;) {
-            const std::size_t comma = line.find(',', start);
-            tokens.push_back(common::trim(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start)));
-            if (comma == std::string_view::npos)
-                break;
-            start = comma + 1;
-        }
-        split.first = upperCase(tokens[0]);
-        split.large = !split.first.empty() && split.first.back() == '*';
-        // Every line of fields ends with a field for the continuation mark.
-        const std::size_t perLine = split.large ? 4 : 8;
-        for (std::size_t i = 1; i < tokens.size(); ++i) {
-            if (i % (perLine + 1) != 0) {
-                split.data.push_back(tokens[i]);
-            } else if (i + 1 == tokens.size()) {
-                split.mark = tokens[i];
-                split.continues = tokens[i].starts_with('+') || tokens[i].starts_with('*');
-            }
-        }
-        split.free = true;
-        return split;
-    }
-    split.first = upperCase(common::trim(common::columns(line, 1, 8)));
-    split.large = split.first.find('*') != std::string::npos;
-    const std::size_t width = split.large ? 16 : 8;
-    for (std::size_t from = 9; from < 73; from += width)
-        split.data.push_back(common::trim(common::columns(line, from, from + width - 1)));
-    split.mark = common::trim(common::columns(line, 73, 80));
-    split.continues = split.mark.starts_with('+') || split.mark.starts_with('*');
-    return split;
-}
-
-// Why the line's first field can be neither a card's name nor a continuation
-// mark: a character no name holds, or a decimal comma that cut the fixed-field
-// line into free-field pieces; nothing for a sound line.
-std::optional<std::string> firstFieldFault(const DmiLine& line, std::string_view text)
-{
-    std::string_view first = line.first;
-    if (line.free) {
-        if (!common::nameCutByComma(first).empty())
-            return "DMI: " + common::commaCutMessage(text);
-        first = first.substr(0, first.find(' '));
-    }
-    return common::spoiledFirstFieldMessage(first);
-}
-
-bool isDmiCard(const DmiLine& line)
-{
-    return line.first == "DMI" || line.first == "DMI*";
-}
-
-std::string_view dataField(const DmiLine& line, std::size_t i)
-{
-    return i < line.data.size() ? line.data[i] : std::string_view();
+    std::vector<CardLine> lines;
+    const auto add = [&](std::size_t line, std::size_t from, std::size_t to, std::size_t perLine) {
+        to = std::min(to, card.data.size());
+        for (std::size_t start = from; start < to; start += perLine)
+            lines.push_back({line, start, std::max<std::size_t>(start, 2), std::min(start + perLine, to),
+                             perLine == 4 ? 16u : 8u});
+    };
+    const auto& next = card.continuations;
+    add(card.line, 0, next.empty() ? card.data.size() : next.front().field, card.perLine);
+    for (std::size_t k = 0; k < next.size(); ++k)
+        add(next[k].line, next[k].field, k + 1 < next.size() ? next[k + 1].field : card.data.size(),
+            next[k].perLine);
+    return lines;
 }
 
 // Reads the header card and every column card of a DMI matrix, small, large
 // or free field, with names in any case, handing each entry (0-based row and
-// column) to `sink`.
+// column) to `sink`. The cards are gathered as every deck's are; cards of
+// other names are passed over.
 class DmiParser {
 public:
-    DmiParser(const std::filesystem::path& path, std::string& error) : path_(path), error_(error) {}
-
-    bool parse(const std::vector<std::string>& lines, DmiHeader& header, const EntrySink& sink)
+    DmiParser(const std::filesystem::path& path, DmiHeader& header, const EntrySink& sink, std::string& error)
+        : path_(path), header_(header), sink_(sink), error_(error)
     {
-        std::size_t n = 0;
-        std::string first;  // the header, which `card` views
-        DmiLine card;
-        for (; n < lines.size(); ++n) {
-            const std::string_view text = common::withoutByteOrderMark(lines[n]);
-            if (isComment(text) || common::isBlank(text))
-                continue;
-            first = common::expandTabs(text);
-            card = splitLine(first);
-            if (const std::optional<std::string> fault = firstFieldFault(card, first))
-                return fail(n, *fault);
-            if (isDmiCard(card)) {
-                if (const auto overrun = common::tabOverrun(text))
-                    return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
-                break;
-            }
-        }
-        if (n == lines.size())
-            return fail(std::nullopt, "no DMI card (a line whose first field is DMI).");
-        if (card.large)
-            return fail(n, "large-field DMI header cards are not read; write the header in small field.");
-        header.name = upperCase(dataField(card, 0));
-        headerLine_ = n;
-        const auto rows = common::strictInt(dataField(card, 6));
-        if (!rows)
-            return fail(n, "the header card has no number of rows M (its field 8, columns 57-64).");
-        header.rows = *rows;
-        rows_ = *rows;
-
-        bool inCard = false;
-        std::string announced;  // field 10 of the line before, and its index
-        std::size_t announcedLine = 0;
-        for (++n; n < lines.size(); ++n) {
-            const std::string_view text = common::withoutByteOrderMark(lines[n]);
-            const std::string expanded = common::expandTabs(text);
-            if (isComment(expanded) || common::isBlank(expanded))
-                continue;
-            if (const auto overrun = common::tabOverrun(text))
-                return fail(n, "DMI: " + common::tabOverrunMessage(*overrun));
-            const DmiLine line = splitLine(expanded);
-            if (const std::optional<std::string> fault = firstFieldFault(line, expanded))
-                return fail(n, *fault);
-            // The data of a free-field line continued after a trailing comma:
-            // its first value would be taken for the mark and lost.
-            if (common::isNumberMark(line.first))
-                return fail(n, common::numberMarkMessage(line.first));
-            if (isDmiCard(line)) {
-                if (inCard && !endCard())
-                    return false;
-                if (!startColumn(n, line, header))
-                    return false;
-                inCard = true;
-                cardLine_ = n;
-                if (!walk(n, text, line, 2, line.large ? 2 : 6, sink))
-                    return false;
-            } else {
-                if (!inCard)
-                    return fail(n, "a continuation line outside any column card.");
-                if (common::marksDiffer(announced, line.first))
-                    return fail(n, "DMI: " + common::markMismatchMessage(line.first, announced,
-                                                                         "line " + std::to_string(announcedLine + 1)));
-                if (!walk(n, text, line, 0, line.large ? 4 : 8, sink))
-                    return false;
-            }
-            continues_ = line.continues;
-            announced = line.mark;
-            announcedLine = n;
-        }
-        return !inCard || endCard();
     }
 
-private:
-    // The column of a column card: one of the header's matrix, given once.
-    bool startColumn(std::size_t n, const DmiLine& line, const DmiHeader& header)
+    bool parse(std::string_view text)
     {
-        const std::string name = upperCase(dataField(line, 0));
-        const std::string_view field = dataField(line, 1);
-        const auto column = common::strictInt(field);
-        if (column == 0)
-            return fail(n, "a second DMI header card, of the matrix " + common::quotedText(name) +
-                               ", after the cards of " + common::quotedText(header.name) + " (line " +
-                               std::to_string(headerLine_ + 1) +
-                               "): the file holds more than one matrix, and one is read from it.");
-        if (name != header.name)
-            return fail(n, "a column card of the matrix " + common::quotedText(name) + " among the cards of " +
-                               common::quotedText(header.name) + " (header on line " +
-                               std::to_string(headerLine_ + 1) + ").");
-        if (!column || *column < 1 || *column > maxIndex)
-            return fail(n, "the column card has no column number J (its field 3): " + common::quotedText(field) + ".");
-        const auto [first, isNew] = columnLines_.try_emplace(*column, n);
-        if (!isNew)
-            return fail(n, "column " + std::to_string(*column) + " is given again (first on line " +
-                               std::to_string(first->second + 1) + "): which of the two would hold?");
-        column_ = *column - 1;
-        row_ = -1;
+        common::CardGatherer gatherer([this](common::BulkCard& card) {
+            if (!failed_)
+                take(card);
+        });
+        common::LineCursor cursor(text);
+        std::string_view line;
+        while (!failed_ && cursor.next(line))
+            gatherer.take(line, cursor.number());
+        if (!failed_)
+            gatherer.finish();
+        if (failed_)
+            return false;
+        if (headerLine_ == 0)
+            return fail(std::nullopt, "no DMI card (a line whose first field is DMI).");
         return true;
     }
 
-    // `count` data fields from `first`: a field with a decimal point is a value
-    // at the current row, an integer sets the row; a blank field ends the line,
-    // and an entry after it, which would be lost, refuses the file.
-    bool walk(std::size_t n, std::string_view text, const DmiLine& line, std::size_t first, std::size_t count,
-              const EntrySink& sink)
+private:
+    bool take(const common::BulkCard& card)
     {
-        const std::size_t end = std::min(first + count, line.data.size());
-        for (std::size_t k = first; k < end; ++k) {
-            const std::string_view field = line.data[k];
+        if (const std::optional<common::BulkCard::LineFault> fault = common::refusedFault(card, isDmi))
+            return fail(fault->line, common::cardFaultMessage(card, *fault));
+        if (isDmi(common::nameOfCardCutByComma(card)) && card.fault)
+            return fail(card.fault->line, "DMI: " + card.fault->message);
+        // Its cards would be missing.
+        if (card.name == "INCLUDE")
+            return fail(card.line, "INCLUDE: the matrix is read from this file alone, and the file INCLUDE "
+                                   "names would be left out; put its cards in this file.");
+        if (!isDmi(card.name))
+            return true;
+        if (headerLine_ == 0)
+            return readHeader(card);
+        if (!startColumn(card))
+            return false;
+        for (const CardLine& line : columnCardLines(card)) {
+            if (!walk(card, line))
+                return false;
+        }
+        // A card that announces a continuation the file lacks, or ends on a
+        // row index without its value, was cut short.
+        if (card.lacksAnnouncedContinuation)
+            return fail(card.line, "the continuation line the column card announces is missing (is the file cut?).");
+        if (rowWithoutValue_)
+            return fail(card.line, "the column card ends on a row index without its value (is the file cut?).");
+        return true;
+    }
+
+    bool readHeader(const common::BulkCard& card)
+    {
+        if (card.perLine != 8)
+            return fail(card.line, "large-field DMI header cards are not read; write the header in small field.");
+        header_.name = upperCase(card.field(0));
+        headerLine_ = card.line;
+        const auto rows = common::strictInt(card.field(6));
+        if (!rows)
+            return fail(card.line, "the header card has no number of rows M (its field 8, columns 57-64).");
+        header_.rows = *rows;
+        if (!card.continuations.empty())
+            return fail(card.continuations.front().line, "a continuation line outside any column card.");
+        return true;
+    }
+
+    // The column of a column card: one of the header's matrix, given once.
+    bool startColumn(const common::BulkCard& card)
+    {
+        const std::string name = upperCase(card.field(0));
+        const std::string_view field = card.field(1);
+        const auto column = common::strictInt(field);
+        if (column == 0)
+            return fail(card.line, "a second DMI header card, of the matrix " + common::quotedText(name) +
+                                       ", after the cards of " + common::quotedText(header_.name) + " (line " +
+                                       std::to_string(headerLine_) +
+                                       "): the file holds more than one matrix, and one is read from it.");
+        if (name != header_.name)
+            return fail(card.line, "a column card of the matrix " + common::quotedText(name) + " among the cards of " +
+                                       common::quotedText(header_.name) + " (header on line " +
+                                       std::to_string(headerLine_) + ").");
+        if (!column || *column < 1 || *column > maxIndex)
+            return fail(card.line,
+                        "the column card has no column number J (its field 3): " + common::quotedText(field) + ".");
+        const auto [first, isNew] = columnLines_.try_emplace(*column, card.line);
+        if (!isNew)
+            return fail(card.line, "column " + std::to_string(*column) + " is given again (first on line " +
+                                       std::to_string(first->second) + "): which of the two would hold?");
+        column_ = *column - 1;
+        row_ = -1;
+        rowWithoutValue_ = false;
+        return true;
+    }
+
+    // The entries of a line: a field with a decimal point is a value at the
+    // current row, an integer sets the row; a blank field ends the line, and an
+    // entry after it, which would be lost, refuses the file.
+    bool walk(const common::BulkCard& card, const CardLine& line)
+    {
+        for (std::size_t k = line.first; k < line.end; ++k) {
+            const std::string_view field = card.data[k];
             if (field.empty())
-                return entriesAfterBlank(n, text, line, k, end);
+                return entriesAfterBlank(card, line, k);
             if (field.find('.') != std::string_view::npos) {
                 const auto value = common::strictReal(field);
                 if (!value)
-                    return fail(n, common::quotedText(field) + " is not a number.");
+                    return fail(line.line, common::quotedText(field) + " is not a number.");
                 if (!std::isfinite(*value))
-                    return fail(n, common::quotedText(field) + " is not a finite number.");
+                    return fail(line.line, common::quotedText(field) + " is not a finite number.");
                 if (row_ < 0)
-                    return fail(n, "a value before the first row index of the column.");
-                if (row_ >= rows_)
-                    return fail(n, "the column's entries run past row " + std::to_string(rows_) +
-                                       ", the last of the matrix (the header's M, line " +
-                                       std::to_string(headerLine_ + 1) + ").");
-                sink(row_, column_, *value);
+                    return fail(line.line, "a value before the first row index of the column.");
+                if (row_ >= header_.rows)
+                    return fail(line.line, "the column's entries run past row " + std::to_string(header_.rows) +
+                                               ", the last of the matrix (the header's M, line " +
+                                               std::to_string(headerLine_) + ").");
+                sink_(row_, column_, *value);
                 ++row_;
                 rowWithoutValue_ = false;
             } else {
                 const auto row = common::strictInt(field);
                 if (!row || *row < 1 || *row > maxIndex)
-                    return fail(n, common::quotedText(field) + " is neither a value nor a row index.");
-                if (*row > rows_)
-                    return fail(n, "row index " + std::to_string(*row) + " lies past row " + std::to_string(rows_) +
-                                       ", the last of the matrix (the header's M, line " +
-                                       std::to_string(headerLine_ + 1) + ").");
+                    return fail(line.line, common::quotedText(field) + " is neither a value nor a row index.");
+                if (*row > header_.rows)
+                    return fail(line.line, "row index " + std::to_string(*row) + " lies past row " +
+                                               std::to_string(header_.rows) +
+                                               ", the last of the matrix (the header's M, line " +
+                                               std::to_string(headerLine_) + ").");
                 row_ = *row - 1;
                 rowWithoutValue_ = true;
             }
@@ -268,71 +219,59 @@ private:
         return true;
     }
 
-    // Data field `blank` ends the line: true when no entry follows it before
-    // `end`, else a refusal naming the blank field, the entry and, when a tab
+    // Data field `blank` ends the line: true when no entry follows it on the
+    // line, else a refusal naming the blank field, the entry and, when a tab
     // made the field blank, the tab.
-    bool entriesAfterBlank(std::size_t n, std::string_view text, const DmiLine& line, std::size_t blank,
-                           std::size_t end)
+    bool entriesAfterBlank(const common::BulkCard& card, const CardLine& line, std::size_t blank)
     {
         std::size_t k = blank + 1;
-        while (k < end && line.data[k].empty())
+        while (k < line.end && card.data[k].empty())
             ++k;
-        if (k == end)
+        if (k == line.end)
             return true;
-        const std::size_t width = line.large ? 16 : 8;
         const auto fieldText = [&](std::size_t i) {
-            return "field " + std::to_string(i + 2) + " (columns " + std::to_string(9 + width * i) + "-" +
-                   std::to_string(8 + width * (i + 1)) + ")";
+            const std::size_t onLine = i - line.start;
+            return "field " + std::to_string(onLine + 2) + " (columns " + std::to_string(9 + line.width * onLine) +
+                   "-" + std::to_string(8 + line.width * (onLine + 1)) + ")";
         };
-        std::optional<common::TabSkip> tab = common::tabSkip(text);
-        if (tab && tab->field != blank + 2)
-            tab.reset();  // a tab elsewhere on the line did not blank this field
+        const bool tab = card.tabSkip && card.tabSkip->line == line.line &&
+                         card.tabSkip->skip.field == blank - line.start + 2;
         std::string why = (tab ? "a tab right after the full " + fieldText(blank - 1) + " leaves " + fieldText(blank) +
                                      " blank"
                                : fieldText(blank) + " is blank") +
-                          ", which ends the column's entries on the line, but field " + std::to_string(k + 2) +
-                          " holds " + common::quotedText(line.data[k]) + ", which would be lost." +
-                          (tab ? " Put a blank before the tab." : "");
-        return fail(n, why);
+                          ", which ends the column's entries on the line, but field " +
+                          std::to_string(k - line.start + 2) + " holds " + common::quotedText(card.data[k]) +
+                          ", which would be lost." + (tab ? " Put a blank before the tab." : "");
+        return fail(line.line, why);
     }
 
-    // A card that announces a continuation the file lacks, or ends on a row
-    // index without its value, was cut short.
-    bool endCard()
+    // `line`: 1-based, of the fault; none for the file as a whole.
+    bool fail(std::optional<std::size_t> line, const std::string& what)
     {
-        if (continues_)
-            return fail(cardLine_, "the continuation line the column card announces is missing (is the file cut?).");
-        if (rowWithoutValue_)
-            return fail(cardLine_, "the column card ends on a row index without its value (is the file cut?).");
-        return true;
-    }
-
-    // `n`: the index of the line at fault; none for the file as a whole.
-    bool fail(std::optional<std::size_t> n, const std::string& what)
-    {
-        error_ = "\"" + path_.string() + "\"" + (n ? ", line " + std::to_string(*n + 1) : std::string()) +
+        error_ = "\"" + path_.string() + "\"" + (line ? ", line " + std::to_string(*line) : std::string()) +
                  ": " + what;
+        failed_ = true;
         return false;
     }
 
     std::filesystem::path path_;
+    DmiHeader& header_;
+    const EntrySink& sink_;
     std::string& error_;
-    std::unordered_map<std::int64_t, std::size_t> columnLines_;  // the card line of each column
+    bool failed_ = false;
+    std::unordered_map<std::int64_t, std::size_t> columnLines_;  // the first line of each column's card
     std::int64_t column_ = 0;
     std::int64_t row_ = -1;
-    std::int64_t rows_ = 0;  // the header's M
-    std::size_t headerLine_ = 0;
-    std::size_t cardLine_ = 0;
-    bool continues_ = false;
+    std::size_t headerLine_ = 0;  // 1-based; 0 before the header
     bool rowWithoutValue_ = false;
 };
 
 bool readDmi(AeroModelData& model, const std::filesystem::path& path, DmiHeader& header,
              const EntrySink& sink)
 {
-    std::vector<std::string> lines;
+    common::FileBytes bytes;
     std::string error;
-    if (!common::readTextLines(path, lines, error) || !DmiParser(path, error).parse(lines, header, sink)) {
+    if (!common::readTextFile(path, bytes, error) || !DmiParser(path, header, sink, error).parse(bytes.text())) {
         model.ui->message(error, caption, common::MessageIcon::Error);
         return false;
     }
@@ -442,7 +381,7 @@ bool readDmiFactors(AeroModelData& model, const std::filesystem::path& path)
                           caption, common::MessageIcon::Error);
         return false;
     }
-    std::swap(model.correctionFactors, factors);
+    exchangeStorage(model.correctionFactors, factors);
     const auto missing = std::count(given.begin(), given.end(), false);
     if (missing > 0)
         model.ui->message("\"" + path.string() + "\" gives no factor for " + std::to_string(missing) +
@@ -481,7 +420,7 @@ bool readDmiMatrix(AeroModelData& model, const std::filesystem::path& path)
     const std::int64_t rowsPerBox = header.name == "WKK" ? 2 : 1;
     if (header.rows / rowsPerBox != n)
         return sizeMismatch(model, path, header, rowsPerBox);
-    std::swap(model.complexFactors, staging);
+    exchangeStorage(model.complexFactors, staging);
     model.complexFactorsFile = path;
     return true;
 }

@@ -417,7 +417,9 @@ bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float be
         return false;
     dropLinesAfterEndData(lines);
     MeshCards meshCards(path, error);
-    if (!meshCards.read(common::parseBulkCards(lines), lines) || !meshCards.placeInBasic() ||
+    // The mesh's own format: a card's name may stand after blanks.
+    if (!meshCards.read(common::parseBulkCards(lines, common::IndentedNames::Read), lines) ||
+        !meshCards.placeInBasic() ||
         !assemble(meshCards, beta, mesh))
         return false;
     if (needs.wakeRow && mesh.wakeRow.empty())

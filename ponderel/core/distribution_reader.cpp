@@ -95,7 +95,7 @@ struct BlockLines {
 // element id and a GRID id of 8 digits each fill their fields side by side.
 std::optional<int> conm2GridId(std::string_view line, std::string& error)
 {
-    const std::string expanded = common::expandTabs(line);
+    const std::string expanded = common::expandTabs(common::withoutComment(line));
     const std::size_t indent = expanded.find_first_not_of(' ');
     if (indent != 0) {
         error = common::cformat("the CONM2 card begins in column %zu; a card begins in column 1, "

@@ -72,6 +72,8 @@ TEST_F(DeckTextReading, ControlPastedIntoTheBulkDataRefusesTheDeckAtItsLine)
          at("master.dat", 3) + ": INCLUDE \"bare_bulk.dat\": " + at("bare_bulk.dat", 2)
              + ": BEGIN BULK after bulk data cards, the first at " + at("master.dat", 1)
              + "; it would drop the cards before it."},
+        {"cards of other names, then a card read", "PARAM,POST,-1\n" + grdset + "INCLUDE 'fuselage.dat'\n",
+         at("master.dat", 3) + sol + "by the card at " + at("master.dat", 1) + "."},
         {"case control", grdset + "INCLUDE 'subcase.dat'\n",
          at("master.dat", 2) + ": INCLUDE \"subcase.dat\": " + at("subcase.dat", 1)
              + ": \"SUBCASE 1\" is executive or case control, which has no place in the bulk "
@@ -93,7 +95,8 @@ TEST_F(DeckTextReading, ControlPastedIntoTheBulkDataRefusesTheDeckAtItsLine)
 }
 
 // Executive and case control before the first BEGIN BULK go, in whichever
-// file they stand; comments alone before it, or no BEGIN BULK, drop nothing.
+// file they stand, whatever statement opens them; comments alone before it,
+// or no BEGIN BULK, drop nothing.
 TEST_F(DeckTextReading, ControlBeforeTheBulkDataIsDroppedAndEveryCardKept)
 {
     write("control.dat", "SOL 103\nCEND\nTITLE = WING\n");
@@ -111,7 +114,14 @@ TEST_F(DeckTextReading, ControlBeforeTheBulkDataIsDroppedAndEveryCardKept)
         {"export first", "INCLUDE 'fuselage.dat'\n" + grdset + "INCLUDE 'fin.dat'\nENDDATA\n",
          {fuselageGrid, "GRDSET          7", finGrid}},
         {"comments, then BEGIN BULK", "$ mesh\n\nbegin bulk\nINCLUDE 'fin.dat'\n", {finGrid}},
+        {"a statement of no listed name first", "CHKPNT YES\nSOL 103\nCEND\nTITLE = WING\nBEGIN BULK\nINCLUDE 'fin.dat'\n",
+         {finGrid}},
+        {"nothing but such statements before BEGIN BULK", "CHKPNT YES\nBEGIN BULK\nINCLUDE 'fin.dat'\n", {finGrid}},
+        {"cards of other names first", "PARAM,POST,-1\n" + grdset + "INCLUDE 'fin.dat'\n",
+         {"PARAM,POST,-1", "GRDSET          7", finGrid}},
         {"bulk alone", grdset + "INCLUDE 'fin.dat'\n", {"GRDSET          7", finGrid}},
+        {"INCLUDEs after blanks and a tab", grdset + "   INCLUDE 'fin.dat'\n\tinclude 'fin.dat' $ again\n",
+         {"GRDSET          7", finGrid, finGrid}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

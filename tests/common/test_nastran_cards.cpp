@@ -29,10 +29,24 @@ void expectGridAndCord(const std::vector<BulkCard>& cards)
     EXPECT_EQ(cord.real(7), 1.0);   // B3
     EXPECT_EQ(cord.real(8), 1.0);   // C1 on the continuation
     EXPECT_EQ(cord.real(10), 0.0);  // C3
+    for (const BulkCard& card : cards) {
+        EXPECT_FALSE(card.fault) << cardFaultMessage(card);
+        EXPECT_FALSE(card.lacksAnnouncedContinuation) << card.name;
+    }
+}
+
+// The lines with a "$" comment after their data, as a hand annotates them.
+std::vector<std::string> annotated(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        out.push_back(testing_support::withCommentAfterData(line));
+    return out;
 }
 
 }  // namespace
 
+// A comment after the data changes no form.
 TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
 {
     const std::vector<std::string> small = {
@@ -42,6 +56,7 @@ TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
         "+C1           1.      0.      0.",
     };
     expectGridAndCord(parseBulkCards(small));
+    expectGridAndCord(parseBulkCards(annotated(small)));
 
     const std::vector<std::string> large = {
         "GRID*                101                           1.5-3          -.5E+2",
@@ -51,6 +66,7 @@ TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
         "*                     1.              0.              0.",
     };
     expectGridAndCord(parseBulkCards(large));
+    expectGridAndCord(parseBulkCards(annotated(large)));
 
     const std::vector<std::string> free = {
         "GRID,101,,1.5-3,-.5E+2,2.",
@@ -58,6 +74,7 @@ TEST(NastranCards, SmallLargeAndFreeFieldFormsAgree)
         "+C1,1.,0.,0.",
     };
     expectGridAndCord(parseBulkCards(free));
+    expectGridAndCord(parseBulkCards(annotated(free)));
 }
 
 // A tab moves to the next 8-column boundary, as Nastran reads it.
@@ -281,23 +298,26 @@ TEST(NastranCards, AContinuationMarkedForAnotherCardIsFaulted)
 }
 
 // A card's name is ASCII letters and digits: a line whose first field holds
-// another byte is a record of no card, which every reader refuses; a
-// byte-order mark that starts a line, and blanks before a comment's "$", are
-// passed over.
+// another byte is a record of no card, which every reader refuses, and so is
+// the card above it, whose continuation it may be; a byte-order mark that
+// starts a line, and blanks before a comment's "$", are passed over.
 TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
 {
     const std::string grid = "GRID         101            1.5-3  -.5E+2      2.";
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         SCOPED_TRACE(spoil.name);
-        const std::vector<BulkCard> cards = parseBulkCards({"PARAM   AUTOSPC YES", spoil.spoiled(grid)});
-        ASSERT_EQ(cards.size(), 2u);
-        EXPECT_FALSE(refusedFault(cards[0], readsNone));
-        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->line, 2u);
-        const std::string message = cardFaultMessage(cards[1], *fault);
-        EXPECT_TRUE(message.starts_with("field 1 ")) << message;
-        EXPECT_NE(message.find(spoil.told), std::string::npos) << message;
+        const std::vector<BulkCard> cards =
+            parseBulkCards({"PARAM   AUTOSPC YES", spoil.spoiled(grid), "PARAM   POST    -1"});
+        ASSERT_EQ(cards.size(), 3u);
+        for (const BulkCard& card : {cards[0], cards[1]}) {
+            const std::optional<BulkCard::LineFault> fault = refusedFault(card, readsNone);
+            ASSERT_TRUE(fault);
+            EXPECT_EQ(fault->line, 2u);
+            const std::string message = cardFaultMessage(card, *fault);
+            EXPECT_TRUE(message.starts_with("field 1 ")) << message;
+            EXPECT_NE(message.find(spoil.told), std::string::npos) << message;
+        }
+        EXPECT_FALSE(cards[2].fault);
     }
     EXPECT_EQ(*spoiledFirstFieldMessage("GRID\xC2\xA0"),
               "field 1 holds \"GRID\" and then the character U+00A0 (a no-break space), which no card name or "
@@ -313,20 +333,48 @@ TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
     EXPECT_FALSE(joined[0].fault);
 }
 
-// A first field that is neither a name, a mark nor a number (a replication
-// or deletion line, text out of its columns) is a record of no card, which
-// every reader refuses; the card above keeps its own fields only.
+// A replication line repeats the card above: a record of that card, refused
+// by a reader that reads it and passed over with it by any other. Above the
+// first card it repeats none.
+TEST(NastranCards, AReplicationLineIsARecordOfTheCardItRepeats)
+{
+    const std::string grid = "GRID         101              1.      2.      3.";
+    for (const std::string& line : {std::string("=            102"), std::string("==(3)"), std::string("=*1"),
+                                    std::string("=,102,,1.0"), std::string("==")}) {
+        SCOPED_TRACE(line);
+        const std::vector<BulkCard> cards = parseBulkCards({grid, "$ the next ten", line, "+       *1"});
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0].data, (std::vector<std::string>{"101", "", "1.", "2.", "3."}));
+        EXPECT_FALSE(cards[0].fault);
+        EXPECT_EQ(cards[1].name, "GRID");
+        EXPECT_FALSE(refusedFault(cards[1], readsNone));
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsAll);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->line, 3u);
+        EXPECT_EQ(cardFaultMessage(cards[1], *fault),
+                  "GRID: the replication line \"" + std::string(line.substr(0, line.find_first_of(" ,"))) +
+                      "\" repeats the card above with changes, which no program here carries out; write each card "
+                      "in full.");
+    }
+    const std::vector<BulkCard> first = parseBulkCards({"=*1", grid});
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_TRUE(refusedFault(first[0], readsNone));
+    EXPECT_TRUE(cardFaultMessage(first[0]).starts_with("field 1 holds \"=*1\", which is neither"));
+}
+
+// A first field that is neither a name, a mark nor a number (a deletion
+// line, text out of its columns) is a record of no card, which every reader
+// refuses, the card above with it; that card keeps its own fields only.
 TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
 {
     const std::string grid = "GRID         101              1.      2.      3.";
-    for (const std::string& line : {std::string("=            102"), std::string("==(3)"),
-                                    std::string("/       12      1"), std::string("=,102,,1.0"),
-                                    std::string("&C1           7."), std::string("(  101   )")}) {
+    for (const std::string& line : {std::string("/       12      1"), std::string("&C1           7."),
+                                    std::string("(  101   )")}) {
         SCOPED_TRACE(line);
         const std::vector<BulkCard> cards = parseBulkCards({grid, line});
         ASSERT_EQ(cards.size(), 2u);
         EXPECT_EQ(cards[0].data, (std::vector<std::string>{"101", "", "1.", "2.", "3."}));
-        EXPECT_FALSE(cards[0].fault);
+        EXPECT_EQ(cards[0].fault->message, cards[1].fault->message);
         const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->line, 2u);
@@ -334,6 +382,59 @@ TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
         EXPECT_TRUE(message.starts_with("field 1 holds ")) << message;
         EXPECT_NE(message.find("neither a card's name nor a continuation mark"), std::string::npos) << message;
     }
+}
+
+// A card's name starts in column 1: after blanks its fields stand in other
+// columns, and the line is a record of no card (the panel mesh, whose names
+// may stand after blanks, reads one that column 8 does not cut). A blank
+// first field before data is a continuation, words among that data
+// included; an INCLUDE after blanks or a tab is the INCLUDE it is; blanks
+// around a free-field name count for nothing.
+TEST(NastranCards, ANameAfterBlanksIsARecordOfNoCard)
+{
+    const std::string set = "SET1           7       1       2       3       4       5       6   10001";
+    const struct {
+        std::string line;
+        IndentedNames names;
+        const char* name;  // of the card it continues or makes; empty: a record of no card
+        const char* told;  // of a record of no card
+    } cases[] = {
+        {"  GRID       101              1.      2.      3.", IndentedNames::Refused, "",
+         "the card \"GRID\" begins in column 3; a card begins in column 1, else its fields are not where Nastran "
+         "reads them."},
+        {"   CORD2R*           100", IndentedNames::Refused, "", "the card \"CORD2R*\" begins in column 4"},
+        {"  CTRIA3  5     1       4       7       1", IndentedNames::Read, "CTRIA3", ""},
+        {"   CTRIA3 5     1       4       7       1", IndentedNames::Read, "", "the card \"CTRIA3\" begins in column 4"},
+        {"        THRU    10010", IndentedNames::Refused, "SET1", ""},
+        {"\tTHRU\t10010", IndentedNames::Refused, "SET1", ""},
+        {"\t10002\t10003", IndentedNames::Refused, "SET1", ""},
+        {"  INCLUDE 'wing/part.bdf'", IndentedNames::Refused, "INCLUDE", ""},
+        {"\tinclude 'wing/part.bdf'", IndentedNames::Refused, "INCLUDE", ""},
+        {"  GRID,101,,1.,2.,3.", IndentedNames::Refused, "GRID", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<BulkCard> cards = parseBulkCards({set, c.line}, c.names);
+        if (*c.name) {
+            ASSERT_EQ(cards.size(), std::string(c.name) == "SET1" ? 1u : 2u);
+            EXPECT_EQ(cards.back().name, c.name);
+            EXPECT_FALSE(cards.back().fault) << cardFaultMessage(cards.back());
+            if (c.names == IndentedNames::Refused) {
+                EXPECT_FALSE(lineOfNoCardMessage(c.line));
+            }
+            continue;
+        }
+        ASSERT_EQ(cards.size(), 2u);
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[1], readsNone);
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->line, 2u);
+        EXPECT_TRUE(cardFaultMessage(cards[1], *fault).starts_with(c.told)) << cardFaultMessage(cards[1], *fault);
+        EXPECT_TRUE(lineOfNoCardMessage(c.line).value_or("").starts_with(c.told));
+    }
+    const std::vector<BulkCard> triangle =
+        parseBulkCards({"  CTRIA3  5     1       4       7       1"}, IndentedNames::Read);
+    ASSERT_EQ(triangle.size(), 1u);
+    EXPECT_EQ(triangle[0].data, (std::vector<std::string>{"5", "1", "4", "7", "1"}));
 }
 
 // Continuation lines above the first card belong to none: one record of no

@@ -547,6 +547,8 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
          "Line 1: CAERO1 1010001: the panel has no span"},
         {caero + "CORD2R  5               0.0     0.0     0.0     0.0     0.0     1.0\n",
          "Line 3: CORD2R: the continuation line with point C is missing"},
+        {caero + "SET1,3,1,2,3,4,5,6,7,+S1\n", "Line 3: SET1: the continuation line announced by the last field of "
+                                            "its line is missing"},
         {"CAERO1  1010001 1               0       2       5                       +C1\n"
          "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
          "AEFACT  5       0.5\n",
@@ -921,8 +923,9 @@ TEST_F(AeroModelFileTest, IdsDefinedTwiceAreRefusedNamingBothLines)
     EXPECT_EQ(summary(model), before);
 }
 
-// A deck built from INCLUDE files reads as the one file they make, and a fault
-// in an included file is told with that file and its line.
+// A deck built from INCLUDE files reads as the one file they make, its
+// INCLUDEs written in any way Nastran reads, and a fault in an included file
+// is told with that file and its line.
 TEST_F(AeroModelFileTest, IncludedFilesReadAsPartOfTheDeck)
 {
     const std::string splines = "SPLINE1 7       1010001 1010001 1010004 3\nSET1    3       21      22\n";
@@ -941,6 +944,13 @@ TEST_F(AeroModelFileTest, IncludedFilesReadAsPartOfTheDeck)
     ASSERT_TRUE(readBoth(write("master.dat", master))) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
     EXPECT_EQ(summary(model), whole);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits) {
+        SCOPED_TRACE(habit.name);
+        model = AeroModelData();
+        model.ui = &ui;
+        ASSERT_TRUE(readBoth(write("master.dat", habit.written(master)))) << ui.messages.at(0).text;
+        EXPECT_EQ(summary(model), whole);
+    }
 
     const std::string before = summary(model);
     const std::string caeroLine = fourBoxes.substr(0, fourBoxes.find('\n') + 1);
@@ -1023,15 +1033,16 @@ TEST_F(AeroModelFileTest, KeysTheFileLacksAreTold)
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
 }
 
-// The example model as other tools save it reads as the file itself, with the
-// same messages; a folder or a picture is refused as such, and the model stays.
+// The example model as other tools save it, and with its cards written in
+// other ways Nastran reads, reads as the file itself, with the same messages;
+// a folder or a picture is refused as such, and the model stays.
 TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
 {
     const std::string plain = read(exampleModel);
     ASSERT_TRUE(readBoth(write("plain.dat", plain)));
     const std::string reference = summary(model);
     const std::size_t plainMessages = ui.messages.size();
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+    const auto expectTheSame = [&](const testing_support::TextHabit& habit) {
         SCOPED_TRACE(habit.name);
         AeroModelData other;
         other.ui = &ui;
@@ -1041,7 +1052,13 @@ TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
             << (ui.messages.empty() ? "" : ui.messages.back().text);
         EXPECT_EQ(ui.messages.size(), plainMessages);
         EXPECT_EQ(summary(other), reference);
-    }
+    };
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits)
+        expectTheSame(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
+        expectTheSame(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableInputHabits)
+        expectTheSame(habit);
 
     for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
         SCOPED_TRACE(r.path.string());
@@ -1291,6 +1308,8 @@ TEST_F(AeroModelFileTest, AContinuationOfAnotherCardOrOfNoneIsRefused)
          "Line 2: CAERO1: the continuation line's mark \"+CA2\" is not \"+CA1\""},
         {"$ cut from a longer file\n+C0     2.0     0.0     0.0\n" + fourBoxes,
          "Line 2: a continuation line (field 1 holds \"+C0\") stands before any card"},
+        {fourBoxes + "  " + gridCard,
+         "Line 3: the card \"GRID\" begins in column 3; a card begins in column 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deck);

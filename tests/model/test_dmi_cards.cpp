@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/nastran_cards.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
 #include "model/dmi_cards.h"
@@ -389,6 +390,20 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
          nullptr},
         {"files joined byte for byte",
          replaced(written, "DMI          WKK       3", "\xEF\xBB\xBF" "DMI          WKK       3"), nullptr},
+        {"an indented comment line between a card and its continuation",
+         replaced(written, "1.2500", "1.2500" + std::string(32, ' ') + "+C1\n   $ rows 5 on\n+C1           5  0.0000\n$"),
+         nullptr},
+        {"a free-field column card as long as two lines",
+         replaced(written, "DMI          WKK       4       4  1.2500", "DMI,WKK,4,1,0.,0.,,,,+,4,1.25\n$"), nullptr},
+        {"a card no program reads among the column cards",
+         replaced(written, "DMI          WKK       5", "PARAM   POST    -1\nDMI          WKK       5"), nullptr},
+        {"a card after blanks", replaced(written, "DMI          WKK       5", "  DMI          WKK       5"),
+         "line 7: the card \"DMI\" begins in column 3"},
+        {"an INCLUDE after blanks", replaced(written, "DMI          WKK       5", "  INCLUDE 'rows.dat'\nDMI          WKK       5"),
+         "line 7: INCLUDE: the matrix is read from this file alone, and the file INCLUDE names would be left out"},
+        {"a replication line", replaced(written, "DMI          WKK       5", "=*1\nDMI          WKK       5"),
+         "line 7: DMI: the replication line \"=*1\" repeats the card above with changes, which no program here "
+         "carries out; write each card in full."},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
         habits.push_back({spoil.name,
@@ -419,18 +434,18 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
     }
 }
 
-// A factor file as other tools save it reads as the file itself, through
-// either reader; a folder or a picture is refused as such.
+// A factor file as other tools save it, and with its cards written in other
+// ways Nastran reads, reads as the file itself, through either reader; a
+// folder or a picture is refused as such.
 TEST_F(DmiFiles, FilesAsOtherToolsSaveThemReadAsThemselves)
 {
     const double factors[] = {0.9, 1.25, -0.5};
     std::string plain = factorFile(factors, 3);
     std::erase(plain, '\r');
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
-        SCOPED_TRACE(habit.name);
+    const auto expectTheFactors = [&](const std::string& text) {
         ui.messages.clear();
         resizeZeroed(model.correctionFactors, 3, 20);
-        const fs::path path = write(habit.written(plain));
+        const fs::path path = write(text);
         ASSERT_TRUE(readDmiFactors(model, path)) << ui.messages.at(0).text;
         ASSERT_TRUE(readDmiMatrix(model, path)) << ui.messages.at(0).text;
         EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
@@ -438,6 +453,20 @@ TEST_F(DmiFiles, FilesAsOtherToolsSaveThemReadAsThemselves)
             EXPECT_EQ(model.correctionFactors[k][16], static_cast<double>(static_cast<float>(factors[k])));
             EXPECT_EQ(model.complexFactors[k][k].x, factors[k]);
         }
+    };
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+        SCOPED_TRACE(habit.name);
+        expectTheFactors(habit.written(plain));
+    }
+    // The cards without the remarks the WKK tab writes after them, so that a
+    // habit's own come right after their data.
+    const std::string bare = testing_support::withEachLine(plain, [](std::string_view line) {
+        const std::string_view data = common::withoutComment(line);
+        return line.starts_with('$') ? std::string(line) : std::string(data.substr(0, data.find_last_not_of(' ') + 1));
+    });
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits) {
+        SCOPED_TRACE(habit.name);
+        expectTheFactors(habit.written(bare));
     }
 
     for (const testing_support::NoTextFile& r : testing_support::noTextFiles(folder, "folder.dat")) {
@@ -466,12 +495,12 @@ TEST_F(DmiFiles, CardsThatWouldReadOtherValuesOrMessagesOfAMegabyteAreRefusedSho
         std::string told;
     } cases[] = {
         {"a line that starts with a value", header + "DMI,WDOWNJJ,2,1,0.5,\n0.25,0.125\n",
-         "line 3: the line starts with the number \"0.25\" where a continuation mark belongs"},
+         "line 3: DMI: the line starts with the number \"0.25\" where a continuation mark belongs"},
         {"after a comment line", header + "DMI,WDOWNJJ,2,1,0.5,\n$ row 2 on\n 0.25,0.125\n",
-         "line 4: the line starts with the number \"0.25\""},
+         "line 4: DMI: the line starts with the number \"0.25\""},
         {"a small-field line that starts with a row index",
          header + "DMI      WDOWNJJ       2       1 0.50000\n       3 0.12500\n",
-         "line 3: the line starts with the number \"3\""},
+         "line 3: DMI: the line starts with the number \"3\""},
         {"a tab that leaves a field blank between two values", header + "DMI\tWDOWNJJ\t2\t1\t0.500000\t0.125\n",
          "line 2: a tab right after the full field 5 (columns 33-40) leaves field 6 (columns 41-48) blank, which "
          "ends the column's entries on the line, but field 7 holds \"0.125\", which would be lost. Put a blank "

@@ -81,14 +81,18 @@ protected:
 TEST_F(SurfaceMeshHabits, TheExampleWrittenInOtherToolsHabitsReadsAsThePlainFile)
 {
     const std::string text = read(example);
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
+    const auto expectThePlainMesh = [&](const testing_support::TextHabit& habit) {
         SCOPED_TRACE(habit.name);
         model.nodes.clear();
         ui.messages.clear();
         EXPECT_TRUE(readSurfaceMesh(model, write("mesh.dat", habit.written(text))));
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
         EXPECT_EQ(meshNumbers(model), plain);
-    }
+    };
+    for (const testing_support::TextHabit& habit : testing_support::readableHabits)
+        expectThePlainMesh(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
+        expectThePlainMesh(habit);
 }
 
 TEST_F(SurfaceMeshHabits, FilesReadOtherwiseThanWrittenAreToldAndChangeNothing)
@@ -182,6 +186,15 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          ", line 10: GRID: field 2 (columns 9-16) holds \"0.5\", past the last of the card's 8 data fields"},
         {"a continuation before any card", "*G1                 0.5\n" + text,
          ", line 1: a continuation line (field 1 holds \"*G1\") stands before any card"},
+        {"a no-break space in a continuation's field 1",
+         testing_support::withLineChanged(text, "          1.2500", testing_support::withNoBreakSpace),
+         ", line 6: field 1 starts with the character U+00A0 (a no-break space)"},
+        {"a card whose name column 8 cuts after blanks",
+         testing_support::withLineChanged(text, "CQUAD4         1",
+                                          [](std::string_view line) { return "    " + std::string(line); }),
+         ", line 135: the card \"CQUAD4\" begins in column 5; a card begins in column 1"},
+        {"an INCLUDE after a tab, which the panel mesh does not follow", "\tINCLUDE 'wing.dat'\n" + text,
+         ", line 1: the card \"INCLUDE\" does not belong in a panel mesh"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         cases.push_back({std::string(spoil.name) + " in a CQUAD4",

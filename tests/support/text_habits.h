@@ -3,6 +3,7 @@
 // Windows' CR LF, a spreadsheet's "Unicode text" (UTF-16), DOS's end-of-file
 // byte. Readers are tested with their own files written each way.
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -126,6 +127,125 @@ inline constexpr TextHabit lineEndHabits[] = {
     {"mixed line ends", withMixedLineEnds},
     {"UTF-16 LE", asUtf16LeWithMark},
     {"UTF-16 BE", asUtf16BeWithMark},
+};
+
+// Each line of `text` changed by `change`, its line end (LF, or CR LF) kept.
+inline std::string withEachLine(std::string_view text, std::string (*change)(std::string_view line))
+{
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        const bool crLf = line.ends_with('\r');
+        if (crLf)
+            line.remove_suffix(1);
+        out += change(line);
+        if (crLf)
+            out += '\r';
+        if (end == std::string_view::npos)
+            break;
+        out += '\n';
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
+
+// The column after `line`, its tabs moved on to the next 8-column boundary.
+inline std::size_t columnsOf(std::string_view line)
+{
+    std::size_t column = 0;
+    for (const char c : line)
+        column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    return column;
+}
+
+// A statement or card line with a "$" comment after its data, as a hand
+// annotates a deck. What the comment holds would break the line's data if it
+// were read: commas (free field, a decimal comma), a tab after a full field,
+// a number across a field's edge and, on a fixed-field line, a "*" in column
+// 73 (a continuation announced). Comment and blank lines, and lines that
+// hold a "$" already, stay as they are.
+inline std::string withCommentAfterData(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '$' || line.find('$') != std::string_view::npos)
+        return std::string(line);
+    std::string annotated = std::string(line) + " $ kink, 1,5 at\t12345678.9";
+    if (line.find(',') == std::string_view::npos && columnsOf(annotated) < 72)
+        annotated += std::string(72 - columnsOf(annotated), ' ') + "*C9 LH";
+    return annotated;
+}
+
+inline std::string withCommentsAfterData(std::string_view text)
+{
+    return withEachLine(text, withCommentAfterData);
+}
+
+// `deck` with property cards that no program reads, repeated by replication
+// lines as older pre-processors write them: first in the bulk data.
+inline std::string withUnreadCardsReplicated(std::string_view deck)
+{
+    const std::string cards = "PSHELL  1       1       0.002   1\n=*1\n==\n"
+                              "PBAR    7       1       0.5     0.02    0.02    0.04\n"
+                              "=       *1      =       *(0.1)  ==\n=(2),*1,,*(0.1)\n";
+    const std::size_t begin = deck.starts_with("BEGIN BULK") ? 0 : deck.find("\nBEGIN BULK");
+    if (begin == std::string_view::npos)
+        return cards + std::string(deck);
+    const std::size_t at = deck.find('\n', begin == 0 ? 0 : begin + 1);
+    return std::string(deck.substr(0, at + 1)) + cards + std::string(deck.substr(at + 1));
+}
+
+// `deck` with each INCLUDE line after `indent`, as an editor indents it.
+inline std::string withIncludesAfter(std::string_view deck, std::string_view indent)
+{
+    std::string out;
+    for (std::size_t at = 0; at < deck.size();) {
+        const std::size_t end = std::min(deck.find('\n', at), deck.size());
+        const std::string_view line = deck.substr(at, end - at);
+        const bool include = line.size() >= 7 && std::equal(line.begin(), line.begin() + 7, "INCLUDE", [](char a, char b) {
+                                 return std::toupper(static_cast<unsigned char>(a)) == b;
+                             });
+        out += (include ? std::string(indent) : std::string()) + std::string(deck.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+inline std::string withIncludesAfterBlanks(std::string_view deck)
+{
+    return withIncludesAfter(deck, "   ");
+}
+
+inline std::string withIncludesAfterATab(std::string_view deck)
+{
+    return withIncludesAfter(deck, "\t");
+}
+
+// A deck as Nastran reads it, written as people and pre-processors write
+// one: every deck reader reads it as the deck itself.
+inline constexpr TextHabit readableDeckHabits[] = {
+    {"a comment after the data of every line", withCommentsAfterData},
+    {"cards no program reads, replicated", withUnreadCardsReplicated},
+    {"INCLUDE after blanks", withIncludesAfterBlanks},
+    {"INCLUDE after a tab", withIncludesAfterATab},
+};
+
+// `deck` as a whole input: executive control opened by a statement that
+// the readers know no name of (CHKPNT), case control, then BEGIN BULK.
+inline std::string asWholeInput(std::string_view deck)
+{
+    const std::string control = "CHKPNT YES\nSOL 103\nCEND\nTITLE = A WHOLE INPUT\nSUBCASE 1\n  METHOD = 1\n";
+    const std::size_t begin = deck.starts_with("BEGIN BULK") ? 0 : deck.find("\nBEGIN BULK");
+    if (begin == std::string_view::npos)
+        return control + "BEGIN BULK\n" + std::string(deck);
+    const std::size_t at = begin == 0 ? 0 : begin + 1;
+    return std::string(deck.substr(0, at)) + control + std::string(deck.substr(at));
+}
+
+// A deck file as Nastran reads it when it is the input: the readers that
+// follow INCLUDEs read it as the deck itself.
+inline constexpr TextHabit readableInputHabits[] = {
+    {"a whole input", asWholeInput},
 };
 
 // A path no reader takes for a text file, and what its message says of it.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,13 @@ SpiderRun spiderOnTheBolts(const std::filesystem::path& deck)
     return run;
 }
 
-// The example deck and its mesh, both written as `written` writes them, in a
-// folder of their own under `folder`.
-std::filesystem::path writeExample(const TempFolder& folder, const std::string& name, Written written)
+// The example deck and its mesh, both written as `written` writes them, the
+// deck also as `input` writes it, in a folder of their own under `folder`.
+std::filesystem::path writeExample(const TempFolder& folder, const std::string& name, Written written,
+                                   Written input = asItStands)
 {
     folder.write(name + "/fitting_mesh.bdf", written(readFile(example / "fitting_mesh.bdf")));
-    return folder.write(name + "/fitting.bdf", written(readFile(example / "fitting.bdf")));
+    return folder.write(name + "/fitting.bdf", input(written(readFile(example / "fitting.bdf"))));
 }
 
 // A model that read `deck`, with the messages of that read cleared.
@@ -114,8 +116,9 @@ std::string tabSkipNote(const std::filesystem::path& file, std::size_t line, std
 }  // namespace
 
 // Whatever line ends, encoding or end-of-file byte the example was saved
-// with, it offers the same nodes, makes the same spider and tells nothing
-// (its ENDDATA is the last line before DOS's end-of-file byte).
+// with, and however its cards are written as Nastran reads them, it offers
+// the same nodes, makes the same spider and tells nothing (its ENDDATA is the
+// last line before DOS's end-of-file byte).
 TEST(DeckHabits, TheExampleSavedInAnyWayGivesTheSameSpider)
 {
     TempFolder folder;
@@ -123,13 +126,22 @@ TEST(DeckHabits, TheExampleSavedInAnyWayGivesTheSameSpider)
     ASSERT_TRUE(plain.read);
     ASSERT_EQ(plain.offered.size(), 16u);
     ASSERT_NE(plain.spider.find("RBE3           9             209"), std::string::npos);
-    for (const testing_support::TextHabit& habit : testing_support::readableHabits) {
-        SCOPED_TRACE(habit.name);
-        const SpiderRun run = spiderOnTheBolts(writeExample(folder, habit.name, habit.written));
+    const auto expectTheSame = [&](const std::filesystem::path& deck) {
+        const SpiderRun run = spiderOnTheBolts(deck);
         EXPECT_TRUE(run.read);
         EXPECT_EQ(run.offered, plain.offered);
         EXPECT_EQ(run.spider, plain.spider);
         EXPECT_TRUE(run.told.empty()) << run.told[0].text;
+    };
+    using Habits = std::span<const testing_support::TextHabit>;
+    for (const Habits habits : {Habits(testing_support::readableHabits), Habits(testing_support::readableDeckHabits)})
+        for (const testing_support::TextHabit& habit : habits) {
+            SCOPED_TRACE(habit.name);
+            expectTheSame(writeExample(folder, habit.name, habit.written));
+        }
+    for (const testing_support::TextHabit& habit : testing_support::readableInputHabits) {
+        SCOPED_TRACE(habit.name);
+        expectTheSame(writeExample(folder, habit.name, asItStands, habit.written));
     }
 }
 
@@ -392,6 +404,11 @@ TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          "field 1 holds \"INCLUDE\" and then the character U+00A0"},
         {"a continuation before any card", "BEGIN BULK\n        1.      0.      0.\n" + grid, 2,
          "a continuation line (field 1 blank) stands before any card"},
+        {"a no-break space in a continuation's mark",
+         testing_support::withLineChanged(deck, "+C5", testing_support::withNoBreakSpace), 4,
+         "field 1 holds \"+C5\" and then the character U+00A0 (a no-break space)"},
+        {"a card after blanks", "BEGIN BULK\n" + grid + "  " + grid, 3,
+         "the card \"GRID\" begins in column 3; a card begins in column 1"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
         cases.push_back({spoil.name, testing_support::withLineChanged(deck, "GRID", spoil.spoiled), 2, "field 1 "});

@@ -594,8 +594,8 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
          "CONM2   10000101     101          1.0000\n",
          "same.dat, line 3: GRID 101 has a CONM2 of this bay already, on line 2."},
         {"indented.dat", "$ BAY:    1\n  CONM2   10000101     101          1.0000\n",
-         "indented.dat, line 2: the CONM2 card begins in column 3; a card begins in column 1, "
-         "else its fields are not where Nastran reads them."},
+         "indented.dat, line 2: the card \"CONM2\" begins in column 3; a card begins in column 1, else its "
+         "fields are not where Nastran reads them."},
         {"tab.dat", "$ BAY:    1\n\tCONM2   10000101     101          1.0000\n",
          "tab.dat, line 2: the CONM2 card begins in column 9; a card begins in column 1, "
          "else its fields are not where Nastran reads them."},

@@ -25,6 +25,7 @@
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
+#include "tests/support/text_habits.h"
 
 using namespace ponderel;
 using ponderel_test::fixture;
@@ -373,25 +374,35 @@ TEST_F(MeshReading, ElementIdsOfEveryElementCardAreKnown)
 // A master deck that is mostly INCLUDEs: each name is taken from the folder of
 // the file that names it, at any depth, and what the included files hold is
 // the mesh's as if written in place: GRIDs offered, elements drawn, every id
-// kept clear of the ids ponderel writes.
+// kept clear of the ids ponderel writes. INCLUDEs written in other ways
+// Nastran reads give the same mesh.
 TEST_F(MeshReading, IncludedFilesAreReadFromTheIncludingFolderAtAnyDepth)
 {
     std::filesystem::create_directories(folder / "parts" / "ribs");
     file("parts/ribs/rib.dat", cardLine({"GRID", "4", "", "0.", "1.", "0."})
                                    + cardLine({"CONM2", "50", "4", "", "2.5"}));
-    file("parts/wing.dat", "INCLUDE 'ribs/rib.dat'\n" + cardLine({"GRID", "2", "", "1.", "0.", "0."})
-                               + cardLine({"GRID", "3", "", "1.", "1.", "0."})
-                               + cardLine({"RBE3", "40", "", "1", "123456"}));
-    const auto master = file("model.dat", "BEGIN BULK\n" + cardLine({"GRID", "1", "", "0.", "0.", "0."})
-                                              + "include parts/wing.dat\n"
-                                              + cardLine({"CQUAD4", "10", "1", "1", "2", "3", "4"})
-                                              + "ENDDATA\n");
-    ASSERT_TRUE(readFemMesh(model, master));
+    const std::string wing = "INCLUDE 'ribs/rib.dat'\n" + cardLine({"GRID", "2", "", "1.", "0.", "0."})
+                             + cardLine({"GRID", "3", "", "1.", "1.", "0."})
+                             + cardLine({"RBE3", "40", "", "1", "123456"});
+    const std::string deck = "BEGIN BULK\n" + cardLine({"GRID", "1", "", "0.", "0.", "0."}) + "include parts/wing.dat\n"
+                             + cardLine({"CQUAD4", "10", "1", "1", "2", "3", "4"}) + "ENDDATA\n";
+    const auto gridIdsRead = [&](const std::filesystem::path& master) {
+        std::vector<int> ids;
+        EXPECT_TRUE(readFemMesh(model, master));
+        for (const FemGrid& grid : model.grids())
+            ids.push_back(grid.id);
+        return ids;
+    };
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits) {
+        SCOPED_TRACE(habit.name);
+        file("parts/wing.dat", habit.written(wing));
+        EXPECT_EQ(gridIdsRead(file("model.dat", habit.written(deck))), (std::vector<int>{1, 4, 2, 3}));
+        EXPECT_EQ(ui.messages.size(), 0u);
+    }
+    file("parts/wing.dat", wing);
+    const auto master = file("model.dat", deck);
+    ASSERT_EQ(gridIdsRead(master), (std::vector<int>{1, 4, 2, 3}));
     EXPECT_EQ(ui.messages.size(), 0u);
-    std::vector<int> gridIds;
-    for (const FemGrid& grid : model.grids())
-        gridIds.push_back(grid.id);
-    ASSERT_EQ(gridIds, (std::vector<int>{1, 4, 2, 3}));
     EXPECT_EQ(model.findGrid(4)->y, 1.0f);
     ASSERT_EQ(model.quads().size(), 1u) << "the quad's GRIDs all come from includes but one";
     EXPECT_EQ(model.maxX, 1.0f);

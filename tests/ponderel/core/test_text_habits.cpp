@@ -107,17 +107,24 @@ void expectSameBays(const MassModel& read, const MassModel& plain)
 
 }  // namespace
 
+// So does the mesh with its cards written in other ways Nastran reads.
 TEST_F(TextHabits, TheMeshReadsAsThePlainFile)
 {
     // The example ends in ENDDATA: nothing after it is told, an end-of-file byte neither.
     ASSERT_TRUE(readFemMesh(plain, kExamples / "wing_mesh.dat"));
     ASSERT_EQ(plain.grids().size(), 25u);
-    for (const Habit& habit : kHabits) {
+    const auto expectThePlainMesh = [&](const Habit& habit) {
         SCOPED_TRACE(habit.name);
         EXPECT_TRUE(readFemMesh(read, written(kExamples / "wing_mesh.dat", habit)));
         EXPECT_EQ(shown(), "");
         expectSameGrids(read, plain);
-    }
+    };
+    for (const Habit& habit : kHabits)
+        expectThePlainMesh(habit);
+    for (const testing_support::TextHabit& habit : testing_support::readableDeckHabits)
+        expectThePlainMesh({habit.name, habit.written});
+    for (const testing_support::TextHabit& habit : testing_support::readableInputHabits)
+        expectThePlainMesh({habit.name, habit.written});
 }
 
 // A bay table whose lines end in a lone CR once read as one line, bay 1
@@ -237,6 +244,8 @@ TEST_F(TextHabits, MeshLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          "mesh.dat, line 1: field 1 holds \"INCLUDE\" and then the character U+00A0"},
         {"a continuation before any card", "+G      0.020\n" + mesh,
          "mesh.dat, line 1: a continuation line (field 1 holds \"+G\") stands before any card"},
+        {"a card after blanks", testing_support::withLineChanged(mesh, grid, [&](std::string_view) { return " " + grid; }),
+         "mesh.dat, line " + std::to_string(gridLine) + ": the card \"GRID\" begins in column 2"},
     };
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         cases.push_back({std::string(spoil.name) + " in a GRID", testing_support::withLineChanged(mesh, grid, spoil.spoiled),
