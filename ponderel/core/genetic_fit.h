@@ -57,8 +57,8 @@ std::optional<FitListing> fitVFinGenetic(MassModel& model, const FitRequest& req
 std::optional<FitListing> fitIhhGenetic(MassModel& model, const FitRequest& request);
 
 // The memory, in bytes, a fit of `picked` GRIDs takes at its peak (with their
-// mirror images when `mirrored`) on this machine's threads, or a little more;
-// never less for more GRIDs.
+// mirror images when `mirrored`) on this machine's threads, to within a few
+// per cent; never less for more GRIDs.
 std::uint64_t geneticFitMemory(std::size_t picked, bool mirrored);
 
 }  // namespace ponderel
