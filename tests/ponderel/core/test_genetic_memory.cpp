@@ -16,6 +16,7 @@
 #include "ponderel/core/genetic_fit.h"
 #include "tests/support/ponderel_bay_generator.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/under_address_sanitizer.h"
 
 using namespace ponderel;
 
@@ -104,14 +105,6 @@ TEST(GeneticFitMemory, TheEstimateGrowsWithTheGrids)
         }
     }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
