@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include <omp.h>
 #include <unistd.h>
 
 namespace common {
@@ -57,6 +58,13 @@ std::string threadWaitPolicy()
         if (const char* value = std::getenv(name))
             return std::string(name) + "=" + value;
     return "libgomp's default";
+}
+
+void endOpenMpThreads()
+{
+    // libgomp joins the threads of the caller's pool; left to end with their
+    // thread, they are let go and end on their own time.
+    omp_pause_resource_all(omp_pause_soft);
 }
 
 }  // namespace common

@@ -21,4 +21,11 @@ void settleThreadWaitPolicy();
 // and benchmark reports.
 std::string threadWaitPolicy();
 
+// Ends the OpenMP threads that the calling thread's parallel regions started
+// and waits until they have ended (a runtime that keeps one pool for the
+// whole process puts them to sleep instead); a later region starts them
+// anew. A thread that calls it last leaves none of them behind, not even
+// one still ending while the program ends.
+void endOpenMpThreads();
+
 }  // namespace common

@@ -185,6 +185,7 @@ struct BarBefore {
     int minimum = 0;
     int maximum = 0;
     int value = 0;
+    bool begun = false;  // the command's progress began on it
 };
 
 struct CommandRun::State {
@@ -260,12 +261,12 @@ CommandRun::~CommandRun()
     currentRun = nullptr;
     QApplication::restoreOverrideCursor();
     state_->window.reset();
-    if (state_->cancelRequested)
-        for (const BarBefore& before : state_->barsBefore)
-            if (before.bar) {
-                before.bar->setRange(before.minimum, before.maximum);
-                before.bar->setValue(before.value);
-            }
+    // A command refused before it began leaves its bar as it found it.
+    for (const BarBefore& before : state_->barsBefore)
+        if (before.bar && (state_->cancelRequested || !before.begun)) {
+            before.bar->setRange(before.minimum, before.maximum);
+            before.bar->setValue(before.value);
+        }
     qApp->removeEventFilter(state_->inputHold.get());
     for (const auto& [receiver, type] : state_->heldMessages)
         if (receiver)
@@ -323,6 +324,19 @@ void CommandRun::keepBarBefore(QProgressBar* bar)
         if (before.bar == bar)
             return;
     state_->barsBefore.push_back({bar, bar->minimum(), bar->maximum(), bar->value()});
+}
+
+void CommandRun::progressBegins(QProgressBar* bar)
+{
+    if (!state_) {
+        if (currentRun)
+            currentRun->progressBegins(bar);
+        return;
+    }
+    keepBarBefore(bar);
+    for (BarBefore& before : state_->barsBefore)
+        if (before.bar == bar)
+            before.begun = true;
 }
 
 void CommandRun::runAside(const std::function<void()>& work)
@@ -434,7 +448,7 @@ void ProgressReport::begin(unsigned total)
     shownPercent_ = -1;
     CommandRun* run = CommandRun::current();
     if (run && bar_)
-        run->keepBarBefore(bar_);
+        run->progressBegins(bar_);
     stopped_ = cancelRequested();
     if (bar_ && !stopped_) {
         bar_->setRange(0, int(std::clamp<unsigned>(total, 1, INT_MAX)));

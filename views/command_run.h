@@ -51,6 +51,10 @@ public:
     // run gives every bar it moved back as it was, and from "Cancel" on no
     // report moves a bar (a command goes on a while before it stops).
     void keepBarBefore(QProgressBar* bar);
+    // The command's progress begins on `bar` (kept as keepBarBefore keeps
+    // it). A bar on which no progress began, as for a command refused
+    // before it started, is given back as it was when the run ends.
+    void progressBegins(QProgressBar* bar);
     // Runs `work` on another thread and keeps the windows painting until it
     // has ended; what it throws is thrown here.
     void runAside(const std::function<void()>& work);

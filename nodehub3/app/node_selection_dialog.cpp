@@ -48,14 +48,12 @@ NodeSelectionDialog::NodeSelectionDialog(const NodeChoice& choice, common::CoreU
 {
     setWindowTitle(QString::fromStdString(choice.title));
     shown_->setSourceModel(nodes_);
-    // The worker calls back on its own thread; the rows are set on this one.
-    filterWorker_ = std::make_unique<NodeFilterWorker>(
-        nodes_->rows(), [this](const std::string& filter, std::vector<char> shown) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, filter, shown = std::move(shown)] { filterDone(filter, shown); },
-                Qt::QueuedConnection);
-        });
+    // The worker tells on its own thread that rows are ready; they are taken
+    // from it, under its lock, and set on this one.
+    connect(this, &NodeSelectionDialog::filteredRowsReady, this,
+            &NodeSelectionDialog::takeFilteredRows, Qt::QueuedConnection);
+    filterWorker_ = std::make_unique<NodeFilterWorker>(nodes_->rows(),
+                                                       [this] { emit filteredRowsReady(); });
 
     filter_->setObjectName("filter");
     filter_->setPlaceholderText(tr("Show rows containing this text"));
@@ -119,13 +117,14 @@ void NodeSelectionDialog::filterEdited(const QString& text)
     filterWorker_->request(text.toStdString());
 }
 
-void NodeSelectionDialog::filterDone(const std::string& filter, const std::vector<char>& shown)
+void NodeSelectionDialog::takeFilteredRows()
 {
-    // A text typed over since is on its way.
-    if (filter != filter_->text().toStdString())
+    const std::optional<NodeFilterWorker::Shown> shown = filterWorker_->take();
+    // Taken by an earlier call, or a text typed over since is on its way.
+    if (!shown || shown->filter != filter_->text().toStdString())
         return;
     // The choice keeps the rows that leave the view.
-    shown_->showRows(shown);
+    shown_->showRows(shown->rows);
 }
 
 // What the user did in the table replaces what the line said.

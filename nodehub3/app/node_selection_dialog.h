@@ -50,9 +50,13 @@ public:
     // What OK accepted, by increasing id; never empty once accepted.
     const std::vector<int>& chosenIds() const { return chosen_; }
 
+signals:
+    // The filter's worker has rows to take (emitted on its thread).
+    void filteredRowsReady();
+
 private slots:
     void filterEdited(const QString& text);
-    void filterDone(const std::string& filter, const std::vector<char>& shown);
+    void takeFilteredRows();
     void rowsPicked();
     void okClicked();
 

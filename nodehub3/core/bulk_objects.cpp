@@ -22,10 +22,12 @@ std::string componentDigits(const int* flags)
     return digits;
 }
 
-int reportFailure(common::CoreUi& ui, const std::string& error)
+// A write the user stopped by giving up a wait for another nodehub3 is
+// cancelled, and this one message tells what it left unwritten.
+int reportFailure(common::CoreUi& ui, const std::string& error, const BulkStore& store)
 {
     ui.message(error, caption, common::MessageIcon::Error);
-    return rcFailed;
+    return store.waitGivenUp() ? rcCancelled : rcFailed;
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ int BulkNode::Put(int id)
 {
     std::string error;
     if (!held_.write([&](std::string& e) { return store_.addNode(id, {x, y, z}, e); }, error))
-        return reportFailure(ui_, error);
+        return reportFailure(ui_, error, store_);
     return rcOk;
 }
 
@@ -159,8 +161,11 @@ int BulkElement::Put(int id)
     const auto store = [&](std::string& e) {
         return describe(id, card, e) && store_.addElement(card, e);
     };
-    if (!held_.write(store, error))
-        return reportFailure(ui_, error);
+    if (!held_.write(store, error)) {
+        if (store_.waitGivenUp())
+            error += common::cformat(" Node %d was made without its RBE3.", node(0));
+        return reportFailure(ui_, error, store_);
+    }
     return rcOk;
 }
 

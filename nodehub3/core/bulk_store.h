@@ -58,6 +58,9 @@ public:
     // made, or the wait for another nodehub3 was given up.
     using OutputHold = std::shared_ptr<OutputLock>;
     OutputHold holdOutput(std::string& error);
+    // The last failure to take the output's lock was the user's: they gave
+    // up waiting for another nodehub3.
+    bool waitGivenUp() const { return lock_.waitGivenUp(); }
 
     // Takes in what another writer did to the output since this store last
     // read or wrote it: the file is read again as at addToOutput and the new

@@ -176,8 +176,10 @@ std::optional<int> storeCentroidNode(Node& feNode, const SpiderSelection& select
     feNode.x = selection.sx / selection.count;
     feNode.y = selection.sy / selection.count;
     feNode.z = selection.sz / selection.count;
-    if (feNode.Put(nid) != rcOk) {
-        reportSkippedSelection(ui, common::cformat("The new node %d could not be stored.", nid));
+    if (const int stored = feNode.Put(nid); stored != rcOk) {
+        // The model has told what the user's stop left unwritten.
+        if (stored != rcCancelled)
+            reportSkippedSelection(ui, common::cformat("The new node %d could not be stored.", nid));
         return std::nullopt;
     }
     return nid;
@@ -202,10 +204,10 @@ void storeSpiderElement(Model& model, int nid, const SpiderSelection& selection,
     for (int j = 0; j < dofsPerNode; ++j)
         feElem->Release(0, j) = 1;
     feElem->ID = eid;
-    const bool stored = feElem->PutNodeList(0, selection.count, selection.nodeIds, nullptr,
-                                            selection.weights, selection.dofFlags) == rcOk
-                        && feElem->Put(eid) == rcOk;
-    if (!stored) {
+    const int listed = feElem->PutNodeList(0, selection.count, selection.nodeIds, nullptr,
+                                           selection.weights, selection.dofFlags);
+    const int stored = listed == rcOk ? feElem->Put(eid) : listed;
+    if (stored != rcOk && stored != rcCancelled) {
         ui.message(common::cformat("The RBE3 element %d could not be stored; node %d was made "
                                    "without it.",
                                    eid, nid),

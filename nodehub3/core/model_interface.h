@@ -1,7 +1,9 @@
 #pragma once
 // The pre-processor objects that the spider builder drives, reached only
 // through these members. A model hands out set, node and element objects; every
-// call that can fail returns a code of which only rcOk means success.
+// call that can fail returns a code of which only rcOk means success. A Put
+// that the user stopped returns rcCancelled, the model having told them what
+// it left unwritten.
 
 #include <array>
 #include <memory>

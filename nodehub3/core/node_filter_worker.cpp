@@ -1,9 +1,13 @@
 #include "nodehub3/core/node_filter_worker.h"
 
+#include <utility>
+
+#include "common/thread_wait_policy.h"
+
 namespace nodehub3 {
 
-NodeFilterWorker::NodeFilterWorker(std::span<const NodeRow> rows, Done done)
-    : done_(std::move(done)), thread_([this, rows] { run(rows); })
+NodeFilterWorker::NodeFilterWorker(std::span<const NodeRow> rows, Ready ready)
+    : ready_(std::move(ready)), thread_([this, rows] { run(rows); })
 {
 }
 
@@ -26,7 +30,21 @@ void NodeFilterWorker::request(std::string filter)
     wake_.notify_one();
 }
 
+std::optional<NodeFilterWorker::Shown> NodeFilterWorker::take()
+{
+    const std::lock_guard lock(mutex_);
+    return std::exchange(shown_, std::nullopt);
+}
+
 void NodeFilterWorker::run(std::span<const NodeRow> rows)
+{
+    filterUntilStopped(rows);
+    // The program may end right after the worker: its index's threads end
+    // with it, rather than after it.
+    common::endOpenMpThreads();
+}
+
+void NodeFilterWorker::filterUntilStopped(std::span<const NodeRow> rows)
 {
     const NodeFilterIndex index(rows, &stopping_);
     for (;;) {
@@ -39,7 +57,12 @@ void NodeFilterWorker::run(std::span<const NodeRow> rows)
             filter = std::move(*waiting_);
             waiting_.reset();
         }
-        done_(filter, index.shownRows(filter));
+        std::vector<char> rowsShown = index.shownRows(filter);
+        {
+            const std::lock_guard lock(mutex_);
+            shown_ = Shown{std::move(filter), std::move(rowsShown)};
+        }
+        ready_();
     }
 }
 

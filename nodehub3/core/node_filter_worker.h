@@ -20,28 +20,39 @@ namespace nodehub3 {
 
 class NodeFilterWorker {
 public:
-    // Called on the worker's thread with a text and its rows' flags
-    // (NodeFilterIndex::shownRows).
-    using Done = std::function<void(const std::string& filter, std::vector<char> shown)>;
+    // A text and its rows' flags (NodeFilterIndex::shownRows).
+    struct Shown {
+        std::string filter;
+        std::vector<char> rows;
+    };
+    // Called on the worker's thread whenever a text's rows are ready to take.
+    using Ready = std::function<void()>;
 
     // `rows` must stay as they are while the worker lives.
-    NodeFilterWorker(std::span<const NodeRow> rows, Done done);
+    NodeFilterWorker(std::span<const NodeRow> rows, Ready ready);
     // Waits for the text under way, if any; those still waiting are dropped,
-    // and the texts' writing stops where it is.
+    // and the texts' writing stops where it is. No thread of the worker's,
+    // its OpenMP threads included, is left once it is gone.
     ~NodeFilterWorker();
 
     NodeFilterWorker(const NodeFilterWorker&) = delete;
     NodeFilterWorker& operator=(const NodeFilterWorker&) = delete;
 
     void request(std::string filter);
+    // The rows of the last text filtered, unless they were taken; those of a
+    // text before it that nobody took are dropped. They pass under the
+    // worker's lock, whatever the thread that takes them.
+    std::optional<Shown> take();
 
 private:
     void run(std::span<const NodeRow> rows);
+    void filterUntilStopped(std::span<const NodeRow> rows);
 
-    Done done_;
+    Ready ready_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<std::string> waiting_;
+    std::optional<Shown> shown_;
     std::atomic<bool> stopping_ = false;
     std::thread thread_;  // last: it starts once the members above are made
 };

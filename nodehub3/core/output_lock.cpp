@@ -44,6 +44,7 @@ BoundedLockWait& BoundedLockWait::instance()
 bool OutputLock::take(const std::filesystem::path& output, LockWait& wait, std::string& error)
 {
     release();
+    waitGivenUp_ = false;
     const std::filesystem::path lockFile = lockFileOf(output);
     const std::string name = "\"" + output.string() + "\"";
     for (;;) {
@@ -62,6 +63,7 @@ bool OutputLock::take(const std::filesystem::path& output, LockWait& wait, std::
         };
         if (!locked() && !wait.waitUntil("another nodehub3 writing " + name, locked)) {
             ::close(fd);
+            waitGivenUp_ = true;
             error = "Nothing was written to " + name
                     + ": another nodehub3 is writing it, and the wait for it was given up.";
             return false;

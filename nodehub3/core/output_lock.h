@@ -62,6 +62,8 @@ public:
     // Frees the lock, if held.
     void release();
     bool held() const { return fd_ >= 0; }
+    // The last take failed because the user stopped waiting.
+    bool waitGivenUp() const { return waitGivenUp_; }
 
     // ".<name>.lock" beside `output`.
     static std::filesystem::path lockFileOf(const std::filesystem::path& output);
@@ -69,6 +71,7 @@ public:
 private:
     std::filesystem::path lockFile_;
     int fd_ = -1;
+    bool waitGivenUp_ = false;
 };
 
 }  // namespace nodehub3

@@ -23,6 +23,13 @@ namespace {
 constexpr double kProductsPerTile = double(std::uint64_t(1) << 33);
 constexpr std::size_t kNarrowestTile = 64;
 constexpr std::size_t kRecordChunk = 512;
+// A tile spans every candidate up to this many of them (the cube root of
+// kProductsPerTile), and fewer beyond: its side is never larger.
+constexpr std::size_t kWidestTile = 2048;
+static_assert(double(kWidestTile) * kWidestTile * kWidestTile >= kProductsPerTile);
+// Pairs whose means are weighed together: work for every thread, records of
+// a few tens of kilobytes.
+constexpr std::size_t kPairsTriedAtOnce = 4096;
 
 // A candidate alone, or the mean of candidates k and l > k, with the spread
 // of its masses in single precision.
@@ -187,15 +194,28 @@ private:
         if (better(mostEven, best_))
             best_ = mostEven;
 
+        // A pair that can beat the best so far cannot be left out by a best
+        // met later, so the pairs are tried a batch at a time.
         std::vector<Choice> tried;
+        tried.reserve(kPairsTriedAtOnce);
         for (std::size_t k = firstK; k < endK; ++k) {
             for (std::size_t l = std::max(k + 1, firstL); l < endL; ++l) {
                 const double spread = exactAt(k, l);
                 const double meanMass = level_ + (sums_[k] + sums_[l]) / 2.0 / double(count_);
-                if (spread - singlePrecisionSlack(meanMass, spread, count_) <= best_.spread)
-                    tried.push_back({0.0f, true, k, l});
+                if (spread - singlePrecisionSlack(meanMass, spread, count_) > best_.spread)
+                    continue;
+                tried.push_back({0.0f, true, k, l});
+                if (tried.size() == kPairsTriedAtOnce)
+                    tryPairs(tried);
             }
         }
+        tryPairs(tried);
+    }
+
+    // The spreads of the pair means `tried` in single precision: the best of
+    // them replaces best_ if better. `tried` is emptied.
+    void tryPairs(std::vector<Choice>& tried)
+    {
 #pragma omp parallel
         {
             std::vector<float> threadMean;
@@ -210,6 +230,7 @@ private:
             if (better(choice, best_))
                 best_ = choice;
         }
+        tried.clear();
     }
 
     // gram_ := the products of the centred masses of the candidates from
@@ -290,14 +311,15 @@ std::optional<MassCandidate> selectBestCandidate(const FitWorkspace& workspace, 
     return winner;
 }
 
-std::uint64_t selectionMemory(std::size_t candidates, std::size_t held, std::size_t records,
-                              std::size_t threads)
+std::uint64_t selectionMemory(std::size_t candidates, std::size_t records, std::size_t threads)
 {
-    const std::uint64_t side = tileSide(candidates, held);
-    const std::uint64_t tile = side * side * (sizeof(double) + sizeof(Choice));
+    const std::uint64_t side = std::max(kNarrowestTile, std::min(candidates, kWidestTile));
+    const std::uint64_t gram = side * side * sizeof(double);
     const std::uint64_t chunks = 2 * side * kRecordChunk * sizeof(double);
+    const std::uint64_t pairs = kPairsTriedAtOnce * sizeof(Choice);
+    // A mean on each thread, the winner's and its mean.
     const std::uint64_t masses = (threads + 2) * std::uint64_t(records) * sizeof(float);
-    return 2 * std::uint64_t(candidates) * sizeof(double) + tile + chunks + masses;
+    return 2 * std::uint64_t(candidates) * sizeof(double) + gram + chunks + pairs + masses;
 }
 
 }  // namespace ponderel

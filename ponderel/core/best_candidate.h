@@ -21,9 +21,9 @@ namespace ponderel {
 std::optional<MassCandidate> selectBestCandidate(const FitWorkspace& workspace, Bay& bay,
                                                  common::CoreUi& ui);
 
-// The bytes the search over a population of `candidates` candidates of `held`
-// masses (of `records` records) takes besides it, on `threads` threads.
-std::uint64_t selectionMemory(std::size_t candidates, std::size_t held, std::size_t records,
-                              std::size_t threads);
+// The most bytes the search over a population of `candidates` candidates
+// (of a mass per candidate each, for `records` records) takes besides it,
+// on `threads` threads: never less for more candidates.
+std::uint64_t selectionMemory(std::size_t candidates, std::size_t records, std::size_t threads);
 
 }  // namespace ponderel

@@ -265,19 +265,6 @@ Outcome fitQuantity(common::CoreUi& ui, FitWorkspace& workspace, Bay& bay, FitQu
     return Outcome::LeftUnfitted;
 }
 
-// The bytes a fit of `picked` GRIDs takes: the workspace's records, the
-// population and the more of what a step and the search for the most even
-// candidate take besides it. A candidate holds a mass per picked GRID, the
-// mirror images' being the same.
-std::uint64_t geneticFitMemory(std::size_t picked, bool mirrored)
-{
-    const std::size_t records = mirrored ? 2 * picked : picked;
-    const auto threads = std::size_t(omp_get_max_threads());
-    return records * sizeof(GridMass) + populationMemory(picked, picked) +
-           std::max(pairwiseStepMemory(picked, picked, records, threads),
-                    selectionMemory(picked, picked, records, threads));
-}
-
 // The most GRIDs whose fit takes at most `available`, to two digits.
 std::size_t gridsThatFit(std::uint64_t available, bool mirrored, std::size_t picked)
 {
@@ -410,6 +397,19 @@ std::optional<FitListing> runGeneticFit(MassModel& model, const FitRequest& requ
 }
 
 }  // namespace
+
+// The records of the bay's copy and of the workspace, the population and
+// the more of what a step or the search for the most even candidate take
+// besides it. A candidate holds a mass per picked GRID, the mirror images'
+// being the same.
+std::uint64_t geneticFitMemory(std::size_t picked, bool mirrored)
+{
+    const std::size_t records = mirrored ? 2 * picked : picked;
+    const auto threads = std::size_t(omp_get_max_threads());
+    return 2 * records * sizeof(GridMass) + populationMemory(picked) +
+           std::max(pairwiseStepMemory(picked, records, threads),
+                    selectionMemory(picked, records, threads));
+}
 
 std::optional<FitListing> fitWingGenetic(MassModel& model, const FitRequest& request)
 {

@@ -33,6 +33,7 @@
 // before each. The fit works on a copy of the bay, which replaces the bay only
 // at its end: a stopped fit returns nothing and leaves the model as it was.
 
+#include <cstdint>
 #include <optional>
 
 #include "ponderel/core/fit_listing.h"
@@ -54,5 +55,10 @@ std::optional<FitListing> fitVFinGenetic(MassModel& model, const FitRequest& req
 // "Ihh ": Ihh (about the model's hinge line), CG X, CG Y, CG Z, at positions 1, 1,
 // 2 and 3.
 std::optional<FitListing> fitIhhGenetic(MassModel& model, const FitRequest& request);
+
+// The memory, in bytes, a fit of `picked` GRIDs takes at its peak (with their
+// mirror images when `mirrored`) on this machine's threads, to within a few
+// per cent; never less for more GRIDs.
+std::uint64_t geneticFitMemory(std::size_t picked, bool mirrored);
 
 }  // namespace ponderel

@@ -20,19 +20,23 @@ constexpr float kRoundingNoise = 1e-5f;
 // masses of a block stay in the cache while its candidates take them.
 constexpr std::size_t kCandidateBlock = 32;
 constexpr std::size_t kRecordBlock = 512;
-// A step's records are summed a band at a time, into a buffer of the band's
-// sums for every candidate, which replace the band's masses once every
-// candidate has them: the population is held once, not twice. Where the
-// buffer of all records would be large, a band of an eighth of them keeps it
-// small beside the population; the shares of every pair are worked out once
-// per band.
-constexpr std::uint64_t kOneBandBytes = std::uint64_t(256) << 20;
-constexpr std::size_t kBandsAtMost = 8;
-
 // The work of a part (fit_parts.h): pairs judged, products of a partner's
 // mass summed.
 constexpr double kPairsPerPart = 1 << 23;
 constexpr double kProductsPerPart = double(std::uint64_t(1) << 33);
+
+// A step's records are summed a band at a time, into a buffer of the band's
+// sums for every candidate, which replace the band's masses once every
+// candidate has them: the population is held once, not twice. A band spans
+// an eighth of the records, but no fewer than kNarrowestBand (all of them
+// where there are fewer), so that the buffer stays an eighth of a large
+// population and grows with the candidates; the shares of every pair are
+// worked out once per band. As kProductsPerPart is at most the cube of
+// kNarrowestBand, a part of a band that wide keeps the shares of at most
+// kNarrowestBand^2 pairs.
+constexpr std::size_t kBandsAtMost = 8;
+constexpr std::size_t kNarrowestBand = 2048;
+static_assert(double(kNarrowestBand) * kNarrowestBand * kNarrowestBand >= kProductsPerPart);
 
 bool usesTolerance(FitQuantity quantity)
 {
@@ -172,14 +176,11 @@ struct Range {
     std::size_t end;
 };
 
-// How many records a band of a step over `candidates` candidates of `held`
-// masses spans.
-std::size_t bandWidth(std::size_t candidates, std::size_t held)
+// How many records a band of a step over candidates of `held` masses spans.
+std::size_t bandWidth(std::size_t held)
 {
-    if (std::uint64_t(candidates) * held * sizeof(float) <= kOneBandBytes)
-        return std::max<std::size_t>(held, 1);
     const std::size_t eighth = (held + kBandsAtMost - 1) / kBandsAtMost;
-    return std::min(held, (eighth + kRecordBlock - 1) / kRecordBlock * kRecordBlock);
+    return std::max<std::size_t>(1, std::min(held, std::max(eighth, kNarrowestBand)));
 }
 
 // The candidates whose sums over a band a part works out: at least a block,
@@ -201,7 +202,7 @@ public:
           rule_(rule),
           n_(workspace.population.size()),
           held_(workspace.heldCount()),
-          width_(bandWidth(n_, held_)),
+          width_(bandWidth(held_)),
           rowsPerPart_(rowsPerSumPart(n_, width_)),
           partners_(n_, 0)
     {
@@ -403,11 +404,15 @@ void FitWorkspace::recompute(MassCandidate& candidate) const
     computeMassProperties(records, hinge, whole, candidate);
 }
 
-std::uint64_t populationMemory(std::size_t candidates, std::size_t held)
+std::uint64_t populationMemory(std::size_t candidates)
 {
-    // A large block of the allocator takes whole pages and a header.
-    constexpr std::uint64_t kBlockOverhead = 4096 + 64;
-    return std::uint64_t(candidates) * (sizeof(MassCandidate) + kBlockOverhead + 4 * std::uint64_t(held));
+    // The allocator puts a header before a block and rounds it to 16 bytes;
+    // from 128 KiB on it maps the block, to whole pages.
+    constexpr std::uint64_t kMappedFrom = 128 << 10;
+    const std::uint64_t masses = sizeof(float) * std::uint64_t(candidates);
+    const std::uint64_t block = masses + 8 < kMappedFrom ? (masses + 8 + 15) / 16 * 16
+                                                         : (masses + 16 + 4095) / 4096 * 4096;
+    return std::uint64_t(candidates) * (sizeof(MassCandidate) + block);
 }
 
 PairDeviations pairDeviations(float target, float valueA, float valueB, float tolerance)
@@ -447,15 +452,19 @@ StepOutcome pairwiseMassStep(FitWorkspace& workspace, float target, float tolera
     return StepOutcome::Stepped;
 }
 
-std::uint64_t pairwiseStepMemory(std::size_t candidates, std::size_t held, std::size_t records,
-                                 std::size_t threads)
+std::uint64_t pairwiseStepMemory(std::size_t candidates, std::size_t records, std::size_t threads)
 {
     const std::uint64_t n = candidates;
-    const std::size_t width = bandWidth(candidates, held);
+    const std::uint64_t sums = sizeof(float) * n * bandWidth(candidates);
+    // A part's shares, its rows by every candidate: up to kNarrowestBand
+    // candidates, every candidate's row (a block rounded up); beyond,
+    // kNarrowestBand^2 at most, or a block of rows.
+    const std::uint64_t spanned = std::min<std::uint64_t>(n, kNarrowestBand);
+    const std::uint64_t shares =
+        sizeof(PairShares) * std::max(spanned * (spanned + kCandidateBlock - 1), kCandidateBlock * n);
     // A mirrored candidate's masses are laid out whole to be weighed.
-    const std::uint64_t weighing = threads * sizeof(float) * std::uint64_t(records);
-    return n * (sizeof(float) + sizeof(int)) + sizeof(float) * n * width +
-           sizeof(PairShares) * n * rowsPerSumPart(candidates, width) + weighing;
+    const std::uint64_t weighing = records > n ? threads * sizeof(float) * std::uint64_t(records) : 0;
+    return n * (sizeof(float) + sizeof(int)) + sums + shares + weighing;
 }
 
 }  // namespace ponderel

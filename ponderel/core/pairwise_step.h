@@ -43,9 +43,9 @@ struct FitWorkspace {
     std::vector<MassCandidate> population;
 };
 
-// The bytes a population of `candidates` candidates of `held` masses each
-// takes.
-std::uint64_t populationMemory(std::size_t candidates, std::size_t held);
+// The bytes a population of `candidates` candidates takes, a mass for each
+// candidate in each.
+std::uint64_t populationMemory(std::size_t candidates);
 
 // Signed deviations of a pair of values from the target, shifted to the edge of
 // the tolerance band (percent) on the side where the pair lies on average.
@@ -75,10 +75,10 @@ enum class StepOutcome {
 StepOutcome pairwiseMassStep(FitWorkspace& workspace, float target, float tolerance,
                              FitQuantity quantity, common::CoreUi& ui);
 
-// The bytes a step over a population of `candidates` candidates of `held`
-// masses takes besides the population, on `threads` threads.
-std::uint64_t pairwiseStepMemory(std::size_t candidates, std::size_t held, std::size_t records,
-                                 std::size_t threads);
+// The most bytes a step over a population of `candidates` candidates (of a
+// mass per candidate each, for `records` records) takes besides the
+// population, on `threads` threads: never less for more candidates.
+std::uint64_t pairwiseStepMemory(std::size_t candidates, std::size_t records, std::size_t threads);
 
 // The deviation from `target` that a step takes for rounding and so for none.
 float roundingFloor(const FitWorkspace& workspace, float target, FitQuantity quantity);

@@ -15,6 +15,7 @@
 #include "tests/support/locale_guard.h"
 #include "tests/support/panel_mesh_generator.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/under_address_sanitizer.h"
 
 using namespace aero;
 using panel_tests::fixture;
@@ -285,15 +286,6 @@ TEST_F(WedgeMesh, RefusesMachOneAndAbove)
         EXPECT_TRUE(ModelState(model) == before);
     }
 }
-
-// g++ tells of the address sanitizer by __SANITIZE_ADDRESS__, clang by __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 TEST_F(WedgeMesh, WakeTooLongForMemoryIsRefused)
 {

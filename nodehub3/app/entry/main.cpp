@@ -20,5 +20,9 @@ int main(int argc, char** argv)
 
     nodehub3::QtUiServices services;
     nodehub3::DialogNodePicker picker(services);
-    return nodehub3::runNodeHub(QApplication::arguments().mid(1), services, picker);
+    const int exitCode = nodehub3::runNodeHub(QApplication::arguments().mid(1), services, picker);
+    // The dialogs have ended, and their filters' threads with them; so do the
+    // program's OpenMP threads, so that its exit waits on none of them.
+    common::endOpenMpThreads();
+    return exitCode;
 }

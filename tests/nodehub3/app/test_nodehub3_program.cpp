@@ -592,8 +592,8 @@ private slots:
 
     // A spider to be written while another nodehub3 writes the output waits
     // for it, and the progress window says so, with "Cancel": freed, the lock
-    // lets the spider into the file; cancelled, nothing is written, and the
-    // user is told.
+    // lets the spider into the file; cancelled, nothing is written, and one
+    // box tells the user so.
     void aWriteWaitingForAnotherNodehub3SaysSo()
     {
         gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
@@ -633,10 +633,8 @@ private slots:
                 QVERIFY(!QFile::exists(output));
                 QCOMPARE(services.messages,
                          QStringList({"Nothing was written to \"" + output
-                                          + "\": another nodehub3 is writing it, and the wait "
-                                            "for it was given up.",
-                                      "The new node 5 could not be stored. No RBE3 spider was "
-                                      "made for this selection."}));
+                                      + "\": another nodehub3 is writing it, and the wait for it "
+                                        "was given up."}));
             } else {
                 QCOMPARE(cardsIn(output).size(), std::size_t(2));
                 QCOMPARE(services.messages, QStringList());

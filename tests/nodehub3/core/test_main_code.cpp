@@ -48,7 +48,7 @@ struct FakeModel : Model {
     std::optional<int> reportedCount;  // what Count says instead of the real size
     int nodePutFailures = 0;
     bool failNodeList = false;
-    bool failElementPut = false;
+    int elementPutFailure = rcOk;  // what a failing element Put returns
     int nextNodeId = 100;
     int nextElementId = 500;
 
@@ -132,8 +132,8 @@ struct FakeElement : Element {
     int Put(int id) override
     {
         ++model.elementPuts;
-        if (model.failElementPut)
-            return rcFailed;
+        if (model.elementPutFailure != rcOk)
+            return model.elementPutFailure;
         StoredElement stored = list;
         stored.putId = id;
         stored.ID = ID;
@@ -355,23 +355,36 @@ TEST_F(MainCodeTest, SetDeliveringMoreThanItsCountMakesNothing)
     EXPECT_NE(ui.messages[0].text.find("more nodes than its count of 2"), std::string::npos);
 }
 
-TEST_F(MainCodeTest, FailedElementWriteIsReported)
+// A write the user stopped was told by the model: the builder adds nothing.
+TEST_F(MainCodeTest, FailedElementWriteIsReportedUnlessTheUserStoppedIt)
 {
-    for (const bool failList : {true, false}) {
-        SCOPED_TRACE(failList ? "PutNodeList fails" : "Put fails");
+    const struct {
+        const char* name;
+        bool failList;
+        int putFailure;
+        std::size_t messages;
+    } cases[] = {
+        {"PutNodeList fails", true, rcOk, 1},
+        {"Put fails", false, rcFailed, 1},
+        {"Put stopped by the user", false, rcCancelled, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         FakeModel fresh;
         fresh.nodes = model.nodes;
-        fresh.failNodeList = failList;
-        fresh.failElementPut = !failList;
+        fresh.failNodeList = c.failList;
+        fresh.elementPutFailure = c.putFailure;
         fresh.selections = {{1, 2, 3}};
         testing_support::RecordingUi recording;
         MainCode(fresh, recording);
         EXPECT_EQ(fresh.storedNodes.size(), 1u);
         EXPECT_TRUE(fresh.storedElements.empty());
-        EXPECT_EQ(fresh.elementPuts, failList ? 0 : 1);  // no Put after a failed list
-        ASSERT_EQ(recording.messages.size(), 1u);
-        EXPECT_NE(recording.messages[0].text.find("RBE3 element 500 could not be stored"),
-                  std::string::npos);
+        EXPECT_EQ(fresh.elementPuts, c.failList ? 0 : 1);  // no Put after a failed list
+        ASSERT_EQ(recording.messages.size(), c.messages);
+        if (c.messages > 0) {
+            EXPECT_NE(recording.messages[0].text.find("RBE3 element 500 could not be stored"),
+                      std::string::npos);
+        }
     }
 }
 

@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,32 +142,37 @@ TEST(NodeFilter, IndexAgreesWithTheRuleOnLargeLists)
 }
 
 // However fast texts are asked for, the last one is filtered, and what is
-// told belongs to the text it comes with.
+// taken belongs to the text it comes with.
 TEST(NodeFilterWorker, TheLastTextAskedForIsAlwaysFiltered)
 {
     const std::vector<NodeRow> rows = sweepRows(30000);
     std::mutex mutex;
     std::condition_variable told;
-    std::vector<std::string> filters;
-    std::vector<std::vector<char>> results;
+    int readies = 0;
+    std::vector<NodeFilterWorker::Shown> taken;
     {
-        NodeFilterWorker worker(rows, [&](const std::string& filter, std::vector<char> shown) {
+        NodeFilterWorker worker(rows, [&] {
             const std::lock_guard lock(mutex);
-            filters.push_back(filter);
-            results.push_back(std::move(shown));
+            ++readies;
             told.notify_all();
         });
         const std::string typed = "-0.0312";
         for (std::size_t n = 1; n <= typed.size(); ++n)
             worker.request(typed.substr(0, n));
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(30),
-                                  [&] { return !filters.empty() && filters.back() == typed; }));
-        EXPECT_LE(filters.size(), typed.size());
+        for (int seen = 0; taken.empty() || taken.back().filter != typed;) {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(30), [&] { return readies > seen; }));
+            seen = readies;
+            lock.unlock();
+            if (std::optional<NodeFilterWorker::Shown> shown = worker.take())
+                taken.push_back(std::move(*shown));
+        }
+        EXPECT_LE(taken.size(), typed.size());
+        EXPECT_FALSE(worker.take()) << "rows are taken once";
     }
-    for (std::size_t k = 0; k < filters.size(); ++k) {
-        SCOPED_TRACE(filters[k]);
-        EXPECT_EQ(idsOfFlags(rows, results[k]), idsByRule(rows, filters[k]));
+    for (const NodeFilterWorker::Shown& shown : taken) {
+        SCOPED_TRACE(shown.filter);
+        EXPECT_EQ(idsOfFlags(rows, shown.rows), idsByRule(rows, shown.filter));
     }
 }
 
@@ -172,10 +181,10 @@ TEST(NodeFilterWorker, EndsWithItsDialog)
 {
     const std::vector<NodeRow> rows = sweepRows(1000);
     std::atomic<int> calls{0};
-    { NodeFilterWorker idle(rows, [&](const std::string&, std::vector<char>) { ++calls; }); }
+    { NodeFilterWorker idle(rows, [&] { ++calls; }); }
     EXPECT_EQ(calls, 0);
     {
-        NodeFilterWorker busy(rows, [&](const std::string&, std::vector<char>) { ++calls; });
+        NodeFilterWorker busy(rows, [&] { ++calls; });
         busy.request("1");
         busy.request("12");
     }
@@ -187,6 +196,50 @@ TEST(NodeFilterWorker, EndsWithItsDialog)
     { const NodeFilterIndex whole(many); }
     const auto wholeIndex = std::chrono::steady_clock::now() - start;
     start = std::chrono::steady_clock::now();
-    { NodeFilterWorker dropped(many, [&](const std::string&, std::vector<char>) { ++calls; }); }
+    { NodeFilterWorker dropped(many, [&] { ++calls; }); }
     EXPECT_LT(std::chrono::steady_clock::now() - start, wholeIndex / 2);
+}
+
+
+namespace {
+
+// The threads of this process, by their ids.
+std::set<std::string> threadIds()
+{
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+}  // namespace
+
+// Once a worker is gone, none of its threads runs, not even an OpenMP thread
+// of its index still ending: the program may end right after it. Each worker
+// filters a text first, so that its OpenMP threads run.
+TEST(NodeFilterWorker, LeavesNoThreadBehind)
+{
+    const std::vector<NodeRow> rows = sweepRows(1000);
+    const auto filterOnce = [&rows] {
+        std::atomic<bool> ready = false;
+        NodeFilterWorker worker(rows, [&ready] { ready = true; });
+        worker.request("1");
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!ready && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return bool(ready);
+    };
+    // An OpenMP runtime that keeps one pool for the whole process keeps the
+    // threads of the first worker, asleep, for the next.
+    ASSERT_TRUE(filterOnce());
+    const std::set<std::string> before = threadIds();
+    // Left to end on their own, a worker's OpenMP threads were still there
+    // after one worker in twenty or so.
+    for (int worker = 0; worker < 150; ++worker) {
+        ASSERT_TRUE(filterOnce());
+        const std::set<std::string> after = threadIds();
+        ASSERT_TRUE(std::includes(before.begin(), before.end(), after.begin(), after.end()))
+            << "worker " << worker << ": " << after.size() << " threads, " << before.size()
+            << " before";
+    }
 }

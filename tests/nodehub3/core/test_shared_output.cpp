@@ -219,13 +219,49 @@ TEST(SharedOutput, AWaitGivenUpWritesNothingAndAQuestionLeavesTheLockFree)
     EXPECT_EQ(ui.lockFreeWhileAsked, std::vector<bool>{true});
     EXPECT_EQ(cardsOf(output), (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 40", "CONM2 60",
                                                          "GRID 41", "RBE3 61 at 41 on 1 2 3"}));
-    ASSERT_EQ(ui.messages.size(), 2u);
+    // The user who stopped waiting is told once.
+    ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nothing was written to \"" + output.string()
                                        + "\": another nodehub3 is writing it, and the wait for it "
                                          "was given up.");
-    EXPECT_EQ(ui.messages[1].text,
-              "The new node 42 could not be stored. No RBE3 spider was made for this selection.");
     EXPECT_EQ(wait.awaited.size(), 1u);
+}
+
+// Another nodehub3 takes the lock between a spider's GRID and its RBE3: the
+// user who stops waiting for it is told once, of the GRID left without it.
+TEST(SharedOutput, AWaitGivenUpForAnRbe3IsToldOnceNamingItsGrid)
+{
+    TempFolder folder;
+    const std::filesystem::path output = folder.path() / "out.bdf";
+    testing_support::RecordingUi ui;
+    ScriptedLockWait wait;
+    ScriptedPicker picker;
+    BulkDataModel model(picker, &ui, &wait);
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output, OutputUse::Replace));
+    const std::unique_ptr<Node> node = model.feNode();
+    const int nid = node->NextEmptyID();
+    node->ID = nid;
+    ASSERT_EQ(node->Put(nid), rcOk);
+    OutputLock other;
+    std::string error;
+    ASSERT_TRUE(other.take(output, BoundedLockWait::instance(), error)) << error;
+
+    const std::unique_ptr<Element> element = model.feElem();
+    const int eid = element->NextEmptyID();
+    element->Type = elementTypeRigid;
+    element->topology = topologyRigid;
+    element->RigidInterpolate = true;
+    element->node(0) = nid;
+    element->Release(0, 0) = 1;
+    ASSERT_EQ(element->PutNodeList(0, 1, {1, 0}, nullptr, {1.0, 0.0}, {-1, -1, -1, 0, 0, 0, 0}), rcOk);
+    EXPECT_EQ(element->Put(eid), rcCancelled);
+
+    EXPECT_EQ(cardsOf(output), std::vector<std::string>{"GRID 5"});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Nothing was written to \"" + output.string()
+                                       + "\": another nodehub3 is writing it, and the wait for it "
+                                         "was given up. Node 5 was made without its RBE3.");
 }
 
 // An output its owner made read-only between two spiders is not written over:

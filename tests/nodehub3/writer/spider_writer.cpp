@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/thread_wait_policy.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
 
@@ -60,5 +61,6 @@ int main(int argc, char** argv)
     if (!model.read(argv[1]) || !model.setOutput(argv[2], nodehub3::OutputUse::AddTo))
         return 1;
     nodehub3::MainCode(model, ui);
+    common::endOpenMpThreads();
     return 0;
 }

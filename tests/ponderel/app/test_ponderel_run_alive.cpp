@@ -378,7 +378,8 @@ void RunAliveTest::aGeneticFitOfALargeBayStopsOnCancelFromTheStart()
     QVERIFY(!shownProgressWindow());
 }
 
-// 20,000 candidates of 20,000 masses in single precision take 1.6 GB.
+// 20,000 candidates of 20,000 masses in single precision take 1.6 GB. The
+// bar stays full from the SELECTION before: the fit never began.
 void RunAliveTest::aGeneticFitTheMemoryCannotHoldIsRefusedBeforeItStarts()
 {
     writeGeneratedBay(folder, 20000);
@@ -386,6 +387,10 @@ void RunAliveTest::aGeneticFitTheMemoryCannotHoldIsRefusedBeforeItStarts()
     prepareGeneticRun(p);
     p.model().availableMemory = [] { return std::optional<std::uint64_t>(500'000'000); };
     const ponderel::Bay before = p.model().bays[0];
+    const QProgressBar* bar = p.panel().progressBar();
+    const int barMaximum = bar->maximum();
+    QVERIFY(barMaximum > 0);
+    QCOMPARE(bar->value(), barMaximum);
     bool progressShown = false;
     QTimer timer;
     connect(&timer, &QTimer::timeout, &p.panel(), [&] { progressShown = progressShown || shownProgressWindow(); });
@@ -401,6 +406,8 @@ void RunAliveTest::aGeneticFitTheMemoryCannotHoldIsRefusedBeforeItStarts()
     QVERIFY(!progressShown);
     QVERIFY(p.listed(control::ResultList).isEmpty());
     QCOMPARE(p.model().bays[0].gridMasses.size(), before.gridMasses.size());
+    QCOMPARE(bar->maximum(), barMaximum);
+    QCOMPARE(bar->value(), barMaximum);
 }
 
 // The list takes its GRIDs in id order whatever the mesh's order, and a GRID

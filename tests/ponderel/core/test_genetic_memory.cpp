@@ -2,16 +2,21 @@
 // machine's memory cannot hold is refused before anything is built, telling
 // the GRIDs, the memory needed and available and the way out.
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
+
+#include <malloc.h>
 
 #include <gtest/gtest.h>
 
 #include "ponderel/core/genetic_fit.h"
 #include "tests/support/ponderel_bay_generator.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/under_address_sanitizer.h"
 
 using namespace ponderel;
 
@@ -81,6 +86,87 @@ TEST(GeneticFitMemory, AFitTheMemoryCannotHoldIsRefusedBeforeAnythingIsBuilt)
             EXPECT_EQ(startsWith(bay, c.driver, c.available, again), starts) << count;
             EXPECT_EQ(again.messages.size(), starts ? 0u : 1u);
         }
+    }
+}
+
+// The number of GRIDs a refusal offers is searched for as if the memory grew
+// with the GRIDs: it must, at every size, with or without mirror images.
+TEST(GeneticFitMemory, TheEstimateGrowsWithTheGrids)
+{
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "alone");
+        std::uint64_t before = 0;
+        std::size_t shrinkings = 0;
+        for (std::size_t grids = 1; grids <= 3'000'000; grids += grids < 100'000 ? 1 : grids / 1000) {
+            const std::uint64_t need = geneticFitMemory(grids, mirrored);
+            if (need < before && shrinkings++ < 5)
+                ADD_FAILURE() << grids << " GRIDs need " << need << " bytes, fewer GRIDs " << before;
+            before = need;
+        }
+    }
+}
+
+namespace {
+
+// What the allocator has handed out and not got back: its arenas' blocks
+// and the blocks it mapped.
+std::uint64_t heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Looks at the heap after every part of a fit's work and at every step of
+// its bar, where the buffers of a step and of the search are all held; gives
+// every quantity up at its first question.
+class HeapWatchingUi : public common::SilentUi {
+public:
+    void progressStep() override { look(); }
+    void runAside(const std::function<void()>& work) override
+    {
+        work();
+        look();
+    }
+    common::Answer ask(const std::string&, const std::string&, common::Buttons) override
+    {
+        return common::Answer::Cancel;
+    }
+
+    std::uint64_t peak = 0;
+
+private:
+    void look() { peak = std::max(peak, heapInUse()); }
+};
+
+}  // namespace
+
+// The estimate lies within 30 % of the heap a fit takes at its peak (a part's
+// transient buffers, a few hundred kilobytes, are not seen).
+TEST(GeneticFitMemory, TheEstimateIsNearWhatAFitTakes)
+{
+#if defined(UNDER_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own counts";
+#endif
+    const struct {
+        testing_support::GeneratedBay (*bay)(std::size_t);
+        Driver driver;
+        std::size_t grids;
+        bool mirrored;
+    } cases[] = {
+        {testing_support::generatedWingBay, fitWingGenetic, 500, false},
+        {testing_support::generatedWingBay, fitWingGenetic, 1000, false},
+        {testing_support::generatedFuselageBay, fitFuselageGenetic, 600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grids);
+        testing_support::GeneratedBay bay = c.bay(c.grids);
+        HeapWatchingUi ui;
+        bay.model.ui = &ui;
+        bay.model.availableMemory = [] { return std::optional<std::uint64_t>(); };
+        const std::uint64_t start = heapInUse();
+        ASSERT_TRUE(c.driver(bay.model, bay.request));
+        const double peak = double(ui.peak - start);
+        EXPECT_NEAR(double(geneticFitMemory(c.grids, c.mirrored)), peak, 0.3 * peak);
     }
 }
 
