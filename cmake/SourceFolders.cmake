@@ -24,10 +24,10 @@ function(quick_test_build target)
   endif()
 endfunction()
 
-# aero_test(NAME DIRS dir... LIBS lib... [GUI]): one GoogleTest program of all .cpp
-# files in DIRS, each test case registered with ctest. GUI tests need a display.
+# aero_test(NAME DIRS dir... LIBS lib...): one GoogleTest program of all .cpp
+# files in DIRS, each test case registered with ctest.
 function(aero_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -41,16 +41,13 @@ function(aero_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support test_main GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  set(labels core)
-  if(ARG_GUI)
-    set(labels gui)
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
 endfunction()
 
 # aero_qt_tests(DIR dir PLATFORM name LIBS lib...): every .cpp file in DIR is one
-# Qt Test program (QTEST_MAIN), run on the Qt platform `name`: xcb on the X server
-# that xvfb-run provides, or offscreen for windows without GL.
+# Qt Test program (QTEST_MAIN), run on the Qt platform `name`: xcb, on an X
+# server of the program's own, or offscreen for windows without GL. Each
+# program has a home of its own in the build tree (tests/support/run_qt_test).
 function(aero_qt_tests)
   cmake_parse_arguments(ARG "" "DIR;PLATFORM" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
@@ -61,7 +58,9 @@ function(aero_qt_tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support Qt6::Test)
     target_compile_definitions(${name} PRIVATE
       FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}")
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run_qt_test ${CMAKE_BINARY_DIR}/test-homes/${name}
+                     ${ARG_PLATFORM} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS gui)
   endforeach()
 endfunction()

@@ -20,6 +20,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -237,13 +238,28 @@ inline WingMeshOptions narrowSheet()
     return sheet;
 }
 
-// Writes a mesh into a folder of its own under the system's temporary folder.
+// The process's folder for the meshes it writes, under the system's temporary
+// folder; removed when the process ends.
+inline const std::filesystem::path& panelMeshFolder()
+{
+    struct Folder {
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("panel_meshes_" + std::to_string(::getpid()));
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+// Writes a mesh into the process's mesh folder.
 inline std::filesystem::path writePanelMesh(const std::string& name, const std::string& text)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("panel_meshes_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / name;
+    const std::filesystem::path path = panelMeshFolder() / name;
     std::string error;
     if (!common::writeFileAtomically(path, text, error))
         throw std::runtime_error(error);

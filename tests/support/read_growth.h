@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/processor_time.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_habits.h"
 
@@ -87,15 +87,6 @@ inline std::filesystem::path writeInHabit(const std::filesystem::path& path, std
 {
     std::ofstream(path, std::ios::binary) << habit.written(text);
     return path;
-}
-
-// Processor time of the whole process: a loaded machine that holds the
-// process back adds nothing to it, and work handed to other threads counts.
-inline double processSeconds()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 // Succeeds when reading `large` (growthFactor times the lines of `small`)

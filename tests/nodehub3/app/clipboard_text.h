@@ -1,7 +1,8 @@
 #pragma once
-// The clipboard of a test that pastes. Test programs run side by side on one
-// X server, whose clipboard they share: another may take it between a set and
-// the paste, or refuse the set ("Cannot set X11 selection owner").
+// The clipboard of a test that pastes. Each test program has an X server of
+// its own (tests/support/run_qt_test): no other program takes the clipboard
+// between a set and the paste. A test run by hand on a shared server may still
+// see the set refused ("Cannot set X11 selection owner").
 
 #include <QApplication>
 #include <QClipboard>

@@ -21,13 +21,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
 #include "common/text_format.h"
 #include "tests/ponderel/app/ponderel_program.h"
 #include "tests/support/ponderel_bay_generator.h"
+#include "tests/support/processor_time.h"
 #include "tests/gui/command_watch.h"
 #include "views/command_run.h"
 #include "views/ui_services.h"
@@ -337,12 +337,14 @@ void RunAliveTest::aGeneticFitOfALargeBayStopsOnCancelFromTheStart()
     QProgressBar* bar = p.panel().progressBar();
     testing_support::CommandWatch watch(bar);
 
-    QElapsedTimer sinceRun;
-    qint64 firstStepMs = -1;
-    qint64 cancelMs = -1;
+    // Work counted in processor time, which a loaded machine does not stretch.
+    const double runStart = testing_support::processSeconds();
+    const auto sinceRunMs = [runStart] { return (testing_support::processSeconds() - runStart) * 1e3; };
+    double firstStepMs = -1;
+    double cancelMs = -1;
     connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
         if (value > 0 && firstStepMs < 0 && CommandRun::current())
-            firstStepMs = sinceRun.elapsed();
+            firstStepMs = sinceRunMs();
     });
     // The user presses "Cancel" once the bar has moved.
     QTimer timer;
@@ -351,19 +353,17 @@ void RunAliveTest::aGeneticFitOfALargeBayStopsOnCancelFromTheStart()
         auto* cancel = window ? window->findChild<QPushButton*>(QStringLiteral("commandCancel")) : nullptr;
         if (!cancel || firstStepMs < 0 || cancelMs >= 0)
             return;
-        cancelMs = sinceRun.elapsed();
+        cancelMs = sinceRunMs();
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
     timer.start(10);
-    sinceRun.start();
     watch.run([&p] { p.click(control::Run); });
-    const qint64 endMs = sinceRun.elapsed();
+    const double endMs = sinceRunMs();
     timer.stop();
 
     QCOMPARE(watch.firstBarValue, 0);
     QVERIFY2(watch.paints > 0, "the window repaints while the fit works");
-    // Bounds for a loaded machine: the work between two looks takes a
-    // fraction of a second.
+    // The work between two looks takes a fraction of a second.
     QVERIFY2(firstStepMs >= 0 && firstStepMs < 5000, qPrintable(QString::number(firstStepMs)));
     QVERIFY2(cancelMs >= 0 && cancelMs < 6000, "the progress window shows with \"Cancel\"");
     QVERIFY2(endMs - cancelMs < 5000, qPrintable(QStringLiteral("stopped %1 ms after Cancel").arg(endMs - cancelMs)));

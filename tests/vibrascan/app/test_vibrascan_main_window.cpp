@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -21,6 +20,7 @@
 #include <QTextEdit>
 #include <QTreeWidgetItem>
 
+#include "tests/support/processor_time.h"
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/workspace_file.h"
 #include "vibrascan/app/explorer_window.h"
@@ -198,11 +198,11 @@ private slots:
                 data->setText(ranges);
             QGuiApplication::clipboard()->setMimeData(data);
             program.ui.messages.clear();
-            QElapsedTimer pasting;
-            pasting.start();
+            const double pasting = testing_support::processSeconds();
             QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
             QCoreApplication::processEvents();
-            QVERIFY2(pasting.elapsed() < 5000, qPrintable(QString::number(pasting.elapsed())));
+            const double pastingMs = (testing_support::processSeconds() - pasting) * 1e3;
+            QVERIFY2(pastingMs < 5000, qPrintable(QString::number(pastingMs)));
             QCOMPARE(b.box->toPlainText(), QStringLiteral("kept ") + ranges.left(longest - 5));
             QCOMPARE(program.ui.messages.size(), std::size_t(1));
             QCOMPARE(program.ui.messages[0].text,
@@ -232,11 +232,11 @@ private slots:
         const QString file = home.path() + QStringLiteral("/long_header.vsw");
         QVERIFY(!vibrascan::writeWorkspace(workspace, file.toStdString()));
         program.ui.messages.clear();
-        QElapsedTimer opening;
-        opening.start();
+        const double opening = testing_support::processSeconds();
         program.window.openWorkspace(file);
         QCoreApplication::processEvents();
-        QVERIFY2(opening.elapsed() < 5000, qPrintable(QString::number(opening.elapsed())));
+        const double openingMs = (testing_support::processSeconds() - opening) * 1e3;
+        QVERIFY2(openingMs < 5000, qPrintable(QString::number(openingMs)));
         QCOMPARE(program.active().Header()->Text(), ranges.left(longest));
         QCOMPARE(program.ui.messages.size(), std::size_t(1));
         QCOMPARE(program.ui.messages[0].text,
