@@ -581,6 +581,39 @@ TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
+// A library that writes its file itself by name (a workbook) writes it at the
+// temporary name it is given: the target is replaced at the commit only,
+// keeps its mode, and is not written when it is read-only. Two writers of
+// one target at once get names of their own.
+TEST_F(AtomicWriting, ALibraryWritesAtTheTemporaryNameItIsGiven)
+{
+    const fs::path target = folder / "book.xlsx";
+    spit(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    {
+        AtomicFile first(target);
+        AtomicFile second(target);
+        const fs::path given = first.handOver();
+        ASSERT_FALSE(given.empty()) << first.error();
+        EXPECT_EQ(given.parent_path(), folder);
+        EXPECT_NE(given, second.handOver());
+        spit(given, "new");  // opened afresh by its name, as the library opens it
+        EXPECT_EQ(slurp(target), "old");
+        ASSERT_TRUE(first.commit()) << first.error();
+    }  // the second is abandoned: its file goes
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    EXPECT_EQ(entries(), 1u);
+
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    AtomicFile refused(target);
+    EXPECT_TRUE(refused.handOver().empty());
+    EXPECT_EQ(refused.error(), "Cannot write \"" + target.string() + "\": the file is read-only.");
+    EXPECT_FALSE(refused.commit());
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(entries(), 1u);
+}
+
 // Files written as one: none is in place before the commit, all are after
 // it, and a set abandoned (a cancelled command) leaves nothing behind.
 TEST_F(AtomicFileSetWriting, AllFilesOrNone)
