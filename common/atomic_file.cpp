@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/temporary_names.h"
+
 namespace common {
 
 namespace {
@@ -54,12 +56,10 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
         error_ = "Cannot write \"" + target.string() + "\": the file is read-only.";
         return;
     }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = temporaryPattern(target);
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
+        const std::filesystem::path folder = std::filesystem::path(pattern).parent_path();
         error_ = "Cannot create a file in \"" + folder.string() + "\": " + std::strerror(errno);
         return;
     }

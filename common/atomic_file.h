@@ -1,8 +1,8 @@
 #pragma once
 // Writing a file so that it is either complete or untouched: the text goes to a
-// temporary file in the target's folder, which replaces the target only when all
-// of it was written. A target that is read-only is refused: the rename would
-// replace it all the same.
+// temporary file in the target's folder (named as common/temporary_names.h
+// says), which replaces the target only when all of it was written. A target
+// that is read-only is refused: the rename would replace it all the same.
 
 #include <atomic>
 #include <cstdio>
