@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/temporary_names.h"
+
 namespace common {
 
 namespace {
@@ -54,12 +56,10 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
         error_ = "Cannot write \"" + target.string() + "\": the file is read-only.";
         return;
     }
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = temporaryPattern(target);
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
+        const std::filesystem::path folder = std::filesystem::path(pattern).parent_path();
         error_ = "Cannot create a file in \"" + folder.string() + "\": " + std::strerror(errno);
         return;
     }
@@ -102,6 +102,22 @@ void AtomicFile::printf(const char* format, ...)
     va_end(args);
     if (buffer_.size() >= flushThreshold)
         flushBuffer();
+}
+
+std::filesystem::path AtomicFile::handOver()
+{
+    if (!file_)
+        return {};
+    // The library opens the file afresh by its name.
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) {
+        error_ = "Cannot write \"" + temporary_.string() + "\": " + std::strerror(errno);
+        discard();
+        return {};
+    }
+    handedOver_ = true;
+    return temporary_;
 }
 
 void AtomicFile::flushBuffer()
@@ -157,6 +173,10 @@ void AtomicFile::awaitFlush()
 
 bool AtomicFile::finish()
 {
+    if (handedOver_) {
+        handedOver_ = false;
+        return syncHandedOver();
+    }
     if (!file_) {
         if (error_.empty())
             error_ = "\"" + target_.string() + "\" was already written or abandoned";
@@ -180,6 +200,19 @@ bool AtomicFile::finish()
         return false;
     }
     return true;
+}
+
+// What the library wrote reaches the disk before the rename, as ours does.
+bool AtomicFile::syncHandedOver()
+{
+    const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int fault = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        fail("Error writing \"" + target_.string() + "\": " + std::strerror(fault));
+    return synced;
 }
 
 bool AtomicFile::place()

@@ -1,8 +1,8 @@
 #pragma once
 // Writing a file so that it is either complete or untouched: the text goes to a
-// temporary file in the target's folder, which replaces the target only when all
-// of it was written. A target that is read-only is refused: the rename would
-// replace it all the same.
+// temporary file in the target's folder (named as common/temporary_names.h
+// says), which replaces the target only when all of it was written. A target
+// that is read-only is refused: the rename would replace it all the same.
 
 #include <atomic>
 #include <cstdio>
@@ -29,6 +29,12 @@ public:
     void write(std::string_view text);
     void printf(const char* format, ...) COMMON_PRINTF_FORMAT(2, 3);
 
+    // The temporary file's name, for a library that writes a file itself by
+    // its name (a workbook) in place of write() and printf(): it writes all
+    // of it there, then commit() puts it in place. Empty when the file could
+    // not be made; error() says why.
+    std::filesystem::path handOver();
+
     // Flushes and renames the temporary file onto the target. False when
     // anything failed since construction; error() then says what.
     bool commit() { return finish() && place(); }
@@ -43,6 +49,7 @@ public:
     const std::filesystem::path& target() const { return target_; }
 
 private:
+    bool syncHandedOver();
     void flushBuffer();
     void writeOut(std::string_view text);
     void fail(const std::string& what);
@@ -53,6 +60,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::FILE* file_ = nullptr;
+    bool handedOver_ = false;  // a library writes the temporary file
     std::string buffer_;
     std::size_t written_ = 0;  // bytes handed to the file so far
     std::string error_;

@@ -169,6 +169,14 @@ std::optional<std::int64_t> strictInt(std::string_view field)
 
 std::optional<double> typedReal(std::string_view text)
 {
+    const std::optional<double> value = typedRealOrInfinity(text);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> typedRealOrInfinity(std::string_view text)
+{
     std::string copy(trim(text));
     const std::size_t comma = copy.find(',');
     if (comma != std::string::npos) {
@@ -180,7 +188,7 @@ std::optional<double> typedReal(std::string_view text)
     if (copy.empty())
         return std::nullopt;
     const RealPrefix prefix = realPrefix(copy, false);
-    if (prefix.length != copy.size() || !std::isfinite(prefix.value))
+    if (prefix.length != copy.size() || std::isnan(prefix.value))
         return std::nullopt;
     return prefix.value;
 }

@@ -37,6 +37,11 @@ std::optional<std::int64_t> strictInt(std::string_view field);
 // so that nothing is ever computed with a value the user did not type.
 std::optional<double> typedReal(std::string_view text);
 
+// As typedReal, but a number beyond the range of a double is kept as an
+// infinity of its sign, so that a field can tell a value too large from no
+// number.
+std::optional<double> typedRealOrInfinity(std::string_view text);
+
 // A whole number typed into an edit; nullopt for anything else.
 std::optional<std::int64_t> typedInt(std::string_view text);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -6,6 +7,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include "common/atomic_file.h"
 #include "common/atomic_file_set.h"
 #include "common/deck_text.h"
+#include "common/temporary_names.h"
 #include "common/text_lines.h"
 #include "tests/support/temp_folder.h"
 
@@ -30,6 +34,14 @@ protected:
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
     }
 };
+
+// The machine's name, as temporary files carry it.
+std::string thisHost()
+{
+    char host[256] = {};
+    EXPECT_EQ(::gethostname(host, sizeof host - 1), 0);
+    return host;
+}
 
 using LineReading = TempFolder;
 using AtomicWriting = TempFolder;
@@ -579,6 +591,112 @@ TEST_F(AtomicWriting, NewFileGetsOrdinaryPermissions)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+// A library that writes its file itself by name (a workbook) writes it at the
+// temporary name it is given: the target is replaced at the commit only,
+// keeps its mode, and is not written when it is read-only. Two writers of
+// one target at once get names of their own.
+TEST_F(AtomicWriting, ALibraryWritesAtTheTemporaryNameItIsGiven)
+{
+    const fs::path target = folder / "book.xlsx";
+    spit(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    {
+        AtomicFile first(target);
+        AtomicFile second(target);
+        const fs::path given = first.handOver();
+        ASSERT_FALSE(given.empty()) << first.error();
+        EXPECT_EQ(given.parent_path(), folder);
+        EXPECT_NE(given, second.handOver());
+        spit(given, "new");  // opened afresh by its name, as the library opens it
+        EXPECT_EQ(slurp(target), "old");
+        ASSERT_TRUE(first.commit()) << first.error();
+    }  // the second is abandoned: its file goes
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+    EXPECT_EQ(entries(), 1u);
+
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    AtomicFile refused(target);
+    EXPECT_TRUE(refused.handOver().empty());
+    EXPECT_EQ(refused.error(), "Cannot write \"" + target.string() + "\": the file is read-only.");
+    EXPECT_FALSE(refused.commit());
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(entries(), 1u);
+}
+
+// A temporary file says whose it is, ".<name>.<pid>@<host>.XXXXXX", so that
+// one that a killed writer left can be told from one being written; beside a
+// target whose name takes most of what a name may hold too (cut at a whole
+// character).
+TEST_F(AtomicWriting, ATemporaryFileNamesItsProcessAndMachine)
+{
+    const std::string whose = "." + std::to_string(::getpid()) + "@" + thisHost() + ".";
+    // The temporary name of a write of `name`, which must succeed.
+    const auto temporaryOf = [&](const std::string& name) {
+        const fs::path target = folder / name;
+        AtomicFile file(target);
+        const fs::path given = file.handOver();
+        spit(given, "x");
+        EXPECT_TRUE(file.commit()) << file.error();
+        EXPECT_EQ(slurp(target), "x");
+        return given.filename().string();
+    };
+    EXPECT_EQ(temporaryOf("out.bdf").substr(0, 8 + whose.size()), ".out.bdf" + whose);
+
+    std::string name;
+    while (name.size() < 240)
+        name += "\xC3\xA9";  // é
+    name += ".bdf";
+    const std::string made = temporaryOf(name);
+    ASSERT_LE(made.size(), 255u);
+    ASSERT_GT(made.size(), whose.size() + 6);
+    const std::size_t cut = made.size() - whose.size() - 6;
+    EXPECT_EQ(made.substr(cut, whose.size()), whose) << made;
+    EXPECT_EQ(made.substr(0, cut), ("." + name).substr(0, cut));
+    EXPECT_EQ(cut % 2, 1u) << "a character cut in two";
+}
+
+// Only a temporary file of the target whose writer is gone is removed: one
+// of this machine, in the target's form, of a process that no longer runs.
+TEST_F(AtomicWriting, OnlyTheTemporaryFilesOfWritersThatAreGoneAreRemoved)
+{
+    const std::string host = thisHost();
+    ASSERT_NE(host, "other-host");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child) + "@" + host;
+    const std::string running = std::to_string(::getppid()) + "@" + host;
+
+    const std::vector<std::string> kept = {
+        "out.bdf",
+        ".out.bdf." + running + ".a1B2c3",     // its writer still runs
+        ".out.bdf." + std::to_string(child) + "@other-host.a1B2c3",  // another machine's
+        ".out.bdf.old.a1B2c3",                 // a set's old contents
+        ".out.bdf.lock",
+        ".out.bdf." + gone + ".a1B2c",         // of another form
+        ".out.bdf.bak." + gone + ".a1B2c3",    // another target's
+        "out.bdf." + gone + ".a1B2c3",         // not hidden
+    };
+    for (const std::string& name : kept)
+        spit(folder / name, "x");
+    fs::create_directory(folder / (".out.bdf." + gone + ".d1R2c3"));  // no file
+    spit(folder / (".out.bdf." + gone + ".a1B2c3"), "left by a crash");
+
+    removeOrphanedTemporaries(folder / "out.bdf");
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(fs::is_directory(folder / (".out.bdf." + gone + ".d1R2c3")));
 }
 
 // Files written as one: none is in place before the commit, all are after

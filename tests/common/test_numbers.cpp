@@ -146,4 +146,15 @@ TEST(Numbers, TypedNumbersAreReadWholeWithCommaOrPoint)
     EXPECT_EQ(typedInt(" 12 "), 12);
     EXPECT_FALSE(typedInt("12,0"));
     EXPECT_FALSE(typedInt("1.5"));
+
+    // A number too large for a double is told from no number where a field
+    // asks for it, whatever its length.
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(typedReal("1e400"), std::nullopt);
+    EXPECT_EQ(typedRealOrInfinity("1e400"), infinity);
+    EXPECT_EQ(typedRealOrInfinity(" -1,5E+400 "), -infinity);
+    EXPECT_EQ(typedRealOrInfinity(std::string(32767, '9')), infinity);
+    EXPECT_EQ(typedRealOrInfinity("0,7"), 0.7);
+    EXPECT_EQ(typedRealOrInfinity("nan"), std::nullopt);
+    EXPECT_EQ(typedRealOrInfinity("1e400x"), std::nullopt);
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/numbers.h"
+#include "vibrascan/app/data/marker_spacing.h"
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/data/series_rows.h"
 #include "vibrascan/app/plot_window.h"
@@ -336,14 +337,14 @@ void DataWindow::pickColour()
         grid_->setCellColour(row, colorRef(*chosen));
 }
 
-void DataWindow::checkSpacing()
+bool DataWindow::checkSpacing()
 {
-    const std::optional<double> spacing = common::typedReal(mkspaceInp_->text().toStdString());
-    if (spacing && *spacing > 0.0)
-        return;
-    ui_.message(this, QStringLiteral("The spacing must be greater then zero!"), programTitle,
-                common::MessageIcon::Warning);
-    mkspaceInp_->setText(QStringLiteral("1"));
+    const std::optional<SpacingRefusal> refusal = markerSpacingRefusal(mkspaceInp_->text().toStdString());
+    if (!refusal)
+        return true;
+    ui_.message(this, QString::fromStdString(refusal->message), programTitle, common::MessageIcon::Warning);
+    mkspaceInp_->setText(QString::fromStdString(refusal->replacement));
+    return false;
 }
 
 std::optional<MarkerOptions> DataWindow::markerOptions()
@@ -351,6 +352,10 @@ std::optional<MarkerOptions> DataWindow::markerOptions()
     MarkerOptions markers;
     const auto size = gui::typedIntOf(*mksizeInp_, QStringLiteral("Size:"), ui_, this);
     if (!size)
+        return std::nullopt;
+    // A spacing the field would not keep is not drawn with: what the field
+    // shows instead waits for the next command.
+    if (!checkSpacing())
         return std::nullopt;
     const auto spacing = gui::typedIntOf(*mkspaceInp_, QStringLiteral("Points Spacing:"), ui_, this);
     if (!spacing)

@@ -63,7 +63,9 @@ private:
     void moveSeries(int element);
     void savePicture();
     void pickColour();
-    void checkSpacing();
+    // False, after telling why and putting what it takes in the field, when
+    // "Points Spacing:" holds a spacing it does not keep.
+    bool checkSpacing();
     std::optional<MarkerOptions> markerOptions();
 
     void connectTextCommands();

@@ -13,10 +13,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "common/atomic_file.h"
 #include "common/nastran_cards.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
@@ -303,6 +306,73 @@ TEST(SharedOutput, AnOutputMadeReadOnlyIsNotWrittenOver)
                   std::filesystem::perms::owner_read | std::filesystem::perms::group_read
                       | std::filesystem::perms::others_read);
     }
+}
+
+// A writer killed between its copy of the output and the rename (kill -9)
+// leaves the copy beside the output, named for its process; the next
+// nodehub3 that writes the output, holding its lock, removes it. A copy whose
+// writer still runs stays.
+TEST(SharedOutput, ACopyLeftByAKilledWriterGoesWithTheNextWrite)
+{
+    TempFolder folder;
+    const std::filesystem::path output = folder.write("out.bdf", earlier);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        common::AtomicFile copy(output);
+        copy.write(earlier + byHand);
+        const char done = copy.finish() ? 'y' : 'n';
+        if (::write(ready[1], &done, 1) == 1)
+            ::pause();
+        ::_exit(1);
+    }
+    // Killed whichever way the test ends.
+    struct KillAtEnd {
+        pid_t pid;
+        ~KillAtEnd() { now(); }
+        void now()
+        {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+    } writerProcess{writer};
+    ::close(ready[1]);
+    char done = 0;
+    const bool written = ::read(ready[0], &done, 1) == 1 && done == 'y';
+    ::close(ready[0]);
+    const auto copiesOfTheWriter = [&] {
+        const std::string head = ".out.bdf." + std::to_string(writer) + "@";
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path().filename().string().starts_with(head))
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    const std::vector<std::string> copies = copiesOfTheWriter();
+
+    testing_support::RecordingUi ui;
+    ScriptedPicker picker;
+    BulkDataModel model(picker, &ui);
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(output, OutputUse::AddTo));
+    picker.answers = {{1, 2, 3}};
+    MainCode(model, ui);
+    const std::vector<std::string> whileItRuns = copiesOfTheWriter();
+    writerProcess.now();
+    ASSERT_TRUE(written);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readFile(folder.path() / copies[0]), earlier + byHand);
+    EXPECT_EQ(whileItRuns, copies);
+
+    picker.answers = {{1, 2, 4}};
+    MainCode(model, ui);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(cardsOf(output), (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 6", "RBE3 9 at 6 on 1 2 3",
+                                                         "GRID 7", "RBE3 10 at 7 on 1 2 4"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 // Two processes add spiders to one output of 2 MB as fast as they can, as two

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -446,6 +447,22 @@ private slots:
                  QStringLiteral("The flutter table was written to\n%1\nbut no program of the desktop opened it.")
                      .arg(file));
         QCOMPARE(program.ui.messages.back().caption, QStringLiteral("Vibrascan"));
+
+        // A workbook made read-only, its replacement confirmed in the dialog:
+        // the error says so, nothing is written or opened.
+        const QStringList openedBefore = opened;
+        QFile::remove(file);
+        QFile(file).open(QIODevice::WriteOnly);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        program.ui.texts = {QStringLiteral("0"), QStringLiteral("700")};
+        program.ui.files.push_back(file);
+        program.trigger("mnuFlutCalc");
+        QVERIFY2(program.ui.messages.back().text.endsWith(
+                     QStringLiteral("Cannot write \"%1\": the file is read-only.").arg(file)),
+                 qPrintable(program.ui.messages.back().text));
+        QCOMPARE(QFileInfo(file).size(), 0);
+        QCOMPARE(opened, openedBefore);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     // An .evm has no Mach number: the question says so, naming the file, Cancel

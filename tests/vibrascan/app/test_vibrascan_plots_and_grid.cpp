@@ -371,8 +371,25 @@ private slots:
         QLineEdit* spacing = program.find<QLineEdit>("mkspaceInp");
         spacing->setText(QStringLiteral("0"));
         emit spacing->editingFinished();
-        QCOMPARE(program.ui.messages.back().text, QStringLiteral("The spacing must be greater then zero!"));
+        QCOMPARE(program.ui.messages.back().text, QStringLiteral("The spacing must be greater than zero!"));
         QCOMPARE(spacing->text(), QStringLiteral("1"));
+        // A paste of as many digits as the field holds is too large, and
+        // said to be; the field takes the largest.
+        spacing->setText(QString(spacing->maxLength(), QLatin1Char('9')));
+        emit spacing->editingFinished();
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("The spacing is too large: the largest is 2147483647!"));
+        QCOMPARE(spacing->text(), QStringLiteral("2147483647"));
+        // Plotted before the field was left, it is not cut to 32 bits: the
+        // plot waits for the spacing the field then shows.
+        spacing->setText(QStringLiteral("4294967297"));
+        const std::size_t told = program.ui.messages.size();
+        program.click("cmdDrawPlot");
+        QCOMPARE(program.ui.messages.size(), told + 1);
+        QCOMPARE(program.ui.messages.back().text,
+                 QStringLiteral("The spacing is too large: the largest is 2147483647!"));
+        QCOMPARE(program.active().SeriesCollection()[0]->MarkerSpacing, 4);
+        spacing->setText(QStringLiteral("1"));
 
         QTest::keyClicks(program.find<QLineEdit>("ithmpfInp"), QStringLiteral("2"));
         QVERIFY(program.find<QRadioButton>("ithmpfBtn")->isChecked());

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <system_error>
 
 #include <locale.h>
 #include <xlsxwriter.h>
 
+#include "common/atomic_file.h"
 #include "vibrascan/app/data/evm.h"
 #include "vibrascan/app/data/isa.h"
 #include "vibrascan/app/data/number_text.h"
@@ -206,11 +206,11 @@ private:
 Status writeFlutterWorkbook(const FlutterTable& table, const std::filesystem::path& file)
 {
     const PointDecimalsInThisThread pointDecimals;
-    // The workbook goes to a new name beside the target and replaces it only
-    // when complete.
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    lxw_workbook* workbook = workbook_new(partial.string().c_str());
+    common::AtomicFile placed(file);
+    const std::filesystem::path temporary = placed.handOver();
+    if (temporary.empty())
+        return makeError(errnum::FileAccess, placed.error());
+    lxw_workbook* workbook = workbook_new(temporary.c_str());
     if (!workbook)
         return makeError(errnum::FileAccess, "cannot create " + file.string());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
@@ -234,19 +234,13 @@ Status writeFlutterWorkbook(const FlutterTable& table, const std::filesystem::pa
             break;
     }
     const lxw_error closed = workbook_close(workbook);
-    std::error_code ignored;
     if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
-        std::filesystem::remove(partial, ignored);
         const lxw_error failure = written != LXW_NO_ERROR ? written : closed;
         return makeError(errnum::FileAccess,
                          "cannot write " + file.string() + ": " + lxw_strerror(failure));
     }
-    std::error_code renamed;
-    std::filesystem::rename(partial, file, renamed);
-    if (renamed) {
-        std::filesystem::remove(partial, ignored);
-        return makeError(errnum::FileAccess, "cannot write " + file.string() + ": " + renamed.message());
-    }
+    if (!placed.commit())
+        return makeError(errnum::FileAccess, placed.error());
     return std::nullopt;
 }
 

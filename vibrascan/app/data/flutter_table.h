@@ -69,7 +69,8 @@ Result<std::optional<FlutterTable>> buildFlutterTable(const std::vector<FlutterT
                                                       const MachQuestion& askMach);
 
 // The table as the first sheet of a new .xlsx workbook; the file is replaced
-// only when the whole workbook was written. Error 75 says why not.
+// only when the whole workbook was written, and never when its owner made it
+// read-only. Error 75 says why not.
 Status writeFlutterWorkbook(const FlutterTable& table, const std::filesystem::path& file);
 
 }  // namespace vibrascan

@@ -448,7 +448,7 @@ TEST_F(FlutterTableFiles, WorkbookHoldsTheCellsInTheirTypes)
                    {3, 8, 150.0, "at or below"}};
     const std::filesystem::path file = folder / "flutter table.xlsx";
     ASSERT_FALSE(writeFlutterWorkbook(table, file));
-    ASSERT_FALSE(std::filesystem::exists(folder / "flutter table.xlsx.partial"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a temporary file left";
 
     const std::string xml = unzipped(file, "xl/worksheets/sheet1.xml xl/sharedStrings.xml xl/styles.xml");
     EXPECT_NE(xml.find("<c r=\"E2\"><v>7</v></c>"), std::string::npos) << xml;
@@ -464,4 +464,28 @@ TEST_F(FlutterTableFiles, WorkbookHoldsTheCellsInTheirTypes)
     const Status refused = writeFlutterWorkbook(table, folder / "no such folder" / "t.xlsx");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->number, errnum::FileAccess);
+}
+
+// A workbook its owner made read-only is not written over: the table is
+// refused, naming it, and nothing is written, no temporary file either. Made
+// writable, it is replaced.
+TEST_F(FlutterTableFiles, AReadOnlyWorkbookIsNotWrittenOver)
+{
+    FlutterTable table;
+    table.cells = {{1, 1, std::string("Modal Evolution")}};
+    const std::filesystem::path file = write("flutter.xlsx", "kept");
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+
+    const Status refused = writeFlutterWorkbook(table, file);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->number, errnum::FileAccess);
+    EXPECT_TRUE(refused->description.ends_with(": Cannot write \"" + file.string() + "\": the file is read-only."))
+        << refused->description;
+    EXPECT_EQ(read(file), "kept");
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0444));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    ASSERT_FALSE(writeFlutterWorkbook(table, file));
+    EXPECT_NE(unzipped(file, "xl/sharedStrings.xml").find("Modal Evolution"), std::string::npos);
 }

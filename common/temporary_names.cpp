@@ -1,0 +1,119 @@
+#include "common/temporary_names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <memory>
+#include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+
+namespace {
+
+// A file name's bytes on Linux's file systems.
+constexpr std::size_t nameBytes = 255;
+// mkstemp's XXXXXX.
+constexpr std::size_t uniqueChars = 6;
+// The digits of the largest process id, so that a long target's name is cut
+// alike for every process.
+constexpr std::size_t pidDigits = 10;
+
+std::filesystem::path folderOf(const std::filesystem::path& target)
+{
+    std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
+// This machine's name, with any byte a file name should not hold made '_';
+// empty when the system does not tell it.
+std::string hostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    std::string host(name);
+    for (char& c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
+            c = '_';
+    return host;
+}
+
+// ".<name>." with the target's name cut, at a whole character, where the
+// temporary name would pass the system's limit.
+std::string headOf(const std::filesystem::path& target, const std::string& host)
+{
+    const std::string name = target.filename().string();
+    const std::size_t fixed = 1 + 1 + pidDigits + 1 + host.size() + 1 + uniqueChars;
+    std::size_t cut = std::min(name.size(), fixed < nameBytes ? nameBytes - fixed : 0);
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "." + name.substr(0, cut) + ".";
+}
+
+// The process id a name of the pattern `head` <pid> `tail` XXXXXX carries;
+// 0 for a name of any other form.
+pid_t writerOf(std::string_view name, std::string_view head, std::string_view tail)
+{
+    if (!name.starts_with(head))
+        return 0;
+    name.remove_prefix(head.size());
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (ec != std::errc() || end == name.data() || name.front() == '0')
+        return 0;
+    name.remove_prefix(static_cast<std::size_t>(end - name.data()));
+    if (!name.starts_with(tail) || name.size() != tail.size() + uniqueChars)
+        return 0;
+    for (const char c : name.substr(tail.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return 0;
+    return pid;
+}
+
+// A process that the system does not know. One of another user answers
+// EPERM, and is alive.
+bool isGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+std::string temporaryPattern(const std::filesystem::path& target)
+{
+    const std::string host = hostName();
+    return (folderOf(target)
+            / (headOf(target, host) + std::to_string(::getpid()) + "@" + host + "." + std::string(uniqueChars, 'X')))
+        .string();
+}
+
+void removeOrphanedTemporaries(const std::filesystem::path& target)
+{
+    const std::string host = hostName();
+    if (host.empty())
+        return;  // no name tells this machine's files from another's
+    const std::string head = headOf(target, host);
+    const std::string tail = "@" + host + ".";
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folderOf(target).c_str()), ::closedir);
+    if (!folder)
+        return;
+    const int folderFd = ::dirfd(folder.get());
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const pid_t pid = writerOf(entry->d_name, head, tail);
+        if (pid <= 0 || pid == ::getpid() || !isGone(pid))
+            continue;
+        struct stat st {};
+        if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid())
+            ::unlinkat(folderFd, entry->d_name, 0);
+    }
+}
+
+}  // namespace common
