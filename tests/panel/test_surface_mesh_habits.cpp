@@ -183,7 +183,7 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
         {"a continuation before any card", "*G1                 0.5\n" + text,
          ", line 1: a continuation line (field 1 holds \"*G1\") stands before any card"},
     };
-    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFieldsInFiles()) {
         cases.push_back({std::string(spoil.name) + " in a CQUAD4",
                          testing_support::withLineChanged(text, "CQUAD4         1", spoil.spoiled),
                          ", line 135: field 1 "});
