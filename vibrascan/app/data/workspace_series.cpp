@@ -1,6 +1,9 @@
 #include "vibrascan/app/data/workspace_series.h"
 
+#include <optional>
 #include <system_error>
+
+#include "common/code_page.h"
 
 namespace vibrascan {
 
@@ -19,7 +22,15 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, const std::string& listed)
 {
-    return workspaceFile.parent_path() / listed;
+    const std::filesystem::path named = workspaceFile.parent_path() / listed;
+    std::error_code error;
+    if (std::filesystem::exists(named, error))
+        return named;
+    const std::optional<std::string> bytes = common::codePageBytes(listed);
+    if (!bytes || *bytes == listed)
+        return named;
+    const std::filesystem::path inBytes = workspaceFile.parent_path() / *bytes;
+    return std::filesystem::exists(inBytes, error) ? inBytes : named;
 }
 
 std::shared_ptr<EVM> loadedEvolutionOf(const std::filesystem::path& file, const EvolutionCollection& evolutions)
