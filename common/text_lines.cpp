@@ -204,6 +204,8 @@ bool decodeText(FileBytes& bytes, const std::filesystem::path& path, std::string
     const Utf16 form = utf16Form(std::string_view(bytes.data.get(), bytes.size), nul);
     if (form != Utf16::No)
         return decodeUtf16(bytes, form, path, error, nul);
+    // Control bytes are ASCII, the same before and after the decoding: a
+    // picture is refused before its bytes are taken for characters.
     const std::string_view text = bytes.text();
     const TextScan scan = scanText(text, nul);
     if (scan.control != text.size()) {
