@@ -1,9 +1,8 @@
 #include "vibrascan/app/data/workspace_series.h"
 
-#include <optional>
 #include <system_error>
 
-#include "common/code_page.h"
+#include "common/file_names.h"
 
 namespace vibrascan {
 
@@ -22,15 +21,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, const std::string& listed)
 {
-    const std::filesystem::path named = workspaceFile.parent_path() / listed;
-    std::error_code error;
-    if (std::filesystem::exists(named, error))
-        return named;
-    const std::optional<std::string> bytes = common::codePageBytes(listed);
-    if (!bytes || *bytes == listed)
-        return named;
-    const std::filesystem::path inBytes = workspaceFile.parent_path() / *bytes;
-    return std::filesystem::exists(inBytes, error) ? inBytes : named;
+    return common::namedFile(workspaceFile.parent_path(), listed);
 }
 
 std::shared_ptr<EVM> loadedEvolutionOf(const std::filesystem::path& file, const EvolutionCollection& evolutions)

@@ -16,9 +16,8 @@ namespace vibrascan {
 
 // Where a file that the workspace `workspaceFile` lists lies: a relative name is
 // taken from the workspace's own folder, never from the working folder. The
-// list holds names as text: where no file has the name's UTF-8, the file
-// whose name holds its code-page bytes is it (a workspace and its files
-// copied from Windows as they were).
+// list holds names as text, which find their files as common::namedFile says
+// (a workspace and its files copied from Windows as they were).
 std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, const std::string& listed);
 
 // The loaded evolution read from `file`: the one of its name when it came from
