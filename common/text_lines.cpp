@@ -332,12 +332,17 @@ bool LineStream::fill()
     return append(bytes, first);
 }
 
-// Bytes read ahead and kept, for the next block.
+// Bytes read ahead and kept, for the next block: taken from the front
+// without moving the rest, which would cost a long pipe its square.
 std::size_t LineStream::takeAhead(char* out, std::size_t wanted)
 {
-    const std::size_t taken = std::min(wanted, ahead_.size());
-    std::memcpy(out, ahead_.data(), taken);
-    ahead_.erase(0, taken);
+    const std::size_t taken = std::min(wanted, ahead_.size() - aheadTaken_);
+    std::memcpy(out, ahead_.data() + aheadTaken_, taken);
+    aheadTaken_ += taken;
+    if (aheadTaken_ == ahead_.size()) {
+        std::string().swap(ahead_);
+        aheadTaken_ = 0;
+    }
     return taken;
 }
 

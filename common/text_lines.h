@@ -170,7 +170,8 @@ private:
     bool ended_ = false;           // the file's whole text is in text_
     Utf16 utf16_{};                // its form as UTF-16, or none
     EightBit eightBit_ = EightBit::Undecided;
-    std::string ahead_;            // read ahead from a file that cannot go back, still to come
+    std::string ahead_;            // read ahead from a file that cannot go back
+    std::size_t aheadTaken_ = 0;   // what of it the blocks took
     std::unique_ptr<char[]> block_;  // the bytes last read
     std::size_t blockSize_ = 0;    // read at a time
     std::string carried_;          // UTF-16 bytes of a character the next block completes
