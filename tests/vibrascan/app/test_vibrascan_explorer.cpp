@@ -579,13 +579,22 @@ private slots:
             QCOMPARE(explorer.node(QStringLiteral("windows.ev2_legend"))->child(0)->text(0), legend);
             QCOMPARE(explorer.node(QStringLiteral("windows.ev2_airplane"))->child(0)->text(0),
                      QString::fromUtf8("TP-100 \xE2\x80\x93 H\xC3\xB6he"));
-            program.addSeries({program.window.state().EvolCollection.items().front()->Modes.front()});
+            // The file named in the code page's bytes is shown, and found from the grid, by its characters.
+            const QString byteName = QString::fromUtf8("H\xC3\xB6he.evm");
+            QVERIFY(explorer.node(byteName));
+            const auto& evolutions = program.window.state().EvolCollection.items();
+            program.addSeries({evolutions.front()->Modes.front(), evolutions.back()->Modes.front()});
             program.plots().ActivatePlot(&program.active());
+            QCOMPARE(program.grid().TextMatrix(2, 1), byteName);
             program.find<QLineEdit>("txtLegIdx")->setText(QStringLiteral("1"));
             program.click("btnFilltLeg");
             QCOMPARE(program.grid().TextMatrix(1, 5), legend);
+            // The .evm file has no legend to fill its row with.
+            program.ui.messages.clear();
+            program.grid().setTextMatrix(2, 5, QStringLiteral("evm"));
             program.click("btnPlotLeg");
-            QCOMPARE(program.active().Legend()->Text(), QStringLiteral("[1] ") + legend + QStringLiteral("\r\n"));
+            QVERIFY2(program.ui.messages.empty(), program.ui.messages.empty() ? "" : qPrintable(program.ui.messages.front().text));
+            QVERIFY(program.active().Legend()->Text().startsWith(QStringLiteral("[1] ") + legend + QStringLiteral("\r\n")));
             program.ui.files.push_back(file);
             program.trigger("mnuSaveWorkspace");
         }
@@ -599,8 +608,9 @@ private slots:
         program.window.openWorkspace(file);
         QVERIFY(program.ui.messages.empty());
         QCOMPARE(program.window.state().EvolCollection.size(), std::size_t(2));
+        QCOMPARE(program.active().SeriesCollection().size(), std::size_t(2));
         QCOMPARE(program.active().SeriesCollection().front()->LegendText, legend);
-        QCOMPARE(program.active().Legend()->Text(), QStringLiteral("[1] ") + legend + QStringLiteral("\r\n"));
+        QVERIFY(program.active().Legend()->Text().startsWith(QStringLiteral("[1] ") + legend + QStringLiteral("\r\n")));
         QCOMPARE(program.window.explorerWindow().node(QStringLiteral("windows.ev2_legend"))->child(0)->text(0),
                  legend);
     }

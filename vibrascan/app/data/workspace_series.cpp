@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/code_page.h"
 #include "common/file_names.h"
 
 namespace vibrascan {
@@ -26,8 +27,8 @@ std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, con
 
 std::shared_ptr<EVM> loadedEvolutionOf(const std::filesystem::path& file, const EvolutionCollection& evolutions)
 {
-    const std::shared_ptr<EVM> named = evolutions.find(file.filename().string());
-    if (!named || !sameFile(file, std::filesystem::path(named->Path) / named->Name))
+    const std::shared_ptr<EVM> named = evolutions.find(common::utf8Text(file.filename().string()));
+    if (!named || !sameFile(file, common::namedFile(named->Path, named->Name)))
         return nullptr;
     return named;
 }

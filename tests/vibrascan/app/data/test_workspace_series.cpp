@@ -153,7 +153,7 @@ TEST_F(WorkspaceSeriesBinding, AListedNameFindsItsFileWhicheverBytesNameItOnDisk
             const WorkspaceModes bound = modesOf(read.value());
             EXPECT_TRUE(bound.leftOut.empty()) << (bound.leftOut.empty() ? "" : bound.leftOut[0]);
             ASSERT_EQ(evolutions.size(), 1u);
-            EXPECT_EQ(evolutions.items()[0]->Name, disk.onDisk);
+            EXPECT_EQ(evolutions.items()[0]->Name, "H\xC3\xB6he.ev2");
             EXPECT_EQ(bound.plots.at(0), (std::vector<std::shared_ptr<AeMode>>{evolutions.items()[0]->Modes[1]}));
         }
     }
