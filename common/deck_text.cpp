@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/file_names.h"
 #include "common/fixed_fields.h"
 #include "common/huge_pages.h"
 #include "common/nastran_cards.h"
@@ -204,9 +205,7 @@ bool DeckAssembler::read(const std::filesystem::path& path, std::string& error)
                         + std::to_string(name.size()) + " characters; is its closing quote missing?";
                 return false;
             }
-            std::filesystem::path included(name);
-            if (included.is_relative())
-                included = path.parent_path() / included;
+            const std::filesystem::path included = namedFile(path.parent_path(), name);
             std::string includeError;
             if (!read(included, includeError)) {
                 error = locate(path, firstLine) + ": INCLUDE \"" + name + "\": " + includeError;

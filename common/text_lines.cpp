@@ -1,16 +1,17 @@
 #include "common/text_lines.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <utility>
 
+#include "common/code_page.h"
 #include "common/huge_pages.h"
 #include "common/text_format.h"
 #include "common/utf16_text.h"
+#include "common/utf8_text.h"
 
 namespace common {
 
@@ -117,6 +118,47 @@ std::string notTextMessage(const std::filesystem::path& path, const ControlByte&
                    nameInMessage(path).c_str(), control.line, unsigned(control.byte));
 }
 
+// The UTF-8 of UTF-16 `bytes`, refused as decodeText says.
+bool decodeUtf16(FileBytes& bytes, Utf16 form, const std::filesystem::path& path, std::string& error,
+                 NulBytes nul)
+{
+    const std::string_view raw(bytes.data.get(), bytes.size);
+    if (raw.size() % 2 != 0) {
+        error = cutUtf16Message(path);
+        return false;
+    }
+    // Straight into the text's own buffer: a file of hundreds of megabytes
+    // is held once as it was read and once as text.
+    const std::string_view units = withoutUtf16Mark(raw, form);
+    FileBytes utf8;
+    utf8.size = utf8Length(units, form);
+    utf8.data.reset(new char[utf8.size]);
+    adviseHugePages(utf8.data.get(), utf8.size);
+    writeUtf8(units, form, utf8.data.get());
+    if (const std::optional<ControlByte> control = firstControlByte(utf8.text(), nul)) {
+        error = notTextMessage(path, *control);
+        return false;
+    }
+    bytes = std::move(utf8);
+    return true;
+}
+
+// The UTF-8 of code-page `bytes`, without a byte-order mark, which does not
+// belong to such a file's text; a DOS end-of-file byte stays where it was.
+FileBytes fromCodePage(const FileBytes& bytes)
+{
+    std::string_view raw(bytes.data.get(), bytes.size);
+    if (raw.starts_with(utf8ByteOrderMark))
+        raw.remove_prefix(utf8ByteOrderMark.size());
+    FileBytes utf8;
+    utf8.size = codePageUtf8Length(raw);
+    utf8.data.reset(new char[utf8.size]);
+    adviseHugePages(utf8.data.get(), utf8.size);
+    writeCodePageAsUtf8(raw, utf8.data.get());
+    utf8.fromCodePage = true;
+    return utf8;
+}
+
 }  // namespace
 
 bool isUtf16Text(std::string_view bytes)
@@ -159,29 +201,19 @@ bool readTextFile(const std::filesystem::path& path, FileBytes& bytes, std::stri
 
 bool decodeText(FileBytes& bytes, const std::filesystem::path& path, std::string& error, NulBytes nul)
 {
-    const std::string_view raw(bytes.data.get(), bytes.size);
-    const Utf16 form = utf16Form(raw, nul);
-    FileBytes utf8;
-    if (form != Utf16::No) {
-        if (raw.size() % 2 != 0) {
-            error = cutUtf16Message(path);
-            return false;
-        }
-        // Straight into the text's own buffer: a file of hundreds of
-        // megabytes is held once as it was read and once as text.
-        const std::string_view units = withoutUtf16Mark(raw, form);
-        utf8.size = utf8Length(units, form);
-        utf8.data.reset(new char[utf8.size]);
-        adviseHugePages(utf8.data.get(), utf8.size);
-        writeUtf8(units, form, utf8.data.get());
-    }
-    const FileBytes& decoded = form == Utf16::No ? bytes : utf8;
-    if (const std::optional<ControlByte> control = firstControlByte(decoded.text(), nul)) {
-        error = notTextMessage(path, *control);
+    const Utf16 form = utf16Form(std::string_view(bytes.data.get(), bytes.size), nul);
+    if (form != Utf16::No)
+        return decodeUtf16(bytes, form, path, error, nul);
+    // Control bytes are ASCII, the same before and after the decoding: a
+    // picture is refused before its bytes are taken for characters.
+    const std::string_view text = bytes.text();
+    const TextScan scan = scanText(text, nul);
+    if (scan.control != text.size()) {
+        error = notTextMessage(path, controlByteAt(text, scan.control));
         return false;
     }
-    if (form != Utf16::No)
-        bytes = std::move(utf8);
+    if (scan.beyondAscii != text.size() && !isUtf8(text.substr(scan.beyondAscii)))
+        bytes = fromCodePage(bytes);
     return true;
 }
 
@@ -222,103 +254,11 @@ bool readTextLines(const std::filesystem::path& path, std::vector<std::string>& 
 
 namespace {
 
-// Bytes below 0x20 but for tab, LF, VT, FF and CR, and DEL; NUL too where
-// it is no character.
-constexpr std::array<bool, 256> controlBytes(NulBytes nul)
-{
-    std::array<bool, 256> control{};
-    for (int c = 0; c < 0x20; ++c)
-        control[std::size_t(c)] = c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r';
-    control[0] = nul == NulBytes::NotText;
-    control[0x7f] = true;
-    return control;
-}
-
-// Whether any of the 64 bytes from `block` is a control byte, the first of
-// them below tab being `lowest`: sixteen bytes at a time.
-template <unsigned char lowest>
-bool blockHoldsControl(const unsigned char* block)
-{
-    using Bytes = unsigned char __attribute__((vector_size(16)));
-    Bytes found{};
-    for (int i = 0; i < 64; i += 16) {
-        Bytes c;
-        std::memcpy(&c, block + i, sizeof c);
-        const Bytes belowTab = static_cast<Bytes>(c - lowest) < static_cast<unsigned char>('\t' - lowest);
-        const Bytes belowBlank = static_cast<Bytes>(c - static_cast<unsigned char>('\r' + 1))
-                                 < static_cast<unsigned char>(0x20 - '\r' - 1);
-        found |= belowTab | belowBlank | static_cast<Bytes>(c == static_cast<unsigned char>(0x7f));
-    }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &found, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-}
-
-// The offset of the first control byte of `text`, or its size.
-template <NulBytes nul>
-std::size_t firstControlAt(std::string_view text)
-{
-    static constexpr std::array<bool, 256> isControl = controlBytes(nul);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t at = 0;
-    while (at + 64 <= text.size() && !blockHoldsControl<nul == NulBytes::Characters ? 1 : 0>(bytes + at))
-        at += 64;
-    for (; at < text.size() && !isControl[bytes[at]]; ++at) {
-    }
-    return at;
-}
-
-// The same for a text of many megabytes in slices on all threads: an ASCII
-// matrix file of half a gigabyte, whose records are parsed on all threads,
-// spent a tenth of its read in the search on one.
-template <NulBytes nul>
-std::size_t firstControlInSlices(std::string_view text)
-{
-    constexpr std::size_t sliceBytes = std::size_t{4} << 20;
-    if (text.size() < 2 * sliceBytes)
-        return firstControlAt<nul>(text);
-    const auto slices = static_cast<long long>((text.size() + sliceBytes - 1) / sliceBytes);
-    std::size_t first = text.size();
-#pragma omp parallel for schedule(dynamic, 1) reduction(min : first)
-    for (long long slice = 0; slice < slices; ++slice) {
-        const std::size_t from = static_cast<std::size_t>(slice) * sliceBytes;
-        const std::string_view part = text.substr(from, sliceBytes);
-        const std::size_t found = firstControlAt<nul>(part);
-        if (found != part.size())
-            first = std::min(first, from + found);
-    }
-    return first;
-}
-
-}  // namespace
-
-std::optional<ControlByte> firstControlByte(std::string_view text, NulBytes nul)
-{
-    const std::size_t at = nul == NulBytes::Characters ? firstControlInSlices<NulBytes::Characters>(text)
-                                                       : firstControlInSlices<NulBytes::NotText>(text);
-    if (at == text.size())
-        return std::nullopt;
-    std::size_t line = 1;
-    LineCursor cursor(text);
-    std::string_view skipped;
-    while (cursor.next(skipped) && cursor.position() <= text.data() + at)
-        ++line;
-    return ControlByte{line, static_cast<unsigned char>(text[at])};
-}
-
-namespace {
-
 // Blocks a LineStream reads: a few of them fill the page cache's reads ahead.
 constexpr std::size_t streamBlock = std::size_t{1} << 20;
 // UTF-16 bytes a block carries over to the next: an odd byte and the first
 // of a pair of surrogates.
 constexpr std::size_t maxCarried = 3;
-
-// The first control byte of `text`: its offset, or the text's size.
-std::size_t firstControlOffset(std::string_view text)
-{
-    return firstControlInSlices<NulBytes::NotText>(text);
-}
 
 }  // namespace
 
@@ -364,7 +304,7 @@ bool LineStream::fill()
     const std::size_t carried = carried_.size();
     std::memcpy(block_.get(), carried_.data(), carried);
     const std::size_t wanted = carried + blockSize_;
-    std::size_t got = carried;
+    std::size_t got = carried + takeAhead(block_.get() + carried, blockSize_);
     while (got < wanted) {
         const std::size_t read = std::fread(block_.get() + got, 1, wanted - got, file_.get());
         if (read == 0)
@@ -392,9 +332,23 @@ bool LineStream::fill()
     return append(bytes, first);
 }
 
-// Adds the bytes read (UTF-16 as UTF-8) to the text: without what was
-// handed out, without a byte-order mark at the file's start and an
-// end-of-file byte at its end, and refused at a control byte.
+// Bytes read ahead and kept, for the next block: taken from the front
+// without moving the rest, which would cost a long pipe its square.
+std::size_t LineStream::takeAhead(char* out, std::size_t wanted)
+{
+    const std::size_t taken = std::min(wanted, ahead_.size() - aheadTaken_);
+    std::memcpy(out, ahead_.data() + aheadTaken_, taken);
+    aheadTaken_ += taken;
+    if (aheadTaken_ == ahead_.size()) {
+        std::string().swap(ahead_);
+        aheadTaken_ = 0;
+    }
+    return taken;
+}
+
+// Adds the bytes read (UTF-16 and code-page text as UTF-8) to the text:
+// without what was handed out, without a byte-order mark at the file's start
+// and an end-of-file byte at its end, and refused at a control byte.
 bool LineStream::append(std::string_view bytes, bool first)
 {
     text_.erase(0, given_);
@@ -404,21 +358,31 @@ bool LineStream::append(std::string_view bytes, bool first)
     const std::size_t from = text_.size();
     if (std::exchange(endOfFileHeld_, false))
         text_ += dosEndOfFile;
-    if (utf16_ == Utf16::No) {
-        text_.append(bytes);
-    } else {
+    if (utf16_ != Utf16::No) {
         const std::size_t at = text_.size();
         text_.resize(at + utf8Length(bytes, utf16_));
         writeUtf8(bytes, utf16_, text_.data() + at);
+        if (first && std::string_view(text_).starts_with(utf8ByteOrderMark))
+            text_.erase(0, utf8ByteOrderMark.size());
+    } else {
+        // The mark goes before the bytes are decided on: code-page text has none.
+        if (first && bytes.starts_with(utf8ByteOrderMark))
+            bytes.remove_prefix(utf8ByteOrderMark.size());
+        if (eightBit_ == EightBit::CodePage)
+            appendCodePage(bytes);
+        else
+            text_.append(bytes);
     }
-    if (first && std::string_view(text_).starts_with(utf8ByteOrderMark))
-        text_.erase(0, utf8ByteOrderMark.size());
     // A last 0x1A ends the file only when nothing follows it.
     if (text_.size() > from && text_.back() == dosEndOfFile) {
         text_.pop_back();
         endOfFileHeld_ = !ended_;
     }
-    const std::size_t control = from + firstControlOffset(std::string_view(text_).substr(from));
+    const std::size_t control = utf16_ == Utf16::No && eightBit_ == EightBit::Undecided
+                                    ? decideAndFindControl(from)
+                                    : from + firstControlOffset(std::string_view(text_).substr(from));
+    if (failed())
+        return fail(error_);
     if (control < text_.size()) {
         LineCursor before(std::string_view(text_).substr(0, control + 1));
         std::string_view skipped;
@@ -428,6 +392,55 @@ bool LineStream::append(std::string_view bytes, bool first)
     }
     findWholeLines();
     return true;
+}
+
+void LineStream::appendCodePage(std::string_view bytes)
+{
+    const std::size_t at = text_.size();
+    text_.resize(at + codePageUtf8Length(bytes));
+    writeCodePageAsUtf8(bytes, text_.data() + at);
+}
+
+// The first control byte of the text from `from` on, in the search that finds
+// the file's first byte beyond ASCII too; at that byte the file is decided,
+// and from it on the text decoded.
+std::size_t LineStream::decideAndFindControl(std::size_t from)
+{
+    const TextScan scan = scanText(std::string_view(text_).substr(from));
+    if (scan.beyondAscii >= scan.control)
+        return from + scan.control;
+    const std::size_t beyondAscii = from + scan.beyondAscii;
+    eightBit_ = restIsUtf8(std::string_view(text_).substr(beyondAscii)) ? EightBit::Utf8 : EightBit::CodePage;
+    if (eightBit_ == EightBit::CodePage) {
+        const std::string bytes = text_.substr(beyondAscii);
+        text_.resize(beyondAscii);
+        appendCodePage(bytes);
+    }
+    return beyondAscii + firstControlOffset(std::string_view(text_).substr(beyondAscii));
+}
+
+// Whether the file is UTF-8 from `inText`, the text read from its first byte
+// beyond ASCII on, to its end: read ahead until a byte tells it is not, then
+// back to where the blocks go on. A file that cannot go back (a pipe) keeps
+// what was read ahead for the blocks to come.
+bool LineStream::restIsUtf8(std::string_view inText)
+{
+    Utf8Check check;
+    if (!check.take(inText) || ended_)
+        return check.whole();
+    const off_t position = ::ftello(file_.get());
+    std::unique_ptr<char[]> ahead(new char[blockSize_]);
+    for (;;) {
+        const std::size_t read = std::fread(ahead.get(), 1, blockSize_, file_.get());
+        if (position < 0)
+            ahead_.append(ahead.get(), read);
+        if (read == 0 || !check.take(std::string_view(ahead.get(), read)))
+            break;
+    }
+    // A read error is told where the blocks meet it.
+    if (position >= 0 && ::fseeko(file_.get(), position, SEEK_SET) != 0)
+        error_ = readErrorMessage(path_, errno);
+    return check.whole();
 }
 
 // The text up to its last line end is whole lines; a CR at its very end may

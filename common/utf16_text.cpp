@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/utf8_text.h"
+
 namespace common {
 
 namespace {
@@ -89,29 +91,13 @@ std::string_view withoutUtf16Mark(std::string_view bytes, Utf16 form)
 std::size_t utf8Length(std::string_view bytes, Utf16 form)
 {
     std::size_t length = 0;
-    forEachCharacter(bytes, form, [&](char32_t c) { length += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; });
+    forEachCharacter(bytes, form, [&](char32_t c) { length += utf8CharacterLength(c); });
     return length;
 }
 
 void writeUtf8(std::string_view bytes, Utf16 form, char* out)
 {
-    forEachCharacter(bytes, form, [&](char32_t c) {
-        if (c < 0x80) {
-            *out++ = char(c);
-        } else if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *out++ = char(0xE0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else {
-            *out++ = char(0xF0 | (c >> 18));
-            *out++ = char(0x80 | ((c >> 12) & 0x3F));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
-        }
-    });
+    forEachCharacter(bytes, form, [&](char32_t c) { out += writeUtf8Character(c, out); });
 }
 
 bool endsInsidePair(std::string_view bytes, Utf16 form)

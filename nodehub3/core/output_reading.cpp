@@ -1,5 +1,6 @@
 #include "nodehub3/core/output_reading.h"
 
+#include "common/code_page.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
 
@@ -35,9 +36,11 @@ std::optional<OutputRead> readOutputToAddTo(const std::filesystem::path& output,
     }
     if (why = readTwiceWithTheDeck(text, read.contents, deck); !why.empty())
         return std::nullopt;
-    // The bytes the cards were read from, so that a change made since shows.
+    // The bytes the cards were read from, so that a change made since shows;
+    // code-page text stays in the code page, which the cards added keep.
     const common::FileBytes& readFrom = *text.contents.front();
-    read.bytes.assign(readFrom.data.get(), readFrom.size);
+    const std::string_view readText(readFrom.data.get(), readFrom.size);
+    read.bytes = readFrom.fromCodePage ? *common::codePageBytes(readText) : std::string(readText);
     read.placement = placeNodesBeside(read.contents, text, deck.placed, deck.systems);
     return read;
 }

@@ -45,28 +45,19 @@ std::array<float, 3> defaultTolerance(BayComponent component)
     return {10.0f, 0.0f, 10.0f};
 }
 
-// The length of the UTF-8 sequence that starts at `at`, or 1 when none does.
-std::size_t utf8Length(std::string_view line, std::size_t at)
+// The bytes of the character that starts at `at`: the text layer hands on
+// UTF-8, whatever the file was written in.
+std::size_t characterLength(std::string_view line, std::size_t at)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(line[k]); };
-    const unsigned char lead = byte(at);
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 1;
-    if (length == 1 || at + length > line.size())
-        return 1;
-    for (std::size_t k = at + 1; k < at + length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80)
-            return 1;
-    }
+    std::size_t length = 1;
+    while (at + length < line.size() && (static_cast<unsigned char>(line[at + length]) & 0xC0) == 0x80)
+        ++length;
     return length;
 }
 
 // A line with its columns counted in characters, as an editor pads them: a
-// description holding "é" (two bytes in UTF-8) is 50 characters wide, and the
-// values after it stand where the editor shows them. Any byte that starts no
-// UTF-8 sequence (a Latin-1 file) is one column.
+// description holding "é" (two bytes in UTF-8, one in a Windows file) is 50
+// characters wide, and the values after it stand where the editor shows them.
 struct CharacterColumns {
     std::string text;                 // one byte a column, '?' for a character beyond ASCII
     std::vector<std::size_t> offset;  // where each column starts in the line, then its size
@@ -77,7 +68,7 @@ CharacterColumns characterColumns(std::string_view line)
 {
     CharacterColumns columns;
     for (std::size_t at = 0; at < line.size();) {
-        const std::size_t length = utf8Length(line, at);
+        const std::size_t length = characterLength(line, at);
         columns.offset.push_back(at);
         columns.text += length == 1 ? line[at] : '?';
         columns.wide = columns.wide || length > 1;

@@ -10,6 +10,7 @@
 
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
+#include "common/utf8_text.h"
 #include "ponderel/core/bay_readiness.h"
 #include "ponderel/core/card_fields.h"
 #include "ponderel/core/fit_listing.h"
@@ -216,7 +217,8 @@ void appendBayComments(std::string& out, const Bay& bay, bool holdsMass, BayComp
                   : std::array<float, 3>{};
     out += "$ \n";
     common::appendFormat(out, "$ BAY:%5i\n", bay.id);
-    common::appendFormat(out, "$ DESCRIPTION: %50s\n", bay.description.c_str());
+    // Padded in characters, as the bay table's columns are counted.
+    out += "$ DESCRIPTION: " + common::rightJustifiedText(bay.description, 50) + "\n";
     out += "$           MASS    CG-X    CG-Y    CG-Z     IXX     IYY     IZZ\n";
     appendMassLine(out, "$ DATA  ", bay.mass, bay.cg, {bay.ixx, bay.iyy, bay.izz});
     appendMassLine(out, "$ MODEL ", mass, cg, inertia);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <csignal>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 
 #include "common/atomic_file.h"
 #include "common/atomic_file_set.h"
+#include "common/code_page.h"
 #include "common/deck_text.h"
 #include "common/temporary_names.h"
 #include "common/text_lines.h"
@@ -47,6 +49,41 @@ using LineReading = TempFolder;
 using AtomicWriting = TempFolder;
 using AtomicFileSetWriting = TempFolder;
 
+// The file's lines as each way of reading text gives them.
+void expectLinesInEveryReading(const fs::path& path, const std::vector<std::string>& expected)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    ASSERT_TRUE(readTextLines(path, lines, error)) << error;
+    EXPECT_EQ(lines, expected);
+
+    LineReader reader(path);
+    std::vector<std::string> read;
+    for (std::string line; reader.next(line);)
+        read.push_back(line);
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(reader.lineNumber(), expected.size());
+    EXPECT_FALSE(reader.failed());
+
+    FileBytes bytes;
+    ASSERT_TRUE(readTextFile(path, bytes, error)) << error;
+    const std::vector<std::string_view> views = lineViews(bytes.text());
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), expected);
+    EXPECT_EQ(countTextLines(path), expected.size());
+
+    DeckText deck;
+    ASSERT_TRUE(readDeckText(path, deck, error)) << error;
+    EXPECT_EQ(std::vector<std::string>(deck.lines.begin(), deck.lines.end()), expected);
+
+    LineStream stream(path);
+    std::vector<std::string> streamed;
+    for (std::string_view line; stream.next(line);)
+        streamed.emplace_back(line);
+    EXPECT_EQ(streamed, expected);
+    EXPECT_EQ(stream.lineNumber(), expected.size());
+    EXPECT_TRUE(stream.isOpen() && !stream.failed()) << stream.error();
+}
+
 }  // namespace
 
 // Every way of reading text splits it alike: at CR LF, LF or a lone CR (old
@@ -70,36 +107,7 @@ TEST_F(LineReading, LinesEndAtCrLfLfOrALoneCrAlikeInEveryReading)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         spit(folder / "in.dat", c.text);
-        std::vector<std::string> lines;
-        std::string error;
-        ASSERT_TRUE(readTextLines(folder / "in.dat", lines, error)) << error;
-        EXPECT_EQ(lines, c.lines);
-
-        LineReader reader(folder / "in.dat");
-        std::vector<std::string> read;
-        for (std::string line; reader.next(line);)
-            read.push_back(line);
-        EXPECT_EQ(read, c.lines);
-        EXPECT_EQ(reader.lineNumber(), c.lines.size());
-        EXPECT_FALSE(reader.failed());
-
-        FileBytes bytes;
-        ASSERT_TRUE(readTextFile(folder / "in.dat", bytes, error)) << error;
-        const std::vector<std::string_view> views = lineViews(bytes.text());
-        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.lines);
-        EXPECT_EQ(countTextLines(folder / "in.dat"), c.lines.size());
-
-        DeckText deck;
-        ASSERT_TRUE(readDeckText(folder / "in.dat", deck, error)) << error;
-        EXPECT_EQ(std::vector<std::string>(deck.lines.begin(), deck.lines.end()), c.lines);
-
-        LineStream stream(folder / "in.dat");
-        std::vector<std::string> streamed;
-        for (std::string_view line; stream.next(line);)
-            streamed.emplace_back(line);
-        EXPECT_EQ(streamed, c.lines);
-        EXPECT_EQ(stream.lineNumber(), c.lines.size());
-        EXPECT_TRUE(stream.isOpen() && !stream.failed());
+        expectLinesInEveryReading(folder / "in.dat", c.lines);
     }
 }
 
@@ -163,6 +171,11 @@ TEST_F(LineReading, AStreamReadsTheLinesOfTheWholeFileAcrossItsBlocks)
         {"end-of-file byte ending the first block", endByteAcross},
         {"surrogate pair across the blocks", pairAcross},
         {"a line longer than two blocks", std::string(2 * block + 5, 'y') + "\nlast"},
+        {"UTF-8 throughout, beyond ASCII in the first block", "\xC3\xA9\n" + lines + "\xE2\x82\xAC\n"},
+        {"UTF-8 at first, a code-page byte two blocks on", "\xC3\xA9\n" + lines + "5\xB0\n"},
+        {"code page from the second block on", lines + "H\xF6he\n"},
+        {"a UTF-8 character across the blocks", std::string(block - 1, 'a') + "\xC3\xA9\nb"},
+        {"code page across the blocks", std::string(block - 1, 'a') + "\xC3" "a\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,6 +332,71 @@ TEST_F(LineReading, Utf16TextReadsAsItsUtf8)
     EXPECT_FALSE(isUtf16Text("TUNEL\t1.\r\n$ \xC3\xA9t\xC3\xA9\r\n"));
 }
 
+// Windows programs leave 8-bit text in their code page ("Höhenruder", "5°",
+// "µ-Werte" a byte a character): every way of reading gives the UTF-8 of its
+// characters. The file is one or the other throughout: UTF-8 stays as it is,
+// and a file that is UTF-8 up to a byte no UTF-8 holds is the code page from
+// its start, its byte-order mark no part of it.
+TEST_F(LineReading, CodePageTextReadsAsTheCharactersItHolds)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+        bool fromCodePage;
+    } cases[] = {
+        {"code page", "$ H\xF6henruder 5\xB0, \xB5-Werte\r\n\x80 \x85 \x8A \x9F \x81 \xA0\xFF\r\n",
+         {"$ H\xC3\xB6henruder 5\xC2\xB0, \xC2\xB5-Werte",
+          "\xE2\x82\xAC \xE2\x80\xA6 \xC5\xA0 \xC5\xB8 \xC2\x81 \xC2\xA0\xC3\xBF"},
+         true},
+        {"UTF-8", "$ H\xC3\xB6henruder 5\xC2\xB0\n\xE2\x82\xAC", {"$ H\xC3\xB6henruder 5\xC2\xB0", "\xE2\x82\xAC"}, false},
+        {"UTF-8 up to a code-page byte", "$ \xC3\xA9t\xC3\xA9\n5\xB0", {"$ \xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9", "5\xC2\xB0"}, true},
+        {"UTF-8 cut at the file's end", "a\xC3", {"a\xC3\x83"}, true},
+        {"overlong and surrogate forms", "\xC0\xAF \xED\xA0\x80", {"\xC3\x80\xC2\xAF \xC3\xAD\xC2\xA0\xE2\x82\xAC"}, true},
+        {"a byte-order mark before code-page text", "\xEF\xBB\xBF\xB0""C\r\n\x1A", {"\xC2\xB0""C"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spit(folder / "in.txt", c.bytes);
+        expectLinesInEveryReading(folder / "in.txt", c.lines);
+        FileBytes bytes;
+        std::string error;
+        ASSERT_TRUE(readTextFile(folder / "in.txt", bytes, error)) << error;
+        EXPECT_EQ(bytes.fromCodePage, c.fromCodePage);
+        // The file's own bytes come back, as a writer adding to it needs them.
+        if (c.fromCodePage && !c.bytes.starts_with("\xEF\xBB\xBF")) {
+            EXPECT_EQ(codePageBytes(std::string_view(bytes.data.get(), bytes.size)), c.bytes);
+        }
+    }
+}
+
+// A pipe cannot go back after the stream read ahead to decide: what it read
+// ahead comes in its place, and the lines are those of the same bytes in a
+// file.
+TEST_F(LineReading, AStreamFromAPipeDecidesAsTheFileReadWhole)
+{
+    std::string bytes = "\xC3\xA9\n";
+    while (bytes.size() < 3 * (std::size_t{1} << 20))
+        bytes += std::string(99, 'x') + "\r\n";
+    bytes += "5\xB0\n";
+    spit(folder / "in.txt", bytes);
+    std::vector<std::string> whole;
+    std::string error;
+    ASSERT_TRUE(readTextLines(folder / "in.txt", whole, error)) << error;
+    ASSERT_EQ(whole.front(), "\xC3\x83\xC2\xA9");
+
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << bytes; });
+    LineStream stream(pipe);
+    std::vector<std::string> streamed;
+    for (std::string_view line; stream.next(line);)
+        streamed.emplace_back(line);
+    writer.join();
+    EXPECT_FALSE(stream.failed()) << stream.error();
+    EXPECT_EQ(streamed, whole);
+}
+
 // A DOS end-of-file byte after the last line is no part of the text; anywhere
 // else, as any control byte, it tells a file that is not text, which is
 // refused without quoting its bytes.
@@ -341,6 +419,8 @@ TEST_F(LineReading, AFinalEndOfFileByteIsSkippedAndControlBytesRefuseTheFile)
         {"picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "line 2 holds the byte 0x1A"},
         {"NUL", std::string("GRID\n\nGR\0ID", 11), "line 3 holds the byte 0x00"},
         {"escape", "a\rb\x1B", "line 2 holds the byte 0x1B"},
+        {"code-page text before the control byte", "\xB0\n\xE9\x02", "line 2 holds the byte 0x02"},
+        {"UTF-8 before the control byte", "\xC3\xA9\n\x02", "line 2 holds the byte 0x02"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -432,6 +512,9 @@ TEST(ControlBytes, EachIsFoundWhereverItStandsAndNoOtherByteIs)
                 EXPECT_EQ(found->byte, c);
                 EXPECT_EQ(found->line, at / 50 + 1) << "byte " << byte << " at " << at;
             }
+            const TextScan scan = scanText(changed);
+            EXPECT_EQ(scan.control, control ? at : changed.size()) << "byte " << byte << " at " << at;
+            EXPECT_EQ(scan.beyondAscii, c >= 0x80 ? at : changed.size()) << "byte " << byte << " at " << at;
         }
     }
 
@@ -450,6 +533,11 @@ TEST(ControlBytes, EachIsFoundWhereverItStandsAndNoOtherByteIs)
         ASSERT_TRUE(found) << at;
         EXPECT_EQ(found->byte, 0) << at;
         EXPECT_EQ(found->line, at / 50 + 1) << at;
+        // The first byte beyond ASCII too, before a control byte that comes after it.
+        changed[at] = '\xB0';
+        const TextScan scan = scanText(changed);
+        EXPECT_EQ(scan.beyondAscii, at) << at;
+        EXPECT_EQ(scan.control, large.size() - 1) << at;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,42 @@ std::string deckLines(std::size_t lines)
 
 const std::size_t smallLines = 10000;
 
+// Every way of taking a file's lines.
+const struct {
+    const char* name;
+    FileRead read;
+} readings[] = {
+    {"readTextLines",
+     [](const fs::path& path) {
+         std::vector<std::string> lines;
+         std::string error;
+         return readTextLines(path, lines, error);
+     }},
+    {"LineReader",
+     [](const fs::path& path) {
+         LineReader reader(path);
+         std::string line;
+         while (reader.next(line)) {
+         }
+         return reader.isOpen() && !reader.failed();
+     }},
+    {"LineStream",
+     [](const fs::path& path) {
+         LineStream stream(path);
+         std::string_view line;
+         while (stream.next(line)) {
+         }
+         return stream.isOpen() && !stream.failed();
+     }},
+    {"countTextLines", [](const fs::path& path) { return countTextLines(path) > 0; }},
+    {"readDeckText",
+     [](const fs::path& path) {
+         DeckText deck;
+         std::string error;
+         return readDeckText(path, deck, error);
+     }},
+};
+
 }  // namespace
 
 TEST_F(LineGrowth, SplittingATextInMemoryGrowsWithItsLines)
@@ -52,44 +89,44 @@ TEST_F(LineGrowth, SplittingATextInMemoryGrowsWithItsLines)
 TEST_F(LineGrowth, EveryWayOfReadingAFilesLinesGrowsWithItsLines)
 {
     const std::string small = deckLines(smallLines), large = deckLines(growthFactor * smallLines);
-    const struct {
-        const char* name;
-        FileRead read;
-    } readings[] = {
-        {"readTextLines",
-         [](const fs::path& path) {
-             std::vector<std::string> lines;
-             std::string error;
-             return readTextLines(path, lines, error);
-         }},
-        {"LineReader",
-         [](const fs::path& path) {
-             LineReader reader(path);
-             std::string line;
-             while (reader.next(line)) {
-             }
-             return reader.isOpen() && !reader.failed();
-         }},
-        {"LineStream",
-         [](const fs::path& path) {
-             LineStream stream(path);
-             std::string_view line;
-             while (stream.next(line)) {
-             }
-             return stream.isOpen() && !stream.failed();
-         }},
-        {"countTextLines", [](const fs::path& path) { return countTextLines(path) > 0; }},
-        {"readDeckText",
-         [](const fs::path& path) {
-             DeckText deck;
-             std::string error;
-             return readDeckText(path, deck, error);
-         }},
-    };
     for (const TextHabit& habit : lineEndHabits) {
         SCOPED_TRACE(habit.name);
         const fs::path smallFile = writeInHabit(folder / "small.dat", small, habit);
         const fs::path largeFile = writeInHabit(folder / "large.dat", large, habit);
+        for (const auto& reading : readings) {
+            SCOPED_TRACE(reading.name);
+            EXPECT_TRUE(fileReadGrowsLinearly(reading.read, smallFile, largeFile));
+        }
+    }
+}
+
+// Text beyond ASCII is decided once for the whole file and decoded as it is
+// read: code-page text on every line, and UTF-8 to a code-page byte on the
+// last line (which a stream reads ahead to find) cost no more a line than
+// ASCII does.
+TEST_F(LineGrowth, CodePageTextGrowsWithItsLines)
+{
+    const auto remarked = [](std::size_t lines, std::string_view remark, std::string_view last) {
+        std::string text;
+        for (std::size_t k = 0; k < lines; ++k)
+            text += "$ " + std::string(remark) + "\n" + deckLines(1);
+        return text + std::string(last) + "\n";
+    };
+    const struct {
+        const char* name;
+        std::string small;
+        std::string large;
+    } texts[] = {
+        {"code page", remarked(smallLines / 2, "H\xF6henruder 5\xB0", ""),
+         remarked(growthFactor * smallLines / 2, "H\xF6henruder 5\xB0", "")},
+        {"UTF-8 to a code-page byte on the last line", remarked(smallLines / 2, "H\xC3\xB6henruder", "5\xB0"),
+         remarked(growthFactor * smallLines / 2, "H\xC3\xB6henruder", "5\xB0")},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.name);
+        const fs::path smallFile = folder / "small.dat", largeFile = folder / "large.dat";
+        std::ofstream(smallFile, std::ios::binary) << text.small;
+        std::ofstream(largeFile, std::ios::binary) << text.large;
         for (const auto& reading : readings) {
             SCOPED_TRACE(reading.name);
             EXPECT_TRUE(fileReadGrowsLinearly(reading.read, smallFile, largeFile));

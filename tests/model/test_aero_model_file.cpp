@@ -1240,7 +1240,7 @@ TEST_F(AeroModelFileTest, AFirstFieldSpoiledByAPastedCharacterIsRefused)
     const std::string deck = allKeys + fourBoxes + gridCard;
     ASSERT_TRUE(readBoth(write("plain.dat", deck)));
     const std::string before = summary(model);
-    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFieldsInFiles()) {
         SCOPED_TRACE(spoil.name);
         const struct {
             const char* start;

@@ -196,7 +196,7 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
         {"an INCLUDE after a tab, which the panel mesh does not follow", "\tINCLUDE 'wing.dat'\n" + text,
          ", line 1: the card \"INCLUDE\" does not belong in a panel mesh"},
     };
-    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFieldsInFiles()) {
         cases.push_back({std::string(spoil.name) + " in a CQUAD4",
                          testing_support::withLineChanged(text, "CQUAD4         1", spoil.spoiled),
                          ", line 135: field 1 "});

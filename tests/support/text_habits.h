@@ -1,7 +1,8 @@
 #pragma once
 // A text file as other tools write it: old Mac editors' lone CR line ends,
-// Windows' CR LF, a spreadsheet's "Unicode text" (UTF-16), DOS's end-of-file
-// byte. Readers are tested with their own files written each way.
+// Windows' CR LF and code page, a spreadsheet's "Unicode text" (UTF-16),
+// DOS's end-of-file byte. Readers are tested with their own files written
+// each way.
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/code_page.h"
 #include "tests/support/temp_folder.h"
 
 namespace testing_support {
@@ -61,30 +63,58 @@ inline std::string withDosEnd(std::string_view text)
     return std::string(text) + '\x1A';
 }
 
-// The UTF-16 little-endian bytes of ASCII (or Latin-1) `text`, with the
-// byte-order mark a spreadsheet's "Unicode text" starts with, or without.
+// The UTF-16 units of the characters of UTF-8 `text`.
+inline std::u16string utf16Units(std::string_view text)
+{
+    std::u16string units;
+    units.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+        for (std::size_t k = 1; k < length; ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+        at += length;
+        if (c < 0x10000) {
+            units += char16_t(c);
+        } else {
+            units += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            units += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return units;
+}
+
+// The UTF-16 little-endian bytes of UTF-8 `text`, with the byte-order mark
+// a spreadsheet's "Unicode text" starts with, or without.
 inline std::string asUtf16Le(std::string_view text, bool byteOrderMark = true)
 {
     std::string out = byteOrderMark ? std::string("\xFF\xFE") : std::string();
     out.reserve(out.size() + 2 * text.size());
-    for (const char c : text) {
-        out += c;
-        out += '\0';
+    for (const char16_t unit : utf16Units(text)) {
+        out += char(unit & 0xFF);
+        out += char(unit >> 8);
     }
     return out;
 }
 
-// The UTF-16 big-endian bytes of ASCII (or Latin-1) `text`, with the
-// byte-order mark.
+// The UTF-16 big-endian bytes of UTF-8 `text`, with the byte-order mark.
 inline std::string asUtf16BeWithMark(std::string_view text)
 {
     std::string out("\xFE\xFF");
     out.reserve(2 * text.size() + 2);
-    for (const char c : text) {
-        out += '\0';
-        out += c;
+    for (const char16_t unit : utf16Units(text)) {
+        out += char(unit >> 8);
+        out += char(unit & 0xFF);
     }
     return out;
+}
+
+// UTF-8 `text` as a Windows editor saves it: in the code page 1252, a byte a
+// character, with CR LF line ends. Every character must have its byte there.
+inline std::string inCodePage(std::string_view text)
+{
+    return common::codePageBytes(withCrLf(text)).value();
 }
 
 // Each way of writing a text that a reader takes as the text itself.
@@ -110,6 +140,7 @@ inline constexpr TextHabit readableHabits[] = {
     {"UTF-16 with its byte-order mark", asUtf16LeWithMark},
     {"UTF-16 without a byte-order mark", asUtf16LeWithoutMark},
     {"DOS end-of-file byte", withDosEnd},
+    {"Windows code page", inCodePage},
 };
 
 inline std::string asWritten(std::string_view text)
@@ -327,6 +358,22 @@ inline constexpr NameFieldSpoil spoiledNameFields[] = {
     {"a byte-order mark after the name", withByteOrderMarkInside, "U+FEFF (a byte-order mark"},
     {"a full-width first letter", withFullWidthLetter, "(a full-width form)"},
 };
+
+// A no-break space as a Windows editor writes it, the byte 0xA0 of its code
+// page, which makes the whole file code-page text.
+inline std::string withCodePageNoBreakSpace(std::string_view cardLine)
+{
+    return afterName(cardLine, "\xA0");
+}
+
+// The spoils of a file's card line: those of its text, and those of the
+// bytes a Windows editor writes.
+inline std::vector<NameFieldSpoil> spoiledNameFieldsInFiles()
+{
+    std::vector<NameFieldSpoil> spoils(std::begin(spoiledNameFields), std::end(spoiledNameFields));
+    spoils.push_back({"a no-break space in the Windows code page", withCodePageNoBreakSpace, "U+00A0 (a no-break space)"});
+    return spoils;
+}
 
 // `text` with the first line that starts with `start` changed by `change`.
 inline std::string withLineChanged(std::string_view text, std::string_view start,

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include "common/code_page.h"
 #include "common/text_format.h"
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/explorer_window.h"
@@ -65,8 +66,11 @@ Workspace gatherWorkspace(const EvolutionCollection& evolutions, const PlotWindo
     workspace.description = explorer.valueOf(QStringLiteral("AnaDesc")).toStdString();
     workspace.created = explorer.valueOf(QStringLiteral("Date_Created")).toStdString();
     workspace.modified = explorer.valueOf(QStringLiteral("Date_Modified")).toStdString();
+    // A file name that is no UTF-8 is written as the characters it reads as:
+    // its bytes would make the whole workspace read as the code page.
     for (const std::shared_ptr<EVM>& evolution : evolutions.items())
-        workspace.files.push_back((std::filesystem::path(evolution->Path) / evolution->Name).string());
+        workspace.files.push_back(
+            common::utf8Text((std::filesystem::path(evolution->Path) / evolution->Name).string()));
     for (const EvmPlot* plot : plots.evpVgf()) {
         WorkspacePlot saved;
         saved.caption = plot->Caption().toStdString();

@@ -9,7 +9,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
-#include "vibrascan/controls/ansi_code_page.h"
+#include "common/code_page.h"
 
 namespace vibrascan {
 
@@ -132,7 +132,7 @@ private:
         if (skipChars_ > 0)
             --skipChars_;
         else
-            literal(fromCp1252(static_cast<unsigned char>(value)));
+            literal(QChar(char16_t(common::codePageCharacter(static_cast<unsigned char>(value)))));
         return i + 2;
     }
 

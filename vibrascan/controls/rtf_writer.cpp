@@ -8,7 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "vibrascan/controls/ansi_code_page.h"
+#include "common/code_page.h"
 
 namespace vibrascan {
 
@@ -149,7 +149,7 @@ private:
                 out += c;
             } else if (code < 0x20) {
                 continue;
-            } else if (const auto byte = toCp1252(c)) {
+            } else if (const auto byte = common::codePageByte(code)) {
                 out += QStringLiteral("\\'%1").arg(*byte, 2, 16, QLatin1Char('0'));
             } else {
                 // \uN takes a signed 16-bit number; "?" stands in for readers without Unicode.

@@ -296,7 +296,8 @@ TEST(OutputHabits, TheOutputAddedToIsReadAsTheDeckIs)
 
 // New cards added to an output saved in other habits keep it one text in its
 // own habit: they end their lines as the file does and go before its DOS
-// end-of-file byte, and the file reads back whole with every card.
+// end-of-file byte, its Windows code page stays, and the file reads back
+// whole with every card.
 TEST(OutputHabits, CardsAddedKeepTheOutputsLineEndsAndEndOfFileByte)
 {
     using testing_support::withCrLf;
@@ -318,6 +319,7 @@ TEST(OutputHabits, CardsAddedKeepTheOutputsLineEndsAndEndOfFileByte)
         {"CR LF and DOS end", withDosEnd(withCrLf(before)), "\r\n"},
         {"lone CR, no end on the last line", withLoneCr(unended), "\r"},
         {"CR LF, no end on the last line, DOS end", withDosEnd(withCrLf(unended)), "\r\n"},
+        {"Windows code page", testing_support::inCodePage("$ H\xC3\xB6henruder 5\xC2\xB0\n" + before), "\r\n"},
     };
     std::string addedWithLf;  // by the first case
     for (const Case& c : cases) {
@@ -410,7 +412,7 @@ TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
         {"a card after blanks", "BEGIN BULK\n" + grid + "  " + grid, 3,
          "the card \"GRID\" begins in column 3; a card begins in column 1"},
     };
-    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields)
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFieldsInFiles())
         cases.push_back({spoil.name, testing_support::withLineChanged(deck, "GRID", spoil.spoiled), 2, "field 1 "});
     TempFolder folder;
     folder.write("part.bdf", deck.substr(std::string("BEGIN BULK\n").size()));

@@ -54,6 +54,7 @@ private slots:
     void previousAddsTheBayBeforesGridsOnce();
     void mirroredBayListsItsPickedGridsAndCountsItsRecords();
     void bayComboFollowsTheIdsNotTheTableOrder();
+    void aDescriptionOfTheWindowsCodePageShowsItsCharacters();
     void aTableReadAgainShowsNoBayUntilOneIsChosen();
     void aMeshReadAgainMarksTheGridsOfTheBayShown();
     void withoutABayTableTheCommandsOnTheBayAskForOne();
@@ -164,6 +165,28 @@ void GridListTest::bayComboFollowsTheIdsNotTheTableOrder()
     p.chooseBay(0);
     QCOMPARE(p.edit(control::Mass)->text(), QStringLiteral("   4.000"));
     QVERIFY(p.edit(control::Description)->text().startsWith(QStringLiteral("WING BAY 1")));
+}
+
+// A bay table a Windows editor saved holds "Ü" and "°" a byte each, in its
+// code page: the panel shows the characters.
+void GridListTest::aDescriptionOfTheWindowsCodePageShowsItsCharacters()
+{
+    Program& p = *program;
+    QTemporaryDir folder;
+    std::string table = slurp(fixture("plate_bays.dat"));
+    const std::string plate = "WING BAY 1 - PLATE";
+    table.replace(table.find(plate), plate.size(), "FL\xDCGEL 1 - H\xD6HE 5\xB0");
+    const QString windows = folder.filePath("windows.dat");
+    {
+        QFile out(windows);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(table.c_str());
+    }
+    p.chooseFile(control::ChooseBayTable, windows);
+    p.click(control::ReadBayTable);
+    p.chooseBay(0);
+    QVERIFY2(p.edit(control::Description)->text().startsWith(QString::fromUtf8("FL\xC3\x9CGEL 1 - H\xC3\x96HE 5\xC2\xB0")),
+             qPrintable(p.edit(control::Description)->text()));
 }
 
 // The panel showed the bay chosen before while the combo named the table's

@@ -96,25 +96,27 @@ TEST_F(BayTableReading, LongDescriptionsKeep49CharactersAndTheIhhColumnsMayBeLef
 }
 
 // An editor pads a description to 50 characters, however many bytes they
-// take: "é" and "ü" in UTF-8 or Latin-1 are one column each, and so is every
-// character of a value or a description written beyond ASCII.
+// take: "é" and "ü" in UTF-8 or in a Windows editor's code page are one column
+// each, and so is every character of a value or a description written beyond
+// ASCII. The description holds the characters, in UTF-8 whatever the file.
 TEST_F(BayTableReading, ColumnsAreCountedInCharacters)
 {
     const std::vector<double> values = {12.345, 1.125, 2.25, 3.375, 4.5, 5.625, 6.75,
                                         -1.5,   1.5,   -2.5, 2.5,   -3.5, 3.5,   7.125};
     struct Case {
         const char* name;
-        std::string description;  // as the file holds it
-        std::size_t characters;   // how many characters it is
+        std::string written;      // as the file holds it
+        std::string description;  // its characters
+        std::size_t characters;   // how many there are
     };
     const Case cases[] = {
-        {"utf8.dat", "SITZ F\xC3\xBCR PILOT (\xC3\xA9T\xC3\xA9)", 20},
-        {"latin1.dat", "SITZ F\xFCR PILOT (\xE9T\xE9)", 20},
-        {"symbols.dat", "\xE2\x82\xAC \xF0\x9F\x9B\xA9 WING", 8},
+        {"utf8.dat", "SITZ F\xC3\xBCR PILOT (\xC3\xA9T\xC3\xA9)", "SITZ F\xC3\xBCR PILOT (\xC3\xA9T\xC3\xA9)", 20},
+        {"code_page.dat", "SITZ F\xFCR PILOT (\xE9T\xE9) \x96 5\xB0", "SITZ F\xC3\xBCR PILOT (\xC3\xA9T\xC3\xA9) \xE2\x80\x93 5\xC2\xB0", 25},
+        {"symbols.dat", "\xE2\x82\xAC \xF0\x9F\x9B\xA9 WING", "\xE2\x82\xAC \xF0\x9F\x9B\xA9 WING", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string line = "   21" + c.description + std::string(50 - c.characters, ' ');
+        std::string line = "   21" + c.written + std::string(50 - c.characters, ' ');
         line += bayLine(0, "", values).substr(55);
         ASSERT_TRUE(readBayTable(model, file(c.name, line + "\n"), BayComponent::Wing))
             << (ui.messages.empty() ? "" : ui.messages.back().text);

@@ -111,6 +111,38 @@ TEST_F(DistributionFile, PlateWingFileMatchesAndReadsBack)
     EXPECT_EQ(restored.bays[1].tolerance, (std::array<float, 3>{10, 0, 10}));
 }
 
+// A bay's description keeps its characters from the bay table, whether an
+// editor wrote it in UTF-8 or in Windows' code page, and its "$" line pads it
+// to 50 characters, as the bay table's columns are counted.
+TEST_F(DistributionFile, TheDescriptionKeepsItsCharactersInItsColumns)
+{
+    const std::string table = slurp(fixture("plate_bays.dat"));
+    const std::string plate = "WING BAY 1 - PLATE";
+    ASSERT_NE(table.find(plate), std::string::npos);
+    const struct {
+        const char* name;
+        std::string description;
+    } habits[] = {{"UTF-8", "FL\xC3\x9CGEL 1 - H\xC3\x96HE 5\xC2\xB0"}, {"code page", "FL\xDCGEL 1 - H\xD6HE 5\xB0"}};
+    for (const auto& habit : habits) {
+        SCOPED_TRACE(habit.name);
+        std::string written = table;
+        written.replace(written.find(plate), plate.size(), habit.description);
+        model = MassModel();
+        model.ui = &ui;
+        ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+        ASSERT_TRUE(readBayTable(model, file("bays.dat", written), BayComponent::Wing));
+        FitRequest request;
+        request.gridIds = {101, 102, 103, 104};
+        request.tolerance = {10, 10, 10};
+        ASSERT_TRUE(fitWingGenetic(model, request));
+        const auto path = folder / "distribution.dat";
+        ASSERT_TRUE(writeDistributionFile(model, path, ComponentRadio::Wing, {}));
+        const std::string out = slurp(path);
+        const std::string line = "$ DESCRIPTION:  FL\xC3\x9CGEL 1 - H\xC3\x96HE 5\xC2\xB0" + std::string(31, ' ') + "\n";
+        EXPECT_NE(out.find(line), std::string::npos) << out.substr(0, 400);
+    }
+}
+
 TEST_F(DistributionFile, CardsFollowTheComponentAndRadio)
 {
     const std::vector<GridMass> three = {

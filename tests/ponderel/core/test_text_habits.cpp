@@ -247,7 +247,7 @@ TEST_F(TextHabits, MeshLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
         {"a card after blanks", testing_support::withLineChanged(mesh, grid, [&](std::string_view) { return " " + grid; }),
          "mesh.dat, line " + std::to_string(gridLine) + ": the card \"GRID\" begins in column 2"},
     };
-    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFieldsInFiles()) {
         cases.push_back({std::string(spoil.name) + " in a GRID", testing_support::withLineChanged(mesh, grid, spoil.spoiled),
                          "mesh.dat, line " + std::to_string(gridLine) + ": field 1 "});
         cases.push_back({std::string(spoil.name) + " in a CBAR", testing_support::withLineChanged(mesh, bar, spoil.spoiled),
@@ -292,7 +292,7 @@ TEST_F(TextHabits, DistributionLinesTheReaderCannotPlaceAreRefusedNamingTheirLin
     const std::vector<Bay> bays = read.bays;
     const std::string card = "CONM2   10000102";
     const std::size_t line = lineStarting(distribution, card);
-    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
+    for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFieldsInFiles()) {
         SCOPED_TRACE(spoil.name);
         read.bays = bays;
         EXPECT_FALSE(readPreviousResult(

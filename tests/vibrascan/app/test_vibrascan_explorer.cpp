@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "tests/vibrascan/app/data/replaced_text.h"
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/data/workspace_file.h"
@@ -564,6 +565,71 @@ private slots:
         QCOMPARE(plots[1]->SeriesCollection().front()->IthMpf, 1);
         QVERIFY(program.window.explorerWindow().node(QStringLiteral("Plot2")));
         QCOMPARE(program.grid().Rows(), 2);
+    }
+
+    // The Windows program leaves its texts in its code page ("Höhenruder",
+    // "5°" a byte a character): the explorer, the grid and the legend show
+    // their characters, and a workspace saved keeps them, shown again when it
+    // is opened in a fresh program. A file copied from Windows whose name
+    // holds such a byte is saved in the workspace by the name's characters,
+    // and opened again.
+    void windowsTextIsShownAndKeptThroughAWorkspace()
+    {
+        QTemporaryDir folder;
+        const std::string ev2 = folder.filePath(QStringLiteral("windows.ev2")).toStdString();
+        // Qt cannot remove a name that is no UTF-8 with its folder.
+        const struct RemovedAtEnd {
+            std::string path;
+            ~RemovedAtEnd() { std::filesystem::remove(path); }
+        } byteNamed{folder.path().toStdString() + "/H\xF6he.evm"};
+        std::filesystem::copy_file(fixture("three_modes.evm"), byteNamed.path);
+        std::ifstream fixtureFile(fixture("current.ev2"), std::ios::binary);
+        std::ofstream(ev2, std::ios::binary) << vibrascan_test::replacedEverywhere(
+            std::string(std::istreambuf_iterator<char>(fixtureFile), {}),
+            {{"Legend(A)=Nominal", "Legend(A)=H\xF6henruder 5\xB0, \xB5-Werte"},
+             {"Airplane=TP-100", "Airplane=TP-100 \x96 H\xF6he"}});
+        const QString legend = QString::fromUtf8("H\xC3\xB6henruder 5\xC2\xB0, \xC2\xB5-Werte");
+        const QString file = folder.filePath(QStringLiteral("windows.vsw"));
+        {
+            Program program({ev2, byteNamed.path});
+            vibrascan::ExplorerWindow& explorer = program.window.explorerWindow();
+            QCOMPARE(explorer.node(QStringLiteral("windows.ev2_legend"))->child(0)->text(0), legend);
+            QCOMPARE(explorer.node(QStringLiteral("windows.ev2_airplane"))->child(0)->text(0),
+                     QString::fromUtf8("TP-100 \xE2\x80\x93 H\xC3\xB6he"));
+            // The file named in the code page's bytes is shown, and found from the grid, by its characters.
+            const QString byteName = QString::fromUtf8("H\xC3\xB6he.evm");
+            QVERIFY(explorer.node(byteName));
+            const auto& evolutions = program.window.state().EvolCollection.items();
+            program.addSeries({evolutions.front()->Modes.front(), evolutions.back()->Modes.front()});
+            program.plots().ActivatePlot(&program.active());
+            QCOMPARE(program.grid().TextMatrix(2, 1), byteName);
+            program.find<QLineEdit>("txtLegIdx")->setText(QStringLiteral("1"));
+            program.click("btnFilltLeg");
+            QCOMPARE(program.grid().TextMatrix(1, 5), legend);
+            // The .evm file has no legend to fill its row with.
+            program.ui.messages.clear();
+            program.grid().setTextMatrix(2, 5, QStringLiteral("evm"));
+            program.click("btnPlotLeg");
+            QVERIFY2(program.ui.messages.empty(), program.ui.messages.empty() ? "" : qPrintable(program.ui.messages.front().text));
+            QVERIFY(program.active().Legend()->Text().startsWith(QStringLiteral("[1] ") + legend + QStringLiteral("\r\n")));
+            program.ui.files.push_back(file);
+            program.trigger("mnuSaveWorkspace");
+        }
+        std::ifstream savedFile(file.toStdString(), std::ios::binary);
+        const std::string saved(std::istreambuf_iterator<char>(savedFile), {});
+        QVERIFY2(saved.find("\xEF\xBF\xBD") == std::string::npos, "no character replaced");
+        QVERIFY(saved.find("H\xC3\xB6henruder 5\xC2\xB0, \xC2\xB5-Werte") != std::string::npos);
+        QVERIFY(saved.find("/H\xC3\xB6he.evm\r\n") != std::string::npos);
+
+        Program program;
+        program.window.openWorkspace(file);
+        QVERIFY(program.ui.messages.empty());
+        QCOMPARE(program.window.state().EvolCollection.size(), std::size_t(2));
+        QCOMPARE(program.active().SeriesCollection().size(), std::size_t(2));
+        QCOMPARE(program.active().SeriesCollection().front()->LegendText, legend);
+        QVERIFY(program.active().Legend()->Text().startsWith(QStringLiteral("[1] ") + legend + QStringLiteral("\r\n")));
+        QCOMPARE(program.window.explorerWindow().node(QStringLiteral("windows.ev2_legend"))->child(0)->text(0),
+                 legend);
     }
 
     // A damaged file, or series that name no loaded mode, change no plot.

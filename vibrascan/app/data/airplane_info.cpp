@@ -174,20 +174,27 @@ void readEnvelopes(TextSource& source, AirplaneInfo& info)
     });
 }
 
-// Outside the sections stand a title, notes and empty lines. A heading of no
-// section (a misspelt one) and a row left out of its section by an empty line
-// would drop the rows without a word.
-void checkFreeLine(std::string_view line, const TextSource& source)
+// A title may stand before the first section; between the sections, as in
+// every sectioned file, only empty lines and notes. A heading of no section
+// (a misspelt one), a row left out of its section by an empty line and any
+// other text would drop what they hold without a word.
+void checkLineOutsideSections(std::string_view line, bool afterFirstSection, const TextSource& source)
 {
+    if (isNoteOrEmpty(line))
+        return;
     const std::string_view text = common::trim(line);
-    if (!text.empty() && text.front() == '[')
+    if (text.front() == '[')
         throwError(errnum::InvalidArgument,
                    common::quotedText(text) + " is the heading of no section; the sections are "
                    "[MASS CONFIG. DESCRIPTION], [FLUTTER MECHANISM] and [FLUTTER ENVELOPE] (" + source.where() + ")");
-    if (!text.empty() && text.front() != ';' && text.find('|') != std::string_view::npos)
+    if (text.find('|') != std::string_view::npos)
         throwError(errnum::InvalidArgument,
                    common::quotedText(text) + " is a row outside the sections: an empty line above it ended its "
                    "section (" + source.where() + ")");
+    if (afterFirstSection)
+        throwError(errnum::InvalidArgument, common::quotedText(text) + " stands between the sections, " +
+                                                betweenSectionsRule("a section heading") + " (" +
+                                                source.where() + ")");
 }
 
 }  // namespace
@@ -213,16 +220,20 @@ Status AirplaneInfo::Create()
     try {
         AirplaneInfo read = *this;
         TextSource source(Filename);
+        bool afterFirstSection = false;
         while (!source.atEnd()) {
             const std::string_view line = source.next();
-            if (containsIgnoringCase(line, "[MASS CONFIG. DESCRIPTION]"))
+            if (containsIgnoringCase(line, "[MASS CONFIG. DESCRIPTION]")) {
                 readMassConfigs(source, read);
-            else if (containsIgnoringCase(line, "[FLUTTER MECHANISM]"))
+            } else if (containsIgnoringCase(line, "[FLUTTER MECHANISM]")) {
                 readMechanisms(source, read);
-            else if (containsIgnoringCase(line, "[FLUTTER ENVELOPE]"))
+            } else if (containsIgnoringCase(line, "[FLUTTER ENVELOPE]")) {
                 readEnvelopes(source, read);
-            else
-                checkFreeLine(line, source);
+            } else {
+                checkLineOutsideSections(line, afterFirstSection, source);
+                continue;
+            }
+            afterFirstSection = true;
         }
         // The header blames the reference evolution for any mass configuration
         // missing here: a file without one would blame every evolution.

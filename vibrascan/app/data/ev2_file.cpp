@@ -54,20 +54,20 @@ void skipTitle(TextSource& source)
 }
 
 // Reads up to and including the next section heading, which must be one of
-// `expected`; only empty lines may stand before it. Its name, or nothing at
-// the end of the file.
+// `expected`; only empty lines and notes may stand before it. Its name, or
+// nothing at the end of the file.
 std::optional<std::string_view> nextHeading(TextSource& source, std::initializer_list<std::string_view> expected)
 {
     while (!source.atEnd()) {
         const std::string_view line = source.next();
-        if (common::isBlank(line))
+        if (isNoteOrEmpty(line))
             continue;
         for (std::string_view name : expected)
             if (isSectionHeading(line, name))
                 return name;
-        throwError(errnum::InvalidArgument, common::quotedText(line) + " stands between the sections, where only "
-                                                "an empty line or the heading " + headingList(expected) +
-                                                " may stand (" + source.where() + ")");
+        throwError(errnum::InvalidArgument, common::quotedText(line) + " stands between the sections, " +
+                                                betweenSectionsRule("the heading " + headingList(expected)) +
+                                                " (" + source.where() + ")");
     }
     return std::nullopt;
 }
@@ -367,6 +367,42 @@ private:
     std::int16_t current_ = 1;
 };
 
+bool readsAsRow(std::string_view line, const TextSource& source)
+{
+    try {
+        readRow(splitAt(line, '|'), source);
+        return true;
+    } catch (const AppErrorException&) {
+        return false;
+    }
+}
+
+// Takes the three lines after the results heading, which are the table's
+// column headings, the rule under them and an empty line. An empty line where
+// the first row belongs, with rows after it, tells that they are not (a line
+// too many after the heading): the table would end before its rows and leave
+// them for notes.
+void skipTableHeadings(TextSource& source)
+{
+    std::string headings;
+    for (const char* between : {"", ", ", " and "})
+        headings += between + common::quotedText(source.next());
+    const std::vector<std::string_view>& lines = source.lines();
+    const std::size_t end = source.position();
+    if (end == lines.size() || !common::isBlank(lines[end]))
+        return;
+    std::size_t next = end;
+    while (next < lines.size() && common::isBlank(lines[next]))
+        ++next;
+    if (next == lines.size() || !readsAsRow(lines[next], source))
+        return;
+    throwError(errnum::InvalidArgument,
+               "the results table has no row: the three lines after [" + std::string(resultSection) +
+                   "] are its column headings, the rule under them and an empty line, here " + headings +
+                   ", and the empty line after them ends the table before the rows that follow it (line " +
+                   std::to_string(end + 1) + " of \"" + source.path().string() + "\")");
+}
+
 void readTable(TextSource& source, Layout layout, Ev2FileContent& content,
                const std::optional<HeaderMach>& headerMach = std::nullopt)
 {
@@ -471,8 +507,7 @@ Ev2FileContent ReadEv2(const std::filesystem::path& file)
     if (!heading)
         throwError(errnum::InputPastEndOfFile, "no line [RESULT DATA SUMMARY] in \"" +
                                                    source.path().string() + "\"");
-    for (int i = 0; i < 3; ++i)
-        source.next();
+    skipTableHeadings(source);
     readTable(source, Layout::Current, content, headerMach);
     refuseSectionsAfterTable(source);
     checkCounts(content, source);

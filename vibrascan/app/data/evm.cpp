@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/file_names.h"
 #include "vibrascan/app/data/ev2_file.h"
 #include "vibrascan/app/data/evm_file.h"
 
@@ -38,7 +39,7 @@ bool isPosition(std::int32_t position, std::size_t count)
 
 Status EVM::Contruct()
 {
-    const std::filesystem::path file = std::filesystem::path(Path) / Name;
+    const std::filesystem::path file = common::namedFile(Path, Name);
     try {
         if (containsIgnoringCase(Name, ".evm")) {
             EvmFileContent content = ReadEvm(file);

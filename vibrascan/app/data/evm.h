@@ -20,7 +20,7 @@ class EVM : public std::enable_shared_from_this<EVM> {
 public:
     std::int32_t Id = 0;  // set by the loader
     std::string Path;     // folder of the file, without a closing separator
-    std::string Name;     // file name with extension; the evolution's key
+    std::string Name;     // file name with extension, as text (UTF-8); the evolution's key
     std::string ProgVer;  // .ev2 only, as are the four texts after it
     std::string EV2ver;   // "1.0.0" for the old .ev2 layout
     std::string RunDate;
@@ -34,8 +34,10 @@ public:
     bool hasParam = false;  // read from an .ev2 file: Param holds its values
     ::vibrascan::Param Param;
 
-    // Loads the file Path/Name: an .evm file when the name contains ".evm", an
-    // .ev2 file (either layout) when it contains ".ev2", in any letter case.
+    // Loads the file Path/Name (found as common::namedFile finds a name, in
+    // UTF-8 or in the code page's bytes on disk): an .evm file when the name
+    // contains ".evm", an .ev2 file (either layout) when it contains ".ev2", in
+    // any letter case.
     // On failure the evolution is left as it was. Hold the EVM in a shared_ptr
     // so that its modes can name it as their Parent.
     Status Contruct();

@@ -43,6 +43,17 @@ bool isSectionHeading(std::string_view line, std::string_view name)
     return heading && equalsIgnoringCase(*heading, name);
 }
 
+bool isNoteOrEmpty(std::string_view line)
+{
+    const std::string_view text = common::trim(line);
+    return text.empty() || text.front() == ';';
+}
+
+std::string betweenSectionsRule(std::string_view headings)
+{
+    return "where only an empty line, a note beginning with \";\" or " + std::string(headings) + " may stand";
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameLetter);

@@ -4,6 +4,7 @@
 // neither, and keys are compared without regard to letter case.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vibrascan {
@@ -24,6 +25,16 @@ std::optional<std::string_view> sectionName(std::string_view line);
 // Whether `line` is the heading of the section `name` ("MODEL DATA INFO"),
 // its name compared without regard to letter case.
 bool isSectionHeading(std::string_view line, std::string_view name);
+
+// Whether `line` holds nothing to read, as an empty line or a note beginning
+// with ";": what alone may stand between the sections of a sectioned file
+// (.ev2, aircraft information, workspace), where any other line would be a
+// section's lost line.
+bool isNoteOrEmpty(std::string_view line);
+
+// What a refusal of any other line between the sections says may stand there
+// besides `headings` ("the heading [RESULT DATA SUMMARY]").
+std::string betweenSectionsRule(std::string_view headings);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool containsIgnoringCase(std::string_view text, std::string_view part);

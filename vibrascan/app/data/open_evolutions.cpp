@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/code_page.h"
+
 namespace vibrascan {
 
 namespace {
@@ -108,7 +110,9 @@ private:
 std::shared_ptr<EVM> loadEvolution(const std::filesystem::path& file, const EvolutionCollection& evolutions,
                                    Refusals& refusals)
 {
-    const std::string name = file.filename().string();
+    // A name copied from Windows in its code page's bytes is shown, and looked
+    // up from the grid and the explorer, by its characters.
+    const std::string name = common::utf8Text(file.filename().string());
     std::error_code error;
     // A folder is no missing file: reading it tells what it is.
     if (!std::filesystem::exists(file, error)) {

@@ -17,8 +17,9 @@ namespace vibrascan {
 class TextSource {
 public:
     // Reads the whole file as text (common::readTextFile: any line ends,
-    // UTF-16). Throws error 53 when nothing is at the path, 75 when it is a
-    // folder or cannot be read, and 5 when it holds no text.
+    // UTF-16, Windows' code page). Throws error 53 when nothing is at the
+    // path, 75 when it is a folder or cannot be read, and 5 when it holds no
+    // text.
     explicit TextSource(const std::filesystem::path& file, common::NulBytes nul = common::NulBytes::NotText);
 
     bool atEnd() const { return next_ >= lines_.size(); }

@@ -122,8 +122,8 @@ public:
             }
             const std::size_t equals = line.find('=');
             if (equals == std::string_view::npos) {
-                // Besides keys only empty lines and notes (";") are known.
-                if (!common::isBlank(line) && line.front() != ';')
+                // Besides keys only empty lines and notes are known.
+                if (!isNoteOrEmpty(line))
                     refuseLine(line, lineNumber, "is neither a key line (key=value) nor a section heading");
                 continue;
             }

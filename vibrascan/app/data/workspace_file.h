@@ -87,8 +87,9 @@ Status writeWorkspace(const Workspace& workspace, const std::filesystem::path& f
 // inside the brackets or after them allowed), an empty line nor a note
 // beginning with ";", and a key given twice in its section. A missing file is
 // error 53, a folder or a file that cannot be read 75, and one that is not
-// text 5. Lines may end in CR LF, LF or CR; UTF-16 text is read. Numbers may
-// have a decimal point or comma.
+// text 5. Lines may end in CR LF, LF or CR; UTF-16 text and the Windows
+// program's code page are read as their characters. Numbers may have a
+// decimal point or comma.
 Result<Workspace> readWorkspace(const std::filesystem::path& file);
 
 }  // namespace vibrascan

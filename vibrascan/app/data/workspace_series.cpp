@@ -2,6 +2,9 @@
 
 #include <system_error>
 
+#include "common/code_page.h"
+#include "common/file_names.h"
+
 namespace vibrascan {
 
 namespace {
@@ -19,13 +22,13 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 
 std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, const std::string& listed)
 {
-    return workspaceFile.parent_path() / listed;
+    return common::namedFile(workspaceFile.parent_path(), listed);
 }
 
 std::shared_ptr<EVM> loadedEvolutionOf(const std::filesystem::path& file, const EvolutionCollection& evolutions)
 {
-    const std::shared_ptr<EVM> named = evolutions.find(file.filename().string());
-    if (!named || !sameFile(file, std::filesystem::path(named->Path) / named->Name))
+    const std::shared_ptr<EVM> named = evolutions.find(common::utf8Text(file.filename().string()));
+    if (!named || !sameFile(file, common::namedFile(named->Path, named->Name)))
         return nullptr;
     return named;
 }

@@ -15,7 +15,9 @@
 namespace vibrascan {
 
 // Where a file that the workspace `workspaceFile` lists lies: a relative name is
-// taken from the workspace's own folder, never from the working folder.
+// taken from the workspace's own folder, never from the working folder. The
+// list holds names as text, which find their files as common::namedFile says
+// (a workspace and its files copied from Windows as they were).
 std::filesystem::path listedFile(const std::filesystem::path& workspaceFile, const std::string& listed);
 
 // The loaded evolution read from `file`: the one of its name when it came from

@@ -93,9 +93,10 @@ TEST_F(AircraftFile, SectionsMayBeEmptyUntaggedOrEndWithTheFile)
     EXPECT_TRUE(info.FlutterMechs.empty());
 }
 
-// Outside the sections stand a title and notes. A heading of no section (a
-// misspelt one) or a row that an empty line left outside its section would
-// lose the section's rows without a word: both are refused, named.
+// A title may stand before the first section, and notes and empty lines
+// between them. A heading of no section (a misspelt one), a row that an empty
+// line left outside its section, or any other text there would lose what it
+// holds without a word: each is refused, named.
 TEST_F(AircraftFile, LinesThatWouldLoseRowsAreRefusedNamingThem)
 {
     const struct {
@@ -108,6 +109,10 @@ TEST_F(AircraftFile, LinesThatWouldLoseRowsAreRefusedNamingThem)
          "[FLUTTER MECHANISM] and [FLUTTER ENVELOPE] (line 5 of"},
         {"a row after an empty line", "[MASS CONFIG. DESCRIPTION]\nM=a|2|b|c|d\n\nK=x|1|y|z|w\n",
          "\"K=x|1|y|z|w\" is a row outside the sections: an empty line above it ended its section (line 4 of"},
+        {"free text between the sections",
+         "TP-100\n[MASS CONFIG. DESCRIPTION]\nM=a|2|b|c|d\n\nMechanisms of the wing\n[FLUTTER MECHANISM]\n",
+         "\"Mechanisms of the wing\" stands between the sections, where only an empty line, a note beginning with "
+         "\";\" or a section heading may stand (line 5 of"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -444,11 +444,17 @@ TEST_F(Ev2File, LinesOutsideTheirPlaceAreRefusedNamingThem)
         const char* told;
     } cases[] = {
         {"a misspelt heading", processing + "[MODEL DATA INF]\nMach_number=0.80\n\n" + results,
-         "\"[MODEL DATA INF]\" stands between the sections, where only an empty line or the heading "
-         "[MODEL DATA INFO] or [RESULT DATA SUMMARY] may stand (line 4 of"},
-        {"a note between the sections", processing + "[MODEL DATA INFO]\nMach_number=0.80\n\nnote\n" + results,
-         "\"note\" stands between the sections, where only an empty line or the heading [RESULT DATA SUMMARY] "
-         "may stand (line 7 of"},
+         "\"[MODEL DATA INF]\" stands between the sections, where only an empty line, a note beginning with \";\" "
+         "or the heading [MODEL DATA INFO] or [RESULT DATA SUMMARY] may stand (line 4 of"},
+        {"free text between the sections", processing + "[MODEL DATA INFO]\nMach_number=0.80\n\nnote\n" + results,
+         "\"note\" stands between the sections, where only an empty line, a note beginning with \";\" or the "
+         "heading [RESULT DATA SUMMARY] may stand (line 7 of"},
+        {"a line right after the results heading",
+         processing + "[MODEL DATA INFO]\nAeroel_modes=1\n\n[RESULT DATA SUMMARY]\n\nMode|Point|Mach\n----\n\n" +
+             joined({row(1, 100, -0.1)}),
+         "the results table has no row: the three lines after [RESULT DATA SUMMARY] are its column headings, the "
+         "rule under them and an empty line, here \"\", \"Mode|Point|Mach\" and \"----\", and the empty line after "
+         "them ends the table before the rows that follow it (line 11 of"},
         {"a section before the first", "Flutter results\n[MODEL DATA INFO]\nMach_number=0.80\n\n" + processing +
                                            results,
          "\"[MODEL DATA INFO]\" stands before the first section, [PROCESSING DATA INFO] (line 2 of"},

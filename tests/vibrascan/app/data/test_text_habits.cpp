@@ -1,7 +1,7 @@
 // The examples as other tools write them: each reader takes the same values
-// whatever the line ends, a byte-order mark, UTF-16 or a DOS end-of-file
-// byte; a folder, a file that is not text and a line of a megabyte are
-// refused in a short message that says what they are.
+// whatever the line ends, a byte-order mark, UTF-16, Windows' code page or a
+// DOS end-of-file byte; a folder, a file that is not text and a line of a
+// megabyte are refused in a short message that says what they are.
 
 #include <algorithm>
 #include <cctype>
@@ -109,14 +109,19 @@ std::string withLooseHeadings(std::string_view text)
 struct Reader {
     const char* example;
     Read (*read)(const fs::path&);
+    // A text of the example and the same with characters beyond ASCII, as
+    // users of the Windows program write them.
+    const char* ascii;
+    const char* beyondAscii;
 };
 
 const Reader readers[] = {
-    {"tp100_sym_hf.evm", evolutionOf},
-    {"tp100_sym_hf_soft_aileron.ev2", evolutionOf},
-    {"tp100_sym_lf_old.ev2", evolutionOf},
-    {"Vibrascan.inp", aircraftOf},
-    {"tp100_flutter.vsw", workspaceOf},
+    {"tp100_sym_hf.evm", evolutionOf, nullptr, nullptr},
+    {"tp100_sym_hf_soft_aileron.ev2", evolutionOf, "Nominal + soft aileron",
+     "H\xC3\xB6henruder 5\xC2\xB0 \xE2\x80\x93 \xC2\xB5-Werte"},
+    {"tp100_sym_lf_old.ev2", evolutionOf, "Flutter results", "Flatterergebnisse \xE2\x80\x9E""H\xC3\xB6he\xE2\x80\x9C"},
+    {"Vibrascan.inp", aircraftOf, "Heavy forward", "Schwer vorn, H\xC3\xB6he 5\xC2\xB0"},
+    {"tp100_flutter.vsw", workspaceOf, "TP-100 symmetric flutter", "TP-100 \xE2\x82\xAC symmetrisches Flattern"},
 };
 
 std::string described(const Read& read)
@@ -130,6 +135,15 @@ protected:
     static std::string example(const Reader& reader)
     {
         return vibrascan_test::replacedEverywhere(read(examples / reader.example), {{"\r\n", "\n"}});
+    }
+    // The same with its characters beyond ASCII.
+    static std::string withCharacters(const Reader& reader)
+    {
+        const std::string text = example(reader);
+        if (!reader.ascii)
+            return text;
+        EXPECT_NE(text.find(reader.ascii), std::string::npos) << reader.ascii;
+        return vibrascan_test::replacedEverywhere(text, {{reader.ascii, reader.beyondAscii}});
     }
 };
 
@@ -149,14 +163,17 @@ TEST_F(TextHabits, EveryReaderTakesTheSameValuesWhateverWroteTheFile)
         {"DOS end-of-file byte", [](std::string_view text) { return withDosEnd(withCrLf(text)); }},
         {"UTF-16", [](std::string_view text) { return asUtf16Le(withCrLf(text)); }},
         {"UTF-16 without byte-order mark", [](std::string_view text) { return asUtf16Le(withCrLf(text), false); }},
+        {"Windows code page", inCodePage},
         {"section headings indented, in small letters, blanks and a tab after them", withLooseHeadings},
     };
     for (const Reader& reader : readers) {
-        const Read plain = reader.read(examples / reader.example);
+        const Read example = reader.read(examples / reader.example);
+        ASSERT_TRUE(example.ok()) << reader.example << ": " << described(example);
+        const Read plain = reader.read(write(reader.example, withCharacters(reader)));
         ASSERT_TRUE(plain.ok()) << reader.example << ": " << described(plain);
         for (const auto& habit : habits) {
             SCOPED_TRACE(std::string(reader.example) + ", " + habit.name);
-            const Read read = reader.read(write(reader.example, habit.written(example(reader))));
+            const Read read = reader.read(write(reader.example, habit.written(withCharacters(reader))));
             if (read.ok())
                 EXPECT_EQ(read.value(), plain.value());
             else

@@ -157,6 +157,40 @@ TEST_F(WorkspaceFile, TheHandWrittenFixtureReadsAndIsWrittenAgainAsItWas)
     EXPECT_EQ(workspaceText(w), expected);
 }
 
+// A workspace the Windows program wrote holds its texts in its code page:
+// they read as their characters, and a workspace written of them holds them
+// still, in UTF-8, read back the same.
+TEST_F(WorkspaceFile, TextsOfTheWindowsCodePageAreKeptThroughSaving)
+{
+    const std::string nul(1, '\0');
+    const std::string windows =
+        "[GENERAL INFORMATION]\r\nAnalysis_Description=\xB5-Werte \x96 Ruder\r\n\r\n"
+        "[MODAL EVOLUTION FILES]\r\nNoOfFiles=1\r\nFile(1)=C:\\L\xE4ufe\\H\xF6he.ev2\r\n\r\n"
+        "[PLOTS]\r\nNoOfPlots=1\r\n\r\n[PLOT1]\r\nCaption=H\xF6he\r\n"
+        "Legend={\\rtf1\\ansi\\ansicpg1252 H\\'f6henruder 5\\'b0\\par" + nul + "}\r\n"
+        "velAxis=V \x80" + nul + "0" + nul + "400" + nul + "8\r\n"
+        "freqAxis=f" + nul + "0" + nul + "10" + nul + "5\r\ngAxis=g" + nul + "0" + nul + "0.05" + nul + "4\r\n"
+        "NoOfSeries=1\r\nSerie(1)=1" + nul + "2" + nul + "\xB0" + nul + "5" + nul + "3" + nul + "1" + nul +
+        "H\xF6henruder 5\xB0" + nul + "255" + nul + "0\r\n\r\n[END OF FILE]\r\n";
+    const Result<Workspace> fromWindows = readWorkspace(write("windows.vsw", windows));
+    ASSERT_TRUE(fromWindows.ok()) << fromWindows.error().description;
+    const Workspace& w = fromWindows.value();
+    EXPECT_EQ(w.description, "\xC2\xB5-Werte \xE2\x80\x93 Ruder");
+    EXPECT_EQ(w.files, std::vector<std::string>{"C:\\L\xC3\xA4ufe\\H\xC3\xB6he.ev2"});
+    const WorkspacePlot& plot = w.plots.at(0);
+    EXPECT_EQ(plot.caption, "H\xC3\xB6he");
+    EXPECT_EQ(plot.velocity.label, "V \xE2\x82\xAC");
+    EXPECT_EQ(plot.series.at(0).markerTag, "\xC2\xB0");
+    EXPECT_EQ(plot.series.at(0).legendText, "H\xC3\xB6henruder 5\xC2\xB0");
+
+    const std::filesystem::path saved = folder / "saved.vsw";
+    ASSERT_FALSE(writeWorkspace(w, saved));
+    EXPECT_EQ(read(saved).find("\xEF\xBF\xBD"), std::string::npos) << "no character replaced";
+    const Result<Workspace> back = readWorkspace(saved);
+    ASSERT_TRUE(back.ok()) << back.error().description;
+    EXPECT_EQ(workspaceText(back.value()), workspaceText(w));
+}
+
 TEST_F(WorkspaceFile, DamagedFilesAreRefusedWithTheKeyAndLine)
 {
     std::string whole = workspaceText(twoPlots());

@@ -8,6 +8,7 @@
 #include "tests/support/recording_ui.h"
 #include "tests/vibrascan/app/data/temp_folder.h"
 #include "vibrascan/app/data/open_evolutions.h"
+#include "vibrascan/app/data/workspace_file.h"
 #include "vibrascan/app/data/workspace_series.h"
 
 using namespace vibrascan;
@@ -111,6 +112,51 @@ TEST_F(WorkspaceSeriesBinding, SeriesThatFindNoModeAreLeftOutSayingWhy)
                                  "PLOT1, Serie(3): File(3) \"" + sameName + "\" is not loaded.",
                                  "PLOT1, Serie(4): \"three_modes.evm\" has no mode 9.",
                              }));
+}
+
+// A workspace holds its file names as text. The Windows program wrote
+// "Höhe.ev2" in its code page (the byte 0xF6), our own saving in UTF-8; a
+// copy from Windows keeps that byte in the file's name on disk, a converting
+// copy makes it UTF-8. Each workspace finds the file either way.
+TEST_F(WorkspaceSeriesBinding, AListedNameFindsItsFileWhicheverBytesNameItOnDisk)
+{
+    const std::string nul(1, '\0');
+    const struct {
+        const char* name;
+        std::string inWorkspace;
+    } workspaces[] = {{"workspace in the code page", "H\xF6he.ev2"}, {"workspace in UTF-8", "H\xC3\xB6he.ev2"}};
+    const struct {
+        const char* name;
+        std::string onDisk;
+    } disks[] = {{"name on disk in the code page's bytes", "H\xF6he.ev2"},
+                 {"name on disk in UTF-8", "H\xC3\xB6he.ev2"}};
+    for (const auto& disk : disks) {
+        for (const auto& w : workspaces) {
+            SCOPED_TRACE(std::string(disk.name) + ", " + w.name);
+            fs::remove_all(folder / "a");
+            fs::create_directories(folder / "a");
+            fs::copy_file(fixtures / "current.ev2", folder / "a" / disk.onDisk);
+            const fs::path file =
+                write("a/plots.vsw", "[MODAL EVOLUTION FILES]\r\nNoOfFiles=1\r\nFile(1)=" + w.inWorkspace +
+                                         "\r\n\r\n[PLOTS]\r\nNoOfPlots=1\r\n\r\n[PLOT1]\r\n"
+                                         "velAxis=V" + nul + "0" + nul + "700" + nul + "7\r\n"
+                                         "freqAxis=f" + nul + "0" + nul + "20" + nul + "5\r\n"
+                                         "gAxis=g" + nul + "0" + nul + "0.1" + nul + "4\r\n"
+                                         "NoOfSeries=1\r\nSerie(1)=1" + nul + "2" + nul + nul + "8" + nul + "1" +
+                                         nul + "0" + nul + nul + "255" + nul + "0\r\n");
+            const Result<Workspace> read = readWorkspace(file);
+            ASSERT_TRUE(read.ok()) << read.error().description;
+            EXPECT_EQ(read.value().files, std::vector<std::string>{"H\xC3\xB6he.ev2"});
+            evolutions = {};
+            for (const fs::path& listedPath : lookedFor(read.value()))
+                load(listedPath);
+            const WorkspaceModes bound = modesOf(read.value());
+            EXPECT_TRUE(bound.leftOut.empty()) << (bound.leftOut.empty() ? "" : bound.leftOut[0]);
+            ASSERT_EQ(evolutions.size(), 1u);
+            EXPECT_EQ(evolutions.items()[0]->Name, "H\xC3\xB6he.ev2");
+            EXPECT_EQ(bound.plots.at(0), (std::vector<std::shared_ptr<AeMode>>{evolutions.items()[0]->Modes[1]}));
+        }
+    }
 }
 
 // Thirty missing files leave thirty series out: the message names the first
