@@ -14,13 +14,17 @@ function(aero_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# In the sanitizer build the tests' own code is compiled unoptimised, with line
-# tables alone and without the fuzzers' coverage: the libraries they test keep
-# all of it, and the test sources, most of that build's work, compile in a
-# third of the time.
+# The tests' own code, most of a build's work, is compiled for a quick build:
+# the libraries they test keep their optimisation (and, in the sanitizer
+# build, their debug information and the fuzzers' coverage). The sanitizer
+# build compiles it unoptimised with line tables alone, in a third of the
+# time; a release build at -O1, a tenth to a half faster (headers weigh more
+# in a small test file), while the tests run as fast as before.
 function(quick_test_build target)
   if(FUZZ)
     target_compile_options(${target} PRIVATE -O0 -gline-tables-only -fno-sanitize=fuzzer-no-link)
+  elseif(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O1)
   endif()
 endfunction()
 
@@ -55,6 +59,7 @@ function(aero_qt_tests)
     get_filename_component(stem ${source} NAME_WE)
     set(name qt_${stem})
     add_executable(${name} ${source})
+    quick_test_build(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support Qt6::Test)
     target_compile_definitions(${name} PRIVATE
       FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
