@@ -42,6 +42,9 @@ function(aero_test name)
   endif()
   add_executable(${name} ${sources})
   quick_test_build(${name})
+  # Each test file would otherwise parse GoogleTest's headers anew, a fifth of
+  # its compile time.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support test_main GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")

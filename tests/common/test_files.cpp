@@ -377,7 +377,7 @@ TEST_F(LineReading, AStreamFromAPipeDecidesAsTheFileReadWhole)
 {
     std::string bytes = "\xC3\xA9\n";
     while (bytes.size() < 3 * (std::size_t{1} << 20))
-        bytes += std::string(99, 'x') + "\r\n";
+        bytes.append(99, 'x').append("\r\n");
     bytes += "5\xB0\n";
     spit(folder / "in.txt", bytes);
     std::vector<std::string> whole;
