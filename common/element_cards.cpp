@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "common/nastran_cards.h"
 
 namespace common {
 
@@ -106,11 +109,35 @@ std::string_view keptName(std::string_view name)
     return keptView;
 }
 
+// Field 6 of a card, where a second element's id stands.
+constexpr std::size_t secondElementField = 4;
+
 }  // namespace
 
 std::string_view elementCardName(std::string_view name)
 {
     return isElementCard(name) ? keptName(name) : std::string_view();
+}
+
+bool mayDefineSecondElement(std::string_view name)
+{
+    // The other members of their families (PLOTEL3, CELAS1) define one
+    // element a line; today's CROD, CTUBE and CVISC leave fields 6-9 blank,
+    // so that an id there is the old solver's second element.
+    static constexpr std::string_view twoElementCards[] = {"PLOTEL", "CMASS3", "CMASS4", "CDAMP3", "CDAMP4",
+                                                            "CELAS3", "CELAS4", "CROD",   "CTUBE",  "CVISC",
+                                                            "CRIGDR"};
+    return std::find(std::begin(twoElementCards), std::end(twoElementCards), name) != std::end(twoElementCards);
+}
+
+std::optional<int> secondElementId(const BulkCard& card)
+{
+    if (!mayDefineSecondElement(card.name))
+        return std::nullopt;
+    const std::optional<std::int64_t> id = card.integer(secondElementField);
+    if (!id || *id < 1 || *id > highestCardId)
+        return std::nullopt;
+    return static_cast<int>(*id);
 }
 
 }  // namespace common

@@ -215,13 +215,19 @@ bool CardParser::readScalarPoints(const BulkCard& card)
     return true;
 }
 
+// The element's id, and a second element's where its line defines one.
 bool CardParser::readElementId(const BulkCard& card)
 {
     const std::optional<int> eid = id(card, 0, "element id");
     if (!eid)
         return false;
-    batch_.elementIds.push_back(*eid);
-    batch_.highestElementId = std::max(batch_.highestElementId, *eid);
+    const auto inUse = [this](int element) {
+        batch_.elementIds.push_back(element);
+        batch_.highestElementId = std::max(batch_.highestElementId, element);
+    };
+    inUse(*eid);
+    if (const std::optional<int> second = common::secondElementId(card))
+        inUse(*second);
     return true;
 }
 

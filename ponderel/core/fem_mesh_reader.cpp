@@ -119,11 +119,12 @@ private:
                || !common::elementCardName(name).empty();
     }
 
-    // Of the other element cards only the id is read, which no tab can skip.
+    // Of the other element cards only the ids are read: the first, which no
+    // tab can skip, and a second element's in field 6, which one can.
     static bool readsFields(std::string_view name)
     {
         return name == "GRID" || name == "CQUAD4" || name == "CBAR"
-               || common::CoordinateSystemCards::reads(name);
+               || common::CoordinateSystemCards::reads(name) || common::mayDefineSecondElement(name);
     }
 
     bool take(const common::BulkCard& card, std::string& error)
@@ -185,15 +186,19 @@ private:
         return true;
     }
 
-    // The id of any element card, so that no id ponderel writes takes it. A
-    // card the mesh does not otherwise read is not judged: one without an id
-    // gives none.
+    // The ids of any element card, a second element's on its line included,
+    // so that no id ponderel writes takes one. A card the mesh does not
+    // otherwise read is not judged: one without an id gives none.
     void recordElementId(const common::BulkCard& card)
     {
         const std::string_view name = common::elementCardName(card.name);
+        if (name.empty())
+            return;
         int id = 0;
-        if (!name.empty() && positiveId(card, 0, id))
+        if (positiveId(card, 0, id))
             mesh_.elementCards.emplace_back(id, name);
+        if (const std::optional<int> second = common::secondElementId(card))
+            mesh_.elementCards.emplace_back(*second, name);
     }
 
     // CQUAD4 (G1..G4) and CBAR (GA, GB) share their layout: element id, property

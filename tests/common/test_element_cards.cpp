@@ -1,5 +1,6 @@
 // The cards Nastran numbers as elements, told by their families.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -9,6 +10,7 @@
 
 #include "common/element_cards.h"
 #include "common/nastran_cards.h"
+#include "common/text_lines.h"
 
 using namespace common;
 
@@ -68,4 +70,36 @@ TEST(ElementCards, TheNameOutlivesTheTextItWasTakenFrom)
         thread.join();
     for (const std::string_view name : byThread)
         EXPECT_EQ(name.data(), kept.data());
+}
+
+// Field 6 of a card that may define a second element gives its id, in any
+// field form, when it holds an id; the other members of these families, and
+// a card whose field 6 holds something else (CONROD's area), give none.
+TEST(ElementCards, FieldSixGivesASecondElementOnlyWhereItDefinesOne)
+{
+    struct Case {
+        const char* text;
+        std::optional<int> second;
+    };
+    const Case cases[] = {
+        {"PLOTEL        69       1       2              70       2       3", 70},
+        {"CELAS4*              403            1.+4              11              12\n"
+         "*                    404",
+         404},
+        {"CMASS3,2001,5,11,12,2002,5,12,13", 2002},
+        {"CROD         501       9       1       2", std::nullopt},
+        {"CELAS4       403    1.+4      11      12    404.", std::nullopt},
+        {"CELAS4       403    1.+4      11      12      -4", std::nullopt},
+        {"CELAS4,403,1.+4,11,12,100000000", std::nullopt},
+        {"CDAMP4       303      .5      11      12     a12", std::nullopt},
+        {"CONROD        20       1       2       7    7000", std::nullopt},
+        {"PLOTEL4       81       1       2       3     100", std::nullopt},
+        {"CELAS2        60      1.       1       3     100", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<BulkCard> cards = parseBulkCards(lineViews(c.text));
+        ASSERT_EQ(cards.size(), 1u);
+        EXPECT_EQ(secondElementId(cards[0]), c.second);
+    }
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "nodehub3/core/main_code.h"
 #include "tests/nodehub3/core/deck_helpers.h"
 #include "tests/nodehub3/core/scripted_picker.h"
+#include "tests/support/element_lines.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
@@ -39,6 +42,19 @@ protected:
         EXPECT_TRUE(model.setOutput(output));
         picker.answers = {{1, 2, 3}};
         MainCode(model, ui);
+        return output;
+    }
+
+    // `before` written to an output, and one spider on GRIDs 1, 2 and 3 of
+    // three_nodes.bdf (GRIDs 1-4, CBAR 7) added to it by `nodes`; the output.
+    std::filesystem::path addSpiderOnFirstThree(ScriptedPicker& nodes, const std::string& before)
+    {
+        nodes.answers = {{1, 2, 3}};
+        BulkDataModel adding(nodes, &ui);
+        const std::filesystem::path output = folder.write("out.bdf", before);
+        EXPECT_TRUE(adding.read(fixtures / "three_nodes.bdf"));
+        EXPECT_TRUE(adding.setOutput(output, OutputUse::AddTo));
+        MainCode(adding, ui);
         return output;
     }
 
@@ -331,13 +347,7 @@ TEST_F(BulkDataModelTest, AddingToAnOutputKeepsItsCardsAndTakesIdsFreeInIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedPicker nodes;
-        nodes.answers = {{1, 2, 3}};
-        BulkDataModel adding(nodes, &ui);
-        const std::filesystem::path output = folder.write("out.bdf", c.before);
-        ASSERT_TRUE(adding.read(fixtures / "three_nodes.bdf"));
-        ASSERT_TRUE(adding.setOutput(output, OutputUse::AddTo));
-        MainCode(adding, ui);
-
+        const std::filesystem::path output = addSpiderOnFirstThree(nodes, c.before);
         const std::string after = readFile(output);
         const std::string kept =
             c.before.empty() || c.before.ends_with('\n') ? c.before : c.before + "\n";
@@ -350,6 +360,33 @@ TEST_F(BulkDataModelTest, AddingToAnOutputKeepsItsCardsAndTakesIdsFreeInIt)
         EXPECT_EQ(added[1].integer(2), c.grid);
         EXPECT_EQ(nodes.written.back(), common::cformat("GRID %d and RBE3 %d were written to %s.",
                                                        c.grid, c.rbe3, output.string().c_str()));
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
+// The new RBE3 takes no id of an element that a line defines in fields 6-9,
+// in the deck as in the output added to; the new GRID's id is a node's, which
+// no element id moves.
+TEST_F(BulkDataModelTest, NewIdsClearEveryElementALineDefines)
+{
+    const std::string grids = smallLine({"GRID", "1", "", "0.", "0.", "0."})
+                              + smallLine({"GRID", "2", "", "2.", "0.", "0."})
+                              + smallLine({"GRID", "3", "", "1.", "3.", "0."});
+    // The ids of the cards in `written`: a spider's GRID and RBE3.
+    const auto cardIds = [](const std::string& written) {
+        std::vector<std::int64_t> ids;
+        for (const common::BulkCard& card : common::parseBulkCards(nodehub3_tests::splitText(written)))
+            ids.push_back(card.integer(0).value_or(0));
+        return ids;
+    };
+    for (const testing_support::ElementLinesCase& c : testing_support::elementLinesCases()) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path output = spiderOnFirstThree(grids + c.cards);
+        EXPECT_EQ(cardIds(readFile(output)), (std::vector<std::int64_t>{4, c.highestId() + 1}));
+        ScriptedPicker nodes;
+        const std::filesystem::path added = addSpiderOnFirstThree(nodes, c.cards);
+        EXPECT_EQ(cardIds(readFile(added).substr(c.cards.size())),
+                  (std::vector<std::int64_t>{5, std::max(7, c.highestId()) + 1}));
     }
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "nodehub3/core/basic_positions.h"
 #include "nodehub3/core/deck_contents.h"
 #include "tests/nodehub3/core/deck_helpers.h"
+#include "tests/support/element_lines.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 
@@ -106,6 +108,26 @@ TEST(DeckReading, IdsInUseCoverEveryElementFamily)
     std::vector<int> elements = read.contents.elementIds;
     std::sort(elements.begin(), elements.end());
     EXPECT_EQ(elements, (std::vector<int>{2020, 2030, 2035, 2040, 2050}));
+}
+
+// A line that defines a second element in fields 6-9 gives both ids.
+TEST(DeckReading, IdsInUseCoverEveryElementALineDefines)
+{
+    TempFolder folder;
+    for (const testing_support::ElementLinesCase& c : testing_support::elementLinesCases()) {
+        SCOPED_TRACE(c.what);
+        const ReadDeck read =
+            readDeck(folder.write("elements.bdf", smallLine({"GRID", "1", "", "0.", "0.", "0."}) + c.cards));
+        ASSERT_TRUE(read.ok) << read.error;
+        std::vector<int> expected;
+        for (const auto& element : c.elements)
+            expected.push_back(element.first);
+        std::vector<int> elements = read.contents.elementIds;
+        std::sort(expected.begin(), expected.end());
+        std::sort(elements.begin(), elements.end());
+        EXPECT_EQ(elements, expected);
+        EXPECT_EQ(read.contents.highestElementId, c.highestId());
+    }
 }
 
 TEST(DeckReading, SystemsThatCannotBeResolvedLeaveTheirGridsUnplaced)

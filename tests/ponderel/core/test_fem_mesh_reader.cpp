@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "ponderel/core/free_ids.h"
 #include "ponderel/core/gradient_fit.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
+#include "tests/support/element_lines.h"
 #include "tests/support/local_systems.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
@@ -410,6 +412,43 @@ TEST_F(MeshReading, ElementIdsOfEveryElementCardAreKnown)
     EXPECT_EQ(model.quads().size(), 0u) << "the CQUAD4 with a missing GRID is left out";
     EXPECT_EQ(model.bars().size(), 1u);
     EXPECT_EQ(ui.messages.size(), 1u) << "only the left-out CQUAD4 is told";
+}
+
+// A line that defines a second element in fields 6-9 gives both ids, each
+// named by its card; an id that two lines define keeps the card of the first.
+TEST_F(MeshReading, EveryElementALineDefinesIsKnown)
+{
+    const std::string grids = cardLine({"GRID", "1", "", "0.", "0.", "0."}) +
+                              cardLine({"GRID", "2", "", "1.", "0.", "0."}) +
+                              cardLine({"GRID", "3", "", "1.", "1.", "0."});
+    for (const testing_support::ElementLinesCase& c : testing_support::elementLinesCases()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(readFemMesh(model, file("elements.dat", grids + c.cards)));
+        std::map<int, std::string_view> expected;
+        for (const auto& [id, card] : c.elements)
+            expected.emplace(id, card);
+        std::map<int, std::string_view> known;
+        model.elementCards().forEach([&known](int id, std::string_view card) { known.emplace(id, card); });
+        EXPECT_EQ(known, expected);
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// Field 6 of a line that may define a second element is read: a tab that
+// skips it is told, as for a GRID.
+TEST_F(MeshReading, ATabThatSkipsTheFieldOfASecondElementIsTold)
+{
+    const std::string mesh = ponderel_test::withCards("plate_mesh.dat", "CELAS4\t403\t1.+4\t11\t12345678\t404\n");
+    const auto line = std::size_t(std::count(mesh.begin(), mesh.begin() + mesh.find("CELAS4"), '\n')) + 1;
+    ASSERT_TRUE(readFemMesh(model, file("tabs.dat", mesh)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              common::cformat("tabs.dat, line %zu: CELAS4: a tab right after the full field 5 (columns "
+                              "33-40) moves on past field 6 (columns 41-48), which is read as blank, and "
+                              "every later field a field on. If a value was meant for field 6, put a blank "
+                              "before the tab.",
+                              line));
+    EXPECT_EQ(model.elementCard(404), "");
 }
 
 // A master deck that is mostly INCLUDEs: each name is taken from the folder of

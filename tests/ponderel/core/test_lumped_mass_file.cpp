@@ -106,7 +106,7 @@ TEST_F(LumpedMassFile, Rbe3ListsThePickedGridsOnContinuationLinesThatNastranRead
 }
 
 // The ids of the file are the prescribed ones where the mesh (its GRIDs; its
-// elements of every kind for CONM2 and RBE3) and the file's earlier cards leave
+// elements of every kind for CONM2 and RBE3, two on a line included) and the file's earlier cards leave
 // them free, the next free ones where not, and the user is told which.
 TEST_F(LumpedMassFile, IdsInUseMakeWayForTheNextFreeOnes)
 {
@@ -141,6 +141,17 @@ TEST_F(LumpedMassFile, IdsInUseMakeWayForTheNextFreeOnes)
          "The lumped-mass file takes other ids where the prescribed ones are in use:\n"
          "GRID 600010 of bay 1 clashes with GRID 600010 of the mesh; GRID 600011 written.\n"
          "CONM2 600020 of bay 2 clashes with CONM2 600020 of the mesh; CONM2 600021 written."},
+        {"the second element of a mesh line",
+         "PLOTEL    600019     101     102          600020     102     103\n",
+         {1, 2},
+         "GRID      600010             1.0     1.0     0.0\n"
+         "CONM2     600010  600010             4.0\n"
+         "RBE3      650010          600010" + plateRbe3 +
+         "GRID      600020             3.0     0.0     0.0\n"
+         "CONM2     600021  600020             2.0\n"
+         "RBE3      650020          600020" + tipRbe3,
+         "The lumped-mass file takes other ids where the prescribed ones are in use:\n"
+         "CONM2 600020 of bay 2 clashes with PLOTEL 600020 of the mesh; CONM2 600021 written."},
         // 600000 + 10 x 5001 is the RBE3 id of bay 1.
         {"bays 5000 apart", "", {1, 5001},
          "GRID      600010             1.0     1.0     0.0\n"
