@@ -98,9 +98,11 @@ bool placeFiles(AeroModelData& model, common::AtomicFileSet& files)
     const std::size_t count = files.size();
     bool placed = false;
     model.ui->runAside([&] { placed = files.commit(); });
-    if (!placed)
-        tell(model, quoted(files.failedTarget()) + " could not be written. " + files.error() + "." +
+    if (!placed) {
+        const std::string& why = files.error();
+        tell(model, quoted(files.failedTarget()) + " could not be written. " + why + (why.ends_with('.') ? "" : ".") +
                         (count > 1 ? " None of the command's files was written." : ""));
+    }
     return placed;
 }
 

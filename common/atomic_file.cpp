@@ -4,12 +4,14 @@
 #include <cstdarg>
 #include <cstring>
 #include <system_error>
+#include <tuple>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/temporary_names.h"
+#include "common/written_file.h"
 
 namespace common {
 
@@ -21,15 +23,23 @@ constexpr std::size_t directBytes = 64 << 10;
 // Written bytes after which the disk is asked aside to empty its cache.
 constexpr std::size_t flushStride = std::size_t{32} << 20;
 
-// Mode a new file gets: the target's own when it exists, else 0666 less umask.
-mode_t modeForTarget(const std::filesystem::path& target)
+// Mode of a file that is not there yet: 0666 less umask.
+mode_t newFileMode()
 {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// The old file's owner and group for the new one `made`, as far as the writer
+// may give them: the superuser both, a member of the file's group that group.
+// What cannot be kept is the writer's, as in any file it makes.
+void keepOwnerAndGroup(int fd, const struct stat& made, const struct stat& old)
+{
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && made.st_gid != old.st_gid)
+        std::ignore = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
 // Why `target`, which exists, may not be written over; empty when it may.
@@ -46,6 +56,19 @@ std::string refusalOf(const std::filesystem::path& target, const struct stat& st
     return {};
 }
 
+// Why no file can be made beside `target`, where the new text would wait.
+std::string creationRefusal(const std::filesystem::path& target, const std::filesystem::path& folder,
+                            int error)
+{
+    if (error == EROFS)
+        return writeRefusal(target, error);
+    if (error == EACCES || error == EPERM)
+        return "Cannot write \"" + target.string() + "\": this user may not make files in its folder \""
+               + folder.string() + "\", and a file is saved as a new file made beside it, which then takes "
+               "its place.";
+    return "Cannot create a file in \"" + folder.string() + "\": " + std::strerror(error);
+}
+
 }  // namespace
 
 std::string writeRefusal(const std::filesystem::path& target, int error)
@@ -59,9 +82,12 @@ std::string writeRefusal(const std::filesystem::path& target, int error)
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
 {
+    writtenFile_ = writtenFileOf(target, error_);
+    if (writtenFile_.empty())
+        return;
     // Told now rather than after the whole text was written.
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::stat(writtenFile_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         error_ = "\"" + target.string() + "\" is a folder";
         return;
@@ -71,19 +97,23 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target)
         if (!error_.empty())
             return;
     }
-    removeOrphanedTemporaries(target);
-    std::string pattern = temporaryPattern(target);
+    removeOrphanedTemporaries(writtenFile_);
+    std::string pattern = temporaryPattern(writtenFile_);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        const int fault = errno;
-        const std::filesystem::path folder = std::filesystem::path(pattern).parent_path();
-        error_ = fault == EROFS ? writeRefusal(target, fault)
-                                : "Cannot create a file in \"" + folder.string() + "\": " + std::strerror(fault);
+        error_ = creationRefusal(target, std::filesystem::path(pattern).parent_path(), errno);
         return;
     }
     temporary_ = pattern;
     mark_ = LiveMark(fd);
-    ::fchmod(fd, modeForTarget(target));
+    struct stat made {};
+    if (::fstat(fd, &made) == 0) {
+        made_ = {made.st_dev, made.st_ino};
+        if (exists)
+            keepOwnerAndGroup(fd, made, st);
+    }
+    // After the owner, whose change may clear the set-id bits.
+    ::fchmod(fd, exists ? st.st_mode & 07777 : newFileMode());
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         error_ = "Cannot write \"" + temporary_.string() + "\": " + std::strerror(errno);
@@ -227,6 +257,9 @@ bool AtomicFile::syncHandedOver()
     const int fd = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     const int fault = errno;
+    // The file the library left there, which it may have made anew.
+    if (struct stat made {}; synced && ::fstat(fd, &made) == 0)
+        made_ = {made.st_dev, made.st_ino};
     if (fd >= 0)
         ::close(fd);
     if (!synced)
@@ -241,7 +274,7 @@ bool AtomicFile::place()
             error_ = "\"" + target_.string() + "\" is not finished";
         return false;
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (::rename(temporary_.c_str(), writtenFile_.c_str()) != 0) {
         error_ = "Cannot replace \"" + target_.string() + "\": " + std::strerror(errno);
         discard();
         return false;
@@ -249,6 +282,12 @@ bool AtomicFile::place()
     temporary_.clear();
     mark_.release();
     return true;
+}
+
+bool AtomicFile::holdsWhatItPlaced() const
+{
+    struct stat now {};
+    return ::lstat(writtenFile_.c_str(), &now) == 0 && made_ == FileIdentity{now.st_dev, now.st_ino};
 }
 
 void AtomicFile::fail(const std::string& what)

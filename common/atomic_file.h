@@ -4,7 +4,11 @@
 // common/temporary_names.h says), which replaces the target only when all of
 // it was written. What writers of the target killed before they finished
 // left beside it goes first. A target that is read-only is refused: the
-// rename would replace it all the same.
+// rename would replace it all the same. A target that is a symbolic link is
+// written through it (common/written_file.h): all of this happens beside the
+// file its links end at, and the link stays. The new file keeps the old
+// one's mode, and its owner and group as far as the writer may give them
+// (the superuser both, a member of the file's group that group).
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +16,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+
+#include <sys/types.h>
 
 #include "common/temporary_names.h"
 #include "common/text_format.h"
@@ -50,6 +57,11 @@ public:
     bool finish();
     bool place();
     const std::filesystem::path& target() const { return target_; }
+    // The file place() replaces: the target, or the file its links end at.
+    const std::filesystem::path& writtenFile() const { return writtenFile_; }
+    // Whether the written file is still the one place() put there, which
+    // another writer may have replaced since.
+    bool holdsWhatItPlaced() const;
 
 private:
     bool syncHandedOver();
@@ -60,8 +72,13 @@ private:
     void flushAside();
     void awaitFlush();
 
+    // Device and inode: which file a name holds.
+    using FileIdentity = std::pair<dev_t, ino_t>;
+
     std::filesystem::path target_;
+    std::filesystem::path writtenFile_;
     std::filesystem::path temporary_;
+    FileIdentity made_{};  // the temporary file's, which place() renames
     std::FILE* file_ = nullptr;
     LiveMark mark_;  // kept over a hand-over, while the library writes by name
     bool handedOver_ = false;  // a library writes the temporary file

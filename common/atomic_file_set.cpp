@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -71,17 +73,49 @@ std::string keepAside(const std::filesystem::path& target, Kept& kept)
     return copyAside(target, kept);
 }
 
-// The first `placed` targets as they were, the last first.
-void putBack(const std::vector<std::unique_ptr<AtomicFile>>& files, std::vector<Kept>& kept,
-             std::size_t placed)
+// The first `placed` targets as they were, the last first: those that still
+// hold the file this set put there. A program that takes no turns may have
+// written one since, and what it wrote stays. The targets so left, in order.
+std::vector<std::filesystem::path> putBack(const std::vector<std::unique_ptr<AtomicFile>>& files,
+                                           std::vector<Kept>& kept, std::size_t placed)
 {
+    std::vector<std::filesystem::path> left;
     for (std::size_t i = placed; i-- > 0;) {
-        const std::filesystem::path& target = files[i]->target();
-        if (kept[i].name.empty())
-            ::unlink(target.c_str());
-        else if (::rename(kept[i].name.c_str(), target.c_str()) == 0)
+        const AtomicFile& file = *files[i];
+        if (!file.holdsWhatItPlaced())
+            left.push_back(file.target());
+        else if (kept[i].name.empty())
+            ::unlink(file.writtenFile().c_str());
+        else if (::rename(kept[i].name.c_str(), file.writtenFile().c_str()) == 0)
             kept[i].name.clear();
     }
+    std::reverse(left.begin(), left.end());
+    return left;
+}
+
+// "; "a" and "b" were left as another program wrote them meanwhile", or
+// nothing when none was.
+std::string leftNote(const std::vector<std::filesystem::path>& left)
+{
+    if (left.empty())
+        return {};
+    std::string names;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == left.size() ? " and " : ", ";
+        names += "\"" + left[i].string() + "\"";
+    }
+    return "; " + names + (left.size() == 1 ? " was" : " were")
+           + " left as another program wrote " + (left.size() == 1 ? "it" : "them") + " meanwhile";
+}
+
+// The name by which every writer orders the lock of `file`.
+std::filesystem::path canonicalLockFile(const std::filesystem::path& file)
+{
+    const std::filesystem::path lockFile = WriterLock::lockFileOf(file);
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(lockFile.parent_path(), ec);
+    return ec ? lockFile : folder / lockFile.filename();
 }
 
 }  // namespace
@@ -116,9 +150,12 @@ bool AtomicFileSet::commit()
             return false;
         }
     }
+    std::vector<WriterLock> locks;
+    if (!takeTurn(files, locks))
+        return false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         step();
-        if (const std::string why = keepAside(files[i]->target(), kept[i]); !why.empty()) {
+        if (const std::string why = keepAside(files[i]->writtenFile(), kept[i]); !why.empty()) {
             error_ = "Cannot replace \"" + files[i]->target().string() + "\": " + why;
             failed_ = files[i]->target();
             forgetKept();
@@ -128,14 +165,36 @@ bool AtomicFileSet::commit()
     for (std::size_t i = 0; i < files.size(); ++i) {
         step();
         if (!files[i]->place()) {
-            error_ = files[i]->error();
+            error_ = files[i]->error() + leftNote(putBack(files, kept, i));
             failed_ = files[i]->target();
-            putBack(files, kept, i);
             forgetKept();
             return false;
         }
     }
     forgetKept();
+    return true;
+}
+
+// The locks of every file's lock file, each once, in the order of their
+// canonical names. False, told, when one cannot be taken: none is held then.
+bool AtomicFileSet::takeTurn(const Files& files, std::vector<WriterLock>& locks)
+{
+    std::vector<std::pair<std::filesystem::path, const AtomicFile*>> order;
+    order.reserve(files.size());
+    for (const auto& f : files)
+        order.emplace_back(canonicalLockFile(f->writtenFile()), f.get());
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    order.erase(std::unique(order.begin(), order.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                order.end());
+    locks = std::vector<WriterLock>(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!locks[i].take(order[i].second->writtenFile(), "another program", *wait_, error_)) {
+            failed_ = order[i].second->target();
+            locks.clear();
+            return false;
+        }
+    }
     return true;
 }
 

@@ -7,6 +7,14 @@
 // the system does in one step. A writer killed during its commit may leave
 // some targets new and the others old, each of them whole; the hidden files
 // it leaves go with the next write of their target.
+//
+// Two sets that share files take turns: a commit holds the writers' lock
+// (common/writer_lock.h) of each of its files from before the first rename
+// to after the last, so that a set is one commit's whole. The locks are
+// taken in the order of the lock files' canonical names, the same for every
+// writer, so that two sets sharing some files cannot each wait for the
+// other. A commit that finds a file locked waits for it (30 s unless told
+// otherwise), then gives up and writes nothing, saying so.
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +23,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/writer_lock.h"
 
 namespace common {
 
@@ -26,7 +35,9 @@ public:
 
     // Puts every file in place, in the order they were named. When one
     // cannot be, the targets already replaced get their old contents back
-    // (or go, where there was none) and false tells why in error().
+    // (or go, where there was none) and false tells why in error(). A target
+    // that another program wrote since it was replaced keeps what that one
+    // wrote, and error() names it.
     bool commit();
     const std::string& error() const { return error_; }
     // The target commit() could not put in place.
@@ -38,14 +49,19 @@ public:
     // aside, putting a new file in place, removing an old file kept. A test
     // stops the writer there.
     void setStepHook(std::function<void()> hook) { stepHook_ = std::move(hook); }
+    // How commit() waits for another set writer's lock.
+    void setLockWait(LockWait& wait) { wait_ = &wait; }
 
 private:
+    using Files = std::vector<std::unique_ptr<AtomicFile>>;
+    bool takeTurn(const Files& files, std::vector<WriterLock>& locks);
     void step() const;
 
-    std::vector<std::unique_ptr<AtomicFile>> files_;
+    Files files_;
     std::string error_;
     std::filesystem::path failed_;
     std::function<void()> stepHook_;
+    LockWait* wait_ = &BoundedLockWait::instance();
 };
 
 }  // namespace common

@@ -48,16 +48,22 @@ std::string hostName()
     return host;
 }
 
-// ".<name>." with the target's name cut, at a whole character, where the
-// temporary name would pass the system's limit.
-std::string headOf(const std::filesystem::path& target, const std::string& host)
+// ".<name>." with the target's name cut, at a whole character, where a
+// hidden name of `more` bytes after it would pass the system's limit.
+std::string headOf(const std::filesystem::path& target, std::size_t more)
 {
     const std::string name = target.filename().string();
-    const std::size_t fixed = 1 + 1 + pidDigits + 1 + host.size() + 1 + uniqueChars;
+    const std::size_t fixed = 1 + 1 + more;
     std::size_t cut = std::min(name.size(), fixed < nameBytes ? nameBytes - fixed : 0);
     while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
     return "." + name.substr(0, cut) + ".";
+}
+
+// The head of the temporary names of `target` on the machine `host`.
+std::string temporaryHeadOf(const std::filesystem::path& target, const std::string& host)
+{
+    return headOf(target, pidDigits + 1 + host.size() + 1 + uniqueChars);
 }
 
 // The process id a name of the pattern `head` <pid> `tail` XXXXXX carries;
@@ -111,7 +117,7 @@ std::string temporaryPattern(const std::filesystem::path& target)
 {
     const std::string host = hostName();
     return (folderOf(target)
-            / (headOf(target, host) + std::to_string(::getpid()) + "@" + host + "." + std::string(uniqueChars, 'X')))
+            / (temporaryHeadOf(target, host) + std::to_string(::getpid()) + "@" + host + "." + std::string(uniqueChars, 'X')))
         .string();
 }
 
@@ -125,6 +131,12 @@ std::string temporaryName(const std::filesystem::path& target)
     for (auto c = name.end() - uniqueChars; c != name.end(); ++c)
         *c = letters[pick(draw)];
     return name;
+}
+
+std::filesystem::path lockFileBeside(const std::filesystem::path& file)
+{
+    static constexpr std::string_view lock = "lock";
+    return folderOf(file) / (headOf(file, lock.size()) + std::string(lock));
 }
 
 LiveMark::LiveMark(int fd) : fd_(::fcntl(fd, F_DUPFD_CLOEXEC, 0))
@@ -155,7 +167,7 @@ void removeOrphanedTemporaries(const std::filesystem::path& target)
     const std::string host = hostName();
     if (host.empty())
         return;  // no name tells this machine's files from another's
-    const std::string head = headOf(target, host);
+    const std::string head = temporaryHeadOf(target, host);
     const std::string tail = "@" + host + ".";
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folderOf(target).c_str()), ::closedir);
     if (!folder)

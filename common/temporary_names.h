@@ -24,6 +24,10 @@ std::string temporaryPattern(const std::filesystem::path& target);
 // random, for a hidden file made by link(2), which mkstemp cannot make.
 std::string temporaryName(const std::filesystem::path& target);
 
+// ".<name>.lock" beside `file`, its name cut as temporaryPattern cuts it: the
+// file that writers of `file` take their turns on (common/writer_lock.h).
+std::filesystem::path lockFileBeside(const std::filesystem::path& file);
+
 // The lock on one of this process's hidden files that tells it is in use.
 class LiveMark {
 public:

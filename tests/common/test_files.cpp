@@ -27,51 +27,16 @@
 #include "common/temporary_names.h"
 #include "common/text_lines.h"
 #include "tests/support/stoppable_child.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/writing_folder.h"
 
 using namespace common;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder : public testing_support::TempFolderTest {
-protected:
-    void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-    std::string slurp(const fs::path& p) { return read(p); }
-    std::size_t entries()
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
-    }
-    // The names in the folder other than `targets`.
-    std::vector<std::string> othersThan(const std::vector<std::string>& targets)
-    {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            if (std::find(targets.begin(), targets.end(), name) == targets.end())
-                names.push_back(name);
-        }
-        return names;
-    }
-};
-
-// The machine's name, as temporary files carry it.
-std::string thisHost()
-{
-    char host[256] = {};
-    EXPECT_EQ(::gethostname(host, sizeof host - 1), 0);
-    return host;
-}
-
-// The id of a process that has ended.
-pid_t goneProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
+using TempFolder = testing_support::WritingFolderTest;
+using testing_support::goneProcess;
+using testing_support::thisHost;
 
 // From here on this process cannot make a second link to a file, as on a
 // file system without them (FAT): link(2) fails with EPERM.
@@ -917,8 +882,9 @@ TEST_F(AtomicFileSetWriting, AFileThatCannotBePlacedPutsTheOthersBack)
 // A writer killed at any moment of its commit (kill -9, stopped there by the
 // test) leaves every name whole, with its old or its new contents, never
 // none; a set may then be part old, part new. The hidden files it left are
-// named for its process, and the next write of those files clears them. So
-// also where the file system makes no second link (FAT).
+// named for its process, or are the files of the locks it held, and the next
+// write of those files clears them. So also where the file system makes no
+// second link (FAT).
 TEST_F(AtomicFileSetWriting, AWriterKilledBetweenAnyTwoStepsLeavesEveryNameWhole)
 {
     const std::vector<std::string> targets = {"a.dat", "b.dat", "c.dat"};  // b.dat is new
@@ -957,8 +923,12 @@ TEST_F(AtomicFileSetWriting, AWriterKilledBetweenAnyTwoStepsLeavesEveryNameWhole
             }
             partOldPartNew = partOldPartNew || (renewed > 0 && renewed < targets.size());
             const std::string whose = "." + std::to_string(writer.pid()) + "@" + host + ".";
+            const auto isLockFile = [&](const std::string& left) {
+                return std::any_of(targets.begin(), targets.end(),
+                                   [&](const std::string& name) { return left == "." + name + ".lock"; });
+            };
             for (const std::string& left : othersThan(targets))
-                EXPECT_NE(left.find(whose), std::string::npos) << left;
+                EXPECT_TRUE(left.find(whose) != std::string::npos || isLockFile(left)) << left;
 
             AtomicFileSet next;
             for (const std::string& name : targets)

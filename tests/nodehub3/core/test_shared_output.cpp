@@ -201,6 +201,48 @@ TEST(SharedOutput, AWriteWaitsForAnotherNodehub3AndFollowsWhatItWrote)
     }
 }
 
+// Run folders that link one shared output: a spider added to it through one
+// link goes into the shared file, which both links still name, and waits for
+// a nodehub3 that writes it through the other link: its lock is beside the
+// file written.
+TEST(SharedOutput, AnOutputLinkedFromSeveralFoldersIsWrittenThroughItsLinks)
+{
+    TempFolder folder;
+    const std::filesystem::path shared = folder.write("shared.bdf", earlier);
+    std::vector<std::filesystem::path> links;
+    for (const char* run : {"run1", "run2"}) {
+        std::filesystem::create_directory(folder.path() / run);
+        links.push_back(folder.path() / run / "out.bdf");
+        std::filesystem::create_symlink("../shared.bdf", links.back());
+    }
+    const std::filesystem::path lockFile = folder.path() / ".shared.bdf.lock";
+    EXPECT_EQ(OutputLock::lockFileOf(links[0]), lockFile);
+    testing_support::RecordingUi ui;
+    ScriptedLockWait wait;
+    ScriptedPicker picker;
+    BulkDataModel model(picker, &ui, &wait);
+    ASSERT_TRUE(model.read(deck));
+    ASSERT_TRUE(model.setOutput(links[0], OutputUse::AddTo));
+    OutputLock other;
+    std::string error;
+    ASSERT_TRUE(other.take(links[1], BoundedLockWait::instance(), error)) << error;
+    wait.during = [&] {
+        append(shared, byHand);
+        other.release();
+    };
+    picker.answers = {{1, 2, 3}};
+    MainCode(model, ui);
+
+    EXPECT_EQ(wait.awaited,
+              std::vector<std::string>{"another nodehub3 writing \"" + links[0].string() + "\""});
+    for (const std::filesystem::path& link : links)
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    EXPECT_EQ(cardsOf(shared), (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 40", "CONM2 60",
+                                                         "GRID 41", "RBE3 61 at 41 on 1 2 3"}));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
+}
+
 // A wait given up writes nothing and says why; a question about the output
 // is asked with the lock free, so that another window need not wait for the
 // user's answer.

@@ -1,4 +1,4 @@
-#include "nodehub3/core/output_lock.h"
+#include "common/writer_lock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace nodehub3 {
+#include "common/temporary_names.h"
+#include "common/written_file.h"
+
+namespace common {
 
 namespace {
 
@@ -41,12 +44,13 @@ BoundedLockWait& BoundedLockWait::instance()
     return wait;
 }
 
-bool OutputLock::take(const std::filesystem::path& output, LockWait& wait, std::string& error)
+bool WriterLock::take(const std::filesystem::path& file, const std::string& writer, LockWait& wait,
+                      std::string& error)
 {
     release();
     waitGivenUp_ = false;
-    const std::filesystem::path lockFile = lockFileOf(output);
-    const std::string name = "\"" + output.string() + "\"";
+    const std::filesystem::path lockFile = lockFileOf(file);
+    const std::string name = "\"" + file.string() + "\"";
     for (;;) {
         const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -61,11 +65,11 @@ bool OutputLock::take(const std::filesystem::path& output, LockWait& wait, std::
             fault = errno == EWOULDBLOCK || errno == EINTR ? 0 : errno;
             return fault != 0;
         };
-        if (!locked() && !wait.waitUntil("another nodehub3 writing " + name, locked)) {
+        if (!locked() && !wait.waitUntil(writer + " writing " + name, locked)) {
             ::close(fd);
             waitGivenUp_ = true;
-            error = "Nothing was written to " + name
-                    + ": another nodehub3 is writing it, and the wait for it was given up.";
+            error = "Nothing was written to " + name + ": " + writer
+                    + " is writing it, and the wait for it was given up.";
             return false;
         }
         if (fault != 0) {
@@ -85,8 +89,8 @@ bool OutputLock::take(const std::filesystem::path& output, LockWait& wait, std::
 }
 
 // Removed while still held, so that nobody can lock it as the file beside
-// the output any more.
-void OutputLock::release()
+// the file written any more.
+void WriterLock::release()
 {
     if (fd_ < 0)
         return;
@@ -95,9 +99,12 @@ void OutputLock::release()
     fd_ = -1;
 }
 
-std::filesystem::path OutputLock::lockFileOf(const std::filesystem::path& output)
+std::filesystem::path WriterLock::lockFileOf(const std::filesystem::path& file)
 {
-    return output.parent_path() / ("." + output.filename().string() + ".lock");
+    // A loop of links leaves no file to lock; the write refuses it.
+    std::string loop;
+    const std::filesystem::path written = writtenFileOf(file, loop);
+    return lockFileBeside(written.empty() ? file : written);
 }
 
-}  // namespace nodehub3
+}  // namespace common
