@@ -149,6 +149,14 @@ public:
         setValueUnpainted(*bar_, thousandths(done, total));
     }
 
+    void requestCancel()
+    {
+        if (!cancel_)
+            return;
+        cancelRequested_ = true;
+        cancel_->setEnabled(false);
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -164,14 +172,6 @@ protected:
     }
 
 private:
-    void requestCancel()
-    {
-        if (!cancel_)
-            return;
-        cancelRequested_ = true;
-        cancel_->setEnabled(false);
-    }
-
     bool& cancelRequested_;
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
@@ -194,6 +194,8 @@ struct CommandRun::State {
     QString title;
     bool cancellable = false;
     bool cancelRequested = false;
+    bool cancelOnClose = false;
+    QPointer<QWidget> closeAfterRun;  // the owner's window, closed by the user meanwhile
     unsigned done = 0;
     unsigned total = 0;
     QElapsedTimer sinceStart;
@@ -217,6 +219,20 @@ struct CommandRun::State {
         const QWidget* modal = QApplication::activeModalWidget();
         const QWidget* popup = QApplication::activePopupWidget();
         return (top == modal && modal != modalAtStart) || (popup && top == popup);
+    }
+
+    // The user closed `closed`, which stays open for now: the owner's window
+    // stops a command that lets it, as "Cancel" does, and closes once the
+    // run is over.
+    void closedByUser(QWidget* closed)
+    {
+        if (!cancelOnClose || !owner || closed != owner->window())
+            return;
+        if (window)
+            window->requestCancel();
+        else
+            cancelRequested = true;
+        closeAfterRun = closed;
     }
 };
 
@@ -248,7 +264,8 @@ CommandRun::CommandRun(QWidget* owner, const QString& title, Cancel cancel, QPro
     state_->owner = owner;
     state_->panelBar = panelBar;
     state_->title = title;
-    state_->cancellable = cancel == Cancel::Offered;
+    state_->cancellable = cancel != Cancel::NotOffered;
+    state_->cancelOnClose = cancel == Cancel::OfferedAndOnClose;
     state_->sinceStart.start();
     state_->workedBeforeMs = workedBefore.count();
     state_->inputHold = std::make_unique<InputHold>(*state_);
@@ -274,6 +291,9 @@ CommandRun::~CommandRun()
     for (const auto& [receiver, type] : state_->heldMessages)
         if (receiver)
             postAfterRun(receiver, type);
+    // Closed as the user closes it, once the command's caller has finished.
+    if (state_->closeAfterRun)
+        QMetaObject::invokeMethod(state_->closeAfterRun.data(), &QWidget::close, Qt::QueuedConnection);
 }
 
 CommandRun* CommandRun::current()
@@ -450,6 +470,7 @@ bool InputHold::eventFilter(QObject* target, QEvent* event)
     if (type == QEvent::Close && event->spontaneous()) {
         auto* widget = qobject_cast<QWidget*>(target);
         if (widget && widget->isWindow() && !state_.takesInput(widget)) {
+            state_.closedByUser(widget);
             event->ignore();
             return true;
         }

@@ -8,7 +8,9 @@
 // the private messages the programs post wait until the command is over
 // (`postAfterRun`). A command
 // that runs longer than a moment gets the progress window over the program's
-// windows: its name, its progress and, where it can stop, "Cancel".
+// windows: its name, its progress and, where it can stop, "Cancel". A command
+// that gives nothing up when it stops (a drawing) may let the closing of its
+// owner's window stop it: that window then closes once the command is over.
 
 #include <QEvent>
 #include <QPointer>
@@ -25,7 +27,9 @@ namespace gui {
 
 class CommandRun {
 public:
-    enum class Cancel { NotOffered, Offered };
+    // OfferedAndOnClose: "Cancel" offered, and closing the owner's window
+    // cancels as well, the window closing as the run ends.
+    enum class Cancel { NotOffered, Offered, OfferedAndOnClose };
 
     // Starts the run of the command captioned `title` from `owner` (null for
     // a program without a window yet); `panelBar`, when given, starts again

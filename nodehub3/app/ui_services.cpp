@@ -81,6 +81,10 @@ common::Answer QtUiServices::ask(const std::string& text, const std::string& cap
 {
     QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString(),
                     boxButtons(buttons));
+    // Qt makes "No" the box's escape button: its X and Esc would answer as
+    // "No" does. A hidden "Cancel" takes that part, so a closed box says so.
+    if (buttons == common::Buttons::YesNo)
+        box.addButton(QMessageBox::Cancel)->hide();
     gui::setFittedText(box, QString::fromStdString(text));
     return answerOf(box.exec());
 }

@@ -28,6 +28,7 @@ public:
 };
 
 // The real boxes, without an owner window: the program has none.
+// A Yes/No box closed by its X or Esc answers Cancel, never "No".
 class QtUiServices : public UiServices {
 public:
     void progressBegin(unsigned total) override { progress_.begin(total); }

@@ -145,7 +145,8 @@ std::optional<std::string> undeterminedRotations(const SpiderSelection& selectio
 }
 
 // Tells the user of a spider Nastran would stop on; true when they want to
-// change its nodes.
+// change its nodes. Only "No" writes it: a box closed without an answer
+// writes nothing.
 bool wantsOtherNodes(const SpiderSelection& selection, common::CoreUi& ui)
 {
     const std::optional<std::string> how = undeterminedRotations(selection);
@@ -159,7 +160,7 @@ bool wantsOtherNodes(const SpiderSelection& selection, common::CoreUi& ui)
                         "node (REFC 123456) are then undetermined and Nastran stops on it.\n"
                         "Change the nodes?",
                         ids.size() == 1 ? "" : "s", formatIdList(ids).c_str(), how->c_str());
-    return ui.ask(question, caption, common::Buttons::YesNo) == common::Answer::Yes;
+    return ui.ask(question, caption, common::Buttons::YesNo) != common::Answer::No;
 }
 
 // The new node's id; nothing when it was not stored.

@@ -13,7 +13,7 @@ inline constexpr const char* selectionTitle = "Select Nodes for RBE3 Spider";
 // Failures of a pass are reported through `ui`; the loop then asks again. A
 // selection whose nodes lie on one line (or at one point) would leave the
 // reference node's rotations undetermined: the user is asked whether to change
-// it, and the set is then offered again as it stands.
+// it, and the set is then offered again as it stands; only "No" writes it.
 void MainCode(Model& model, common::CoreUi& ui);
 
 }  // namespace nodehub3

@@ -104,10 +104,11 @@ EvmPlot* PlotWindow::loadPlot()
             emit plotMenuRequested(QCursor::pos());
     });
     connect(plot, &EvmPlot::DblClick, this, &PlotWindow::plotPropertiesRequested);
-    // A drawing that lasts shows its progress window with "Cancel", as "Save Pic" does.
+    // A drawing that lasts shows its progress window with "Cancel", as "Save
+    // Pic" does; closing the program's window stops it, as nothing is lost.
     plot->setDrawingProgress([this, plot] {
         return std::make_unique<gui::CommandWhenLong>(ui_, plot, QStringLiteral("Plot"),
-                                                      gui::CommandRun::Cancel::Offered);
+                                                      gui::CommandRun::Cancel::OfferedAndOnClose);
     });
     // Told once the paste or the command that cut the text is over.
     connect(

@@ -184,8 +184,11 @@ int EvmPlot::leftMargin() const
 void EvmPlot::resizeEvent(QResizeEvent*)
 {
     LayoutChildren();
-    // The panes follow their new size at once, in step with the axes.
-    plot();
+    // The panes follow their new size at once, in step with the axes. A
+    // hidden plot draws when it shows: a plot window maximised or restored
+    // hides the plot, resizes it and shows it again, one drawing in all.
+    if (isVisible())
+        plot();
 }
 
 void EvmPlot::showEvent(QShowEvent* event)

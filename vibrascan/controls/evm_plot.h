@@ -5,7 +5,9 @@
 // panes draw every series of SeriesCollection. The plot lays its parts out
 // again at every resize, and its panes and axes whenever the labels of the
 // vertical axes change: the margin left of the panes holds the widest label,
-// sign included. It draws its parts into an enhanced metafile on request.
+// sign included. A shown plot draws its curves anew at every resize, a
+// hidden one when it shows. It draws its parts into an enhanced metafile on
+// request.
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -343,13 +344,22 @@ private slots:
     }
 
     // "1,1,2" is one spider on two nodes, which lie on one line: asked about
-    // it, the user changes the nodes in the dialog, which opens with them.
+    // it, the user changes the nodes in the dialog, which opens with them;
+    // so does one who closes the box without an answer.
+    void spiderOnOneLineIsToldAndItsNodesChanged_data()
+    {
+        QTest::addColumn<common::Answer>("answer");
+        QTest::newRow("Yes") << common::Answer::Yes;
+        QTest::newRow("box closed") << common::Answer::Cancel;
+    }
+
     void spiderOnOneLineIsToldAndItsNodesChanged()
     {
+        QFETCH(common::Answer, answer);
         QTemporaryDir folder;
         const QString output = folder.filePath("spiders.bdf");
         ScriptedServices services;
-        services.answers = {common::Answer::Yes};
+        services.answers = {answer};
         DialogNodePicker picker(services);
 
         QString reopenedWith;
@@ -551,6 +561,41 @@ private slots:
         QCOMPARE(labels, QStringList({"Add to it", "Choose another file", "Replace"}));
         QCOMPARE(answer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }), 2);
         QCOMPARE(answer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }), 2);
+    }
+
+    // The real Yes/No box shows those two buttons; closed by its X or Esc it
+    // answers Cancel, which no question takes for "No".
+    void aClosedYesNoBoxAnswersCancel()
+    {
+        QtUiServices services;
+        const auto answer = [&](std::function<void(QMessageBox&)> act) {
+            QTimer::singleShot(50, [act] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                act(*box);
+            });
+            return services.ask("Change the nodes?", "nodehub3", common::Buttons::YesNo);
+        };
+        const auto click = [](QMessageBox::StandardButton which) {
+            return [which](QMessageBox& box) { QTest::mouseClick(box.button(which), Qt::LeftButton); };
+        };
+        QList<int> shown;
+        QCOMPARE(answer([&](QMessageBox& box) {
+                     for (QAbstractButton* button : box.buttons())
+                         if (button->isVisible())
+                             shown << int(box.standardButton(button));
+                     click(QMessageBox::Yes)(box);
+                 }),
+                 common::Answer::Yes);
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, QList<int>({QMessageBox::Yes, QMessageBox::No}));
+        QCOMPARE(answer(click(QMessageBox::No)), common::Answer::No);
+        QCOMPARE(answer([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }), common::Answer::Cancel);
+        QCOMPARE(answer([](QMessageBox& box) {
+                     QCloseEvent close;  // as the window manager sends it
+                     QCoreApplication::sendEvent(box.windowHandle(), &close);
+                 }),
+                 common::Answer::Cancel);
     }
 
     void problemsEndTheRunWithTheirReason()

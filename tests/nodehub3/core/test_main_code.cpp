@@ -279,7 +279,8 @@ TEST_F(MainCodeTest, NodesOnOneLineOrAtOnePointAreToldAndMayBeChanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
-        for (const common::Answer answer : {common::Answer::Yes, common::Answer::No}) {
+        // Cancel: the box was closed without an answer.
+        for (const common::Answer answer : {common::Answer::Yes, common::Answer::No, common::Answer::Cancel}) {
             FakeModel fresh;
             fresh.nodes = model.nodes;
             fresh.selections = {c.nodes, {1, 2, 3}};
@@ -295,7 +296,7 @@ TEST_F(MainCodeTest, NodesOnOneLineOrAtOnePointAreToldAndMayBeChanged)
             EXPECT_EQ(recording.questions[0].text, c.question);
             EXPECT_EQ(recording.questions[0].buttons, common::Buttons::YesNo);
             ASSERT_FALSE(fresh.storedElements.empty());
-            if (answer == common::Answer::Yes) {
+            if (answer != common::Answer::No) {
                 // Nothing written; the set is offered again as it stands.
                 ASSERT_EQ(fresh.selectCalls.size(), 3u);
                 EXPECT_FALSE(fresh.selectCalls[1].clear);

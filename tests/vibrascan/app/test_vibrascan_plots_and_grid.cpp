@@ -1,16 +1,20 @@
 // The plot window's plots and the data window's series grid: plots added,
 // copied, removed and activated; grid rows edited and turned into series and
 // back; the colour cycle; mode steps and series moves; the picture saved or
-// its saving cancelled.
+// its saving cancelled; a plot's drawings, cancelled, stopped by closing the
+// main window, and one for each maximising or restoring of its window.
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +36,16 @@ using vibrascan::EvmPlot;
 using vibrascan::ModeColorTable;
 
 namespace {
+
+template <class Counted>
+int pixelsWhere(const QImage& surface, Counted counted)
+{
+    int count = 0;
+    for (int y = 0; y < surface.height(); ++y)
+        for (int x = 0; x < surface.width(); ++x)
+            count += counted(surface.pixelColor(x, y));
+    return count;
+}
 
 // Started with the .evm (three modes, Id 1) and the .ev2 (two modes, Id 2).
 struct TwoEvolutions : Program {
@@ -74,6 +88,55 @@ struct TwoEvolutions : Program {
         QTest::keyClick(editor(), closing);
     }
 };
+
+// Pixels of a pane's curves and their markers; of anything drawn on it.
+int colouredPixels(const vibrascan::ucPlot& pane)
+{
+    return pixelsWhere(pane.surface(), [](QColor colour) { return colour.rgb() != qRgb(0, 0, 0); });
+}
+
+int drawnPixels(const vibrascan::ucPlot& pane)
+{
+    return pixelsWhere(pane.surface(), [](QColor colour) { return colour.alpha() > 0; });
+}
+
+// Each drawing of a plot while it watches shows its progress window "Plot"
+// at once (the window's delay is 0); `act` is done on each as it shows, as a
+// user would at its first sight.
+class PlotDrawings : public QObject {
+public:
+    explicit PlotDrawings(std::function<void(QWidget& progress)> act = {}) : act_(std::move(act))
+    {
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
+        qApp->installEventFilter(this);
+    }
+    ~PlotDrawings() override
+    {
+        qApp->removeEventFilter(this);
+        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(500));
+    }
+
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(target);
+        if (event->type() != QEvent::Show || !window || window->objectName() != QLatin1String("commandProgress"))
+            return false;
+        titles << window->findChild<QLabel*>(QStringLiteral("commandTitle"))->text();
+        if (act_)
+            act_(*window);
+        return false;
+    }
+
+    QStringList titles;  // of the progress windows shown
+
+private:
+    std::function<void(QWidget&)> act_;
+};
+
+void pressCancel(QWidget& progress)
+{
+    QTest::mouseClick(progress.findChild<QPushButton*>(QStringLiteral("commandCancel")), Qt::LeftButton);
+}
 
 }  // namespace
 
@@ -470,19 +533,6 @@ private slots:
         program.click("cmdDrawPlot");
         EvmPlot& plot = program.active();
         plot.AddDampLine(0.05f, QStringLiteral("g = 5.00 %"));
-        // Pixels of the curves and their markers; of anything drawn.
-        const auto pixels = [](const vibrascan::ucPlot& pane, bool coloured) {
-            int count = 0;
-            const QImage& surface = pane.surface();
-            for (int y = 0; y < surface.height(); ++y)
-                for (int x = 0; x < surface.width(); ++x) {
-                    const QColor colour = surface.pixelColor(x, y);
-                    count += coloured ? colour.rgb() != qRgb(0, 0, 0) : colour.alpha() > 0;
-                }
-            return count;
-        };
-        const auto colouredPixels = [&pixels](const vibrascan::ucPlot& pane) { return pixels(pane, true); };
-        const auto drawnPixels = [&pixels](const vibrascan::ucPlot& pane) { return pixels(pane, false); };
         QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter|QImage|paint")));
 
         // A drawing shorter than the window's delay handles no event.
@@ -541,6 +591,67 @@ private slots:
         program.click("cmdDrawPlot");
         for (const vibrascan::ucPlot* pane : {plot.vgPlot(), plot.vfPlot()})
             QVERIFY(colouredPixels(*pane) > 0);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY(!(window->isVisible() && window->objectName() == QLatin1String("commandProgress")));
+    }
+
+    // Maximising or restoring the plot window hides the plot, resizes it and
+    // shows it again: one drawing, at the new size. A cancelled one is not
+    // followed by another: the panes keep their damping line, no curves.
+    void maximisingOrRestoringThePlotWindowDrawsOnce()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        program.click("cmdDrawPlot");
+        EvmPlot& plot = program.active();
+        plot.AddDampLine(0.05f, QStringLiteral("g = 5.00 %"));
+        auto* child = qobject_cast<QMdiSubWindow*>(program.plots().parentWidget());
+        QVERIFY(child);
+        const QSize normal = plot.size();
+        {
+            PlotDrawings drawings;
+            child->showMaximized();
+            QVERIFY(plot.width() > normal.width());
+            QCOMPARE(drawings.titles, QStringList{QStringLiteral("Plot")});
+            child->showNormal();
+            QCOMPARE(plot.size(), normal);
+            QCOMPARE(drawings.titles, (QStringList{QStringLiteral("Plot"), QStringLiteral("Plot")}));
+        }
+        for (const vibrascan::ucPlot* pane : {plot.vgPlot(), plot.vfPlot()}) {
+            QCOMPARE(pane->surface().size(), pane->size());
+            QVERIFY(colouredPixels(*pane) > 0);
+        }
+
+        PlotDrawings cancelled(pressCancel);
+        child->showMaximized();
+        QCOMPARE(cancelled.titles, QStringList{QStringLiteral("Plot")});
+        QVERIFY(!gui::CommandRun::current());
+        QCOMPARE(drawnPixels(*plot.vfPlot()), 0);
+        QCOMPARE(colouredPixels(*plot.vgPlot()), 0);
+        QVERIFY(drawnPixels(*plot.vgPlot()) > 0);  // the damping line and its caption
+    }
+
+    // Closing the main window while a plot draws stops the drawing, as its
+    // "Cancel" does, and closes the window as closing does at any time:
+    // asking first about the changed workspace.
+    void closingTheMainWindowWhileAPlotDrawsStopsItAndCloses()
+    {
+        TwoEvolutions program;
+        program.addAllModes();
+        program.ui.answers.push_back(common::Answer::Discard);
+        const std::size_t questions = program.ui.questions.size();
+        PlotDrawings drawings([&program](QWidget&) {
+            QCloseEvent close;  // as the window manager sends it
+            QCoreApplication::sendEvent(program.window.windowHandle(), &close);
+        });
+        program.click("cmdDrawPlot");
+        QCOMPARE(drawings.titles, QStringList{QStringLiteral("Plot")});
+        QVERIFY(!gui::CommandRun::current());
+        for (const vibrascan::ucPlot* pane : {program.active().vgPlot(), program.active().vfPlot()})
+            QCOMPARE(colouredPixels(*pane), 0);
+        QTRY_VERIFY(!program.window.isVisible());
+        QCOMPARE(program.ui.questions.size(), questions + 1);
+        QVERIFY(program.ui.questions.back().text.contains(QStringLiteral("Save it?")));
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY(!(window->isVisible() && window->objectName() == QLatin1String("commandProgress")));
     }
