@@ -190,6 +190,8 @@ DeckSections::Verdict DeckSections::take(std::string_view line, const std::files
     const Opened opened = mayBeStatement ? openedBy(line) : Opened();
     if (section_ == Section::Partition) {
         partitions_ += opened.kind == Opened::Kind::Partition;
+        if (opened.kind == Opened::Kind::MainBulkData && bulkAfterPartition_.empty())
+            bulkAfterPartition_ = locate_(file, number);
         return Verdict::LeaveOut;
     }
     if (opened.kind == Opened::Kind::Partition)
@@ -205,6 +207,7 @@ DeckSections::Verdict DeckSections::take(std::string_view line, const std::files
         section_ = Section::Bulk;
         sectionBegan_ = locate_(file, number);
         bulkBegan_ = true;
+        noteMissingControl();
         return Verdict::BeginBulk;
     }
     if (section_ == Section::Opening && !isCommentOrBlank(line)) {
@@ -224,6 +227,8 @@ DeckSections::Verdict DeckSections::take(std::string_view line, const std::files
                 + (bulkBegan_ ? "by BEGIN BULK at " : "by the card at ") + sectionBegan_ + ".";
         return Verdict::Refuse;
     }
+    if (section_ == Section::Bulk && !bulkHoldsCards_)
+        bulkHoldsCards_ = !isCommentOrBlank(line);
     return Verdict::Keep;
 }
 
@@ -232,14 +237,14 @@ DeckSections::Verdict DeckSections::take(std::string_view line, const std::files
 DeckSections::Verdict DeckSections::beginPartition(std::string_view line, std::string_view what,
                                                    const std::string& where, std::string& error)
 {
-    const std::string opens = where + ": " + quotedText(line) + " opens the bulk data of " + std::string(what)
-                              + ", a partition that is not read";
+    std::string opens =
+        quotedText(line) + " opens the bulk data of " + std::string(what) + ", a partition that is not read";
     if (section_ == Section::Opening || section_ == Section::Control) {
-        error = opens + ", and no main bulk data stands before it.";
+        error = where + ": " + opens + ", and no main bulk data stands before it.";
         return Verdict::Refuse;
     }
     partitionAt_ = where;
-    partitionNote_ = opens;
+    partitionOpens_ = std::move(opens);
     partitions_ = 1;
     section_ = Section::Partition;
     return Verdict::LeaveOut;
@@ -253,6 +258,24 @@ bool DeckSections::takeAfterEnd(std::string_view line, const std::filesystem::pa
         return true;
     firstUnread_ = locate_(file, number) + " (" + quotedText(line) + ")";
     return false;
+}
+
+void DeckSections::takeMissingInclude(const std::string& place, const std::string& name, const std::string& remark)
+{
+    missingIncludes_.push_back({place, name, remark});
+}
+
+// What stands before BEGIN BULK can only be control, which is not read.
+void DeckSections::noteMissingControl()
+{
+    for (const MissingInclude& include : missingIncludes_) {
+        controlNotes_.push_back(include.place + ": the file of INCLUDE \"" + include.name
+                                + "\" is not there; as it stands before BEGIN BULK (" + sectionBegan_
+                                + "), it can hold only executive or case control, which is not read, and it is "
+                                  "passed over."
+                                + (include.remark.empty() ? "" : " " + include.remark));
+    }
+    missingIncludes_.clear();
 }
 
 bool DeckSections::beforeBulkData() const
@@ -270,19 +293,46 @@ bool DeckSections::finish(std::vector<std::string>& notes, std::string& error) c
                   "its lines is bulk data.";
         return false;
     }
-    if (!partitionNote_.empty()) {
+    notes.insert(notes.end(), controlNotes_.begin(), controlNotes_.end());
+    if (!partitionAt_.empty()) {
         const std::string leftOut =
             partitions_ == 1   ? std::string(": its cards are left out")
             : partitions_ == 2 ? std::string(": its cards and those of the partition after it are left out")
                                : cformat(": its cards and those of the %zu partitions after it are left out",
                                          partitions_ - 1);
-        notes.push_back(partitionNote_ + leftOut + ", and the main bulk data before it is read.");
+        // A BEGIN BULK there may have been meant to open the main bulk data
+        // again: it is told as left out too.
+        const std::string read = bulkAfterPartition_.empty()
+                                     ? ", and the main bulk data before it is read."
+                                     : ", and so are the BEGIN BULK at " + bulkAfterPartition_
+                                           + " and the cards that follow it; the main bulk data before the "
+                                             "partition is read.";
+        notes.push_back(partitionAt_ + ": " + partitionOpens_ + leftOut + read);
     }
     if (!firstUnread_.empty()) {
         notes.push_back(endedAt_ + ": ENDDATA ends the deck; nothing after it is read, from " + firstUnread_
                         + " on.");
     }
     return true;
+}
+
+std::string DeckSections::partitionRemark() const
+{
+    if (partitionAt_.empty())
+        return {};
+    if (bulkBegan_ && !bulkHoldsCards_)
+        return "The main bulk data, from BEGIN BULK at " + sectionBegan_ + ", holds no card: at " + partitionAt_
+               + ", " + partitionOpens_ + ".";
+    return "The main bulk data ends at " + partitionAt_ + ", where " + partitionOpens_ + ".";
+}
+
+std::string withPartitionRemark(std::string refusal, const std::string& remark)
+{
+    if (remark.empty())
+        return refusal;
+    if (!refusal.ends_with('.'))
+        refusal += '.';
+    return refusal + " " + remark;
 }
 
 bool isEndData(std::string_view line)

@@ -40,19 +40,29 @@ public:
     // unread is found, which the note names; nothing more needs to be taken.
     bool takeAfterEnd(std::string_view line, const std::filesystem::path& file, std::size_t number);
 
+    // An INCLUDE of file `name` that is not there, met while beforeBulkData(),
+    // at `place` ("<file>, line n"): once BEGIN BULK follows, it stood in
+    // control, and is passed over with a note that ends with `remark` (what
+    // in the name may be why). What else follows it is the reader's to tell.
+    void takeMissingInclude(const std::string& place, const std::string& name, const std::string& remark);
+
     // No card has been met and no BEGIN BULK: what stands here can be control.
     bool beforeBulkData() const;
     // The lines now taken are a partition's.
     bool inPartition() const { return section_ == Section::Partition; }
     // "<file>, line n" of the first partition's BEGIN, empty when none.
     const std::string& partitionAt() const { return partitionAt_; }
-    // "<file>, line n" of the BEGIN BULK, empty before it.
-    std::string beginBulkAt() const { return bulkBegan_ ? sectionBegan_ : std::string(); }
 
     // After the deck's last line: false, with the reason, for a deck whose
     // control never reaches BEGIN BULK; what the reader should hear of (the
-    // partitions left out, what ENDDATA leaves unread) goes to `notes`.
+    // control INCLUDEs not there, the partitions left out, what ENDDATA leaves
+    // unread) goes to `notes`.
     bool finish(std::vector<std::string>& notes, std::string& error) const;
+
+    // For a refusal of a deck that lacks the cards a reader needs, a sentence
+    // naming the first partition, which may hold them, and saying whether it
+    // left the main bulk data empty; empty when no partition follows.
+    std::string partitionRemark() const;
 
 private:
     enum class Section {
@@ -66,14 +76,24 @@ private:
 
     Verdict beginPartition(std::string_view line, std::string_view what, const std::string& where,
                            std::string& error);
+    void noteMissingControl();
 
     Locate locate_;
     Section section_ = Section::Opening;
     std::string sectionBegan_;  // "<file>, line n" of the line that opened the section
     bool bulkBegan_ = false;    // the main bulk data opened with BEGIN BULK
+    bool bulkHoldsCards_ = false;  // a line of the main bulk data is no comment
+    // INCLUDEs not there in what may be control, and the notes of those
+    // that BEGIN BULK showed to stand in control.
+    struct MissingInclude {
+        std::string place, name, remark;
+    };
+    std::vector<MissingInclude> missingIncludes_;
+    std::vector<std::string> controlNotes_;
     std::string partitionAt_;     // where the first partition begins
-    std::string partitionNote_;   // what it is
+    std::string partitionOpens_;  // what it is
     std::size_t partitions_ = 0;  // met so far
+    std::string bulkAfterPartition_;  // where the first BEGIN BULK after it stands
     std::string endedAt_;       // where ENDDATA stands
     std::string firstUnread_;   // the place and text of the first card or INCLUDE after it
 };
@@ -84,6 +104,10 @@ bool isBeginBulk(std::string_view line);
 
 // ENDDATA, in any case, after blanks too.
 bool isEndData(std::string_view line);
+
+// `refusal` of a deck that lacks the cards a reader needs, with the
+// partitionRemark() `remark` as a sentence after it.
+std::string withPartitionRemark(std::string refusal, const std::string& remark);
 
 // A line of ENDDATA, or a BEGIN statement of any kind: a quoted INCLUDE name
 // that runs into one has lost its closing quote.

@@ -4,9 +4,8 @@
 #include <system_error>
 
 #include "common/deck_sections.h"
-#include "common/file_names.h"
-#include "common/fixed_fields.h"
 #include "common/huge_pages.h"
+#include "common/include_names.h"
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
 #include "common/text_lines.h"
@@ -34,22 +33,16 @@ private:
                      std::string& error);
     bool take(std::string_view line, const std::filesystem::path& path, std::size_t fileIndex,
               std::size_t number, std::string& error);
-    void noteMissingControl();
     void findUnreadAfterEnd(LineCursor& cursor, const std::filesystem::path& path);
-    static bool readIncludeName(std::string_view line, LineCursor& cursor, std::string& name,
-                                std::string& error);
     std::string locate(const std::filesystem::path& file, std::size_t line) const;
 
     DeckText& text_;
     DeckSections sections_;
     std::vector<std::filesystem::path> open_;  // files being read, outermost first
-    // INCLUDEs before any bulk data whose files are not there, each with its
-    // refusal: control (a DMAP alter left on the machine that runs the job)
-    // once BEGIN BULK follows, bulk data left out otherwise.
-    struct MissingInclude {
-        std::string place, name, refusal;
-    };
-    std::vector<MissingInclude> missing_;
+    // The refusal of the first INCLUDE before any bulk data whose file is not
+    // there: control (a DMAP alter left on the machine that runs the job) once
+    // BEGIN BULK follows, bulk data left out otherwise.
+    std::string missingRefusal_;
 };
 
 // Room for `more` elements, grown at least twofold, so that many small
@@ -61,14 +54,6 @@ void reserveMore(std::vector<T>& items, std::size_t more)
     const std::size_t needed = items.size() + more;
     if (needed > items.capacity())
         reserveInHugePages(items, std::max(needed, 2 * items.capacity()));
-}
-
-// A file an INCLUDE may name: there, or beyond what this process may see
-// (whose read then tells why).
-bool mayBeThere(const std::filesystem::path& file)
-{
-    std::error_code unknown;
-    return std::filesystem::exists(file, unknown) || unknown;
 }
 
 std::string nameOf(const std::filesystem::path& file, FileNaming naming)
@@ -128,38 +113,32 @@ bool DeckAssembler::readInclude(std::string_view statement, LineCursor& cursor,
                                 const std::filesystem::path& path, std::string& error)
 {
     const std::size_t firstLine = cursor.number();
-    std::string name;
-    if (!readIncludeName(statement, cursor, name, error)) {
-        error = locate(path, firstLine) + ": " + error;
+    const std::string place = locate(path, firstLine);
+    IncludeName name;
+    if (!readIncludeName(statement, firstLine, [&cursor](std::string_view& line) { return cursor.next(line); },
+                         name, error)) {
+        error = place + ": " + error;
         return false;
     }
-    // Longer than any path: a quote left open and closed lines later.
-    constexpr std::size_t longestPath = 4096;
-    if (name.size() > longestPath) {
-        error = locate(path, firstLine) + ": INCLUDE " + quotedText(name) + ": a file name of "
-                + std::to_string(name.size()) + " characters; is its closing quote missing?";
-        return false;
-    }
-    std::filesystem::path included = namedFile(path.parent_path(), name);
-    bool there = mayBeThere(included);
-    std::filesystem::path fromDeck;
-    const std::filesystem::path deckFolder = text_.files.front().parent_path();
-    if (!there && std::filesystem::path(name).is_relative()
-        && deckFolder.lexically_normal() != path.parent_path().lexically_normal()) {
-        fromDeck = namedFile(deckFolder, name);
-        if (mayBeThere(fromDeck)) {
-            included = fromDeck;
-            there = true;
-        }
+    const IncludedFile included = findIncludedFile(name.name, path.parent_path(), text_.files.front().parent_path());
+    if (!included.hiddenInDeckFolder.empty()) {
+        text_.notes.push_back(place + ": INCLUDE \"" + name.name + "\" reads \"" + included.path.string()
+                              + "\", in the including file's folder; the main deck's folder holds a file of that "
+                                "name too (\"" + included.hiddenInDeckFolder.string() + "\"), which is not read.");
     }
     std::string includeError;
-    if (read(included, includeError))
+    if (read(included.path, includeError))
         return true;
-    if (!fromDeck.empty() && !there)
-        includeError += "; nor is it in the main deck's folder (\"" + fromDeck.string() + "\")";
-    std::string refusal = locate(path, firstLine) + ": INCLUDE \"" + name + "\": " + includeError;
-    if (!there && sections_.beforeBulkData()) {
-        missing_.push_back({locate(path, firstLine), name, std::move(refusal)});
+    if (!included.notInDeckFolder.empty())
+        includeError += "; nor is it in the main deck's folder (\"" + included.notInDeckFolder.string() + "\")";
+    std::string refusal = place + ": INCLUDE \"" + name.name + "\": " + includeError;
+    const std::string remark = included.there ? std::string() : missingIncludeRemark(name);
+    if (!remark.empty())
+        refusal += ". " + remark;
+    if (!included.there && sections_.beforeBulkData()) {
+        sections_.takeMissingInclude(place, name.name, remark);
+        if (missingRefusal_.empty())
+            missingRefusal_ = std::move(refusal);
         return true;
     }
     error = std::move(refusal);
@@ -178,7 +157,7 @@ bool DeckAssembler::take(std::string_view line, const std::filesystem::path& pat
     case DeckSections::Verdict::BeginBulk:
         text_.lines.clear();
         text_.origins.clear();
-        noteMissingControl();
+        missingRefusal_.clear();
         return true;
     case DeckSections::Verdict::LeaveOut:
         break;
@@ -190,23 +169,11 @@ bool DeckAssembler::take(std::string_view line, const std::filesystem::path& pat
     }
     // A card settled the lines before it as bulk data, of which a missing
     // INCLUDE file would leave cards out.
-    if (!missing_.empty() && !sections_.beforeBulkData()) {
-        error = missing_.front().refusal;
+    if (!missingRefusal_.empty() && !sections_.beforeBulkData()) {
+        error = missingRefusal_;
         return false;
     }
     return true;
-}
-
-// What stands before BEGIN BULK can only be control, which is not read.
-void DeckAssembler::noteMissingControl()
-{
-    for (const MissingInclude& include : missing_) {
-        text_.notes.push_back(include.place + ": the file of INCLUDE \"" + include.name
-                              + "\" is not there; as it stands before BEGIN BULK (" + sections_.beginBulkAt()
-                              + "), it can hold only executive or case control, which is not read, and it "
-                                "is passed over.");
-    }
-    missing_.clear();
 }
 
 // Past an ENDDATA, the first card or INCLUDE left unread in deck order: the
@@ -222,54 +189,14 @@ void DeckAssembler::findUnreadAfterEnd(LineCursor& cursor, const std::filesystem
 
 bool DeckAssembler::finish(std::string& error)
 {
-    if (!missing_.empty()) {
-        error = missing_.front().refusal;
+    if (!missingRefusal_.empty()) {
+        error = missingRefusal_;
         return false;
     }
     if (!sections_.finish(text_.notes, error))
         return false;
     text_.partitionAt = sections_.partitionAt();
-    return true;
-}
-
-// The file name after INCLUDE: a quoted name may run on over the next lines,
-// whose pieces are joined; `cursor` moves to the name's last line.
-bool DeckAssembler::readIncludeName(std::string_view line, LineCursor& cursor, std::string& name,
-                                    std::string& error)
-{
-    std::string_view rest = trim(line.substr(7));
-    if (rest.empty() || rest.front() != '\'') {
-        name = std::string(rest.substr(0, rest.find_first_of(" \t$")));
-        if (name.empty()) {
-            error = "INCLUDE names no file.";
-            return false;
-        }
-        return true;
-    }
-    rest.remove_prefix(1);
-    for (;;) {
-        const std::size_t quote = rest.find('\'');
-        name.append(rest.substr(0, quote));
-        if (quote != std::string_view::npos)
-            break;
-        std::string_view next;
-        if (!cursor.next(next)) {
-            error = "the INCLUDE file name has no closing quote.";
-            return false;
-        }
-        // A statement on the next line: the quote was left open, not the
-        // name continued.
-        rest = trim(next);
-        if (!includeStatement(rest).empty() || isSectionStatement(rest)) {
-            error = cformat("the INCLUDE file name has no closing quote; line %zu holds %s.",
-                            cursor.number(), quotedText(rest).c_str());
-            return false;
-        }
-    }
-    if (isBlank(name)) {
-        error = "INCLUDE names no file.";
-        return false;
-    }
+    text_.partitionRemark = sections_.partitionRemark();
     return true;
 }
 

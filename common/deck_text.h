@@ -35,12 +35,16 @@ struct DeckText {
     std::vector<LineOrigin> origins;           // one per line
     bool ended = false;                        // an ENDDATA card closed the bulk data
     // What the read passed over that the user should hear of, each naming its
-    // file and line: INCLUDEs of control whose files are not there, the
-    // partitions, the cards and INCLUDE lines after an ENDDATA.
+    // file and line: INCLUDEs of control whose files are not there, INCLUDE
+    // names whose file the main deck's folder holds too, the partitions, the
+    // cards and INCLUDE lines after an ENDDATA.
     std::vector<std::string> notes;
     // "<file>, line 12" of the BEGIN that opens the first partition, which is
     // left out with all that follows it; empty when none does.
     std::string partitionAt;
+    // A sentence on that partition for a refusal of a deck that lacks the
+    // cards a reader needs (DeckSections::partitionRemark); empty without one.
+    std::string partitionRemark;
     FileNaming naming = FileNaming::Path;
     // The bytes of every file read; shared, so that a copy's lines stay valid.
     std::vector<std::shared_ptr<const FileBytes>> contents;
@@ -53,8 +57,8 @@ struct DeckText {
 
 // Relative INCLUDE names are taken from the including file's folder, and
 // where the file is not there, from the main deck's folder, where a job's
-// relative names start; a quoted name may run on over the next lines up to
-// its closing quote. On failure `text` is left as it was and `error` says
+// relative names start (a file of the name in both is told); a quoted name
+// may run on over the next lines up to its closing quote. On failure `text` is left as it was and `error` says
 // which file and line, naming the files as `naming` says.
 bool readDeckText(const std::filesystem::path& deck, DeckText& text, std::string& error,
                   FileNaming naming = FileNaming::Path);

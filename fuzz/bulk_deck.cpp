@@ -23,7 +23,8 @@ StateBytes& operator<<(StateBytes& out, const common::CoordinateSystem& s)
 StateBytes deckState(const common::DeckText& text, const nodehub3::DeckContents& contents)
 {
     StateBytes out;
-    out << text.files << text.lines << text.origins << text.notes << text.partitionAt << contents.grids
+    out << text.files << text.lines << text.origins << text.notes << text.partitionAt << text.partitionRemark
+        << contents.grids
         << contents.systems << contents.scalarPoints << contents.elementIds << contents.highestNodeId
         << contents.highestElementId << contents.notes;
     return out;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/deck_cards.h"
+#include "common/deck_sections.h"
 #include "common/fixed_fields.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -720,8 +721,9 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
         if (!parsed)
             return false;
         if (checkDivisions(contents, text) == 0) {
-            reportFailure(model, "The aerodynamic model file \"" + path.string() +
-                                     "\" has no CAERO1 card, so it makes no box.");
+            reportFailure(model, common::withPartitionRemark("The aerodynamic model file \"" + path.string() +
+                                                                 "\" has no CAERO1 card, so it makes no box.",
+                                                             text.partitionRemark));
             return false;
         }
     } catch (const CardError& e) {
@@ -781,7 +783,8 @@ bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, b
         return false;
     }
     if (grids.empty()) {
-        reportFailure(model, "The file \"" + path.string() + "\" has no GRID card.");
+        reportFailure(model, common::withPartitionRemark("The file \"" + path.string() + "\" has no GRID card.",
+                                                         text.partitionRemark));
         return false;
     }
     model.grids.swap(grids);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "common/deck_sections.h"
 #include "common/deck_text.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
@@ -123,7 +124,8 @@ public:
         if (failed_)
             return false;
         if (headerLine_ == 0)
-            return fail(std::nullopt, "no DMI card (a line whose first field is DMI).");
+            return fail(std::nullopt, common::withPartitionRemark("no DMI card (a line whose first field is DMI).",
+                                                                   deck_.partitionRemark));
         return true;
     }
 

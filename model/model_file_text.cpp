@@ -58,6 +58,7 @@ bool readModelFileText(const std::filesystem::path& path, ModelFileText& text, s
     ModelFileText read;
     read.files = deck.files;
     read.notes = std::move(deck.notes);
+    read.partitionRemark = std::move(deck.partitionRemark);
     // The deck reader drops what stands before BEGIN BULK; its "$" lines are
     // taken up again from the deck file's own text.
     if (!deck.contents.empty()) {

@@ -20,6 +20,8 @@ struct ModelFileText {
     std::vector<std::filesystem::path> files;  // the deck first, then each INCLUDE as met
     // What the read passed over that the user should hear of (DeckText::notes).
     std::vector<std::string> notes;
+    // What a refusal for lacking cards says of a partition (DeckText::partitionRemark).
+    std::string partitionRemark;
 
     // Where line `number` (1-based, of `lines`) stands: "line 12" in the deck
     // itself, "line 12 of "<file>"" in a file it includes.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include "common/deck_cards.h"
 #include "common/deck_sections.h"
 #include "common/fixed_fields.h"
+#include "common/include_names.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_lines.h"
@@ -50,6 +52,17 @@ bool readsFields(std::string_view name)
     return !passedOver(name);
 }
 
+bool isMeshCard(std::string_view name)
+{
+    return name == "GRID" || name == "CQUAD4" || name == "CTRIA3" || common::CoordinateSystemCards::reads(name);
+}
+
+// "<file>", line 12.
+std::string locate(const std::filesystem::path& file, std::size_t line)
+{
+    return "\"" + file.string() + "\", line " + std::to_string(line);
+}
+
 // The cards of the file, each checked field by field.
 class MeshCards {
 public:
@@ -58,11 +71,11 @@ public:
     // `lines` are the file's, which the cards were parsed from.
     bool read(const std::vector<common::BulkCard>& cards, const std::vector<std::string>& lines)
     {
-        for (const common::BulkCard& card : cards) {
+        for (std::size_t k = 0; k < cards.size(); ++k) {
+            const common::BulkCard& card = cards[k];
             bool ok = true;
             // A decimal comma cuts a fixed-field card into free-field pieces.
-            if (const std::string_view cut = common::nameOfCardCutByComma(card);
-                cut == "GRID" || cut == "CQUAD4" || cut == "CTRIA3" || common::CoordinateSystemCards::reads(cut))
+            if (isMeshCard(common::nameOfCardCutByComma(card)))
                 ok = fail(card, common::cardCutByCommaMessage(card, lines[card.line - 1]));
             // A line read otherwise than written (a tab after a text too long for its
             // field, a number where the continuation mark belongs, a continuation of
@@ -83,7 +96,7 @@ public:
                                     "coordinate-system (CORD1R/C/S, CORD2R/C/S, GRDSET) cards (properties and "
                                     "materials are passed over).");
             if (!ok)
-                return false;
+                return refuseAwayContinuation(card, std::span(cards).subspan(k + 1));
             if (card.tabSkip && !passedOver(card.name) && tabSkipNote.empty())
                 tabSkipNote =
                     where(card.tabSkip->line) + card.name + ": " + common::tabSkipMessage(card.tabSkip->skip);
@@ -143,10 +156,18 @@ public:
 private:
     bool fail(const common::BulkCard& card, const std::string& what) { return fail(card.line, what); }
 
-    std::string where(std::size_t line) const
+    // What a refused card lacks may stand on a continuation line below
+    // another card, which is then the fault to tell. False.
+    bool refuseAwayContinuation(const common::BulkCard& card, std::span<const common::BulkCard> later)
     {
-        return "\"" + path_.string() + "\", line " + std::to_string(line) + ": ";
+        if (const common::BulkCard* away = card.lacksAnnouncedContinuation && isMeshCard(card.name)
+                                               ? common::continuationAwayFrom(card, later)
+                                               : nullptr)
+            return fail(away->fault->line, common::cardFaultMessage(*away, *away->fault));
+        return false;
     }
+
+    std::string where(std::size_t line) const { return locate(path_, line) + ": "; }
 
     // The card by its name and id; by its name alone when its first field
     // holds no id, which the message then quotes.
@@ -316,18 +337,50 @@ private:
     std::vector<std::size_t> systemLines_;       // of each CORD2R in systems
 };
 
+// The mesh follows no INCLUDE, but one that may stand in control and whose
+// file is not there is told as every deck reader tells it. `k`, the line of
+// the statement, moves to the last line of its name.
+bool takeInclude(const std::filesystem::path& path, const std::vector<std::string>& lines, std::size_t& k,
+                 common::DeckSections& sections, std::string& error)
+{
+    const std::string_view statement = common::includeStatement(common::withoutByteOrderMark(lines[k]));
+    if (statement.empty() || !sections.beforeBulkData())
+        return true;
+    const std::string place = locate(path, k + 1);
+    common::IncludeName name;
+    const auto next = [&lines, &k](std::string_view& line) {
+        if (k + 1 >= lines.size())
+            return false;
+        line = lines[++k];
+        return true;
+    };
+    if (!common::readIncludeName(statement, k + 1, next, name, error)) {
+        error = place + ": " + error;
+        return false;
+    }
+    if (!common::findIncludedFile(name.name, path.parent_path(), path.parent_path()).there)
+        sections.takeMissingInclude(place, name.name, common::missingIncludeRemark(name));
+    return true;
+}
+
 // The file's sections as every deck reader takes them (control above BEGIN
 // BULK, a partition, what follows ENDDATA) leave blank lines, so that the
-// cards keep their line numbers; what was passed over goes to `notes`.
+// cards keep their line numbers; what was passed over goes to `notes`, and
+// what a refusal for lacking cards should say of a partition to
+// `partitionRemark`.
 bool keepBulkData(const std::filesystem::path& path, std::vector<std::string>& lines,
-                  std::vector<std::string>& notes, std::string& error)
+                  std::vector<std::string>& notes, std::string& partitionRemark, std::string& error)
 {
-    common::DeckSections sections([](const std::filesystem::path& file, std::size_t line) {
-        return "\"" + file.string() + "\", line " + std::to_string(line);
-    });
+    common::DeckSections sections(locate);
+    const auto finish = [&] {
+        partitionRemark = sections.partitionRemark();
+        return sections.finish(notes, error);
+    };
     for (std::size_t k = 0; k < lines.size(); ++k) {
         switch (sections.take(lines[k], path, k + 1, error)) {
         case common::DeckSections::Verdict::Keep:
+            if (!takeInclude(path, lines, k, sections, error))
+                return false;
             break;
         case common::DeckSections::Verdict::BeginBulk:
             for (std::size_t control = 0; control <= k; ++control)
@@ -341,12 +394,12 @@ bool keepBulkData(const std::filesystem::path& path, std::vector<std::string>& l
                  ++after) {
             }
             lines.resize(k);
-            return sections.finish(notes, error);
+            return finish();
         case common::DeckSections::Verdict::Refuse:
             return false;
         }
     }
-    return sections.finish(notes, error);
+    return finish();
 }
 
 // Body panels and wake elements share Nastran's element ids: a second element
@@ -374,8 +427,9 @@ bool refuseRepeatedElementIds(MeshCards& cards)
 }
 
 // Nodes and panels from the cards: CQUAD4 cards first, then CTRIA3 cards, each
-// in file order; wake elements into the wake row.
-bool assemble(MeshCards& cards, float beta, PanelMesh& mesh)
+// in file order; wake elements into the wake row. A mesh without panels is
+// refused with `partitionRemark`.
+bool assemble(MeshCards& cards, float beta, const std::string& partitionRemark, PanelMesh& mesh)
 {
     std::unordered_map<std::uint32_t, std::uint32_t> gridIndex;
     const double b = beta;
@@ -422,7 +476,8 @@ bool assemble(MeshCards& cards, float beta, PanelMesh& mesh)
         }
     }
     if (mesh.panels.empty())
-        return cards.fail("the mesh holds no body panels (CQUAD4 or CTRIA3 cards).");
+        return cards.fail(common::withPartitionRemark("the mesh holds no body panels (CQUAD4 or CTRIA3 cards).",
+                                                      partitionRemark));
     std::stable_sort(mesh.panels.begin(), mesh.panels.end(),
                      [](const BodyPanel& a, const BodyPanel& b) { return a.eid < b.eid; });
     return true;
@@ -434,13 +489,14 @@ bool buildMesh(AeroModelData& model, const std::filesystem::path& path, float be
                std::vector<std::string>& warnings)
 {
     std::vector<std::string> lines;
-    if (!common::readTextLines(path, lines, error) || !keepBulkData(path, lines, warnings, error))
+    std::string partitionRemark;
+    if (!common::readTextLines(path, lines, error) || !keepBulkData(path, lines, warnings, partitionRemark, error))
         return false;
     MeshCards meshCards(path, error);
     // The mesh's own format: a card's name may stand after blanks.
     if (!meshCards.read(common::parseBulkCards(lines, common::IndentedNames::Read), lines) ||
         !meshCards.placeInBasic() ||
-        !assemble(meshCards, beta, mesh))
+        !assemble(meshCards, beta, partitionRemark, mesh))
         return false;
     if (needs.wakeRow && mesh.wakeRow.empty())
         return meshCards.fail("the mesh has no wake row (CQUAD4 elements of PID 20), which a lifting run needs.");

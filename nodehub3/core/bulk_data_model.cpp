@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/deck_sections.h"
 #include "common/staged_progress.h"
 #include "common/text_format.h"
 #include "nodehub3/core/bulk_objects.h"
@@ -44,7 +45,8 @@ bool BulkDataModel::read(const std::filesystem::path& deck)
     // A text, empty or binary file reads as a deck without cards; it has no node
     // to offer.
     if (contents.grids.empty()) {
-        ui_->message("no GRID in \"" + deck.string() + "\"", caption, common::MessageIcon::Error);
+        ui_->message(common::withPartitionRemark("no GRID in \"" + deck.string() + "\"", text.partitionRemark),
+                     caption, common::MessageIcon::Error);
         return false;
     }
     progress.nextStage();

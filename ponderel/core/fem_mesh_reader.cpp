@@ -13,6 +13,7 @@
 
 #include "common/coordinate_systems.h"
 #include "common/deck_cards.h"
+#include "common/deck_sections.h"
 #include "common/deck_text.h"
 #include "common/element_cards.h"
 #include "common/huge_pages.h"
@@ -433,8 +434,8 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     if (!placed)
         return refuse(error);
     if (mesh.grids.empty()) {
-        ui.message(path.filename().string() + " holds no GRID card.", "Error!",
-                   common::MessageIcon::Error);
+        ui.message(common::withPartitionRemark(path.filename().string() + " holds no GRID card.", text.partitionRemark),
+                   "Error!", common::MessageIcon::Error);
         return false;
     }
     progress.nextStage();

@@ -314,14 +314,8 @@ TEST_F(DeckTextReading, ARelativeIncludeNameIsTakenFromTheMainDecksFolderWhereTh
         EXPECT_TRUE(std::filesystem::equivalent(text.files[2], folder / c.file)) << text.files[2];
     }
 
-    // The including file's folder first.
-    write("project/INCLUDE/local.blk", "GRDSET          8\n");
-    write("project/INCLUDE/model.dat", "INCLUDE 'local.blk'\n");
     DeckText text;
     std::string error;
-    ASSERT_TRUE(readDeckText(job, text, error)) << error;
-    EXPECT_EQ(cardLines(text), std::vector<std::string>{"GRDSET          8"});
-
     write("project/INCLUDE/model.dat", "$ the wing\nINCLUDE '../BULK/nowhere.blk'\n");
     EXPECT_FALSE(readDeckText(job, text, error));
     EXPECT_EQ(error, job.string() + ", line 4: INCLUDE \"../../INCLUDE/model.dat\": "
@@ -329,6 +323,109 @@ TEST_F(DeckTextReading, ARelativeIncludeNameIsTakenFromTheMainDecksFolderWhereTh
                          + (including / "../BULK/nowhere.blk").string() + "\": " + std::strerror(ENOENT)
                          + "; nor is it in the main deck's folder (\""
                          + (folder / "project/JOBS/QS/../BULK/nowhere.blk").string() + "\")");
+}
+
+// The including file's folder is looked in first: where the main deck's
+// folder holds a file of the name too, the read says which one it took; one
+// file reached by both names is no second file.
+TEST_F(DeckTextReading, AnIncludeNameFoundInBothFoldersIsReadFromTheIncludingOneWithANote)
+{
+    for (const char* sub : {"job", "parts", "shared"})
+        std::filesystem::create_directories(folder / sub);
+    write("job/deck.dat", "BEGIN BULK\nINCLUDE '../parts/model.dat'\n");
+    write("parts/model.dat", "INCLUDE 'wing.blk'\n");
+    write("shared/wing.blk", "GRDSET          9\n");
+    const std::filesystem::path including = folder / "job/../parts/wing.blk";
+    const std::filesystem::path fromDeck = folder / "job/wing.blk";
+    struct Case {
+        const char* name;
+        const char* inIncluding;  // what the folders hold; nullptr: no file
+        const char* inDeck;
+        bool linked;  // the main deck's folder's file links to the including folder's
+        std::string card;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"in both folders", "GRDSET          8\n", "GRDSET          7\n", false, "GRDSET          8",
+         {(folder / "job/../parts/model.dat").string() + ", line 1: INCLUDE \"wing.blk\" reads \"" + including.string()
+          + "\", in the including file's folder; the main deck's folder holds a file of that name too (\""
+          + fromDeck.string() + "\"), which is not read."}},
+        {"in the including folder alone", "GRDSET          8\n", nullptr, false, "GRDSET          8", {}},
+        {"in the main deck's folder alone", nullptr, "GRDSET          7\n", false, "GRDSET          7", {}},
+        {"one file linked into both", "GRDSET          8\n", nullptr, true, "GRDSET          8", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"parts/wing.blk", "job/wing.blk"})
+            std::filesystem::remove(folder / file);
+        if (c.inIncluding)
+            write("parts/wing.blk", c.inIncluding);
+        if (c.inDeck)
+            write("job/wing.blk", c.inDeck);
+        if (c.linked)
+            std::filesystem::create_symlink("../parts/wing.blk", folder / "job/wing.blk");
+        DeckText text;
+        std::string error;
+        ASSERT_TRUE(readDeckText(folder / "job/deck.dat", text, error)) << error;
+        EXPECT_EQ(cardLines(text), std::vector<std::string>{c.card});
+        EXPECT_EQ(text.notes, c.notes);
+    }
+}
+
+// A name that finds no file may say why: an unquoted name stops at its first
+// blank, and a name that opens with a symbol and a colon is one of Nastran's
+// symbolic path names, whose folder is given outside the deck. Such names
+// read where their file is there.
+TEST_F(DeckTextReading, AnIncludeNameThatFindsNoFileSaysWhatInTheNameMayBeWhy)
+{
+    const std::string cannotOpen = "\": " + std::string(std::strerror(ENOENT)) + ". ";
+    const std::string blank = "The name stops at the blank after \"Dir\" and leaves \"A/x.inc\" out: Nastran takes "
+                              "a file name that holds blanks only between quotes.";
+    const std::string symbolic = "\"Satellite_V02_BULK\" before the \":\" is one of Nastran's symbolic path names, "
+                                 "defined outside the deck (on the command line or in an rc file), which these "
+                                 "programs cannot resolve.";
+    const std::string symbolicName = "Satellite_V02_BULK:ETOILE/wing.bdf";
+    struct Refusal {
+        const char* name;
+        std::string master;
+        std::string error;
+    };
+    const Refusal refusals[] = {
+        {"an unquoted name with a blank", grdset + "include Dir A/x.inc $ the wing\n",
+         at("master.dat", 2) + ": INCLUDE \"Dir\": Cannot open \"" + (folder / "Dir").string() + cannotOpen + blank},
+        {"a symbolic path name", grdset + "INCLUDE '" + symbolicName + "'\n",
+         at("master.dat", 2) + ": INCLUDE \"" + symbolicName + "\": Cannot open \"" + (folder / symbolicName).string()
+             + cannotOpen + symbolic},
+        {"a symbolic path name without quotes", "INCLUDE " + symbolicName + "\n",
+         at("master.dat", 1) + ": INCLUDE \"" + symbolicName + "\": Cannot open \"" + (folder / symbolicName).string()
+             + cannotOpen + symbolic},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        expectRefused(r.master, r.error);
+    }
+
+    // Before BEGIN BULK the file can hold only control: the note says it too.
+    DeckText text;
+    std::string error;
+    ASSERT_TRUE(readDeckText(write("master.dat", "INCLUDE 'Satellite_V02_BULK:ETOILE/wing.bdf'\nSOL 103\nCEND\n"
+                                                 "BEGIN BULK\n" + grdset),
+                             text, error))
+        << error;
+    ASSERT_EQ(text.notes.size(), 1u);
+    EXPECT_TRUE(text.notes[0].ends_with("and it is passed over. " + symbolic)) << text.notes[0];
+
+    // Where the file is there, the name reads as any other.
+    std::filesystem::create_directories(folder / "Dir A");
+    write("Dir A/x.inc", fin);
+    write("Satellite:wing.bdf", fin);
+    for (const char* include :
+         {"INCLUDE 'Dir A/x.inc'\n", "INCLUDE 'Satellite:wing.bdf'\n", "INCLUDE Satellite:wing.bdf\n"}) {
+        SCOPED_TRACE(include);
+        ASSERT_TRUE(readDeckText(write("master.dat", grdset + include), text, error)) << error;
+        EXPECT_EQ(cardLines(text).size(), 2u);
+        EXPECT_TRUE(text.notes.empty());
+    }
 }
 
 // Partitions of the bulk data (part superelements, auxiliary models, trim
@@ -361,6 +458,15 @@ TEST_F(DeckTextReading, PartitionsAfterTheMainBulkDataAreLeftOutWithANote)
          at("master.dat", 2)
              + ": \"BEGIN SUPER=1\" opens the bulk data of part superelement 1, a partition that is not read: its "
                "cards and those of the 2 partitions after it are left out, and the main bulk data before it is read."},
+        {"a BEGIN BULK after the partition",
+         "BEGIN BULK\n" + grid1 + "\nBEGIN SUPER=1\n" + part + "BEGIN BULK\n" + part,
+         at("master.dat", 3) + ": \"BEGIN SUPER=1\" opens the bulk data of part superelement 1, a partition that is "
+                               "not read: its cards are left out, and so are the BEGIN BULK at "
+             + at("master.dat", 5) + " and the cards that follow it; the main bulk data before the partition is read."},
+        {"BEGIN BULKs after a partition in an included file", grid1 + "\nINCLUDE 'trim.dat'\nbegin bulk\nBEGIN BULK\n",
+         at("trim.dat", 1) + ": \"begin bulk trmc=101\" opens the bulk data of trim component 101, a partition that is "
+                             "not read: its cards are left out, and so are the BEGIN BULK at " + at("master.dat", 3)
+             + " and the cards that follow it; the main bulk data before the partition is read."},
     };
     write("trim.dat", "  begin bulk trmc=101\n" + part);
     for (const Read& r : reads) {
@@ -405,5 +511,36 @@ TEST_F(DeckTextReading, PartitionsAfterTheMainBulkDataAreLeftOutWithANote)
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
         expectRefused(r.master, r.error);
+    }
+}
+
+// A reader that finds none of the cards it needs names the partition, which
+// may hold them, and says where it left the main bulk data empty.
+TEST_F(DeckTextReading, APartitionIsNamedForARefusalOfMissingCards)
+{
+    const std::string grid1 = "GRID           1              0.      0.      0.\n";
+    const std::string opens = "\"BEGIN BULK SUPER=1\" opens the bulk data of part superelement 1, a partition that is "
+                              "not read.";
+    struct Case {
+        const char* name;
+        std::string master;
+        std::string remark;
+    };
+    const Case cases[] = {
+        {"BEGIN BULK, then at once a partition", "SOL 101\nCEND\nBEGIN BULK\n$ parts\nBEGIN BULK SUPER=1\n" + grid1,
+         "The main bulk data, from BEGIN BULK at " + at("master.dat", 3) + ", holds no card: at "
+             + at("master.dat", 5) + ", " + opens},
+        {"cards, then a partition", "BEGIN BULK\nPARAM,POST,-1\nBEGIN BULK SUPER=1\n" + grid1,
+         "The main bulk data ends at " + at("master.dat", 3) + ", where " + opens},
+        {"cards without BEGIN BULK, then a partition", "PARAM,POST,-1\nBEGIN BULK SUPER=1\n" + grid1,
+         "The main bulk data ends at " + at("master.dat", 2) + ", where " + opens},
+        {"no partition", "BEGIN BULK\nPARAM,POST,-1\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeckText text;
+        std::string error;
+        ASSERT_TRUE(readDeckText(write("master.dat", c.master), text, error)) << error;
+        EXPECT_EQ(text.partitionRemark, c.remark);
     }
 }

@@ -1132,6 +1132,28 @@ TEST_F(AeroModelFileTest, ExampleModelAsOtherToolsSaveItReadsAsItself)
     }
 }
 
+// A model whose cards all stand in a partition is refused for lacking its
+// CAERO1 and GRID cards, naming the partition; the model stays.
+TEST_F(AeroModelFileTest, AModelInAPartitionIsRefusedNamingThePartition)
+{
+    const std::string plain = read(exampleModel);
+    ASSERT_TRUE(readBoth(write("plain.dat", plain)));
+    const std::string reference = summary(model);
+    for (const testing_support::RefusedHabit& habit : testing_support::decksWithTheirCardsInAPartition) {
+        SCOPED_TRACE(habit.name);
+        const fs::path path = write("habit.dat", habit.written(plain));
+        for (const bool grids : {false, true}) {
+            ui.messages.clear();
+            EXPECT_FALSE(grids ? readGridPoints(model, path) : readAeroModelFile(model, path));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            const std::string& text = ui.messages[0].text;
+            EXPECT_NE(text.find(grids ? "has no GRID card." : "has no CAERO1 card"), std::string::npos) << text;
+            EXPECT_TRUE(testing_support::tellsTheHabit(text, habit)) << text;
+            EXPECT_EQ(summary(model), reference);
+        }
+    }
+}
+
 // A free-field card continued after a trailing comma on a line without a mark:
 // the first value of that line would be taken for the mark and lost, so the
 // card is refused, naming the line.

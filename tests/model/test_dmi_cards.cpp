@@ -509,6 +509,26 @@ TEST_F(DmiFiles, FilesAsOtherToolsSaveThemReadAsThemselves)
     }
 }
 
+// A factor file whose cards all stand in a partition is refused for lacking
+// its DMI card by either reader, naming the partition; the factors stay.
+TEST_F(DmiFiles, AFileInAPartitionIsRefusedNamingThePartition)
+{
+    const double factors[] = {0.9, 1.25, -0.5};
+    for (const testing_support::RefusedHabit& habit : testing_support::decksWithTheirCardsInAPartition) {
+        SCOPED_TRACE(habit.name);
+        const fs::path path = write(habit.written(factorFile(factors, 3)));
+        for (const bool matrix : {false, true}) {
+            ui.messages.clear();
+            EXPECT_FALSE(matrix ? readDmiMatrix(model, path) : readDmiFactors(model, path));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            const std::string& text = ui.messages[0].text;
+            EXPECT_NE(text.find("no DMI card"), std::string::npos) << text;
+            EXPECT_TRUE(testing_support::tellsTheHabit(text, habit)) << text;
+            EXPECT_EQ(model.correctionFactors[1][16], 1.0);
+        }
+    }
+}
+
 // A free-field column card continued after a trailing comma, on a line without
 // a mark: its first value would be taken for the mark and lost, and every value
 // after it would land a row early. Refused, naming the line; a message quotes

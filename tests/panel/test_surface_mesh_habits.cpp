@@ -96,9 +96,9 @@ TEST_F(SurfaceMeshHabits, TheExampleWrittenInOtherToolsHabitsReadsAsThePlainFile
 }
 
 // As in every deck reader, what stands before BEGIN BULK is control, which the
-// panel mesh drops (INCLUDEs of control among it, as it follows none), and
-// the partitions after the bulk data are left out with a note; a message
-// names the line of the file.
+// panel mesh drops (INCLUDEs of control among it, as it follows none, those
+// whose files are not there told), and the partitions after the bulk data are
+// left out with a note; a message names the line of the file.
 TEST_F(SurfaceMeshHabits, TheExampleInAWholeInputReadsAsThePlainFile)
 {
     const std::string text = read(example);
@@ -108,9 +108,11 @@ TEST_F(SurfaceMeshHabits, TheExampleInAWholeInputReadsAsThePlainFile)
         ui.messages.clear();
         EXPECT_TRUE(readSurfaceMesh(model, write("mesh.dat", mesh)));
         if (told) {
-            ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
-            EXPECT_NE(ui.messages[0].text.find(told), std::string::npos) << ui.messages[0].text;
+            ASSERT_FALSE(ui.messages.empty());
+            for (const testing_support::ShownMessage& message : ui.messages) {
+                EXPECT_EQ(message.icon, common::MessageIcon::Warning);
+                EXPECT_NE(message.text.find(told), std::string::npos) << message.text;
+            }
         } else {
             EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
         }
@@ -119,9 +121,7 @@ TEST_F(SurfaceMeshHabits, TheExampleInAWholeInputReadsAsThePlainFile)
     expectThePlainMesh("SOL 101, CEND, TITLE", "SOL 101\nCEND\nTITLE = wing\nBEGIN BULK\n" + text, nullptr);
     for (const testing_support::TextHabit& habit : testing_support::readableInputHabits)
         expectThePlainMesh(habit.name, habit.written(text), nullptr);
-    for (const testing_support::NotedHabit& habit : testing_support::inputsOfAnotherMachine)
-        expectThePlainMesh(habit.name, habit.written(text), nullptr);
-    for (const testing_support::NotedHabit& habit : testing_support::partitionedDecks)
+    for (const testing_support::NotedHabit& habit : testing_support::notedInputHabits())
         expectThePlainMesh(habit.name, habit.written(text), habit.told);
 
     ui.messages.clear();
@@ -134,6 +134,77 @@ TEST_F(SurfaceMeshHabits, TheExampleInAWholeInputReadsAsThePlainFile)
     EXPECT_EQ(ui.messages[0].text.find("\"" + path.string() + "\", line 14: GRID 2: \"0.1464466O9\""), 0u)
         << ui.messages[0].text;
     EXPECT_EQ(meshNumbers(model), plain);
+}
+
+// The panel mesh tells of the INCLUDEs of its control whose files are not
+// there in the words of every deck reader, their names read as those readers
+// read them; one whose file is there holds control, which is dropped.
+TEST_F(SurfaceMeshHabits, ControlIncludesWhoseFilesAreNotThereAreTold)
+{
+    const std::string text = read(example);
+    write("cases.cc", "SUBCASE 1\n");
+    const fs::path mesh = folder / "mesh.dat";
+    const auto passedOver = [&](int line, const std::string& name, int beginBulk) {
+        return "\"" + mesh.string() + "\", line " + std::to_string(line) + ": the file of INCLUDE \"" + name
+               + "\" is not there; as it stands before BEGIN BULK (\"" + mesh.string() + "\", line "
+               + std::to_string(beginBulk)
+               + "), it can hold only executive or case control, which is not read, and it is passed over.";
+    };
+    struct Case {
+        const char* name;
+        std::string control;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"a DMAP alter before SOL", "INCLUDE '/nas/dmap/sol145_alters.v2021'\nSOL 145\nCEND\n",
+         {passedOver(1, "/nas/dmap/sol145_alters.v2021", 4)}},
+        {"a name over two lines, then one that is there",
+         "SOL 145\nCEND\ninclude '/nas/cases/\n  2021/flutter.cc'\nINCLUDE 'cases.cc'\n",
+         {passedOver(3, "/nas/cases/2021/flutter.cc", 6)}},
+        {"a symbolic path name", "SOL 145\nINCLUDE 'DMAP:alters.v2021'\nCEND\n",
+         {passedOver(2, "DMAP:alters.v2021", 4)
+          + " \"DMAP\" before the \":\" is one of Nastran's symbolic path names, defined outside the deck (on the "
+            "command line or in an rc file), which these programs cannot resolve."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        model.nodes.clear();
+        ASSERT_TRUE(readSurfaceMesh(model, write("mesh.dat", c.control + "BEGIN BULK\n" + text)))
+            << ui.messages.at(0).text;
+        std::vector<std::string> notes;
+        for (const testing_support::ShownMessage& message : ui.messages) {
+            EXPECT_EQ(message.icon, common::MessageIcon::Warning);
+            notes.push_back(message.text);
+        }
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
+
+    // A name whose closing quote is missing is refused as every deck reader refuses it.
+    ui.messages.clear();
+    const std::string unclosed = "SOL 145\nINCLUDE '/nas/dmap/alters\nCEND\nBEGIN BULK\n";
+    EXPECT_FALSE(readSurfaceMesh(model, write("mesh.dat", unclosed + text)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "\"" + mesh.string()
+                                       + "\", line 2: the INCLUDE file name has no closing quote; line 4 holds "
+                                         "\"BEGIN BULK\".");
+    EXPECT_EQ(meshNumbers(model), plain);
+}
+
+// A mesh whose cards all stand in a partition is refused for lacking panels,
+// naming the partition.
+TEST_F(SurfaceMeshHabits, AMeshInAPartitionIsRefusedNamingThePartition)
+{
+    for (const testing_support::RefusedHabit& habit : testing_support::decksWithTheirCardsInAPartition) {
+        SCOPED_TRACE(habit.name);
+        ui.messages.clear();
+        EXPECT_FALSE(readSurfaceMesh(model, write("mesh.dat", habit.written(read(example)))));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find("the mesh holds no body panels"), std::string::npos) << ui.messages[0].text;
+        EXPECT_TRUE(testing_support::tellsTheHabit(ui.messages[0].text, habit)) << ui.messages[0].text;
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
 }
 
 TEST_F(SurfaceMeshHabits, FilesReadOtherwiseThanWrittenAreToldAndChangeNothing)
@@ -225,6 +296,12 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
          exampleWith("GRID*                  1", "GRID*                  2",
                      "GRID*                  1                     0.000000000    -4.860000000+G1\n+G1     0.5\n"),
          ", line 10: GRID: field 2 (columns 9-16) holds \"0.5\", past the last of the card's 8 data fields"},
+        {"a continuation away from its CORD2R",
+         exampleWith(axis, "GRID*                  1",
+                     axis + "+C1\nCORD2R       200       0  0.8536  0.0000  0.0000  0.8536  0.0000  1.0000\n"
+                            "          1.8536  0.0000  0.0000\n+C1       1.2500  0.0000  0.0000\n"),
+         ", line 8: CORD2R: the continuation line \"+C1\" stands away from its card, the CORD2R whose field 10 "
+         "announces it (line 5)"},
         {"a continuation before any card", "*G1                 0.5\n" + text,
          ", line 1: a continuation line (field 1 holds \"*G1\") stands before any card"},
         {"a no-break space in a continuation's field 1",

@@ -350,6 +350,14 @@ inline std::string withAuxiliaryModel(std::string_view deck)
     return withBeforeEndData(deck, "begin auxmodel=22\nGRID,1,,7.,7.,7.\nINCLUDE '/nas/aux/model22.bdf'\n");
 }
 
+// A BEGIN BULK after a partition, meant perhaps to open the main bulk data
+// again: it is left out with the partition.
+inline std::string withBulkDataAfterAPartition(std::string_view deck)
+{
+    return withBeforeEndData(deck, "BEGIN SUPER=1\nGRID           1              9.      9.      9.\n"
+                                   "BEGIN BULK\nGRID           1              8.      8.      8.\n");
+}
+
 // A deck whose partitions follow its main bulk data: every deck reader reads
 // the main bulk data and notes the partitions left out.
 inline constexpr NotedHabit partitionedDecks[] = {
@@ -359,6 +367,8 @@ inline constexpr NotedHabit partitionedDecks[] = {
     {"an auxiliary model after the bulk data", withAuxiliaryModel,
      "\"begin auxmodel=22\" opens the bulk data of auxiliary model 22, a partition that is not read: its cards "
      "are left out"},
+    {"a BEGIN BULK after a partition", withBulkDataAfterAPartition,
+     "a partition that is not read: its cards are left out, and so are the BEGIN BULK at "},
 };
 
 // Every noted habit, for the readers that follow INCLUDEs.
@@ -367,6 +377,41 @@ inline std::vector<NotedHabit> notedInputHabits()
     std::vector<NotedHabit> habits(std::begin(inputsOfAnotherMachine), std::end(inputsOfAnotherMachine));
     habits.insert(habits.end(), std::begin(partitionedDecks), std::end(partitionedDecks));
     return habits;
+}
+
+// A deck whose cards all stand in a partition, after a main bulk data that is
+// empty or holds none of the cards a reader needs: the reader refuses it for
+// lacking them, and names the partition, which may hold them.
+struct RefusedHabit {
+    const char* name;
+    std::string (*written)(std::string_view deck);
+    const char* told[2];  // both in the refusal, in this order
+};
+
+inline std::string inAPartitionAlone(std::string_view deck)
+{
+    return "SOL 101\nCEND\nBEGIN BULK\nBEGIN BULK SUPER=1\n" + std::string(deck);
+}
+
+inline std::string inAPartitionAfterAParameter(std::string_view deck)
+{
+    return "BEGIN BULK\nPARAM,POST,-1\nBEGIN SUPER=1\n" + std::string(deck);
+}
+
+inline constexpr RefusedHabit decksWithTheirCardsInAPartition[] = {
+    {"BEGIN BULK, then at once a partition", inAPartitionAlone,
+     {", line 3, holds no card: at ", ", line 4, \"BEGIN BULK SUPER=1\" opens the bulk data of part superelement 1, "
+                                      "a partition that is not read."}},
+    {"a parameter, then a partition", inAPartitionAfterAParameter,
+     {"The main bulk data ends at ", ", line 3, where \"BEGIN SUPER=1\" opens the bulk data of part superelement 1, "
+                                     "a partition that is not read."}},
+};
+
+// `refusal` tells what `habit` says, in order.
+inline bool tellsTheHabit(const std::string& refusal, const RefusedHabit& habit)
+{
+    const std::size_t first = refusal.find(habit.told[0]);
+    return first != std::string::npos && refusal.find(habit.told[1], first) != std::string::npos;
 }
 
 // A path no reader takes for a text file, and what its message says of it.

@@ -167,6 +167,23 @@ TEST(DeckHabits, WhatNoProgramReadsIsPassedOverWithANote)
     }
 }
 
+// The example's deck with all its cards in a partition offers no node: the
+// refusal names the partition.
+TEST(DeckHabits, ADeckInAPartitionIsRefusedNamingThePartition)
+{
+    TempFolder folder;
+    for (const testing_support::RefusedHabit& habit : testing_support::decksWithTheirCardsInAPartition) {
+        SCOPED_TRACE(habit.name);
+        const SpiderRun run = spiderOnTheBolts(writeExample(folder, habit.name, asItStands, habit.written));
+        EXPECT_FALSE(run.read);
+        EXPECT_TRUE(run.offered.empty());
+        ASSERT_EQ(run.told.size(), 1u);
+        EXPECT_EQ(run.told[0].icon, common::MessageIcon::Error);
+        EXPECT_TRUE(run.told[0].text.starts_with("no GRID in \"")) << run.told[0].text;
+        EXPECT_TRUE(testing_support::tellsTheHabit(run.told[0].text, habit)) << run.told[0].text;
+    }
+}
+
 // A folder, a picture, or a line of a megabyte that a message quotes: the
 // message says what is wrong in a few lines, for the deck and for an output to
 // add to.

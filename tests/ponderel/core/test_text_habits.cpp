@@ -144,6 +144,23 @@ TEST_F(TextHabits, WhatNoProgramReadsIsPassedOverWithANote)
     }
 }
 
+// The mesh with all its cards in a partition is refused for lacking GRIDs,
+// naming the partition; the mesh read before stays.
+TEST_F(TextHabits, AMeshInAPartitionIsRefusedNamingThePartition)
+{
+    ASSERT_TRUE(readFemMesh(read, kExamples / "wing_mesh.dat"));
+    for (const testing_support::RefusedHabit& habit : testing_support::decksWithTheirCardsInAPartition) {
+        SCOPED_TRACE(habit.name);
+        ui.messages.clear();
+        EXPECT_FALSE(readFemMesh(read, written(kExamples / "wing_mesh.dat", {habit.name, habit.written})));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string& text = ui.messages[0].text;
+        EXPECT_NE(text.find("holds no GRID card."), std::string::npos) << text;
+        EXPECT_TRUE(testing_support::tellsTheHabit(text, habit)) << text;
+        EXPECT_EQ(read.grids().size(), 25u);
+    }
+}
+
 // A bay table whose lines end in a lone CR once read as one line, bay 1
 // alone, without a word.
 TEST_F(TextHabits, TheBayTableReadsEveryBayAsThePlainFile)
