@@ -620,7 +620,8 @@ TEST_F(AeroModelFileTest, FieldsAreReadAsNastranTypesThem)
     for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
         SCOPED_TRACE(c.what);
         ui.messages.clear();
-        EXPECT_FALSE(readGridPoints(model, write("mistyped.dat", "GRID    1               0.      0.      0.\n" + c.cards)));
+        const std::string grid = "GRID    1               0.      0.      0.\n";
+        EXPECT_FALSE(readGridPoints(model, write("mistyped.dat", grid + c.cards)));
         ASSERT_EQ(ui.messages.size(), 1u);
         const std::string told = "Line " + std::to_string(c.line + 1) + ": " + c.told;
         EXPECT_NE(ui.messages[0].text.find(told), std::string::npos) << ui.messages[0].text;
@@ -655,7 +656,8 @@ TEST_F(AeroModelFileTest, FieldsAreReadAsNastranTypesThem)
     ASSERT_EQ(model.grids.size(), 4u);
     for (const GridPoint& grid : model.grids) {
         SCOPED_TRACE(grid.id);
-        EXPECT_EQ((std::array<double, 3>{grid.x, grid.y, grid.z}), (std::array<double, 3>{10.0 * (grid.id - 290), 0.0, 0.0}));
+        EXPECT_EQ((std::array<double, 3>{grid.x, grid.y, grid.z}),
+                  (std::array<double, 3>{10.0 * (grid.id - 290), 0.0, 0.0}));
     }
 
     // Fields filled to their last column, right-justified or both.
