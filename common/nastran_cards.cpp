@@ -7,7 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "common/element_cards.h"
+#include "common/field_types.h"
 #include "common/fixed_fields.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -173,6 +173,10 @@ std::optional<std::string> unplacedFirstFieldMessage(std::string_view mark)
 {
     if (mark.empty() || startsCard(mark) || mark.front() == '+' || mark.front() == '*' || isNumberMark(mark))
         return std::nullopt;
+    if (mark.front() == '/')
+        return "the deletion line " + quotedText(mark) +
+               " deletes cards of an earlier run's sorted deck by their numbers there, which no program here "
+               "carries out: delete the cards from the deck.";
     return "field 1 holds " + quotedText(mark) +
            ", which is neither a card's name nor a continuation mark (\"+\", \"*\" or a blank field): the line "
            "cannot be placed, and taken for a continuation its values would join the card above.";
@@ -208,10 +212,35 @@ bool takesNameAsWord(std::string_view above, std::string_view name)
     return above == "GROUP" && name == "GRID";
 }
 
-// The name of a card our readers take after a tab or eight blanks or more:
-// field 1 is blank, and the card would be taken for a continuation of the
-// card `above` (empty when not known), its name for a value. Words that are
-// values (THRU, BY, ALL, UM) name no such card.
+// The blank-parted word of `text` from `at` on, and `at` moved past it.
+std::string_view nextWord(std::string_view text, std::size_t& at)
+{
+    const std::size_t start = std::min(text.find_first_not_of(' ', at), text.size());
+    at = std::min(text.find(' ', start), text.size());
+    return text.substr(start, at - start);
+}
+
+// Whether the text after a card's name begins as that card does: with an
+// integer id, or for a DMI with its matrix's name and then an integer (the
+// 0 of its header, a column's number). A name a value of the card above
+// holds ("conm2" among a RANDVAR's values) is followed by other values.
+bool beginsAsCard(std::string_view name, std::string_view after)
+{
+    std::size_t at = 0;
+    std::string_view word = nextWord(after, at);
+    if (name == "DMI") {
+        if (word.empty() || !std::isalpha(static_cast<unsigned char>(word[0])))
+            return false;
+        word = nextWord(after, at);
+    }
+    return isInteger(word);
+}
+
+// The name of a card our readers take after a tab or eight blanks or more,
+// followed by what that card holds first: field 1 is blank, and the card
+// would be taken for a continuation of the card `above` (empty when not
+// known), its name for a value. Words that are values (THRU, BY, ALL, UM)
+// name no such card.
 std::optional<std::string> nameInField2Message(const LineFields& fields, std::string_view line,
                                                std::string_view above)
 {
@@ -221,10 +250,11 @@ std::optional<std::string> nameInField2Message(const LineFields& fields, std::st
     const std::size_t start = line.find_first_not_of(' ');
     if (start >= field3 || !std::isalpha(static_cast<unsigned char>(line[start])))
         return std::nullopt;
-    std::string name = upper(line.substr(start, line.find(' ', start) - start));
+    const std::size_t end = std::min(line.find(' ', start), line.size());
+    std::string name = upper(line.substr(start, end - start));
     if (name.ends_with('*'))
         name.pop_back();  // a large-field line
-    if (!isCardOfOurReaders(name) || takesNameAsWord(above, name))
+    if (!isCardOfOurReaders(name) || takesNameAsWord(above, name) || !beginsAsCard(name, line.substr(end)))
         return std::nullopt;
     return displacedMessage(line, start);
 }
@@ -355,6 +385,7 @@ public:
             } else if (overrun) {
                 card_.fault = lineFault(number, tabOverrunMessage(*overrun));
             }
+            judgeTypes(line, number, 0, fields.form);
             if (skip)
                 card_.tabSkip = BulkCard::TabSkipAt{number, *skip};
             return;
@@ -380,6 +411,7 @@ public:
         card_.data.resize(first);
         card_.continuations.push_back({number, first, fields.form, fields.perLine});
         append(fields, number);
+        judgeTypes(line, number, first, fields.form);
     }
 
     void finish() { endCard(); }
@@ -393,6 +425,10 @@ private:
         if (name.ends_with('*'))
             name = trim(name.substr(0, name.size() - 1));  // older decks write "CONM2  *"
         card_.name = upper(name);
+        if (card_.name != layoutName_) {
+            layoutName_ = card_.name;
+            layout_ = cardLayout(layoutName_);
+        }
         card_.line = number;
         card_.form = fields.form;
         card_.perLine = fields.perLine;
@@ -439,6 +475,19 @@ private:
         return announcer;
     }
 
+    // A field of line `number`, from data field `first` on, whose text is not
+    // of the type Nastran reads there: a fault of the card, unless one of its
+    // lines already has one (a line read otherwise than written is told first).
+    void judgeTypes(std::string_view line, std::size_t number, std::size_t first, LineForm form)
+    {
+        if (card_.fault || !layout_)
+            return;
+        if (std::optional<FieldTypeFault> typeFault = fieldTypeFault(card_, *layout_, first, form, line)) {
+            card_.fault = lineFault(number, std::move(typeFault->message));
+            card_.fault->namesId = typeFault->field != 0 && layout_->identified && isInteger(card_.field(0));
+        }
+    }
+
     // Hands the card over, its trailing blank fields dropped.
     void endCard()
     {
@@ -476,6 +525,10 @@ private:
     BulkCard card_;
     bool inCard_ = false;
     std::string expanded_;
+    // The layout of the cards last named so, kept as decks give cards of a
+    // name in runs.
+    std::string layoutName_;
+    const CardLayout* layout_ = nullptr;
     std::string announced_;  // field 10 of the card's last line so far
     std::size_t announcedLine_ = 0;
     bool announces_ = false;
@@ -590,48 +643,6 @@ bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& car
 
 namespace {
 
-// Fields that each fill their columns may touch, as Nastran writes them
-// ("12345.67234.5678"), and so may a right-justified value and a
-// left-justified one ("10.3923-6.": 10.3923 and -6.); a text inside two
-// fields that reads as one number (as the readers read a field, Nastran's
-// exponent without E included) is one number cut in two. `firstField`: the
-// data index of the line's first data field.
-void recordCutNumbers(BulkCard& card, std::string_view line, std::size_t firstField, LineForm form)
-{
-    if (form == LineForm::Free)
-        return;
-    const std::size_t width = form == LineForm::Large ? 16 : 8;
-    for (std::size_t edge = firstDataColumn + width - 1; edge + width <= lastDataColumn; edge += width) {
-        const std::optional<ColumnRange> run = numberAcrossEdge(line, edge);
-        if (!run || run->first <= edge + 1 - width || run->last >= edge + width)
-            continue;
-        const std::string text(columns(line, run->first, run->last));
-        if (!strictReal(text))
-            continue;
-        const std::size_t left = firstField + (edge + 1 - firstDataColumn) / width - 1;
-        card.cutNumbers.push_back({left, text, *run, {edge + 1 - width, edge}});
-        card.cutNumbers.push_back({left + 1, text, *run, {edge + 1, edge + width}});
-    }
-}
-
-}  // namespace
-
-void findCutNumbers(BulkCard& card, std::span<const std::string> lines)
-{
-    card.cutNumbers.clear();
-    std::string expanded;
-    const auto take = [&](std::size_t line, std::size_t firstField, LineForm form) {
-        const std::string_view text = withoutComment(withoutByteOrderMark(lines[line - 1]));
-        expanded = expandTabs(text);
-        recordCutNumbers(card, expanded, firstField, form);
-    };
-    take(card.line, 0, card.form);
-    for (const BulkCard::Continuation& next : card.continuations)
-        take(next.line, next.field, next.form);
-}
-
-namespace {
-
 std::optional<int> idFrom(const BulkCard& card, std::size_t i, int lowest, const char* what,
                           std::string& error)
 {
@@ -691,7 +702,7 @@ std::string cardFaultMessage(const BulkCard& card, const BulkCard::LineFault& fa
     if (fault.anyCard)
         return fault.message;
     if (fault.announcedLine == 0)
-        return card.name + ": " + fault.message;
+        return card.name + (fault.namesId ? " " + std::string(card.field(0)) : std::string()) + ": " + fault.message;
     const std::string where = place ? place(fault.announcedLine) : "line " + std::to_string(fault.announcedLine);
     if (fault.away)
         return card.name + ": the continuation line " + quotedText(fault.mark) + " stands away from its card, the " +
@@ -716,55 +727,15 @@ std::string cardFaultMessage(const BulkCard& card)
 
 bool isCardOfOurReaders(std::string_view name)
 {
-    static constexpr std::string_view listCards[] = {"SET1", "AEFACT", "SPOINT", "EPOINT", "DMI",
-                                                      "SPLINE3", "SPLINE4", "SPLINE5"};
-    return dataFieldCount(name) || !elementCardName(name).empty()
-           || std::find(std::begin(listCards), std::end(listCards), name) != std::end(listCards);
+    return cardLayout(name) || name == "DMI";
 }
 
 std::optional<std::size_t> dataFieldCount(std::string_view name)
 {
-    // Continuation fields count as the card's, blank ones between included.
-    // By length first: every card of a deck is asked.
-    switch (name.size()) {
-    case 4:
-        if (name == "GRID")
-            return 8;
-        if (name == "CBAR")
-            return 16;
-        if (name == "AERO")
-            return 6;
-        break;
-    case 5:
-        if (name == "CONM2")
-            return 14;
-        if (name == "AEROS")
-            return 7;
-        break;
-    case 6:
-        if (name == "CQUAD4")
-            return 15;
-        if (name == "CTRIA3")
-            return 14;
-        if (name == "CAERO1")
-            return 16;
-        if (name == "GRDSET")
-            return 8;
-        if (name == "CORD1R" || name == "CORD1C" || name == "CORD1S")
-            return 8;
-        if (name == "CORD2R" || name == "CORD2C" || name == "CORD2S")
-            return 11;
-        if (name == "CORD3G")
-            return 7;
-        if (name == "CORD3R")
-            return 4;
-        break;
-    case 7:
-        if (name == "SPLINE1" || name == "SPLINE2")
-            return 12;
-        break;
-    }
-    return std::nullopt;
+    const CardLayout* layout = cardLayout(name);
+    if (!layout || layout->count == 0)
+        return std::nullopt;
+    return layout->count;
 }
 
 std::optional<BulkCard::LineFault> valuePastLastField(const BulkCard& card)

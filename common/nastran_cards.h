@@ -53,16 +53,6 @@ struct BulkCard {
     // Its last line announces a continuation ("+" or "*" in column 73, a
     // free-field line's last mark) that no line gives: a file cut short, mostly.
     bool lacksAnnouncedContinuation = false;
-    // A number that runs across the edge between two fixed-column data fields
-    // without filling either, recorded for both: the fields would read two
-    // other numbers. Two values that touch there ("10.3923-6.") read as no
-    // one number, and are none. Found on demand (findCutNumbers).
-    struct CutNumber {
-        std::size_t field = 0;  // data index
-        std::string text;       // the number as written
-        ColumnRange number, columns;
-    };
-    std::vector<CutNumber> cutNumbers;
     // A line of the card read otherwise than written: a tab that ends a field
     // whose text is longer than the field (it shifts every field after it), a
     // number where the continuation mark belongs (the data of a free-field
@@ -81,7 +71,9 @@ struct BulkCard {
     // reader refuses. A continuation line that stands away from its card
     // (below another card, as in a deck Nastran would sort) is a record of
     // its own named as the card whose field 10 announced its mark: passed
-    // over with that card, refused where it is read.
+    // over with that card, refused where it is read. A field whose text is
+    // not of the type Nastran reads there (common/field_types) is such a
+    // fault of its line.
     struct LineFault {
         std::size_t line = 0;  // 1-based, numbered as `line`
         std::string message;   // without the card's name
@@ -92,6 +84,9 @@ struct BulkCard {
         std::string mark, announced;
         std::size_t announcedLine = 0;
         bool away = false;
+        // Told after the card's name and id ("GRID 90001: ..."): a field
+        // after the id.
+        bool namesId = false;
     };
     std::optional<LineFault> fault;
     // The first of its lines where a tab right after a full field leaves the
@@ -149,16 +144,13 @@ private:
 // mark that starts a line (files joined byte for byte); a continuation line
 // that follows no card is a record of no card. A tab moves to the next
 // 8-column field boundary (expandTabs). A card's `fault` tells where a line
-// of it is read otherwise than written; its `tabSkip` where a tab after a
-// full field leaves the next one blank.
+// of it is read otherwise than written, or holds a field of another type than
+// Nastran reads there; its `tabSkip` where a tab after a full field leaves the
+// next one blank.
 std::vector<BulkCard> parseBulkCards(const std::vector<std::string>& lines,
                                      IndentedNames names = IndentedNames::Refused);
 std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines,
                                      IndentedNames names = IndentedNames::Refused);
-
-// Records in `card.cutNumbers` the numbers that field edges cut in its lines,
-// `lines` being those it was parsed from.
-void findCutNumbers(BulkCard& card, std::span<const std::string> lines);
 
 bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
                    std::string& error);
@@ -202,8 +194,8 @@ std::string cardFaultMessage(const BulkCard& card);
 bool isCardOfOurReaders(std::string_view name);
 
 // The number of data fields of a card of fixed layout that a reader of ours
-// reads (GRID 8, CORD2R 11, CAERO1 16, ...); nothing for a list card or a card
-// none reads.
+// reads (GRID 8, CORD2R 11, CAERO1 16, ...: its layout's, common/field_types);
+// nothing for a list card or a card none reads.
 std::optional<std::size_t> dataFieldCount(std::string_view name);
 
 // The first value of `card` past its last data field (dataFieldCount), which

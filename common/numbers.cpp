@@ -167,6 +167,67 @@ std::optional<std::int64_t> strictInt(std::string_view field)
     return value;
 }
 
+namespace {
+
+enum class NumberForm { None, Integer, Real };
+
+std::size_t skipDigits(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return at;
+}
+
+// The form of a field as strictReal and strictInt read it, scanned without
+// converting it: a sign, digits with or without a point, then an exponent
+// with E or D (a sign after it optional) or a sign alone (Nastran's "1.5-3").
+NumberForm numberForm(std::string_view field)
+{
+    const std::string_view text = trim(field);
+    std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t mantissa = at;
+    at = skipDigits(text, at);
+    std::size_t digits = at - mantissa;
+    bool real = false;
+    if (at < text.size() && text[at] == '.') {
+        real = true;
+        const std::size_t fraction = at + 1;
+        at = skipDigits(text, fraction);
+        digits += at - fraction;
+    }
+    if (digits == 0)
+        return NumberForm::None;
+    if (at < text.size()) {
+        const char mark = text[at];
+        const bool letter = mark == 'E' || mark == 'e' || mark == 'D' || mark == 'd';
+        if (!letter && mark != '+' && mark != '-')
+            return NumberForm::None;
+        ++at;
+        if (letter && at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        const std::size_t exponent = at;
+        at = skipDigits(text, exponent);
+        if (at == exponent)
+            return NumberForm::None;
+        real = true;
+    }
+    if (at != text.size())
+        return NumberForm::None;
+    return real ? NumberForm::Real : NumberForm::Integer;
+}
+
+}  // namespace
+
+bool isNastranReal(std::string_view field)
+{
+    return numberForm(field) == NumberForm::Real;
+}
+
+bool isInteger(std::string_view field)
+{
+    return numberForm(field) == NumberForm::Integer;
+}
+
 std::optional<double> typedReal(std::string_view text)
 {
     const std::optional<double> value = typedRealOrInfinity(text);

@@ -31,6 +31,15 @@ std::optional<double> strictReal(std::string_view field);
 // The whole field as one integer; nullopt for a blank field, a real or text.
 std::optional<std::int64_t> strictInt(std::string_view field);
 
+// Whether the whole field (less surrounding blanks) is a real as Nastran
+// types one: a number strictReal reads, with a decimal point or an exponent
+// ("1.", ".5", "1.5-3", "1E5"). An integer is none, however large.
+bool isNastranReal(std::string_view field);
+
+// Whether the whole field is an integer: a sign and digits, whatever their
+// count (strictInt tells the values it holds).
+bool isInteger(std::string_view field);
+
 // A number the user typed into an edit: the whole text less surrounding blanks,
 // with a decimal comma taken as a decimal point (no field holds thousands
 // separators). nullopt for an empty field, trailing text or a non-finite value,

@@ -365,16 +365,6 @@ void refuseFaults(const BulkCard& card, std::span<const BulkCard> later, bool re
     }
 }
 
-// The cards of the file with the numbers their field edges cut, which the
-// field reads refuse.
-std::vector<BulkCard> modelFileCards(const ModelFileText& text)
-{
-    std::vector<BulkCard> cards = common::parseBulkCards(text.lines);
-    for (BulkCard& card : cards)
-        common::findCutNumbers(card, text.lines);
-    return cards;
-}
-
 // Lines that are no card at all are told before any card: a card above one
 // of them would miss the continuation it may be.
 void refuseLinesOfNoCard(const std::vector<BulkCard>& cards)
@@ -600,14 +590,10 @@ FileGridCards readGridCards(const ModelFileText& text, const std::vector<BulkCar
         refuseFaults(card, std::span(cards).subspan(k + 1), reads, text, isGridOrSystemCard);
         if (!reads)
             continue;
-        if (card.name == "GRID") {
+        if (card.name == "GRID")
             read.grids.push_back(readGrid(card));
-        } else {
-            // The coordinate-system library reads fields only: a number its
-            // columns cut is refused here.
-            refuseCutNumbers(card);
+        else
             read.systemCards.push_back(card);
-        }
         noteTabSkip(card, read.tabSkip);
     }
     return read;
@@ -712,7 +698,7 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
     contents.keys = {model.componentRanges, model.referenceValues, model.hingeCord2rIds};
     try {
         const bool parsed = withMemoryCheck(*model.ui, "the aerodynamic model file", problemCaption, [&] {
-            const std::vector<BulkCard> cards = modelFileCards(text);
+            const std::vector<BulkCard> cards = common::parseBulkCards(text.lines);
             parseModelFile(text, cards, contents);
             refuseRepeatedIds(contents, text);
             placeCardsInBasic(text, cards, contents);
@@ -771,7 +757,7 @@ bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, b
     std::vector<GridPoint> grids;
     std::optional<TabSkipNote> tabSkip;
     try {
-        const FileGridCards cards = readGridCards(text, modelFileCards(text));
+        const FileGridCards cards = readGridCards(text, common::parseBulkCards(text.lines));
         tabSkip = cards.tabSkip;
         std::vector<std::size_t> lines(cards.grids.size());
         for (std::size_t k = 0; k < cards.grids.size(); ++k)

@@ -19,18 +19,6 @@ using common::BulkCard;
                                         common::quotedText(card.field(i)) + " " + std::string(problem));
 }
 
-[[noreturn]] void throwCut(const BulkCard& card, const BulkCard::CutNumber& cut, const std::string& what)
-{
-    throw cutNumberError(card.lineOf(cut.field), what, cut.text, cut.number, cut.columns);
-}
-
-void refuseCut(const BulkCard& card, std::size_t i, std::string_view name)
-{
-    for (const BulkCard::CutNumber& cut : card.cutNumbers)
-        if (cut.field == i)
-            throwCut(card, cut, card.name + " field " + std::string(name));
-}
-
 }  // namespace
 
 CardError cutNumberError(std::size_t line, const std::string& what, std::string_view number,
@@ -47,15 +35,8 @@ bool isCommentLine(std::string_view line)
     return !text.empty() && text.front() == '$';
 }
 
-void refuseCutNumbers(const BulkCard& card)
-{
-    if (!card.cutNumbers.empty())
-        throwCut(card, card.cutNumbers.front(), card.name);
-}
-
 std::int32_t intField(const BulkCard& card, std::size_t i, std::string_view name)
 {
-    refuseCut(card, i, name);
     if (common::isBlank(card.field(i)))
         return 0;
     const std::optional<std::int64_t> value = common::strictInt(card.field(i));
@@ -74,7 +55,6 @@ double realField(const BulkCard& card, std::size_t i, std::string_view name)
 
 double realFieldAsWritten(const BulkCard& card, std::size_t i, std::string_view name)
 {
-    refuseCut(card, i, name);
     if (common::isBlank(card.field(i)))
         return 0.0;
     const std::optional<double> value = common::strictReal(card.field(i));

@@ -27,26 +27,21 @@ private:
     std::size_t line_;
 };
 
-// The error of a number that columns cut: `what` ("AREA_REF", "CAERO1 field
-// X1"), the number as written and its columns, and the columns that cut it.
+// The error of a number that columns cut: `what` ("AREA_REF"), the number as
+// written and its columns, and the columns that cut it.
 CardError cutNumberError(std::size_t line, const std::string& what, std::string_view number,
                          common::ColumnRange numberColumns, common::ColumnRange cutting);
 
 // A line whose first non-blank character is "$".
 bool isCommentLine(std::string_view line);
 
-// Throws for the first cut number of the card, naming the field by its
-// columns: for a card whose fields are read elsewhere.
-void refuseCutNumbers(const common::BulkCard& card);
-
 // Data field i as an integer; blank gives 0. Anything but a whole number that
-// fits 32 bits, or a cut number, throws, naming the field by `name`.
+// fits 32 bits throws, naming the field by `name`.
 std::int32_t intField(const common::BulkCard& card, std::size_t i, std::string_view name);
 
 // Data field i as a real rounded to single precision, as the model stores file
 // reals; blank gives 0.0. Nastran's exponent without E ("1.5-3") is read as
-// such. Text, a cut number, or a value that is not finite in single
-// precision, throws.
+// such. Text, or a value that is not finite in single precision, throws.
 double realField(const common::BulkCard& card, std::size_t i, std::string_view name);
 
 // The same at the precision written, for a value the reader places before it

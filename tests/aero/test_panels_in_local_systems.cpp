@@ -74,7 +74,7 @@ std::string panelsIn(const std::string& example, const std::string& header, int 
         std::string text = "CAERO1";
         for (std::size_t i = 0; i < 8; ++i)
             text += "," + (i == 2 ? std::to_string(cp) : std::string(card.field(i)));
-        return text + common::cformat("\n,%.17g,%.17g,%.17g,%s,%.17g,%.17g,%.17g,%s\n", p1[0], p1[1], p1[2],
+        return text + common::cformat("\n,%#.17g,%#.17g,%#.17g,%s,%#.17g,%#.17g,%#.17g,%s\n", p1[0], p1[1], p1[2],
                                       std::string(card.field(11)).c_str(), p4[0], p4[1], p4[2],
                                       std::string(card.field(15)).c_str());
     });

@@ -72,29 +72,29 @@ TEST(CoordinateSystems, GridsArePlacedThroughEveryKindOfSystemAndChainOfReferenc
         Point3 basic;
     };
     // Origin (1, 2, 3), z along basic x, x along basic y (so y along basic z).
-    const std::string turned = ",,1,2,3,2,2,3\n,1,3,3\n";
+    const std::string turned = ",,1.,2.,3.,2.,2.,3.\n,1.,3.,3.\n";
     const Case cases[] = {
         {"rectangular, moved", "CORD2R,7,,10.,0.,0.,10.,0.,1.\n,11.,0.,0.\nGRID,1,7,1.,2.,3.\n",
          {11.0, 2.0, 3.0}},
         {"rectangular, turned", "CORD2R,7" + turned + "GRID,1,7,1.,2.,3.\n", {4.0, 3.0, 5.0}},
         {"cylindrical (r, theta, z)", "CORD2C,7" + turned + "GRID,1,7,2.,30.,1.\n",
          {2.0, 2.0 + root3, 4.0}},
-        {"cylindrical, negative angle", "CORD2C,7,,0,0,0,0,0,1\n,1,0,0\nGRID,1,7,2.,-90.,1.\n",
+        {"cylindrical, negative angle", "CORD2C,7,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\nGRID,1,7,2.,-90.,1.\n",
          {0.0, -2.0, 1.0}},
-        {"spherical (r, theta, phi)", "CORD2S,7,,0,0,0,0,0,1\n,1,0,0\nGRID,1,7,2.,60.,90.\n",
+        {"spherical (r, theta, phi)", "CORD2S,7,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\nGRID,1,7,2.,60.,90.\n",
          {0.0, root3, 1.0}},
         {"spherical on three GRIDs",
-         "CORD1S,7,11,12,13\nGRID,11,,0,0,5\nGRID,12,,0,0,6\nGRID,13,,1,0,5\n"
+         "CORD1S,7,11,12,13\nGRID,11,,0.,0.,5.\nGRID,12,,0.,0.,6.\nGRID,13,,1.,0.,5.\n"
          "GRID,1,7,3.,90.,0.\n",
          {3.0, 0.0, 5.0}},
         // A, B and C of system 9 are given as (r, theta, z) of system 8: (0, 1, 0),
         // (0, 1, 1), (0, 2, 0); so its z is basic z, its x basic y.
         {"rectangular in a cylindrical one",
-         "CORD2C,8,,0,0,0,0,0,1\n,1,0,0\nCORD2R,9,8,1.,90.,0.,1.,90.,1.\n,2.,90.,0.\n"
+         "CORD2C,8,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\nCORD2R,9,8,1.,90.,0.,1.,90.,1.\n,2.,90.,0.\n"
          "GRID,1,9,1.,1.,0.\n",
          {-1.0, 2.0, 0.0}},
         {"second system of a CORD1C card",
-         "CORD1C,6,11,12,13,7,11,12,13\nGRID,11,,0,0,5\nGRID,12,,0,0,6\nGRID,13,,1,0,5\n"
+         "CORD1C,6,11,12,13,7,11,12,13\nGRID,11,,0.,0.,5.\nGRID,12,,0.,0.,6.\nGRID,13,,1.,0.,5.\n"
          "GRID,1,7,2.,90.,1.\n",
          {0.0, 2.0, 6.0}},
         {"GRDSET default",
@@ -119,19 +119,19 @@ TEST(CoordinateSystems, GridsArePlacedThroughEveryKindOfSystemAndChainOfReferenc
 
 TEST(CoordinateSystems, GridsOnSystemsThatCannotBePlacedGetTheReason)
 {
-    const Deck deck("CORD2R,1,2,0,0,0,0,0,1\n,1,0,0\n"
-                    "CORD2C,2,1,0,0,0,0,0,1\n,1,0,0\n"
-                    "CORD2S,3,,0,0,0,0,0,1\n,0,0,2\n"
+    const Deck deck("CORD2R,1,2,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n"
+                    "CORD2C,2,1,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n"
+                    "CORD2S,3,,0.,0.,0.,0.,0.,1.\n,0.,0.,2.\n"
                     "CORD1R,4,21,22,99\n"
                     "CORD3G,5,EQN,1\n"
-                    "GRID,21,,0,0,0\nGRID,22,,0,0,1\n"
-                    "GRID,1,1,1,1,1\nGRID,2,3,1,1,1\nGRID,3,4,1,1,1\nGRID,4,5,1,1,1\n"
-                    "GRID,5,6,1,1,1\n"
+                    "GRID,21,,0.,0.,0.\nGRID,22,,0.,0.,1.\n"
+                    "GRID,1,1,1.,1.,1.\nGRID,2,3,1.,1.,1.\nGRID,3,4,1.,1.,1.\nGRID,4,5,1.,1.,1.\n"
+                    "GRID,5,6,1.,1.,1.\n"
                     // Axes whose product overflows to no number, and a GRID
                     // beyond the largest number once moved to basic.
-                    "CORD2R,7,,0,0,0,1e200,1e200,0\n,1e200,1e200,1\n"
-                    "CORD2R,8,,1.5e308,0,0,1.5e308,0,1\n,1.5e308,1,0\n"
-                    "GRID,6,7,1,1,1\nGRID,7,8,0,-1e308,0\n");
+                    "CORD2R,7,,0.,0.,0.,1e200,1e200,0.\n,1e200,1e200,1.\n"
+                    "CORD2R,8,,1.5e308,0.,0.,1.5e308,0.,1.\n,1.5e308,1.,0.\n"
+                    "GRID,6,7,1.,1.,1.\nGRID,7,8,0.,-1e308,0.\n");
     ASSERT_EQ(deck.error, "");
     std::map<int, std::string> reasons;
     placedGrids(deck, reasons);
@@ -159,12 +159,12 @@ TEST(CoordinateSystems, MalformedSystemCardsAreRefusedNamingTheCard)
         const char* error;
     };
     const Case cases[] = {
-        {"CORD2R,x,,0,0,0,0,0,1\n", "CORD2R: CID \"x\" is not an id from 1 to 99999999."},
-        {"CORD2C,3,-1,0,0,0,0,0,1\n", "CORD2C: RID \"-1\" is not an id from 0 to 99999999."},
-        {"CORD2S,3,,0,0,0,0,0,1\n,1,abc,0\n", "CORD2S: coordinate \"abc\" is not a number."},
+        {"CORD2R,x,,0.,0.,0.,0.,0.,1.\n", "CORD2R: CID \"x\" is not an id from 1 to 99999999."},
+        {"CORD2C,3,-1,0.,0.,0.,0.,0.,1.\n", "CORD2C: RID \"-1\" is not an id from 0 to 99999999."},
+        {"CORD2S,3,,0.,0.,0.,0.,0.,1.\n,1.,abc,0.\n", "CORD2S: coordinate \"abc\" is not a number."},
         {"CORD1R,4,1,2\n", "CORD1R: GRID id \"\" is not an id from 1 to 99999999."},
         {"CORD1C,4,1,2,3,5,1,2,0\n", "CORD1C: GRID id \"0\" is not an id from 1 to 99999999."},
-        {"CORD2R,4,,0,0,0,0,0,1\nCORD1S,4,1,2,3\n", "coordinate system 4 is defined twice."},
+        {"CORD2R,4,,0.,0.,0.,0.,0.,1.\nCORD1S,4,1,2,3\n", "coordinate system 4 is defined twice."},
         {"GRDSET,,1\nGRDSET,,2\n", "GRDSET: the card is given more than once."},
         {"GRDSET,,x\n", "GRDSET: CP \"x\" is not an id from 0 to 99999999."},
     };
@@ -177,7 +177,7 @@ TEST(CoordinateSystems, MalformedSystemCardsAreRefusedNamingTheCard)
 // A point given in a system, as a CORD2R's points are given in its RID system.
 TEST(CoordinateSystems, PointsAreGivenInBasicThroughTheirSystem)
 {
-    const Deck deck("CORD2R,7,,1,2,3,2,2,3\n,1,3,3\nCORD2C,8,,0,0,0,0,0,1\n,1,0,0\n");
+    const Deck deck("CORD2R,7,,1.,2.,3.,2.,2.,3.\n,1.,3.,3.\nCORD2C,8,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n");
     ASSERT_EQ(deck.error, "");
     GridPlacer placer(deck.grids, deck.systems.systems());
     std::string reason;
@@ -206,9 +206,9 @@ TEST(CoordinateSystems, ComponentDirectionsFollowTheSystemAtThePoint)
 {
     // System 7 turned as in the placing test above; 8 cylindrical, 9 spherical,
     // both turned so; 10 spherical on basic axes.
-    const std::string turned = ",,1,2,3,2,2,3\n,1,3,3\n";
+    const std::string turned = ",,1.,2.,3.,2.,2.,3.\n,1.,3.,3.\n";
     const Deck deck("CORD2R,7" + turned + "CORD2C,8" + turned + "CORD2S,9" + turned +
-                    "CORD2S,10,,0,0,0,0,0,1\n,1,0,0\n");
+                    "CORD2S,10,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n");
     ASSERT_EQ(deck.error, "");
     const double half = 0.5;
     const double halfRoot3 = root3 / 2.0;
@@ -266,7 +266,7 @@ TEST(CoordinateSystems, GrdsetGivesTheDefaultCpAndCd)
         const char* deck;
         int cp, cd;
     } cases[] = {
-        {"CORD2R,7,,0,0,0,0,0,1\n", 0, 0},
+        {"CORD2R,7,,0.,0.,0.,0.,0.,1.\n", 0, 0},
         {"GRDSET,,7,,,,8\n", 7, 8},
         {"GRDSET,,,,,,-1\n", 0, -1},
     };

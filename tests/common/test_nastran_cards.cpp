@@ -321,7 +321,7 @@ TEST(NastranCards, AContinuationMarkedForAnotherCardIsFaulted)
 // starts a line, and blanks before a comment's "$", are passed over.
 TEST(NastranCards, ALineWhoseFirstFieldHoldsNoAsciiIsARecordOfNoCard)
 {
-    const std::string grid = "GRID         101            1.5-3  -.5E+2      2.";
+    const std::string grid = "GRID         101           1.5-3  -.5E+2      2.";
     for (const testing_support::NameFieldSpoil& spoil : testing_support::spoiledNameFields) {
         SCOPED_TRACE(spoil.name);
         const std::vector<BulkCard> cards =
@@ -382,12 +382,18 @@ TEST(NastranCards, AReplicationLineIsARecordOfTheCardItRepeats)
 
 // A first field that is neither a name, a mark nor a number (a deletion
 // line, text out of its columns) is a record of no card, which every reader
-// refuses, the card above with it; that card keeps its own fields only.
+// refuses, the card above with it; that card keeps its own fields only. A
+// deletion line is told as one.
 TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
 {
     const std::string grid = "GRID         101              1.      2.      3.";
-    for (const std::string& line : {std::string("/       12      1"), std::string("&C1           7."),
-                                    std::string("(  101   )")}) {
+    const std::vector<BulkCard> deletion = parseBulkCards({grid, "/       9       10"});
+    ASSERT_EQ(deletion.size(), 2u);
+    ASSERT_TRUE(refusedFault(deletion[1], readsNone));
+    EXPECT_EQ(cardFaultMessage(deletion[1]),
+              "the deletion line \"/\" deletes cards of an earlier run's sorted deck by their numbers there, which "
+              "no program here carries out: delete the cards from the deck.");
+    for (const std::string& line : {std::string("&C1           7."), std::string("(  101   )")}) {
         SCOPED_TRACE(line);
         const std::vector<BulkCard> cards = parseBulkCards({grid, line});
         ASSERT_EQ(cards.size(), 2u);
@@ -410,7 +416,7 @@ TEST(NastranCards, ALineThatIsNeitherCardNorContinuationIsARecordOfNoCard)
 // around a free-field name count for nothing.
 TEST(NastranCards, ANameAfterBlanksIsARecordOfNoCard)
 {
-    const std::string set = "SET1           7       1       2       3       4       5       6   10001";
+    const std::string rbe3 = "RBE3           7             101  123456      1.     123       1       2";
     const struct {
         std::string line;
         IndentedNames names;
@@ -423,9 +429,9 @@ TEST(NastranCards, ANameAfterBlanksIsARecordOfNoCard)
         {"   CORD2R*           100", IndentedNames::Refused, "", "the card \"CORD2R*\" begins in column 4"},
         {"  CTRIA3  5     1       4       7       1", IndentedNames::Read, "CTRIA3", ""},
         {"   CTRIA3 5     1       4       7       1", IndentedNames::Read, "", "the card \"CTRIA3\" begins in column 4"},
-        {"        THRU    10010", IndentedNames::Refused, "SET1", ""},
-        {"\tTHRU\t10010", IndentedNames::Refused, "SET1", ""},
-        {"\t10002\t10003", IndentedNames::Refused, "SET1", ""},
+        {"        THRU    10010", IndentedNames::Refused, "RBE3", ""},
+        {"\tTHRU\t10010", IndentedNames::Refused, "RBE3", ""},
+        {"\t10002\t10003", IndentedNames::Refused, "RBE3", ""},
         {"  INCLUDE 'wing/part.bdf'", IndentedNames::Refused, "INCLUDE", ""},
         {"\tinclude 'wing/part.bdf'", IndentedNames::Refused, "INCLUDE", ""},
         {"  GRID,101,,1.,2.,3.", IndentedNames::Refused, "GRID", ""},
@@ -438,17 +444,17 @@ TEST(NastranCards, ANameAfterBlanksIsARecordOfNoCard)
          "the card \"cquad4\" begins in column 11"},
         {"\tCORD2R*\t100", IndentedNames::Refused, "", "the card \"CORD2R*\" begins in column 9"},
         {"\tDMI\tWKK\t1", IndentedNames::Refused, "", "the card \"DMI\" begins in column 9"},
-        {"        ALL", IndentedNames::Refused, "SET1", ""},
-        {"\tUM\t10002\t123456", IndentedNames::Refused, "SET1", ""},
-        {"\tCORD\t10002", IndentedNames::Refused, "SET1", ""},
-        {"\tPSHELL\t10002", IndentedNames::Refused, "SET1", ""},
-        {"                GRID", IndentedNames::Refused, "SET1", ""},
+        {"        ALL", IndentedNames::Refused, "RBE3", ""},
+        {"\tUM\t10002\t123456", IndentedNames::Refused, "RBE3", ""},
+        {"\tCORD\t10002", IndentedNames::Refused, "RBE3", ""},
+        {"\tPSHELL\t10002", IndentedNames::Refused, "RBE3", ""},
+        {"                GRID", IndentedNames::Refused, "RBE3", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::vector<BulkCard> cards = parseBulkCards({set, c.line}, c.names);
+        const std::vector<BulkCard> cards = parseBulkCards({rbe3, c.line}, c.names);
         if (*c.name) {
-            ASSERT_EQ(cards.size(), std::string(c.name) == "SET1" ? 1u : 2u);
+            ASSERT_EQ(cards.size(), std::string(c.name) == "RBE3" ? 1u : 2u);
             EXPECT_EQ(cards.back().name, c.name);
             EXPECT_FALSE(cards.back().fault) << cardFaultMessage(cards.back());
             if (c.names == IndentedNames::Refused) {
@@ -583,7 +589,7 @@ TEST(NastranCards, AValuePastTheCardsLastFieldIsFound)
         std::size_t line;  // 0: none
         const char* place;
     } cases[] = {
-        {{"GRID*                101                             1.              2.+G1", "+G1     3.75"}, 2,
+        {{"GRID*                101                             1.               2.+G1", "+G1     3.75"}, 2,
          "field 2 (columns 9-16) holds \"3.75\""},
         {{"GRID         101              1.      2.", "*G1                 3.75"}, 2,
          "field 2 (columns 9-24) holds \"3.75\""},
@@ -605,6 +611,48 @@ TEST(NastranCards, AValuePastTheCardsLastFieldIsFound)
         EXPECT_EQ(past->line, c.line);
         EXPECT_TRUE(past->message.starts_with(c.place)) << past->message;
         EXPECT_EQ(refusedFault(cards[0], readsAll)->message, past->message);
+        EXPECT_FALSE(refusedFault(cards[0], readsNone));
+    }
+}
+
+// Each field a reader reads holds the type Nastran gives it, list fields and
+// ids of elements among them; what no reader reads is not judged, and nor
+// are a DMI's fields, whose reader judges them itself.
+TEST(NastranCards, TheFieldsReadAreJudgedByTheirType)
+{
+    const struct {
+        const char* line;
+        const char* told;  // the refusal, by readers of the card; empty: none
+    } cases[] = {
+        {"AEFACT  7       0.      .5      1",
+         "AEFACT 7: field 5 (columns 33-40) holds \"1\", an integer, where Nastran wants a real (D, with a decimal "
+         "point or an exponent)."},
+        {"SET1    3       21      THRU    24      thru    30", ""},
+        {"SET1    3       21      1.5", "SET1 3: field 4 (columns 25-32) holds \"1.5\", a real, where Nastran wants "
+                                        "an integer or THRU (G)."},
+        {"SPOINT  1.5", "SPOINT: field 2 (columns 9-16) holds \"1.5\", a real, where Nastran wants an integer or THRU "
+                        "(ID)."},
+        {"CTRIA3  1       1       1       2       3.0",
+         "CTRIA3 1: field 6 (columns 41-48) holds \"3.0\", a real, where Nastran wants an integer (G3)."},
+        {"CONM2   11      1.0             2.5",
+         "CONM2 11: field 3 (columns 17-24) holds \"1.0\", a real, where Nastran wants an integer (G)."},
+        {"GRDSET          1                               2       3.5",
+         "GRDSET: field 8 (columns 57-64) holds \"3.5\", a real, where Nastran wants an integer (PS)."},
+        {"RBE3    7.0             101     123456  1.      123     1       2",
+         "RBE3: field 2 (columns 9-16) holds \"7.0\", a real, where Nastran wants an integer (EID)."},
+        {"RBE3    7               101     123456  1.      123     1       2", ""},
+        {"CQUAD4  1       1       1       2       3       4       abc", ""},
+        {"CBAR    1       1       1       2       0.      0.      1.      GGG", ""},
+        {"GRID    1               1.      2.      3.      0       123456  1.5", ""},
+        {"DMI     WKK     3       3       1", ""},
+        {"PSHELL  1       1       1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<BulkCard> cards = parseBulkCards({c.line});
+        ASSERT_EQ(cards.size(), 1u);
+        const std::optional<BulkCard::LineFault> fault = refusedFault(cards[0], readsAll);
+        EXPECT_EQ(fault ? cardFaultMessage(cards[0], *fault) : std::string(), c.told);
         EXPECT_FALSE(refusedFault(cards[0], readsNone));
     }
 }

@@ -88,6 +88,34 @@ TEST(Numbers, StrictFormsRejectWhatIsNotOneNumber)
     EXPECT_FALSE(strictInt("+-1"));
 }
 
+// A real as Nastran types one has a decimal point or an exponent; an integer
+// is a sign and digits. Each is a number strictReal reads, and what is
+// neither, strictReal reads as no number (or as no finite one).
+TEST(Numbers, NastranRealsAndIntegersAreToldByTheirForm)
+{
+    enum Form { Real, Integer, Neither };
+    const struct {
+        const char* text;
+        Form form;
+    } cases[] = {
+        {"1.", Real},       {".5", Real},          {"-.5", Real},        {"+2.5", Real},    {"1.5-3", Real},
+        {"1.E5", Real},     {"1E5", Real},         {"1e+05", Real},      {"-2.+3", Real},   {"1.5D-3", Real},
+        {"7d2", Real},      {"1-5", Real},         {" 25. ", Real},      {"2", Integer},    {"-1", Integer},
+        {"+007", Integer},  {"99999999999999999999", Integer},           {"", Neither},     {".", Neither},
+        {"-", Neither},     {"+-1", Neither},      {"1.5E", Neither},    {"1.5E+", Neither}, {"1.5D", Neither},
+        {"1.5-", Neither},  {"E5", Neither},       {"1..5", Neither},    {"1.5.", Neither}, {"1 2", Neither},
+        {"1  0  0.", Neither}, {"inf", Neither},   {"nan", Neither},     {"0x10", Neither}, {"1.5E5-3", Neither},
+        {"THRU", Neither},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isNastranReal(c.text), c.form == Real);
+        EXPECT_EQ(isInteger(c.text), c.form == Integer);
+        const std::optional<double> value = strictReal(c.text);
+        EXPECT_EQ(value && std::isfinite(*value), c.form != Neither);
+    }
+}
+
 TEST(Numbers, SinglePrecisionRounding)
 {
     EXPECT_EQ(toSingle(0.1), 0.10000000149011612);

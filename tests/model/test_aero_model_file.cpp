@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "model/aero_model_file.h"
 #include "model/components.h"
 #include "tests/support/aero_deck_generator.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 #include "tests/support/temp_folder.h"
@@ -506,7 +508,9 @@ TEST_F(AeroModelFileTest, BadFilesAreRefusedAndLeaveTheModelAsItWas)
         {"empty.dat", "has no CAERO1 card"},
         {"truncated_card.dat", "Line 8: CAERO1 1100001: the continuation line with the corner points is missing"},
         {"caero_without_aefact.dat", "Line 1: CAERO1 1100001: no AEFACT 9 for its spanwise divisions"},
-        {"non_numeric_field.dat", "Line 11: CAERO1 field X12: \"2.O\" is not a number"},
+        {"non_numeric_field.dat",
+         "Line 11: CAERO1 1100001: field 5 (columns 33-40) holds \"2.O\", which is no number, where Nastran wants "
+         "a real (X12, with a decimal point or an exponent)."},
         {"missing_continuation.dat", "Line 12: SET1: the continuation line announced in column 73 is missing"},
     };
     for (const auto& c : cases) {
@@ -576,11 +580,13 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
 }
 
 
-// A number that runs across the edge of its columns would be read as two
-// others (or as a part of itself): the read is refused, naming the key or the
-// card's field, the line and the columns, and the model stays as it was.
-// Fields that each hold their own number, touching or not, read as written.
-TEST_F(AeroModelFileTest, NumbersCutByTheirColumnsAreRefused)
+// A card field is read as Nastran types it: a real field holds a real, an
+// integer field an integer. A value that an edge cuts into pieces that do not
+// fit their fields is refused, naming the card, the field, its columns and the
+// number; the model stays as it was. Values that touch across an edge, each
+// fitting its field, read as Nastran reads them. A "$" key's number cut by the
+// key's columns is refused, naming the columns.
+TEST_F(AeroModelFileTest, FieldsAreReadAsNastranTypesThem)
 {
     ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
     const std::string before = summary(model);
@@ -591,16 +597,19 @@ TEST_F(AeroModelFileTest, NumbersCutByTheirColumnsAreRefused)
     const struct {
         std::string deck;
         const char* readerSays;
-    } cases[] = {
+    } panels[] = {
         {caero + corners + basic + "$ AREA_REF              88000000.\n",
          "Line 5: AREA_REF: the number \"88000000.\" in columns 25-33 is cut by columns 22-31."},
         {caero + "+C1     0.0     -1.0        0.500001    0.0     -3.0    0.0     1.0\n" + basic,
-         "Line 2: CAERO1 field Z1: the number \"0.500001\" in columns 29-36 is cut by columns 25-32."},
+         "Line 2: CAERO1 1010001: field 5 (columns 33-40) holds \"0001\", an integer, where Nastran wants a real "
+         "(X12, with a decimal point or an exponent): it is part of the number \"0.500001\" in columns 29-36, "
+         "which runs across the field's edge. Write each value within its field's columns."},
         {caero + corners + "CORD2C  5               0.0     0.0     0.0     0.0        0.0001\n"
                            "        1.0     0.0     0.0\n",
-         "Line 3: CORD2C: the number \"0.0001\" in columns 60-65 is cut by columns 57-64."},
+         "Line 3: CORD2C 5: field 9 (columns 65-72) holds \"1\", an integer, where Nastran wants a real (B3, "
+         "with a decimal point or an exponent): it is part of the number \"0.0001\" in columns 60-65"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : panels) {
         SCOPED_TRACE(c.deck);
         ui.messages.clear();
         EXPECT_FALSE(readAeroModelFile(model, write("cut.dat", c.deck)));
@@ -608,21 +617,47 @@ TEST_F(AeroModelFileTest, NumbersCutByTheirColumnsAreRefused)
         EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
         EXPECT_EQ(summary(model), before);
     }
-
-    // A value shifted over the edge of its field reads as one number there.
-    for (const auto& [grid, told] : {std::pair<const char*, const char*>{
-                                         "GRID    21                   0.0  -1.00001\n",
-                                         "Line 1: GRID field X2: the number \"-1.00001\" in columns 35-42 is cut by "
-                                         "columns 33-40."},
-                                     {"GRID         293       20.0     0.0\n",
-                                      "Line 1: GRID field CP: the number \"20.0\" in columns 24-27 is cut by "
-                                      "columns 17-24."}}) {
-        SCOPED_TRACE(grid);
+    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        SCOPED_TRACE(c.what);
         ui.messages.clear();
-        EXPECT_FALSE(readGridPoints(model, write("cut_grid.dat", grid)));
+        const std::string grid = "GRID    1               0.      0.      0.\n";
+        EXPECT_FALSE(readGridPoints(model, write("mistyped.dat", grid + c.cards)));
         ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string told = "Line " + std::to_string(c.line + 1) + ": " + c.told;
         EXPECT_NE(ui.messages[0].text.find(told), std::string::npos) << ui.messages[0].text;
         EXPECT_EQ(summary(model), before);
+    }
+    for (const testing_support::TouchingGrid& c : testing_support::touchingGrids()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(readGridPoints(model, write("touching.dat", c.cards))) << ui.messages.at(0).text;
+        ASSERT_EQ(model.grids.size(), 1u);
+        EXPECT_EQ(model.grids[0].id, c.id);
+        EXPECT_FLOAT_EQ(model.grids[0].x, c.basic[0]);
+        EXPECT_FLOAT_EQ(model.grids[0].y, c.basic[1]);
+        EXPECT_FLOAT_EQ(model.grids[0].z, c.basic[2]);
+    }
+
+    // X3 touching the CD of a fluid point.
+    ASSERT_TRUE(readGridPoints(model, write("fluid.dat", "GRID         111              1.      2.     3.0-1\n")))
+        << ui.messages.at(0).text;
+    ASSERT_EQ(model.grids.size(), 1u);
+    EXPECT_EQ(model.grids[0].z, 3.0);
+
+    // A public deck's GRIDs, each at the origin of its CP system (its CD
+    // system too), the CP touching X1.
+    std::string systems, grids;
+    for (int cid = 2; cid <= 5; ++cid) {
+        const std::string x = std::to_string(10 * cid) + ".";
+        systems += common::cformat("CORD2R  %-8d        %-8s0.      0.      %-8s0.      1.\n        %-8s1.      0.\n",
+                                   cid, x.c_str(), x.c_str(), x.c_str());
+        grids += common::cformat("GRID    %8d%8d0.0     0.0     0.0            %d\n", 290 + cid, cid, cid);
+    }
+    ASSERT_TRUE(readGridPoints(model, write("origins.dat", systems + grids))) << ui.messages.at(0).text;
+    ASSERT_EQ(model.grids.size(), 4u);
+    for (const GridPoint& grid : model.grids) {
+        SCOPED_TRACE(grid.id);
+        EXPECT_EQ((std::array<double, 3>{grid.x, grid.y, grid.z}),
+                  (std::array<double, 3>{10.0 * (grid.id - 290), 0.0, 0.0}));
     }
 
     // Fields filled to their last column, right-justified or both.
@@ -832,7 +867,8 @@ TEST_F(AeroModelFileTest, GridReaderKeepsItsPointsOnFailure)
     model.structureElements.push_back({1, 2, 3, 4});
     EXPECT_FALSE(readGridPoints(model, write("bad_grid.dat", "GRID    1               0.0     x.0     0.0\n")));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_NE(ui.messages[0].text.find("Line 1: GRID field X2: \"x.0\" is not a number"), std::string::npos);
+    EXPECT_NE(ui.messages[0].text.find("Line 1: GRID 1: field 5 (columns 33-40) holds \"x.0\", which is no number"),
+              std::string::npos);
     EXPECT_EQ(model.grids.size(), 4u);
     EXPECT_EQ(model.structureElements.size(), 1u);
 
@@ -1011,7 +1047,8 @@ TEST_F(AeroModelFileTest, IncludedFilesReadAsPartOfTheDeck)
         std::string readerSays;
     } cases[] = {
         {"INCLUDE 'bad_panels.dat'\n",
-         "Line 3 of \"" + badPanels.string() + "\": CAERO1 field X12: \"2.O\" is not a number."},
+         "Line 3 of \"" + badPanels.string() + "\": CAERO1 1010001: field 5 (columns 33-40) holds \"2.O\", which "
+         "is no number"},
         {"$ panels\nINCLUDE 'nowhere.dat'\n", "included.dat, line 2: INCLUDE \"nowhere.dat\": Cannot open"},
         {fourBoxes + "INCLUDE 'panels.dat'\n",
          "Line 1 of \"" + panels.string() + "\": CAERO1 1010001 is defined twice, on line 1 and line 1 of \"" +
@@ -1240,13 +1277,15 @@ TEST_F(AeroModelFileTest, MessagesQuoteAFieldCutShort)
         std::string readerSays;
     } cases[] = {
         {"CAERO1,1010001,1,,2,2,,,1\n,0.0,-1.0,0.0,2.O" + megabyte + ",0.0,-3.0,0.0,1.0\n",
-         "Line 2: CAERO1 field X12: \"" + shown("2.O") + "\" is not a number."},
+         "Line 2: CAERO1 1010001: its free-field line's data field 4 holds \"" + shown("2.O") +
+             "\", which is no number, where Nastran wants a real (X12, with a decimal point or an exponent)."},
         {"$ AREA_REF           " + megabyte + "\n" + fourBoxes,
          "Line 1: AREA_REF: the number \"" + shown("") + "\" in columns 22-1048597 is cut by columns 22-31."},
         {"CAERO1  1010001 1       5       2       2                       1       +C1\n"
          "+C1     0.0     -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n"
          "CORD2C,x" + megabyte + ",0,0.0,0.0,0.0,0.0,0.0,1.0,\n,1.0,0.0,0.0\n",
-         "Line 3: CORD2C: CID \"" + shown("x") + "\" is not an id from 1 to 99999999."},
+         "Line 3: CORD2C: its free-field line's data field 1 holds \"" + shown("x") +
+             "\", which is no number, where Nastran wants an integer (CID)."},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
@@ -1426,6 +1465,12 @@ TEST_F(AeroModelFileTest, AContinuationOfAnotherCardOrOfNoneIsRefused)
         ASSERT_EQ(model.cord2rCards.size(), 1u);
         EXPECT_EQ(model.cord2rCards[0].c[0], 2.0);
     }
+
+    // A card's name among the values of a card the file does not read,
+    // followed by no id: a value.
+    ASSERT_TRUE(readBoth(write("named.dat", fourBoxes + testing_support::cardNameAmongValues + "\n" + gridCard)))
+        << ui.messages.at(0).text;
+    ASSERT_EQ(model.grids.size(), 1u);
 
     // A card the file does not read (an RBE1) with its continuation below
     // two GRIDs: passed over, the GRIDs read whole.

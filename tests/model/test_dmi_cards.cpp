@@ -16,6 +16,7 @@
 #include "model/aero_model_data.h"
 #include "model/dmi_cards.h"
 #include "model/matrix_shape.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/tabbed_cards.h"
 #include "tests/support/temp_folder.h"
@@ -410,6 +411,10 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
         {"a card after eight blanks below a card that is read",
          replaced(written, "DMI          WKK       5", "        DMI          WKK       5"),
          "line 7: the card \"DMI\" begins in column 9; a card begins in column 1"},
+        {"a card name among the values of a card no program reads",
+         replaced(written, "DMI          WKK       5",
+                  testing_support::cardNameAmongValues + "\n\tdmi\t3001\nDMI          WKK       5"),
+         nullptr},
         {"an INCLUDE of a file that is not there",
          replaced(written, "DMI          WKK       5", "  INCLUDE 'rows.dat'\nDMI          WKK       5"),
          "line 7: INCLUDE \"rows.dat\""},

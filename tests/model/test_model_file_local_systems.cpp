@@ -297,11 +297,14 @@ TEST_F(LocalSystems, WhatCannotBePlacedIsRefusedNamingCardSystemAndLine)
         {"negative.dat", grid + "GRID    2       -2      1.0     0.0     0.0\n", false,
          "Line 2: GRID field CP: \"-2\" is not a coordinate system id."},
         {"text.dat", grid + "GRID    2       A       1.0     0.0     0.0\n", false,
-         "Line 2: GRID field CP: \"A\" is not an integer."},
+         "Line 2: GRID 2: field 3 (columns 17-24) holds \"A\", which is no number, where Nastran wants an integer "
+         "(CP)."},
         {"system.dat",
          "CORD2C  6               0.0     0.0     0.0     0.0     0.0     abc\n+       1.0     0.0     0.0\n" + grid +
              "GRID    2       6       1.0     0.0     0.0\n",
-         false, "Line 1: CORD2C: coordinate \"abc\" is not a number."},
+         false,
+         "Line 1: CORD2C 6: field 9 (columns 65-72) holds \"abc\", which is no number, where Nastran wants a real "
+         "(B3, with a decimal point or an exponent)."},
         {"rid.dat", caero + "CORD2R  901     99      1.0     0.0     0.1     1.0     0.0     1.0\n+       2.0     0.0     0.0\n",
          true,
          "Line 3: CORD2R 901 (RID 99) cannot be placed in basic coordinates: coordinate system 99 is not defined."},

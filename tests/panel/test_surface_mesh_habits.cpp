@@ -4,6 +4,7 @@
 // tab that leaves a field blank after a full one, and fields of a megabyte
 // are told, naming file and line.
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "model/aero_model_data.h"
 #include "panel/surface_mesh_reader.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_habits.h"
@@ -131,7 +133,9 @@ TEST_F(SurfaceMeshHabits, TheExampleInAWholeInputReadsAsThePlainFile)
     const fs::path path = write("mesh.dat", "SOL 101\nCEND\nBEGIN BULK\n" + spoiled);
     EXPECT_FALSE(readSurfaceMesh(model, path));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.find("\"" + path.string() + "\", line 14: GRID 2: \"0.1464466O9\""), 0u)
+    EXPECT_EQ(ui.messages[0].text.find("\"" + path.string() + "\", line 14: GRID 2: field 4 (columns 41-56) holds "
+                                       "\"0.1464466O9\", which is no number"),
+              0u)
         << ui.messages[0].text;
     EXPECT_EQ(meshNumbers(model), plain);
 }
@@ -231,7 +235,8 @@ TEST_F(SurfaceMeshHabits, FilesReadOtherwiseThanWrittenAreToldAndChangeNothing)
          ", line 6: CORD2R: the line starts with the number \"1.25\" where a continuation mark belongs"},
         {"an id of a megabyte", write("long_id.dat", exampleWith("GRID*                  1", "GRID*                  2",
                                                                  "GRID," + megabyte + ",,0.,-4.86,0.\n")),
-         ", line 9: GRID: \"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\" is not a valid ID."},
+         ", line 9: GRID: its free-field line's data field 1 holds \"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\", "
+         "which is no number, where Nastran wants an integer (ID)."},
         {"a card name of a megabyte", write("long_name.dat", read(example) + megabyte + ",1,2\n"),
          ", line 197: the card \"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\" does not belong in a panel mesh"},
     };
@@ -348,5 +353,33 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
         ui.messages.clear();
         EXPECT_TRUE(readSurfaceMesh(model, write("placed.dat", mesh))) << ui.messages.at(0).text;
         EXPECT_EQ(meshNumbers(model), plain);
+    }
+}
+
+// Each field is read as Nastran types it: a value that an edge cuts into
+// pieces that do not fit their fields is refused, naming the card, the field,
+// its columns and the number, and the mesh stays as it was; values that touch
+// across an edge, each fitting its field, are read as Nastran reads them.
+TEST_F(SurfaceMeshHabits, FieldsAreReadAsNastranTypesThem)
+{
+    const std::string text = read(example);
+    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const fs::path path = write("mistyped.dat", text + c.cards);
+        EXPECT_FALSE(readSurfaceMesh(model, path));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string told = "\"" + path.string() + "\", line " + std::to_string(196 + c.line) + ": " + c.told;
+        EXPECT_EQ(ui.messages[0].text.substr(0, told.size()), told) << ui.messages[0].text;
+        EXPECT_EQ(meshNumbers(model), plain);
+    }
+    for (const testing_support::TouchingGrid& c : testing_support::touchingGrids()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(readSurfaceMesh(model, write("touching.dat", text + c.cards))) << ui.messages.at(0).text;
+        const auto node = std::find_if(model.nodes.begin(), model.nodes.end(),
+                                       [&c](const PanelNode& n) { return n.id == static_cast<std::uint32_t>(c.id); });
+        ASSERT_NE(node, model.nodes.end());
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_FLOAT_EQ(node->position[k], c.basic[k]);
     }
 }

@@ -71,8 +71,8 @@ struct LocalAxes {
     // The CORD2x card of the system in free field: A the origin, B on z, C on x.
     std::string card(const char* name, int id) const
     {
-        return common::cformat("%s,%d,,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n,%.17g,%.17g,%.17g\n", name, id,
-                               origin[0], origin[1], origin[2], origin[0] + ez[0], origin[1] + ez[1],
+        return common::cformat("%s,%d,,%#.17g,%#.17g,%#.17g,%#.17g,%#.17g,%#.17g\n,%#.17g,%#.17g,%#.17g\n", name,
+                               id, origin[0], origin[1], origin[2], origin[0] + ez[0], origin[1] + ez[1],
                                origin[2] + ez[2], origin[0] + ex[0], origin[1] + ex[1], origin[2] + ex[2]);
     }
 };
@@ -82,8 +82,8 @@ struct LocalAxes {
 inline std::string cord2Card(const char* name, int cid, int rid, const Coordinates& a, const Coordinates& b,
                              const Coordinates& c)
 {
-    return common::cformat("%s,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n,%.17g,%.17g,%.17g\n", name, cid, rid,
-                           a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
+    return common::cformat("%s,%d,%d,%#.17g,%#.17g,%#.17g,%#.17g,%#.17g,%#.17g\n,%#.17g,%#.17g,%#.17g\n", name, cid,
+                           rid, a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
 }
 
 inline std::string cord2rCard(int cid, int rid, const Coordinates& a, const Coordinates& b, const Coordinates& c)
@@ -94,7 +94,7 @@ inline std::string cord2rCard(int cid, int rid, const Coordinates& a, const Coor
 // A GRID card in free field.
 inline std::string gridCard(int id, const std::string& cp, const Coordinates& position, const std::string& cd = "")
 {
-    return common::cformat("GRID,%d,%s,%.17g,%.17g,%.17g,%s\n", id, cp.c_str(), position[0], position[1],
+    return common::cformat("GRID,%d,%s,%#.17g,%#.17g,%#.17g,%s\n", id, cp.c_str(), position[0], position[1],
                            position[2], cd.c_str());
 }
 

@@ -59,7 +59,7 @@ inline std::string scaleFields(const std::string& line, std::initializer_list<in
         field.erase(0, field.find_first_not_of(' '));
         field.erase(field.find_last_not_of(' ') + 1);
         if (std::find(fields.begin(), fields.end(), f) != fields.end())
-            field = common::cformat("%.9g", common::strictReal(field).value() * factor);
+            field = common::cformat("%#.9g", common::strictReal(field).value() * factor);
         out += (f > 1 ? "," : "") + field;
     }
     return out;

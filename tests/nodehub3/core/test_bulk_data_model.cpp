@@ -501,7 +501,8 @@ TEST_F(BulkDataModelTest, AddingToAFileNastranWouldNotReadOnIsRefused)
     const Case cases[] = {
         {"bad.bdf", smallLine({"GRID", "7", "", "0.", "x", "0."}),
          (folder.path() / "bad.bdf").string()
-             + ", line 1: GRID: coordinate \"x\" is not a number."},
+             + ", line 1: GRID 7: field 5 (columns 33-40) holds \"x\", which is no number, where Nastran wants a "
+               "real (X2, with a decimal point or an exponent)."},
         {"ended.bdf", smallLine({"GRID", "7", "", "0.", "0.", "0."}) + "ENDDATA\n",
          "its bulk data ends with ENDDATA, after which Nastran reads no card."},
         {"partitioned.bdf", smallLine({"GRID", "7", "", "0.", "0.", "0."}) + "BEGIN SUPER=3\n",

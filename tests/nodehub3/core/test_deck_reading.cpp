@@ -10,6 +10,7 @@
 #include "nodehub3/core/deck_contents.h"
 #include "tests/nodehub3/core/deck_helpers.h"
 #include "tests/support/element_lines.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 
@@ -291,6 +292,33 @@ TEST(DeckReading, CardsInOlderFormsReadAsTheirPlainForm)
     EXPECT_EQ(readDeck(folder.write("conm2.bdf", cases[0].written)).contents.elementIds, std::vector<int>{11});
 }
 
+// Each field is read as Nastran types it: a value that an edge cuts into
+// pieces that do not fit their fields is refused, naming the card, the field,
+// its columns and the number; values that touch across an edge, each fitting
+// its field, are read as Nastran reads them.
+TEST(DeckReading, FieldsAreReadAsNastranTypesThem)
+{
+    TempFolder folder;
+    const std::string grid = smallLine({"GRID", "1", "", "0.", "0.", "0."});
+    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = folder.write("mistyped.bdf", grid + c.cards);
+        const ReadDeck read = readDeck(path);
+        EXPECT_FALSE(read.ok);
+        const std::string told = path.string() + ", line " + std::to_string(1 + c.line) + ": " + c.told;
+        EXPECT_EQ(read.error.substr(0, told.size()), told) << read.error;
+    }
+    for (const testing_support::TouchingGrid& c : testing_support::touchingGrids()) {
+        SCOPED_TRACE(c.what);
+        const ReadDeck read = readDeck(folder.write("touching.bdf", c.cards));
+        ASSERT_TRUE(read.ok) << read.error;
+        const NodePlacement placement = placeNodes(read.contents, read.text);
+        ASSERT_EQ(placement.placed.size(), 1u);
+        EXPECT_EQ(placement.placed[0].id, c.id);
+        EXPECT_EQ(placement.placed[0].basic, c.basic);
+    }
+}
+
 TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
 {
     struct Case {
@@ -299,19 +327,22 @@ TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
     };
     const Case cases[] = {
         {smallLine({"GRID", "101", "", "1.", "1.x", "3."}),
-         "1: GRID: coordinate \"1.x\" is not a number."},
+         "1: GRID 101: field 5 (columns 33-40) holds \"1.x\", which is no number, where Nastran wants a real (X2, "
+         "with a decimal point or an exponent)."},
         {"$ comment\n" + smallLine({"GRID", "0", "", "1.", "2.", "3."}),
          "2: GRID: GRID id \"0\" is not an id from 1 to 99999999."},
         {smallLine({"GRID", "1", "-2", "1.", "2.", "3."}),
          "1: GRID: CP \"-2\" is not an id from 0 to 99999999."},
         {smallLine({"GRID", "1", "", "1.", "2.", "3.", "7x"}),
-         "1: GRID: CD \"7x\" is not an id from 0 to 99999999."},
+         "1: GRID 1: field 7 (columns 49-56) holds \"7x\", which is no number, where Nastran wants an integer "
+         "(CD)."},
         {smallLine({"GRID", "5", "", "1.", "2.", "3."}) + "GRID,5,,1.,2.,3.\n",
          "2: GRID 5 is defined twice."},
         {smallLine({"CORD2R", "4"}) + smallLine({"CORD1R", "4", "1", "2", "3"}),
          "2: coordinate system 4 is defined twice."},
         {smallLine({"CQUAD4", "abc", "1", "1", "2", "3", "4"}),
-         "1: CQUAD4: element id \"abc\" is not an id from 1 to 99999999."},
+         "1: CQUAD4: field 2 (columns 9-16) holds \"abc\", which is no number, where Nastran wants an integer "
+         "(EID)."},
         {smallLine({"SPOINT", "20", "THRU", "10"}), "1: SPOINT: 20 THRU 10 runs backwards."},
         {smallLine({"GRDSET", "", "1"}) + smallLine({"GRDSET", "", "2"}),
          "2: GRDSET: the card is given more than once."},
@@ -440,16 +471,19 @@ TEST(DeckReading, TheFaultToldIsTheFirstInTheDeckWhicheverBatchHoldsIt)
         gap += smallLine({"GRID", std::to_string(k), "", "0.", "0.", "0."});
     const std::string badGrid = smallLine({"GRID", "9000", "", "x", "0.", "0."});
     const std::string badSystem = smallLine({"CORD2R", "abc"});
+    const std::string gridFault = "GRID 9000: field 4 (columns 25-32) holds \"x\", which is no number, where "
+                                  "Nastran wants a real (X1, with a decimal point or an exponent).";
     struct Case {
         std::string deck;
         std::string error;  // after "<folder>/deck.bdf, line "
     };
     const Case cases[] = {
-        {badGrid + gap + badSystem, "1: GRID: coordinate \"x\" is not a number."},
-        {badSystem + gap + badGrid, "1: CORD2R: CID \"abc\" is not an id from 1 to 99999999."},
-        {grid + gap + badGrid + grid, "6000: GRID: coordinate \"x\" is not a number."},
+        {badGrid + gap + badSystem, "1: " + gridFault},
+        {badSystem + gap + badGrid,
+         "1: CORD2R: field 2 (columns 9-16) holds \"abc\", which is no number, where Nastran wants an integer (CID)."},
+        {grid + gap + badGrid + grid, "6000: " + gridFault},
         {grid + gap + grid, "6000: GRID 1 is defined twice."},
-        {grid + gap + grid + badGrid, "6001: GRID: coordinate \"x\" is not a number."},
+        {grid + gap + grid + badGrid, "6001: " + gridFault},
     };
     for (const Case& c : cases) {
         TempFolder folder;

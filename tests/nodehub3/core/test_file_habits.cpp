@@ -16,6 +16,7 @@
 #include "nodehub3/core/main_code.h"
 #include "tests/nodehub3/core/deck_helpers.h"
 #include "tests/nodehub3/core/scripted_picker.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/text_habits.h"
 
@@ -210,10 +211,11 @@ TEST(DeckHabits, AFolderAPictureOrAHugeFieldIsToldInAShortMessage)
     };
     const Case cases[] = {
         {"a coordinate", grid + "GRID,2,,1.5x" + huge + ",0.,0.\n",
-         "2: GRID: coordinate \"1.5x777777777777777777777777777777777777...\" is not a number."},
+         "2: GRID 2: its free-field line's data field 3 holds \"1.5x777777777777777777777777777777777777...\", "
+         "which is no number"},
         {"an id", grid + "GRID,1" + huge + ",,0.,0.,0.\n", "2: GRID: GRID id \"1777777777777777"},
         {"a system id", grid + "CORD2R,x" + huge + ",,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n",
-         "2: CORD2R: CID \"x777777777777777"},
+         "2: CORD2R: its free-field line's data field 1 holds \"x777777777777777"},
         {"a line after ENDDATA", grid + "ENDDATA\nGRID,7" + huge + "\n",
          "2: ENDDATA ends the deck; nothing after it is read, from "},
     };
@@ -333,6 +335,31 @@ TEST(OutputHabits, TheOutputAddedToIsReadAsTheDeckIs)
     EXPECT_EQ(readFile(numbered), continued);
 }
 
+// The output's fields are read as the deck's are, as Nastran types them: a
+// value an edge cuts into pieces that do not fit their fields is refused and
+// the output left as it was; values that touch across an edge, each fitting
+// its field, are read.
+TEST(OutputHabits, FieldsAreReadAsNastranTypesThem)
+{
+    TempFolder folder;
+    const std::string grid = smallLine({"GRID", "500", "", "0.", "0.", "0."});
+    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        SCOPED_TRACE(c.what);
+        ReadModel read(threeNodes);
+        const std::filesystem::path output = folder.write("mistyped.bdf", grid + c.cards);
+        EXPECT_FALSE(read.model.setOutput(output, OutputUse::AddTo));
+        const std::string told = output.string() + ", line " + std::to_string(1 + c.line) + ": " + c.told;
+        EXPECT_NE(toldText(read.ui).find(told), std::string::npos) << toldText(read.ui);
+        EXPECT_EQ(readFile(output), grid + c.cards);
+    }
+    for (const testing_support::TouchingGrid& c : testing_support::touchingGrids()) {
+        SCOPED_TRACE(c.what);
+        ReadModel read(threeNodes);
+        EXPECT_TRUE(read.model.setOutput(folder.write("touching.bdf", c.cards), OutputUse::AddTo))
+            << toldText(read.ui);
+    }
+}
+
 // New cards added to an output saved in other habits keep it one text in its
 // own habit: they end their lines as the file does and go before its DOS
 // end-of-file byte, its bytes stay as they were (in Windows' code page, in
@@ -450,6 +477,9 @@ TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
         {"a no-break space in a continuation's mark",
          testing_support::withLineChanged(deck, "+C5", testing_support::withNoBreakSpace), 4,
          "field 1 holds \"+C5\" and then the character U+00A0 (a no-break space)"},
+        {"an old solver's deletion line", "BEGIN BULK\n" + grid + "/       9       10\n", 3,
+         "the deletion line \"/\" deletes cards of an earlier run's sorted deck by their numbers there, which no "
+         "program here carries out"},
         {"a card after blanks", "BEGIN BULK\n" + grid + "  " + grid, 3,
          "the card \"GRID\" begins in column 3; a card begins in column 1"},
         {"a card after a tab below a card no program reads",
@@ -485,7 +515,8 @@ TEST(DeckHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
     for (const std::string& readable :
          {testing_support::withLineChanged(deck, "GRID", testing_support::withByteOrderMarkFirst),
           "BEGIN BULK\n" + testing_support::withByteOrderMarkFirst("INCLUDE 'part.bdf'") + "\n",
-          "BEGIN BULK\n" + grid + fullField9.substr(0, 72) + "+C5\t\n+C5           1.      0.      0.\n"}) {
+          "BEGIN BULK\n" + grid + fullField9.substr(0, 72) + "+C5\t\n+C5           1.      0.      0.\n",
+          "BEGIN BULK\n" + grid + testing_support::cardNameAmongValues + "\n"}) {
         SCOPED_TRACE(readable);
         ReadModel model(folder.write("deck.bdf", readable));
         MainCode(model.model, model.ui);

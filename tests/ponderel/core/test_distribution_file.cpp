@@ -635,7 +635,9 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
          "far.dat, line 2: the card \"CONM2\" begins in column 17; a card begins in column 1, "
          "else its fields are not where Nastran reads them."},
         {"shifted.dat", "$ BAY:    1\nCONM2   100001011     101          1.0000\n",
-         "shifted.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
+         "shifted.dat, line 2: CONM2 10000101: field 3 (columns 17-24) holds \"1     10\", which is no number, where "
+         "Nastran wants an integer (G): it is part of the number \"100001011\" in columns 9-17, which runs across "
+         "the field's edge. Write each value within its field's columns."},
         {"other_card.dat", "$ BAY:    1\nCONM21  10000101     101          1.0000\n",
          "other_card.dat, line 2: the line begins as a CONM2 card but is none (\"CONM21\")."},
         {"long_name.dat", "$ BAY:    1\nCONM2" + std::string(1 << 20, 'X') + ",10000101,101,,1.0\n",

@@ -23,6 +23,7 @@
 #include "ponderel/core/gradient_fit.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/support/element_lines.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/local_systems.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
@@ -227,6 +228,34 @@ TEST_F(MeshReading, CardsInOlderFormsGiveTheSameMesh)
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.at(0).text;
 }
 
+// Each field is read as Nastran types it: a value that an edge cuts into
+// pieces that do not fit their fields is refused, naming the card, the field,
+// its columns and the number, and the mesh stays as it was; values that touch
+// across an edge, each fitting its field, are read as Nastran reads them.
+TEST_F(MeshReading, FieldsAreReadAsNastranTypesThem)
+{
+    ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
+    const std::string grid = cardLine({"GRID", "1", "", "0.", "0.", "0."});
+    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        EXPECT_FALSE(readFemMesh(model, file("mistyped.dat", grid + c.cards)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string told = "mistyped.dat, line " + std::to_string(1 + c.line) + ": " + c.told;
+        EXPECT_EQ(ui.messages[0].text.substr(0, told.size()), told) << ui.messages[0].text;
+        expectPlate();
+    }
+    for (const testing_support::TouchingGrid& c : testing_support::touchingGrids()) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(readFemMesh(model, file("touching.dat", c.cards))) << ui.messages.at(0).text;
+        ASSERT_EQ(model.grids().size(), 1u);
+        const FemGrid& read = model.grids()[0];
+        EXPECT_EQ(read.id, c.id);
+        EXPECT_EQ((std::array<float, 3>{read.x, read.y, read.z}),
+                  (std::array<float, 3>{float(c.basic[0]), float(c.basic[1]), float(c.basic[2])}));
+    }
+}
+
 TEST_F(MeshReading, BlankCpTakesTheSystemOfGrdset)
 {
     // GRDSET comes after the GRID it serves, as it may.
@@ -264,15 +293,20 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
     const Case cases[] = {
         {"missing.dat", "", "Error Open File!\nmissing.dat"},
         {"text.dat", cardLine({"GRID", "101", "", "0.", "abc", "0."}),
-         "text.dat, line 1: GRID 101: X2 is not a number (\"abc\")."},
+         "text.dat, line 1: GRID 101: field 5 (columns 33-40) holds \"abc\", which is no number, where Nastran "
+         "wants a real (X2, with a decimal point or an exponent)."},
         {"huge.dat", cardLine({"GRID", "101", "", "0.", "1.0E+300", "0."}),
          "huge.dat, line 1: GRID 101: X2 is beyond single precision (\"1.0E+300\")."},
         {"cut.dat", grid + cardLine({"CQUAD4", "1", "1", "101", "101", "101"}),
          "cut.dat, line 2: CQUAD4 1 has no GRID 4 (the card looks cut short)."},
         {"real.dat", grid + cardLine({"CBAR", "1", "1", "101", "12.7"}),
-         "real.dat, line 2: CBAR 1: GRID 2 is not a positive integer (\"12.7\")."},
+         "real.dat, line 2: CBAR 1: field 5 (columns 33-40) holds \"12.7\", a real, where Nastran wants an "
+         "integer (GB)."},
         {"noid.dat", cardLine({"GRID", "", "", "0.", "0.", "0."}),
          "noid.dat, line 1: GRID has no id (the card looks cut short)."},
+        {"element_id.dat", grid + cardLine({"CTRIA3", "abc", "1", "1", "2", "3"}),
+         "element_id.dat, line 2: CTRIA3: field 2 (columns 9-16) holds \"abc\", which is no number, where Nastran "
+         "wants an integer (EID)."},
         {"nogrid.dat", "$ only a comment\n" + cardLine({"PSHELL", "1", "1", "0.1"}),
          "nogrid.dat holds no GRID card."},
         {"twice.dat",
@@ -292,16 +326,20 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
          "loop.dat, line 5: GRID 101 (CP 2) cannot be placed in basic coordinates: coordinate "
          "system 2 refers back to itself."},
         {"badcp.dat", cardLine({"GRID", "101", "x", "0.", "0.", "0."}),
-         "badcp.dat, line 1: GRID 101: CP \"x\" is not an id from 0 to 99999999."},
+         "badcp.dat, line 1: GRID 101: field 3 (columns 17-24) holds \"x\", which is no number, where Nastran "
+         "wants an integer (CP)."},
         // A field whose columns cut a character: the message quotes whole ones.
         {"utf8.dat", "GRID         101              0.1.23456\xC3" "\xA9     0.\n",
-         "utf8.dat, line 1: GRID 101: X2 is not a number (\"1.23456...\")."},
+         "utf8.dat, line 1: GRID 101: field 5 (columns 33-40) holds \"1.23456...\", which is no number, where "
+         "Nastran wants a real (X2, with a decimal point or an exponent)."},
         {"cord.dat", grid + cardLine({"CORD2S", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
                          cardLine({"", "1.", "abc", "0."}),
-         "cord.dat, line 2: CORD2S: coordinate \"abc\" is not a number."},
+         "cord.dat, line 3: CORD2S 3: field 3 (columns 17-24) holds \"abc\", which is no number, where Nastran "
+         "wants a real (C2, with a decimal point or an exponent)."},
         {"cordfirst.dat", grid + cardLine({"CORD2S", "3", "", "0.", "0.", "0.", "0.", "0.", "1."}) +
                               cardLine({"", "1.", "abc", "0."}) + grid,
-         "cordfirst.dat, line 2: CORD2S: coordinate \"abc\" is not a number."},
+         "cordfirst.dat, line 3: CORD2S 3: field 3 (columns 17-24) holds \"abc\", which is no number, where "
+         "Nastran wants a real (C2, with a decimal point or an exponent)."},
         {"comma.dat", grid + "GRID         102             1,5      0.      0.\n",
          "comma.dat, line 2: GRID: the fixed-field line holds a comma (\"1,5\"), which makes it "
          "free field and shifts every field; write a decimal point."},
@@ -328,17 +366,21 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
          "\"+\"."},
         // A field of a megabyte is quoted by its beginning.
         {"long_x.dat", "GRID,101,,0.," + std::string(1 << 20, 'a') + ",0.\n",
-         "long_x.dat, line 1: GRID 101: X2 is not a number "
-         "(\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\")."},
+         "long_x.dat, line 1: GRID 101: its free-field line's data field 4 holds "
+         "\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\", which is no number, where Nastran wants a real (X2, with "
+         "a decimal point or an exponent)."},
         {"long_id.dat", grid + "CBAR,1,1,101," + std::string(1 << 20, '7') + "x\n",
-         "long_id.dat, line 2: CBAR 1: GRID 2 is not a positive integer "
-         "(\"7777777777777777777777777777777777777777...\")."},
+         "long_id.dat, line 2: CBAR 1: its free-field line's data field 4 holds "
+         "\"7777777777777777777777777777777777777777...\", which is no number, where Nastran wants an integer "
+         "(GB)."},
         {"long_cp.dat", "GRID,101," + std::string(1 << 20, 'c') + ",0.,0.,0.\n",
-         "long_cp.dat, line 1: GRID 101: CP \"cccccccccccccccccccccccccccccccccccccccc...\" is not an id "
-         "from 0 to 99999999."},
+         "long_cp.dat, line 1: GRID 101: its free-field line's data field 2 holds "
+         "\"cccccccccccccccccccccccccccccccccccccccc...\", which is no number, where Nastran wants an integer "
+         "(CP)."},
         {"long_cord.dat", grid + "CORD2R,3,,0.,0.,0.,0.,0.,1.,\n," + std::string(1 << 20, 'k') + ",0.,0.\n",
-         "long_cord.dat, line 2: CORD2R: coordinate \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\" is not a "
-         "number."},
+         "long_cord.dat, line 3: CORD2R 3: its free-field line's data field 1 holds "
+         "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\", which is no number, where Nastran wants a real (C1, with "
+         "a decimal point or an exponent)."},
         {"long_comma.dat", grid + "GRID         102             1," + std::string(1 << 20, '5') + "\n",
          "long_comma.dat, line 2: GRID: the fixed-field line holds a comma "
          "(\"1,55555555555555555555555555555555555555...\"), which makes it free field and shifts "
@@ -383,8 +425,8 @@ TEST_F(MeshReading, ElementsNamingMissingGridsAreToldAndLeftOutWithoutShiftingOt
 // Every element card of the file (rigid, mass and plot elements too, the
 // newer members of a family, in any field form) gives its id, so that the ids
 // ponderel writes keep clear of them; a card that numbers no element (a
-// CBAR's output points) gives none, and the cards the mesh does not read are
-// not judged by it.
+// CBAR's output points) gives none, and of the cards the mesh does not read
+// only the id is judged.
 TEST_F(MeshReading, ElementIdsOfEveryElementCardAreKnown)
 {
     const std::string mesh = cardLine({"GRID", "1", "", "0.", "0.", "0."}) +
@@ -395,7 +437,6 @@ TEST_F(MeshReading, ElementIdsOfEveryElementCardAreKnown)
                              "CTRIA3,30,1,1,2,3\n" + cardLine({"RBE3", "40", "", "1", "123456"}) +
                              cardLine({"CONM2*", "50", "1"}, 16) + cardLine({"*", "", "2.5"}, 16) +
                              cardLine({"CELAS2", "60", "1.", "1", "3"}) +
-                             cardLine({"CTRIA3", "abc", "1", "1", "2", "3"}) +
                              cardLine({"PSHELL", "70", "1", ".1"}) +
                              cardLine({"CQUADX8", "80", "1", "1", "2", "3", "1"}) +
                              cardLine({"PLOTEL3", "81", "1", "2", "3"}) + "PLOTEL4,82,1,2,3,1\n" +
@@ -547,7 +588,9 @@ TEST_F(MeshReading, FaultsInIncludedFilesNameTheirFileAndLine)
     const std::string missing =
         "Cannot open \"" + (folder / "gone.dat").string() + "\": " + std::strerror(ENOENT);
     const Case cases[] = {
-        {"card", grid + "INCLUDE 'bad.dat'\n", "bad.dat, line 2: GRID 7: X2 is not a number (\"abc\")."},
+        {"card", grid + "INCLUDE 'bad.dat'\n",
+         "bad.dat, line 2: GRID 7: field 5 (columns 33-40) holds \"abc\", which is no number, where Nastran wants a "
+         "real (X2, with a decimal point or an exponent)."},
         {"missing", "$\nINCLUDE 'gone.dat'\n", "master.dat, line 2: INCLUDE \"gone.dat\": " + missing},
         {"nested missing", "INCLUDE 'nested.dat'\n",
          "master.dat, line 1: INCLUDE \"nested.dat\": nested.dat, line 2: INCLUDE \"gone.dat\": "
@@ -667,12 +710,12 @@ TEST_F(MeshReading, ExampleInLocalSystemsGivesTheExampleFit)
     const std::string cylindrical =
         exampleMeshWith(turned.card("CORD2C", 12), [&turned](int id, const Coordinates& p) {
             const Coordinates q = turned.cylindrical(p);
-            return common::cformat("GRID,%d,12,%.17g,%.17g,%.17g\n", id, q[0], q[1], q[2]);
+            return common::cformat("GRID,%d,12,%#.17g,%#.17g,%#.17g\n", id, q[0], q[1], q[2]);
         });
     const std::string spherical =
         exampleMeshWith(turned.card("CORD2S", 13), [&turned](int id, const Coordinates& p) {
             const Coordinates q = turned.spherical(p);
-            return common::cformat("GRID,%d,13,%.17g,%.17g,%.17g\n", id, q[0], q[1], q[2]);
+            return common::cformat("GRID,%d,13,%#.17g,%#.17g,%#.17g\n", id, q[0], q[1], q[2]);
         });
     for (const auto& [name, text] : {std::pair{"shifted.dat", shifted},
                                      std::pair{"cylindrical.dat", cylindrical},

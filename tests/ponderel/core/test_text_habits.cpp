@@ -15,6 +15,7 @@
 #include "ponderel/core/distribution_file.h"
 #include "ponderel/core/fem_mesh_reader.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/text_habits.h"
 
@@ -314,7 +315,9 @@ TEST_F(TextHabits, MeshLinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
     for (const std::string& readable :
          {testing_support::withLineChanged(mesh, grid, testing_support::withByteOrderMarkFirst),
           "$ joined\n" + testing_support::withByteOrderMarkFirst("INCLUDE 'wing.dat'") + "\n",
-          testing_support::withLineChanged(mesh, bar, [&](std::string_view) { return fullField9; })}) {
+          testing_support::withLineChanged(mesh, bar, [&](std::string_view) { return fullField9; }),
+          testing_support::withLineChanged(
+              mesh, bar, [&](std::string_view) { return bar + "\n" + testing_support::cardNameAmongValues; })}) {
         SCOPED_TRACE(readable.substr(0, 40));
         EXPECT_TRUE(readFemMesh(read, file("mesh.dat", readable)));
         EXPECT_EQ(shown(), "");
