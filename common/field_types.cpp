@@ -21,8 +21,11 @@ constexpr FieldType U = FieldType::Unread;
 constexpr FieldType IdOrThru = FieldType::IntegerOrThru;
 
 // Of each card, the fields some reader reads, by the Quick Reference Guide's
-// names and types; fields past them are read by none.
-constexpr TypedField gridFields[] = {{"ID", I}, {"CP", I}, {"X1", R}, {"X2", R}, {"X3", R}, {"CD", I}};
+// names and types; fields past them are read by none. A GRID's and a CONM2's
+// are typed whole: they are the cards of a mass model, which ponderel's
+// distribution file carries and nodehub3's decks are full of.
+constexpr TypedField gridFields[] = {{"ID", I}, {"CP", I}, {"X1", R}, {"X2", R},
+                                     {"X3", R}, {"CD", I}, {"PS", I}, {"SEID", I}};
 constexpr TypedField grdsetFields[] = {{"", U}, {"CP", I}, {"", U}, {"", U}, {"", U}, {"CD", I}, {"PS", I}};
 constexpr TypedField threePointFields[] = {{"CID", I}, {"RID", I}, {"A1", R}, {"A2", R}, {"A3", R}, {"B1", R},
                                            {"B2", R},  {"B3", R},  {"C1", R}, {"C2", R}, {"C3", R}};
@@ -36,7 +39,9 @@ constexpr TypedField splineFields[] = {{"EID", I}, {"CAERO", I}, {"BOX1", I}, {"
 constexpr TypedField flowSystemFields[] = {{"ACSID", I}};
 constexpr TypedField quadFields[] = {{"EID", I}, {"PID", I}, {"G1", I}, {"G2", I}, {"G3", I}, {"G4", I}};
 constexpr TypedField barFields[] = {{"EID", I}, {"PID", U}, {"GA", I}, {"GB", I}};
-constexpr TypedField massFields[] = {{"EID", I}, {"G", I}};
+constexpr TypedField massFields[] = {{"EID", I}, {"G", I},   {"CID", I}, {"M", R},   {"X1", R},
+                                     {"X2", R},  {"X3", R},  {"", U},    {"I11", R}, {"I21", R},
+                                     {"I22", R}, {"I31", R}, {"I32", R}, {"I33", R}};
 constexpr TypedField idFields[] = {{"EID", I}};
 constexpr TypedField factorFields[] = {{"SID", I}, {"D", R}};
 constexpr TypedField setFields[] = {{"SID", I}, {"G", IdOrThru}};

@@ -643,13 +643,26 @@ TEST(NastranCards, TheFieldsReadAreJudgedByTheirType)
         {"RBE3    7               101     123456  1.      123     1       2", ""},
         {"CQUAD4  1       1       1       2       3       4       abc", ""},
         {"CBAR    1       1       1       2       0.      0.      1.      GGG", ""},
-        {"GRID    1               1.      2.      3.      0       123456  1.5", ""},
+        {"CONM2   11      1               5",
+         "CONM2 11: field 5 (columns 33-40) holds \"5\", an integer, where Nastran wants a real (M, with a decimal "
+         "point or an exponent)."},
+        {"CONM2   11      1               5.      0.      0.      0.\n                .5      0.      1",
+         "CONM2 11: field 5 (columns 33-40) holds \"1\", an integer, where Nastran wants a real (I31, with a decimal "
+         "point or an exponent)."},
+        {"GRID    1               1.      2.      3.      0       123456  1.5",
+         "GRID 1: field 9 (columns 65-72) holds \"1.5\", a real, where Nastran wants an integer (SEID)."},
         {"DMI     WKK     3       3       1", ""},
         {"PSHELL  1       1       1", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const std::vector<BulkCard> cards = parseBulkCards({c.line});
+        std::vector<std::string> lines;
+        for (std::string_view rest = c.line; !rest.empty();) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            lines.emplace_back(rest.substr(0, end));
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+        const std::vector<BulkCard> cards = parseBulkCards(lines);
         ASSERT_EQ(cards.size(), 1u);
         const std::optional<BulkCard::LineFault> fault = refusedFault(cards[0], readsAll);
         EXPECT_EQ(fault ? cardFaultMessage(cards[0], *fault) : std::string(), c.told);

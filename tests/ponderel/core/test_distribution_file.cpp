@@ -648,6 +648,10 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
          "tab_limits.dat, line 2: the limits: field 3 (columns 17-24) holds \"-12.4999999\", longer than "
          "its 8 columns, and a tab ends it: every later field would be read a field off. Shorten it to 8 "
          "characters."},
+        {"mass_across.dat", "$ BAY:    1\nCONM2   10000102     102     1.23456789E-03\n",
+         "mass_across.dat, line 2: CONM2 10000102: field 4 (columns 25-32) holds \"1.2\", a real, where Nastran "
+         "wants an integer (CID): it is part of the number \"1.23456789E-03\" in columns 30-43, which runs across "
+         "the field's edge. Write each value within its field's columns."},
         {"tab_conm2.dat", "$ BAY:    1\nCONM2\t100001011\t101\t\t1.0\n",
          "tab_conm2.dat, line 2: CONM2: field 2 (columns 9-16) holds \"100001011\", longer than its 8 "
          "columns, and a tab ends it: every later field would be read a field off. Shorten it to 8 "
@@ -683,7 +687,7 @@ TEST_F(DistributionFile, EveryFormOfTheCardsGivesTheSameBay)
                             "CONM2   10000102     102        1.2346-3\n"},
         {"lower.dat", "$ bay:    1\n$ limits:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000\n"
                       "conm2   10000101     101          1.0000\n"
-                      "Conm2   10000102     102     1.23456789E-03\n"},
+                      "Conm2   10000102     102        .0012346\n"},
         {"large.dat", "$ BAY:    1\n" + limits +
                           "CONM2*          10000101             101                 1.0000000000000\n"
                           "*\n"
