@@ -120,13 +120,6 @@ const CardLayout* namedLayout(std::string_view name)
     return nullptr;
 }
 
-bool isThru(std::string_view text)
-{
-    constexpr std::string_view thru = "THRU";
-    return std::equal(text.begin(), text.end(), thru.begin(), thru.end(),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-}
-
 bool fits(FieldType type, std::string_view text)
 {
     switch (type) {
@@ -192,6 +185,13 @@ std::string acrossEdgeText(std::string_view line, std::size_t onLine, std::size_
 }
 
 }  // namespace
+
+bool isThru(std::string_view field)
+{
+    constexpr std::string_view thru = "THRU";
+    return std::equal(field.begin(), field.end(), thru.begin(), thru.end(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
 
 const TypedField* CardLayout::at(std::size_t i) const
 {

@@ -43,6 +43,10 @@ struct CardLayout {
     const TypedField* at(std::size_t i) const;
 };
 
+// Whether a field holds THRU, in any case, as a list of ids writes it
+// between two of them.
+bool isThru(std::string_view field);
+
 // The layout of the card named `name` (upper case): a GRID, a coordinate
 // system, a card of the aerodynamic model, a list card (AEFACT, SET1, SPOINT,
 // ...) or an element, whose id alone is read of most. Nothing for a card no

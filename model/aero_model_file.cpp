@@ -9,6 +9,7 @@
 
 #include "common/deck_cards.h"
 #include "common/deck_sections.h"
+#include "common/field_types.h"
 #include "common/fixed_fields.h"
 #include "common/text_format.h"
 #include "model/aero_model_data.h"
@@ -234,12 +235,6 @@ AefactCard readAefact(const BulkCard& card)
     return list;
 }
 
-bool isThru(std::string_view field)
-{
-    return field.size() == 4 && (field[0] | 0x20) == 't' && (field[1] | 0x20) == 'h' &&
-           (field[2] | 0x20) == 'r' && (field[3] | 0x20) == 'u';
-}
-
 // Grid ids, with "a THRU b" standing for every id from a to b. `fileIds` counts
 // the ids of the file's SET1 cards read so far.
 Set1Card readSet1(const BulkCard& card, std::int64_t& fileIds)
@@ -250,7 +245,7 @@ Set1Card readSet1(const BulkCard& card, std::int64_t& fileIds)
     for (std::size_t i = 1; i < card.data.size(); ++i) {
         if (card.data[i].empty())
             continue;
-        if (!isThru(card.data[i])) {
+        if (!common::isThru(card.data[i])) {
             set.gridIds.push_back(intField(card, i, "G"));
             if (++fileIds > maxSetIds)
                 throw CardError(card.lineOf(i), setName + ": the SET1 cards name more than " +

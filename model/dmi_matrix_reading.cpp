@@ -8,6 +8,7 @@
 
 #include "common/deck_sections.h"
 #include "common/deck_text.h"
+#include "common/field_types.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -30,11 +31,6 @@ std::string upperCase(std::string_view text)
 bool isDmi(std::string_view name)
 {
     return name == "DMI";
-}
-
-bool isThru(std::string_view field)
-{
-    return field.size() == 4 && upperCase(field) == "THRU";
 }
 
 // What Nastran calls the forms of DMI matrices no file here holds.
@@ -293,7 +289,7 @@ private:
             if (field.empty())
                 return entriesAfterBlank(card, line, k);
             const bool taken = field.find('.') != std::string_view::npos ? takeValue(field, line.line)
-                               : isThru(field)                           ? takeThru(line.line)
+                               : common::isThru(field)                           ? takeThru(line.line)
                                                                          : takeRow(field, line.line);
             if (!taken)
                 return false;

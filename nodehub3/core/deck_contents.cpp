@@ -1,12 +1,12 @@
 #include "nodehub3/core/deck_contents.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string_view>
 
 #include "common/deck_cards.h"
 #include "common/element_cards.h"
+#include "common/field_types.h"
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
 
@@ -21,14 +21,6 @@ using common::BulkCard;
 constexpr int blankCp = -1;
 constexpr int blankCd = -2;
 constexpr int fluidCd = -1;
-
-bool isThru(std::string_view field)
-{
-    constexpr std::string_view thru = "THRU";
-    return std::equal(field.begin(), field.end(), thru.begin(), thru.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == b;
-    });
-}
 
 // What one batch of cards holds, up to its first fault.
 struct BatchContents {
@@ -200,7 +192,7 @@ bool CardParser::readScalarPoints(const BulkCard& card)
         if (!first)
             return false;
         IdRange range{*first, *first};
-        if (i + 2 < card.data.size() && isThru(card.field(i + 1))) {
+        if (i + 2 < card.data.size() && common::isThru(card.field(i + 1))) {
             const std::optional<int> last = id(card, i + 2, "point id");
             if (!last)
                 return false;
