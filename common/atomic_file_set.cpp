@@ -189,7 +189,7 @@ bool AtomicFileSet::takeTurn(const Files& files, std::vector<WriterLock>& locks)
                 order.end());
     locks = std::vector<WriterLock>(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (!locks[i].take(order[i].second->writtenFile(), "another program", *wait_, error_)) {
+        if (!locks[i].take(order[i].second->writtenFile(), *wait_, error_)) {
             failed_ = order[i].second->target();
             locks.clear();
             return false;

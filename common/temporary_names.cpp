@@ -93,13 +93,14 @@ bool isGone(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// Removes `name` when it is a regular file of this user that no process
-// holds a LiveMark on, holding its lock meanwhile.
+// Removes `name` when it is a regular file that no process holds a LiveMark
+// on, holding its lock meanwhile. Whoever owns it: a writer gives its files
+// the target's owner (the superuser writing another user's file), and
+// another member of a shared folder's group may have left it.
 void removeIfUnused(int folderFd, const char* name)
 {
     struct stat named {};
-    if (::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
-        || named.st_uid != ::geteuid())
+    if (::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
         return;
     const int fd = ::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -51,10 +51,11 @@ private:
 
 // Removes the hidden files of `target` that a process of this machine left
 // when it died before it finished (killed, crashed): those named by
-// temporaryPattern for a process that is gone, regular files of this user
-// that no live process holds a LiveMark on. Nothing else is touched: not
-// another machine's (in a shared folder its process cannot be seen from
-// here), not one in use, not a name of another form.
+// temporaryPattern for a process that is gone, regular files that no live
+// process holds a LiveMark on, whoever owns them now, where this user may
+// open and remove them. Nothing else is touched: not another machine's (in
+// a shared folder its process cannot be seen from here), not one in use,
+// not a name of another form.
 void removeOrphanedTemporaries(const std::filesystem::path& target);
 
 }  // namespace common

@@ -10,7 +10,8 @@
 // removed when the lock is freed; one that a crash left behind is taken and
 // removed by the next process. A process that finds the lock file it locked
 // is no longer the one beside the file (its holder removed it meanwhile)
-// tries again, so two processes never both hold it.
+// tries again, so two processes never both hold it. In a folder a team
+// shares, a lock file another user made serves every user as a lock.
 
 #include <chrono>
 #include <filesystem>
@@ -25,7 +26,7 @@ public:
     virtual ~LockWait() = default;
     // Calls `free` every few tens of milliseconds until it returns true, then
     // returns true; false when the wait was given up first. `awaited` says
-    // what for: "another nodehub3 writing "<file>"".
+    // what for: "another program writing "<file>"".
     virtual bool waitUntil(const std::string& awaited, const std::function<bool()>& free) = 0;
 };
 
@@ -55,11 +56,9 @@ public:
     WriterLock& operator=(const WriterLock&) = delete;
 
     // Takes the lock of `file`, waiting through `wait` while another process
-    // holds it; `writer` names that one in what is told ("another nodehub3").
-    // False, with `error` set and nothing held, when the lock file cannot be
-    // made or the wait was given up.
-    bool take(const std::filesystem::path& file, const std::string& writer, LockWait& wait,
-              std::string& error);
+    // holds it. False, with `error` set and nothing held, when the lock file
+    // cannot be made or opened, or the wait was given up.
+    bool take(const std::filesystem::path& file, LockWait& wait, std::string& error);
     // Frees the lock, if held.
     void release();
     bool held() const { return fd_ >= 0; }

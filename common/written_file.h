@@ -10,8 +10,8 @@
 namespace common {
 
 // `name` itself, or the name its chain of symbolic links ends at, which need
-// not exist. Empty, with `error` set, when the links run round in a loop (or
-// through more links than the system follows).
+// not exist. Empty, with `error` set, when the links run round in a loop, or
+// through more links than the system follows.
 std::filesystem::path writtenFileOf(const std::filesystem::path& name, std::string& error);
 
 }  // namespace common

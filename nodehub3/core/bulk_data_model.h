@@ -23,7 +23,7 @@ enum class OutputUse { Replace, AddTo };
 class BulkDataModel : public Model {
 public:
     // `ui` hears of failed reads and writes; none given, nothing is shown.
-    // `wait` shows a wait for another nodehub3 writing the output; none given,
+    // `wait` shows a wait for another program writing the output; none given,
     // it is waited for without a word, at most half a minute.
     explicit BulkDataModel(NodePicker& picker, common::CoreUi* ui = nullptr,
                            LockWait* wait = nullptr);

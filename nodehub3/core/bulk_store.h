@@ -5,8 +5,9 @@
 // everything made so far and never a half card or a GRID without its RBE3.
 // Another writer may change the output in between (a second window, an
 // editor): before each write the store follows what the file holds then, so
-// that their cards stay and their ids are not taken again. Another nodehub3
-// cannot change it between that look and the write: both happen under the
+// that their cards stay and their ids are not taken again. A writer that
+// takes turns (another nodehub3, any of our writers of a file set) cannot
+// change it between that look and the write: both happen under the
 // output's lock (OutputLock), held from the choice of the GRID's id to the
 // write of its RBE3.
 
@@ -33,7 +34,7 @@ namespace nodehub3 {
 class BulkStore {
 public:
     // `ui` is asked before the cards of a replaced output that another writer
-    // changed would be dropped; `wait` shows a wait for another nodehub3 that
+    // changed would be dropped; `wait` shows a wait for another program that
     // holds the output's lock.
     BulkStore(common::CoreUi& ui, LockWait& wait) : ui_(ui), wait_(wait) {}
 
@@ -57,11 +58,11 @@ public:
     // The output's lock, held until the last copy of what this returns goes;
     // a hold taken while another is alive is that one. Null, with `error` set,
     // when it cannot be taken: no output is chosen, its lock file cannot be
-    // made, or the wait for another nodehub3 was given up.
+    // made or opened, or the wait for another program was given up.
     using OutputHold = std::shared_ptr<OutputLock>;
     OutputHold holdOutput(std::string& error);
     // The last failure to take the output's lock was the user's: they gave
-    // up waiting for another nodehub3.
+    // up waiting for another program.
     bool waitGivenUp() const { return lock_.waitGivenUp(); }
 
     // Takes in what another writer did to the output since this store last

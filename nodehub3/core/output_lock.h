@@ -2,7 +2,7 @@
 // The lock that every nodehub3 process takes on an output before it reads,
 // compares and writes it, so that no process's check of the file can be
 // overtaken by another's write before its own write is in place: the writers'
-// lock of common/writer_lock.h, named for another nodehub3 in what is told.
+// lock of common/writer_lock.h, which every writer of a file set shares.
 
 #include <filesystem>
 #include <string>
@@ -20,10 +20,10 @@ class OutputLock {
 public:
     // Takes the lock of `output`, waiting through `wait` while another
     // process holds it. False, with `error` set and nothing held, when the
-    // lock file cannot be made or the user stopped waiting.
+    // lock file cannot be made or opened, or the user stopped waiting.
     bool take(const std::filesystem::path& output, LockWait& wait, std::string& error)
     {
-        return lock_.take(output, "another nodehub3", wait, error);
+        return lock_.take(output, wait, error);
     }
     // Frees the lock, if held.
     void release() { lock_.release(); }

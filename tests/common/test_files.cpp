@@ -899,17 +899,8 @@ TEST_F(AtomicFileSetWriting, AWriterKilledBetweenAnyTwoStepsLeavesEveryNameWhole
             spit(folder / "a.dat", "old a.dat");
             spit(folder / "c.dat", "old c.dat");
             testing_support::StoppableChild writer([&](testing_support::StoppableChild& self) {
-                if (!links && !refuseLinks())
-                    return;
-                AtomicFileSet files;
-                int steps = 0;
-                files.setStepHook([&] {
-                    if (steps++ == stopAt)
-                        self.stop();
-                });
-                for (const std::string& name : targets)
-                    files.file(folder / name).write("new " + name);
-                files.commit();
+                if (links || refuseLinks())
+                    testing_support::writeSetStoppingAt(self, folder, targets, stopAt);
             });
             ASSERT_GT(writer.pid(), 0);
             const bool stopped = writer.stopped();

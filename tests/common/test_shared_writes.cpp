@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "common/atomic_file.h"
 #include "common/atomic_file_set.h"
 #include "common/writer_lock.h"
+#include "tests/support/played_users.h"
 #include "tests/support/stoppable_child.h"
 #include "tests/support/writing_folder.h"
 
@@ -121,7 +121,7 @@ TEST_F(SharedWriting, ASetWriterThatGivesUpWaitingWritesNothing)
     spit(a, "old a");
     WriterLock other;
     std::string error;
-    ASSERT_TRUE(other.take(b, "another program", BoundedLockWait::instance(), error)) << error;
+    ASSERT_TRUE(other.take(b, BoundedLockWait::instance(), error)) << error;
 
     AtomicFileSet files;
     BoundedLockWait noWait(std::chrono::milliseconds(0));
@@ -247,44 +247,90 @@ TEST_F(SharedWriting, ALinkIsWrittenThroughAndStays)
     }
 }
 
-// Links that run round in a loop reach no file: the write is refused, says
-// why, and leaves every link as it was.
-TEST_F(SharedWriting, ALoopOfLinksIsRefused)
+// A name whose links reach no file the system would open is refused, by one
+// write and by a set, with the reason, and every link stays as it was: links
+// that run round in a loop, also after a chain that leads into one, and a
+// chain of more links than the system follows, which is no loop; one link
+// fewer is written through.
+TEST_F(SharedWriting, LinksThatReachNoFileAreRefusedWithTheirReason)
 {
-    fs::create_symlink("b.dat", folder / "a.dat");
-    fs::create_symlink("a.dat", folder / "b.dat");
-    fs::create_symlink("self.dat", folder / "self.dat");
-    for (const char* name : {"a.dat", "self.dat"}) {
-        SCOPED_TRACE(name);
-        const std::string refusal = "Cannot write \"" + (folder / name).string()
-                                    + "\": it is a symbolic link whose links run round in a loop and never "
-                                      "reach a file.";
-        std::string error;
-        EXPECT_FALSE(writeFileAtomically(folder / name, "new", error));
-        EXPECT_EQ(error, refusal);
-        AtomicFileSet files;
-        EXPECT_FALSE(files.file(folder / name).isOpen());
-        EXPECT_FALSE(files.commit());
-        EXPECT_EQ(files.error(), refusal);
+    const auto refusal = [&](const char* name, const std::string& why) {
+        return "Cannot write \"" + (folder / name).string() + "\": it is a symbolic link " + why;
+    };
+    const std::string loop = "whose links run round in a loop and never reach a file.";
+    const std::string tooMany =
+        "whose chain has too many links, more than the 40 the system follows; let the link name its file more "
+        "directly.";
+    // A chain of `links` links, link0 first, the last naming end.dat.
+    const auto chain = [&](int links) {
+        for (int k = 0; k < links; ++k)
+            fs::create_symlink(k + 1 < links ? "link" + std::to_string(k + 1) : "end.dat",
+                               folder / ("link" + std::to_string(k)));
+    };
+    const struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* name;
+        std::string error;  // empty: written through
+    } cases[] = {
+        {"a link to itself", [&] { fs::create_symlink("self.dat", folder / "self.dat"); }, "self.dat",
+         refusal("self.dat", loop)},
+        {"two links to each other",
+         [&] {
+             fs::create_symlink("b.dat", folder / "a.dat");
+             fs::create_symlink("a.dat", folder / "b.dat");
+         },
+         "a.dat", refusal("a.dat", loop)},
+        {"a chain into a loop",
+         [&] {
+             fs::create_symlink("b.dat", folder / "a.dat");
+             fs::create_symlink("c.dat", folder / "b.dat");
+             fs::create_symlink("b.dat", folder / "c.dat");
+         },
+         "a.dat", refusal("a.dat", loop)},
+        {"a chain of 41 links", [&] { chain(41); }, "link0", refusal("link0", tooMany)},
+        {"a chain of 40 links", [&] { chain(40); }, "link0", ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool asSet : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (asSet ? ", in a set" : ", alone"));
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+            c.make();
+            const std::size_t links = entries();
+            std::string error;
+            if (asSet) {
+                AtomicFileSet files;
+                AtomicFile& file = files.file(folder / c.name);
+                EXPECT_EQ(file.isOpen(), c.error.empty());
+                file.write("new");
+                files.file(folder / "other.dat").write("other");
+                EXPECT_EQ(files.commit(), c.error.empty());
+                error = files.error();
+            } else {
+                EXPECT_EQ(writeFileAtomically(folder / c.name, "new", error), c.error.empty());
+            }
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(fs::exists(folder / "end.dat"), c.error.empty());
+            if (c.error.empty()) {
+                EXPECT_EQ(slurp(folder / "end.dat"), "new");
+            }
+            std::size_t linksLeft = 0;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                linksLeft += entry.is_symlink();
+            EXPECT_EQ(linksLeft, links);
+            EXPECT_EQ(entries(), links + (c.error.empty() ? 1 : 0) + (asSet && c.error.empty() ? 1 : 0));
+        }
     }
-    for (const char* name : {"a.dat", "b.dat", "self.dat"})
-        EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
-    EXPECT_EQ(entries(), 3u);
 }
 
 namespace {
 
-// Users and groups for the tests to play (no account needs them).
-constexpr uid_t owner = 47101;
-constexpr gid_t ownersGroup = 47102;
-constexpr uid_t member = 47103;  // of ownersGroup too
-constexpr gid_t membersGroup = 47104;
-
-// In a child: from here on the process is `user` of `group`, and of `more`.
-bool become(uid_t user, gid_t group, const std::vector<gid_t>& more)
-{
-    return ::setgroups(more.size(), more.data()) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
-}
+using testing_support::becomeMember;
+using testing_support::becomeOwner;
+using testing_support::member;
+using testing_support::owner;
+using testing_support::ownersGroup;
 
 std::pair<uid_t, gid_t> ownerOf(const fs::path& file)
 {
@@ -315,7 +361,7 @@ TEST_F(SharedWriting, AFileKeepsItsOwnerAndGroupWhereTheWriterMayKeepThem)
             ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
             StoppableChild writer([&](StoppableChild&) {
                 std::ofstream out(told);
-                if (!bySuperuser && !become(member, membersGroup, {membersGroup, ownersGroup})) {
+                if (!bySuperuser && !becomeMember()) {
                     out << "cannot play the member";
                     return;
                 }
@@ -355,7 +401,7 @@ TEST_F(SharedWriting, AFolderTheUserCannotWriteToIsToldAsSuch)
     const fs::path told = folder / "told";
     StoppableChild writer([&](StoppableChild&) {
         std::ofstream out(told);
-        if (!become(owner, ownersGroup, {ownersGroup})) {
+        if (!becomeOwner()) {
             out << "cannot play the owner";
             return;
         }
@@ -370,4 +416,192 @@ TEST_F(SharedWriting, AFolderTheUserCannotWriteToIsToldAsSuch)
                                  "place.");
     EXPECT_EQ(slurp(file), "old");
     EXPECT_EQ(othersThan({"model.dat"}, locked), std::vector<std::string>());
+}
+
+// In a folder a team shares, a lock file one user made is read-only to the
+// other (umask 022), and serves him as the lock all the same: his set writer
+// waits while the first user's holds it, and takes it once that writer is
+// killed; what the killed writer left beside the files goes with the next
+// write, by either user, where he may remove it. So also for a user whose
+// umask lets nobody else read what he makes, and in a folder with the sticky
+// bit, which keeps the first user's files from the other (and lets him
+// replace only his own): the lock file stays there and still serves.
+TEST_F(SharedWriting, ALockFileAnotherUserMadeServesEveryUserWhoMayWriteTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can play the users of a team";
+    const struct Case {
+        const char* what;
+        uid_t folderOwner;
+        mode_t folderMode;
+        mode_t umask;
+        uid_t filesOwner;
+    } cases[] = {
+        {"a group folder", 0, 02775, 022, owner},
+        {"a user's umask that lets nobody else read", 0, 02775, 077, owner},
+        {"the first user's folder with the sticky bit", owner, 03775, 022, member},
+    };
+    const std::vector<std::string> set = {"a.dat", "b.dat"};
+    const fs::path told = folder / "told";
+    const fs::path team = folder / "team";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(told);
+        fs::remove_all(team);
+        fs::create_directory(told);
+        ASSERT_EQ(::chmod(told.c_str(), 0777), 0);
+        fs::create_directory(team);
+        ASSERT_EQ(::chown(team.c_str(), c.folderOwner, ownersGroup), 0);
+        ASSERT_EQ(::chmod(team.c_str(), c.folderMode), 0);
+        for (const std::string& name : set) {
+            spit(team / name, "old " + name);
+            ASSERT_EQ(::chown((team / name).c_str(), c.filesOwner, ownersGroup), 0);
+            ASSERT_EQ(::chmod((team / name).c_str(), 0664), 0);
+        }
+        // The set written by the owner or the member, told in `told`/`who`;
+        // paused in its commit, holding the lock, before its first rename.
+        const auto writeSet = [&](StoppableChild& self, const std::string& who, bool pauseInCommit, LockWait& wait) {
+            std::ofstream out(told / who);
+            if (!(who == "owner" ? becomeOwner() : becomeMember())) {
+                out << "cannot play the " << who;
+                return;
+            }
+            ::umask(c.umask);
+            AtomicFileSet files;
+            files.setLockWait(wait);
+            std::size_t steps = 0;
+            files.setStepHook([&] {
+                if (pauseInCommit && steps++ == set.size())
+                    self.pause();
+            });
+            for (const std::string& name : set)
+                files.file(team / name).write(who + " " + name);
+            out << outcomeOf(files);
+        };
+        BoundedLockWait noWait(std::chrono::milliseconds(0));
+
+        StoppableChild killed([&](StoppableChild& self) { writeSet(self, "owner", true, noWait); });
+        ASSERT_TRUE(killed.stopped());
+        const fs::path lockFile = WriterLock::lockFileOf(team / "a.dat");
+        EXPECT_EQ(fs::status(lockFile).permissions() & fs::perms::others_read, fs::perms::others_read);
+        StoppableChild waiting([&](StoppableChild& self) {
+            PausingWait wait(self, told / "awaited");
+            writeSet(self, "member", false, wait);
+        });
+        const bool waited = waiting.stopped();
+        EXPECT_TRUE(waited) << "the member did not wait: " << slurp(told / "member");
+        killed.kill();
+        if (waited) {
+            ASSERT_TRUE(waiting.resume());
+        }
+        EXPECT_FALSE(waiting.stopped());
+        waiting.kill();
+        EXPECT_EQ(slurp(told / "member"), "committed");
+        EXPECT_EQ(slurp(told / "awaited"), "another program writing \"" + (team / "a.dat").string() + "\"");
+        for (const std::string& name : set)
+            EXPECT_EQ(slurp(team / name), "member " + name);
+
+        const bool sticky = (c.folderMode & S_ISVTX) != 0;
+        StoppableChild next([&](StoppableChild& self) { writeSet(self, "member", false, noWait); });
+        EXPECT_FALSE(next.stopped());
+        next.kill();
+        EXPECT_EQ(slurp(told / "member"), "committed");
+        const std::vector<std::string> left = othersThan(set, team);
+        EXPECT_EQ(fs::exists(lockFile), sticky);
+        EXPECT_EQ(left.empty(), !sticky);
+        for (const std::string& name : left)
+            EXPECT_EQ(ownerOf(team / name).first, owner) << name;
+        StoppableChild last([&](StoppableChild& self) { writeSet(self, "owner", false, noWait); });
+        EXPECT_FALSE(last.stopped());
+        last.kill();
+        EXPECT_EQ(slurp(told / "owner"), "committed");
+        EXPECT_EQ(othersThan(set, team), std::vector<std::string>());
+    }
+}
+
+// A lock file that this user may not even read (one made by hand) is told
+// at once, with the way out: it may be removed once no program is writing
+// the file, which is left as it was.
+TEST_F(SharedWriting, ALockFileThisUserMayNotReadIsToldWithTheWayOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can play another user";
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const fs::path file = folder / "model.dat";
+    const fs::path lockFile = WriterLock::lockFileOf(file);
+    spit(file, "old");
+    spit(lockFile, "");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(lockFile.c_str(), 0600), 0);
+    const fs::path told = folder / "told";
+    StoppableChild writer([&](StoppableChild&) {
+        std::ofstream out(told);
+        if (!becomeMember()) {
+            out << "cannot play the member";
+            return;
+        }
+        AtomicFileSet files;
+        files.file(file).write("new");
+        out << outcomeOf(files);
+    });
+    EXPECT_FALSE(writer.stopped());
+    writer.kill();
+    EXPECT_EQ(slurp(told), "Cannot write \"" + file.string() + "\": its lock file \"" + lockFile.string()
+                               + "\" cannot be opened: " + std::strerror(EACCES)
+                               + ". Remove it once no program is writing \"" + file.string() + "\".");
+    EXPECT_EQ(slurp(file), "old");
+}
+
+// The superuser saving another user's file gives its hidden files that
+// user's name, as the new file: killed at any step of a set's commit, what it
+// left goes with the next write of each file, whoever owns it now.
+TEST_F(SharedWriting, WhatAKilledSuperuserLeftBesideAnotherUsersFileGoesWithTheNextWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser writes another user's file";
+    const std::vector<std::string> targets = {"a.dat", "b.dat"};
+    for (int stopAt = 0;; ++stopAt) {
+        SCOPED_TRACE("killed before step " + std::to_string(stopAt));
+        for (const std::string& name : targets) {
+            spit(folder / name, "old " + name);
+            ASSERT_EQ(::chown((folder / name).c_str(), owner, ownersGroup), 0);
+            ASSERT_EQ(::chmod((folder / name).c_str(), 0640), 0);
+        }
+        StoppableChild writer(
+            [&](StoppableChild& self) { testing_support::writeSetStoppingAt(self, folder, targets, stopAt); });
+        const bool stopped = writer.stopped();
+        writer.kill();
+        if (stopped) {
+            EXPECT_NE(othersThan(targets), std::vector<std::string>());
+        }
+
+        AtomicFileSet next;
+        for (const std::string& name : targets)
+            next.file(folder / name).write("next " + name);
+        ASSERT_TRUE(next.commit()) << next.error();
+        EXPECT_EQ(othersThan(targets), std::vector<std::string>());
+        if (!stopped)
+            break;
+    }
+}
+
+// A lock file removed by hand while its writer holds it: a second writer
+// makes and takes a new one, which the first, freeing its lock, leaves in
+// place, so that a third still waits for the second.
+TEST_F(SharedWriting, ALockFileRemovedByHandLeavesOneWriterHoldingTheLock)
+{
+    const fs::path file = folder / "a.dat";
+    BoundedLockWait noWait(std::chrono::milliseconds(0));
+    WriterLock first;
+    WriterLock second;
+    WriterLock third;
+    std::string error;
+    ASSERT_TRUE(first.take(file, noWait, error)) << error;
+    fs::remove(WriterLock::lockFileOf(file));
+    ASSERT_TRUE(second.take(file, noWait, error)) << error;
+    first.release();
+    EXPECT_FALSE(third.take(file, noWait, error));
+    EXPECT_TRUE(third.waitGivenUp());
+    second.release();
+    EXPECT_TRUE(third.take(file, noWait, error)) << error;
 }

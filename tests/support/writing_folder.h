@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/atomic_file_set.h"
+#include "tests/support/stoppable_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace testing_support {
@@ -56,6 +58,22 @@ inline pid_t goneProcess()
         ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return child;
+}
+
+// In a child: writes "new <name>" to each of `targets` in `folder` as one
+// set, and stops there to be killed before step `stopAt` of its commit.
+inline void writeSetStoppingAt(StoppableChild& self, const std::filesystem::path& folder,
+                               const std::vector<std::string>& targets, int stopAt)
+{
+    common::AtomicFileSet files;
+    int steps = 0;
+    files.setStepHook([&] {
+        if (steps++ == stopAt)
+            self.stop();
+    });
+    for (const std::string& name : targets)
+        files.file(folder / name).write("new " + name);
+    files.commit();
 }
 
 }  // namespace testing_support

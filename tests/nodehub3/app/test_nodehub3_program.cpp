@@ -672,13 +672,13 @@ private slots:
             QCOMPARE(runNodeHub({fixtures + "/three_nodes.bdf", output}, services, picker), 0);
             watch.stop();
 
-            QCOMPARE(told, "Waiting for another nodehub3 writing \"" + output + "\"");
+            QCOMPARE(told, "Waiting for another program writing \"" + output + "\"");
             QVERIFY(busy);
             if (cancel) {
                 QVERIFY(!QFile::exists(output));
                 QCOMPARE(services.messages,
                          QStringList({"Nothing was written to \"" + output
-                                      + "\": another nodehub3 is writing it, and the wait for it "
+                                      + "\": another program is writing it, and the wait for it "
                                         "was given up."}));
             } else {
                 QCOMPARE(cardsIn(output).size(), std::size_t(2));

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include "tests/nodehub3/core/deck_helpers.h"
 #include "tests/nodehub3/core/pausing_model.h"
 #include "tests/nodehub3/core/scripted_picker.h"
+#include "tests/support/played_users.h"
 #include "tests/support/recording_ui.h"
 #include "tests/support/stoppable_child.h"
 
@@ -81,8 +82,9 @@ void append(const std::filesystem::path& file, const std::string& text)
 extern "C" char** environ;
 
 // Starts the writer of tests/nodehub3/writer with `arguments`, its standard
-// output going to `out`; 0 when it could not be started.
-pid_t startWriter(const std::vector<std::string>& arguments, int out)
+// output going to `out`, as the user `play` makes it (none: as this process
+// is); 0 when it could not be started.
+pid_t startWriter(const std::vector<std::string>& arguments, int out, bool (*play)() = nullptr)
 {
     std::vector<std::string> words = {SPIDER_WRITER};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -90,13 +92,48 @@ pid_t startWriter(const std::vector<std::string>& arguments, int out)
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? 0 : pid;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if ((!play || play()) && ::dup2(out, 1) == 1)
+            ::execve(argv[0], argv.data(), environ);
+        ::_exit(127);
+    }
+    return pid > 0 ? pid : 0;
+}
+
+// A writer of one spider on nodes 1 2 3 to `output`, as `play` makes it,
+// stopped between the GRID and the RBE3, where it holds the output's lock;
+// 0 when it ended first.
+pid_t writerStoppedBeforeAnRbe3(const std::filesystem::path& output, bool (*play)() = nullptr)
+{
+    int said[2];
+    if (::pipe2(said, O_CLOEXEC) != 0)
+        return 0;
+    const pid_t writer =
+        startWriter({"--stop-before-rbe3", deck.string(), output.string(), "1", "1", "2", "3"}, said[1], play);
+    ::close(said[1]);
+    std::string told;
+    for (char c = 0; ::read(said[0], &c, 1) == 1 && c != '\n';)
+        told += c;
+    ::close(said[0]);
+    if (told == "stopped before an RBE3")
+        return writer;
+    if (writer != 0)
+        ::waitpid(writer, nullptr, 0);
+    return 0;
+}
+
+// The users of a team, with Debian's umask: what each makes is read-only to
+// the other.
+bool playOwner()
+{
+    ::umask(022);
+    return testing_support::becomeOwner();
+}
+bool playMember()
+{
+    ::umask(022);
+    return testing_support::becomeMember();
 }
 
 // What one writer printed: the notes of what was written, and its messages.
@@ -122,7 +159,7 @@ WriterLog readWriterLog(const std::filesystem::path& log)
 
 }  // namespace
 
-// Stands in for the window that shows a wait for another nodehub3's lock:
+// Stands in for the window that shows a wait for another program's lock:
 // it records what it waited for, runs `during` at its first look and gives up
 // when the lock is still held then.
 struct ScriptedLockWait : LockWait {
@@ -189,7 +226,7 @@ TEST(SharedOutput, AWriteWaitsForAnotherNodehub3AndFollowsWhatItWrote)
         picker.answers = {{1, 2, 3}};
         MainCode(model, ui);
 
-        const std::vector<std::string> awaited = {"another nodehub3 writing \"" + output.string() + "\""};
+        const std::vector<std::string> awaited = {"another program writing \"" + output.string() + "\""};
         EXPECT_EQ(wait.awaited, leftByACrash ? std::vector<std::string>() : awaited);
         const std::vector<std::string> alone = {"GRID 5", "CONM2 8", "GRID 6",
                                                 "RBE3 9 at 6 on 1 2 3"};
@@ -234,7 +271,7 @@ TEST(SharedOutput, AnOutputLinkedFromSeveralFoldersIsWrittenThroughItsLinks)
     MainCode(model, ui);
 
     EXPECT_EQ(wait.awaited,
-              std::vector<std::string>{"another nodehub3 writing \"" + links[0].string() + "\""});
+              std::vector<std::string>{"another program writing \"" + links[0].string() + "\""});
     for (const std::filesystem::path& link : links)
         EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
     EXPECT_EQ(cardsOf(shared), (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 40", "CONM2 60",
@@ -275,7 +312,7 @@ TEST(SharedOutput, AWaitGivenUpWritesNothingAndAQuestionLeavesTheLockFree)
     // The user who stopped waiting is told once.
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nothing was written to \"" + output.string()
-                                       + "\": another nodehub3 is writing it, and the wait for it "
+                                       + "\": another program is writing it, and the wait for it "
                                          "was given up.");
     EXPECT_EQ(wait.awaited.size(), 1u);
 }
@@ -309,7 +346,7 @@ TEST(SharedOutput, AWaitGivenUpBetweenAGridAndItsRbe3WritesNeither)
     EXPECT_EQ(wait.awaited.size(), 1u);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nothing was written to \"" + output.string()
-                                       + "\": another nodehub3 is writing it, and the wait for it "
+                                       + "\": another program is writing it, and the wait for it "
                                          "was given up.");
     EXPECT_EQ(picker.written, (std::vector<std::string>{"", ""}));
 }
@@ -321,19 +358,10 @@ TEST(SharedOutput, AWriterKilledBetweenAGridAndItsRbe3LeavesNeither)
 {
     TempFolder folder;
     const std::filesystem::path output = folder.write("out.bdf", earlier);
-    int said[2];
-    ASSERT_EQ(::pipe2(said, O_CLOEXEC), 0);
-    const pid_t writer =
-        startWriter({"--stop-before-rbe3", deck.string(), output.string(), "1", "1", "2", "3"}, said[1]);
-    ::close(said[1]);
+    const pid_t writer = writerStoppedBeforeAnRbe3(output);
     ASSERT_NE(writer, 0);
-    std::string told;
-    for (char c = 0; ::read(said[0], &c, 1) == 1 && c != '\n';)
-        told += c;
-    ::close(said[0]);
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
-    ASSERT_EQ(told, "stopped before an RBE3");
     EXPECT_EQ(readFile(output), earlier);
 
     testing_support::RecordingUi ui;
@@ -347,6 +375,46 @@ TEST(SharedOutput, AWriterKilledBetweenAGridAndItsRbe3LeavesNeither)
     EXPECT_EQ(cardsOf(output),
               (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 6", "RBE3 9 at 6 on 1 2 4"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+// In an output folder a team shares, a nodehub3 of one user killed while it
+// holds the output's lock leaves its lock file, which is read-only to the
+// other users: the next nodehub3, of another user of the team, writes its
+// spider all the same.
+TEST(SharedOutput, ALockFileLeftByAnotherUsersNodehub3BlocksNobody)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can play the users of a team";
+    TempFolder folder;
+    const std::filesystem::path team = folder.path() / "team";
+    std::filesystem::create_directory(team);
+    ASSERT_EQ(::chown(team.c_str(), 0, testing_support::ownersGroup), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02775), 0);
+    const std::filesystem::path output = folder.write("team/out.bdf", earlier);
+    ASSERT_EQ(::chown(output.c_str(), testing_support::owner, testing_support::ownersGroup), 0);
+    ASSERT_EQ(::chmod(output.c_str(), 0664), 0);
+
+    const pid_t killed = writerStoppedBeforeAnRbe3(output, playOwner);
+    ASSERT_NE(killed, 0);
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, nullptr, 0);
+    struct stat lockFile {};
+    ASSERT_EQ(::stat(OutputLock::lockFileOf(output).c_str(), &lockFile), 0);
+    EXPECT_EQ(lockFile.st_uid, testing_support::owner);
+
+    const std::filesystem::path log = folder.path() / "member.log";
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(out, 0);
+    const pid_t next = startWriter({deck.string(), output.string(), "1", "1", "2", "4"}, out, playMember);
+    ::close(out);
+    ASSERT_NE(next, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(next, &status, 0), next);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const WriterLog written = readWriterLog(log);
+    EXPECT_EQ(written.messages, std::vector<std::string>());
+    EXPECT_EQ(written.spiders, (std::vector<std::pair<int, int>>{{6, 9}}));
+    EXPECT_EQ(cardsOf(output), (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 6", "RBE3 9 at 6 on 1 2 4"}));
 }
 
 // An output its owner made read-only between two spiders is not written over:
