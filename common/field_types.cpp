@@ -44,7 +44,7 @@ constexpr TypedField massFields[] = {{"EID", I}, {"G", I},   {"CID", I}, {"M", R
                                      {"I22", R}, {"I31", R}, {"I32", R}, {"I33", R}};
 constexpr TypedField idFields[] = {{"EID", I}};
 constexpr TypedField factorFields[] = {{"SID", I}, {"D", R}};
-constexpr TypedField setFields[] = {{"SID", I}, {"G", IdOrThru}};
+constexpr TypedField setFields[] = {{"SID", I}, {"G", FieldType::SetStart}, {"G", IdOrThru}};
 constexpr TypedField pointFields[] = {{"ID", IdOrThru}};
 constexpr TypedField systemIdFields[] = {{"CID", I}};
 
@@ -131,6 +131,8 @@ bool fits(FieldType type, std::string_view text)
         return isNastranReal(text);
     case FieldType::IntegerOrThru:
         return isInteger(text) || isThru(text);
+    case FieldType::SetStart:
+        return isInteger(text) || isThru(text) || isSkin(text);
     }
     return false;
 }
@@ -143,6 +145,8 @@ std::string wanted(const TypedField& field)
         return "a real (" + name + ", with a decimal point or an exponent)";
     case FieldType::IntegerOrThru:
         return "an integer or THRU (" + name + ")";
+    case FieldType::SetStart:
+        return "an integer, THRU or SKIN (" + name + ")";
     default:
         return "an integer (" + name + ")";
     }
@@ -184,13 +188,23 @@ std::string acrossEdgeText(std::string_view line, std::size_t onLine, std::size_
            ", which runs across the field's edge. Write each value within its field's columns";
 }
 
+// Whether `field` is `word` (upper case) in any case.
+bool isWord(std::string_view field, std::string_view word)
+{
+    return std::equal(field.begin(), field.end(), word.begin(), word.end(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
 }  // namespace
 
 bool isThru(std::string_view field)
 {
-    constexpr std::string_view thru = "THRU";
-    return std::equal(field.begin(), field.end(), thru.begin(), thru.end(),
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    return isWord(field, "THRU");
+}
+
+bool isSkin(std::string_view field)
+{
+    return isWord(field, "SKIN");
 }
 
 const TypedField* CardLayout::at(std::size_t i) const

@@ -24,6 +24,7 @@ enum class FieldType : unsigned char {
     Integer,
     Real,           // with a decimal point or an exponent
     IntegerOrThru,  // an id of a list, or THRU between two
+    SetStart,       // a SET1's first after its SID: as IntegerOrThru, or SKIN
 };
 
 struct TypedField {
@@ -46,6 +47,10 @@ struct CardLayout {
 // Whether a field holds THRU, in any case, as a list of ids writes it
 // between two of them.
 bool isThru(std::string_view field);
+
+// Whether a field holds SKIN, in any case, as a SET1 may write it before its
+// grid ids: the set is then the grids of the elements that enclose them.
+bool isSkin(std::string_view field);
 
 // The layout of the card named `name` (upper case): a GRID, a coordinate
 // system, a card of the aerodynamic model, a list card (AEFACT, SET1, SPOINT,

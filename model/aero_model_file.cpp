@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/deck_cards.h"
@@ -61,8 +62,11 @@ struct ModelFileContents {
     std::vector<std::size_t> caero1Lines;  // 1-based, for messages
     std::vector<AefactCard> aefactCards;
     std::vector<Spline1Card> spline1Cards;
+    std::vector<std::string> spline1Names;  // SPLINE1 or SPLINE2, for messages
+    std::vector<std::size_t> spline1Lines;  // 1-based, for messages
     std::vector<Set1Card> set1Cards;
     std::vector<std::size_t> set1Lines;  // 1-based, for messages
+    std::vector<std::size_t> skinSets;   // indices into set1Cards of those of the SKIN form
     std::vector<Cord2rCard> cord2rCards;
     std::vector<std::size_t> cord2rLines;  // 1-based, for messages
     std::int64_t setIds = 0;  // of all SET1 cards so far
@@ -235,14 +239,16 @@ AefactCard readAefact(const BulkCard& card)
     return list;
 }
 
-// Grid ids, with "a THRU b" standing for every id from a to b. `fileIds` counts
-// the ids of the file's SET1 cards read so far.
-Set1Card readSet1(const BulkCard& card, std::int64_t& fileIds)
+// Grid ids, with "a THRU b" standing for every id from a to b, after SKIN
+// where the card has it (`skin`). `fileIds` counts the ids of the file's SET1
+// cards read so far.
+Set1Card readSet1(const BulkCard& card, std::int64_t& fileIds, bool& skin)
 {
     Set1Card set;
     set.sid = intField(card, 0, "SID");
     const std::string setName = card.name + " " + idText(set.sid);
-    for (std::size_t i = 1; i < card.data.size(); ++i) {
+    skin = common::isSkin(card.field(1));
+    for (std::size_t i = skin ? 2 : 1; i < card.data.size(); ++i) {
         if (card.data[i].empty())
             continue;
         if (!common::isThru(card.data[i])) {
@@ -282,6 +288,8 @@ void appendCard(CardKind kind, const BulkCard& card, ModelFileContents& contents
         break;
     case CardKind::Spline1:
         contents.spline1Cards.push_back(readSpline1(card));
+        contents.spline1Names.push_back(card.name);
+        contents.spline1Lines.push_back(card.line);
         break;
     case CardKind::Caero1:
         contents.caero1Cards.push_back(readCaero1(card));
@@ -290,10 +298,14 @@ void appendCard(CardKind kind, const BulkCard& card, ModelFileContents& contents
     case CardKind::Aefact:
         contents.aefactCards.push_back(readAefact(card));
         break;
-    case CardKind::Set1:
-        contents.set1Cards.push_back(readSet1(card, contents.setIds));
+    case CardKind::Set1: {
+        bool skin = false;
+        contents.set1Cards.push_back(readSet1(card, contents.setIds, skin));
         contents.set1Lines.push_back(card.line);
+        if (skin)
+            contents.skinSets.push_back(contents.set1Cards.size() - 1);
         break;
+    }
     case CardKind::OtherSpline:
         refuseSpline(card);
     }
@@ -333,6 +345,44 @@ void refuseRepeatedIds(const ModelFileContents& contents, const ModelFileText& t
     refuseRepeatedIds("SET1", contents.set1Cards, contents.set1Lines, [](const Set1Card& c) { return c.sid; }, text);
     refuseRepeatedIds("CORD2R", contents.cord2rCards, contents.cord2rLines, [](const Cord2rCard& c) { return c.cid; },
                       text);
+}
+
+// A SET1 of the SKIN form stands for the grids of the elements that enclose
+// the grids it lists, which the program does not derive: a spline on its list
+// alone would take other grids than Nastran's. Such a set that no spline names
+// does no harm, and it is left out of the model, whose sets are grid lists.
+void refuseSplinesOnSkinSets(ModelFileContents& contents, const ModelFileText& text)
+{
+    if (contents.skinSets.empty())
+        return;
+    std::unordered_map<std::int32_t, std::size_t> skinSetOf;  // SID -> index into set1Cards
+    for (const std::size_t s : contents.skinSets)
+        skinSetOf.emplace(contents.set1Cards[s].sid, s);
+    for (std::size_t k = 0; k < contents.spline1Cards.size(); ++k) {
+        const Spline1Card& spline = contents.spline1Cards[k];
+        const auto skin = skinSetOf.find(spline.setg);
+        if (skin == skinSetOf.end())
+            continue;
+        throw CardError(contents.spline1Lines[k],
+                        contents.spline1Names[k] + " " + idText(spline.eid) + ": its SETG names SET1 " +
+                            idText(spline.setg) + " (" + text.placeOf(contents.set1Lines[skin->second]) +
+                            "), a set of the SKIN form, whose grids are those of the elements that enclose the "
+                            "grids it lists; the program does not derive them. List the grids the spline is to "
+                            "take on a SET1 without SKIN");
+    }
+    std::vector<bool> skin(contents.set1Cards.size());
+    for (const std::size_t s : contents.skinSets)
+        skin[s] = true;
+    std::size_t kept = 0;
+    for (std::size_t s = 0; s < skin.size(); ++s) {
+        if (skin[s])
+            continue;
+        contents.set1Cards[kept] = std::move(contents.set1Cards[s]);
+        contents.set1Lines[kept++] = contents.set1Lines[s];
+    }
+    contents.set1Cards.resize(kept);
+    contents.set1Lines.resize(kept);
+    contents.skinSets.clear();
 }
 
 // A card the reader reads is refused for a line read otherwise than written, a
@@ -696,6 +746,7 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
             const std::vector<BulkCard> cards = common::parseBulkCards(text.lines);
             parseModelFile(text, cards, contents);
             refuseRepeatedIds(contents, text);
+            refuseSplinesOnSkinSets(contents, text);
             placeCardsInBasic(text, cards, contents);
             return true;
         });

@@ -6,7 +6,6 @@
 
 #include "common/deck_cards.h"
 #include "common/element_cards.h"
-#include "common/field_types.h"
 #include "common/nastran_cards.h"
 #include "common/text_format.h"
 
@@ -58,7 +57,7 @@ private:
 // The cards whose content this reader takes.
 bool isCardRead(std::string_view name)
 {
-    return name == "GRID" || name == "SPOINT" || name == "EPOINT"
+    return name == "GRID" || common::isScalarPointCard(name)
            || common::CoordinateSystemCards::reads(name) || !common::elementCardName(name).empty();
 }
 
@@ -92,7 +91,7 @@ bool CardParser::take(const BulkCard& card)
         batch_.systemCards.push_back(card);
         return true;
     }
-    if (card.name == "SPOINT" || card.name == "EPOINT")
+    if (common::isScalarPointCard(card.name))
         return readScalarPoints(card);
     if (!common::elementCardName(card.name).empty())
         return readElementId(card);
@@ -182,28 +181,15 @@ bool CardParser::readGrid(const BulkCard& card)
     return true;
 }
 
-// Ids one by one, or "id1 THRU id2".
 bool CardParser::readScalarPoints(const BulkCard& card)
 {
-    for (std::size_t i = 0; i < card.data.size(); ++i) {
-        if (card.field(i).empty())
-            continue;
-        const std::optional<int> first = id(card, i, "point id");
-        if (!first)
-            return false;
-        IdRange range{*first, *first};
-        if (i + 2 < card.data.size() && common::isThru(card.field(i + 1))) {
-            const std::optional<int> last = id(card, i + 2, "point id");
-            if (!last)
-                return false;
-            if (*last < *first)
-                return fail(card, common::cformat("%d THRU %d runs backwards.", *first, *last));
-            range.last = *last;
-            i += 2;
-        }
-        batch_.scalarPoints.push_back(range);
+    std::vector<IdRange> ranges;
+    std::string error;
+    if (!common::readScalarPointIds(card, ranges, error))
+        return fail(card, error);
+    for (const IdRange& range : ranges)
         batch_.highestNodeId = std::max(batch_.highestNodeId, range.last);
-    }
+    batch_.scalarPoints.insert(batch_.scalarPoints.end(), ranges.begin(), ranges.end());
     return true;
 }
 

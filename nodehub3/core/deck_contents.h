@@ -11,6 +11,7 @@
 #include "common/coordinate_systems.h"
 #include "common/core_ui.h"
 #include "common/deck_text.h"
+#include "common/scalar_points.h"
 
 namespace nodehub3 {
 
@@ -26,10 +27,7 @@ struct GridRecord {
     int cd = 0;                        // system of its displacements; 0: basic, -1: fluid point
 };
 
-struct IdRange {
-    int first = 0;
-    int last = 0;
-};
+using common::IdRange;
 
 struct DeckContents {
     std::vector<GridRecord> grids;

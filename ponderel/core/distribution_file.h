@@ -38,9 +38,9 @@ struct DistributionIds {
 // its Ihh. When a bay's last fit did not converge the user is asked first;
 // "No" writes nothing. An id that needs more than 8 columns, a picked GRID of
 // a bay with cards that the mesh (read after the bay's GRIDs were taken)
-// lacks or places elsewhere, a GRID of the mesh with the id of a right-side
-// copy that does not lie at its mirror point, or a file that cannot be
-// written is reported and nothing is written.
+// lacks or places elsewhere, the id of a right-side copy that a GRID of the
+// mesh away from its mirror point holds, or a scalar or extra point of the
+// mesh, or a file that cannot be written is reported and nothing is written.
 bool writeDistributionFile(const MassModel& model, const std::filesystem::path& path,
                            ComponentRadio radio, const DistributionIds& ids);
 
@@ -48,12 +48,13 @@ bool writeDistributionFile(const MassModel& model, const std::filesystem::path& 
 // GRIDs of its CONM2 cards but the right-side copies, which go on an earlier
 // card's GRID + `rightSideOffset`; positions from the mesh), its box and its
 // tolerances. Keys and card names are read in either case, CONM2 cards in
-// small, large or free field. A file that cannot be read, holds no "$ BAY:"
-// block, no bay of the table or a malformed line (a CONM2 that does not begin
-// in column 1 or whose GRID its columns cut), gives a bay twice, a bay's box,
-// tolerances or a GRID's CONM2 twice within its block, or gives a bay GRIDs
-// that the mesh lacks (a file of another model) is reported, naming the line,
-// and leaves the model as it was.
+// small, large or free field with their continuation lines. A file that cannot
+// be read, holds no "$ BAY:" block, no bay of the table or a malformed line (a
+// CONM2 that does not begin in column 1, whose GRID its columns cut, or any of
+// whose lines holds a field of another type than Nastran reads there), gives a
+// bay twice, a bay's box, tolerances or a GRID's CONM2 twice within its block,
+// or gives a bay GRIDs that the mesh lacks (a file of another model) is
+// reported, naming the line, and leaves the model as it was.
 bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int rightSideOffset);
 
 }  // namespace ponderel

@@ -65,59 +65,81 @@ std::optional<std::size_t> keyEnd(std::string_view line, std::span<const std::st
     return at;
 }
 
-// What the file says about one bay of the model.
+// What the file says about one bay of the model: its GRIDs, and the line of
+// each one's CONM2 (a second would leave the bay taken in part from each).
 struct RestoredBay {
     bool mentioned = false;
     std::vector<int> gridIds;
+    std::unordered_map<int, std::size_t> conm2Lines;
 };
 
 // Where the file gives each bay's block and, within the block being read, its
-// box, its tolerances and each GRID's CONM2; a second one of these would
-// leave the bay taken in part from each.
+// box and its tolerances; a second one of these would leave the bay taken in
+// part from each.
 struct BlockLines {
     std::unordered_map<std::int64_t, std::size_t> bays;
     std::size_t limits = 0;
     std::size_t tolerances = 0;
-    std::unordered_map<int, std::size_t> grids;
 
     void startBlock()
     {
         limits = 0;
         tolerances = 0;
-        grids.clear();
     }
 };
 
-// The GRID id of a CONM2 line, in small field (columns 17-24), large field
-// (CONM2*, columns 25-40) or free field (its third field), the card's name in
-// either case; nothing, with `error` set, for a card Nastran would read
-// otherwise. Its fields are read by their columns, as Nastran reads them: an
-// element id and a GRID id of 8 digits each fill their fields side by side.
-std::optional<int> conm2GridId(std::string_view line, std::string& error)
+// The first fault of the file, by its line: a card's is known only once its
+// continuation lines are read, after the lines that follow it.
+struct FirstFault {
+    std::size_t line = 0;
+    std::string what;
+
+    bool found() const { return !what.empty(); }
+    void tell(std::size_t at, std::string why)
+    {
+        if (!found() || at < line) {
+            line = at;
+            what = std::move(why);
+        }
+    }
+};
+
+// Why a line that begins as a CONM2 card after blanks is none: its fields are
+// not where Nastran reads them. Empty for a card in column 1.
+std::string indentedConm2(std::string_view line)
 {
     const std::string expanded = common::expandTabs(common::withoutComment(line));
     const std::size_t indent = expanded.find_first_not_of(' ');
-    if (indent != 0) {
-        error = common::cformat("the card \"CONM2\" begins in column %zu; a card begins in column 1, "
-                                "else its fields are not where Nastran reads them.",
-                                indent + 1);
+    if (indent == 0)
+        return {};
+    return common::cformat("the card \"CONM2\" begins in column %zu; a card begins in column 1, "
+                           "else its fields are not where Nastran reads them.",
+                           indent + 1);
+}
+
+// The GRID id of a CONM2 card begun on a line that begins as one, in small
+// field (columns 17-24), large field (CONM2*, columns 25-40) or free field (its
+// third field), the card's name in either case; nothing, with `error` set, for
+// a card Nastran would read otherwise, on any of its lines. Its fields are
+// read by their columns, as Nastran reads them: an element id and a GRID id
+// of 8 digits each fill their fields side by side.
+std::optional<int> conm2GridId(const common::BulkCard& card, std::size_t& errorLine, std::string& error)
+{
+    errorLine = card.line;
+    if (card.name != kConm2Name) {
+        error = "the line begins as a CONM2 card but is none (" + common::quotedText(card.name) + ").";
         return std::nullopt;
     }
-    const std::vector<common::BulkCard> cards = common::parseBulkCards(std::span(&line, 1));
-    if (cards.size() != 1 || cards[0].name != kConm2Name) {
-        error = "the line begins as a CONM2 card but is none ("
-                + common::quotedText(cards.empty() ? std::string() : cards[0].name) + ").";
+    if (const auto fault = common::refusedFault(card, [](std::string_view) { return true; })) {
+        errorLine = fault->line;
+        error = common::cardFaultMessage(card, *fault);
         return std::nullopt;
     }
-    if (const auto fault = common::refusedFault(cards[0], [](std::string_view) { return true; })) {
-        error = common::cardFaultMessage(cards[0], *fault);
-        return std::nullopt;
-    }
-    const common::LineForm form = cards[0].form;
+    const common::LineForm form = card.form;
     const std::string where = form == common::LineForm::Free    ? std::string("in its third field")
                               : form == common::LineForm::Large ? "in " + columnRange(24, 16)
                                                                 : "in " + columnRange(16, 8);
-    const std::optional<std::int64_t> id = cards[0].integer(1);
+    const std::optional<std::int64_t> id = card.integer(1);
     if (!id || *id <= 0 || *id > common::highestCardId) {
         error = "the CONM2 card has no GRID id " + where + ".";
         return std::nullopt;
@@ -237,34 +259,72 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
     // lacks changes nothing.
     constexpr std::size_t kNoBay = static_cast<std::size_t>(-1);
     std::size_t current = kNoBay;
+    FirstFault fault;
+    // The bay of each CONM2 card by its first line: the card is whole, its
+    // continuation lines read and judged as its first, once the next card
+    // begins, which may be after the "$ BAY:" line of another bay.
+    std::unordered_map<std::size_t, std::size_t> conm2Bays;
+    common::CardGatherer cards([&](common::BulkCard& card) {
+        const auto bay = conm2Bays.find(card.line);
+        if (bay == conm2Bays.end()) {
+            // A line that is no card at all refuses the file wherever it stands.
+            if (card.fault && card.fault->anyCard)
+                fault.tell(card.fault->line, common::cardFaultMessage(card, *card.fault));
+            return;
+        }
+        if (fault.found() && fault.line < card.line)
+            return;
+        std::size_t errorLine = 0;
+        std::string error;
+        const std::optional<int> gridId = conm2GridId(card, errorLine, error);
+        if (!gridId) {
+            fault.tell(errorLine, std::move(error));
+            return;
+        }
+        RestoredBay& into = restored[bay->second];
+        const auto [previous, isNew] = into.conm2Lines.emplace(*gridId, card.line);
+        if (!isNew) {
+            fault.tell(card.line, common::cformat("GRID %d has a CONM2 of this bay already, on line %zu.", *gridId,
+                                                  previous->second));
+            return;
+        }
+        // The mirrored right side is made again by the next fit. A copy
+        // follows its GRID and is known by it, not by the size of its id.
+        std::vector<int>& listed = into.gridIds;
+        const std::int64_t copied = std::int64_t{*gridId} - rightSideOffset;
+        if (std::find(listed.begin(), listed.end(), copied) == listed.end())
+            listed.push_back(*gridId);
+    });
     std::string_view line;
-    std::string error;
-    // Whether this line is the first of its kind in the block; else `error`
-    // names the one before.
+    // Whether this line is the first of its kind in the block; else the
+    // fault names the one before.
     const auto firstInBlock = [&](std::size_t& at, const char* what) {
         if (at != 0)
-            error = common::cformat("the bay's %s is given a second time (first on line %zu).",
-                                    what, at);
+            fault.tell(reader.lineNumber(),
+                       common::cformat("the bay's %s is given a second time (first on line %zu).", what, at));
         at = reader.lineNumber();
-        return error.empty();
+        return !fault.found();
     };
-    while (error.empty() && reader.next(line)) {
+    while (!fault.found() && reader.next(line)) {
+        const std::size_t number = reader.lineNumber();
+        std::string error;
         // Files joined byte for byte keep the second one's byte-order mark.
         line = common::withoutByteOrderMark(line);
         if (const std::optional<std::string> spoiled = common::lineOfNoCardMessage(line)) {
-            error = *spoiled;
+            fault.tell(number, *spoiled);
             break;
         }
+        cards.take(line, number);
         if (const std::optional<std::size_t> bayKeyEnd = keyEnd(line, kBayKey)) {
             const std::optional<std::int64_t> id = common::strictInt(line.substr(*bayKeyEnd));
             if (!id) {
-                error = "the bay number after \"$ BAY:\" is not an integer.";
+                fault.tell(number, "the bay number after \"$ BAY:\" is not an integer.");
                 break;
             }
-            const auto [previous, isNew] = given.bays.emplace(*id, reader.lineNumber());
+            const auto [previous, isNew] = given.bays.emplace(*id, number);
             if (!isNew) {
-                error = common::cformat("bay %lld is given a second time (first on line %zu).",
-                                        static_cast<long long>(*id), previous->second);
+                fault.tell(number, common::cformat("bay %lld is given a second time (first on line %zu).",
+                                                   static_cast<long long>(*id), previous->second));
                 break;
             }
             given.startBlock();
@@ -275,7 +335,7 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
                     current = b;
             }
             if (current != kNoBay)
-                restored[current] = {true, {}};
+                restored[current] = {true, {}, {}};
             continue;
         }
         if (current == kNoBay)
@@ -284,32 +344,27 @@ bool readPreviousResult(MassModel& model, const std::filesystem::path& path, int
         if (keyEnd(line, kLimitsKey)) {
             float* const limits[] = {&bay.boxMin[0], &bay.boxMax[0], &bay.boxMin[1],
                                      &bay.boxMax[1], &bay.boxMin[2], &bay.boxMax[2]};
-            if (firstInBlock(given.limits, "box (\"$ LIMITS:\")"))
-                readReals(line, kLimitsColumn, limits, "limit", error);
+            if (firstInBlock(given.limits, "box (\"$ LIMITS:\")") &&
+                !readReals(line, kLimitsColumn, limits, "limit", error))
+                fault.tell(number, error);
         } else if (keyEnd(line, kToleranceKey)) {
             float* const tolerances[] = {&bay.tolerance[0], &bay.tolerance[1], &bay.tolerance[2]};
-            if (firstInBlock(given.tolerances, "tolerance (\"$ ERROR INITIAL\")"))
-                readReals(line, kToleranceColumn, tolerances, "initial error", error);
+            if (firstInBlock(given.tolerances, "tolerance (\"$ ERROR INITIAL\")") &&
+                !readReals(line, kToleranceColumn, tolerances, "initial error", error))
+                fault.tell(number, error);
         } else if (startsWithAnyCase(common::trim(line), kConm2Name)) {
-            const std::optional<int> gridId = conm2GridId(line, error);
-            if (!gridId)
-                break;
-            const auto [previous, isNew] = given.grids.emplace(*gridId, reader.lineNumber());
-            if (!isNew) {
-                error = common::cformat("GRID %d has a CONM2 of this bay already, on line %zu.",
-                                        *gridId, previous->second);
-                break;
-            }
-            // The mirrored right side is made again by the next fit. A copy
-            // follows its GRID and is known by it, not by the size of its id.
-            std::vector<int>& listed = restored[current].gridIds;
-            const std::int64_t copied = std::int64_t{*gridId} - rightSideOffset;
-            if (std::find(listed.begin(), listed.end(), copied) == listed.end())
-                listed.push_back(*gridId);
+            const std::string indented = indentedConm2(line);
+            if (!indented.empty())
+                fault.tell(number, indented);
+            else
+                conm2Bays.emplace(number, current);
         }
     }
-    if (!error.empty()) {
-        reader.reportLineError(reader.lineNumber(), error);
+    // The last card is whole, or the one before the first fault may hold an
+    // earlier one.
+    cards.finish();
+    if (fault.found()) {
+        reader.reportLineError(fault.line, fault.what);
         return false;
     }
     if (!sawBay) {

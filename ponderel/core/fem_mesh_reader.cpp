@@ -19,6 +19,7 @@
 #include "common/huge_pages.h"
 #include "common/nastran_cards.h"
 #include "common/numbers.h"
+#include "common/scalar_points.h"
 #include "common/staged_progress.h"
 #include "common/text_format.h"
 #include "ponderel/core/line_file_reader.h"
@@ -33,7 +34,8 @@ constexpr int kBlankCp = -1;
 // The cards of one batch of lines, up to its first malformed card.
 struct MeshCards {
     explicit MeshCards(std::pmr::memory_resource* memory)
-        : grids(memory), gridLines(memory), quads(memory), bars(memory), elementCards(memory)
+        : grids(memory), gridLines(memory), quads(memory), bars(memory), elementCards(memory),
+          scalarPoints(memory), extraPoints(memory)
     {
     }
 
@@ -43,6 +45,8 @@ struct MeshCards {
     std::pmr::vector<FemQuad> quads;
     std::pmr::vector<FemBar> bars;
     std::pmr::vector<std::pair<int, std::string_view>> elementCards;  // of every element card
+    std::pmr::vector<common::IdRange> scalarPoints;  // SPOINT
+    std::pmr::vector<common::IdRange> extraPoints;   // EPOINT
     std::optional<common::CardFault> fault;
     // The first card whose fields are read where a tab after a full field
     // leaves the next one blank, told with the mesh.
@@ -116,7 +120,7 @@ public:
 private:
     static bool readsCard(std::string_view name)
     {
-        return name == "GRID" || common::CoordinateSystemCards::reads(name)
+        return name == "GRID" || common::CoordinateSystemCards::reads(name) || common::isScalarPointCard(name)
                || !common::elementCardName(name).empty();
     }
 
@@ -124,8 +128,8 @@ private:
     // tab can skip, and a second element's in field 6, which one can.
     static bool readsFields(std::string_view name)
     {
-        return name == "GRID" || name == "CQUAD4" || name == "CBAR"
-               || common::CoordinateSystemCards::reads(name) || common::mayDefineSecondElement(name);
+        return name == "GRID" || name == "CQUAD4" || name == "CBAR" || common::CoordinateSystemCards::reads(name)
+               || common::isScalarPointCard(name) || common::mayDefineSecondElement(name);
     }
 
     bool take(const common::BulkCard& card, std::string& error)
@@ -142,6 +146,8 @@ private:
             mesh_.systemCards.push_back(card);
             return true;
         }
+        if (common::isScalarPointCard(card.name))
+            return addScalarPoints(card, error);
         recordElementId(card);
         if (card.name == "CQUAD4")
             return addElement(card, mesh_.quads, error);
@@ -184,6 +190,19 @@ private:
         }
         mesh_.grids.push_back(grid);
         mesh_.gridLines.push_back(card.line - 1);
+        return true;
+    }
+
+    // Their ids are no GRID's to take: ponderel writes GRIDs clear of them.
+    bool addScalarPoints(const common::BulkCard& card, std::string& error)
+    {
+        std::vector<common::IdRange> ranges;
+        if (!common::readScalarPointIds(card, ranges, error)) {
+            error = card.name + ": " + error;
+            return false;
+        }
+        auto& points = card.name == "EPOINT" ? mesh_.extraPoints : mesh_.scalarPoints;
+        points.insert(points.end(), ranges.begin(), ranges.end());
         return true;
     }
 
@@ -257,6 +276,8 @@ struct JoinedMesh {
     std::vector<FemBar> bars;
     common::CoordinateSystemCards systems;
     BayMeshData::ElementCards elementCards;
+    std::vector<common::IdRange> scalarPoints;
+    std::vector<common::IdRange> extraPoints;
     std::optional<std::string> tabSkipNote;  // the first in the deck
 };
 
@@ -301,6 +322,8 @@ bool joinBatches(const common::DeckText& text, std::vector<std::optional<MeshCar
         append(all.bars, batch.bars);
         for (const auto& [id, name] : batch.elementCards)
             all.elementCards.insert(id, name);
+        append(all.scalarPoints, batch.scalarPoints);
+        append(all.extraPoints, batch.extraPoints);
         if (fault)
             break;
     }
@@ -425,11 +448,14 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     progress.nextStage();
     JoinedMesh mesh;
     std::vector<FemGrid> grids;
+    common::ScalarPoints scalarPoints;
     bool placed = false;
     progress.runAside([&] {
         placed = joinBatches(text, batches.all(), mesh, error);
         batches.release();
         placed = placed && (mesh.grids.empty() || placeGrids(text, mesh, grids, error));
+        if (placed)
+            scalarPoints = common::ScalarPoints(mesh.scalarPoints, mesh.extraPoints);
     });
     if (!placed)
         return refuse(error);
@@ -441,8 +467,8 @@ bool readFemMesh(MassModel& model, const std::filesystem::path& path)
     progress.nextStage();
 
     const BayMeshData::DroppedElements dropped =
-        model.replaceMesh(std::move(grids), std::move(mesh.quads),
-                          std::move(mesh.bars), std::move(mesh.elementCards));
+        model.replaceMesh(std::move(grids), std::move(mesh.quads), std::move(mesh.bars),
+                          std::move(mesh.elementCards), std::move(scalarPoints));
     model.gridDefaults = mesh.systems.gridFieldDefaults();
     std::string report;
     if (mesh.tabSkipNote)

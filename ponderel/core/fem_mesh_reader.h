@@ -12,8 +12,10 @@ namespace ponderel {
 
 // Replaces the model's mesh by the file's, every GRID in basic coordinates, and
 // sets the bounding box to the GRIDs'. Of the other element cards (rigid and
-// mass elements included) only the ids are kept, so that the files ponderel
-// writes can keep clear of them; other cards and comments are ignored. A
+// mass elements included) only the ids are kept, and so are those of the
+// scalar and extra points (SPOINT, EPOINT), whose ids no GRID may take, so
+// that the files ponderel writes can keep clear of them; other cards and
+// comments are ignored. A
 // CQUAD4 or CBAR that names a GRID the file lacks is left out and the user told;
 // so is the first card read whose tab right after a full field leaves the next
 // field blank (the value after it was almost always meant for that field).

@@ -1,5 +1,7 @@
 #include "ponderel/core/free_ids.h"
 
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +16,12 @@ namespace {
 // Changes listed in a message; the rest are counted.
 constexpr std::size_t kListedChanges = 20;
 
+// "CQUAD4 7 of the mesh".
+std::string ofTheMesh(std::string_view card, std::int64_t id)
+{
+    return std::string(card) + common::cformat(" %lld of the mesh", static_cast<long long>(id));
+}
+
 std::string label(const IdRequest& request, std::int64_t id)
 {
     return request.kind + common::cformat(" %lld of ", static_cast<long long>(id)) + request.owner;
@@ -22,13 +30,14 @@ std::string label(const IdRequest& request, std::int64_t id)
 // Finds the next free id above an id. Ids once taken stay taken, so a run of
 // taken ids that one search walks over is jumped by every later one: each id
 // is walked over once, however many cards are numbered into a large block of
-// the mesh's ids.
+// the mesh's ids, and a range of scalar points is jumped whole.
 class FreeIdSearch {
 public:
-    // The lowest id from `start` up that `taken` leaves free; past the
-    // highest card id when there is none.
-    template <class Taken>
-    std::int64_t nextFree(std::int64_t start, const Taken& taken)
+    // The lowest id from `start` up that `takenThrough` leaves free; past the
+    // highest card id when there is none. `takenThrough(id)` gives the last id
+    // of a run of taken ids from `id`, nothing when `id` is free.
+    template <class TakenThrough>
+    std::int64_t nextFree(std::int64_t start, const TakenThrough& takenThrough)
     {
         std::vector<std::int64_t> walked;
         std::int64_t id = start;
@@ -37,9 +46,9 @@ public:
             if (known != takenUpTo_.end()) {
                 walked.push_back(id);
                 id = known->second;
-            } else if (taken(id)) {
+            } else if (const std::optional<std::int64_t> last = takenThrough(id)) {
                 walked.push_back(id);
-                ++id;
+                id = *last + 1;
             } else {
                 break;
             }
@@ -64,21 +73,27 @@ bool isCardId(std::int64_t id)
 
 MeshIdHolder meshGridHolder(const BayMeshData& mesh)
 {
-    return [&mesh](std::int64_t id) {
-        return isCardId(id) && mesh.findGrid(static_cast<int>(id))
-                   ? common::cformat("GRID %lld of the mesh", static_cast<long long>(id))
-                   : std::string();
+    return [&mesh](std::int64_t id) -> std::optional<MeshHolding> {
+        if (!isCardId(id))
+            return std::nullopt;
+        const int point = static_cast<int>(id);
+        if (mesh.findGrid(point))
+            return MeshHolding{ofTheMesh("GRID", id), id};
+        const std::string_view card = mesh.scalarPoints().cardOf(point);
+        if (card.empty())
+            return std::nullopt;
+        return MeshHolding{ofTheMesh(card, id), mesh.scalarPoints().heldThrough(point)};
     };
 }
 
 MeshIdHolder meshElementHolder(const BayMeshData& mesh)
 {
-    return [&mesh](std::int64_t id) {
+    return [&mesh](std::int64_t id) -> std::optional<MeshHolding> {
         const std::string_view card =
             isCardId(id) ? mesh.elementCard(static_cast<int>(id)) : std::string_view();
-        return card.empty() ? std::string()
-                            : std::string(card) + common::cformat(" %lld of the mesh",
-                                                                  static_cast<long long>(id));
+        if (card.empty())
+            return std::nullopt;
+        return MeshHolding{ofTheMesh(card, id), id};
     };
 }
 
@@ -100,8 +115,9 @@ std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
     FreeIdSearch search;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const IdRequest& request = requests[i];
-        std::string holder = meshHolder(request.prescribed);
-        if (holder.empty()) {
+        const std::optional<MeshHolding> held = meshHolder(request.prescribed);
+        std::string holder = held ? held->card : std::string();
+        if (!held) {
             const auto inFile = holderInFile.find(request.prescribed);
             if (inFile == holderInFile.end()) {
                 holderInFile.emplace(request.prescribed, i);
@@ -112,11 +128,14 @@ std::optional<AssignedIds> assignFreeIds(std::span<const IdRequest> requests,
         }
         // Every id passed over is held by the mesh, the file or another
         // card's prescription, so the search ends within their number.
-        const auto taken = [&](std::int64_t candidate) {
-            return prescribed.contains(candidate) || holderInFile.contains(candidate) ||
-                   !meshHolder(candidate).empty();
+        const auto takenThrough = [&](std::int64_t candidate) -> std::optional<std::int64_t> {
+            if (prescribed.contains(candidate) || holderInFile.contains(candidate))
+                return candidate;
+            if (const std::optional<MeshHolding> inMesh = meshHolder(candidate))
+                return inMesh->last;
+            return std::nullopt;
         };
-        const std::int64_t id = search.nextFree(request.prescribed + 1, taken);
+        const std::int64_t id = search.nextFree(request.prescribed + 1, takenThrough);
         if (!isCardId(id)) {
             unfit = i;
             return std::nullopt;

@@ -26,12 +26,20 @@ struct IdRequest {
     std::string owner;  // what the card belongs to: "bay 2", "bay 1 on GRID 1001"
 };
 
-// The card of the mesh that holds `id` ("CQUAD4 7 of the mesh"); empty when the
-// mesh leaves it free.
-using MeshIdHolder = std::function<std::string(std::int64_t id)>;
+// The card of the mesh that holds an id, and the last id of the run from it
+// that the card holds: a THRU range's last of scalar points, the id itself
+// for a card of one id.
+struct MeshHolding {
+    std::string card;  // "CQUAD4 7 of the mesh"
+    std::int64_t last = 0;
+};
 
-// The holders of ids in the mesh's GRID range and in its element range (every
-// element card, rigid and mass elements included).
+// What of the mesh holds `id`; nothing when the mesh leaves it free.
+using MeshIdHolder = std::function<std::optional<MeshHolding>(std::int64_t id)>;
+
+// The holders of ids in the mesh's GRID range, which its scalar and extra
+// points (SPOINT, EPOINT) share, and in its element range (every element
+// card, rigid and mass elements included).
 MeshIdHolder meshGridHolder(const BayMeshData& mesh);
 MeshIdHolder meshElementHolder(const BayMeshData& mesh);
 

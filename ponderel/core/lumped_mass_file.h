@@ -16,10 +16,10 @@ namespace ponderel {
 // sides. Its reference components are 123456 where the independent GRIDs can
 // carry them, else those they carry, and the user is told. A bay without
 // picked GRIDs gets none of the three cards, a "$" line in their place, and
-// the user is told once the file is written. An id that the mesh (GRIDs;
-// elements of every kind for CONM2 and RBE3) or an earlier card of the file
-// holds is replaced by the next free one; the user is told, and "$" lines at
-// the head of the file record every one. No bay table read, an id that cannot
+// the user is told once the file is written. An id that the mesh (GRIDs,
+// SPOINTs and EPOINTs; elements of every kind for CONM2 and RBE3) or an
+// earlier card of the file holds is replaced by the next free one; the user is
+// told, and "$" lines at the head of the file record every one. No bay table read, an id that cannot
 // be given within 8 columns, a picked GRID that the mesh (read after the GRIDs
 // were taken) lacks, a mirror GRID of the mesh away from the mirror point, or
 // a file that cannot be written, is reported and the old file stays.

@@ -97,7 +97,8 @@ void moveElementsWithMissingGrids(const common::IdMap<std::uint32_t>& index,
 BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids,
                                                       std::vector<FemQuad> quads,
                                                       std::vector<FemBar> bars,
-                                                      ElementCards elementCards)
+                                                      ElementCards elementCards,
+                                                      common::ScalarPoints scalarPoints)
 {
     // No memory holds four thousand million GRIDs: their places fit 32 bits.
     common::IdMap<std::uint32_t> index;
@@ -118,6 +119,7 @@ BayMeshData::DroppedElements BayMeshData::replaceMesh(std::vector<FemGrid> grids
     for (const FemBar& bar : bars_)
         elementCards.insert(bar.id, barCard);
     elementCards_ = std::move(elementCards);
+    scalarPoints_ = std::move(scalarPoints);
     setBoundsToGrids();
     return dropped;
 }

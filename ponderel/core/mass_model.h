@@ -17,6 +17,7 @@
 #include "common/core_ui.h"
 #include "common/id_map.h"
 #include "common/memory_need.h"
+#include "common/scalar_points.h"
 
 namespace ponderel {
 
@@ -137,6 +138,9 @@ public:
     using ElementCards = common::IdMap<std::string_view>;
     const ElementCards& elementCards() const { return elementCards_; }
 
+    // The SPOINTs and EPOINTs of the mesh file, whose ids no GRID may take.
+    const common::ScalarPoints& scalarPoints() const { return scalarPoints_; }
+
     // Elements that name a GRID the mesh lacks.
     struct DroppedElements {
         std::vector<FemQuad> quads;
@@ -149,7 +153,8 @@ public:
     // `elementCards` holds the element ids of the mesh file; those of `quads`
     // and `bars` are added.
     DroppedElements replaceMesh(std::vector<FemGrid> grids, std::vector<FemQuad> quads,
-                                std::vector<FemBar> bars, ElementCards elementCards = {});
+                                std::vector<FemBar> bars, ElementCards elementCards = {},
+                                common::ScalarPoints scalarPoints = {});
 
     std::vector<Bay> bays;
     // Bounding box: of the GRIDs after a mesh is read, of the bay boxes after a
@@ -173,6 +178,7 @@ private:
     std::vector<FemBar> bars_;
     common::IdMap<std::uint32_t> gridIndex_;  // id -> first GRID with it
     ElementCards elementCards_;
+    common::ScalarPoints scalarPoints_;
 };
 
 // The box around the GRIDs of the mesh; nothing without GRIDs.

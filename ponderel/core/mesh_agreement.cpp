@@ -1,6 +1,7 @@
 #include "ponderel/core/mesh_agreement.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "common/text_format.h"
 #include "ponderel/core/length_unit.h"
@@ -24,8 +25,19 @@ std::string mirrorGridElsewhere(const BayMeshData& mesh, int bayId, const GridMa
                                 std::int64_t mirrorId, std::int64_t rightSideOffset, double reach)
 {
     const FemGrid* grid = mesh.findGrid(static_cast<int>(mirrorId));
-    if (!grid || (std::fabs(grid->x - picked.x) <= reach &&
-                  std::fabs(grid->y + picked.y) <= reach && std::fabs(grid->z - picked.z) <= reach))
+    if (!grid) {
+        const std::string_view point = mesh.scalarPoints().cardOf(static_cast<int>(mirrorId));
+        if (point.empty())
+            return {};
+        return common::cformat("Bay %d: the right side of GRID %d goes on GRID %lld (GRID id + \"Right side "
+                               "GRID\" %lld), but the mesh gives that id to %s %lld (grid and scalar points "
+                               "share their ids); the file was not written.",
+                               bayId, picked.gridId, static_cast<long long>(mirrorId),
+                               static_cast<long long>(rightSideOffset), std::string(point).c_str(),
+                               static_cast<long long>(mirrorId));
+    }
+    if (std::fabs(grid->x - picked.x) <= reach && std::fabs(grid->y + picked.y) <= reach &&
+        std::fabs(grid->z - picked.z) <= reach)
         return {};
     return common::cformat("Bay %d: the right side of GRID %d goes on GRID %lld (GRID id + "
                            "\"Right side GRID\" %lld), but GRID %lld of the mesh lies at (%g, %g, "

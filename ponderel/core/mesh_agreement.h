@@ -26,8 +26,9 @@ double samePlaceReach(std::span<const GridMass> picked);
 
 // Why GRID `mirrorId` of the mesh cannot stand for the mirror image of
 // `picked` across y = 0 (GRID id + `rightSideOffset`, the "Right side GRID"
-// number): it lies farther than `reach` from the mirror point. Empty when it
-// lies there or the mesh lacks it.
+// number): it lies farther than `reach` from the mirror point, or the mesh
+// gives the id to a scalar or extra point. Empty when it lies there or the
+// mesh lacks it.
 std::string mirrorGridElsewhere(const BayMeshData& mesh, int bayId, const GridMass& picked,
                                 std::int64_t mirrorId, std::int64_t rightSideOffset, double reach);
 

@@ -1007,6 +1007,59 @@ TEST_F(AeroModelFileTest, IdsDefinedTwiceAreRefusedNamingBothLines)
     EXPECT_EQ(summary(model), before);
 }
 
+// A SET1 may give SKIN before its grid ids, as Nastran reads it: the set is
+// then the grids of the elements that enclose them, which the program does
+// not derive. The file reads, in every form of the card, while no spline
+// names the set, which is left out of the model; a spline on it is refused,
+// naming the spline and the set. SKIN elsewhere is no grid id.
+TEST_F(AeroModelFileTest, ASkinSetIsReadAndASplineOnItRefused)
+{
+    const std::string splines = "SPLINE1 7       1010001 1010001 1010004 3\nSET1    3       21      22\n";
+    ASSERT_TRUE(readAeroModelFile(model, write("plain.dat", allKeys + fourBoxes + splines)));
+    const std::string plain = summary(model);
+    const struct {
+        const char* what;
+        std::string set;  // SET1 90001
+    } skinSets[] = {
+        {"small field", "SET1    90001   SKIN    10001\n"},
+        {"lower case, a THRU range", "SET1    90001   skin    10001   THRU    10004\n"},
+        {"free field, continued", "SET1,90001,SKIN,10001,10002,10003,10004,10005,10006,+S1\n+S1,10007\n"},
+        {"large field", testing_support::columnsLine("SET1*", {{20, "90001"}, {37, "SKIN"}, {52, "10001"}})},
+    };
+    for (const auto& c : skinSets) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        ASSERT_TRUE(readAeroModelFile(model, write("skin.dat", allKeys + fourBoxes + c.set + splines)))
+            << ui.messages.at(0).text;
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(summary(model), plain);
+
+        for (const char* spline : {"SPLINE1", "SPLINE2"}) {
+            ui.messages.clear();
+            const std::string onSkin = common::cformat("%-8s7       1010001 1010001 1010004 90001\n", spline);
+            EXPECT_FALSE(readAeroModelFile(model, write("on_skin.dat", allKeys + fourBoxes + c.set + onSkin)));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            const std::size_t splineLine = 8 + static_cast<std::size_t>(std::count(c.set.begin(), c.set.end(), '\n'));
+            EXPECT_NE(ui.messages[0].text.find(common::cformat(
+                          "Line %zu: %s 7: its SETG names SET1 90001 (line 8), a set of the SKIN form, whose grids "
+                          "are those of the elements that enclose the grids it lists; the program does not derive "
+                          "them. List the grids the spline is to take on a SET1 without SKIN.",
+                          splineLine, spline)),
+                      std::string::npos)
+                << ui.messages[0].text;
+            EXPECT_EQ(summary(model), plain);
+        }
+    }
+
+    ui.messages.clear();
+    EXPECT_FALSE(readAeroModelFile(model, write("late.dat", allKeys + fourBoxes + "SET1    90001   10001   SKIN\n")));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Line 8: SET1 90001: field 4 (columns 25-32) holds \"SKIN\", which is no "
+                                       "number, where Nastran wants an integer or THRU (G)."),
+              std::string::npos)
+        << ui.messages[0].text;
+}
+
 // A deck built from INCLUDE files reads as the one file they make, its
 // INCLUDEs written in any way Nastran reads, and a fault in an included file
 // is told with that file and its line.

@@ -16,6 +16,7 @@
 #include "tests/support/element_lines.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/scalar_point_cards.h"
 #include "tests/support/tabbed_cards.h"
 
 using namespace nodehub3;
@@ -360,6 +361,25 @@ TEST_F(BulkDataModelTest, AddingToAnOutputKeepsItsCardsAndTakesIdsFreeInIt)
         EXPECT_EQ(added[1].integer(2), c.grid);
         EXPECT_EQ(nodes.written.back(), common::cformat("GRID %d and RBE3 %d were written to %s.",
                                                        c.grid, c.rbe3, output.string().c_str()));
+    }
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+}
+
+// Grid and scalar points share one id space: the spider's GRID takes no id of
+// the deck's SPOINTs and EPOINTs, in any form of their cards.
+TEST_F(BulkDataModelTest, TheSpidersGridPassesOverScalarPoints)
+{
+    const std::string grids = smallLine({"GRID", "1", "", "0.", "0.", "0."})
+                              + smallLine({"GRID", "2", "", "2.", "0.", "0."})
+                              + smallLine({"GRID", "3", "", "1.", "3.", "0."});
+    for (const testing_support::ScalarPointCards& c : testing_support::scalarPointCards()) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.path() / "deck_rbe3.bdf");
+        const std::filesystem::path output = spiderOnFirstThree(grids + c.cards);
+        const std::vector<common::BulkCard> cards = common::parseBulkCards(nodehub3_tests::splitText(readFile(output)));
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0].name, "GRID");
+        EXPECT_EQ(cards[0].integer(0), c.firstFree);
     }
     EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
 }

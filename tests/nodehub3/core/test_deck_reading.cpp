@@ -11,6 +11,7 @@
 #include "tests/nodehub3/core/deck_helpers.h"
 #include "tests/support/element_lines.h"
 #include "tests/support/field_type_cases.h"
+#include "tests/support/mass_card_cases.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
 
@@ -300,7 +301,10 @@ TEST(DeckReading, FieldsAreReadAsNastranTypesThem)
 {
     TempFolder folder;
     const std::string grid = smallLine({"GRID", "1", "", "0.", "0.", "0."});
-    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+    std::vector<testing_support::MistypedCard> mistyped = testing_support::mistypedCards();
+    for (testing_support::MistypedCard& c : testing_support::mistypedMassCards())
+        mistyped.push_back(std::move(c));
+    for (const testing_support::MistypedCard& c : mistyped) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path path = folder.write("mistyped.bdf", grid + c.cards);
         const ReadDeck read = readDeck(path);

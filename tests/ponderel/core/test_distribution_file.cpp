@@ -18,6 +18,7 @@
 #include "tests/ponderel/core/known_spread_bay.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/ponderel/core/written_cards.h"
+#include "tests/support/mass_card_cases.h"
 #include "tests/support/recording_ui.h"
 
 using namespace ponderel;
@@ -669,6 +670,51 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
     }
 }
 
+// A CONM2 is judged on every line as on its first, as Nastran reads it: a
+// field of another type on a continuation line refuses the file, naming the
+// line, and leaves the bays as they were. A continuation of valid values
+// belongs to its card, after a "$" line too.
+TEST_F(DistributionFile, ACardIsJudgedOnEveryLine)
+{
+    model.replaceMesh({{101, 0.0f, 0.0f, 0.0f}, {102, 1.0f, 0.0f, 0.0f}}, {}, {});
+    model.bays.assign(2, Bay{});
+    model.bays[0].id = 1;
+    model.bays[1].id = 2;
+    model.bays[0].gridMasses = {{9, 1, 0, 0, 0}};
+    const std::vector<Bay> before = model.bays;
+    for (const testing_support::MistypedCard& c : testing_support::mistypedMassCards()) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        EXPECT_FALSE(readPreviousResult(model, file("mistyped.dat", "$ BAY:    1\n" + c.cards), kDefaultRightSideOffset));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string told = "mistyped.dat, line " + std::to_string(1 + c.line) + ": " + c.told;
+        EXPECT_EQ(ui.messages[0].text.substr(0, told.size()), told) << ui.messages[0].text;
+        ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
+        EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 9);
+    }
+
+    // The card's continuation after a "$ BAY:" line is still the card's; the
+    // fault of a card is told before that of a line after it.
+    const std::string continued = "$ BAY:    1\nCONM2   10000101     101          1.0000\n$ BAY:    2\n"
+                                  "+            0.0     0.0     0.0\nCONM2   20000102     102          1.0000\n";
+    ui.messages.clear();
+    ASSERT_TRUE(readPreviousResult(model, file("continued.dat", continued), kDefaultRightSideOffset))
+        << ui.messages.at(0).text;
+    ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
+    EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 101);
+    ASSERT_EQ(model.bays[1].gridMasses.size(), 1u);
+    EXPECT_EQ(model.bays[1].gridMasses[0].gridId, 102);
+    model.bays = before;
+    const std::string twoFaults = "$ BAY:    1\nCONM2   10000101     101          1.000O\n"
+                                  "$ LIMITS:        -0.5000  2.5abc -0.5000  2.5000 -0.5000  0.5000\n";
+    ui.messages.clear();
+    EXPECT_FALSE(readPreviousResult(model, file("two.dat", twoFaults), kDefaultRightSideOffset));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string first = "two.dat, line 2: CONM2 10000101: field 5 (columns 33-40) holds \"1.000O\"";
+    EXPECT_EQ(ui.messages[0].text.substr(0, first.size()), first) << ui.messages[0].text;
+    EXPECT_EQ(model.bays[0].gridMasses.size(), 1u);
+}
+
 // A file read back after an editor or another program had it: keys and card
 // names in either case, CONM2 cards in large or free field, masses with more
 // digits or in exponent form. Each form gives the bay the same GRIDs and box.
@@ -1184,19 +1230,27 @@ TEST_F(DistributionFile, MirrorGridsThatAMeshWithARightSideLacksAreNamed)
 
 // The file holds no GRID: a right-side copy goes on a GRID of the model it is
 // included in. A GRID of the mesh with that id at the mirror point is that
-// GRID; one elsewhere would take the mass away from it.
+// GRID; one elsewhere would take the mass away from it, and a scalar point of
+// that id (grid and scalar points share their ids) is no GRID a CONM2 can take.
 TEST_F(DistributionFile, RightSideIdOfAGridOfTheMeshElsewhereIsRefused)
 {
     struct Case {
         const char* grid;      // the mesh's GRID 3004002
         const char* expected;  // the message; none when written
     };
+    const char* const onPoint = "Bay 1: the right side of GRID 2004002 goes on GRID 3004002 (GRID id + \"Right side "
+                                "GRID\" 1000000), but the mesh gives that id to %s 3004002 (grid and scalar points "
+                                "share their ids); the file was not written.";
+    const std::string onSpoint = common::cformat(onPoint, "SPOINT");
+    const std::string onEpoint = common::cformat(onPoint, "EPOINT");
     const Case cases[] = {
         {"GRID     3004002              0.     -1.      1.\n", nullptr},
         {"GRID     3004002              5.      0.      1.\n",
          "Bay 1: the right side of GRID 2004002 goes on GRID 3004002 (GRID id + \"Right side "
          "GRID\" 1000000), but GRID 3004002 of the mesh lies at (5, 0, 1), not at the mirror "
          "point (0, -1, 1); the file was not written."},
+        {"SPOINT   3004002\n", onSpoint.c_str()},
+        {"EPOINT   3004002    THRU 3004100\n", onEpoint.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);

@@ -24,6 +24,7 @@
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/support/element_lines.h"
 #include "tests/support/field_type_cases.h"
+#include "tests/support/mass_card_cases.h"
 #include "tests/support/local_systems.h"
 #include "tests/support/nastran_deck_generator.h"
 #include "tests/support/recording_ui.h"
@@ -236,7 +237,10 @@ TEST_F(MeshReading, FieldsAreReadAsNastranTypesThem)
 {
     ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
     const std::string grid = cardLine({"GRID", "1", "", "0.", "0.", "0."});
-    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+    std::vector<testing_support::MistypedCard> mistyped = testing_support::mistypedCards();
+    for (testing_support::MistypedCard& c : testing_support::mistypedMassCards())
+        mistyped.push_back(std::move(c));
+    for (const testing_support::MistypedCard& c : mistyped) {
         SCOPED_TRACE(c.what);
         ui.messages.clear();
         EXPECT_FALSE(readFemMesh(model, file("mistyped.dat", grid + c.cards)));
@@ -307,6 +311,9 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
         {"element_id.dat", grid + cardLine({"CTRIA3", "abc", "1", "1", "2", "3"}),
          "element_id.dat, line 2: CTRIA3: field 2 (columns 9-16) holds \"abc\", which is no number, where Nastran "
          "wants an integer (EID)."},
+        // Ids no GRID ponderel writes may take: a range that holds none is no range.
+        {"backwards.dat", grid + cardLine({"SPOINT", "20", "THRU", "10"}),
+         "backwards.dat, line 2: SPOINT: 20 THRU 10 runs backwards."},
         {"nogrid.dat", "$ only a comment\n" + cardLine({"PSHELL", "1", "1", "0.1"}),
          "nogrid.dat holds no GRID card."},
         {"twice.dat",
@@ -531,10 +538,10 @@ TEST_F(MeshReading, IncludedFilesAreReadFromTheIncludingFolderAtAnyDepth)
 
     const MeshIdHolder gridHolder = meshGridHolder(model);
     const MeshIdHolder elementHolder = meshElementHolder(model);
-    EXPECT_EQ(gridHolder(4), "GRID 4 of the mesh");
-    EXPECT_EQ(elementHolder(40), "RBE3 40 of the mesh");
-    EXPECT_EQ(elementHolder(50), "CONM2 50 of the mesh");
-    EXPECT_EQ(elementHolder(10), "CQUAD4 10 of the mesh");
+    EXPECT_EQ(gridHolder(4)->card, "GRID 4 of the mesh");
+    EXPECT_EQ(elementHolder(40)->card, "RBE3 40 of the mesh");
+    EXPECT_EQ(elementHolder(50)->card, "CONM2 50 of the mesh");
+    EXPECT_EQ(elementHolder(10)->card, "CQUAD4 10 of the mesh");
 }
 
 // A job deck in JOBS/QS/ whose INCLUDE/model.dat names "../../BULK/wing.blk",

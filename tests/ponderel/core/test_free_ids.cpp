@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ std::vector<IdRequest> requestsFor(const std::vector<std::int64_t>& prescribed)
 
 MeshIdHolder holding(const std::set<std::int64_t>& ids)
 {
-    return [ids](std::int64_t id) {
-        return ids.contains(id) ? "CQUAD4 " + std::to_string(id) + " of the mesh" : std::string();
+    return [ids](std::int64_t id) -> std::optional<MeshHolding> {
+        if (!ids.contains(id))
+            return std::nullopt;
+        return MeshHolding{"CQUAD4 " + std::to_string(id) + " of the mesh", id};
     };
 }
 
@@ -74,9 +77,11 @@ TEST(FreeIds, ABlockOfTheMeshIsPassedOverOnce)
     for (std::int64_t k = 1; k <= cards; ++k)
         prescribed.push_back(k);
     std::size_t asked = 0;
-    const MeshIdHolder mesh = [&asked](std::int64_t id) {
+    const MeshIdHolder mesh = [&asked](std::int64_t id) -> std::optional<MeshHolding> {
         ++asked;
-        return id <= block ? std::string("CQUAD4 of the mesh") : std::string();
+        if (id > block)
+            return std::nullopt;
+        return MeshHolding{"CQUAD4 of the mesh", id};
     };
     std::size_t unfit = 0;
     const std::optional<AssignedIds> assigned = assignFreeIds(requestsFor(prescribed), mesh, unfit);
@@ -85,4 +90,25 @@ TEST(FreeIds, ABlockOfTheMeshIsPassedOverOnce)
         EXPECT_EQ(assigned->ids[std::size_t(k)], block + 1 + k) << k;
     EXPECT_EQ(assigned->changes.size(), std::size_t(cards));
     EXPECT_LE(asked, std::size_t(2 * (block + cards)));
+}
+
+// A range of the mesh's scalar points ("SPOINT 2 THRU 99999997") is passed over
+// whole, however many ids it holds: one question for the range.
+TEST(FreeIds, ARangeOfTheMeshIsPassedOverWhole)
+{
+    constexpr std::int64_t last = 99999997;
+    std::size_t asked = 0;
+    const MeshIdHolder mesh = [&asked](std::int64_t id) -> std::optional<MeshHolding> {
+        ++asked;
+        if (id < 2 || id > last)
+            return std::nullopt;
+        return MeshHolding{"SPOINT " + std::to_string(id) + " of the mesh", last};
+    };
+    std::size_t unfit = 0;
+    const std::optional<AssignedIds> assigned = assignFreeIds(requestsFor({600010, 600020}), mesh, unfit);
+    ASSERT_TRUE(assigned);
+    EXPECT_EQ(assigned->ids, (std::vector<std::int64_t>{last + 1, last + 2}));
+    EXPECT_EQ(assigned->changes[0], "CONM2 600010 of card 1 clashes with SPOINT 600010 of the mesh; CONM2 99999998 "
+                                    "written.");
+    EXPECT_LE(asked, 8u);
 }

@@ -15,6 +15,7 @@
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/ponderel/core/written_cards.h"
 #include "tests/support/recording_ui.h"
+#include "tests/support/scalar_point_cards.h"
 
 using namespace ponderel;
 using ponderel_test::fixture;
@@ -219,6 +220,41 @@ TEST_F(LumpedMassFile, IdsInUseMakeWayForTheNextFreeOnes)
             for (std::size_t a = 0; a < 3; ++a)
                 EXPECT_EQ(gridAt[masses[b].first][a], bay.cg[a]);
         }
+    }
+}
+
+// Grid and scalar points share one id space: the GRID of a bay passes over
+// the ids of the mesh's SPOINTs and EPOINTs, in every form of their cards, a
+// THRU range whole, and the user is told as of a GRID of the mesh.
+TEST_F(LumpedMassFile, TheGridPassesOverTheIdsOfScalarPoints)
+{
+    for (const testing_support::ScalarPointCards& c : testing_support::scalarPointCards()) {
+        SCOPED_TRACE(c.what);
+        ui = {};
+        ASSERT_TRUE(readFemMesh(model, file("mesh.dat", withCards("plate_mesh.dat", c.cards))))
+            << ui.messages.at(0).text;
+        ASSERT_TRUE(readBayTable(model, fixture("plate_bays.dat"), BayComponent::Wing));
+        model.bays.resize(1);
+        ASSERT_TRUE(rebuildBayGridTable(model, 0, ids(101, 4), kDefaultRightSideOffset));
+        const auto path = folder / "lumped.dat";
+        ASSERT_TRUE(writeLumpedMassFile(model, path));
+
+        std::vector<std::string> lines;
+        std::string error;
+        ASSERT_TRUE(common::readTextLines(path, lines, error));
+        const std::vector<common::BulkCard> cards = common::parseBulkCards(lines);
+        ASSERT_EQ(cards.size(), 3u);
+        EXPECT_EQ(cards[0].name, "GRID");
+        EXPECT_EQ(cards[0].integer(0), c.firstFree);
+        EXPECT_EQ(cards[1].integer(1), c.firstFree) << "the CONM2 on it";
+        EXPECT_EQ(cards[2].integer(2), c.firstFree) << "the RBE3's reference GRID";
+        EXPECT_EQ(cards[1].integer(0), 600010) << "an element id, of another id space";
+        const std::string change =
+            "GRID 600010 of bay 1 clashes with " + c.holder + common::cformat(" of the mesh; GRID %d written.", c.firstFree);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "The lumped-mass file takes other ids where the prescribed ones are in use:\n" +
+                                           change);
+        EXPECT_EQ(lines.at(1), "$ " + change);
     }
 }
 
