@@ -30,5 +30,7 @@ endif()
 if(NOT CORE_ONLY)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets Svg Test)
   find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+  # Xlib, for the tests that close windows as a window manager does.
+  find_package(X11 REQUIRED)
   set(CMAKE_AUTOMOC ON)
 endif()

@@ -51,12 +51,15 @@ function(aero_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS core)
 endfunction()
 
-# aero_qt_tests(DIR dir PLATFORM name LIBS lib...): every .cpp file in DIR is one
-# Qt Test program (QTEST_MAIN), run on the Qt platform `name`: xcb, on an X
-# server of the program's own, or offscreen for windows without GL. Each
-# program has a home of its own in the build tree (tests/support/run_qt_test).
+# aero_qt_tests(DIR dir PLATFORM name LIBS lib... [X_CLIENTS stem...]): every
+# .cpp file in DIR is one Qt Test program (QTEST_MAIN), run on the Qt platform
+# `name`: xcb, on an X server of the program's own, or offscreen for windows
+# without GL. The programs named in X_CLIENTS speak to their X server
+# themselves (tests/support/window_manager_close): they run on xcb whatever
+# the folder's platform. Each program has a home of its own in the build tree
+# (tests/support/run_qt_test).
 function(aero_qt_tests)
-  cmake_parse_arguments(ARG "" "DIR;PLATFORM" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PLATFORM" "LIBS;X_CLIENTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   foreach(source ${sources})
     get_filename_component(stem ${source} NAME_WE)
@@ -66,9 +69,14 @@ function(aero_qt_tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support Qt6::Test)
     target_compile_definitions(${name} PRIVATE
       FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    set(platform ${ARG_PLATFORM})
+    if(stem IN_LIST ARG_X_CLIENTS)
+      target_link_libraries(${name} PRIVATE window_manager_close)
+      set(platform xcb)
+    endif()
     add_test(NAME ${name}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run_qt_test ${CMAKE_BINARY_DIR}/test-homes/${name}
-                     ${ARG_PLATFORM} $<TARGET_FILE:${name}>)
+                     ${platform} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES LABELS gui)
   endforeach()
 endfunction()

@@ -95,9 +95,8 @@ public:
     explicit PostedMessage(Type type) : QEvent(type) {}
 };
 
-// The command's name, its progress and, where it can stop, "Cancel"; modal
-// over the program's windows. Esc and closing the window ask the command to
-// stop as "Cancel" does.
+// The command's name, its progress and, where it can stop, "Cancel". Esc and
+// closing the window ask the command to stop as "Cancel" does.
 class ProgressWindow : public QWidget {
 public:
     ProgressWindow(QWidget* owner, const QString& title, bool cancellable, bool& cancelRequested)
@@ -105,7 +104,6 @@ public:
     {
         setObjectName(QStringLiteral("commandProgress"));
         setWindowTitle(owner ? owner->window()->windowTitle() : QApplication::applicationName());
-        setWindowModality(Qt::ApplicationModal);
         auto* column = new QVBoxLayout(this);
         auto* caption = new QLabel(title);
         caption->setObjectName(QStringLiteral("commandTitle"));
@@ -431,6 +429,13 @@ void CommandRun::keepAlive(bool now)
     pump.start();
     if (!s.window && s.workedBeforeMs + s.sinceStart.elapsed() >= windowDelay.count()) {
         s.window = std::make_unique<ProgressWindow>(s.owner, s.title, s.cancellable, s.cancelRequested);
+        // Modal over the program's windows, but for a run that the closing of
+        // its owner's window stops: Qt drops the window system's close of a
+        // window that a modal one blocks. The input hold keeps the user's
+        // input from the owner all the same. A box modal before the run
+        // blocks the owner anyway, and would block this window too.
+        const bool ownerClosable = s.cancelOnClose && !s.modalAtStart;
+        s.window->setWindowModality(ownerClosable ? Qt::NonModal : Qt::ApplicationModal);
         s.window->showProgress(s.done, s.total);
         s.window->placeOverOwner();
         s.window->show();

@@ -28,6 +28,8 @@ namespace gui {
 class CommandRun {
 public:
     // OfferedAndOnClose: "Cancel" offered, and closing the owner's window
+    // (from the window manager too: the progress window is not modal then,
+    // unless a box was modal before the run)
     // cancels as well, the window closing as the run ends.
     enum class Cancel { NotOffered, Offered, OfferedAndOnClose };
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tests/support/window_manager_close.h"
 #include "views/command_run.h"
 
 using gui::CommandRun;
@@ -84,6 +86,8 @@ private slots:
     void thePanelBarStartsAtZero();
     void theProgressWindowShowsAndCancelStopsTheCommand();
     void withoutCancelTheWindowOffersNone();
+    void theWindowManagersCloseStopsOnlyARunThatLetsIt();
+    void cancelStaysWithinReachOfABoxModalBeforeTheRun();
     void aRunStartedInsideAnotherJoinsIt();
     void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
     void theProgressReportFeedsBarAndRun();
@@ -201,6 +205,83 @@ void CommandRunTest::withoutCancelTheWindowOffersNone()
     QVERIFY(!shown->findChild<QPushButton*>(QStringLiteral("commandCancel")));
     QTest::keyClick(shown, Qt::Key_Escape);
     QVERIFY(!run.cancelRequested());
+}
+
+// Windows closed as a window manager closes them while a command runs: the
+// owner's window stops a run that lets it, and closes once the run is over;
+// any other close is refused. Qt handles the closes in the order sent, so the
+// last, which stops the run, comes after the others were handled.
+void CommandRunTest::theWindowManagersCloseStopsOnlyARunThatLetsIt()
+{
+    enum class Closed { Owner, Other, Progress };
+    struct Case {
+        const char* name;
+        CommandRun::Cancel cancel;
+        std::vector<Closed> closed;
+        bool ownerStays;
+    };
+    const Case cases[] = {
+        {"a run that the owner's closing stops", CommandRun::Cancel::OfferedAndOnClose, {Closed::Other, Closed::Owner},
+         false},
+        {"a run with Cancel alone", CommandRun::Cancel::Offered, {Closed::Owner, Closed::Progress}, true},
+    };
+    CommandRun::setProgressWindowDelay(0ms);
+    for (const Case& c : cases) {
+        Window owner;
+        QWidget other;
+        other.resize(200, 100);
+        for (QWidget* shown : {static_cast<QWidget*>(&owner), &other}) {
+            shown->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+        }
+        bool stopped = false;
+        {
+            constexpr unsigned steps = 1000;
+            CommandRun run(&owner, QStringLiteral("Plot"), c.cancel);
+            run.progress(0, steps);
+            QWidget* progress = progressWindow();
+            QVERIFY(progress);
+            for (Closed closed : c.closed)
+                QVERIFY(testing_support::closeAsWindowManager(closed == Closed::Owner   ? owner
+                                                              : closed == Closed::Other ? other
+                                                                                        : *progress));
+            for (unsigned i = 1; i <= steps && !run.cancelRequested(); ++i) {
+                std::this_thread::sleep_for(5ms);
+                run.progress(i, steps);
+            }
+            stopped = run.cancelRequested();
+        }
+        QVERIFY2(stopped, c.name);
+        QCoreApplication::processEvents();  // a close that waited for the run's end
+        QCOMPARE(owner.isVisible(), c.ownerStays);
+        QVERIFY2(other.isVisible(), c.name);
+    }
+}
+
+// A box that was modal before the run blocks every window but its own, a
+// progress window that is not modal too: that one is modal then, so that the
+// user can stop the run (here by closing the progress window).
+void CommandRunTest::cancelStaysWithinReachOfABoxModalBeforeTheRun()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QWidget box(&owner, Qt::Dialog);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    constexpr unsigned steps = 1000;
+    CommandRun run(&owner, QStringLiteral("Plot"), CommandRun::Cancel::OfferedAndOnClose);
+    run.progress(0, steps);
+    QWidget* progress = progressWindow();
+    QVERIFY(progress);
+    QVERIFY(testing_support::closeAsWindowManager(*progress));
+    for (unsigned i = 1; i <= steps && !run.cancelRequested(); ++i) {
+        std::this_thread::sleep_for(5ms);
+        run.progress(i, steps);
+    }
+    QVERIFY(run.cancelRequested());
 }
 
 void CommandRunTest::aRunStartedInsideAnotherJoinsIt()

@@ -1,15 +1,13 @@
 // The plot window's plots and the data window's series grid: plots added,
 // copied, removed and activated; grid rows edited and turned into series and
 // back; the colour cycle; mode steps and series moves; the picture saved or
-// its saving cancelled; a plot's drawings, cancelled, stopped by closing the
-// main window, and one for each maximising or restoring of its window.
+// its saving cancelled; a plot's drawings, cancelled, and one for each
+// maximising or restoring of its window.
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QLabel>
@@ -23,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "tests/vibrascan/app/plot_drawings.h"
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/program_state.h"
 #include "vibrascan/app/explorer_window.h"
@@ -36,16 +35,6 @@ using vibrascan::EvmPlot;
 using vibrascan::ModeColorTable;
 
 namespace {
-
-template <class Counted>
-int pixelsWhere(const QImage& surface, Counted counted)
-{
-    int count = 0;
-    for (int y = 0; y < surface.height(); ++y)
-        for (int x = 0; x < surface.width(); ++x)
-            count += counted(surface.pixelColor(x, y));
-    return count;
-}
 
 // Started with the .evm (three modes, Id 1) and the .ev2 (two modes, Id 2).
 struct TwoEvolutions : Program {
@@ -87,50 +76,6 @@ struct TwoEvolutions : Program {
         QTest::keyClicks(&grid(), text);
         QTest::keyClick(editor(), closing);
     }
-};
-
-// Pixels of a pane's curves and their markers; of anything drawn on it.
-int colouredPixels(const vibrascan::ucPlot& pane)
-{
-    return pixelsWhere(pane.surface(), [](QColor colour) { return colour.rgb() != qRgb(0, 0, 0); });
-}
-
-int drawnPixels(const vibrascan::ucPlot& pane)
-{
-    return pixelsWhere(pane.surface(), [](QColor colour) { return colour.alpha() > 0; });
-}
-
-// Each drawing of a plot while it watches shows its progress window "Plot"
-// at once (the window's delay is 0); `act` is done on each as it shows, as a
-// user would at its first sight.
-class PlotDrawings : public QObject {
-public:
-    explicit PlotDrawings(std::function<void(QWidget& progress)> act = {}) : act_(std::move(act))
-    {
-        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
-        qApp->installEventFilter(this);
-    }
-    ~PlotDrawings() override
-    {
-        qApp->removeEventFilter(this);
-        gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(500));
-    }
-
-    bool eventFilter(QObject* target, QEvent* event) override
-    {
-        auto* window = qobject_cast<QWidget*>(target);
-        if (event->type() != QEvent::Show || !window || window->objectName() != QLatin1String("commandProgress"))
-            return false;
-        titles << window->findChild<QLabel*>(QStringLiteral("commandTitle"))->text();
-        if (act_)
-            act_(*window);
-        return false;
-    }
-
-    QStringList titles;  // of the progress windows shown
-
-private:
-    std::function<void(QWidget&)> act_;
 };
 
 void pressCancel(QWidget& progress)
@@ -629,31 +574,6 @@ private slots:
         QCOMPARE(drawnPixels(*plot.vfPlot()), 0);
         QCOMPARE(colouredPixels(*plot.vgPlot()), 0);
         QVERIFY(drawnPixels(*plot.vgPlot()) > 0);  // the damping line and its caption
-    }
-
-    // Closing the main window while a plot draws stops the drawing, as its
-    // "Cancel" does, and closes the window as closing does at any time:
-    // asking first about the changed workspace.
-    void closingTheMainWindowWhileAPlotDrawsStopsItAndCloses()
-    {
-        TwoEvolutions program;
-        program.addAllModes();
-        program.ui.answers.push_back(common::Answer::Discard);
-        const std::size_t questions = program.ui.questions.size();
-        PlotDrawings drawings([&program](QWidget&) {
-            QCloseEvent close;  // as the window manager sends it
-            QCoreApplication::sendEvent(program.window.windowHandle(), &close);
-        });
-        program.click("cmdDrawPlot");
-        QCOMPARE(drawings.titles, QStringList{QStringLiteral("Plot")});
-        QVERIFY(!gui::CommandRun::current());
-        for (const vibrascan::ucPlot* pane : {program.active().vgPlot(), program.active().vfPlot()})
-            QCOMPARE(colouredPixels(*pane), 0);
-        QTRY_VERIFY(!program.window.isVisible());
-        QCOMPARE(program.ui.questions.size(), questions + 1);
-        QVERIFY(program.ui.questions.back().text.contains(QStringLiteral("Save it?")));
-        for (QWidget* window : QApplication::topLevelWidgets())
-            QVERIFY(!(window->isVisible() && window->objectName() == QLatin1String("commandProgress")));
     }
 };
 
