@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,25 +26,7 @@ bool isFileAt(int fd, const std::filesystem::path& path)
 
 }  // namespace
 
-bool BoundedLockWait::waitUntil(const std::string&, const std::function<bool()>& free)
-{
-    const auto end = std::chrono::steady_clock::now() + limit_;
-    while (!free()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(lockPollInterval);
-    }
-    return true;
-}
-
-BoundedLockWait& BoundedLockWait::instance()
-{
-    static BoundedLockWait wait;
-    return wait;
-}
-
-bool WriterLock::take(const std::filesystem::path& file, const std::string& writer, LockWait& wait,
-                      std::string& error)
+bool WriterLock::take(const std::filesystem::path& file, const std::string& writer, CoreUi& ui, std::string& error)
 {
     release();
     waitGivenUp_ = false;
@@ -65,11 +46,14 @@ bool WriterLock::take(const std::filesystem::path& file, const std::string& writ
             fault = errno == EWOULDBLOCK || errno == EINTR ? 0 : errno;
             return fault != 0;
         };
-        if (!locked() && !wait.waitUntil(writer + " writing " + name, locked)) {
+        const WriterWait wait = locked() ? WriterWait::Free
+                                : ui.waitForWriter("Waiting for " + writer + " to finish writing " + name + ".",
+                                                   locked);
+        if (wait != WriterWait::Free) {
             ::close(fd);
             waitGivenUp_ = true;
-            error = "Nothing was written to " + name + ": " + writer
-                    + " is writing it, and the wait for it was given up.";
+            error = "Nothing was written to " + name + ": " + writer + " is writing it, and "
+                    + (wait == WriterWait::Stopped ? "you stopped the wait for it." : "the wait for it was given up.");
             return false;
         }
         if (fault != 0) {
