@@ -198,13 +198,11 @@ bool writeCorrected(AeroModelData& model, const std::string& method, const std::
     std::string error = file.error();
     bool written = file.isOpen();
     if (written) {
-        model.ui->runAside([&] {
-            writeComplexOutput4Ascii(file, ajjs, "AJJS");
-            if (!files) {
-                written = own.commit();
-                error = own.error();
-            }
-        });
+        model.ui->runAside([&] { writeComplexOutput4Ascii(file, ajjs, "AJJS"); });
+        if (!files) {
+            written = own.commit(*model.ui);
+            error = own.error();
+        }
     }
     if (!written)
         report(model, method, "\"" + target.string() + "\" could not be written. " + error);

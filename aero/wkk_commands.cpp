@@ -91,13 +91,12 @@ bool writeReportAndCards(AeroModelData& model, common::AtomicFileSet& files, con
     return file && writeReportAndCards(model, *file, path, report, cards);
 }
 
-// Puts written files in place (the disk's own wait runs aside); false, told,
-// when one cannot be, every target then as it was.
+// Puts written files in place; false, told, when one cannot be, every target
+// then as it was.
 bool placeFiles(AeroModelData& model, common::AtomicFileSet& files)
 {
     const std::size_t count = files.size();
-    bool placed = false;
-    model.ui->runAside([&] { placed = files.commit(); });
+    const bool placed = files.commit(*model.ui);
     if (!placed) {
         const std::string& why = files.error();
         tell(model, quoted(files.failedTarget()) + " could not be written. " + why + (why.ends_with('.') ? "" : ".") +

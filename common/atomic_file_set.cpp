@@ -129,11 +129,61 @@ AtomicFile& AtomicFileSet::file(const std::filesystem::path& target)
     return *files_.back();
 }
 
-bool AtomicFileSet::commit()
+bool AtomicFileSet::commit(CoreUi& ui)
 {
-    // The temporary files and the old ones kept go whichever way it ends.
-    const std::vector<std::unique_ptr<AtomicFile>> files = std::move(files_);
+    // The temporary files go whichever way it ends.
+    const Files files = std::move(files_);
     files_.clear();
+    bool finished = false;
+    ui.runAside([&] { finished = finish(files); });
+    std::vector<WriterLock> locks;
+    if (!finished || !takeTurn(files, locks, ui))
+        return false;
+    bool placed = false;
+    ui.runAside([&] { placed = place(files); });
+    return placed;
+}
+
+// Every file written whole; false, told, at the first that is not.
+bool AtomicFileSet::finish(const Files& files)
+{
+    for (const auto& f : files) {
+        if (!f->finish()) {
+            error_ = f->error();
+            failed_ = f->target();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The locks of every file's lock file, each once, in the order of their
+// canonical names. False, told, when one cannot be taken: none is held then.
+bool AtomicFileSet::takeTurn(const Files& files, std::vector<WriterLock>& locks, CoreUi& ui)
+{
+    std::vector<std::pair<std::filesystem::path, const AtomicFile*>> order;
+    order.reserve(files.size());
+    for (const auto& f : files)
+        order.emplace_back(canonicalLockFile(f->writtenFile()), f.get());
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    order.erase(std::unique(order.begin(), order.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                order.end());
+    locks = std::vector<WriterLock>(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!locks[i].take(order[i].second->writtenFile(), ui, error_)) {
+            failed_ = order[i].second->target();
+            locks.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each old file kept aside, then each new one put in place; when one cannot
+// be, those placed get their old contents back.
+bool AtomicFileSet::place(const Files& files)
+{
     std::vector<Kept> kept(files.size());
     const auto forgetKept = [&] {
         for (Kept& k : kept) {
@@ -143,16 +193,6 @@ bool AtomicFileSet::commit()
             ::unlink(k.name.c_str());
         }
     };
-    for (const auto& f : files) {
-        if (!f->finish()) {
-            error_ = f->error();
-            failed_ = f->target();
-            return false;
-        }
-    }
-    std::vector<WriterLock> locks;
-    if (!takeTurn(files, locks))
-        return false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         step();
         if (const std::string why = keepAside(files[i]->writtenFile(), kept[i]); !why.empty()) {
@@ -172,29 +212,6 @@ bool AtomicFileSet::commit()
         }
     }
     forgetKept();
-    return true;
-}
-
-// The locks of every file's lock file, each once, in the order of their
-// canonical names. False, told, when one cannot be taken: none is held then.
-bool AtomicFileSet::takeTurn(const Files& files, std::vector<WriterLock>& locks)
-{
-    std::vector<std::pair<std::filesystem::path, const AtomicFile*>> order;
-    order.reserve(files.size());
-    for (const auto& f : files)
-        order.emplace_back(canonicalLockFile(f->writtenFile()), f.get());
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    order.erase(std::unique(order.begin(), order.end(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; }),
-                order.end());
-    locks = std::vector<WriterLock>(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (!locks[i].take(order[i].second->writtenFile(), *wait_, error_)) {
-            failed_ = order[i].second->target();
-            locks.clear();
-            return false;
-        }
-    }
     return true;
 }
 

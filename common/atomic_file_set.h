@@ -13,8 +13,9 @@
 // to after the last, so that a set is one commit's whole. The locks are
 // taken in the order of the lock files' canonical names, the same for every
 // writer, so that two sets sharing some files cannot each wait for the
-// other. A commit that finds a file locked waits for it (30 s unless told
-// otherwise), then gives up and writes nothing, saying so.
+// other. A commit that finds a file locked waits for it through the
+// command's CoreUi (waitForWriter: told in the window, with "Cancel"); when
+// the wait is given up or stopped, it writes nothing and says so.
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "common/atomic_file.h"
+#include "common/core_ui.h"
 #include "common/writer_lock.h"
 
 namespace common {
@@ -37,8 +39,10 @@ public:
     // cannot be, the targets already replaced get their old contents back
     // (or go, where there was none) and false tells why in error(). A target
     // that another program wrote since it was replaced keeps what that one
-    // wrote, and error() names it.
-    bool commit();
+    // wrote, and error() names it. The locks are taken here, on the calling
+    // thread, so that a wait can be told in its window; the disk's work runs
+    // aside (CoreUi::runAside).
+    bool commit(CoreUi& ui);
     const std::string& error() const { return error_; }
     // The target commit() could not put in place.
     const std::filesystem::path& failedTarget() const { return failed_; }
@@ -49,19 +53,18 @@ public:
     // aside, putting a new file in place, removing an old file kept. A test
     // stops the writer there.
     void setStepHook(std::function<void()> hook) { stepHook_ = std::move(hook); }
-    // How commit() waits for another set writer's lock.
-    void setLockWait(LockWait& wait) { wait_ = &wait; }
 
 private:
     using Files = std::vector<std::unique_ptr<AtomicFile>>;
-    bool takeTurn(const Files& files, std::vector<WriterLock>& locks);
+    bool finish(const Files& files);
+    bool takeTurn(const Files& files, std::vector<WriterLock>& locks, CoreUi& ui);
+    bool place(const Files& files);
     void step() const;
 
     Files files_;
     std::string error_;
     std::filesystem::path failed_;
     std::function<void()> stepHook_;
-    LockWait* wait_ = &BoundedLockWait::instance();
 };
 
 }  // namespace common

@@ -3,6 +3,7 @@
 // progress indicator, blocking messages and questions, and a run log. The GUI
 // implements it with its own controls; SilentUi serves when nobody is watching.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ namespace common {
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveDiscardCancel };
 enum class Answer { Ok, Cancel, Yes, No, Retry, Save, Discard };
+// How a wait for another program that writes a file ended: the file is free,
+// the wait was given up on its time limit, or the user stopped it.
+enum class WriterWait { Free, GivenUp, Stopped };
 
 class CoreUi {
 public:
@@ -32,7 +36,21 @@ public:
     // that takes seconds and reports nothing (a library factorisation). `work`
     // must touch nothing a window shows; it may run on another thread.
     virtual void runAside(const std::function<void()>& work) { work(); }
+    // Waits while another program writes a file the command is to write:
+    // calls `free` every few tens of milliseconds until it returns true.
+    // `awaited` says what for, naming the file. Where no window watches, the
+    // wait says nothing and is given up after 30 s; it stops at once when the
+    // user asks the command to stop. Called where the command talks to the
+    // user, never from work run aside: a window tells the wait with "Cancel".
+    virtual WriterWait waitForWriter(const std::string& awaited, const std::function<bool()>& free);
 };
+
+// How often a wait for another writer looks whether the file is free.
+inline constexpr std::chrono::milliseconds writerPollInterval{20};
+
+// The wait for another writer that no window watches: until `free` returns
+// true, at most for `limit`, stopped as soon as `ui` is asked to stop.
+WriterWait waitUnwatched(CoreUi& ui, std::chrono::milliseconds limit, const std::function<bool()>& free);
 
 // Shows nothing and answers every question with its first button (Ok, Yes or
 // Retry).

@@ -22,6 +22,10 @@ public:
     Answer ask(const std::string& text, const std::string& title, Buttons buttons) override;
     bool cancelRequested() override { return outer_.cancelRequested(); }
     void runAside(const std::function<void()>& work) override { outer_.runAside(work); }
+    WriterWait waitForWriter(const std::string& awaited, const std::function<bool()>& free) override
+    {
+        return outer_.waitForWriter(awaited, free);
+    }
 
 private:
     unsigned stageEnd() const { return (stage_ + 1) * unitsPerStage; }

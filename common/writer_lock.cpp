@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -53,24 +52,7 @@ int makeLockFile(const std::filesystem::path& lockFile)
 
 }  // namespace
 
-bool BoundedLockWait::waitUntil(const std::string&, const std::function<bool()>& free)
-{
-    const auto end = std::chrono::steady_clock::now() + limit_;
-    while (!free()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(lockPollInterval);
-    }
-    return true;
-}
-
-BoundedLockWait& BoundedLockWait::instance()
-{
-    static BoundedLockWait wait;
-    return wait;
-}
-
-bool WriterLock::take(const std::filesystem::path& file, LockWait& wait, std::string& error)
+bool WriterLock::take(const std::filesystem::path& file, CoreUi& ui, std::string& error)
 {
     release();
     waitGivenUp_ = false;
@@ -100,11 +82,14 @@ bool WriterLock::take(const std::filesystem::path& file, LockWait& wait, std::st
             fault = errno == EWOULDBLOCK || errno == EINTR ? 0 : errno;
             return fault != 0;
         };
-        if (!locked() && !wait.waitUntil("another program writing " + name, locked)) {
+        const WriterWait wait = locked() ? WriterWait::Free
+                                : ui.waitForWriter("Waiting for another program to finish writing " + name + ".",
+                                                   locked);
+        if (wait != WriterWait::Free) {
             ::close(fd);
             waitGivenUp_ = true;
-            error = "Nothing was written to " + name
-                    + ": another program is writing it, and the wait for it was given up.";
+            error = "Nothing was written to " + name + ": another program is writing it, and "
+                    + (wait == WriterWait::Stopped ? "you stopped the wait for it." : "the wait for it was given up.");
             return false;
         }
         if (fault != 0) {

@@ -13,40 +13,12 @@
 // tries again, so two processes never both hold it. In a folder a team
 // shares, a lock file another user made serves every user as a lock.
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
 
+#include "common/core_ui.h"
+
 namespace common {
-
-// How a process waits while another holds the lock.
-class LockWait {
-public:
-    virtual ~LockWait() = default;
-    // Calls `free` every few tens of milliseconds until it returns true, then
-    // returns true; false when the wait was given up first. `awaited` says
-    // what for: "another program writing "<file>"".
-    virtual bool waitUntil(const std::string& awaited, const std::function<bool()>& free) = 0;
-};
-
-// Waits without a word for at most `limit`: for a process nobody watches.
-class BoundedLockWait : public LockWait {
-public:
-    explicit BoundedLockWait(std::chrono::milliseconds limit = std::chrono::seconds(30))
-        : limit_(limit)
-    {
-    }
-    bool waitUntil(const std::string& awaited, const std::function<bool()>& free) override;
-
-    static BoundedLockWait& instance();
-
-private:
-    std::chrono::milliseconds limit_;
-};
-
-// Every few tens of milliseconds while waiting.
-inline constexpr std::chrono::milliseconds lockPollInterval{20};
 
 class WriterLock {
 public:
@@ -55,14 +27,15 @@ public:
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
 
-    // Takes the lock of `file`, waiting through `wait` while another process
-    // holds it. False, with `error` set and nothing held, when the lock file
-    // cannot be made or opened, or the wait was given up.
-    bool take(const std::filesystem::path& file, LockWait& wait, std::string& error);
+    // Takes the lock of `file`, waiting through `ui` (CoreUi::waitForWriter)
+    // while another process holds it. False, with `error` set and nothing
+    // held, when the lock file cannot be made or opened, or the wait was
+    // given up or stopped.
+    bool take(const std::filesystem::path& file, CoreUi& ui, std::string& error);
     // Frees the lock, if held.
     void release();
     bool held() const { return fd_ >= 0; }
-    // The last take failed because the wait was given up.
+    // The last take failed because the wait was given up or stopped.
     bool waitGivenUp() const { return waitGivenUp_; }
 
     // ".<name>.lock" beside the file a write of `file` replaces.

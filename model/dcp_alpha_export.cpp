@@ -65,7 +65,7 @@ public:
     // Puts every file written in place, or none of them.
     bool commit()
     {
-        if (files_.commit())
+        if (files_.commit(*model_.ui))
             return true;
         model_.ui->message("The reference files could not be written, none of them:\n" + files_.error(), caption,
                            common::MessageIcon::Error);

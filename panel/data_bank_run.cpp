@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/staged_progress.h"
 #include "common/text_format.h"
@@ -123,52 +124,69 @@ PanelRunKind kindOf(const DataBankChoices& choices)
     return choices.panel2D ? PanelRunKind::TwoD : PanelRunKind::None;
 }
 
+// The march of a run of a method, trimmed for "Free Free", on one bar; false
+// when it failed or was stopped. `complete` is false when the trim stopped
+// untrimmed.
+bool march(PanelRun& run, AeroModelData& model, common::RunLog& log, const DataBankChoices& choices,
+           const MarchSteps& steps, PanelRunKind kind, bool& complete)
+{
+    RunProgress progress(*model.ui);
+    const common::BoundUi bound(model.ui, progress);
+    if (!run.takeSteps(model, steps, choices))
+        return false;
+    const bool trims = kind == PanelRunKind::ThreeD && !choices.prescribed;
+    const TrimShares shares = trims ? trimShares(model) : TrimShares{RunProgress::barSteps, RunProgress::barSteps};
+    progress.nextPass(trims ? shares.firstPassEnd : RunProgress::barSteps);
+    if (!run.compute(model, log, choices))
+        return false;
+    if (trims) {
+        FreeFreeTrim trim;
+        const TrimOutcome outcome = trimFreeFree(run, model, log, trim, progress, shares.trimEnd);
+        if (outcome == TrimOutcome::Failed)
+            return false;
+        complete = outcome == TrimOutcome::Trimmed;
+        logTrimAngles(log, model, trim, complete);
+    }
+    // A trim stopped on its bound ends short of the part planned for the last pass.
+    progress.finish();
+    return true;
+}
+
 }  // namespace
 
 bool computeDataBank(PanelRun& run, AeroModelData& model, common::RunLog& log, const DataBankChoices& choices,
                      const MarchSteps& steps, const CpFileOptions& output)
 {
     const PanelRunKind kind = kindOf(choices);
-    bool complete = true;
-    if (kind != PanelRunKind::None) {
-        const PanelRun runBefore = run;
-        const MarchState modelBefore(model);
-        // A stop the user asked for gives back what the run changed.
-        const auto stopped = [&] {
-            if (model.ui->cancelRequested()) {
-                run = runBefore;
-                modelBefore.restore(model);
-            }
-            return false;
-        };
-        RunProgress progress(*model.ui);
-        const common::BoundUi bound(model.ui, progress);
-        if (!run.takeSteps(model, steps, choices))
-            return stopped();
-        const bool trims = kind == PanelRunKind::ThreeD && !choices.prescribed;
-        const TrimShares shares = trims ? trimShares(model) : TrimShares{RunProgress::barSteps, RunProgress::barSteps};
-        progress.nextPass(trims ? shares.firstPassEnd : RunProgress::barSteps);
-        if (!run.compute(model, log, choices))
-            return stopped();
-        if (trims) {
-            FreeFreeTrim trim;
-            const TrimOutcome outcome = trimFreeFree(run, model, log, trim, progress, shares.trimEnd);
-            if (outcome == TrimOutcome::Failed)
-                return stopped();
-            complete = outcome == TrimOutcome::Trimmed;
-            logTrimAngles(log, model, trim, complete);
-        }
-        // A trim stopped on its bound ends short of the part planned for the last pass.
-        progress.finish();
-    } else if (!run.hasMesh()) {
+    if (kind == PanelRunKind::None && !run.hasMesh()) {
         logRunStep(log, " - Select Panel 2D or 3D");
         return false;
     }
+    // A stop the user asked for, in the march or in the files' wait for
+    // another writer, gives back what the run changed.
+    std::optional<PanelRun> runBefore;
+    std::optional<MarchState> modelBefore;
+    if (kind != PanelRunKind::None) {
+        runBefore.emplace(run);
+        modelBefore.emplace(model);
+    }
+    const auto stopped = [&] {
+        if (runBefore && model.ui->cancelRequested()) {
+            run = *runBefore;
+            modelBefore->restore(model);
+        }
+        return false;
+    };
+    bool complete = true;
+    if (kind != PanelRunKind::None && !march(run, model, log, choices, steps, kind, complete))
+        return stopped();
     const std::filesystem::path folder = run.meshPath().parent_path();
     const PanelFilesWritten written =
         writePanelResultFiles(model, folder, kind, run.cpHistory(), output, run.stepsMarched(), log);
     logRunStep(log, " - Run ENDED - " + writtenText(written.names) + " written in " + folder.string());
-    return complete && !written.failed;
+    if (written.failed)
+        return stopped();
+    return complete;
 }
 
 SamplingCheck checkSampling(float pitchFrequency, float unsteadyTimeStep, std::uint32_t unsteadySteps)

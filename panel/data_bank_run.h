@@ -31,7 +31,8 @@ inline constexpr unsigned maxTrimPasses = 50;
 // and to the user; the files of the last pass are written) or the files could
 // not be written. A cancel the user asks for (looked for before every time
 // step) stops the march: false, without a word, nothing written, and the
-// model and the run as they were before. Its progress is one bar over the
+// model and the run as they were before; so does a stop of the files' wait
+// for another program that writes them, which says so. Its progress is one bar over the
 // whole run, from zero to full, moved by the time steps of every pass; the
 // trim passes, whose number is not known beforehand, each take half of what
 // is left of the share planned for them.

@@ -213,7 +213,7 @@ PanelFilesWritten writePanelResultFiles(const AeroModelData& model, const std::f
         set.file(folder / file.name).write(file.text);
         written.names.push_back(file.name);
     }
-    if (set.commit())
+    if (set.commit(*model.ui))
         return written;
     written.names.clear();
     written.failed = true;

@@ -28,6 +28,10 @@ public:
     common::Answer ask(const std::string& text, const std::string& caption, common::Buttons buttons) override;
     bool cancelRequested() override { return outer_.cancelRequested(); }
     void runAside(const std::function<void()>& work) override { outer_.runAside(work); }
+    common::WriterWait waitForWriter(const std::string& awaited, const std::function<bool()>& free) override
+    {
+        return outer_.waitForWriter(awaited, free);
+    }
 
 private:
     void advanceTo(unsigned position);

@@ -104,25 +104,17 @@ public:
     {
         setObjectName(QStringLiteral("commandProgress"));
         setWindowTitle(owner ? owner->window()->windowTitle() : QApplication::applicationName());
-        auto* column = new QVBoxLayout(this);
-        auto* caption = new QLabel(title);
-        caption->setObjectName(QStringLiteral("commandTitle"));
-        column->addWidget(caption);
+        column_ = new QVBoxLayout(this);
+        caption_ = new QLabel(title);
+        caption_->setObjectName(QStringLiteral("commandTitle"));
+        column_->addWidget(caption_);
         bar_ = new QProgressBar;
         bar_->setObjectName(QStringLiteral("commandBar"));
         bar_->setRange(0, windowBarRange);
         bar_->setValue(0);
         bar_->setMinimumWidth(320);
-        column->addWidget(bar_);
-        if (cancellable) {
-            cancel_ = new QPushButton(QStringLiteral("Cancel"));
-            cancel_->setObjectName(QStringLiteral("commandCancel"));
-            auto* row = new QHBoxLayout;
-            row->addStretch();
-            row->addWidget(cancel_);
-            column->addLayout(row);
-            connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
-        }
+        column_->addWidget(bar_);
+        offerCancel(cancellable);
     }
 
     // Centred over the owner's window, or on the screen without one: a window
@@ -147,9 +139,25 @@ public:
         setValueUnpainted(*bar_, thousandths(done, total));
     }
 
+    // While the command waits for another writer: what for, a busy bar and
+    // "Cancel".
+    void showWait(const QString& awaited)
+    {
+        caption_->setText(awaited);
+        offerCancel(true);
+        showProgress(0, 0);
+    }
+
+    // The command's own title and "Cancel" again, once a wait is over.
+    void showCommand(const QString& title, bool cancellable)
+    {
+        caption_->setText(title);
+        offerCancel(cancellable);
+    }
+
     void requestCancel()
     {
-        if (!cancel_)
+        if (!cancel_ || cancel_->isHidden())
             return;
         cancelRequested_ = true;
         cancel_->setEnabled(false);
@@ -170,7 +178,25 @@ protected:
     }
 
 private:
+    // "Cancel" shown or hidden; made when first offered.
+    void offerCancel(bool offered)
+    {
+        if (!cancel_ && offered) {
+            cancel_ = new QPushButton(QStringLiteral("Cancel"));
+            cancel_->setObjectName(QStringLiteral("commandCancel"));
+            auto* row = new QHBoxLayout;
+            row->addStretch();
+            row->addWidget(cancel_);
+            column_->addLayout(row);
+            connect(cancel_, &QPushButton::clicked, this, [this] { requestCancel(); });
+        }
+        if (cancel_)
+            cancel_->setVisible(offered);
+    }
+
     bool& cancelRequested_;
+    QVBoxLayout* column_ = nullptr;
+    QLabel* caption_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
@@ -194,6 +220,7 @@ struct CommandRun::State {
     bool cancelRequested = false;
     bool cancelOnClose = false;
     QPointer<QWidget> closeAfterRun;  // the owner's window, closed by the user meanwhile
+    QString awaited;  // what a wait in progress waits for
     unsigned done = 0;
     unsigned total = 0;
     QElapsedTimer sinceStart;
@@ -405,6 +432,32 @@ void CommandRun::runAside(const std::function<void()>& work)
         std::rethrow_exception(failure);
 }
 
+common::WriterWait CommandRun::waitForWriter(const QString& awaited, const std::function<bool()>& free)
+{
+    if (!state_)
+        return currentRun ? currentRun->waitForWriter(awaited, free)
+                          : gui::waitForWriter(nullptr, awaited.toStdString(), free);
+    State& s = *state_;
+    s.awaited = awaited;
+    if (s.window)
+        s.window->showWait(awaited);
+    common::WriterWait end = common::WriterWait::Free;
+    while (!free()) {
+        if (s.cancelRequested) {
+            end = common::WriterWait::Stopped;
+            break;
+        }
+        keepAlive(true);
+        std::this_thread::sleep_for(common::writerPollInterval);
+    }
+    s.awaited.clear();
+    if (s.window) {
+        s.window->showCommand(s.title, s.cancellable);
+        s.window->showProgress(s.done, s.total);
+    }
+    return end;
+}
+
 void CommandRun::postAfterRun(QObject* receiver, QEvent::Type type)
 {
     QCoreApplication::postEvent(receiver, new PostedMessage(type));
@@ -437,6 +490,8 @@ void CommandRun::keepAlive(bool now)
         const bool ownerClosable = s.cancelOnClose && !s.modalAtStart;
         s.window->setWindowModality(ownerClosable ? Qt::NonModal : Qt::ApplicationModal);
         s.window->showProgress(s.done, s.total);
+        if (!s.awaited.isEmpty())
+            s.window->showWait(s.awaited);
         s.window->placeOverOwner();
         s.window->show();
         s.window->raise();
@@ -484,6 +539,15 @@ bool InputHold::eventFilter(QObject* target, QEvent* event)
 }
 
 }  // namespace
+
+common::WriterWait waitForWriter(QWidget* owner, const std::string& awaited, const std::function<bool()>& free)
+{
+    const QString text = QString::fromStdString(awaited);
+    if (CommandRun* run = CommandRun::current())
+        return run->waitForWriter(text, free);
+    CommandRun run(owner, text, CommandRun::Cancel::Offered);
+    return run.waitForWriter(text, free);
+}
 
 void ProgressReport::begin(unsigned total)
 {

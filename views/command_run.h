@@ -8,8 +8,9 @@
 // the private messages the programs post wait until the command is over
 // (`postAfterRun`). A command
 // that runs longer than a moment gets the progress window over the program's
-// windows: its name, its progress and, where it can stop, "Cancel". A command
-// that gives nothing up when it stops (a drawing) may let the closing of its
+// windows: its name, its progress and, where it can stop, "Cancel"; while the
+// command waits for another program that writes a file, what it waits for,
+// with "Cancel". A command that gives nothing up when it stops (a drawing) may let the closing of its
 // owner's window stop it: that window then closes once the command is over.
 
 #include <QEvent>
@@ -20,6 +21,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "common/core_ui.h"
 
 class QWidget;
 
@@ -71,6 +75,11 @@ public:
     // Runs `work` on another thread and keeps the windows painting until it
     // has ended; what it throws is thrown here.
     void runAside(const std::function<void()>& work);
+    // Waits until `free` returns true, calling it every few tens of
+    // milliseconds, the windows alive: meanwhile the progress window says
+    // `awaited`, its bar is busy and it offers "Cancel" (also for a command
+    // that offers none), which stops the wait, and the command with it.
+    common::WriterWait waitForWriter(const QString& awaited, const std::function<bool()>& free);
 
     // Posts a private message (an event of type `type`). One that comes
     // while a command runs waits for the run's end, so that no handler runs
@@ -89,6 +98,11 @@ private:
 
     std::unique_ptr<State> state_;  // null for a run that joined another
 };
+
+// A wait for another program that writes a file, told in the progress window
+// of the command that runs, or of a run of its own where none runs
+// (CommandRun::waitForWriter). On the windows' thread only.
+common::WriterWait waitForWriter(QWidget* owner, const std::string& awaited, const std::function<bool()>& free);
 
 // The progress a CoreUi reports, kept on an optional panel bar and handed to
 // the command that runs. Without a run, the bar alone is repainted. Once the

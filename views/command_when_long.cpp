@@ -47,6 +47,11 @@ void CommandWhenLong::runAside(const std::function<void()>& work)
     panel_.runAside(work);
 }
 
+common::WriterWait CommandWhenLong::waitForWriter(const std::string& awaited, const std::function<bool()>& free)
+{
+    return panel_.waitForWriter(awaited, free);
+}
+
 // Short work touches no event: it reports (and the events are handled) only
 // once it has lasted as long as a progress window waits. Within another
 // command it keeps that command's windows alive and leaves its bar alone.

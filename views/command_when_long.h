@@ -35,6 +35,7 @@ public:
     common::Answer ask(const std::string& text, const std::string& caption, common::Buttons buttons) override;
     bool cancelRequested() override;
     void runAside(const std::function<void()>& work) override;
+    common::WriterWait waitForWriter(const std::string& awaited, const std::function<bool()>& free) override;
 
 private:
     void report();

@@ -1,8 +1,8 @@
 #pragma once
 // The computations' view of a window or control panel: progress on its
 // progress bar (if it has one) and on the progress window of the command that
-// runs, messages and questions through the program's dialogs, owned by the
-// panel. A vavivozavev tab binds it into the model when it becomes active.
+// runs, which also tells a wait for another writer, messages and questions
+// through the program's dialogs, owned by the panel. A vavivozavev tab binds it into the model when it becomes active.
 
 #include "common/core_ui.h"
 #include "views/command_run.h"
@@ -26,6 +26,10 @@ public:
                        common::Buttons buttons) override;
     bool cancelRequested() override { return progress_.cancelRequested(); }
     void runAside(const std::function<void()>& work) override { progress_.runAside(work); }
+    common::WriterWait waitForWriter(const std::string& awaited, const std::function<bool()>& free) override
+    {
+        return gui::waitForWriter(owner_, awaited, free);
+    }
 
 private:
     UiServices& ui_;

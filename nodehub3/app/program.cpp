@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "nodehub3/app/lock_wait_window.h"
 #include "nodehub3/core/bulk_data_model.h"
 #include "nodehub3/core/main_code.h"
 #include "views/command_run.h"
@@ -106,8 +105,7 @@ int runNodeHub(const QStringList& arguments, UiServices& ui, NodePicker& picker)
     if (input.isEmpty())
         return 0;
 
-    LockWaitWindow lockWait;
-    BulkDataModel model(picker, &ui, &lockWait);
+    BulkDataModel model(picker, &ui);
     {
         // The program has no window of its own yet: the progress window shows
         // the read of a large deck.

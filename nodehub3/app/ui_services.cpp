@@ -68,6 +68,11 @@ common::Answer answerOf(int button)
 
 }  // namespace
 
+common::WriterWait UiServices::waitForWriter(const std::string& awaited, const std::function<bool()>& free)
+{
+    return gui::waitForWriter(nullptr, awaited, free);
+}
+
 void QtUiServices::message(const std::string& text, const std::string& caption,
                            common::MessageIcon icon)
 {

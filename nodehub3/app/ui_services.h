@@ -14,6 +14,8 @@ namespace nodehub3 {
 
 class UiServices : public common::CoreUi {
 public:
+    // In the progress window, with "Cancel" (gui::waitForWriter).
+    common::WriterWait waitForWriter(const std::string& awaited, const std::function<bool()>& free) override;
     // The chosen file; empty when the user cancelled.
     virtual QString openFileName(const QString& caption, const QString& filter) = 0;
     // Proposes `proposed`. An existing file is taken without a question: the

@@ -17,10 +17,8 @@ constexpr std::size_t unplacedListed = 10;
 
 }  // namespace
 
-BulkDataModel::BulkDataModel(NodePicker& picker, common::CoreUi* ui, LockWait* wait)
-    : picker_(picker),
-      ui_(ui ? ui : &common::SilentUi::instance()),
-      store_(*ui_, wait ? *wait : BoundedLockWait::instance())
+BulkDataModel::BulkDataModel(NodePicker& picker, common::CoreUi* ui)
+    : picker_(picker), ui_(ui ? ui : &common::SilentUi::instance()), store_(*ui_)
 {
 }
 

@@ -14,7 +14,6 @@
 #include "nodehub3/core/deck_contents.h"
 #include "nodehub3/core/model_interface.h"
 #include "nodehub3/core/node_picker.h"
-#include "nodehub3/core/output_lock.h"
 
 namespace nodehub3 {
 
@@ -22,11 +21,10 @@ enum class OutputUse { Replace, AddTo };
 
 class BulkDataModel : public Model {
 public:
-    // `ui` hears of failed reads and writes; none given, nothing is shown.
-    // `wait` shows a wait for another program writing the output; none given,
-    // it is waited for without a word, at most half a minute.
-    explicit BulkDataModel(NodePicker& picker, common::CoreUi* ui = nullptr,
-                           LockWait* wait = nullptr);
+    // `ui` hears of failed reads and writes, and waits for another program
+    // writing the output; none given, nothing is shown, and such a wait is
+    // given up after half a minute.
+    explicit BulkDataModel(NodePicker& picker, common::CoreUi* ui = nullptr);
 
     // Reads the deck and reports, with the place of their cards, the GRIDs
     // that are not offered: their position or the directions of their

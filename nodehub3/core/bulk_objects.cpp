@@ -22,7 +22,7 @@ std::string componentDigits(const int* flags)
     return digits;
 }
 
-// A write the user stopped by giving up a wait for another program is
+// A write whose wait for another program was stopped or given up is
 // cancelled, and this one message tells what it left unwritten.
 int reportFailure(common::CoreUi& ui, const std::string& error, const BulkStore& store)
 {

@@ -73,7 +73,7 @@ BulkStore::OutputHold BulkStore::holdOutput(std::string& error)
         error = "No output file has been chosen.";
         return nullptr;
     }
-    if (!lock_.take(file_.path(), wait_, error))
+    if (!lock_.take(file_.path(), ui_, error))
         return nullptr;
     if (!hold) {
         hold = OutputHold(&lock_, [](OutputLock* lock) { lock->release(); });
@@ -337,7 +337,7 @@ bool BulkStore::withLockFreed(const std::function<void()>& box, std::string& err
     }
     lock_.release();
     box();
-    return lock_.take(file_.path(), wait_, error);
+    return lock_.take(file_.path(), ui_, error);
 }
 
 bool BulkStore::refuseChange(std::string now, std::string why, std::string& error)

@@ -34,9 +34,9 @@ namespace nodehub3 {
 class BulkStore {
 public:
     // `ui` is asked before the cards of a replaced output that another writer
-    // changed would be dropped; `wait` shows a wait for another program that
-    // holds the output's lock.
-    BulkStore(common::CoreUi& ui, LockWait& wait) : ui_(ui), wait_(wait) {}
+    // changed would be dropped, and waits for another program that holds the
+    // output's lock.
+    explicit BulkStore(common::CoreUi& ui) : ui_(ui) {}
 
     // Replaces everything, including the output and what was added to it.
     // `files` are the deck and its INCLUDEs.
@@ -128,7 +128,6 @@ private:
     bool refuseChange(std::string now, std::string why, std::string& error);
 
     common::CoreUi& ui_;
-    LockWait& wait_;
     OutputLock lock_;
     std::weak_ptr<OutputLock> hold_;
     Part deck_;

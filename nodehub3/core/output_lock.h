@@ -11,24 +11,20 @@
 
 namespace nodehub3 {
 
-// A window tells what a wait is for and offers to stop it.
-using common::BoundedLockWait;
-using common::LockWait;
-using common::lockPollInterval;
-
 class OutputLock {
 public:
-    // Takes the lock of `output`, waiting through `wait` while another
-    // process holds it. False, with `error` set and nothing held, when the
-    // lock file cannot be made or opened, or the user stopped waiting.
-    bool take(const std::filesystem::path& output, LockWait& wait, std::string& error)
+    // Takes the lock of `output`, waiting through `ui` while another process
+    // holds it (told in the window, with "Cancel"). False, with `error` set
+    // and nothing held, when the lock file cannot be made or opened, or the
+    // wait was given up or stopped.
+    bool take(const std::filesystem::path& output, common::CoreUi& ui, std::string& error)
     {
-        return lock_.take(output, wait, error);
+        return lock_.take(output, ui, error);
     }
     // Frees the lock, if held.
     void release() { lock_.release(); }
     bool held() const { return lock_.held(); }
-    // The last take failed because the user stopped waiting.
+    // The last take failed because the wait was given up or stopped.
     bool waitGivenUp() const { return lock_.waitGivenUp(); }
 
     // ".<name>.lock" beside the file a write of `output` replaces.

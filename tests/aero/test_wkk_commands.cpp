@@ -23,6 +23,7 @@
 #include "aero/wkk_commands.h"
 #include "aero/wkk_from_factors.h"
 #include "common/numbers.h"
+#include "common/writer_lock.h"
 #include "model/aero_model_data.h"
 #include "model/correction_dmi_cards.h"
 #include "model/dmi_cards.h"
@@ -608,6 +609,56 @@ TEST_F(WkkCommandTest, ParametricFamilyStopsCleanly)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1);  // the folder in the way
     EXPECT_EQ(alfa(), start);
     EXPECT_EQ(model.wkk[0][0], 42.0);
+}
+
+// A file of the family that another program is writing: the family waits
+// for it through the command's user interface, where it talks to the user,
+// not from the work it runs aside. Stopped by the user in the wait, it writes
+// none of its files, replaces none, gives the factors and wkk back and says
+// that the user stopped the wait; freed meanwhile, it writes them all.
+TEST_F(WkkCommandTest, ParametricFamilyWaitsForAnotherWriterThroughItsUserInterface)
+{
+    const std::vector<double> start = alfa();
+    resizeZeroed(model.wkk, n, n);
+    model.wkk[0][0] = 42.0;
+    ParametricScales scales;
+    scales[0] = {true, "1.10", "0.90"};
+    const fs::path base = write("run.dat", "old family");
+    const fs::path locked = folder / "run.dat_wing_0.90";
+    const std::string name = "\"" + locked.string() + "\"";
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped by the user" : "freed meanwhile");
+        testing_support::RecordingUi waiting;
+        model.ui = &waiting;
+        common::WriterLock other;
+        std::string error;
+        ASSERT_TRUE(other.take(locked, common::SilentUi::instance(), error)) << error;
+        if (stopped)
+            waiting.cancelWhileWaiting();
+        else
+            waiting.whileWaiting = [&] { other.release(); };
+        RecordingRefresh refresh{{}, {}, &model};
+        MatrixExtremes last;
+        EXPECT_EQ(writeParametricFamily(model, base, scales, refresh.callback(), last), !stopped);
+        EXPECT_EQ(waiting.waits,
+                  std::vector<std::string>{"Waiting for another program to finish writing " + name + "."});
+        EXPECT_EQ(waiting.callsFromAside, 0u);
+        if (!stopped) {
+            EXPECT_TRUE(waiting.messages.empty());
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6);
+            continue;
+        }
+        ASSERT_EQ(waiting.messages.size(), 1u);
+        EXPECT_EQ(waiting.messages[0].text, name + " could not be written. Nothing was written to " + name +
+                                                ": another program is writing it, and you stopped the wait for it. "
+                                                "None of the command's files was written.");
+        EXPECT_EQ(read(base), "old family");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);  // with the other's lock file
+        EXPECT_EQ(alfa(), start);
+        EXPECT_EQ(model.wkk[0][0], 42.0);
+        other.release();
+    }
+    model.ui = &ui;
 }
 
 namespace {

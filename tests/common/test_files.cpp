@@ -702,7 +702,7 @@ TEST_F(AtomicWriting, AReadOnlyTargetIsRefusedAndLeftAsItIs)
     AtomicFileSet files;
     files.file(folder / "other.dat").write("new other");
     files.file(target).write("new");
-    EXPECT_FALSE(files.commit());
+    EXPECT_FALSE(files.commit(SilentUi::instance()));
     EXPECT_EQ(files.error(), error);
     EXPECT_EQ(slurp(target), "old");
     EXPECT_EQ(entries(), 1u);
@@ -850,7 +850,7 @@ TEST_F(AtomicFileSetWriting, AllFilesOrNone)
     files.file(folder / "b.dat").write("first b");
     files.file(folder / "c.dat").write("new c");
     files.file(folder / "b.dat").write("second b");  // named again: the later text
-    ASSERT_TRUE(files.commit()) << files.error();
+    ASSERT_TRUE(files.commit(SilentUi::instance())) << files.error();
     EXPECT_EQ(slurp(folder / "a.dat"), "new a");
     EXPECT_EQ(slurp(folder / "b.dat"), "second b");
     EXPECT_EQ(slurp(folder / "c.dat"), "new c");
@@ -869,7 +869,7 @@ TEST_F(AtomicFileSetWriting, AFileThatCannotBePlacedPutsTheOthersBack)
     files.file(folder / "taken").write("new taken");
     files.file(folder / "d.dat").write("new d");
     fs::create_directory(folder / "taken");  // after the file began: found when it is put in place
-    EXPECT_FALSE(files.commit());
+    EXPECT_FALSE(files.commit(SilentUi::instance()));
     EXPECT_EQ(files.failedTarget(), folder / "taken");
     EXPECT_NE(files.error().find("taken"), std::string::npos) << files.error();
     EXPECT_EQ(slurp(folder / "a.dat"), "old a");
@@ -924,7 +924,7 @@ TEST_F(AtomicFileSetWriting, AWriterKilledBetweenAnyTwoStepsLeavesEveryNameWhole
             AtomicFileSet next;
             for (const std::string& name : targets)
                 next.file(folder / name).write("next " + name);
-            ASSERT_TRUE(next.commit()) << next.error();
+            ASSERT_TRUE(next.commit(SilentUi::instance())) << next.error();
             for (const std::string& name : targets)
                 EXPECT_EQ(slurp(folder / name), "next " + name);
             EXPECT_EQ(othersThan(targets), std::vector<std::string>());
@@ -952,7 +952,7 @@ TEST_F(AtomicFileSetWriting, WithoutSecondLinksAFailedSetPutsTheOthersBack)
         files.file(folder / "b.dat").write("new b");
         files.file(folder / "taken").write("new taken");
         fs::create_directory(folder / "taken");  // found when it is put in place
-        out << (files.commit() ? "committed" : files.error());
+        out << (files.commit(SilentUi::instance()) ? "committed" : files.error());
     });
     ASSERT_GT(writer.pid(), 0);
     EXPECT_FALSE(writer.stopped());

@@ -20,6 +20,7 @@
 #include "common/atomic_file_set.h"
 #include "common/writer_lock.h"
 #include "tests/support/played_users.h"
+#include "tests/support/recording_ui.h"
 #include "tests/support/stoppable_child.h"
 #include "tests/support/writing_folder.h"
 
@@ -36,23 +37,32 @@ const std::vector<std::string> family = {"run.dat_wing_1.10", "run.dat_wing_1.10
                                          "run.dat_wing_0.90_WKK", "run.dat", "run.dat_WKK"};
 
 // What a commit ended with, as a child tells it.
-std::string outcomeOf(AtomicFileSet& files)
+std::string outcomeOf(AtomicFileSet& files, CoreUi& ui = SilentUi::instance())
 {
-    return files.commit() ? "committed" : files.error();
+    return files.commit(ui) ? "committed" : files.error();
 }
 
-// A wait that writes down what it waits for and pauses there until the test
-// lets it go on; then it waits as a writer nobody watches.
-struct PausingWait : LockWait {
+// A user interface whose wait for another writer writes down what it waits
+// for and pauses there until the test lets it go on; then it waits as a
+// writer nobody watches.
+struct PausingWait : SilentUi {
     PausingWait(StoppableChild& self, fs::path told) : self(self), told(std::move(told)) {}
-    bool waitUntil(const std::string& awaited, const std::function<bool()>& free) override
+    WriterWait waitForWriter(const std::string& awaited, const std::function<bool()>& free) override
     {
         std::ofstream(told) << awaited;
         self.pause();
-        return BoundedLockWait::instance().waitUntil(awaited, free);
+        return SilentUi::waitForWriter(awaited, free);
     }
     StoppableChild& self;
     fs::path told;
+};
+
+// A user interface that gives a wait for another writer up at once.
+struct NoWaitUi : SilentUi {
+    WriterWait waitForWriter(const std::string&, const std::function<bool()>& free) override
+    {
+        return waitUnwatched(*this, std::chrono::milliseconds(0), free);
+    }
 };
 
 }  // namespace
@@ -86,10 +96,9 @@ TEST_F(SharedWriting, TwoWritersOfOneSetTakeTurns)
     StoppableChild second([&](StoppableChild& self) {
         AtomicFileSet files;
         PausingWait wait(self, told / "awaited");
-        files.setLockWait(wait);
         for (auto name = family.rbegin(); name != family.rend(); ++name)
             files.file(folder / *name).write("second " + *name);
-        std::ofstream(told / "second") << outcomeOf(files);
+        std::ofstream(told / "second") << outcomeOf(files, wait);
     });
     const bool waited = second.stopped();
     EXPECT_TRUE(waited) << "the second wrote while the first was putting its files in place";
@@ -106,36 +115,84 @@ TEST_F(SharedWriting, TwoWritersOfOneSetTakeTurns)
     EXPECT_EQ(slurp(told / "second"), "committed");
     for (const std::string& name : family)
         EXPECT_EQ(slurp(folder / name), "second " + name) << name;
-    EXPECT_EQ(slurp(told / "awaited"), "another program writing \"" + (folder / "run.dat").string() + "\"");
+    EXPECT_EQ(slurp(told / "awaited"),
+              "Waiting for another program to finish writing \"" + (folder / "run.dat").string() + "\".");
     std::vector<std::string> expected = family;
     expected.push_back("told");
     EXPECT_EQ(othersThan(expected), std::vector<std::string>());
 }
 
-// A set writer that gives up waiting for another's lock writes none of its
-// files and says why; what it made beside them goes.
-TEST_F(SharedWriting, ASetWriterThatGivesUpWaitingWritesNothing)
+// A set writer that finds another's lock waits through its user interface,
+// which is told what for, never from the work the commit runs aside: a lock
+// freed meanwhile lets the set in; a wait given up on its time limit, or
+// stopped by the user, writes none of the files and says which of the two
+// ended it; what the writer made beside them goes.
+TEST_F(SharedWriting, ASetWriterWaitsThroughItsUserInterface)
 {
     const fs::path a = folder / "a.dat";
     const fs::path b = folder / "b.dat";
-    spit(a, "old a");
-    WriterLock other;
-    std::string error;
-    ASSERT_TRUE(other.take(b, BoundedLockWait::instance(), error)) << error;
+    const std::string refusal = "Nothing was written to \"" + b.string() + "\": another program is writing it, and ";
+    const struct {
+        const char* what;
+        bool freed, stopped;
+        std::string error;
+    } cases[] = {
+        {"freed meanwhile", true, false, ""},
+        {"given up", false, false, refusal + "the wait for it was given up."},
+        {"stopped by the user", false, true, refusal + "you stopped the wait for it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spit(a, "old a");
+        WriterLock other;
+        std::string error;
+        ASSERT_TRUE(other.take(b, SilentUi::instance(), error)) << error;
+        testing_support::RecordingUi ui;
+        ui.waitLimit = std::chrono::milliseconds(0);
+        if (c.freed)
+            ui.whileWaiting = [&] { other.release(); };
+        if (c.stopped) {
+            ui.waitLimit = std::chrono::seconds(10);  // the user ends it first
+            ui.cancelWhileWaiting();
+        }
 
-    AtomicFileSet files;
-    BoundedLockWait noWait(std::chrono::milliseconds(0));
-    files.setLockWait(noWait);
-    files.file(a).write("new a");
-    files.file(b).write("new b");
-    EXPECT_FALSE(files.commit());
-    EXPECT_EQ(files.error(), "Nothing was written to \"" + b.string()
-                                 + "\": another program is writing it, and the wait for it was given up.");
-    EXPECT_EQ(files.failedTarget(), b);
-    EXPECT_EQ(slurp(a), "old a");
-    EXPECT_EQ(othersThan({"a.dat", ".b.dat.lock"}), std::vector<std::string>());
-    other.release();
-    EXPECT_EQ(entries(), 1u);
+        AtomicFileSet files;
+        files.file(a).write("new a");
+        files.file(b).write("new b");
+        EXPECT_EQ(files.commit(ui), c.freed);
+        EXPECT_EQ(ui.waits, std::vector<std::string>{"Waiting for another program to finish writing \"" + b.string()
+                                                     + "\"."});
+        EXPECT_EQ(ui.callsFromAside, 0u);
+        EXPECT_GT(ui.asideRuns, 0u);
+        if (c.freed) {
+            EXPECT_EQ(slurp(a), "new a");
+            EXPECT_EQ(slurp(b), "new b");
+            EXPECT_EQ(othersThan({"a.dat", "b.dat"}), std::vector<std::string>());
+            fs::remove(b);
+            continue;
+        }
+        EXPECT_EQ(files.error(), c.error);
+        EXPECT_EQ(files.failedTarget(), b);
+        EXPECT_EQ(slurp(a), "old a");
+        EXPECT_EQ(othersThan({"a.dat", ".b.dat.lock"}), std::vector<std::string>());
+        other.release();
+        EXPECT_EQ(entries(), 1u);
+    }
+}
+
+// The wait that no window watches ends as soon as the file is free, gives up
+// on its time limit and stops at once when the user asks the command to stop,
+// however long its limit.
+TEST(UnwatchedWait, EndsWhenFreeOnItsLimitOrWhenTheUserStopsIt)
+{
+    testing_support::RecordingUi ui;
+    int looks = 0;
+    EXPECT_EQ(waitUnwatched(ui, std::chrono::hours(1), [&] { return ++looks == 3; }), WriterWait::Free);
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(waitUnwatched(ui, std::chrono::milliseconds(0), [] { return false; }), WriterWait::GivenUp);
+    ui.cancelAfterSteps(0);
+    EXPECT_EQ(waitUnwatched(ui, std::chrono::seconds(10), [] { return false; }), WriterWait::Stopped);
+    EXPECT_EQ(waitUnwatched(ui, std::chrono::hours(1), [] { return true; }), WriterWait::Free);
 }
 
 // A set fails at its fourth rename while a program that takes no turns has
@@ -223,7 +280,7 @@ TEST_F(SharedWriting, ALinkIsWrittenThroughAndStays)
                 AtomicFileSet files;
                 files.file(named).write("new");
                 files.file(run / "other.dat").write("other");
-                EXPECT_TRUE(files.commit()) << files.error();
+                EXPECT_TRUE(files.commit(SilentUi::instance())) << files.error();
             } else {
                 EXPECT_TRUE(writeFileAtomically(named, "new", error)) << error;
             }
@@ -240,7 +297,7 @@ TEST_F(SharedWriting, ALinkIsWrittenThroughAndStays)
             failing.file(named).write("newer");
             failing.file(run / "taken").write("taken");
             fs::create_directory(run / "taken");
-            EXPECT_FALSE(failing.commit());
+            EXPECT_FALSE(failing.commit(SilentUi::instance()));
             EXPECT_TRUE(fs::is_symlink(named));
             EXPECT_EQ(slurp(layout.end), "new");
         }
@@ -305,7 +362,7 @@ TEST_F(SharedWriting, LinksThatReachNoFileAreRefusedWithTheirReason)
                 EXPECT_EQ(file.isOpen(), c.error.empty());
                 file.write("new");
                 files.file(folder / "other.dat").write("other");
-                EXPECT_EQ(files.commit(), c.error.empty());
+                EXPECT_EQ(files.commit(SilentUi::instance()), c.error.empty());
                 error = files.error();
             } else {
                 EXPECT_EQ(writeFileAtomically(folder / c.name, "new", error), c.error.empty());
@@ -460,7 +517,7 @@ TEST_F(SharedWriting, ALockFileAnotherUserMadeServesEveryUserWhoMayWriteTheFile)
         }
         // The set written by the owner or the member, told in `told`/`who`;
         // paused in its commit, holding the lock, before its first rename.
-        const auto writeSet = [&](StoppableChild& self, const std::string& who, bool pauseInCommit, LockWait& wait) {
+        const auto writeSet = [&](StoppableChild& self, const std::string& who, bool pauseInCommit, CoreUi& ui) {
             std::ofstream out(told / who);
             if (!(who == "owner" ? becomeOwner() : becomeMember())) {
                 out << "cannot play the " << who;
@@ -468,7 +525,6 @@ TEST_F(SharedWriting, ALockFileAnotherUserMadeServesEveryUserWhoMayWriteTheFile)
             }
             ::umask(c.umask);
             AtomicFileSet files;
-            files.setLockWait(wait);
             std::size_t steps = 0;
             files.setStepHook([&] {
                 if (pauseInCommit && steps++ == set.size())
@@ -476,9 +532,9 @@ TEST_F(SharedWriting, ALockFileAnotherUserMadeServesEveryUserWhoMayWriteTheFile)
             });
             for (const std::string& name : set)
                 files.file(team / name).write(who + " " + name);
-            out << outcomeOf(files);
+            out << outcomeOf(files, ui);
         };
-        BoundedLockWait noWait(std::chrono::milliseconds(0));
+        NoWaitUi noWait;
 
         StoppableChild killed([&](StoppableChild& self) { writeSet(self, "owner", true, noWait); });
         ASSERT_TRUE(killed.stopped());
@@ -497,7 +553,8 @@ TEST_F(SharedWriting, ALockFileAnotherUserMadeServesEveryUserWhoMayWriteTheFile)
         EXPECT_FALSE(waiting.stopped());
         waiting.kill();
         EXPECT_EQ(slurp(told / "member"), "committed");
-        EXPECT_EQ(slurp(told / "awaited"), "another program writing \"" + (team / "a.dat").string() + "\"");
+        EXPECT_EQ(slurp(told / "awaited"),
+                  "Waiting for another program to finish writing \"" + (team / "a.dat").string() + "\".");
         for (const std::string& name : set)
             EXPECT_EQ(slurp(team / name), "member " + name);
 
@@ -578,7 +635,7 @@ TEST_F(SharedWriting, WhatAKilledSuperuserLeftBesideAnotherUsersFileGoesWithTheN
         AtomicFileSet next;
         for (const std::string& name : targets)
             next.file(folder / name).write("next " + name);
-        ASSERT_TRUE(next.commit()) << next.error();
+        ASSERT_TRUE(next.commit(SilentUi::instance())) << next.error();
         EXPECT_EQ(othersThan(targets), std::vector<std::string>());
         if (!stopped)
             break;
@@ -591,7 +648,7 @@ TEST_F(SharedWriting, WhatAKilledSuperuserLeftBesideAnotherUsersFileGoesWithTheN
 TEST_F(SharedWriting, ALockFileRemovedByHandLeavesOneWriterHoldingTheLock)
 {
     const fs::path file = folder / "a.dat";
-    BoundedLockWait noWait(std::chrono::milliseconds(0));
+    NoWaitUi noWait;
     WriterLock first;
     WriterLock second;
     WriterLock third;

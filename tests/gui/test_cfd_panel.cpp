@@ -17,6 +17,7 @@
 
 #include "common/text_lines.h"
 #include "tests/gui/command_watch.h"
+#include "tests/gui/other_writer.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/support/cfd_example_wing.h"
 #include "tests/support/cfd_surface_generator.h"
@@ -80,6 +81,7 @@ private slots:
     void pointsOnOneLineMakeNoPlane();
     void runRefusesPairsOfAnotherFolderAndWritesNoEmptyFile();
     void commandsWithNothingToActOnSaySo();
+    void runWaitsForAnotherWriterInTheWindow();
 
 private:
     QListWidget* list(int id) { return program->control<QListWidget>(Cfd, id); }
@@ -731,6 +733,64 @@ void CfdPanelTest::commandsWithNothingToActOnSaySo()
                  qPrintable(program->ui.messages[0].text));
         QCOMPARE(state(), before);
     }
+}
+
+// Another program writes a reference file when "RUN" would put its files in
+// place: the progress window says so, with a busy bar and "Cancel" (which RUN
+// offers for nothing else), and the window keeps painting. "Cancel" writes
+// none of the files, leaves those of the run before as they were and says
+// that the user stopped the wait; the file freed meanwhile, RUN writes them.
+void CfdPanelTest::runWaitsForAnotherWriterInTheWindow()
+{
+    QTemporaryDir folder;
+    readSurface(exampleSurface);
+    chooseResults(copyExampleResults(folder));
+    addPair(QStringLiteral("alfa2.dat"), QStringLiteral("alfa4.dat"), QStringLiteral("2"));
+    typePlane({"10", "-5", "0", "11", "-5", "0", "10", "-5", "1"});
+    program->click(Cfd, 1062);
+    QCoreApplication::processEvents();
+    program->click(Cfd, 1057);
+    QVERIFY(checkBox(1095)->isEnabled());
+    program->ui.messages.clear();
+    const QStringList names = {"alfa2_alfa4_2_CP.dat", "alfa2_alfa4_2_CL.dat", "alfa2_alfa4_2_XCA.dat"};
+    const auto contents = [&] {
+        QStringList texts;
+        for (const QString& name : names) {
+            QFile file(folder.filePath(name));
+            texts << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString());
+        }
+        return texts;
+    };
+    const QStringList before = contents();
+    const auto timeOf = [&](const QString& name) {
+        return std::filesystem::last_write_time(folder.filePath(name).toStdString());
+    };
+    const auto written = timeOf(names[0]);
+    const QString locked = folder.filePath(names[0]);
+    using testing_support::OtherWriter;
+    {
+        OtherWriter other(locked.toStdString(), &program->window, OtherWriter::Then::Cancel);
+        program->click(Cfd, 1057);
+        QCOMPARE(other.told, "Waiting for another program to finish writing \"" + locked + "\".");
+        QVERIFY2(other.busy, "the bar counts no steps while it waits");
+        QVERIFY(other.cancelOffered);
+        QVERIFY2(other.paintsDuringWait > 0, "the window repaints while it waits");
+    }
+    // After the note on the resampling (the model has no wing here).
+    QCOMPARE(testing_support::lastMessage(*program), "The reference files could not be written, none of them:\n"
+                                                     "Nothing was written to \"" + locked + "\": another program is "
+                                                     "writing it, and you stopped the wait for it.");
+    QCOMPARE(contents(), before);
+    QVERIFY(timeOf(names[0]) == written);
+
+    program->ui.messages.clear();
+    {
+        OtherWriter other(locked.toStdString(), &program->window, OtherWriter::Then::Free);
+        program->click(Cfd, 1057);
+        QVERIFY(other.acted);
+    }
+    QVERIFY(!testing_support::lastMessage(*program).contains(QStringLiteral("could not be written")));
+    QVERIFY(timeOf(names[0]) > written);
 }
 
 QTEST_MAIN(CfdPanelTest)

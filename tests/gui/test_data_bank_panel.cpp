@@ -20,6 +20,7 @@
 #include "common/nastran_cards.h"
 #include "gui/tabs.h"
 #include "tests/gui/command_watch.h"
+#include "tests/gui/other_writer.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/support/local_systems.h"
 #include "tests/support/panel_mesh_generator.h"
@@ -30,6 +31,26 @@ using testing_support::Program;
 namespace {
 
 const QString exampleMesh = QStringLiteral(FIXTURES_DIR "/../../examples/vavivozavev/panel/small_wing.dat");
+
+// A result file as a run left it.
+struct Written {
+    QByteArray bytes;
+    std::filesystem::file_time_type time;
+    bool operator==(const Written&) const = default;
+};
+
+// The four result files of a 3-D run with "CP" in `results`, by name.
+std::map<std::string, Written> resultFiles(const std::filesystem::path& results)
+{
+    std::map<std::string, Written> files;
+    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"}) {
+        QFile file(QString::fromStdString((results / name).string()));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        files[name] = {file.readAll(), std::filesystem::last_write_time(results / name)};
+    }
+    return files;
+}
 
 }  // namespace
 
@@ -67,6 +88,7 @@ private slots:
     void computeKeepsTheWindowAlive();
     void cancelledComputeLeavesModelViewLogAndFiles();
     void computeCancelledMidRunLeavesTheBarAsBefore();
+    void computeWaitsForAnotherWriterInTheWindow();
 
 private:
     QLineEdit* edit(int id) { return program->control<QLineEdit>(DataBank, id); }
@@ -76,6 +98,18 @@ private:
     // motion "Prescribed " (1399) or "Free Free" (1400).
     void readMesh(const QString& path, int method, int steadySteps, int unsteadySteps, int motion = 1399);
     QString copyExample();
+    // What a 3-D run with "CP" on the example leaves: its files, the model
+    // and the log, which a stopped run must leave as they are.
+    struct RunBefore {
+        std::filesystem::path results;
+        std::map<std::string, Written> files;
+        float angleOfAttack;
+        std::vector<aero::PanelNode> nodes;
+        std::vector<aero::VertexC3F> colours;
+        QStringList log;
+    };
+    RunBefore runOnce();
+    void expectAsBefore(const RunBefore& before);
 
     std::unique_ptr<Program> program;
     std::unique_ptr<QTemporaryDir> folder;
@@ -102,6 +136,38 @@ QString DataBankPanelTest::copyExample()
     if (!QFile::copy(exampleMesh, path))
         qFatal("cannot copy the example mesh");
     return path;
+}
+
+DataBankPanelTest::RunBefore DataBankPanelTest::runOnce()
+{
+    const QString mesh = copyExample();
+    readMesh(mesh, 1324, 3, 0);
+    program->control<QCheckBox>(DataBank, 1390)->setChecked(true);
+    program->click(DataBank, 1104);
+    const aero::AeroModelData& model = program->model;
+    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
+    return {results,
+            resultFiles(results),
+            model.angleOfAttack,
+            model.nodes,
+            model.panelQuadVertices.vertices,
+            testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323))};
+}
+
+void DataBankPanelTest::expectAsBefore(const RunBefore& before)
+{
+    const aero::AeroModelData& model = program->model;
+    QVERIFY(resultFiles(before.results) == before.files);
+    QCOMPARE(model.angleOfAttack, before.angleOfAttack);
+    QCOMPARE(model.nodes.size(), before.nodes.size());
+    for (std::size_t k = 0; k < before.nodes.size(); ++k)
+        QVERIFY(model.nodes[k].position == before.nodes[k].position &&
+                model.nodes[k].velocity == before.nodes[k].velocity);
+    QCOMPARE(model.panelQuadVertices.vertices.size(), before.colours.size());
+    for (std::size_t k = 0; k < before.colours.size(); ++k)
+        QVERIFY(model.panelQuadVertices.vertices[k].r == before.colours[k].r &&
+                model.panelQuadVertices.vertices[k].b == before.colours[k].b);
+    QCOMPARE(testing_support::itemTexts(program->control<QListWidget>(DataBank, 1323)), before.log);
 }
 
 void DataBankPanelTest::isaFillsTheFlightConditionAndUnlocksTheMeshChooser()
@@ -500,28 +566,9 @@ void DataBankPanelTest::computeKeepsTheWindowAlive()
 // typed.
 void DataBankPanelTest::cancelledComputeLeavesModelViewLogAndFiles()
 {
-    const QString mesh = copyExample();
-    readMesh(mesh, 1324, 3, 0);
-    program->control<QCheckBox>(DataBank, 1390)->setChecked(true);
-    program->click(DataBank, 1104);
+    const RunBefore before = runOnce();
     QVERIFY(program->ui.messages.empty());
-    const std::filesystem::path results = std::filesystem::path(mesh.toStdString()).parent_path();
-    struct Written {
-        QByteArray bytes;
-        std::filesystem::file_time_type time;
-    };
-    std::map<std::string, Written> files;
-    for (const char* name : {"BoundaryLayer.dat", "CP.dat", "Nastran_CP.dat", "WAKE.dat"}) {
-        QFile file(QString::fromStdString((results / name).string()));
-        QVERIFY2(file.open(QIODevice::ReadOnly), name);
-        files[name] = {file.readAll(), std::filesystem::last_write_time(results / name)};
-    }
-    const aero::AeroModelData& model = program->model;
-    const float angleOfAttack = model.angleOfAttack;
-    const std::vector<aero::PanelNode> nodes = model.nodes;
-    const std::vector<aero::VertexC3F> colours = model.panelQuadVertices.vertices;
-    auto* log = program->control<QListWidget>(DataBank, 1323);
-    const QStringList logLines = testing_support::itemTexts(log);
+    QCOMPARE(before.files.size(), std::size_t(4));
 
     type(1291, QStringLiteral("0.1"));
     testing_support::CommandWatch watch(program->control<QProgressBar>(DataBank, 1288),
@@ -529,21 +576,7 @@ void DataBankPanelTest::cancelledComputeLeavesModelViewLogAndFiles()
     watch.run([this] { program->click(DataBank, 1104); });
     QVERIFY(watch.cancelPressed);
     QVERIFY(program->ui.messages.empty());
-    for (const auto& [name, written] : files) {
-        QFile file(QString::fromStdString((results / name).string()));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(file.readAll() == written.bytes, name.c_str());
-        QVERIFY2(std::filesystem::last_write_time(results / name) == written.time, name.c_str());
-    }
-    QCOMPARE(model.angleOfAttack, angleOfAttack);
-    QCOMPARE(model.nodes.size(), nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        QVERIFY(model.nodes[k].position == nodes[k].position && model.nodes[k].velocity == nodes[k].velocity);
-    QCOMPARE(model.panelQuadVertices.vertices.size(), colours.size());
-    for (std::size_t k = 0; k < colours.size(); ++k)
-        QVERIFY(model.panelQuadVertices.vertices[k].r == colours[k].r &&
-                model.panelQuadVertices.vertices[k].b == colours[k].b);
-    QCOMPARE(testing_support::itemTexts(log), logLines);
+    expectAsBefore(before);
     QCOMPARE(edit(1291)->text(), QStringLiteral("0.1"));
 }
 
@@ -584,6 +617,46 @@ void DataBankPanelTest::computeCancelledMidRunLeavesTheBarAsBefore()
     QVERIFY2(asBeforeOrEmpty(), qPrintable(QStringLiteral("%1 of %2").arg(bar->value()).arg(bar->maximum())));
     QTest::qWait(200);
     QVERIFY(asBeforeOrEmpty());
+}
+
+// Another program writes CP.dat when "Compute" would put its files in place:
+// the progress window says so, with a busy bar and "Cancel", and the window
+// keeps painting. "Cancel" writes none of the files, leaves those of the run
+// before, the model and the log as they were, and says that the user stopped
+// the wait; the file freed meanwhile, the run writes its files.
+void DataBankPanelTest::computeWaitsForAnotherWriterInTheWindow()
+{
+    const RunBefore before = runOnce();
+    QVERIFY(program->ui.messages.empty());
+    QCOMPARE(before.files.size(), std::size_t(4));
+    const QString cp = QString::fromStdString((before.results / "CP.dat").string());
+    using testing_support::OtherWriter;
+
+    type(1291, QStringLiteral("0.1"));
+    {
+        OtherWriter other(before.results / "CP.dat", &program->window, OtherWriter::Then::Cancel);
+        program->click(DataBank, 1104);
+        QCOMPARE(other.told, "Waiting for another program to finish writing \"" + cp + "\".");
+        QVERIFY2(other.busy, "the bar counts no steps while it waits");
+        QVERIFY(other.cancelOffered);
+        QVERIFY2(other.paintsDuringWait > 0, "the window repaints while it waits");
+    }
+    QCOMPARE(int(program->ui.messages.size()), 1);
+    QCOMPARE(program->ui.messages[0].text,
+             "The result files of the run could not be written, none of them:\nNothing was written to \"" + cp
+                 + "\": another program is writing it, and you stopped the wait for it.\nThe files of an earlier "
+                   "run in \"" + QString::fromStdString(before.results.string()) + "\" stay as they were.");
+    expectAsBefore(before);
+
+    program->ui.messages.clear();
+    {
+        OtherWriter other(before.results / "CP.dat", &program->window, OtherWriter::Then::Free);
+        program->click(DataBank, 1104);
+        QVERIFY(other.acted);
+    }
+    QVERIFY(program->ui.messages.empty());
+    for (const auto& [name, written] : resultFiles(before.results))
+        QVERIFY2(written.time > before.files.at(name).time, name.c_str());
 }
 
 QTEST_MAIN(DataBankPanelTest)

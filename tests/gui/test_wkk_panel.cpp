@@ -36,6 +36,7 @@
 #include "model/output4_readers.h"
 #include "tests/gui/command_watch.h"
 #include "tests/gui/example_aircraft.h"
+#include "tests/gui/other_writer.h"
 #include "tests/gui/program_fixture.h"
 #include "tests/gui/unsteady_example.h"
 #include "views/gl_view_widget.h"
@@ -228,6 +229,7 @@ private slots:
     void cancelLeavesModelDisplaysAndFilesAsBefore_data();
     void cancelLeavesModelDisplaysAndFilesAsBefore();
     void cancelledAicLeavesModelDisplaysAndFilesAsBefore();
+    void familyWaitsForAnotherWriterInTheWindow();
 
 private:
     template <class Widget = QWidget>
@@ -1338,6 +1340,55 @@ void WkkPanelTest::cancelledAicLeavesModelDisplaysAndFilesAsBefore()
     fresh.click(Wkk, 1275);
     QVERIFY(fileBytes(corrected) != QByteArray("the file of before\n"));
     QVERIFY(QFileInfo::exists(ajjFolder + QStringLiteral("/ajj_k0300.op4_giesing")));
+}
+
+// Another program writes a file of the family when "DownWash - Force" would
+// put its files in place: the progress window says so, with a busy bar and
+// "Cancel", and the window keeps painting. "Cancel" stops the wait at once:
+// no file is written or replaced, the factors are as before, and the message
+// says that the user stopped the wait; the file freed meanwhile, the family
+// is written.
+void WkkPanelTest::familyWaitsForAnotherWriterInTheWindow()
+{
+    aero::AeroModelData& model = program->model;
+    const auto reset = qScopeGuard([&model] { resetCorrectionFactors(model); });
+    const auto unscale = scaleWing(QStringLiteral("1.10"), QStringLiteral("0.90"));
+    const QString place = path(QStringLiteral("waited"));
+    QVERIFY(QDir().mkpath(place));
+    QFile old(place + QStringLiteral("/run.dat"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the file of before\n");
+    old.close();
+    const QString locked = place + QStringLiteral("/run.dat_wing_0.90");
+    const std::vector<double> factors = entries(model.correctionFactors);
+    using testing_support::OtherWriter;
+    {
+        OtherWriter other(locked.toStdString(), &program->window, OtherWriter::Then::Cancel);
+        program->ui.files.push_back(place + QStringLiteral("/run.dat"));
+        click(1253);
+        QCOMPARE(other.told, "Waiting for another program to finish writing \"" + locked + "\".");
+        QVERIFY2(other.busy, "the bar counts no steps while it waits");
+        QVERIFY(other.cancelOffered);
+        QVERIFY2(other.paintsDuringWait > 0, "the window repaints while it waits");
+    }
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QCOMPARE(lastMessage(*program), "\"" + locked + "\" could not be written. Nothing was written to \"" + locked
+                                        + "\": another program is writing it, and you stopped the wait for it. None "
+                                          "of the command's files was written.");
+    QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList({"run.dat"}));
+    QCOMPARE(fileBytes(place + QStringLiteral("/run.dat")), QByteArray("the file of before\n"));
+    QVERIFY(entries(model.correctionFactors) == factors);
+
+    program->ui.messages.clear();
+    {
+        OtherWriter other(locked.toStdString(), &program->window, OtherWriter::Then::Free);
+        program->ui.files.push_back(place + QStringLiteral("/run.dat"));
+        click(1253);
+        QVERIFY(other.acted);
+    }
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden).size(), 6);
+    QVERIFY(firstLine(place + QStringLiteral("/run.dat")).startsWith(QStringLiteral("$---")));
 }
 
 void WkkPanelTest::saveScreenshot()

@@ -1,5 +1,7 @@
 #include "tests/support/recording_ui.h"
 
+#include <utility>
+
 namespace testing_support {
 
 void RecordingUi::progressBegin(unsigned total)
@@ -40,20 +42,31 @@ common::Answer RecordingUi::ask(const std::string& text, const std::string& capt
 bool RecordingUi::cancelRequested()
 {
     ++cancelQuestions;
-    return stepsBeforeCancel_ && *stepsBeforeCancel_ == 0;
+    return (stepsBeforeCancel_ && *stepsBeforeCancel_ == 0) || cancelledInWait_;
 }
 
 void RecordingUi::runAside(const std::function<void()>& work)
 {
     ++asideRuns;
-    aside_ = true;
+    // Work run aside within work run aside is still aside when it ends.
+    const bool outer = std::exchange(aside_, true);
     try {
         work();
     } catch (...) {
-        aside_ = false;
+        aside_ = outer;
         throw;
     }
-    aside_ = false;
+    aside_ = outer;
+}
+
+common::WriterWait RecordingUi::waitForWriter(const std::string& awaited, const std::function<bool()>& free)
+{
+    callsFromAside += aside_;
+    waits.push_back(awaited);
+    if (whileWaiting)
+        std::exchange(whileWaiting, nullptr)();
+    cancelledInWait_ = cancelWhileWaiting_;
+    return common::waitUnwatched(*this, waitLimit, free);
 }
 
 void RecordingUi::cancelAfterSteps(unsigned steps)

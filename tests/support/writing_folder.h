@@ -73,7 +73,7 @@ inline void writeSetStoppingAt(StoppableChild& self, const std::filesystem::path
     });
     for (const std::string& name : targets)
         files.file(folder / name).write("new " + name);
-    files.commit();
+    files.commit(common::SilentUi::instance());
 }
 
 }  // namespace testing_support

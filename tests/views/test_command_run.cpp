@@ -89,6 +89,7 @@ private slots:
     void theWindowManagersCloseStopsOnlyARunThatLetsIt();
     void cancelStaysWithinReachOfABoxModalBeforeTheRun();
     void aRunStartedInsideAnotherJoinsIt();
+    void aWaitForAnotherWriterIsToldWithCancel();
     void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
     void theProgressReportFeedsBarAndRun();
     void slowRepaintsTakeAFewOfTheCommandsMilliseconds();
@@ -300,6 +301,90 @@ void CommandRunTest::aRunStartedInsideAnotherJoinsIt()
     }
     QCOMPARE(CommandRun::current(), &outer);
     QVERIFY(progressWindow());
+}
+
+// A wait for another program that writes a file, within a command that
+// offers no "Cancel": the progress window says what it waits for, its bar is
+// busy, it offers "Cancel", and the timers fire; freed, the command's own
+// title, bar and lack of "Cancel" come back. "Cancel" stops a wait at once
+// (the command with it), and so does Esc in the run of its own that a wait
+// outside any command gets.
+void CommandRunTest::aWaitForAnotherWriterIsToldWithCancel()
+{
+    CommandRun::setProgressWindowDelay(0ms);
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int fired = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, &window, [&] { ++fired; });
+    timer.start(5);
+    const QString awaited = QStringLiteral("Waiting for another program to finish writing \"run.dat\".");
+    const auto title = [](QWidget* shown) { return shown->findChild<QLabel*>(QStringLiteral("commandTitle"))->text(); };
+    const auto bar = [](QWidget* shown) { return shown->findChild<QProgressBar*>(QStringLiteral("commandBar")); };
+    const auto cancel = [](QWidget* shown) { return shown->findChild<QPushButton*>(QStringLiteral("commandCancel")); };
+    {
+        CommandRun run(&window, QStringLiteral("Force"), CommandRun::Cancel::NotOffered);
+        run.progress(1, 4);
+        QString told;
+        bool busy = false;
+        bool cancelOffered = false;
+        int looks = 0;
+        const int firedBefore = fired;
+        const auto freedLater = [&] {
+            if (QWidget* shown = progressWindow()) {
+                told = title(shown);
+                busy = bar(shown)->maximum() == 0;
+                cancelOffered = cancel(shown) && cancel(shown)->isVisible();
+            }
+            return ++looks == 20;
+        };
+        QCOMPARE(run.waitForWriter(awaited, freedLater), common::WriterWait::Free);
+        QCOMPARE(told, awaited);
+        QVERIFY2(busy, "the bar counts no steps while it waits");
+        QVERIFY(cancelOffered);
+        QVERIFY2(fired > firedBefore, "timers fire while it waits");
+        QWidget* shown = progressWindow();
+        QVERIFY(shown);
+        QCOMPARE(title(shown), QStringLiteral("Force"));
+        QCOMPARE(bar(shown)->maximum(), 1000);
+        QCOMPARE(bar(shown)->value(), 250);
+        QVERIFY2(cancel(shown)->isHidden(), "the command offers no Cancel of its own");
+        QVERIFY(!run.cancelRequested());
+
+        bool pressed = false;
+        bool pressing = false;
+        int looksAfterPress = 0;
+        // Pressed as the user does, while the wait handles the events.
+        const auto neverFree = [&] {
+            if (pressed) {
+                ++looksAfterPress;
+            } else if (QWidget* waiting = progressWindow(); waiting && !pressing) {
+                pressing = true;
+                QTimer::singleShot(0, cancel(waiting), [&pressed, button = cancel(waiting)] {
+                    button->click();
+                    pressed = true;
+                });
+            }
+            return false;
+        };
+        QCOMPARE(run.waitForWriter(awaited, neverFree), common::WriterWait::Stopped);
+        QVERIFY(pressed);
+        QVERIFY2(looksAfterPress <= 1, "Cancel stops the wait at once");
+        QVERIFY(run.cancelRequested());
+    }
+    QString told;
+    const auto escapedAtOnce = [&] {
+        if (QWidget* shown = progressWindow(); shown && told.isEmpty()) {
+            told = title(shown);
+            QTest::keyClick(shown, Qt::Key_Escape);
+        }
+        return false;
+    };
+    QCOMPARE(gui::waitForWriter(&window, awaited.toStdString(), escapedAtOnce), common::WriterWait::Stopped);
+    QCOMPARE(told, awaited);
+    QVERIFY(!CommandRun::current());
+    QVERIFY2(!progressWindow(), "the wait's own window goes with it");
 }
 
 void CommandRunTest::workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows()

@@ -638,7 +638,7 @@ private slots:
     // A spider to be written while another nodehub3 writes the output waits
     // for it, and the progress window says so, with "Cancel": freed, the lock
     // lets the spider into the file; cancelled, nothing is written, and one
-    // box tells the user so.
+    // box tells the user that they stopped the wait.
     void aWriteWaitingForAnotherNodehub3SaysSo()
     {
         gui::CommandRun::setProgressWindowDelay(std::chrono::milliseconds(0));
@@ -647,7 +647,7 @@ private slots:
             const QString output = folder.filePath("spiders.bdf");
             OutputLock other;
             std::string error;
-            QVERIFY(other.take(QFile::encodeName(output).toStdString(), BoundedLockWait::instance(),
+            QVERIFY(other.take(QFile::encodeName(output).toStdString(), common::SilentUi::instance(),
                                error));
             ScriptedServices services;
             ListPicker picker;
@@ -672,14 +672,14 @@ private slots:
             QCOMPARE(runNodeHub({fixtures + "/three_nodes.bdf", output}, services, picker), 0);
             watch.stop();
 
-            QCOMPARE(told, "Waiting for another program writing \"" + output + "\"");
+            QCOMPARE(told, "Waiting for another program to finish writing \"" + output + "\".");
             QVERIFY(busy);
             if (cancel) {
                 QVERIFY(!QFile::exists(output));
                 QCOMPARE(services.messages,
                          QStringList({"Nothing was written to \"" + output
-                                      + "\": another program is writing it, and the wait for it "
-                                        "was given up."}));
+                                      + "\": another program is writing it, and you stopped the "
+                                        "wait for it."}));
             } else {
                 QCOMPARE(cardsIn(output).size(), std::size_t(2));
                 QCOMPARE(services.messages, QStringList());

@@ -159,30 +159,19 @@ WriterLog readWriterLog(const std::filesystem::path& log)
 
 }  // namespace
 
-// Stands in for the window that shows a wait for another program's lock:
-// it records what it waited for, runs `during` at its first look and gives up
-// when the lock is still held then.
-struct ScriptedLockWait : LockWait {
-    bool waitUntil(const std::string& awaited, const std::function<bool()>& free) override
-    {
-        this->awaited.push_back(awaited);
-        if (during)
-            std::exchange(during, nullptr)();
-        return free();
-    }
-    std::vector<std::string> awaited;
-    std::function<void()> during;
-};
-
 // A user whose answers first look whether the output's lock is free while
-// the question is open; `whileAsked` runs then.
+// the question is open; `whileAsked` runs then. A wait for the lock is given
+// up at once.
 struct LockProbingUi : testing_support::RecordingUi {
+    LockProbingUi() { waitLimit = std::chrono::milliseconds(0); }
+
     common::Answer ask(const std::string& text, const std::string& caption,
                        common::Buttons buttons) override
     {
         {
             OutputLock probe;
-            BoundedLockWait noWait(std::chrono::milliseconds(0));
+            testing_support::RecordingUi noWait;
+            noWait.waitLimit = std::chrono::milliseconds(0);
             std::string error;
             lockFreeWhileAsked.push_back(probe.take(output, noWait, error));
         }
@@ -208,9 +197,8 @@ TEST(SharedOutput, AWriteWaitsForAnotherNodehub3AndFollowsWhatItWrote)
         const std::filesystem::path lockFile = OutputLock::lockFileOf(output);
         EXPECT_EQ(lockFile, folder.path() / ".out.bdf.lock");
         testing_support::RecordingUi ui;
-        ScriptedLockWait wait;
         ScriptedPicker picker;
-        BulkDataModel model(picker, &ui, &wait);
+        BulkDataModel model(picker, &ui);
         ASSERT_TRUE(model.read(deck));
         ASSERT_TRUE(model.setOutput(output, OutputUse::AddTo));
         OutputLock other;
@@ -218,16 +206,16 @@ TEST(SharedOutput, AWriteWaitsForAnotherNodehub3AndFollowsWhatItWrote)
         if (leftByACrash)
             folder.write(lockFile.filename(), "");
         else
-            ASSERT_TRUE(other.take(output, BoundedLockWait::instance(), error)) << error;
-        wait.during = [&] {
+            ASSERT_TRUE(other.take(output, common::SilentUi::instance(), error)) << error;
+        ui.whileWaiting = [&] {
             append(output, byHand);
             other.release();
         };
         picker.answers = {{1, 2, 3}};
         MainCode(model, ui);
 
-        const std::vector<std::string> awaited = {"another program writing \"" + output.string() + "\""};
-        EXPECT_EQ(wait.awaited, leftByACrash ? std::vector<std::string>() : awaited);
+        const std::vector<std::string> awaited = {"Waiting for another program to finish writing \"" + output.string() + "\"."};
+        EXPECT_EQ(ui.waits, leftByACrash ? std::vector<std::string>() : awaited);
         const std::vector<std::string> alone = {"GRID 5", "CONM2 8", "GRID 6",
                                                 "RBE3 9 at 6 on 1 2 3"};
         const std::vector<std::string> afterTheOther = {
@@ -255,23 +243,22 @@ TEST(SharedOutput, AnOutputLinkedFromSeveralFoldersIsWrittenThroughItsLinks)
     const std::filesystem::path lockFile = folder.path() / ".shared.bdf.lock";
     EXPECT_EQ(OutputLock::lockFileOf(links[0]), lockFile);
     testing_support::RecordingUi ui;
-    ScriptedLockWait wait;
     ScriptedPicker picker;
-    BulkDataModel model(picker, &ui, &wait);
+    BulkDataModel model(picker, &ui);
     ASSERT_TRUE(model.read(deck));
     ASSERT_TRUE(model.setOutput(links[0], OutputUse::AddTo));
     OutputLock other;
     std::string error;
-    ASSERT_TRUE(other.take(links[1], BoundedLockWait::instance(), error)) << error;
-    wait.during = [&] {
+    ASSERT_TRUE(other.take(links[1], common::SilentUi::instance(), error)) << error;
+    ui.whileWaiting = [&] {
         append(shared, byHand);
         other.release();
     };
     picker.answers = {{1, 2, 3}};
     MainCode(model, ui);
 
-    EXPECT_EQ(wait.awaited,
-              std::vector<std::string>{"another program writing \"" + links[0].string() + "\""});
+    EXPECT_EQ(ui.waits,
+              std::vector<std::string>{"Waiting for another program to finish writing \"" + links[0].string() + "\"."});
     for (const std::filesystem::path& link : links)
         EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
     EXPECT_EQ(cardsOf(shared), (std::vector<std::string>{"GRID 5", "CONM2 8", "GRID 40", "CONM2 60",
@@ -290,9 +277,8 @@ TEST(SharedOutput, AWaitGivenUpWritesNothingAndAQuestionLeavesTheLockFree)
     LockProbingUi ui;
     ui.output = output;
     ui.scriptAnswers({common::Answer::Yes});
-    ScriptedLockWait wait;
     ScriptedPicker picker;
-    BulkDataModel model(picker, &ui, &wait);
+    BulkDataModel model(picker, &ui);
     ASSERT_TRUE(model.read(deck));
     ASSERT_TRUE(model.setOutput(output, OutputUse::Replace));
     picker.answers = {{1, 2, 3}, {1, 2, 4}};
@@ -302,7 +288,7 @@ TEST(SharedOutput, AWaitGivenUpWritesNothingAndAQuestionLeavesTheLockFree)
         if (picker.titles.size() == 1)
             append(output, byHand);
         else
-            ASSERT_TRUE(other.take(output, BoundedLockWait::instance(), error)) << error;
+            ASSERT_TRUE(other.take(output, common::SilentUi::instance(), error)) << error;
     };
     MainCode(model, ui);
 
@@ -314,7 +300,7 @@ TEST(SharedOutput, AWaitGivenUpWritesNothingAndAQuestionLeavesTheLockFree)
     EXPECT_EQ(ui.messages[0].text, "Nothing was written to \"" + output.string()
                                        + "\": another program is writing it, and the wait for it "
                                          "was given up.");
-    EXPECT_EQ(wait.awaited.size(), 1u);
+    EXPECT_EQ(ui.waits.size(), 1u);
 }
 
 // Between a spider's GRID and its RBE3 another hand changes the output,
@@ -328,22 +314,21 @@ TEST(SharedOutput, AWaitGivenUpBetweenAGridAndItsRbe3WritesNeither)
     LockProbingUi ui;
     ui.output = output;
     ui.scriptAnswers({common::Answer::Yes});
-    ScriptedLockWait wait;
     ScriptedPicker picker;
-    BulkDataModel model(picker, &ui, &wait);
+    BulkDataModel model(picker, &ui);
     ASSERT_TRUE(model.read(deck));
     ASSERT_TRUE(model.setOutput(output, OutputUse::Replace));
     PausingModel pausing(model);
     pausing.between = [&] { append(output, byHand); };
     OutputLock other;
     std::string error;
-    ui.whileAsked = [&] { EXPECT_TRUE(other.take(output, BoundedLockWait::instance(), error)) << error; };
+    ui.whileAsked = [&] { EXPECT_TRUE(other.take(output, common::SilentUi::instance(), error)) << error; };
     picker.answers = {{1, 2, 3}};
     MainCode(pausing, ui);
 
     EXPECT_EQ(readFile(output), byHand);
     EXPECT_EQ(ui.questions.size(), 1u);
-    EXPECT_EQ(wait.awaited.size(), 1u);
+    EXPECT_EQ(ui.waits.size(), 1u);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Nothing was written to \"" + output.string()
                                        + "\": another program is writing it, and the wait for it "
