@@ -444,10 +444,7 @@ void AeroModelPanel::readModel()
     aero::AeroModelData& model = context_.model;
     const bool read = readNamedFile(modelFile_.edit, modelFile_.held, modelFile_.caption,
                                     CommandRun::Cancel::NotOffered, [&model](const std::filesystem::path& path) {
-                                        if (!aero::readAeroModelFile(model, path))
-                                            return false;
-                                        aero::readGridPointsOfNewModel(model, path);
-                                        return true;
+                                        return aero::readAeroModelFile(model, path);
                                     });
     if (!read)
         return;

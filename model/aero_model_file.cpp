@@ -649,22 +649,43 @@ FileGridCards readGridCards(const ModelFileText& text, const std::vector<BulkCar
     throw CardError(fault.line, fault.text);
 }
 
-// The hinge axes and the panels' leading-edge points in basic coordinates and
-// single precision. The systems of the file are read only when an axis (RID)
-// or a panel (CP) is given in one.
-void placeCardsInBasic(const ModelFileText& text, const std::vector<BulkCard>& cards, ModelFileContents& contents)
+// A GRID at two places: which one a spline took would be left to chance.
+void refuseRepeatedGrids(const FileGridCards& file, const ModelFileText& text)
+{
+    std::vector<std::size_t> lines(file.grids.size());
+    for (std::size_t k = 0; k < file.grids.size(); ++k)
+        lines[k] = file.grids[k].line;
+    refuseRepeatedIds("GRID", file.grids, lines, [](const FileGrid& grid) { return grid.id; }, text);
+}
+
+std::vector<GridPoint> gridsInBasic(FileCoordinateSystems& systems, const std::vector<FileGrid>& fileGrids)
+{
+    PlacementFault fault;
+    std::vector<GridPoint> grids;
+    grids.reserve(fileGrids.size());
+    for (const FileGrid& grid : fileGrids) {
+        const std::optional<GridPoint> point = systems.gridPoint(grid, fault);
+        if (!point)
+            throwFault(fault);
+        grids.push_back(*point);
+    }
+    return grids;
+}
+
+// The hinge axes and the panels' leading-edge points (in single precision)
+// and the GRIDs in basic coordinates. The systems of the file are read only
+// when an axis (RID), a panel (CP) or a GRID (CP, CD, GRDSET) is given in one.
+std::vector<GridPoint> placeInBasic(const FileGridCards& file, ModelFileContents& contents)
 {
     const auto& axes = contents.cord2rCards;
     const auto& panels = contents.caero1Cards;
     FileCoordinateSystems systems;
     PlacementFault fault;
-    if (std::any_of(axes.begin(), axes.end(), [](const Cord2rCard& card) { return card.rid != 0; }) ||
-        std::any_of(panels.begin(), panels.end(), [](const Caero1Card& card) { return card.cp != 0; })) {
-        const FileGridCards file = readGridCards(text, cards);
-        if (!systems.read(file.systemCards, file.grids, fault))
-            throwFault(fault);
-        keepFirst(contents.tabSkip, file.tabSkip);
-    }
+    if ((std::any_of(axes.begin(), axes.end(), [](const Cord2rCard& card) { return card.rid != 0; }) ||
+         std::any_of(panels.begin(), panels.end(), [](const Caero1Card& card) { return card.cp != 0; }) ||
+         gridsNeedSystems(file.grids, file.systemCards, true)) &&
+        !systems.read(file.systemCards, file.grids, fault))
+        throwFault(fault);
     for (std::size_t k = 0; k < axes.size(); ++k) {
         if (!systems.placeInBasic(contents.cord2rCards[k], contents.cord2rLines[k], fault))
             throwFault(fault);
@@ -674,6 +695,7 @@ void placeCardsInBasic(const ModelFileText& text, const std::vector<BulkCard>& c
             throwFault(fault);
         checkSpan(contents.caero1Cards[k], contents.caero1Lines[k]);
     }
+    return gridsInBasic(systems, file.grids);
 }
 
 // The GRIDs in basic coordinates; the file's coordinate systems are read only
@@ -684,15 +706,7 @@ std::vector<GridPoint> placeGrids(const FileGridCards& file)
     PlacementFault fault;
     if (gridsNeedSystems(file.grids, file.systemCards, true) && !systems.read(file.systemCards, file.grids, fault))
         throwFault(fault);
-    std::vector<GridPoint> grids;
-    grids.reserve(file.grids.size());
-    for (const FileGrid& grid : file.grids) {
-        const std::optional<GridPoint> point = systems.gridPoint(grid, fault);
-        if (!point)
-            throwFault(fault);
-        grids.push_back(*point);
-    }
-    return grids;
+    return gridsInBasic(systems, file.grids);
 }
 
 // A deck straight from a pre-processor has no "$" keys: read without a word,
@@ -729,6 +743,21 @@ void tellPassedOver(const AeroModelData& model, const ModelFileText& text)
         model.ui->message(note, "Attention!", common::MessageIcon::Warning);
 }
 
+// A deck of the aerodynamic cards alone serves every steady command; only
+// splines need structural points, and without any a spline has none to take
+// mode shapes from.
+void tellLackingGrids(const AeroModelData& model, const std::filesystem::path& path, const ModelFileText& text)
+{
+    if (model.grids.empty() && !model.spline1Cards.empty())
+        model.ui->message(common::withPartitionRemark("The aerodynamic model file \"" + path.string() +
+                                                          "\" is read, but it has no GRID card: its splines find no "
+                                                          "structural point, so no mode shape can be splined onto "
+                                                          "the boxes. Give the GRIDs of their SET1 cards in the "
+                                                          "file, or INCLUDE them.",
+                                                      text.partitionRemark),
+                          "Attention!", common::MessageIcon::Warning);
+}
+
 }  // namespace
 
 bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
@@ -739,15 +768,21 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
         reportFailure(model, textFailure("the aerodynamic model file", path, error));
         return false;
     }
+    // Every part of the file is read aside: a part refused leaves the model,
+    // its results and its factors as they were.
     ModelFileContents contents;
     contents.keys = {model.componentRanges, model.referenceValues, model.hingeCord2rIds};
+    std::vector<GridPoint> grids;
     try {
         const bool parsed = withMemoryCheck(*model.ui, "the aerodynamic model file", problemCaption, [&] {
             const std::vector<BulkCard> cards = common::parseBulkCards(text.lines);
             parseModelFile(text, cards, contents);
             refuseRepeatedIds(contents, text);
             refuseSplinesOnSkinSets(contents, text);
-            placeCardsInBasic(text, cards, contents);
+            const FileGridCards gridCards = readGridCards(text, cards);
+            keepFirst(contents.tabSkip, gridCards.tabSkip);
+            refuseRepeatedGrids(gridCards, text);
+            grids = placeInBasic(gridCards, contents);
             return true;
         });
         if (!parsed)
@@ -781,18 +816,17 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path)
         return false;
     }
     adoptBoxModel(model, *staged);
+    model.grids.swap(grids);
+    model.structureElements.clear();
     discardBoxResults(model);
     tellPassedOver(model, text);
     tellTabSkip(model, path, text, contents.tabSkip);
     tellLackingKeys(model, path, contents.keys);
+    tellLackingGrids(model, path, text);
     return true;
 }
 
-namespace {
-
-// `tellTabs`: a tab that skips a field, and what the read passed over, are
-// told, unless the model file's read told them just before.
-bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, bool tellTabs)
+bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
 {
     ModelFileText text;
     std::string error;
@@ -805,10 +839,7 @@ bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, b
     try {
         const FileGridCards cards = readGridCards(text, common::parseBulkCards(text.lines));
         tabSkip = cards.tabSkip;
-        std::vector<std::size_t> lines(cards.grids.size());
-        for (std::size_t k = 0; k < cards.grids.size(); ++k)
-            lines[k] = cards.grids[k].line;
-        refuseRepeatedIds("GRID", cards.grids, lines, [](const FileGrid& grid) { return grid.id; }, text);
+        refuseRepeatedGrids(cards, text);
         grids = placeGrids(cards);
     } catch (const CardError& e) {
         reportFailure(model, cardFailure("the GRID points of", path, text, e));
@@ -821,27 +852,9 @@ bool readGridPointsOf(AeroModelData& model, const std::filesystem::path& path, b
     }
     model.grids.swap(grids);
     model.structureElements.clear();
-    if (tellTabs) {
-        tellPassedOver(model, text);
-        tellTabSkip(model, path, text, tabSkip);
-    }
+    tellPassedOver(model, text);
+    tellTabSkip(model, path, text, tabSkip);
     return true;
-}
-
-}  // namespace
-
-bool readGridPoints(AeroModelData& model, const std::filesystem::path& path)
-{
-    return readGridPointsOf(model, path, true);
-}
-
-bool readGridPointsOfNewModel(AeroModelData& model, const std::filesystem::path& path)
-{
-    if (readGridPointsOf(model, path, false))
-        return true;
-    model.grids.clear();
-    model.structureElements.clear();
-    return false;
 }
 
 }  // namespace aero

@@ -19,7 +19,8 @@
 //
 // Both readers either read the whole file or leave the model as it was: on
 // failure they tell the user why through the model's interface (naming the
-// file and line) and return false.
+// file and line) and return false. A model file's GRIDs are part of it: a
+// GRID refused refuses the whole file.
 
 #include <filesystem>
 
@@ -27,16 +28,20 @@ namespace aero {
 
 struct AeroModelData;
 
-// Replaces the cards and keys of the model with those of the file, then builds
-// everything that depends on them: boxes and their geometry, component codes,
-// mirror pairs, the box vertex arrays and the per-box case matrices (zero, with
-// the correction factors at 1 and the complex factors at 1 + 0i). Keys that the
-// file does not name keep their values. A file that makes no box is refused,
-// and so is one that makes a box of no area (named with its CAERO1 card), or
-// one with a CORD2R or CAERO1 given in a system that cannot be placed, or an
-// aerodynamic system (ACSID) other than basic. A file read that lacks a
-// reference key (AREA_REF, CHORD_REF, SPAN_REF, X_REF) or names no component
-// range is told in a warning, with what cannot be computed without them.
+// Replaces the cards, keys and GRID points of the model with those of the
+// file, then builds everything that depends on them: boxes and their geometry,
+// component codes, mirror pairs, the box vertex arrays and the per-box case
+// matrices (zero, with the correction factors at 1 and the complex factors at
+// 1 + 0i); the structural elements are emptied and everything computed for the
+// boxes of before is dropped. Keys that the file does not name keep their
+// values. A file that makes no box is refused, and so is one that makes a box
+// of no area (named with its CAERO1 card), or one with a CORD2R, CAERO1 or
+// GRID given in a system that cannot be placed, or an aerodynamic system
+// (ACSID) other than basic. A file read that lacks a reference key (AREA_REF,
+// CHORD_REF, SPAN_REF, X_REF) or names no component range is told in a
+// warning, with what cannot be computed without them; so is one whose splines
+// find no GRID card (a file of the aerodynamic cards alone is read without a
+// word, and the model then holds no GRID).
 bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path);
 
 // Replaces the GRID points of the model with the GRID cards of the file and
@@ -44,11 +49,5 @@ bool readAeroModelFile(AeroModelData& model, const std::filesystem::path& path);
 // is one with a GRID whose CP or CD names no system of the file, or one that
 // cannot be placed (named with the GRID and its line).
 bool readGridPoints(AeroModelData& model, const std::filesystem::path& path);
-
-// The GRID points of a model file just read into the model. The GRIDs held
-// belonged to the model before: when the file's cannot be read the model keeps
-// none, so that no spline pairs the new boxes with the old points. A tab that
-// skips a field is not told again: the model file's read told it.
-bool readGridPointsOfNewModel(AeroModelData& model, const std::filesystem::path& path);
 
 }  // namespace aero

@@ -106,6 +106,7 @@ private slots:
     void commandsWithNothingToActOnSaySo();
     void fieldsNameTheFilesWhoseDataAreHeld();
     void referenceFieldsFollowTheComponentShown();
+    void aRefusedModelFileKeepsTheWorkDone();
 
 private:
     void readModel(const QString& path);
@@ -1354,6 +1355,91 @@ void AeroModelPanelTest::referenceFieldsFollowTheComponentShown()
     program->showTab(AeroModel);
     QCOMPARE(combo(1006)->currentIndex(), int(aero::component::Wing));
     QCOMPARE(shown(), wingFiles);
+}
+
+// A model file refused in any part, its GRIDs included, keeps the work done
+// on the model read before: the DMI factors, the pressures and the Hinge
+// Moment rows stay, the refusal is told, and "Force" still writes the factors.
+void AeroModelPanelTest::aRefusedModelFileKeepsTheWorkDone()
+{
+    QTemporaryDir folder;
+    const aero::AeroModelData& model = program->model;
+    readModel(exampleModel);
+    program->click(AeroModel, 1029);  // AIC - Generate
+    program->showTab(gui::tab::HingeMoment);
+    program->click(gui::tab::HingeMoment, 1237);  // COMPUTE
+    const int hingeRows[] = {1214, 1231, 1259, 1261, 1216, 1232, 1260, 1262, 1218, 1235, 1238,
+                             1248, 1281, 1288, 1249, 1265, 1266, 1270, 1271, 1285, 1286};
+    const auto hingeTexts = [&] {
+        QStringList texts;
+        for (int id : hingeRows)
+            texts << program->control<QLineEdit>(gui::tab::HingeMoment, id)->text();
+        return texts;
+    };
+    const QStringList computed = hingeTexts();
+    QVERIFY(!computed[1].isEmpty());
+
+    program->showTab(AeroModel);
+    const auto rows = qint64(2 * model.boxes.size());
+    const QString dmi = folder.filePath(QStringLiteral("factors.dat"));
+    QFile dmiFile(dmi);
+    QVERIFY(dmiFile.open(QIODevice::WriteOnly));
+    dmiFile.write(QString::asprintf("DMI     WKK            0       3       1       1        %8lld       1\n"
+                                    "DMI     WKK            1       1   1.500    THRU%8lld\n",
+                                    rows, rows)
+                      .toLatin1());
+    dmiFile.close();
+    program->ui.files.push_back(dmi);
+    program->click(AeroModel, 1056);
+    program->click(AeroModel, 1057);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QCOMPARE(model.correctionFactors[alglib::ae_int_t(model.boxes.size()) - 1][0], 1.5);
+    const std::string factors = model.correctionFactors.tostring(6);
+    const std::string unitCp = model.unitCp.tostring(6), correctedCp = model.correctedCp.tostring(6);
+    const std::size_t boxes = model.boxes.size(), grids = model.grids.size();
+
+    QFile example(exampleModel);
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArray text = example.readAll();
+    const QByteArray grid = "GRID    10001           10.8000 -1.5000 0.0000";
+    QVERIFY(text.contains(grid));
+    text.replace(grid, "GRID    10001                  20.0     -1.5000 0.0000");
+    const QString refused = folder.filePath(QStringLiteral("aero_model.dat"));
+    QFile refusedFile(refused);
+    QVERIFY(refusedFile.open(QIODevice::WriteOnly));
+    refusedFile.write(text);
+    refusedFile.close();
+    readModel(refused);
+    QCOMPARE(program->ui.messages.size(), std::size_t(1));
+    QVERIFY2(lastMessage(*program).startsWith(QStringLiteral("Cannot read the aerodynamic model file \"%1\".\nLine "
+                                                             "168: GRID 10001: field 4 (columns 25-32)")
+                                                  .arg(refused)),
+             qPrintable(lastMessage(*program)));
+    QCOMPARE(edit(1002)->text(), exampleModel);
+    QCOMPARE(edit(1058)->text(), dmi);
+    QCOMPARE(model.boxes.size(), boxes);
+    QCOMPARE(model.grids.size(), grids);
+    QCOMPARE(model.correctionFactors.tostring(6), factors);
+    QCOMPARE(model.unitCp.tostring(6), unitCp);
+    QCOMPARE(model.correctedCp.tostring(6), correctedCp);
+    program->showTab(gui::tab::HingeMoment);
+    QCOMPARE(hingeTexts(), computed);
+
+    program->showTab(gui::tab::Wkk);
+    const QString force = folder.filePath(QStringLiteral("force.dat"));
+    program->ui.files.push_back(force);
+    program->ui.messages.clear();
+    program->click(gui::tab::Wkk, 1325);
+    QVERIFY2(program->ui.messages.empty(), qPrintable(lastMessage(*program)));
+    QFile written(force);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    int cards = 0;
+    for (const QByteArray& line : written.readAll().split('\n'))
+        if (line.startsWith("DMI          WKK") && line.mid(16, 8).trimmed() != "0") {
+            ++cards;
+            QCOMPARE(line.mid(32, 8).trimmed().toDouble(), 1.5);
+        }
+    QCOMPARE(qint64(cards), rows);
 }
 
 QTEST_MAIN(AeroModelPanelTest)

@@ -840,25 +840,132 @@ TEST_F(AeroModelFileTest, BoxesOfNoAreaAreRefusedNamingTheCard)
     }
 }
 
+// A model file is read whole or not at all: a file refused in any part, its
+// GRIDs and coordinate systems included, leaves the boxes, the GRIDs, what was
+// computed for the boxes and the factors as they were, and says why.
+TEST_F(AeroModelFileTest, AFileRefusedInAnyPartLeavesTheModelAndItsResults)
+{
+    const std::string example = read(exampleModel);
+    ASSERT_TRUE(readAeroModelFile(model, write("example.dat", example)));
+    ASSERT_EQ(model.grids.size(), 74u);
+    const auto n = static_cast<alglib::ae_int_t>(model.boxes.size());
+    model.aic.setlength(n, n);
+    for (alglib::ae_int_t i = 0; i < n; ++i) {
+        for (alglib::ae_int_t j = 0; j < n; ++j)
+            model.aic[i][j] = i == j ? -1.0 : 0.0;
+        for (alglib::ae_int_t c = 0; c < model.correctionFactors.cols(); ++c)
+            model.correctionFactors[i][c] = 1.5;
+        model.unitCp[i][0] = 0.25;
+    }
+    model.ajjFile = "ajj.op4";
+    model.selectedBoxIds = {static_cast<std::int32_t>(model.boxes[0].id)};
+    model.structureElements.push_back({10001, 10002, 10003, 10004});
+    const auto computed = [this] {
+        double aic = 0.0;
+        for (alglib::ae_int_t i = 0; i < model.aic.rows(); ++i)
+            aic += model.aic[i][i];
+        return common::cformat("aic %ld %.17g ajj %s selected %zu elements %zu\n", static_cast<long>(model.aic.rows()),
+                               aic, model.ajjFile.c_str(), model.selectedBoxIds.size(),
+                               model.structureElements.size());
+    };
+    const std::string before = summary(model) + computed();
+    const std::uint64_t build = model.boxModelBuild;
+
+    const std::string grid = "GRID    10001           10.8000 -1.5000 0.0000\n";
+    const struct {
+        const char* what;
+        std::string written;  // in place of `grid`
+        const char* readerSays;
+    } cases[] = {
+        {"a GRID's X1 cut by a field edge", "GRID    10001                  20.0     -1.5000 0.0000\n",
+         "Line 168: GRID 10001: field 4 (columns 25-32) holds \"2\", an integer, where Nastran wants a real (X1, "
+         "with a decimal point or an exponent): it is part of the number \"20.0\" in columns 32-35"},
+        {"a GRID defined twice", grid + "GRID    10001           10.8000 -1.5000 0.5000\n",
+         "Line 169: GRID 10001 is defined twice, on lines 168 and 169."},
+        {"a GRID in a system the file does not define", "GRID    10001   77      10.8000 -1.5000 0.0000\n",
+         "Line 168: GRID 10001 (CP 77) cannot be placed in basic coordinates: coordinate system 77 is not defined."},
+        {"a GRID of id 0", "GRID    0               10.8000 -1.5000 0.0000\n",
+         "Line 168: GRID field ID: \"0\" is not an id from 1 to 99999999"},
+        {"a GRID that is no number", "GRID    10001           10.8000 -1.5x00 0.0000\n",
+         "Line 168: GRID 10001: field 5 (columns 33-40) holds \"-1.5x00\", which is no number"},
+        {"a CAERO1 that is no number", grid + "CAERO1  9010001 1               2       2                       1  "
+                                              "     +C99\n+C99    0.0     -1.0    0.0     2.O     0.0     -3.0    "
+                                              "0.0     1.0\n",
+         "Line 170: CAERO1 9010001: field 5 (columns 33-40) holds \"2.O\", which is no number"},
+        {"a CORD2R without point C", grid + "CORD2R  911             0.0     0.0     0.0     0.0     0.0     1.0\n",
+         "Line 169: CORD2R: the continuation line with point C is missing"},
+        {"a CORD2R in a system the file does not define",
+         grid + "CORD2R  911     77      0.0     0.0     0.0     0.0     0.0     1.0     +C99\n+C99    1.0     0.0  "
+                "   0.0\n",
+         "Line 169: CORD2R 911 (RID 77) cannot be placed in basic coordinates: coordinate system 77 is not defined."},
+        {"a SET1 whose THRU runs backwards", grid + "SET1    99      10009   THRU    10001\n",
+         "Line 169: SET1 99: THRU range 10009 to 10001 runs backwards"},
+        {"an INCLUDE of a file that is not there", grid + "INCLUDE 'nowhere.dat'\n", "INCLUDE \"nowhere.dat\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = example;
+        const std::size_t at = text.find(grid);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, grid.size(), c.written);
+        ui.messages.clear();
+        EXPECT_FALSE(readAeroModelFile(model, write("refused.dat", text)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.find("Cannot read the aerodynamic model file \"" +
+                                           (folder / "refused.dat").string() + "\"."),
+                  0u)
+            << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(c.readerSays), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Error);
+        EXPECT_EQ(summary(model) + computed(), before);
+        EXPECT_EQ(model.boxModelBuild, build);
+    }
+}
+
 // A model read after another takes its own GRIDs or none: the old model's
-// points never stay beside the new boxes.
+// points never stay beside the new boxes. A file of the aerodynamic cards
+// alone serves every steady command and is read without a word; one whose
+// splines find no GRID card is read with a warning.
 TEST_F(AeroModelFileTest, ANewModelKeepsNoGridOfTheModelBefore)
 {
-    ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
-    ASSERT_TRUE(readGridPointsOfNewModel(model, fixtures / "two_caero.dat"));
-    ASSERT_EQ(model.grids.size(), 4u);
-    model.structureElements.push_back({1, 2, 3, 4});
-
+    std::string cards, withoutSplines, line;
     std::ifstream deck(fixtures / "two_caero.dat");
-    std::string text, line;
-    while (std::getline(deck, line))
-        if (line.rfind("GRID", 0) != 0)
-            text += line + "\n";
-    const fs::path withoutGrids = write("no_grids.dat", text);
-    ASSERT_TRUE(readAeroModelFile(model, withoutGrids));
-    EXPECT_FALSE(readGridPointsOfNewModel(model, withoutGrids));
-    EXPECT_TRUE(model.grids.empty());
-    EXPECT_TRUE(model.structureElements.empty());
+    while (std::getline(deck, line)) {
+        if (line.rfind("GRID", 0) == 0)
+            continue;
+        cards += line + "\n";
+        if (line.rfind("SPLINE1", 0) != 0)
+            withoutSplines += line + "\n";
+    }
+    const struct {
+        const char* what;
+        std::string deck;
+        const char* told;  // null: nothing
+    } cases[] = {
+        {"splines without GRIDs", cards,
+         "\" is read, but it has no GRID card: its splines find no structural point, so no mode shape can be "
+         "splined onto the boxes. Give the GRIDs of their SET1 cards in the file, or INCLUDE them."},
+        {"the aerodynamic cards alone", withoutSplines, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(readAeroModelFile(model, fixtures / "two_caero.dat"));
+        ASSERT_EQ(model.grids.size(), 4u);
+        model.structureElements.push_back({1, 2, 3, 4});
+        ui.messages.clear();
+        const fs::path path = write("no_grids.dat", c.deck);
+        ASSERT_TRUE(readAeroModelFile(model, path));
+        EXPECT_EQ(model.boxes.size(), 6u);
+        EXPECT_TRUE(model.grids.empty());
+        EXPECT_TRUE(model.structureElements.empty());
+        if (!c.told) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.at(0).text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "The aerodynamic model file \"" + path.string() + c.told);
+        EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
+    }
 }
 
 TEST_F(AeroModelFileTest, GridReaderKeepsItsPointsOnFailure)
@@ -1014,7 +1121,8 @@ TEST_F(AeroModelFileTest, IdsDefinedTwiceAreRefusedNamingBothLines)
 // naming the spline and the set. SKIN elsewhere is no grid id.
 TEST_F(AeroModelFileTest, ASkinSetIsReadAndASplineOnItRefused)
 {
-    const std::string splines = "SPLINE1 7       1010001 1010001 1010004 3\nSET1    3       21      22\n";
+    const std::string splines = "SPLINE1 7       1010001 1010001 1010004 3\nSET1    3       21      22\n" + gridCard
+                                + "GRID    22              1.0     -1.0    0.0\n";
     ASSERT_TRUE(readAeroModelFile(model, write("plain.dat", allKeys + fourBoxes + splines)));
     const std::string plain = summary(model);
     const struct {
@@ -1296,7 +1404,8 @@ TEST_F(AeroModelFileTest, ATabThatLeavesAFieldBlankAfterAFullOneIsToldOnce)
     EXPECT_EQ(ui.messages[0].caption, "Attention!");
     EXPECT_EQ(ui.messages[0].icon, common::MessageIcon::Warning);
 
-    // In the cards of the box model: the first line of the file that has one.
+    // In a model file, whose GRIDs it reads too: the first line of the file
+    // that has one, told once.
     ui.messages.clear();
     const std::string skippingPanel = "CAERO1  1010001 1               2       2                       1\n"
                                       "+C1\t-1.00000\t0.0\t1.0\t0.0\t-3.0\t0.0\t1.0\n";
@@ -1307,10 +1416,6 @@ TEST_F(AeroModelFileTest, ATabThatLeavesAFieldBlankAfterAFullOneIsToldOnce)
                                        "moves on past field 3 (columns 17-24)"),
               std::string::npos)
         << ui.messages[0].text;
-    // The GRIDs of the model just read, as the AeroModel tab reads them after
-    // it: told once, by the model's read.
-    ASSERT_TRUE(readGridPointsOfNewModel(model, folder / "panel.dat"));
-    EXPECT_EQ(ui.messages.size(), 1u);
 
     // Tabs that each end a field short of its last column are no such tab.
     ui.messages.clear();

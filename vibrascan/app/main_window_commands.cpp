@@ -244,8 +244,17 @@ void MainWindow::openWorkspace(const QString& path)
         reportError(read.error());
         return;
     }
-    const gui::CommandRun run(this, QStringLiteral("Open Workspace"), gui::CommandRun::Cancel::NotOffered);
     const Workspace& workspace = read.value();
+    // Refused before anything of the session changes: no evolution of it
+    // loaded, the explorer's texts as they were.
+    if (const std::optional<QString> problem = workspaceCaptionProblem(workspace, *plots_)) {
+        ui_.message(this,
+                    QStringLiteral("The workspace \"%1\" was not opened: %2 Give each plot a caption of its own.")
+                        .arg(path, *problem),
+                    programTitle, common::MessageIcon::Error);
+        return;
+    }
+    const gui::CommandRun run(this, QStringLiteral("Open Workspace"), gui::CommandRun::Cancel::NotOffered);
     explorer_->setRootText(workspaceTitle(path));
     explorer_->setValueOf(QStringLiteral("AnaDesc"), QString::fromStdString(workspace.description));
     explorer_->setValueOf(QStringLiteral("Date_Created"), QString::fromStdString(workspace.created));
@@ -257,11 +266,6 @@ void MainWindow::openWorkspace(const QString& path)
     std::vector<std::shared_ptr<EVM>> listed;
     for (const std::filesystem::path& file : files)
         listed.push_back(loadedEvolutionOf(file, state_.EvolCollection));
-    if (const std::optional<QString> problem = workspaceCaptionProblem(workspace, *plots_)) {
-        ui_.message(this, QStringLiteral("The workspace's plots were not built: %1").arg(*problem), programTitle,
-                    common::MessageIcon::Error);
-        return;
-    }
     const WorkspaceModes modes = workspaceModes(workspace, files, listed);
     const QStringList unread = applyWorkspacePlots(workspace, modes, *plots_, *explorer_);
     plots_->ActivatePlot(plots_->evpVgf().front());

@@ -24,6 +24,7 @@
 #include "tests/vibrascan/app/vibrascan_program.h"
 #include "vibrascan/app/data/workspace_file.h"
 #include "vibrascan/app/explorer_window.h"
+#include "vibrascan/app/workspace_io.h"
 #include "vibrascan/controls/emf_rich_text_box.h"
 #include "vibrascan/controls/plot_pane.h"
 
@@ -301,6 +302,53 @@ private slots:
         QVERIFY2(told.endsWith(QStringLiteral("the rich text ends inside a group (a \"}\" is missing); the box keeps "
                                               "its text.")),
                  qPrintable(told));
+    }
+
+    // A workspace whose plots cannot stand beside those shown, or beside one
+    // another, for a caption they share is refused before anything of it is
+    // loaded: the evolutions, the plots and the explorer stay as they were.
+    void aWorkspaceRefusedForItsCaptionsChangesNothing()
+    {
+        const std::string evm = copied("three_modes.evm", "run one");
+        vibrascan::WorkspacePlot plot;
+        plot.velocity = {"V", 0.0f, 700.0f, 7};
+        plot.frequency = {"f", 0.0f, 20.0f, 4};
+        plot.damping = {"g", 0.0f, 0.1f, 5};
+        const struct {
+            const char* what;
+            std::vector<std::string> captions;
+            const char* told;
+        } cases[] = {
+            {"a caption given twice", {"Gust", "Wing", "Wing"}, "PLOT3: the caption \"Wing\" is already in use."},
+            {"a caption of a plot shown", {"Gust", "Shown"}, "PLOT2: the caption \"Shown\" is already in use."},
+        };
+        for (const auto& c : cases) {
+            vibrascan::Workspace workspace;
+            workspace.description = "refused";
+            workspace.files = {evm};
+            for (const std::string& caption : c.captions) {
+                plot.caption = caption;
+                workspace.plots.push_back(plot);
+            }
+            const QString file = home.path() + QStringLiteral("/refused.vsw");
+            QVERIFY(!vibrascan::writeWorkspace(workspace, file.toStdString()));
+            Program program;
+            program.plots().AddPlot(QStringLiteral("Shown"));
+            vibrascan::ExplorerWindow& explorer = program.window.explorerWindow();
+            const auto session = [&] {
+                return vibrascan::sessionContent(program.window.state().EvolCollection, program.plots(), explorer) +
+                       explorer.tvwEvolExplorer().topLevelItem(0)->text(0).toStdString();
+            };
+            const std::string before = session();
+            program.window.openWorkspace(file);
+            QCOMPARE(program.ui.messages.size(), std::size_t(1));
+            QCOMPARE(program.ui.messages[0].text, QStringLiteral("The workspace \"%1\" was not opened: %2 Give each "
+                                                                 "plot a caption of its own.")
+                                                      .arg(file, QString::fromUtf8(c.told)));
+            QVERIFY2(program.window.state().EvolCollection.items().empty(), c.what);
+            QCOMPARE(program.plots().evpVgf().size(), std::size_t(2));
+            QVERIFY2(session() == before, c.what);
+        }
     }
 
     // Work the session would lose makes closing ask; what it started with, the
