@@ -18,6 +18,7 @@
 #include "tests/ponderel/core/known_spread_bay.h"
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/ponderel/core/written_cards.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/recording_ui.h"
 
 using namespace ponderel;
@@ -608,7 +609,10 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
         {"long.dat", "$ BAY:    1\n$ LIMITS:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000  9.0000\n",
          "long.dat, line 2: the line goes on after its last limit, from column 65."},
         {"conm2.dat", "$ BAY:    1\nCONM2   10000101\n",
-         "conm2.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
+         "conm2.dat, line 2: CONM2 10000101: field 3 (columns 17-24) is blank, where Nastran wants an integer from "
+         "1 to 99999999 (G)."},
+        {"huge.dat", "$ BAY:    1\n$ ERROR INITIAL                         1.0E+400    2.0     3.0\n",
+         "huge.dat, line 2: the initial error in columns 41-48 is too large for a real (\"1.0E+400\")."},
         {"other.dat", "GRID         101              0.      0.      0.\n",
          "other.dat holds no \"$ BAY:\" block."},
         // A second block, box, tolerance or CONM2 on a GRID would leave the
@@ -666,6 +670,27 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
         EXPECT_EQ(ui.messages[0].text, c.expected);
         ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
         EXPECT_EQ(model.bays[0].tolerance, (std::array<float, 3>{1, 2, 3}));
+    }
+}
+
+// A CONM2 whose id is beyond the range Nastran gives it, or whose real is too
+// large for a real, is refused as every reader of the card refuses it, and
+// the bays stay as they were.
+TEST_F(DistributionFile, IdsAndRealsBeyondTheirRangesAreRefusedAsByEveryReader)
+{
+    model.bays.assign(1, Bay{});
+    model.bays[0].id = 1;
+    model.bays[0].gridMasses = {{9, 1, 0, 0, 0}};
+    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        if (!c.cards.starts_with("CONM2"))
+            continue;
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        EXPECT_FALSE(readPreviousResult(model, file("range.dat", "$ BAY:    1\n" + c.cards), kDefaultRightSideOffset));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "range.dat, line " + std::to_string(1 + c.line) + ": " + c.told);
+        ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
+        EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 9);
     }
 }
 
