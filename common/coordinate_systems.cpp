@@ -120,28 +120,19 @@ bool CoordinateSystemCards::reads(std::string_view cardName)
 
 bool CoordinateSystemCards::read(const BulkCard& card, std::size_t line, std::string& error)
 {
-    std::string fault;
-    const auto refuse = [&] {
-        error = card.name + ": " + fault;
-        return false;
-    };
     if (card.name == "GRDSET") {
         if (defaultCp_) {
-            fault = "the card is given more than once.";
-            return refuse();
+            error = card.name + ": the card is given more than once.";
+            return false;
         }
-        defaultCp_ = optionalCardId(card, 1, "CP", fault);
+        defaultCp_ = optionalCardId(card, 1, error);
         if (!defaultCp_)
-            return refuse();
+            return false;
         // Any PS but blank or 0 constrains something; what is left to Nastran.
         defaultConstrained_ = !card.field(6).empty() && card.integer(6) != 0;
-        if (card.integer(5) == -1) {
-            defaultCd_ = -1;
-            return true;
-        }
-        const std::optional<int> cd = optionalCardId(card, 5, "CD", fault);
+        const std::optional<int> cd = optionalCardId(card, 5, error);
         if (!cd)
-            return refuse();
+            return false;
         defaultCd_ = *cd;
         return true;
     }
@@ -152,28 +143,27 @@ bool CoordinateSystemCards::read(const BulkCard& card, std::size_t line, std::st
     const std::size_t systemsOnCard = isThreeGridCard(card.name) && !card.field(4).empty() ? 2 : 1;
     for (std::size_t k = 0; k < systemsOnCard; ++k) {
         const std::size_t first = 4 * k;
-        const std::optional<int> cid = cardId(card, first, "CID", fault);
+        const std::optional<int> cid = cardId(card, first, error);
         if (!cid)
-            return refuse();
+            return false;
         system.id = *cid;
         if (isThreeGridCard(card.name)) {
             for (std::size_t g = 0; g < 3; ++g) {
-                const std::optional<int> grid = cardId(card, first + 1 + g, "GRID id", fault);
+                const std::optional<int> grid = cardId(card, first + 1 + g, error);
                 if (!grid)
-                    return refuse();
+                    return false;
                 system.grids[g] = *grid;
             }
         } else if (isThreePointCard(card.name)) {
-            const std::optional<int> rid = optionalCardId(card, 1, "RID", fault);
+            const std::optional<int> rid = optionalCardId(card, 1, error);
             if (!rid)
-                return refuse();
+                return false;
             system.reference = *rid;
             for (std::size_t point = 0; point < 3; ++point) {
                 for (std::size_t axis = 0; axis < 3; ++axis) {
-                    const std::optional<double> value =
-                        cardReal(card, 2 + 3 * point + axis, "coordinate", fault);
+                    const std::optional<double> value = cardReal(card, 2 + 3 * point + axis, error);
                     if (!value)
-                        return refuse();
+                        return false;
                     system.points[point][axis] = *value;
                 }
             }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "common/cut_numbers.h"
 #include "common/element_cards.h"
@@ -19,34 +21,37 @@ constexpr FieldType I = FieldType::Integer;
 constexpr FieldType R = FieldType::Real;
 constexpr FieldType U = FieldType::Unread;
 constexpr FieldType IdOrThru = FieldType::IntegerOrThru;
+constexpr FieldType Id = FieldType::Id;
+constexpr FieldType Components = FieldType::Components;
 
 // Of each card, the fields some reader reads, by the Quick Reference Guide's
 // names and types; fields past them are read by none. A GRID's and a CONM2's
 // are typed whole: they are the cards of a mass model, which ponderel's
 // distribution file carries and nodehub3's decks are full of.
-constexpr TypedField gridFields[] = {{"ID", I}, {"CP", I}, {"X1", R}, {"X2", R},
-                                     {"X3", R}, {"CD", I}, {"PS", I}, {"SEID", I}};
-constexpr TypedField grdsetFields[] = {{"", U}, {"CP", I}, {"", U}, {"", U}, {"", U}, {"CD", I}, {"PS", I}};
-constexpr TypedField threePointFields[] = {{"CID", I}, {"RID", I}, {"A1", R}, {"A2", R}, {"A3", R}, {"B1", R},
-                                           {"B2", R},  {"B3", R},  {"C1", R}, {"C2", R}, {"C3", R}};
-constexpr TypedField threeGridFields[] = {{"CIDA", I}, {"G1A", I}, {"G2A", I}, {"G3A", I},
-                                          {"CIDB", I}, {"G1B", I}, {"G2B", I}, {"G3B", I}};
-constexpr TypedField caero1Fields[] = {{"EID", I},   {"PID", I}, {"CP", I}, {"NSPAN", I}, {"NCHORD", I},
+constexpr TypedField gridFields[] = {{"ID", Id}, {"CP", Id, 0}, {"X1", R},         {"X2", R},
+                                     {"X3", R}, {"CD", Id, -1}, {"PS", Components}, {"SEID", I}};
+constexpr TypedField grdsetFields[] = {{"", U}, {"CP", Id, 0}, {"", U}, {"", U}, {"", U}, {"CD", Id, -1},
+                                       {"PS", Components}};
+constexpr TypedField threePointFields[] = {{"CID", Id}, {"RID", Id, 0}, {"A1", R}, {"A2", R}, {"A3", R}, {"B1", R},
+                                           {"B2", R},   {"B3", R},      {"C1", R}, {"C2", R}, {"C3", R}};
+constexpr TypedField threeGridFields[] = {{"CIDA", Id}, {"G1A", Id}, {"G2A", Id}, {"G3A", Id},
+                                          {"CIDB", Id}, {"G1B", Id}, {"G2B", Id}, {"G3B", Id}};
+constexpr TypedField caero1Fields[] = {{"EID", Id},  {"PID", Id}, {"CP", Id, 0}, {"NSPAN", I}, {"NCHORD", I},
                                        {"LSPAN", I}, {"LCHORD", I}, {"IGID", I}, {"X1", R}, {"Y1", R},
                                        {"Z1", R},    {"X12", R}, {"X4", R}, {"Y4", R},    {"Z4", R},
                                        {"X43", R}};
-constexpr TypedField splineFields[] = {{"EID", I}, {"CAERO", I}, {"BOX1", I}, {"BOX2", I}, {"SETG", I}};
-constexpr TypedField flowSystemFields[] = {{"ACSID", I}};
-constexpr TypedField quadFields[] = {{"EID", I}, {"PID", I}, {"G1", I}, {"G2", I}, {"G3", I}, {"G4", I}};
-constexpr TypedField barFields[] = {{"EID", I}, {"PID", U}, {"GA", I}, {"GB", I}};
-constexpr TypedField massFields[] = {{"EID", I}, {"G", I},   {"CID", I}, {"M", R},   {"X1", R},
+constexpr TypedField splineFields[] = {{"EID", Id}, {"CAERO", Id}, {"BOX1", I}, {"BOX2", I}, {"SETG", Id}};
+constexpr TypedField flowSystemFields[] = {{"ACSID", Id, 0}};
+constexpr TypedField quadFields[] = {{"EID", Id}, {"PID", Id}, {"G1", Id}, {"G2", Id}, {"G3", Id}, {"G4", Id}};
+constexpr TypedField barFields[] = {{"EID", Id}, {"PID", U}, {"GA", Id}, {"GB", Id}};
+constexpr TypedField massFields[] = {{"EID", Id}, {"G", Id}, {"CID", Id, -1}, {"M", R}, {"X1", R},
                                      {"X2", R},  {"X3", R},  {"", U},    {"I11", R}, {"I21", R},
                                      {"I22", R}, {"I31", R}, {"I32", R}, {"I33", R}};
-constexpr TypedField idFields[] = {{"EID", I}};
-constexpr TypedField factorFields[] = {{"SID", I}, {"D", R}};
+constexpr TypedField idFields[] = {{"EID", Id}};
+constexpr TypedField factorFields[] = {{"SID", Id}, {"D", R}};
 constexpr TypedField setFields[] = {{"SID", I}, {"G", FieldType::SetStart}, {"G", IdOrThru}};
 constexpr TypedField pointFields[] = {{"ID", IdOrThru}};
-constexpr TypedField systemIdFields[] = {{"CID", I}};
+constexpr TypedField systemIdFields[] = {{"CID", Id}};
 
 constexpr CardLayout grid{gridFields, 8, false, true};
 constexpr CardLayout grdset{grdsetFields, 8, false, false};
@@ -126,6 +131,8 @@ bool fits(FieldType type, std::string_view text)
     case FieldType::Unread:
         return true;
     case FieldType::Integer:
+    case FieldType::Id:
+    case FieldType::Components:
         return isInteger(text);
     case FieldType::Real:
         return isNastranReal(text);
@@ -152,6 +159,12 @@ std::string wanted(const TypedField& field)
     }
 }
 
+// The range Nastran gives an id field.
+std::string wantedId(const TypedField& field)
+{
+    return cformat("an integer from %d to %d (%s)", field.lowest, highestCardId, std::string(field.name).c_str());
+}
+
 // What a field holds that its type does not take.
 std::string heldText(std::string_view text, LineForm form)
 {
@@ -163,6 +176,44 @@ std::string heldText(std::string_view text, LineForm form)
         return "several values parted by blanks, which Nastran's free field does not part (it wants a comma "
                "between each)";
     return "which is no number";
+}
+
+// Component digits that blanks part ("12 4 6"), which Nastran reads only
+// together.
+bool isDigitsPartedByBlanks(std::string_view text)
+{
+    const auto digitOrBlank = [](char c) { return c == ' ' || std::isdigit(static_cast<unsigned char>(c)); };
+    return text.find(' ') != std::string_view::npos && std::all_of(text.begin(), text.end(), digitOrBlank);
+}
+
+// What a field holds that its type does not take, and what Nastran wants
+// there.
+std::string mistypedText(std::string_view text, const TypedField& field, LineForm form)
+{
+    if (field.type == FieldType::Components && isDigitsPartedByBlanks(text)) {
+        std::string digits(text);
+        std::erase(digits, ' ');
+        return "digits parted by blanks, where Nastran wants the digits of the components without blanks (" +
+               std::string(field.name) + ": " + quotedText(digits) + ")";
+    }
+    return heldText(text, form) + ", where Nastran wants " + wanted(field);
+}
+
+// Whether a field's text, of its type, may hold a value past its range: an
+// id of 9 digits or more, or with a sign or a 0 first; a real with an
+// exponent of three digits or more, or of hundreds of digits (an exponent of
+// two carries no fewer than 210 past a double). Every deck is full of ids and
+// reals, and few are converted here.
+bool mayBeOutOfRange(const TypedField& field, std::string_view text)
+{
+    if (field.type == FieldType::Id)
+        return text.size() > 8 || text.front() < '1' || text.front() > '9';
+    if (field.type != FieldType::Real)
+        return false;
+    constexpr std::size_t longestBelowADouble = 200;
+    const std::size_t exponent = text.find_last_of("EeDd+-");
+    return text.size() > longestBelowADouble ||
+           (exponent != std::string_view::npos && exponent > 0 && text.size() - exponent > 3);
 }
 
 // The number that runs across an edge of a fixed-column field between two
@@ -229,10 +280,16 @@ std::optional<FieldTypeFault> fieldTypeFault(const BulkCard& card, const CardLay
         if (!field)
             return std::nullopt;
         const std::string_view text = card.data[i];
-        if (text.empty() || fits(field->type, text))
+        if (text.empty())
             continue;
-        std::string message = card.fieldPlace(i) + " holds " + quotedText(text) + ", " + heldText(text, form) +
-                               ", where Nastran wants " + wanted(*field);
+        if (fits(field->type, text)) {
+            if (!mayBeOutOfRange(*field, text))
+                continue;
+            if (std::optional<std::string> fault = fieldValueFault(card, *field, i, false))
+                return FieldTypeFault{i, std::move(*fault)};
+            continue;
+        }
+        std::string message = card.fieldPlace(i) + " holds " + quotedText(text) + ", " + mistypedText(text, *field, form);
         if (form != LineForm::Free) {
             const bool large = form == LineForm::Large;
             message += acrossEdgeText(line, i - first, large ? 4 : 8, large ? 16 : 8);
@@ -240,6 +297,30 @@ std::optional<FieldTypeFault> fieldTypeFault(const BulkCard& card, const CardLay
         return FieldTypeFault{i, message + "."};
     }
     return std::nullopt;
+}
+
+std::optional<std::string> fieldValueFault(const BulkCard& card, const TypedField& field, std::size_t i,
+                                           bool single)
+{
+    const std::string_view text = card.field(i);
+    if (text.empty())
+        return std::nullopt;
+    const std::string held = card.fieldPlace(i) + " holds " + quotedText(text);
+    if (field.type == FieldType::Id) {
+        const std::optional<std::int64_t> id = strictInt(text);
+        if (!id || *id < field.lowest || *id > highestCardId)
+            return held + ", where Nastran wants " + wantedId(field) + ".";
+    } else if (field.type == FieldType::Real) {
+        const std::optional<double> value = strictReal(text);
+        if (const char* why = value ? realFault(text, *value, single) : "is no number")
+            return held + " (" + std::string(field.name) + "), which " + why + ".";
+    }
+    return std::nullopt;
+}
+
+std::string blankIdMessage(const BulkCard& card, const TypedField& field, std::size_t i)
+{
+    return card.fieldPlace(i) + " is blank, where Nastran wants " + wantedId(field) + ".";
 }
 
 }  // namespace common

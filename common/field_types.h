@@ -25,11 +25,17 @@ enum class FieldType : unsigned char {
     Real,           // with a decimal point or an exponent
     IntegerOrThru,  // an id of a list, or THRU between two
     SetStart,       // a SET1's first after its SID: as IntegerOrThru, or SKIN
+    Id,             // an integer from the field's `lowest` to highestCardId
+    Components,     // an integer of component digits, written without blanks ("1246")
 };
 
 struct TypedField {
     std::string_view name;  // Nastran's ("X1")
     FieldType type = FieldType::Unread;
+    // Of an id: 0 where it names a coordinate system (0 is the basic one),
+    // -1 where Nastran gives -1 a meaning (a GRID's CD of a fluid point, a
+    // CONM2's CID of a centre of gravity given in the basic system).
+    int lowest = 1;
 };
 
 // What the readers read of a card, from data field 0 (the card's field 2).
@@ -68,8 +74,21 @@ struct FieldTypeFault {
 
 // The first data field from `first` to the end of `card`, the fields just
 // taken from its line `line` (tabs expanded) of form `form`, whose text
-// (blank fields aside) is not of the type `layout` gives it.
+// (blank fields aside) is not of the type `layout` gives it, or holds a value
+// of that type that no reader can take (fieldValueFault).
 std::optional<FieldTypeFault> fieldTypeFault(const BulkCard& card, const CardLayout& layout, std::size_t first,
                                              LineForm form, std::string_view line);
+
+// Why data field i of `card`, `field` of its layout and of its type, holds a
+// value that no reader can take: an id outside the range Nastran gives the
+// field, a real too large for a real or, where `single` (a reader that keeps
+// it in single precision), for single precision (realFault). Begins with the
+// field's place, as a type's refusal does; nothing for a blank field.
+std::optional<std::string> fieldValueFault(const BulkCard& card, const TypedField& field, std::size_t i,
+                                           bool single);
+
+// Why a blank data field i of `card` gives a reader no id, `field` of its
+// layout: "field 2 (columns 9-16) is blank, where Nastran wants ...".
+std::string blankIdMessage(const BulkCard& card, const TypedField& field, std::size_t i);
 
 }  // namespace common

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <iterator>
-#include <cmath>
 #include <unordered_map>
 
 #include "common/field_types.h"
@@ -302,6 +301,13 @@ std::string noCardAboveMessage(std::string_view mark)
            ") stands before any card, so its values belong to no card.";
 }
 
+// Whether a fault of data field i is told after the card's id ("GRID 90001:
+// ..."): a field after the id of a card that has one.
+bool namesId(const BulkCard& card, const CardLayout* layout, std::size_t i)
+{
+    return i != 0 && layout && layout->identified && isInteger(card.field(0));
+}
+
 BulkCard::LineFault lineFault(std::size_t line, std::string message, bool anyCard = false)
 {
     BulkCard::LineFault fault;
@@ -484,7 +490,7 @@ private:
             return;
         if (std::optional<FieldTypeFault> typeFault = fieldTypeFault(card_, *layout_, first, form, line)) {
             card_.fault = lineFault(number, std::move(typeFault->message));
-            card_.fault->namesId = typeFault->field != 0 && layout_->identified && isInteger(card_.field(0));
+            card_.fault->namesId = namesId(card_, layout_, typeFault->field);
         }
     }
 
@@ -643,45 +649,63 @@ bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& car
 
 namespace {
 
-std::optional<int> idFrom(const BulkCard& card, std::size_t i, int lowest, const char* what,
-                          std::string& error)
+// Field i of the card's layout read as a field of `type`: its name, and the
+// lowest id it takes.
+TypedField typedAs(const BulkCard& card, std::size_t i, FieldType type)
 {
-    const std::optional<std::int64_t> value = card.integer(i);
-    if (!value || *value < lowest || *value > highestCardId) {
-        error = cformat("%s %s is not an id from %d to %d.", what, quotedText(card.field(i)).c_str(),
-                        lowest, highestCardId);
+    const CardLayout* layout = cardLayout(card.name);
+    const TypedField* field = layout ? layout->at(i) : nullptr;
+    TypedField typed = field ? *field : TypedField{};
+    typed.type = type;
+    return typed;
+}
+
+// `message` of data field i as the gathering tells a field's fault: after
+// the card's name, and its id where the field is another.
+std::string fieldMessage(const BulkCard& card, std::size_t i, std::string message)
+{
+    BulkCard::LineFault fault = lineFault(card.lineOf(i), std::move(message));
+    fault.namesId = namesId(card, cardLayout(card.name), i);
+    return cardFaultMessage(card, fault);
+}
+
+std::optional<int> idFrom(const BulkCard& card, std::size_t i, bool blankIsZero, std::string& error)
+{
+    const TypedField field = typedAs(card, i, FieldType::Id);
+    if (card.field(i).empty()) {
+        if (blankIsZero)
+            return 0;
+        error = fieldMessage(card, i, blankIdMessage(card, field, i));
         return std::nullopt;
     }
-    return static_cast<int>(*value);
+    if (std::optional<std::string> fault = fieldValueFault(card, field, i, false)) {
+        error = fieldMessage(card, i, std::move(*fault));
+        return std::nullopt;
+    }
+    return static_cast<int>(*card.integer(i));
 }
 
 }  // namespace
 
-std::optional<int> cardId(const BulkCard& card, std::size_t i, const char* what,
-                          std::string& error)
+std::optional<int> cardId(const BulkCard& card, std::size_t i, std::string& error)
 {
-    return idFrom(card, i, 1, what, error);
+    return idFrom(card, i, false, error);
 }
 
-std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, const char* what,
-                                  std::string& error)
+std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, std::string& error)
 {
-    if (card.field(i).empty())
-        return 0;
-    return idFrom(card, i, 0, what, error);
+    return idFrom(card, i, true, error);
 }
 
-std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* what,
-                               std::string& error)
+std::optional<double> cardReal(const BulkCard& card, std::size_t i, std::string& error, bool single)
 {
     if (card.field(i).empty())
         return 0.0;
-    const std::optional<double> value = card.real(i);
-    if (!value || !std::isfinite(*value)) {
-        error = cformat("%s %s is not a number.", what, quotedText(card.field(i)).c_str());
+    if (std::optional<std::string> fault = fieldValueFault(card, typedAs(card, i, FieldType::Real), i, single)) {
+        error = fieldMessage(card, i, std::move(*fault));
         return std::nullopt;
     }
-    return value;
+    return card.real(i);
 }
 
 std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool (*reads)(std::string_view name))
@@ -899,18 +923,38 @@ std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLi
     return std::string(nameOfCardCutByComma(card)) + ": " + commaCutMessage(firstLine);
 }
 
+namespace {
+
+// A comma between digits, the only one of its blank-parted word ("12,31"):
+// a number's decimal comma, not a comma that parts values.
+bool isDecimalComma(std::string_view around, std::size_t comma)
+{
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    return comma > 0 && comma + 1 < around.size() && digit(around[comma - 1]) && digit(around[comma + 1]) &&
+           around.find(',', comma + 1) == std::string_view::npos;
+}
+
+}  // namespace
+
 std::string commaCutMessage(std::string_view line)
 {
-    std::string_view around;
-    const std::size_t comma = line.find(',');
-    if (comma != std::string_view::npos) {
-        const std::size_t start = line.find_last_of(" \t", comma);
-        const std::size_t end = line.find_first_of(" \t", comma);
-        const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
-        around = line.substr(from, end == std::string_view::npos ? end : end - from);
-    }
-    return "the fixed-field line holds a comma (" + quotedText(around) +
-           "), which makes it free field and shifts every field; write a decimal point.";
+    const std::size_t comma = std::min(line.find(','), line.size());
+    const std::size_t start = line.find_last_of(" \t", comma);
+    const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
+    const std::string_view around = line.substr(from, line.find_first_of(" \t", comma) - from);
+    if (isDecimalComma(around, comma - from))
+        return "the fixed-field line holds a comma (" + quotedText(around) +
+               "), which makes it free field and shifts every field; write a decimal point.";
+    // Commas that part values after a name and a value in fixed columns.
+    const std::string_view first = trim(line.substr(0, comma));
+    const std::size_t blank = first.find_first_of(" \t");
+    const std::string freeField = std::string(first.substr(0, blank)) + "," +
+                                  std::string(trim(first.substr(std::min(blank, first.size())))) +
+                                  std::string(line.substr(comma));
+    return "the line holds a comma, so Nastran reads it as free field, whose fields the commas part: its first "
+           "field, " + quotedText(first) + ", holds text after blanks, which no card's name or continuation mark "
+           "holds. Write the line in free field throughout (" + quotedText(trim(freeField)) +
+           ") or in fixed columns without commas.";
 }
 
 }  // namespace common

@@ -155,16 +155,21 @@ std::vector<BulkCard> parseBulkCards(std::span<const std::string_view> lines,
 bool readBulkCards(const std::filesystem::path& path, std::vector<BulkCard>& cards,
                    std::string& error);
 
-// Data field i as an id from 1 to highestCardId; nothing, with the refusal in
-// `error` ("<what> \"x\" is not an id from 1 to 99999999."), otherwise.
-std::optional<int> cardId(const BulkCard& card, std::size_t i, const char* what,
-                          std::string& error);
-// The same from 0, a blank field reading as 0.
-std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, const char* what,
-                                  std::string& error);
-// Data field i as a finite real, a blank field reading as 0.0.
-std::optional<double> cardReal(const BulkCard& card, std::size_t i, const char* what,
-                               std::string& error);
+// Data field i as the id the card's layout (common/field_types) makes it:
+// an integer from the field's lowest (1; 0 for a coordinate system, 0 being
+// the basic one; -1 where Nastran takes it) to highestCardId. Nothing
+// otherwise, with the refusal in `error` as every reader tells it: the card
+// and its id, the field, its columns and the range Nastran wants ("GRID
+// 90001: field 7 (columns 49-56) holds \"4294967296\", where Nastran wants an
+// integer from -1 to 99999999 (CD).").
+std::optional<int> cardId(const BulkCard& card, std::size_t i, std::string& error);
+// The same where a blank field reads as 0.
+std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, std::string& error);
+// Data field i as a real a reader can keep, in single precision where
+// `single`, a blank field reading as 0.0. Nothing otherwise, with the refusal
+// in `error` as every reader tells it ("GRID 90001: field 4 (columns 25-32)
+// holds \"1.E400\" (X1), which is too large for a real.").
+std::optional<double> cardReal(const BulkCard& card, std::size_t i, std::string& error, bool single = false);
 
 // Names a line of the cards parsed (1-based, numbered as BulkCard::line) as
 // a message does: "line 12" by default.
@@ -250,8 +255,9 @@ bool isNumberMark(std::string_view firstField);
 std::string numberMarkMessage(std::string_view mark);
 
 // A small- or large-field line with a comma in it (a decimal comma, "1,0",
-// mostly) reads as free field: its fields fall apart and its first one, the
-// card's name, takes in the columns after the name. For such a card, the name
+// or values parted by commas after a fixed-field name and id, "CBUSH
+// 10211,  10010") reads as free field: its fields fall apart and its first
+// one, the card's name, takes in the columns after the name. For such a card, the name
 // it was meant to have ("GRID"); empty for any other card, a card whose
 // first line is fixed field among them.
 std::string_view nameOfCardCutByComma(const BulkCard& card);
@@ -264,7 +270,9 @@ std::string_view nameCutByComma(std::string_view firstField);
 // What to tell the user of a card cut by a comma, from its first line: the
 // name and the text around the first comma.
 std::string cardCutByCommaMessage(const BulkCard& card, std::string_view firstLine);
-// "the fixed-field line holds a comma ("0,505"), which makes it free field ...".
+// "the fixed-field line holds a comma ("0,505"), which makes it free field
+// ...; write a decimal point." of a decimal comma; of other commas, what
+// free field makes of the line's first field and how to write the line.
 std::string commaCutMessage(std::string_view line);
 
 }  // namespace common

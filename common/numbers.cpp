@@ -228,6 +228,13 @@ bool isInteger(std::string_view field)
     return numberForm(field) == NumberForm::Integer;
 }
 
+const char* realFault(std::string_view written, double value, bool single)
+{
+    if (std::isinf(value) && numberForm(written) != NumberForm::None)
+        return "is too large for a real";
+    return realFault(value, single);
+}
+
 std::optional<double> typedReal(std::string_view text)
 {
     const std::optional<double> value = typedRealOrInfinity(text);

@@ -71,4 +71,9 @@ inline const char* realFault(double value, bool single)
     return nullptr;
 }
 
+// The same for a value read from the text `written`: digits whose exponent
+// carries them past the largest double ("1.E400") are a number too large for
+// a real, not an infinity written out ("inf").
+const char* realFault(std::string_view written, double value, bool single);
+
 }  // namespace common

@@ -21,12 +21,12 @@ bool readScalarPointIds(const BulkCard& card, std::vector<IdRange>& ranges, std:
     for (std::size_t i = 0; i < card.data.size(); ++i) {
         if (card.field(i).empty())
             continue;
-        const std::optional<int> first = cardId(card, i, "point id", error);
+        const std::optional<int> first = cardId(card, i, error);
         if (!first)
             return false;
         IdRange range{*first, *first};
         if (i + 2 < card.data.size() && isThru(card.field(i + 1))) {
-            const std::optional<int> last = cardId(card, i + 2, "point id", error);
+            const std::optional<int> last = cardId(card, i + 2, error);
             if (!last)
                 return false;
             if (*last < *first) {

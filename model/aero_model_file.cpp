@@ -74,15 +74,6 @@ struct ModelFileContents {
     std::optional<TabSkipNote> tabSkip;
 };
 
-// A message of the shared card reader as a CardError holds it: the reader ends
-// every refusal with its own full stop.
-std::string withoutFullStop(std::string why)
-{
-    if (!why.empty() && why.back() == '.')
-        why.pop_back();
-    return why;
-}
-
 // A card is told by its name alone: a name written elsewhere in a line (a
 // remark, RSPLINE, ASET1) makes no card. Every other spline card is taken up
 // to be refused rather than passed over; a longer word is no card name.
@@ -121,22 +112,21 @@ Cord2rCard readCord2r(const BulkCard& card)
 {
     if (!card.reaches(8))
         throw CardError(card.line, card.name + ": the continuation line with point C is missing");
-    static const char* const pointFields[9] = {"A1", "A2", "A3", "B1", "B2", "B3", "C1", "C2", "C3"};
     Cord2rCard cord;
-    cord.cid = intField(card, 0, "CID");
+    cord.cid = idField(card, 0);
     cord.rid = intField(card, 1, "RID");
     for (std::size_t k = 0; k < 3; ++k) {
-        cord.a[k] = realFieldAsWritten(card, 2 + k, pointFields[k]);
-        cord.b[k] = realFieldAsWritten(card, 5 + k, pointFields[3 + k]);
-        cord.c[k] = realFieldAsWritten(card, 8 + k, pointFields[6 + k]);
+        cord.a[k] = realFieldAsWritten(card, 2 + k);
+        cord.b[k] = realFieldAsWritten(card, 5 + k);
+        cord.c[k] = realFieldAsWritten(card, 8 + k);
     }
     return cord;
 }
 
 Spline1Card readSpline1(const BulkCard& card)
 {
-    return {intField(card, 0, "EID"), intField(card, 1, "CAERO"), intField(card, 2, "BOX1"),
-            intField(card, 3, "BOX2"), intField(card, 4, "SETG")};
+    return {idField(card, 0), idField(card, 1), intField(card, 2, "BOX1"), intField(card, 3, "BOX2"),
+            idField(card, 4)};
 }
 
 // Read as a SPLINE1, a spline whose boxes are not the range BOX1-BOX2 would
@@ -151,49 +141,34 @@ Spline1Card readSpline1(const BulkCard& card)
         why = "it ties a single box to GRID components in a layout of its own, which the program does not read";
     else
         why = "the program reads a spline's boxes only from SPLINE1 and SPLINE2 cards";
-    throw CardError(card.line, name + " " + idText(intField(card, 0, "EID")) + ": " + why +
+    throw CardError(card.line, name + " " + idText(idField(card, 0)) + ": " + why +
                                         "; give its boxes as the range BOX1 to BOX2 of a SPLINE1");
-}
-
-[[noreturn]] void throwNotASystem(const BulkCard& card, std::size_t i, const char* name)
-{
-    throw CardError(card.lineOf(i), card.name + " field " + name + ": " + common::quotedText(card.field(i)) +
-                                        " is not a coordinate system id");
-}
-
-// A coordinate-system id; blank is basic.
-std::int32_t systemField(const BulkCard& card, std::size_t i, const char* name)
-{
-    const std::int32_t id = intField(card, i, name);
-    if (id < 0)
-        throwNotASystem(card, i, name);
-    return id;
 }
 
 // Points 1 and 4 as written, in system CP: placeCardsInBasic places them.
 Caero1Card readCaero1(const BulkCard& card)
 {
     Caero1Card caero;
-    caero.eid = intField(card, 0, "EID");
+    caero.eid = idField(card, 0);
     if (!card.reaches(8))
         throw CardError(card.line, card.name + " " + idText(caero.eid) +
                                             ": the continuation line with the corner points is missing");
     caero.pid = intField(card, 1, "PID");
-    caero.cp = systemField(card, 2, "CP");
+    caero.cp = intField(card, 2, "CP");
     caero.nspan = intField(card, 3, "NSPAN");
     caero.nchord = intField(card, 4, "NCHORD");
     caero.lspan = intField(card, 5, "LSPAN");
     caero.lchord = intField(card, 6, "LCHORD");
     caero.igid = intField(card, 7, "IGID");
     // The file gives X12 before X4.
-    caero.x1 = realFieldAsWritten(card, 8, "X1");
-    caero.y1 = realFieldAsWritten(card, 9, "Y1");
-    caero.z1 = realFieldAsWritten(card, 10, "Z1");
-    caero.x12 = realField(card, 11, "X12");
-    caero.x4 = realFieldAsWritten(card, 12, "X4");
-    caero.y4 = realFieldAsWritten(card, 13, "Y4");
-    caero.z4 = realFieldAsWritten(card, 14, "Z4");
-    caero.x43 = realField(card, 15, "X43");
+    caero.x1 = realFieldAsWritten(card, 8);
+    caero.y1 = realFieldAsWritten(card, 9);
+    caero.z1 = realFieldAsWritten(card, 10);
+    caero.x12 = realField(card, 11);
+    caero.x4 = realFieldAsWritten(card, 12);
+    caero.y4 = realFieldAsWritten(card, 13);
+    caero.z4 = realFieldAsWritten(card, 14);
+    caero.x43 = realField(card, 15);
     if (caero.nspan < 0 || caero.nchord < 0)
         throw CardError(card.line, card.name + " " + idText(caero.eid) +
                                             ": NSPAN and NCHORD must not be negative");
@@ -215,7 +190,7 @@ void checkSpan(const Caero1Card& caero, std::size_t line)
 // than basic (ACSID of AERO or AEROS) would turn every box against it.
 void checkFlowSystem(const BulkCard& card)
 {
-    const std::int32_t acsid = systemField(card, 0, "ACSID");
+    const std::int32_t acsid = intField(card, 0, "ACSID");
     if (acsid != 0)
         throw CardError(card.lineOf(0), card.name + " field ACSID names coordinate system " + idText(acsid) +
                                             ": the boxes take the flow along x of the basic system, so it must "
@@ -231,10 +206,10 @@ bool isFlowSystemCard(std::string_view name)
 AefactCard readAefact(const BulkCard& card)
 {
     AefactCard list;
-    list.sid = intField(card, 0, "SID");
+    list.sid = idField(card, 0);
     for (std::size_t i = 1; i < card.data.size(); ++i) {
         if (!card.data[i].empty())
-            list.values.push_back(static_cast<float>(realField(card, i, "D")));
+            list.values.push_back(static_cast<float>(realField(card, i)));
     }
     return list;
 }
@@ -585,29 +560,22 @@ std::string textFailure(const char* what, const std::filesystem::path& path, con
     return std::string("Cannot read ") + what + " \"" + path.string() + "\".\n" + error;
 }
 
-// A coordinate-system id of a GRID: blank is none, -1 only where `fluid`
-// (a CD marking a fluid point).
-std::optional<std::int32_t> gridSystemField(const BulkCard& card, std::size_t i, const char* name, bool fluid)
+// A coordinate-system id of a GRID (a CD of -1 marks a fluid point); blank
+// is none.
+std::optional<std::int32_t> gridSystemField(const BulkCard& card, std::size_t i, const char* name)
 {
     if (card.field(i).empty())
         return std::nullopt;
-    const std::int32_t id = intField(card, i, name);
-    if (id < (fluid ? -1 : 0))
-        throwNotASystem(card, i, name);
-    return id;
+    return intField(card, i, name);
 }
 
 FileGrid readGrid(const BulkCard& card)
 {
     FileGrid grid;
-    grid.id = intField(card, 0, "ID");
-    if (grid.id < 1 || grid.id > common::highestCardId)
-        throw CardError(card.lineOf(0), card.name + " field ID: " + common::quotedText(card.field(0)) +
-                                            " is not an id from 1 to " + std::to_string(common::highestCardId));
-    grid.cp = gridSystemField(card, 1, "CP", false);
-    grid.position = {realFieldAsWritten(card, 2, "X1"), realFieldAsWritten(card, 3, "X2"),
-                     realFieldAsWritten(card, 4, "X3")};
-    grid.cd = gridSystemField(card, 5, "CD", true);
+    grid.id = idField(card, 0);
+    grid.cp = gridSystemField(card, 1, "CP");
+    grid.position = {realFieldAsWritten(card, 2), realFieldAsWritten(card, 3), realFieldAsWritten(card, 4)};
+    grid.cd = gridSystemField(card, 5, "CD");
     grid.line = card.line;
     return grid;
 }

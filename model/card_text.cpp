@@ -1,8 +1,8 @@
 #include "model/card_text.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "common/numbers.h"
 #include "common/text_format.h"
@@ -29,6 +29,13 @@ CardError cutNumberError(std::size_t line, const std::string& what, std::string_
                                text(numberColumns) + " is cut by columns " + text(cutting));
 }
 
+std::string withoutFullStop(std::string why)
+{
+    if (!why.empty() && why.back() == '.')
+        why.pop_back();
+    return why;
+}
+
 bool isCommentLine(std::string_view line)
 {
     const std::string_view text = common::trim(line);
@@ -48,20 +55,26 @@ std::int32_t intField(const BulkCard& card, std::size_t i, std::string_view name
     return static_cast<std::int32_t>(*value);
 }
 
-double realField(const BulkCard& card, std::size_t i, std::string_view name)
+std::int32_t idField(const BulkCard& card, std::size_t i)
 {
-    return common::toSingle(realFieldAsWritten(card, i, name));
+    std::string error;
+    const std::optional<int> id = common::cardId(card, i, error);
+    if (!id)
+        throw CardError(card.lineOf(i), withoutFullStop(std::move(error)));
+    return *id;
 }
 
-double realFieldAsWritten(const BulkCard& card, std::size_t i, std::string_view name)
+double realField(const BulkCard& card, std::size_t i)
 {
-    if (common::isBlank(card.field(i)))
-        return 0.0;
-    const std::optional<double> value = common::strictReal(card.field(i));
+    return common::toSingle(realFieldAsWritten(card, i));
+}
+
+double realFieldAsWritten(const BulkCard& card, std::size_t i)
+{
+    std::string error;
+    const std::optional<double> value = common::cardReal(card, i, error, true);
     if (!value)
-        throwField(card, i, name, "is not a number");
-    if (!std::isfinite(common::toSingle(*value)))
-        throwField(card, i, name, "is out of range");
+        throw CardError(card.lineOf(i), withoutFullStop(std::move(error)));
     return *value;
 }
 

@@ -35,17 +35,26 @@ CardError cutNumberError(std::size_t line, const std::string& what, std::string_
 // A line whose first non-blank character is "$".
 bool isCommentLine(std::string_view line);
 
+// A refusal of the shared card code without its closing full stop: the
+// readers end every refusal with their own.
+std::string withoutFullStop(std::string why);
+
 // Data field i as an integer; blank gives 0. Anything but a whole number that
 // fits 32 bits throws, naming the field by `name`.
 std::int32_t intField(const common::BulkCard& card, std::size_t i, std::string_view name);
 
+// Data field i as the id the card's layout makes it (common::cardId): a blank
+// field, or an id outside Nastran's range, throws as every reader tells it.
+std::int32_t idField(const common::BulkCard& card, std::size_t i);
+
 // Data field i as a real rounded to single precision, as the model stores file
 // reals; blank gives 0.0. Nastran's exponent without E ("1.5-3") is read as
-// such. Text, or a value that is not finite in single precision, throws.
-double realField(const common::BulkCard& card, std::size_t i, std::string_view name);
+// such. A value that is not finite in single precision throws as every
+// reader tells it (common::cardReal).
+double realField(const common::BulkCard& card, std::size_t i);
 
 // The same at the precision written, for a value the reader places before it
 // keeps it.
-double realFieldAsWritten(const common::BulkCard& card, std::size_t i, std::string_view name);
+double realFieldAsWritten(const common::BulkCard& card, std::size_t i);
 
 }  // namespace aero

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -248,7 +247,10 @@ private:
             return fail(card.line, "a second DMI header card, of the matrix " + common::quotedText(name) +
                                        ", after the cards of " + common::quotedText(header_.name) + " (" +
                                        lineName(headerLine_, card.line) +
-                                       "): the file holds more than one matrix, and one is read from it.");
+                                       "): the file holds more than one matrix, and the program reads a file "
+                                       "of one, so nothing was read; it would read " +
+                                       common::quotedText(header_.name) +
+                                       ", the first. Put each matrix in a file of its own.");
         if (name != header_.name)
             return fail(card.line, "a column card of the matrix " + common::quotedText(name) + " among the cards of " +
                                        common::quotedText(header_.name) + " (header on " +
@@ -302,8 +304,8 @@ private:
         const auto value = common::strictReal(field);
         if (!value)
             return fail(line, common::quotedText(field) + " is not a number.");
-        if (!std::isfinite(*value))
-            return fail(line, common::quotedText(field) + " is not a finite number.");
+        if (const char* why = common::realFault(field, *value, false))
+            return fail(line, common::quotedText(field) + " " + why + ".");
         if (thru_)
             return fail(line, "THRU is followed by the value " + common::quotedText(field) +
                                   ": it takes the last row of its run, a row index.");

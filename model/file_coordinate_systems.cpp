@@ -4,18 +4,11 @@
 
 #include "common/numbers.h"
 #include "common/text_format.h"
+#include "model/card_text.h"
 
 namespace aero {
 
 namespace {
-
-// The library's refusals end with a full stop; the readers add their own.
-std::string withoutFullStop(std::string text)
-{
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
-}
 
 // The point as the model keeps it, or why it cannot be kept.
 std::optional<common::Point3> singlePrecisionPoint(const common::Point3& point, const char*& fault)

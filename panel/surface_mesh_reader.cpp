@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -177,16 +176,15 @@ private:
         return card.name + (common::strictInt(first) ? " " + std::string(first) : std::string());
     }
 
-    std::optional<std::uint32_t> id(const common::BulkCard& card, std::size_t i, const char* what)
+    // An id as every reader judges it (common::cardId); a blank field reads
+    // as 0 where `blankIsZero`.
+    std::optional<std::uint32_t> id(const common::BulkCard& card, std::size_t i, bool blankIsZero = false)
     {
-        const std::string_view text = card.field(i);
-        if (text.empty()) {
-            fail(card, label(card) + " ends before its " + what + ".");
-            return std::nullopt;
-        }
-        const auto value = common::strictInt(text);
-        if (!value || *value < 1 || *value > std::numeric_limits<std::int32_t>::max()) {
-            fail(card, label(card) + ": " + common::quotedText(text) + " is not a valid " + what + ".");
+        std::string error;
+        const std::optional<int> value =
+            blankIsZero ? common::optionalCardId(card, i, error) : common::cardId(card, i, error);
+        if (!value) {
+            fail(card.lineOf(i), error);
             return std::nullopt;
         }
         return static_cast<std::uint32_t>(*value);
@@ -194,24 +192,20 @@ private:
 
     // A blank real field is 0.0, as in Nastran. The value must fit single
     // precision, in which the mesh keeps it once it is placed.
-    std::optional<double> real(const common::BulkCard& card, std::size_t i, const char* what)
+    std::optional<double> real(const common::BulkCard& card, std::size_t i)
     {
-        const std::string_view text = card.field(i);
-        if (text.empty())
-            return 0.0;
-        const auto value = common::strictReal(text);
-        if (!value || !std::isfinite(static_cast<float>(*value))) {
-            fail(card, label(card) + ": " + common::quotedText(text) + " is not a valid " + what + ".");
-            return std::nullopt;
-        }
-        return *value;
+        std::string error;
+        const std::optional<double> value = common::cardReal(card, i, error, true);
+        if (!value)
+            fail(card.lineOf(i), error);
+        return value;
     }
 
     // As written.
-    bool readPoint(const common::BulkCard& card, std::size_t first, const char* const names[3], Vector3& point)
+    bool readPoint(const common::BulkCard& card, std::size_t first, Vector3& point)
     {
-        for (int k = 0; k < 3; ++k) {
-            const auto value = real(card, first + static_cast<std::size_t>(k), names[k]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto value = real(card, first + k);
             if (!value)
                 return false;
             point[k] = *value;
@@ -221,34 +215,19 @@ private:
 
     bool readGrid(const common::BulkCard& card)
     {
-        static const char* const names[3] = {"X1", "X2", "X3"};
         FileGrid grid;
         grid.line = card.line;
-        const auto gridId = id(card, 0, "ID");
-        if (!gridId)
+        const auto gridId = id(card, 0);
+        const auto cp = gridId ? id(card, 1, true) : std::nullopt;
+        if (!cp)
             return false;
         grid.id = static_cast<std::int32_t>(*gridId);
-        if (!card.field(1).empty()) {
-            const auto cp = systemId(card, 1, "CP");
-            if (!cp)
-                return false;
-            grid.cp = *cp;
-        }
-        if (!readPoint(card, 2, names, grid.position))
+        if (!card.field(1).empty())
+            grid.cp = static_cast<std::int32_t>(*cp);
+        if (!readPoint(card, 2, grid.position))
             return false;
         grids.push_back(grid);
         return true;
-    }
-
-    // A coordinate system's id, 0 for basic.
-    std::optional<std::int32_t> systemId(const common::BulkCard& card, std::size_t i, const char* what)
-    {
-        const auto value = common::strictInt(card.field(i));
-        if (!value || *value < 0 || *value > std::numeric_limits<std::int32_t>::max()) {
-            fail(card, label(card) + ": " + common::quotedText(card.field(i)) + " is not a valid " + what + ".");
-            return std::nullopt;
-        }
-        return static_cast<std::int32_t>(*value);
     }
 
     // Every coordinate-system card places GRIDs; a CORD2R is also an axis the
@@ -261,11 +240,10 @@ private:
 
     bool readElement(const common::BulkCard& card, int corners, std::vector<ElementCard>& into)
     {
-        static const char* const names[4] = {"G1", "G2", "G3", "G4"};
         ElementCard element;
         element.name = card.name;
         element.line = card.line;
-        const auto eid = id(card, 0, "EID");
+        const auto eid = id(card, 0);
         if (!eid)
             return false;
         element.eid = *eid;
@@ -273,13 +251,13 @@ private:
         if (card.field(1).empty()) {
             element.pid = element.eid;
         } else {
-            const auto pid = id(card, 1, "PID");
+            const auto pid = id(card, 1);
             if (!pid)
                 return false;
             element.pid = *pid;
         }
         for (int k = 0; k < corners; ++k) {
-            const auto grid = id(card, 2 + static_cast<std::size_t>(k), names[k]);
+            const auto grid = id(card, 2 + static_cast<std::size_t>(k));
             if (!grid)
                 return false;
             element.grids[k] = *grid;
@@ -292,23 +270,16 @@ private:
 
     bool readCord2r(const common::BulkCard& card)
     {
-        static const char* const a[3] = {"A1", "A2", "A3"};
-        static const char* const b[3] = {"B1", "B2", "B3"};
-        static const char* const c[3] = {"C1", "C2", "C3"};
         Cord2rCard system;
-        const auto cid = id(card, 0, "CID");
-        if (!cid)
+        const auto cid = id(card, 0);
+        const auto rid = cid ? id(card, 1, true) : std::nullopt;
+        if (!rid)
             return false;
         system.cid = static_cast<std::int32_t>(*cid);
-        if (!card.field(1).empty()) {
-            const auto rid = systemId(card, 1, "RID");
-            if (!rid)
-                return false;
-            system.rid = *rid;
-        }
+        system.rid = static_cast<std::int32_t>(*rid);
         if (card.data.size() <= 8)
             return fail(card, label(card) + " has no continuation line with its point C.");
-        if (!readPoint(card, 2, a, system.a) || !readPoint(card, 5, b, system.b) || !readPoint(card, 8, c, system.c))
+        if (!readPoint(card, 2, system.a) || !readPoint(card, 5, system.b) || !readPoint(card, 8, system.c))
             return false;
         systems.push_back(system);
         systemLines_.push_back(card.line);

@@ -16,10 +16,9 @@ namespace {
 using common::BulkCard;
 
 // A GRID's CP and CD until the whole deck is read: the GRDSET default, else
-// basic. A CD of -1 marks a fluid point.
+// basic. (A CD of -1 marks a fluid point.)
 constexpr int blankCp = -1;
 constexpr int blankCd = -2;
-constexpr int fluidCd = -1;
 
 // What one batch of cards holds, up to its first fault.
 struct BatchContents {
@@ -45,10 +44,13 @@ private:
     bool readScalarPoints(const BulkCard& card);
     bool readElementId(const BulkCard& card);
 
-    std::optional<int> id(const BulkCard& card, std::size_t field, const char* what);
-    std::optional<int> optionalId(const BulkCard& card, std::size_t field, const char* what);
-    std::optional<double> real(const BulkCard& card, std::size_t field, const char* what);
+    std::optional<int> id(const BulkCard& card, std::size_t field);
+    std::optional<int> optionalId(const BulkCard& card, std::size_t field);
+    std::optional<double> real(const BulkCard& card, std::size_t field);
+    // `message` after the card's name.
     bool fail(const BulkCard& card, const std::string& message);
+    // `message` whole, as the shared card code tells a field.
+    bool failWith(const BulkCard& card, const std::string& message);
 
     const DeckText& text_;
     BatchContents& batch_;
@@ -154,28 +156,22 @@ bool joinBatches(const DeckText& text, std::vector<BatchContents>& batches, Deck
 bool CardParser::readGrid(const BulkCard& card)
 {
     GridRecord grid;
-    const std::optional<int> gridId = id(card, 0, "GRID id");
-    const std::optional<int> cp = optionalId(card, 1, "CP");
-    if (!gridId || !cp)
+    const std::optional<int> gridId = id(card, 0);
+    const std::optional<int> cp = gridId ? optionalId(card, 1) : std::nullopt;
+    if (!cp)
         return false;
     grid.id = *gridId;
     grid.cp = card.field(1).empty() ? blankCp : *cp;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        const std::optional<double> value = real(card, 2 + axis, "coordinate");
+        const std::optional<double> value = real(card, 2 + axis);
         if (!value)
             return false;
         grid.position[axis] = *value;
     }
-    if (card.field(5).empty()) {
-        grid.cd = blankCd;
-    } else if (card.integer(5) == fluidCd) {
-        grid.cd = fluidCd;
-    } else {
-        const std::optional<int> cd = optionalId(card, 5, "CD");
-        if (!cd)
-            return false;
-        grid.cd = *cd;
-    }
+    const std::optional<int> cd = optionalId(card, 5);
+    if (!cd)
+        return false;
+    grid.cd = card.field(5).empty() ? blankCd : *cd;
     grid.line = card.line - 1;
     batch_.grids.push_back(grid);
     return true;
@@ -196,7 +192,7 @@ bool CardParser::readScalarPoints(const BulkCard& card)
 // The element's id, and a second element's where its line defines one.
 bool CardParser::readElementId(const BulkCard& card)
 {
-    const std::optional<int> eid = id(card, 0, "element id");
+    const std::optional<int> eid = id(card, 0);
     if (!eid)
         return false;
     const auto inUse = [this](int element) {
@@ -209,37 +205,41 @@ bool CardParser::readElementId(const BulkCard& card)
     return true;
 }
 
-std::optional<int> CardParser::id(const BulkCard& card, std::size_t field, const char* what)
+std::optional<int> CardParser::id(const BulkCard& card, std::size_t field)
 {
     std::string error;
-    const std::optional<int> value = common::cardId(card, field, what, error);
+    const std::optional<int> value = common::cardId(card, field, error);
     if (!value)
-        fail(card, error);
+        failWith(card, error);
     return value;
 }
 
-std::optional<int> CardParser::optionalId(const BulkCard& card, std::size_t field, const char* what)
+std::optional<int> CardParser::optionalId(const BulkCard& card, std::size_t field)
 {
     std::string error;
-    const std::optional<int> value = common::optionalCardId(card, field, what, error);
+    const std::optional<int> value = common::optionalCardId(card, field, error);
     if (!value)
-        fail(card, error);
+        failWith(card, error);
     return value;
 }
 
-std::optional<double> CardParser::real(const BulkCard& card, std::size_t field, const char* what)
+std::optional<double> CardParser::real(const BulkCard& card, std::size_t field)
 {
     std::string error;
-    const std::optional<double> value = common::cardReal(card, field, what, error);
+    const std::optional<double> value = common::cardReal(card, field, error);
     if (!value)
-        fail(card, error);
+        failWith(card, error);
     return value;
 }
 
 bool CardParser::fail(const BulkCard& card, const std::string& message)
 {
-    batch_.fault = common::CardFault{card.line - 1,
-                                     text_.where(card.line - 1) + ": " + card.name + ": " + message};
+    return failWith(card, card.name + ": " + message);
+}
+
+bool CardParser::failWith(const BulkCard& card, const std::string& message)
+{
+    batch_.fault = common::CardFault{card.line - 1, text_.where(card.line - 1) + ": " + message};
     return false;
 }
 

@@ -135,16 +135,7 @@ std::optional<int> conm2GridId(const common::BulkCard& card, std::size_t& errorL
         error = common::cardFaultMessage(card, *fault);
         return std::nullopt;
     }
-    const common::LineForm form = card.form;
-    const std::string where = form == common::LineForm::Free    ? std::string("in its third field")
-                              : form == common::LineForm::Large ? "in " + columnRange(24, 16)
-                                                                : "in " + columnRange(16, 8);
-    const std::optional<std::int64_t> id = card.integer(1);
-    if (!id || *id <= 0 || *id > common::highestCardId) {
-        error = "the CONM2 card has no GRID id " + where + ".";
-        return std::nullopt;
-    }
-    return static_cast<int>(*id);
+    return common::cardId(card, 1, error);
 }
 
 // The "$" line with its key, the text before 0-based column `column`, blanked

@@ -1,6 +1,5 @@
 #include "ponderel/core/fem_mesh_reader.h"
 
-#include <climits>
 #include <cmath>
 #include <memory>
 #include <memory_resource>
@@ -159,33 +158,17 @@ private:
     bool addGrid(const common::BulkCard& card, std::string& error)
     {
         common::GridInSystem grid;
-        if (!positiveId(card, 0, grid.id)) {
-            error = badId(card, 0, "GRID", "id");
+        const std::optional<int> id = common::cardId(card, 0, error);
+        const std::optional<int> cp = id ? common::optionalCardId(card, 1, error) : std::nullopt;
+        if (!cp)
             return false;
-        }
-        if (card.field(1).empty()) {
-            grid.cp = kBlankCp;
-        } else {
-            std::string fault;
-            const std::optional<int> cp = common::optionalCardId(card, 1, "CP", fault);
-            if (!cp) {
-                error = common::cformat("GRID %d: %s", grid.id, fault.c_str());
-                return false;
-            }
-            grid.cp = *cp;
-        }
-        static const char* const names[] = {"X1", "X2", "X3"};
+        grid.id = *id;
+        grid.cp = card.field(1).empty() ? kBlankCp : *cp;
         for (std::size_t k = 0; k < 3; ++k) {
-            const std::string_view field = card.field(2 + k);
-            if (field.empty())
-                continue;  // a blank coordinate is 0.0
-            const std::optional<double> value = card.real(2 + k);
-            const char* fault = !value ? "is not a number" : common::realFault(*value, true);
-            if (fault) {
-                error = common::cformat("GRID %d: %s %s (%s).", grid.id, names[k], fault,
-                                        common::quotedText(field).c_str());
+            // A blank coordinate is 0.0.
+            const std::optional<double> value = common::cardReal(card, 2 + k, error, true);
+            if (!value)
                 return false;
-            }
             grid.position[k] = *value;
         }
         mesh_.grids.push_back(grid);
@@ -207,16 +190,16 @@ private:
     }
 
     // The ids of any element card, a second element's on its line included,
-    // so that no id ponderel writes takes one. A card the mesh does not
-    // otherwise read is not judged: one without an id gives none.
+    // so that no id ponderel writes takes one. One out of Nastran's range was
+    // refused as the card was gathered; a card the mesh does not otherwise
+    // read is not judged further: one without an id gives none.
     void recordElementId(const common::BulkCard& card)
     {
         const std::string_view name = common::elementCardName(card.name);
         if (name.empty())
             return;
-        int id = 0;
-        if (positiveId(card, 0, id))
-            mesh_.elementCards.emplace_back(id, name);
+        if (const std::optional<std::int64_t> id = card.integer(0))
+            mesh_.elementCards.emplace_back(static_cast<int>(*id), name);
         if (const std::optional<int> second = common::secondElementId(card))
             mesh_.elementCards.emplace_back(*second, name);
     }
@@ -228,40 +211,18 @@ private:
                     std::string& error)
     {
         Element element;
-        if (!positiveId(card, 0, element.id)) {
-            error = badId(card, 0, card.name, "id");
+        const std::optional<int> id = common::cardId(card, 0, error);
+        if (!id)
             return false;
-        }
+        element.id = *id;
         for (std::size_t k = 0; k < element.gridIds.size(); ++k) {
-            if (!positiveId(card, 2 + k, element.gridIds[k])) {
-                error = badId(card, 2 + k, card.name + " " + std::to_string(element.id),
-                              "GRID " + std::to_string(k + 1));
+            const std::optional<int> grid = common::cardId(card, 2 + k, error);
+            if (!grid)
                 return false;
-            }
+            element.gridIds[k] = *grid;
         }
         elements.push_back(element);
         return true;
-    }
-
-    // A positive integer in data field `i`.
-    static bool positiveId(const common::BulkCard& card, std::size_t i, int& value)
-    {
-        const std::optional<std::int64_t> number = card.integer(i);
-        if (!number || *number <= 0 || *number > INT_MAX)
-            return false;
-        value = static_cast<int>(*number);
-        return true;
-    }
-
-    // Why data field `i` holds no id.
-    static std::string badId(const common::BulkCard& card, std::size_t i, const std::string& owner,
-                             const std::string& what)
-    {
-        const std::string_view field = card.field(i);
-        if (field.empty())
-            return owner + " has no " + what + " (the card looks cut short).";
-        return common::cformat("%s: %s is not a positive integer (%s).", owner.c_str(), what.c_str(),
-                               common::quotedText(field).c_str());
     }
 
     const common::DeckText& text_;

@@ -75,10 +75,11 @@ std::optional<float> readFloatField(std::string_view line, std::size_t start, st
 
 const char* floatFieldFault(std::string_view line, std::size_t start, std::size_t width)
 {
-    const std::optional<double> value = common::strictReal(fieldAt(line, start, width));
+    const std::string_view field = fieldAt(line, start, width);
+    const std::optional<double> value = common::strictReal(field);
     if (!value)
         return "is not a number";
-    const char* fault = common::realFault(*value, true);
+    const char* fault = common::realFault(field, *value, true);
     return fault ? fault : "is not a number";
 }
 

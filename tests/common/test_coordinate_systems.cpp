@@ -159,14 +159,27 @@ TEST(CoordinateSystems, MalformedSystemCardsAreRefusedNamingTheCard)
         const char* error;
     };
     const Case cases[] = {
-        {"CORD2R,x,,0.,0.,0.,0.,0.,1.\n", "CORD2R: CID \"x\" is not an id from 1 to 99999999."},
-        {"CORD2C,3,-1,0.,0.,0.,0.,0.,1.\n", "CORD2C: RID \"-1\" is not an id from 0 to 99999999."},
-        {"CORD2S,3,,0.,0.,0.,0.,0.,1.\n,1.,abc,0.\n", "CORD2S: coordinate \"abc\" is not a number."},
-        {"CORD1R,4,1,2\n", "CORD1R: GRID id \"\" is not an id from 1 to 99999999."},
-        {"CORD1C,4,1,2,3,5,1,2,0\n", "CORD1C: GRID id \"0\" is not an id from 1 to 99999999."},
+        {"CORD2R,x,,0.,0.,0.,0.,0.,1.\n",
+         "CORD2R: its free-field line's data field 1 holds \"x\", where Nastran wants an integer from 1 to 99999999 "
+         "(CID)."},
+        {"CORD2C,3,-1,0.,0.,0.,0.,0.,1.\n",
+         "CORD2C 3: its free-field line's data field 2 holds \"-1\", where Nastran wants an integer from 0 to "
+         "99999999 (RID)."},
+        {"CORD2S,3,,0.,0.,0.,0.,0.,1.\n,1.,abc,0.\n",
+         "CORD2S 3: its free-field line's data field 2 holds \"abc\" (C2), which is no number."},
+        {"CORD2S,3,,0.,0.,0.,0.,0.,1.\n,1.,1.E400,0.\n",
+         "CORD2S 3: its free-field line's data field 2 holds \"1.E400\" (C2), which is too large for a real."},
+        {"CORD1R,4,1,2\n",
+         "CORD1R 4: its free-field line's data field 4 is blank, where Nastran wants an integer from 1 to 99999999 "
+         "(G3A)."},
+        {"CORD1C,4,1,2,3,5,1,2,0\n",
+         "CORD1C 4: its free-field line's data field 8 holds \"0\", where Nastran wants an integer from 1 to "
+         "99999999 (G3B)."},
         {"CORD2R,4,,0.,0.,0.,0.,0.,1.\nCORD1S,4,1,2,3\n", "coordinate system 4 is defined twice."},
         {"GRDSET,,1\nGRDSET,,2\n", "GRDSET: the card is given more than once."},
-        {"GRDSET,,x\n", "GRDSET: CP \"x\" is not an id from 0 to 99999999."},
+        {"GRDSET,,x\n",
+         "GRDSET: its free-field line's data field 2 holds \"x\", where Nastran wants an integer from 0 to 99999999 "
+         "(CP)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -277,6 +290,6 @@ TEST(CoordinateSystems, GrdsetGivesTheDefaultCpAndCd)
         EXPECT_EQ(deck.systems.defaultCp(), c.cp);
         EXPECT_EQ(deck.systems.defaultCd(), c.cd);
     }
-    EXPECT_EQ(Deck("GRDSET,,,,,,x\n").error, "GRDSET: CD \"x\" is not an id from 0 to 99999999.");
-    EXPECT_EQ(Deck("GRDSET,,,,,,-2\n").error, "GRDSET: CD \"-2\" is not an id from 0 to 99999999.");
+    EXPECT_EQ(Deck("GRDSET,,,,,,-2\n").error, "GRDSET: its free-field line's data field 6 holds \"-2\", where "
+                                              "Nastran wants an integer from -1 to 99999999 (CD).");
 }

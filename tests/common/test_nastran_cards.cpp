@@ -227,6 +227,16 @@ TEST(NastranCards, FixedFieldLinesCutByACommaAreKnownByTheirName)
         {"grid*                109               0            -1,5", "GRID",
          "GRID: the fixed-field line holds a comma (\"-1,5\"), which makes it free field and "
          "shifts every field; write a decimal point."},
+        // Commas that part values after a name and an id in fixed columns:
+        // no decimal comma, whether blanks follow them or not.
+        {"CBUSH   10211,10010,201,205", "CBUSH",
+         "CBUSH: the line holds a comma, so Nastran reads it as free field, whose fields the commas part: its first "
+         "field, \"CBUSH   10211\", holds text after blanks, which no card's name or continuation mark holds. Write "
+         "the line in free field throughout (\"CBUSH,10211,10010,201,205\") or in fixed columns without commas."},
+        {"CBAR*   7,", "CBAR",
+         "CBAR: the line holds a comma, so Nastran reads it as free field, whose fields the commas part: its first "
+         "field, \"CBAR*   7\", holds text after blanks, which no card's name or continuation mark holds. Write "
+         "the line in free field throughout (\"CBAR*,7,\") or in fixed columns without commas."},
         {"GRID,109,0,1.,2.,3.", "", ""},
         {"GRID         109       0      1.      2.      3.", "", ""},
     };
@@ -246,6 +256,8 @@ TEST(NastranCards, FixedFieldLinesCutByACommaAreKnownByTheirName)
     const std::string message = cardCutByCommaMessage(cards[0], longLine);
     EXPECT_EQ(message.substr(0, 48), "GRID: the fixed-field line holds a comma (\"1,000");
     EXPECT_LT(message.size(), 200u);
+    const std::string longValues = "CBUSH   10211," + std::string(1 << 20, '7');
+    EXPECT_LT(cardCutByCommaMessage(parseBulkCards({longValues}).at(0), longValues).size(), 400u);
 }
 
 namespace {
@@ -651,6 +663,12 @@ TEST(NastranCards, TheFieldsReadAreJudgedByTheirType)
          "point or an exponent)."},
         {"GRID    1               1.      2.      3.      0       123456  1.5",
          "GRID 1: field 9 (columns 65-72) holds \"1.5\", a real, where Nastran wants an integer (SEID)."},
+        // Ids at the ends of the ranges Nastran gives them: a fluid point's
+        // CD, a CONM2 whose CG is given in basic.
+        {"GRID    99999999        1.      2.      3.      -1", ""},
+        {"CONM2   11      99999999-1      2.5", ""},
+        {"CONM2   11      1       -2      2.5",
+         "CONM2 11: field 4 (columns 25-32) holds \"-2\", where Nastran wants an integer from -1 to 99999999 (CID)."},
         {"DMI     WKK     3       3       1", ""},
         {"PSHELL  1       1       1", ""},
     };
@@ -668,4 +686,10 @@ TEST(NastranCards, TheFieldsReadAreJudgedByTheirType)
         EXPECT_EQ(fault ? cardFaultMessage(cards[0], *fault) : std::string(), c.told);
         EXPECT_FALSE(refusedFault(cards[0], readsNone));
     }
+    // A real past every double by its digits more than by its exponent.
+    const std::vector<BulkCard> digits = parseBulkCards({"GRID,1,,1" + std::string(249, '0') + ".E+60,2.,3."});
+    ASSERT_EQ(digits.size(), 1u);
+    ASSERT_TRUE(digits[0].fault);
+    EXPECT_EQ(cardFaultMessage(digits[0]), "GRID 1: its free-field line's data field 3 holds \"1" + std::string(39, '0') +
+                                               "...\" (X1), which is too large for a real.");
 }

@@ -122,6 +122,33 @@ TEST(Numbers, SinglePrecisionRounding)
     EXPECT_EQ(toSingle(0.5), 0.5);
 }
 
+// A number whose exponent carries it past every double is too large for a
+// real; an infinity or a NaN written out is no finite number.
+TEST(Numbers, AValueReadIsToldWhyItCannotBeStored)
+{
+    const struct {
+        const char* text;
+        bool single;
+        const char* fault;  // null: stored
+    } cases[] = {
+        {"1.E400", false, "is too large for a real"},
+        {"-1.5+999", false, "is too large for a real"},
+        {"1D309", false, "is too large for a real"},
+        {"-inf", false, "is not a finite number"},
+        {"nan", false, "is not a finite number"},
+        {"1.E39", true, "is beyond single precision"},
+        {"1.E39", false, nullptr},
+        {"1.E-400", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> value = strictReal(c.text);
+        ASSERT_TRUE(value);
+        const char* fault = realFault(c.text, *value, c.single);
+        EXPECT_EQ(fault ? std::string(fault) : std::string(), c.fault ? std::string(c.fault) : std::string());
+    }
+}
+
 namespace {
 
 struct SixValues {

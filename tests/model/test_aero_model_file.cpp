@@ -567,7 +567,8 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
          "more than 100000 boxes"},
         {"CAERO1  1010001 1               1       1                               +C1\n"
          "+C1     1.0E+99 -1.0    0.0     1.0     0.0     -3.0    0.0     1.0\n",
-         "field X1: \"1.0E+99\" is out of range"},
+         "Line 2: CAERO1 1010001: field 2 (columns 9-16) holds \"1.0E+99\" (X1), which is beyond single "
+         "precision."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deck);
@@ -582,10 +583,12 @@ TEST_F(AeroModelFileTest, MalformedCardsAndKeysNameTheirLine)
 
 // A card field is read as Nastran types it: a real field holds a real, an
 // integer field an integer. A value that an edge cuts into pieces that do not
-// fit their fields is refused, naming the card, the field, its columns and the
-// number; the model stays as it was. Values that touch across an edge, each
-// fitting its field, read as Nastran reads them. A "$" key's number cut by the
-// key's columns is refused, naming the columns.
+// fit their fields, an id beyond the range Nastran gives it or a real too
+// large to keep is refused as every reader refuses it, naming the card, the
+// field, its columns and the number; the model stays as it was. Values that
+// touch across an edge, each fitting its field, and ids at the ends of their
+// ranges read as Nastran reads them. A "$" key's number cut by the key's
+// columns is refused, naming the columns.
 TEST_F(AeroModelFileTest, FieldsAreReadAsNastranTypesThem)
 {
     ASSERT_TRUE(readBoth(fixtures / "two_caero.dat"));
@@ -618,6 +621,8 @@ TEST_F(AeroModelFileTest, FieldsAreReadAsNastranTypesThem)
         EXPECT_EQ(summary(model), before);
     }
     for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        if (c.elementCard)
+            continue;  // passed over by the GRID reader
         SCOPED_TRACE(c.what);
         ui.messages.clear();
         const std::string grid = "GRID    1               0.      0.      0.\n";
@@ -885,7 +890,7 @@ TEST_F(AeroModelFileTest, AFileRefusedInAnyPartLeavesTheModelAndItsResults)
         {"a GRID in a system the file does not define", "GRID    10001   77      10.8000 -1.5000 0.0000\n",
          "Line 168: GRID 10001 (CP 77) cannot be placed in basic coordinates: coordinate system 77 is not defined."},
         {"a GRID of id 0", "GRID    0               10.8000 -1.5000 0.0000\n",
-         "Line 168: GRID field ID: \"0\" is not an id from 1 to 99999999"},
+         "Line 168: GRID: field 2 (columns 9-16) holds \"0\", where Nastran wants an integer from 1 to 99999999 (ID)."},
         {"a GRID that is no number", "GRID    10001           10.8000 -1.5x00 0.0000\n",
          "Line 168: GRID 10001: field 5 (columns 33-40) holds \"-1.5x00\", which is no number"},
         {"a CAERO1 that is no number", grid + "CAERO1  9010001 1               2       2                       1  "
@@ -1686,23 +1691,4 @@ TEST_F(AeroModelFileTest, ATabAfterAMarkThatFollowsAFullField9ReadsTheCard)
     const std::string plain = summary(model);
     ASSERT_TRUE(readAeroModelFile(model, write("tab.dat", panel + "+C1\t\n" + corners))) << ui.messages.at(0).text;
     EXPECT_EQ(summary(model), plain);
-}
-
-// Nastran takes GRID ids from 1 to 99999999; the other readers refuse the rest.
-TEST_F(AeroModelFileTest, GridIdsOutsideNastransRangeAreRefused)
-{
-    ASSERT_TRUE(readGridPoints(model, fixtures / "two_caero.dat"));
-    const std::size_t grids = model.grids.size();
-    for (const char* id : {"0", "-5"}) {
-        SCOPED_TRACE(id);
-        ui.messages.clear();
-        EXPECT_FALSE(readGridPoints(model, write("ids.dat", gridCard + field("GRID", 8) + field(id, 16) +
-                                                                "1.0     -1.0    0.0\n")));
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_NE(ui.messages[0].text.find("Line 2: GRID field ID: \"" + std::string(id) +
-                                           "\" is not an id from 1 to 99999999"),
-                  std::string::npos)
-            << ui.messages[0].text;
-        EXPECT_EQ(model.grids.size(), grids);
-    }
 }

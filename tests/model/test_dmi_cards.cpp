@@ -373,7 +373,9 @@ TEST_F(DmiFiles, CardsAsOtherToolsWriteThemReadTheSameOrAreRefused)
         {"lower case", lowerCase(written), nullptr},
         {"a second matrix after the first", written + wdownjj,
          "line 9: a second DMI header card, of the matrix \"WDOWNJJ\", after the cards of \"WKK\" (line 2): the file holds "
-         "more than one matrix"},
+         "more than one matrix, and the program reads a file of one, so nothing was read; it would read \"WKK\", the "
+         "first. Put each matrix in a file of its own."},
+        {"a value too large for a real", replaced(written, "1.2500", "1.E400"), "line 5: \"1.E400\" is too large for a real."},
         {"a column card of another matrix", written + "DMI     WDOWNJJ        1       1  0.5000\n",
          "line 9: a column card of the matrix \"WDOWNJJ\" among the cards of \"WKK\" (header on line 2)."},
         {"a column given twice", twice, "line 7: column 3 is given again (first on line 5)"},

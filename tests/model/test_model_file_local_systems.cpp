@@ -295,7 +295,8 @@ TEST_F(LocalSystems, WhatCannotBePlacedIsRefusedNamingCardSystemAndLine)
          false,
          "Line 6: GRID 2 (CP 4) cannot be placed in basic coordinates: coordinate system 4 refers back to itself."},
         {"negative.dat", grid + "GRID    2       -2      1.0     0.0     0.0\n", false,
-         "Line 2: GRID field CP: \"-2\" is not a coordinate system id."},
+         "Line 2: GRID 2: field 3 (columns 17-24) holds \"-2\", where Nastran wants an integer from 0 to 99999999 "
+         "(CP)."},
         {"text.dat", grid + "GRID    2       A       1.0     0.0     0.0\n", false,
          "Line 2: GRID 2: field 3 (columns 17-24) holds \"A\", which is no number, where Nastran wants an integer "
          "(CP)."},
@@ -315,7 +316,9 @@ TEST_F(LocalSystems, WhatCannotBePlacedIsRefusedNamingCardSystemAndLine)
         {"caero_negative_cp.dat",
          "CAERO1  1100001 1       -3      2       2                       1       +CA1\n"
          "+CA1    0.0     0.0     0.0     2.0     1.0     4.0     0.0     1.0\n",
-         true, "Line 1: CAERO1 field CP: \"-3\" is not a coordinate system id."},
+         true,
+         "Line 1: CAERO1 1100001: field 4 (columns 25-32) holds \"-3\", where Nastran wants an integer from 0 to "
+         "99999999 (CP)."},
         {"caero_cord3g.dat",
          "CORD3G  4       EQN     1       2       3\n"
          "CAERO1  1100001 1       4       2       2                       1       +CA1\n"

@@ -357,13 +357,17 @@ TEST_F(SurfaceMeshHabits, LinesTheReaderCannotPlaceAreRefusedNamingTheirLine)
 }
 
 // Each field is read as Nastran types it: a value that an edge cuts into
-// pieces that do not fit their fields is refused, naming the card, the field,
-// its columns and the number, and the mesh stays as it was; values that touch
-// across an edge, each fitting its field, are read as Nastran reads them.
+// pieces that do not fit their fields, an id beyond the range Nastran gives it
+// or a real too large to keep is refused as every reader refuses it, naming
+// the card, the field, its columns and the number, and the mesh stays as it
+// was; values that touch across an edge, each fitting its field, and ids at
+// the ends of their ranges are read as Nastran reads them.
 TEST_F(SurfaceMeshHabits, FieldsAreReadAsNastranTypesThem)
 {
     const std::string text = read(example);
     for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        if (c.elementCard)
+            continue;  // no card of a panel mesh
         SCOPED_TRACE(c.what);
         ui.messages.clear();
         const fs::path path = write("mistyped.dat", text + c.cards);

@@ -31,18 +31,28 @@ inline std::string columnsLine(std::string_view name, std::initializer_list<AtCo
     return line + "\n";
 }
 
-// Cards a reader refuses, with what it tells.
+// Cards a reader refuses for a field, with what it tells: a field of another
+// type than Nastran reads there, or of that type with a value no reader
+// takes (an id beyond the range Nastran gives it, a real too large for a
+// real), told alike by every reader that reads the card.
 struct MistypedCard {
     const char* what;
     std::string cards;  // lines ending in LF
     std::size_t line;   // of the fault, within `cards`
     std::string told;   // the card's name and why, from their start
+    // Read only by the readers of every element card: ponderel's mesh and
+    // nodehub3's deck and output.
+    bool elementCard = false;
+    // Refused only by the readers that keep reals in single precision: all
+    // but nodehub3's.
+    bool singlePrecision = false;
 };
 
 inline std::vector<MistypedCard> mistypedCards()
 {
     const std::string real = ", where Nastran wants a real (";
     const std::string point = ", with a decimal point or an exponent)";
+    const std::string range = ", where Nastran wants an integer from ";
     return {
         {"a real cut by the edge of X1 and X2", columnsLine("GRID", {{9, "90001"}, {32, "20.0"}, {41, "3.0"}}), 1,
          "GRID 90001: field 4 (columns 25-32) holds \"2\", an integer" + real + "X1" + point +
@@ -71,11 +81,47 @@ inline std::vector<MistypedCard> mistypedCards()
          "CORD2C: its free-field line's data field 1 holds \"7  0  0.  0.  0.  0.  0.  1.\", several values "
          "parted by blanks, which Nastran's free field does not part (it wants a comma between each), where "
          "Nastran wants an integer (CID)"},
+        {"a GRID id beyond Nastran's range", "GRID,123456789,,1.,2.,3.\n", 1,
+         "GRID: its free-field line's data field 1 holds \"123456789\"" + range + "1 to 99999999 (ID)."},
+        {"a CD beyond 32 bits on a large-field GRID",
+         columnsLine("GRID*", {{9, "90001"}, {41, "1.0"}, {57, "2.0"}}) +
+             columnsLine("*", {{9, "3.0"}, {25, "4294967296"}}),
+         2, "GRID 90001: field 3 (columns 25-40) holds \"4294967296\"" + range + "-1 to 99999999 (CD)."},
+        {"a CP below the basic system", columnsLine("GRID", {{9, "90001"}, {17, "-1"}, {25, "1."}}), 1,
+         "GRID 90001: field 3 (columns 17-24) holds \"-1\"" + range + "0 to 99999999 (CP)."},
+        {"a GRID id of 0", columnsLine("GRID", {{9, "0"}, {25, "1."}}), 1,
+         "GRID: field 2 (columns 9-16) holds \"0\"" + range + "1 to 99999999 (ID)."},
+        {"an element id beyond 32 bits on a large-field element",
+         columnsLine("CROD*", {{9, "4295057297"}, {25, "1"}, {41, "1"}, {57, "2"}}), 1,
+         "CROD: field 2 (columns 9-24) holds \"4295057297\"" + range + "1 to 99999999 (EID).", true},
+        {"a CONM2's GRID beyond Nastran's range", "CONM2,11,123456789,,2.5\n", 1,
+         "CONM2 11: its free-field line's data field 2 holds \"123456789\"" + range + "1 to 99999999 (G).", true},
+        {"a CONM2's mass too large for a real", columnsLine("CONM2", {{9, "11"}, {17, "1"}, {33, "1.E400"}}), 1,
+         "CONM2 11: field 5 (columns 33-40) holds \"1.E400\" (M), which is too large for a real.", true},
+        {"an X1 too large for a real", "GRID    90001           1.E400  2.0     3.0\n", 1,
+         "GRID 90001: field 4 (columns 25-32) holds \"1.E400\" (X1), which is too large for a real."},
+        {"a coordinate of a system too large for a real, in Nastran's exponent form",
+         columnsLine("CORD2R", {{9, "7"}, {25, "0."}, {33, "0."}, {41, "0."}, {49, "0."}, {57, "0."}, {65, "1."}}) +
+             columnsLine("", {{9, "-1.+999"}}),
+         2, "CORD2R 7: field 2 (columns 9-16) holds \"-1.+999\" (C1), which is too large for a real."},
+        {"an X2 beyond single precision", "GRID    90001           1.0     1.E39   3.0\n", 1,
+         "GRID 90001: field 5 (columns 33-40) holds \"1.E39\" (X2), which is beyond single precision.", false,
+         true},
+        {"the digits of a PS parted by blanks", columnsLine("GRDSET", {{17, "1"}, {57, "12 4 6"}}), 1,
+         "GRDSET: field 8 (columns 57-64) holds \"12 4 6\", digits parted by blanks, where Nastran wants the digits "
+         "of the components without blanks (PS: \"1246\")."},
+        {"values parted by commas after a fixed-field name and id", "CBUSH   10211,  10010,  201,  205\n", 1,
+         "CBUSH: the line holds a comma, so Nastran reads it as free field, whose fields the commas part: its first "
+         "field, \"CBUSH   10211\", holds text after blanks, which no card's name or continuation mark holds. "
+         "Write the line in free field throughout (\"CBUSH,10211,  10010,  201,  205\") or in fixed columns "
+         "without commas.",
+         true},
     };
 }
 
 // GRIDs whose values touch across a field's edge, each in its field, read
-// where Nastran places them: CORD2R 2 has its origin at (10, 20, 30).
+// where Nastran places them: CORD2R 2 has its origin at (10, 20, 30). And a
+// GRID of the highest id Nastran takes, which every reader reads.
 struct TouchingGrid {
     const char* what;
     std::string cards;
@@ -100,6 +146,7 @@ inline std::vector<TouchingGrid> touchingGrids()
          touchingSystem + "GRID         293       20.0     0.0     0.0            2\n", 293, {10.0, 20.0, 30.0}},
         {"X3 touching CD", columnsLine("GRID", {{9, "111"}, {25, "1."}, {33, "2."}, {46, "3.00"}}), 111,
          {1.0, 2.0, 3.0}},
+        {"the highest id and CP 0 (basic)", "GRID,99999999,0,1.,2.,3.,0\n", 99999999, {1.0, 2.0, 3.0}},
     };
 }
 

@@ -294,9 +294,11 @@ TEST(DeckReading, CardsInOlderFormsReadAsTheirPlainForm)
 }
 
 // Each field is read as Nastran types it: a value that an edge cuts into
-// pieces that do not fit their fields is refused, naming the card, the field,
-// its columns and the number; values that touch across an edge, each fitting
-// its field, are read as Nastran reads them.
+// pieces that do not fit their fields, an id beyond the range Nastran gives
+// it or a real too large for a real is refused as every reader refuses it,
+// naming the card, the field, its columns and the number; values that touch
+// across an edge, each fitting its field, and ids at the ends of their ranges
+// are read as Nastran reads them.
 TEST(DeckReading, FieldsAreReadAsNastranTypesThem)
 {
     TempFolder folder;
@@ -308,7 +310,10 @@ TEST(DeckReading, FieldsAreReadAsNastranTypesThem)
         SCOPED_TRACE(c.what);
         const std::filesystem::path path = folder.write("mistyped.bdf", grid + c.cards);
         const ReadDeck read = readDeck(path);
-        EXPECT_FALSE(read.ok);
+        // The deck keeps its reals in double.
+        EXPECT_EQ(read.ok, c.singlePrecision) << read.error;
+        if (c.singlePrecision)
+            continue;
         const std::string told = path.string() + ", line " + std::to_string(1 + c.line) + ": " + c.told;
         EXPECT_EQ(read.error.substr(0, told.size()), told) << read.error;
     }
@@ -334,9 +339,10 @@ TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
          "1: GRID 101: field 5 (columns 33-40) holds \"1.x\", which is no number, where Nastran wants a real (X2, "
          "with a decimal point or an exponent)."},
         {"$ comment\n" + smallLine({"GRID", "0", "", "1.", "2.", "3."}),
-         "2: GRID: GRID id \"0\" is not an id from 1 to 99999999."},
+         "2: GRID: field 2 (columns 9-16) holds \"0\", where Nastran wants an integer from 1 to 99999999 (ID)."},
         {smallLine({"GRID", "1", "-2", "1.", "2.", "3."}),
-         "1: GRID: CP \"-2\" is not an id from 0 to 99999999."},
+         "1: GRID 1: field 3 (columns 17-24) holds \"-2\", where Nastran wants an integer from 0 to 99999999 "
+         "(CP)."},
         {smallLine({"GRID", "1", "", "1.", "2.", "3.", "7x"}),
          "1: GRID 1: field 7 (columns 49-56) holds \"7x\", which is no number, where Nastran wants an integer "
          "(CD)."},
@@ -358,11 +364,15 @@ TEST(DeckReading, MalformedCardsAreRejectedWithTheirPlace)
          "1: CQUAD4: the fixed-field line holds a comma (\"0,5\"), which makes it free field and "
          "shifts every field; write a decimal point."},
         {"CBUSH   10211,  10010,  201,    205\n",
-         "1: CBUSH: the fixed-field line holds a comma (\"10211,\"), which makes it free field and "
-         "shifts every field; write a decimal point."},
+         "1: CBUSH: the line holds a comma, so Nastran reads it as free field, whose fields the commas "
+         "part: its first field, \"CBUSH   10211\", holds text after blanks, which no card's name or "
+         "continuation mark holds. Write the line in free field "
+         "throughout (\"CBUSH,10211,  10010,  201,    205\") or in fixed columns without commas."},
         {"CONM2   77,     1,              2.5\n",
-         "1: CONM2: the fixed-field line holds a comma (\"77,\"), which makes it free field and "
-         "shifts every field; write a decimal point."},
+         "1: CONM2: the line holds a comma, so Nastran reads it as free field, whose fields the commas "
+         "part: its first field, \"CONM2   77\", holds text after blanks, which no card's name or "
+         "continuation mark holds. Write the line in free field "
+         "throughout (\"CONM2,77,     1,              2.5\") or in fixed columns without commas."},
         // A tab after a text longer than its field would shift the fields after it.
         {"GRID\t101\t\t1.\t22.000000\t3.\n",
          "1: GRID: field 5 (columns 33-40) holds \"22.000000\", longer than its 8 columns, and a "

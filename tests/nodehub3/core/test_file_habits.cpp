@@ -213,7 +213,9 @@ TEST(DeckHabits, AFolderAPictureOrAHugeFieldIsToldInAShortMessage)
         {"a coordinate", grid + "GRID,2,,1.5x" + huge + ",0.,0.\n",
          "2: GRID 2: its free-field line's data field 3 holds \"1.5x777777777777777777777777777777777777...\", "
          "which is no number"},
-        {"an id", grid + "GRID,1" + huge + ",,0.,0.,0.\n", "2: GRID: GRID id \"1777777777777777"},
+        {"an id", grid + "GRID,1" + huge + ",,0.,0.,0.\n",
+         "2: GRID: its free-field line's data field 1 holds \"1777777777777777777777777777777777777777...\", where "
+         "Nastran wants an integer from 1 to 99999999 (ID)."},
         {"a system id", grid + "CORD2R,x" + huge + ",,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n",
          "2: CORD2R: its free-field line's data field 1 holds \"x777777777777777"},
         {"a line after ENDDATA", grid + "ENDDATA\nGRID,7" + huge + "\n",
@@ -336,14 +338,16 @@ TEST(OutputHabits, TheOutputAddedToIsReadAsTheDeckIs)
 }
 
 // The output's fields are read as the deck's are, as Nastran types them: a
-// value an edge cuts into pieces that do not fit their fields is refused and
-// the output left as it was; values that touch across an edge, each fitting
-// its field, are read.
+// value an edge cuts into pieces that do not fit their fields, an id beyond
+// its range or a real too large for a real is refused and the output left as
+// it was; values that touch across an edge, each fitting its field, are read.
 TEST(OutputHabits, FieldsAreReadAsNastranTypesThem)
 {
     TempFolder folder;
     const std::string grid = smallLine({"GRID", "500", "", "0.", "0.", "0."});
     for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        if (c.singlePrecision)
+            continue;  // kept in double
         SCOPED_TRACE(c.what);
         ReadModel read(threeNodes);
         const std::filesystem::path output = folder.write("mistyped.bdf", grid + c.cards);

@@ -19,6 +19,7 @@
 #include "tests/ponderel/core/ponderel_test_files.h"
 #include "tests/ponderel/core/written_cards.h"
 #include "tests/support/mass_card_cases.h"
+#include "tests/support/field_type_cases.h"
 #include "tests/support/recording_ui.h"
 
 using namespace ponderel;
@@ -609,7 +610,10 @@ TEST_F(DistributionFile, MalformedFilesAreToldAndLeaveTheBaysAlone)
         {"long.dat", "$ BAY:    1\n$ LIMITS:        -0.5000  2.5000 -0.5000  2.5000 -0.5000  0.5000  9.0000\n",
          "long.dat, line 2: the line goes on after its last limit, from column 65."},
         {"conm2.dat", "$ BAY:    1\nCONM2   10000101\n",
-         "conm2.dat, line 2: the CONM2 card has no GRID id in columns 17-24."},
+         "conm2.dat, line 2: CONM2 10000101: field 3 (columns 17-24) is blank, where Nastran wants an integer from "
+         "1 to 99999999 (G)."},
+        {"huge.dat", "$ BAY:    1\n$ ERROR INITIAL                         1.0E+400    2.0     3.0\n",
+         "huge.dat, line 2: the initial error in columns 41-48 is too large for a real (\"1.0E+400\")."},
         {"other.dat", "GRID         101              0.      0.      0.\n",
          "other.dat holds no \"$ BAY:\" block."},
         // A second block, box, tolerance or CONM2 on a GRID would leave the
@@ -713,6 +717,27 @@ TEST_F(DistributionFile, ACardIsJudgedOnEveryLine)
     const std::string first = "two.dat, line 2: CONM2 10000101: field 5 (columns 33-40) holds \"1.000O\"";
     EXPECT_EQ(ui.messages[0].text.substr(0, first.size()), first) << ui.messages[0].text;
     EXPECT_EQ(model.bays[0].gridMasses.size(), 1u);
+}
+
+// A CONM2 whose id is beyond the range Nastran gives it, or whose real is too
+// large for a real, is refused as every reader of the card refuses it, and
+// the bays stay as they were.
+TEST_F(DistributionFile, IdsAndRealsBeyondTheirRangesAreRefusedAsByEveryReader)
+{
+    model.bays.assign(1, Bay{});
+    model.bays[0].id = 1;
+    model.bays[0].gridMasses = {{9, 1, 0, 0, 0}};
+    for (const testing_support::MistypedCard& c : testing_support::mistypedCards()) {
+        if (!c.cards.starts_with("CONM2"))
+            continue;
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        EXPECT_FALSE(readPreviousResult(model, file("range.dat", "$ BAY:    1\n" + c.cards), kDefaultRightSideOffset));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "range.dat, line " + std::to_string(1 + c.line) + ": " + c.told);
+        ASSERT_EQ(model.bays[0].gridMasses.size(), 1u);
+        EXPECT_EQ(model.bays[0].gridMasses[0].gridId, 9);
+    }
 }
 
 // A file read back after an editor or another program had it: keys and card

@@ -230,9 +230,12 @@ TEST_F(MeshReading, CardsInOlderFormsGiveTheSameMesh)
 }
 
 // Each field is read as Nastran types it: a value that an edge cuts into
-// pieces that do not fit their fields is refused, naming the card, the field,
-// its columns and the number, and the mesh stays as it was; values that touch
-// across an edge, each fitting its field, are read as Nastran reads them.
+// pieces that do not fit their fields, an id beyond the range Nastran gives it
+// or a real too large to keep is refused as every reader refuses it (no GRID
+// or element id that a CONM2 or RBE3 written could not hold is kept), naming
+// the card, the field, its columns and the number, and the mesh stays as it
+// was; values that touch across an edge, each fitting its field, and ids at
+// the ends of their ranges are read as Nastran reads them.
 TEST_F(MeshReading, FieldsAreReadAsNastranTypesThem)
 {
     ASSERT_TRUE(readFemMesh(model, fixture("plate_mesh.dat")));
@@ -300,14 +303,17 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
          "text.dat, line 1: GRID 101: field 5 (columns 33-40) holds \"abc\", which is no number, where Nastran "
          "wants a real (X2, with a decimal point or an exponent)."},
         {"huge.dat", cardLine({"GRID", "101", "", "0.", "1.0E+300", "0."}),
-         "huge.dat, line 1: GRID 101: X2 is beyond single precision (\"1.0E+300\")."},
+         "huge.dat, line 1: GRID 101: field 5 (columns 33-40) holds \"1.0E+300\" (X2), which is beyond single "
+         "precision."},
         {"cut.dat", grid + cardLine({"CQUAD4", "1", "1", "101", "101", "101"}),
-         "cut.dat, line 2: CQUAD4 1 has no GRID 4 (the card looks cut short)."},
+         "cut.dat, line 2: CQUAD4 1: field 7 (columns 49-56) is blank, where Nastran wants an integer from 1 to "
+         "99999999 (G4)."},
         {"real.dat", grid + cardLine({"CBAR", "1", "1", "101", "12.7"}),
          "real.dat, line 2: CBAR 1: field 5 (columns 33-40) holds \"12.7\", a real, where Nastran wants an "
          "integer (GB)."},
         {"noid.dat", cardLine({"GRID", "", "", "0.", "0.", "0."}),
-         "noid.dat, line 1: GRID has no id (the card looks cut short)."},
+         "noid.dat, line 1: GRID: field 2 (columns 9-16) is blank, where Nastran wants an integer from 1 to "
+         "99999999 (ID)."},
         {"element_id.dat", grid + cardLine({"CTRIA3", "abc", "1", "1", "2", "3"}),
          "element_id.dat, line 2: CTRIA3: field 2 (columns 9-16) holds \"abc\", which is no number, where Nastran "
          "wants an integer (EID)."},
@@ -352,11 +358,15 @@ TEST_F(MeshReading, MalformedFilesAreToldWithTheirLineAndLeaveTheMeshAlone)
          "free field and shifts every field; write a decimal point."},
         // An element's id would be lost with its card.
         {"comma_cbush.dat", grid + "CBUSH   10211,  10010,  201,    205\n",
-         "comma_cbush.dat, line 2: CBUSH: the fixed-field line holds a comma (\"10211,\"), which makes it "
-         "free field and shifts every field; write a decimal point."},
+         "comma_cbush.dat, line 2: CBUSH: the line holds a comma, so Nastran reads it as free field, "
+         "whose fields the commas part: its first field, \"CBUSH   10211\", holds text after blanks, "
+         "which no card's name or continuation mark holds. Write the line in free field throughout "
+         "(\"CBUSH,10211,  10010,  201,    205\") or in fixed columns without commas."},
         {"comma_conm2.dat", grid + "CONM2   77,     1,              2.5\n",
-         "comma_conm2.dat, line 2: CONM2: the fixed-field line holds a comma (\"77,\"), which makes it "
-         "free field and shifts every field; write a decimal point."},
+         "comma_conm2.dat, line 2: CONM2: the line holds a comma, so Nastran reads it as free field, "
+         "whose fields the commas part: its first field, \"CONM2   77\", holds text after blanks, which "
+         "no card's name or continuation mark holds. Write the line in free field throughout "
+         "(\"CONM2,77,     1,              2.5\") or in fixed columns without commas."},
         // Free-field cards continued after a trailing comma on a line without a
         // mark: its first value would be taken for the mark (C at (0, 0, 0)).
         {"continued.dat",
