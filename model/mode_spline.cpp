@@ -207,7 +207,9 @@ bool splineModesToBoxes(AeroModelData& model)
 {
     model.ui->progressBegin(static_cast<unsigned>(model.spline1Cards.size()));
     if (model.grids.empty() && !model.spline1Cards.empty()) {
-        model.ui->message("There are no structural GRID points: read them before the mode shapes are splined.",
+        model.ui->message("The aerodynamic model file holds no structural GRID points, so no mode shape can be "
+                          "splined onto its boxes: give the GRIDs of its SET1 cards in the file (or in a file it "
+                          "INCLUDEs) and read it again.",
                           caption, common::MessageIcon::Error);
         return false;
     }
