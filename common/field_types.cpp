@@ -305,15 +305,16 @@ std::optional<std::string> fieldValueFault(const BulkCard& card, const TypedFiel
     const std::string_view text = card.field(i);
     if (text.empty())
         return std::nullopt;
-    const std::string held = card.fieldPlace(i) + " holds " + quotedText(text);
+    // Made only for a fault: every id and real a reader takes passes here.
+    const auto held = [&] { return card.fieldPlace(i) + " holds " + quotedText(text); };
     if (field.type == FieldType::Id) {
         const std::optional<std::int64_t> id = strictInt(text);
         if (!id || *id < field.lowest || *id > highestCardId)
-            return held + ", where Nastran wants " + wantedId(field) + ".";
+            return held() + ", where Nastran wants " + wantedId(field) + ".";
     } else if (field.type == FieldType::Real) {
         const std::optional<double> value = strictReal(text);
         if (const char* why = value ? realFault(text, *value, single) : "is no number")
-            return held + " (" + std::string(field.name) + "), which " + why + ".";
+            return held() + " (" + std::string(field.name) + "), which " + why + ".";
     }
     return std::nullopt;
 }

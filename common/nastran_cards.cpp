@@ -678,11 +678,13 @@ std::optional<int> idFrom(const BulkCard& card, std::size_t i, bool blankIsZero,
         error = fieldMessage(card, i, blankIdMessage(card, field, i));
         return std::nullopt;
     }
-    if (std::optional<std::string> fault = fieldValueFault(card, field, i, false)) {
+    // Parsed once; the message is made only for a fault.
+    const std::optional<std::int64_t> id = card.integer(i);
+    if (id && *id >= field.lowest && *id <= highestCardId)
+        return static_cast<int>(*id);
+    if (std::optional<std::string> fault = fieldValueFault(card, field, i, false))
         error = fieldMessage(card, i, std::move(*fault));
-        return std::nullopt;
-    }
-    return static_cast<int>(*card.integer(i));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -699,13 +701,15 @@ std::optional<int> optionalCardId(const BulkCard& card, std::size_t i, std::stri
 
 std::optional<double> cardReal(const BulkCard& card, std::size_t i, std::string& error, bool single)
 {
-    if (card.field(i).empty())
+    const std::string_view text = card.field(i);
+    if (text.empty())
         return 0.0;
-    if (std::optional<std::string> fault = fieldValueFault(card, typedAs(card, i, FieldType::Real), i, single)) {
+    const std::optional<double> value = card.real(i);
+    if (value && !realFault(text, *value, single))
+        return value;
+    if (std::optional<std::string> fault = fieldValueFault(card, typedAs(card, i, FieldType::Real), i, single))
         error = fieldMessage(card, i, std::move(*fault));
-        return std::nullopt;
-    }
-    return card.real(i);
+    return std::nullopt;
 }
 
 std::optional<BulkCard::LineFault> refusedFault(const BulkCard& card, bool (*reads)(std::string_view name))
