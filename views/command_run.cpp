@@ -27,10 +27,13 @@ namespace {
 
 constexpr qint64 pumpIntervalMs = 50;
 // Between two pumps the command works at least this many times as long as
-// the last pump took: where the windows are drawn without GL hardware (a
-// remote display, a virtual machine), one repaint of a window with a GL view
-// costs tens of milliseconds, which pumps every 50 ms would make the larger
-// part of a command's time.
+// the cheaper of the last two pumps took: where the windows are drawn without
+// GL hardware (a remote display, a virtual machine), one repaint of a window
+// with a GL view costs tens of milliseconds, which pumps every 50 ms would
+// make the larger part of a command's time. That cost shows in every pump; a
+// pump held up once from outside (the X server busy with another program or
+// grabbed for a screenshot, the machine loaded) must not leave the user's
+// "Cancel" or close unseen for four times the hold.
 constexpr qint64 workPerPumpTime = 4;
 constexpr int windowBarRange = 1000;
 
@@ -226,7 +229,8 @@ struct CommandRun::State {
     QElapsedTimer sinceStart;
     qint64 workedBeforeMs = 0;  // by the command before its run started
     QElapsedTimer sincePump;
-    qint64 lastPumpMs = 0;  // how long the last pump took
+    qint64 lastPumpMs = 0;    // how long the last pump took
+    qint64 pumpBeforeMs = 0;  // and the one before it
     bool pumped = false;
     // A box that was modal before the command: its input waits like the rest.
     QPointer<QWidget> modalAtStart = QApplication::activeModalWidget();
@@ -476,7 +480,8 @@ std::chrono::milliseconds CommandRun::progressWindowDelay()
 void CommandRun::keepAlive(bool now)
 {
     State& s = *state_;
-    if (!now && s.pumped && s.sincePump.elapsed() < std::max(pumpIntervalMs, workPerPumpTime * s.lastPumpMs))
+    const qint64 pumpCostMs = std::min(s.lastPumpMs, s.pumpBeforeMs);
+    if (!now && s.pumped && s.sincePump.elapsed() < std::max(pumpIntervalMs, workPerPumpTime * pumpCostMs))
         return;
     QElapsedTimer pump;
     pump.start();
@@ -499,6 +504,7 @@ void CommandRun::keepAlive(bool now)
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // The first pump also paints what was pending before the command.
+    s.pumpBeforeMs = s.lastPumpMs;
     s.lastPumpMs = s.pumped ? pump.elapsed() : 0;
     s.sincePump.restart();
     s.pumped = true;

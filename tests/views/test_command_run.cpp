@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QWindow>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "tests/support/processor_time.h"
 #include "tests/support/window_manager_close.h"
 #include "views/command_run.h"
 
@@ -67,6 +69,14 @@ void work(int steps, std::chrono::milliseconds step, Report report)
     }
 }
 
+// Work of `seconds` of processor time, however loaded the machine.
+void spendProcessorTime(double seconds)
+{
+    const double end = testing_support::processSeconds() + seconds;
+    while (testing_support::processSeconds() < end) {
+    }
+}
+
 QWidget* progressWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -93,6 +103,7 @@ private slots:
     void workRunAsideKeepsTheWindowsAliveAndGivesBackWhatItThrows();
     void theProgressReportFeedsBarAndRun();
     void slowRepaintsTakeAFewOfTheCommandsMilliseconds();
+    void aRepaintHeldUpOnceLeavesCancelWithinReach();
     void stepsPaintTheBarOnlyWhenEventsAreHandled();
     void anotherPanelsProgressLeavesTheCommandsBar();
     void tabBarAndProgressWindowShowTheSameAndEndFull();
@@ -471,6 +482,53 @@ void CommandRunTest::slowRepaintsTakeAFewOfTheCommandsMilliseconds()
     const qint64 total = wall.elapsed();
     QVERIFY2(window.paintMs > 0, "the window repaints");
     QVERIFY2(window.paintMs < total / 3, qPrintable(QStringLiteral("%1 ms of %2 painting").arg(window.paintMs).arg(total)));
+}
+
+// A repaint held up once from outside (the X server busy with another program
+// or grabbed for a screenshot, the machine loaded) is no cost of painting: the
+// events are handled again after the usual stretch of work, so that "Cancel"
+// or a close pressed meanwhile stops the command at once, not after four
+// times the hold.
+void CommandRunTest::aRepaintHeldUpOnceLeavesCancelWithinReach()
+{
+    class HeldUpOnce : public QWidget {
+    public:
+        int paints = 0;
+        double heldUpEnd = -1;  // processor seconds when the held-up paint ended
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            if (++paints != 10)
+                return;
+            std::this_thread::sleep_for(500ms);
+            heldUpEnd = testing_support::processSeconds();
+            // Esc, pressed while the display was held up.
+            QCoreApplication::postEvent(progressWindow(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        }
+    };
+    CommandRun::setProgressWindowDelay(0ms);
+    HeldUpOnce window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    window.paints = 0;
+    double workAfterHold = 0.0;
+    {
+        constexpr unsigned steps = 5000;
+        CommandRun run(&window, QStringLiteral("Plot"), CommandRun::Cancel::Offered);
+        for (unsigned i = 1; i <= steps && !run.cancelRequested(); ++i) {
+            spendProcessorTime(0.002);
+            window.update();
+            run.progress(i, steps);
+        }
+        QVERIFY2(run.cancelRequested(), "Esc stops the command");
+        workAfterHold = testing_support::processSeconds() - window.heldUpEnd;
+    }
+    QVERIFY(window.heldUpEnd >= 0.0);
+    QVERIFY2(workAfterHold < 0.25, qPrintable(QStringLiteral("%1 s of work after the hold").arg(workAfterHold)));
 }
 
 // A bar moved by many quick steps is not painted at each: a window with a GL
